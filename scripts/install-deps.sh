@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs; skips what is already there.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config git
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
+  libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
+  libpng-dev libjpeg-dev libwebp-dev zlib1g-dev libminizip-dev
+  libcurl4-openssl-dev libssl-dev
+  libprotobuf-dev protobuf-compiler
+  libjsoncpp-dev rapidjson-dev libtinyxml2-dev libxml2-dev
+  libopenal-dev libsndfile1-dev
+  xvfb
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
