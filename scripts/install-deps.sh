@@ -7,7 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
-  libpng-dev libjpeg-dev libwebp-dev zlib1g-dev libminizip-dev
+  libpng-dev libjpeg-dev libwebp-dev libtiff-dev zlib1g-dev libminizip-dev
   libcurl4-openssl-dev libssl-dev
   libprotobuf-dev protobuf-compiler
   libjsoncpp-dev rapidjson-dev libtinyxml2-dev libxml2-dev
