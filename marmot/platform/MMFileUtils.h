@@ -1,0 +1,103 @@
+#pragma once
+// The one place through which the engine and the game find and read files:
+// search paths, resolution directories, a full-path cache, the logical-to-stored
+// name map and the per-file XOR table.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace marmot {
+
+class MMArray;
+class MMDictionary;
+struct MMPlistValue;
+
+class MMFileUtils {
+public:
+    static MMFileUtils* sharedFileUtils();
+    static void purgeFileUtils();
+
+    virtual unsigned int getClassTypeInfo();
+    virtual ~MMFileUtils();
+
+    virtual void purgeCachedEntries();
+
+    // Whole file, unscrambled when listed in the XOR table. The buffer is a
+    // new[] array the caller delete[]s; null (size 0) when nothing was read.
+    virtual unsigned char* getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize);
+    // One entry of a zip archive (no path resolution, no XOR); new[] array or null.
+    virtual unsigned char* getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,
+                                              unsigned long* pSize);
+
+    // With the flag (every caller but the name map itself): name map applied.
+    virtual std::string fullPathForFilename(const char* pszFileName, bool useNameMap = true);
+
+    virtual void loadFilenameLookupDictionaryFromFile(const char* filename);
+    virtual void setFilenameLookupDictionary(MMDictionary* pFilenameLookupDict);
+    // Valid until the autorelease pool drains.
+    virtual const char* fullPathFromRelativeFile(const char* pszFilename, const char* pszRelativeFile);
+
+    virtual void setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder);
+    virtual void addSearchResolutionsOrder(const char* order);
+    virtual const std::vector<std::string>& getSearchResolutionsOrder();
+
+    virtual void setSearchPaths(const std::vector<std::string>& searchPaths);
+    virtual void addSearchPath(const char* path);
+    virtual void removeSearchPath(const char* path);
+    virtual const std::vector<std::string>& getSearchPaths();
+
+    // Ends in "/".
+    virtual std::string getWritablePath() = 0;
+    virtual bool isFileExist(const std::string& strFilePath) = 0;
+    virtual bool isAbsolutePath(const std::string& strPath);
+
+    virtual void setPopupNotify(bool bNotify);
+    virtual bool isPopupNotify();
+
+    // Name map: logical name (optionally prefixed by a search path) to stored name.
+    static void clearReplaceFile();
+    static void addReplaceFile(const std::string& key, const std::string& storedName);
+    // XOR table: resolved full path to its scramble value.
+    static void clearXorFile();
+    static void addXorFile(const std::string& name, int value);
+
+    virtual bool init();
+    virtual std::string getNewFilename(const char* pszFileName);
+    virtual std::string getPathForFilename(const std::string& filename, const std::string& resolutionDirectory,
+                                           const std::string& searchPath);
+    virtual std::string getFullPathForDirectoryAndFilename(const std::string& strDirectory,
+                                                           const std::string& strFilename);
+
+    // Property lists. The readers return a new object (reference count 1, not
+    // autoreleased) or null / an empty array as described per platform.
+    virtual MMDictionary* createCCDictionaryWithContentsOfFile(const std::string& filename);
+    // False when the file could not be written.
+    virtual bool writeToFile(MMDictionary* dict, const std::string& fullPath);
+    virtual MMArray* createCCArrayWithContentsOfFile(const std::string& filename);
+
+    // Converters between property-list values and engine containers (numbers
+    // arrive as strings; data and dates are left out; only strings,
+    // dictionaries and arrays are written).
+    static MMDictionary* createDictionaryFromPlist(const MMPlistValue& value);
+    static MMArray* createArrayFromPlist(const MMPlistValue& value);
+    static void plistFromDictionary(MMDictionary* dict, MMPlistValue& out);
+
+protected:
+    MMFileUtils();
+
+    MMDictionary* m_pFilenameLookupDict;
+    std::vector<std::string> m_searchResolutionsOrderArray;
+    std::vector<std::string> m_searchPathArray;
+    std::string m_strDefaultResRootPath;
+    std::map<std::string, std::string> m_fullPathCache;
+
+    static MMFileUtils* s_sharedFileUtils;
+
+private:
+    std::string normaliseSearchPath(const std::string& path);
+    std::string plainFullPath(const std::string& name);
+};
+
+} // namespace marmot

@@ -1,0 +1,196 @@
+#include "marmot/platform/linux/MMFileUtilsLinux.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMDictionary.h"
+#include "marmot/platform/MMCommon.h"
+#include "marmot/support/MMPlistReader.h"
+#include "marmot/support/MMPlistWriter.h"
+
+namespace marmot {
+
+MMFileUtils* MMFileUtils::sharedFileUtils()
+{
+    if (!s_sharedFileUtils) {
+        s_sharedFileUtils = new MMFileUtilsLinux();
+        s_sharedFileUtils->init();
+    }
+    return s_sharedFileUtils;
+}
+
+namespace {
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string stripSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// mkdir -p; quiet when the folder exists already.
+void makeFolders(const std::string& path)
+{
+    static std::string s_lastMade;
+    if (path == s_lastMade) return;
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        partial = path.substr(0, pos);
+        if (!partial.empty() && !isDirectory(partial)) {
+            if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+                MMLog("MMFileUtils: cannot create folder %s", partial.c_str());
+                return;
+            }
+        }
+    }
+    s_lastMade = path;
+}
+
+std::string executableFolder()
+{
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    buf[n] = 0;
+    std::string exe(buf);
+    size_t pos = exe.find_last_of('/');
+    return pos == std::string::npos || pos == 0 ? std::string("/") : exe.substr(0, pos);
+}
+
+std::string defaultBundlePath()
+{
+    std::string dir = executableFolder();
+    if (isDirectory(dir + "/res")) return dir + "/res";
+    // A build tree: the nearest "res" folder above the executable.
+    std::string up = dir;
+    while (true) {
+        size_t pos = up.find_last_of('/');
+        if (pos == std::string::npos || pos == 0) break;
+        up = up.substr(0, pos);
+        if (isDirectory(up + "/res")) return up + "/res";
+    }
+    return dir + "/res";
+}
+
+} // namespace
+
+std::string MMFileUtilsLinux::bundlePath()
+{
+    const char* env = std::getenv("MARMOT_RESOURCE_DIR");
+    if (env && *env) return stripSlash(env);
+    static const std::string s_default = defaultBundlePath();
+    return s_default;
+}
+
+std::string MMFileUtilsLinux::dataPath()
+{
+    const char* env = std::getenv("MARMOT_DATA_DIR");
+    if (env && *env) return stripSlash(env);
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return stripSlash(xdg) + "/marmot";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return stripSlash(home) + "/.local/share/marmot";
+    return "/tmp/marmot";
+}
+
+std::string MMFileUtilsLinux::cachesPath()
+{
+    std::string path = dataPath() + "/Caches";
+    makeFolders(path);
+    return path + "/";
+}
+
+std::string MMFileUtilsLinux::getWritablePath()
+{
+    std::string path = dataPath() + "/Documents";
+    makeFolders(path);
+    return path + "/";
+}
+
+bool MMFileUtilsLinux::isAbsolutePath(const std::string& strPath)
+{
+    return !strPath.empty() && strPath[0] == '/';
+}
+
+bool MMFileUtilsLinux::isFileExist(const std::string& strFilePath)
+{
+    if (strFilePath.empty()) return false;
+    std::string path = strFilePath[0] == '/' ? strFilePath : bundlePath() + "/" + strFilePath;
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::string MMFileUtilsLinux::getFullPathForDirectoryAndFilename(const std::string& strDirectory,
+                                                                 const std::string& strFilename)
+{
+    std::string path = strDirectory + strFilename;
+    if (strDirectory.empty() || strDirectory[0] != '/') path = bundlePath() + "/" + path;
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? path : std::string();
+}
+
+MMDictionary* MMFileUtilsLinux::createCCDictionaryWithContentsOfFile(const std::string& filename)
+{
+    std::string fullPath = fullPathForFilename(filename.c_str(), true);
+    unsigned long size = 0;
+    unsigned char* data = getFileData(fullPath.c_str(), "rb", &size);
+    if (!data) return nullptr;
+    MMPlistValue value;
+    std::string error;
+    bool ok = MMPlistReader::parse(data, size, value, &error);
+    delete[] data;
+    if (!ok) {
+        MMLog("MMFileUtils: property list %s not read: %s", fullPath.c_str(), error.c_str());
+        return nullptr;
+    }
+    if (value.type != MMPlistValue::Type::Dictionary) {
+        MMLog("MMFileUtils: property list %s does not hold a dictionary", fullPath.c_str());
+        return nullptr;
+    }
+    return createDictionaryFromPlist(value);
+}
+
+MMArray* MMFileUtilsLinux::createCCArrayWithContentsOfFile(const std::string& filename)
+{
+    // Read straight from the path: array lists are never unscrambled.
+    std::string fullPath = fullPathForFilename(filename.c_str(), true);
+    std::ifstream in(fullPath, std::ios::binary);
+    MMPlistValue value;
+    if (in) {
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        if (!MMPlistReader::parse(bytes.data(), bytes.size(), value, &error)) {
+            MMLog("MMFileUtils: property list %s not read: %s", fullPath.c_str(), error.c_str());
+        }
+    }
+    return createArrayFromPlist(value);
+}
+
+bool MMFileUtilsLinux::writeToFile(MMDictionary* dict, const std::string& fullPath)
+{
+    MMPlistValue value;
+    plistFromDictionary(dict, value);
+    std::string error;
+    if (!MMPlistWriter::writeFile(value, fullPath, &error)) {
+        MMLog("MMFileUtils: %s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace marmot

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "marmot/support/MMPlistValue.h"
+
+namespace marmot {
+
+// Reads XML and binary ("bplist00") property lists from memory. Every input is
+// treated as untrusted: malformed data gives false and a reason, never a crash
+// or a read outside the buffer.
+class MMPlistReader {
+public:
+    static constexpr int kMaxDepth = 128;
+    // Upper bound on what one document may expand to (binary lists can share
+    // objects, so a small file could otherwise describe an enormous tree).
+    static constexpr size_t kMaxExpandedBytes = 64u << 20;
+
+    static bool parse(const uint8_t* bytes, size_t length, MMPlistValue& out, std::string* error = nullptr);
+
+private:
+    static bool parseXML(const uint8_t* bytes, size_t length, MMPlistValue& out, std::string& error);
+    static bool parseBinary(const uint8_t* bytes, size_t length, MMPlistValue& out, std::string& error);
+};
+
+} // namespace marmot
