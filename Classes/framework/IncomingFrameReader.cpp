@@ -1,0 +1,45 @@
+#include "Classes/framework/IncomingFrameReader.h"
+
+#include "Classes/framework/Maths.h"
+#include "Classes/framework/SocketException.h"
+
+#include <new>
+#include <utility>
+
+IncomingFrameReader::IncomingFrameReader(Receive receive) : m_receive(std::move(receive)), m_header{} {}
+
+void IncomingFrameReader::decodeHeader(const unsigned char* header, int& typeId, int& bodyLength, int& sequence)
+{
+    typeId = Maths::littleEndianInt(header + 4);
+    bodyLength = Maths::littleEndianInt(header + 8);
+    sequence = Maths::littleEndianInt(header + 12);
+}
+
+IncomingFrameReader::Status IncomingFrameReader::next(Frame& frame)
+{
+    readExactly(m_header, kHeaderLength);
+    decodeHeader(m_header, frame.typeId, frame.bodyLength, frame.sequence);
+    frame.body.reset();
+    if (frame.bodyLength < 0 || frame.bodyLength > kMaxBodyLength) return Status::BadLength;
+    // One spare byte so an empty body still has a buffer.
+    frame.body.reset(new (std::nothrow) char[static_cast<size_t>(frame.bodyLength) + 1]);
+    if (!frame.body) return Status::NoMemory;
+    readExactly(frame.body.get(), frame.bodyLength);
+    return Status::Frame;
+}
+
+void IncomingFrameReader::readExactly(void* buffer, int length)
+{
+    auto* bytes = static_cast<char*>(buffer);
+    int have = 0;
+    while (have < length) {
+        try {
+            const int count = m_receive(bytes + have, length - have);
+            // A source that reports nothing read is treated as a closed peer.
+            if (count <= 0) throw SocketException(SocketException::errNotConnected);
+            have += count;
+        } catch (const SocketException& exception) {
+            if (exception.code() != SocketException::errInterrupted) throw;
+        }
+    }
+}

@@ -1,0 +1,268 @@
+#include "Classes/framework/IPAddress.h"
+#include "Classes/framework/MutualExclusion.h"
+#include "Classes/framework/SocketAddress.h"
+#include "Classes/framework/SocketException.h"
+#include "Classes/framework/TCPClientSocket.h"
+#include "Classes/framework/ThreadException.h"
+
+#include "tests/support/StandInGameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <thread>
+
+using marmot::test::StandInGameServer;
+
+namespace {
+
+std::string text(const SocketException& e)
+{
+    const char* t = e;
+    return t ? t : "(null)";
+}
+
+IPAddress loopback()
+{
+    IPAddress address;
+    address.SetHostName("127.0.0.1", false);
+    return address;
+}
+
+}  // namespace
+
+TEST(SocketException, TextsOfTheTable)
+{
+    struct Case {
+        SocketException::ErrorCodes code;
+        int number;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {SocketException::errBadHostName, 0, "Specified Host Name is Invalid\n"},
+        {SocketException::errBadDescriptor, 0, "Bad Socket Descriptor\n"},
+        {SocketException::errNotConnected, 0, "Illegal operation on an unconnected Socket\n"},
+        {SocketException::errOptionNotSupported, 0, "This options is unsupported at the specified Code Level\n"},
+        {SocketException::errUnknown, 0, "An unknown error occured\n"},
+        {SocketException::errUnknown, ECONNRESET, nullptr},
+    };
+    for (const Case& c : cases) {
+        SocketException e(c.code, c.number);
+        EXPECT_EQ(e.code(), c.code);
+        if (c.expected) {
+            EXPECT_EQ(text(e), c.expected);
+        }
+    }
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "An unknown error occured (errno = 0x%08x)\n", ECONNRESET);
+    EXPECT_EQ(text(SocketException(SocketException::errUnknown, ECONNRESET)), expected);
+
+    EXPECT_EQ(static_cast<const char*>(SocketException(static_cast<SocketException::ErrorCodes>(36))), nullptr);
+    SocketException original(SocketException::errDNSError);
+    SocketException copy = original;
+    EXPECT_EQ(text(copy), "DNS Error - Try again later\n");
+    EXPECT_NE(static_cast<const char*>(copy), static_cast<const char*>(original));
+}
+
+TEST(ThreadException, MutexErrorsOfTheTable)
+{
+    MutualExclusion checking(MutualExclusion::MutExErrorCheck);
+    checking.Lock();
+    try {
+        checking.Lock();
+        FAIL() << "second lock by the same thread must raise";
+    } catch (const ThreadException& e) {
+        EXPECT_EQ(e.code(), ThreadException::errMutexAlreadyLocked);
+        EXPECT_STREQ(static_cast<const char*>(e),
+                     "Error Checking MutEx - Calling Thread has already locked this MutEx\n");
+    }
+    std::thread other([&] {
+        try {
+            checking.Unlock();
+            ADD_FAILURE() << "unlock by a non-owner must raise";
+        } catch (const ThreadException& e) {
+            EXPECT_EQ(e.code(), ThreadException::errMutexNotOwner);
+        }
+        EXPECT_FALSE(checking.TryLock());
+    });
+    other.join();
+    checking.Unlock();
+
+    MutualExclusion recursive(MutualExclusion::MutExRecursive);
+    recursive.Lock();
+    EXPECT_NO_THROW(recursive.Lock());
+    recursive.Unlock();
+    recursive.Unlock();
+}
+
+TEST(IPAddress, DefaultsAndResolution)
+{
+    IPAddress address;
+    EXPECT_EQ(address.GetAddressFamily(), AF_INET);
+    EXPECT_EQ(address.Get_in_addr_length(), 4);
+    EXPECT_EQ(address.GetHostName(), "localhost");
+    EXPECT_STREQ(address.GetAddressString(), "127.0.0.1");
+
+    address.SetHostName("127.0.0.2", false);
+    EXPECT_STREQ(address.GetAddressString(), "127.0.0.2");
+    EXPECT_FALSE(address.IsHostNameStale());
+
+    in6_addr six{};
+    inet_pton(AF_INET6, "::1", &six);
+    address = six;
+    EXPECT_EQ(address.GetAddressFamily(), AF_INET6);
+    EXPECT_EQ(address.Get_in_addr_length(), 16);
+    EXPECT_TRUE(address.IsHostNameStale());
+    EXPECT_STREQ(address.GetAddressString(), "::1");
+
+    try {
+        IPAddress bad;
+        bad.SetHostName("no-such-host.invalid", false);
+        FAIL() << "resolving an unknown host must raise";
+    } catch (const SocketException& e) {
+        // Without a resolver at hand the failure may be reported as temporary.
+        EXPECT_TRUE(e.code() == SocketException::errBadHostName || e.code() == SocketException::errDNSError)
+            << text(e);
+        if (e.code() == SocketException::errBadHostName) {
+            EXPECT_EQ(text(e), "Specified Host Name is Invalid\n");
+        }
+    }
+}
+
+TEST(SocketAddress, SizesAndPortByteOrder)
+{
+    SocketAddress v4;
+    v4.SetIPAddress(loopback());
+    v4.SetPortNumber(0x1234);
+    EXPECT_EQ(v4.SizeOf(), 16u);
+    const auto* raw = reinterpret_cast<const sockaddr_in*>(static_cast<sockaddr*>(v4));
+    EXPECT_EQ(reinterpret_cast<const unsigned char*>(&raw->sin_port)[0], 0x12);
+    int port = 0;
+    v4.GetPortNumber(port);
+    EXPECT_EQ(port, 0x1234);
+
+    IPAddress six;
+    const unsigned char any[16] = {};
+    six.SetAddress(any, true);
+    SocketAddress v6;
+    v6.SetIPAddress(six);
+    EXPECT_EQ(v6.SizeOf(), 28u);
+}
+
+TEST(TCPClientSocket, ConnectsSendsAndSeesThePeerClose)
+{
+    StandInGameServer server;
+    IPAddress address = loopback();
+    TCPClientSocket socket(address, server.port());
+    EXPECT_TRUE(socket.isConnected());
+    EXPECT_EQ(socket.remotePort(), server.port());
+    ASSERT_TRUE(server.waitForConnections(1));
+
+    // A frame written in two pieces arrives as one command.
+    const unsigned char header[8] = {0x10, 0x27, 0, 0, 3, 0, 0, 0};
+    EXPECT_EQ(socket.SendData(header, 8, 0), 8);
+    EXPECT_EQ(socket.SendData("abc", 3, 0), 3);
+    ASSERT_TRUE(server.waitForCommands(1));
+    EXPECT_EQ(server.commandLines().at(0), "abc");
+
+    server.push(7, std::string("xy"), 1);
+    char buffer[22];
+    int have = 0;
+    while (have < 22) have += socket.RecvData(buffer + have, 22 - have, 0);
+    EXPECT_EQ(std::string(buffer + 20, 2), "xy");
+
+    server.closeConnection();
+    try {
+        socket.RecvData(buffer, 1, 0);
+        FAIL() << "a closed peer must raise, not return 0";
+    } catch (const SocketException& e) {
+        EXPECT_EQ(e.code(), SocketException::errNotConnected);
+    }
+}
+
+TEST(TCPClientSocket, ResetGivesCode35WithTheErrorNumber)
+{
+    StandInGameServer server;
+    IPAddress address = loopback();
+    TCPClientSocket socket(address, server.port());
+    ASSERT_TRUE(server.waitForConnections(1));
+    server.resetConnection();
+    char byte;
+    try {
+        socket.RecvData(&byte, 1, 0);
+        FAIL();
+    } catch (const SocketException& e) {
+        EXPECT_EQ(e.code(), SocketException::errUnknown);
+        EXPECT_EQ(e.errorNumber(), ECONNRESET);
+        EXPECT_NE(text(e).find("(errno = 0x"), std::string::npos);
+    }
+}
+
+TEST(TCPClientSocket, RefusedConnectionAndUnconnectedSocket)
+{
+    int port;
+    {
+        StandInGameServer gone;
+        port = gone.port();
+    }
+    IPAddress address = loopback();
+    try {
+        TCPClientSocket socket(address, port);
+        FAIL();
+    } catch (const SocketException& e) {
+        EXPECT_EQ(e.code(), SocketException::errConnectionRefused);
+    }
+
+    TCPSocket unconnected(false);
+    try {
+        unconnected.SendData("x", 1, 0);
+        FAIL();
+    } catch (const SocketException& e) {
+        EXPECT_EQ(e.code(), SocketException::errNotConnected);
+    }
+}
+
+TEST(TCPClientSocket, CloseWakesABlockedReaderWithoutASignal)
+{
+    StandInGameServer server;
+    IPAddress address = loopback();
+    TCPClientSocket socket(address, server.port());
+    int code = -1;
+    std::thread reader([&] {
+        char byte;
+        try {
+            socket.Recv(&byte, 1, 0);
+        } catch (const SocketException& e) {
+            code = e.code();
+        }
+    });
+    ASSERT_TRUE(server.waitForConnections(1));
+    socket.closeSocket();
+    reader.join();
+    EXPECT_EQ(code, SocketException::errNotConnected);
+    EXPECT_FALSE(socket.isConnected());
+}
+
+TEST(TCPClientSocket, WriteToAClosedPeerRaisesInsteadOfSignalling)
+{
+    StandInGameServer server;
+    IPAddress address = loopback();
+    TCPClientSocket socket(address, server.port());
+    ASSERT_TRUE(server.waitForConnections(1));
+    server.closeConnection();
+    ASSERT_TRUE(server.waitIdle());
+    const std::string chunk(64 * 1024, 'x');
+    bool raised = false;
+    for (int i = 0; i < 100 && !raised; ++i) {
+        try {
+            socket.SendData(chunk.data(), static_cast<int>(chunk.size()), 0);
+        } catch (const SocketException& e) {
+            raised = true;
+            EXPECT_TRUE(e.code() == SocketException::errNotConnected || e.errorNumber() == ECONNRESET) << text(e);
+        }
+    }
+    EXPECT_TRUE(raised);
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace google {
+namespace protobuf {
+class MessageLite;
+}
+}  // namespace google
+
+namespace marmot {
+namespace test {
+
+// A stand-in game server on 127.0.0.1 (ephemeral port). It reads the client's
+// real framing (8-byte header: 10000 and the line length, then the line),
+// records every command line, answers with scripted replies in the real reply
+// framing (20-byte header, protobuf body), and can close, reset, stall or send
+// garbage on cue. One server thread serves every connection; all socket work
+// happens there, the calls below only queue work for it.
+class StandInGameServer {
+public:
+    // One server frame.
+    struct Reply {
+        int typeId = 0;
+        int sequence = 0;
+        std::string body;
+    };
+
+    enum class StepKind { Reply, Raw, Close, Reset };
+
+    // One thing the server does to the current connection.
+    struct Step {
+        StepKind kind = StepKind::Reply;
+        Reply reply;
+        std::string raw;
+
+        static Step makeReply(int typeId, const google::protobuf::MessageLite& message, int sequence = 0);
+        static Step makeReply(int typeId, std::string body = std::string(), int sequence = 0);
+        static Step makeRaw(std::string bytes);
+        static Step makeClose();
+        static Step makeReset();
+    };
+
+    // A command as it arrived.
+    struct Command {
+        int connection = 0;      // 1-based index of the connection it came on
+        int magic = 0;           // first header integer (10000 from a sound client)
+        int declaredLength = 0;  // second header integer
+        std::string line;        // the line itself
+        std::string frame;       // every byte of the frame, header included
+        std::string verb;        // "PlatformLogin" for the login JSON, else the word after the number
+    };
+
+    // Computes the steps answering a command; used for scripted flows.
+    using Responder = std::function<std::vector<Step>(const Command&)>;
+
+    StandInGameServer();
+    ~StandInGameServer();
+
+    StandInGameServer(const StandInGameServer&) = delete;
+    StandInGameServer& operator=(const StandInGameServer&) = delete;
+
+    int port() const { return m_port; }
+    const char* host() const { return "127.0.0.1"; }
+
+    // Scripts: every command with this verb is answered with these steps.
+    void onCommand(const std::string& verb, std::vector<Step> steps);
+    void onCommand(const std::string& verb, Responder responder);
+    // Steps run on every new connection right after it is accepted.
+    void onConnect(std::vector<Step> steps);
+    void clearScripts();
+
+    // Immediate steps on the newest open connection (queued in order).
+    void send(Step step);
+    void push(int typeId, const google::protobuf::MessageLite& message, int sequence = 0);
+    void push(int typeId, std::string body = std::string(), int sequence = 0);
+    void pushRaw(std::string bytes);
+    void closeConnection();
+    void resetConnection();
+    // `count` deterministic pseudo-random bytes.
+    void sendGarbage(size_t count, uint32_t seed = 1);
+    // While stalled the server neither reads nor answers; queued steps still run.
+    void setStalled(bool stalled);
+
+    // Recording.
+    std::vector<Command> commands() const;
+    std::vector<std::string> commandLines() const;
+    int connectionCount() const;
+    int openConnectionCount() const;
+    // Bounded waits: true once the condition holds, false after the timeout.
+    bool waitForCommands(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool waitForConnections(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    // Waits until every queued step has been carried out.
+    bool waitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+
+    // The reply framing, for tests that build frames by hand.
+    static std::string frame(int typeId, const std::string& body, int sequence = 0);
+    static std::string frameHeader(int typeId, int bodyLength, int sequence = 0);
+
+private:
+    struct Connection {
+        int fd = -1;
+        int index = 0;
+        std::string pending;  // bytes read but not yet a whole frame
+    };
+
+    void run();
+    void wake();
+    void acceptOne();
+    bool readFrom(Connection& connection);
+    void handleCommand(Connection& connection, Command command);
+    void carryOut(Connection* connection, const Step& step);
+    void drop(Connection& connection, bool reset);
+    Connection* newest();
+
+    int m_listen = -1;
+    int m_port = 0;
+    int m_wakeRead = -1;
+    int m_wakeWrite = -1;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    bool m_stop = false;
+    bool m_stalled = false;
+    std::deque<Step> m_queue;
+    size_t m_inFlight = 0;
+    std::map<std::string, Responder> m_responders;
+    std::vector<Step> m_onConnect;
+    std::vector<Command> m_commands;
+    int m_connectionCount = 0;
+    int m_openConnections = 0;
+
+    std::vector<std::unique_ptr<Connection>> m_connections;  // server thread only
+    std::thread m_thread;
+};
+
+}  // namespace test
+}  // namespace marmot
