@@ -1,0 +1,58 @@
+#include "marmot/cocoa/MMObject.h"
+
+#include "marmot/cocoa/MMAutoreleasePool.h"
+#include "marmot/cocoa/MMDataVisitor.h"
+
+namespace marmot {
+
+namespace {
+// Process-wide, never reused; incremented before use so the first id is 1.
+unsigned int uObjectCount = 0;
+}  // namespace
+
+MMZone::MMZone(MMObject* pObject) : m_pCopyObject(pObject) {}
+
+MMObject* MMCopying::copyWithZone(MMZone* pZone)
+{
+    (void)pZone;
+    return nullptr;
+}
+
+MMObject::MMObject() : m_uID(++uObjectCount), m_nScriptID(0), m_uReference(1), m_uAutoReleaseCount(0) {}
+
+MMObject::~MMObject()
+{
+    // Leaving early: take our entries out of the pool so the drain never touches us.
+    if (m_uAutoReleaseCount > 0) {
+        MMPoolManager::sharedPoolManager()->removeObject(this);
+    }
+    // No script engine is installed in this system; nothing to tell.
+}
+
+MMObject* MMObject::copy() { return copyWithZone(nullptr); }
+
+void MMObject::release()
+{
+    --m_uReference;
+    if (m_uReference == 0) {
+        delete this;
+    }
+}
+
+void MMObject::retain() { ++m_uReference; }
+
+MMObject* MMObject::autorelease()
+{
+    MMPoolManager::sharedPoolManager()->addObject(this);
+    return this;
+}
+
+bool MMObject::isSingleReference() const { return m_uReference == 1; }
+
+unsigned int MMObject::retainCount() const { return m_uReference; }
+
+bool MMObject::isEqual(const MMObject* pObject) { return this == pObject; }
+
+void MMObject::acceptVisitor(MMDataVisitor& visitor) { visitor.visitObject(this); }
+
+}  // namespace marmot
