@@ -1,6 +1,5 @@
 #include "marmot/platform/MMFileUtils.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -47,15 +46,9 @@ void MMFileUtils::purgeFileUtils()
     s_sharedFileUtils = nullptr;
 }
 
-unsigned int MMFileUtils::getClassTypeInfo()
+long MMFileUtils::getClassTypeInfo()
 {
-    static const unsigned int id = [] {
-        uint32_t h = 0;
-        for (const char* p = "N6marmot11MMFileUtilsE"; *p; ++p) {
-            h = h * 16777619u ^ static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(*p)));
-        }
-        return h;
-    }();
+    static const unsigned int id = getHashCodeByString("N6marmot11MMFileUtilsE");
     return id;
 }
 

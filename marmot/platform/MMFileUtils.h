@@ -8,19 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "marmot/platform/MMTypeInfo.h"
+
 namespace marmot {
 
 class MMArray;
 class MMDictionary;
 struct MMPlistValue;
 
-class MMFileUtils {
+class MMFileUtils : public TypeInfo {
 public:
     static MMFileUtils* sharedFileUtils();
     static void purgeFileUtils();
 
-    virtual unsigned int getClassTypeInfo();
-    virtual ~MMFileUtils();
+    long getClassTypeInfo() override;
+    ~MMFileUtils() override;
 
     virtual void purgeCachedEntries();
 

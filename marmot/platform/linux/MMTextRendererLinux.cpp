@@ -1,0 +1,382 @@
+#include "marmot/platform/linux/MMTextRendererLinux.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+#include "marmot/platform/MMCommon.h"
+#include "marmot/platform/linux/MMFontLinux.h"
+
+namespace marmot {
+
+namespace {
+
+std::u32string decodeUtf8(const std::string& s)
+{
+    std::u32string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        size_t n;
+        if (c < 0x80) { cp = c; n = 1; }
+        else if ((c >> 5) == 0x6) { cp = c & 0x1F; n = 2; }
+        else if ((c >> 4) == 0xE) { cp = c & 0x0F; n = 3; }
+        else if ((c >> 3) == 0x1E) { cp = c & 0x07; n = 4; }
+        else { out += U'\uFFFD'; ++i; continue; }
+        if (i + n > s.size()) { out += U'\uFFFD'; break; }
+        bool ok = true;
+        for (size_t k = 1; k < n; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 0x2) { ok = false; break; }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) { out += U'\uFFFD'; ++i; continue; }
+        out += cp;
+        i += n;
+    }
+    return out;
+}
+
+// Punctuation that must not begin a line.
+bool isClosingPunct(char32_t c)
+{
+    static const char32_t list[] = U"，。、！？；：）」』】》〉”’…,.!?;:)]}%";
+    for (const char32_t* p = list; *p; ++p)
+        if (*p == c) return true;
+    return false;
+}
+
+bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+
+struct Fonts {
+    FT_Face primary = nullptr;
+    FT_Face fallback = nullptr;
+    int size = 0;
+
+    bool set(const std::string& name, int px)
+    {
+        primary = MMFontLinux::faceForName(name);
+        fallback = MMFontLinux::fallbackFace();
+        if (!primary) primary = fallback;
+        if (!primary) return false;
+        size = px;
+        if (FT_Set_Pixel_Sizes(primary, 0, static_cast<FT_UInt>(px)) != 0) return false;
+        if (fallback && fallback != primary) FT_Set_Pixel_Sizes(fallback, 0, static_cast<FT_UInt>(px));
+        return true;
+    }
+
+    // The face that has a glyph for c (primary first) and the glyph index.
+    FT_Face pick(char32_t c, FT_UInt& index) const
+    {
+        index = FT_Get_Char_Index(primary, c);
+        if (index == 0 && fallback && fallback != primary) {
+            FT_UInt alt = FT_Get_Char_Index(fallback, c);
+            if (alt != 0) {
+                index = alt;
+                return fallback;
+            }
+        }
+        return primary;
+    }
+
+    // Advance in 26.6 units.
+    long advance(char32_t c) const
+    {
+        FT_UInt index;
+        FT_Face face = pick(c, index);
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return 0;
+        return face->glyph->advance.x;
+    }
+};
+
+int ceil26(long v) { return static_cast<int>((v + 63) >> 6); }
+
+void wrapParagraph(const std::u32string& para, const Fonts& fonts, long maxWidth26, std::vector<std::u32string>& lines,
+                   std::vector<long>& widths)
+{
+    std::vector<long> adv(para.size());
+    for (size_t i = 0; i < para.size(); ++i) adv[i] = fonts.advance(para[i]);
+
+    auto trimmedWidth = [&](size_t from, size_t to) {
+        while (to > from && isSpace(para[to - 1])) --to;
+        long w = 0;
+        for (size_t i = from; i < to; ++i) w += adv[i];
+        return std::make_pair(to, w);
+    };
+
+    size_t start = 0;
+    while (true) {
+        long w = 0;
+        size_t lastBreak = start; // a break before this index is allowed (start = none yet)
+        size_t i = start;
+        for (; i < para.size(); ++i) {
+            if (i > start) {
+                char32_t prev = para[i - 1], cur = para[i];
+                bool canBreak = (isSpace(prev) && !isSpace(cur)) ||
+                                ((MMTextRendererLinux::isIdeographic(cur) || MMTextRendererLinux::isIdeographic(prev)) &&
+                                 !isClosingPunct(cur) && !isSpace(cur));
+                if (canBreak) lastBreak = i;
+            }
+            if (maxWidth26 > 0 && w + adv[i] > maxWidth26 && !isSpace(para[i]) && i > start) {
+                break;
+            }
+            w += adv[i];
+        }
+        if (i >= para.size()) {
+            auto t = trimmedWidth(start, para.size());
+            lines.push_back(para.substr(start, t.first - start));
+            widths.push_back(t.second);
+            return;
+        }
+        size_t end = lastBreak > start ? lastBreak : i;
+        auto t = trimmedWidth(start, end);
+        lines.push_back(para.substr(start, t.first - start));
+        widths.push_back(t.second);
+        start = end;
+        while (start < para.size() && isSpace(para[start])) ++start;
+        if (start >= para.size()) return;
+    }
+}
+
+// Coverage masks are W × H bytes.
+void blit(std::vector<float>& mask, int W, int H, const FT_Bitmap& bm, int left, int top)
+{
+    for (unsigned row = 0; row < bm.rows; ++row) {
+        int y = top + static_cast<int>(row);
+        if (y < 0 || y >= H) continue;
+        const unsigned char* src = bm.buffer + static_cast<long>(row) * bm.pitch;
+        for (unsigned col = 0; col < bm.width; ++col) {
+            int x = left + static_cast<int>(col);
+            if (x < 0 || x >= W) continue;
+            float v = src[col] / 255.0f;
+            float& d = mask[static_cast<size_t>(y) * W + x];
+            d = std::min(1.0f, d + v * (1.0f - d));
+        }
+    }
+}
+
+void boxBlur(std::vector<float>& m, int W, int H, int r)
+{
+    if (r <= 0) return;
+    std::vector<float> tmp(m.size());
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            float s = 0;
+            for (int k = -r; k <= r; ++k) {
+                int xx = x + k;
+                if (xx >= 0 && xx < W) s += m[static_cast<size_t>(y) * W + xx];
+            }
+            tmp[static_cast<size_t>(y) * W + x] = s / (2 * r + 1);
+        }
+    }
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            float s = 0;
+            for (int k = -r; k <= r; ++k) {
+                int yy = y + k;
+                if (yy >= 0 && yy < H) s += tmp[static_cast<size_t>(yy) * W + x];
+            }
+            m[static_cast<size_t>(y) * W + x] = s / (2 * r + 1);
+        }
+    }
+}
+
+void compositeOver(std::vector<float>& dst, const std::vector<float>& mask, float r, float g, float b, float a)
+{
+    for (size_t i = 0; i < mask.size(); ++i) {
+        float c = mask[i] * a;
+        if (c <= 0) continue;
+        float* d = &dst[i * 4];
+        float keep = 1.0f - c;
+        d[0] = r * c + d[0] * keep;
+        d[1] = g * c + d[1] * keep;
+        d[2] = b * c + d[2] * keep;
+        d[3] = c + d[3] * keep;
+    }
+}
+
+} // namespace
+
+bool MMTextRendererLinux::isIdeographic(char32_t c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) ||   // CJK radicals, kana, ideographs, punctuation
+           (c >= 0xAC00 && c <= 0xD7AF) ||   // Hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||   // compatibility ideographs
+           (c >= 0xFE30 && c <= 0xFE4F) ||   // compatibility forms
+           (c >= 0xFF00 && c <= 0xFFEF) ||   // full-width forms
+           (c >= 0x20000 && c <= 0x3FFFF);   // extension planes
+}
+
+bool MMTextRendererLinux::layout(const std::string& text, const std::string& fontName, int fontSize, int maxWidth,
+                                 int maxHeight, Layout& out)
+{
+    out = Layout();
+    if (fontSize <= 0) return false;
+    Fonts fonts;
+    if (!fonts.set(fontName, fontSize)) return false;
+    const FT_Size_Metrics& m = fonts.primary->size->metrics;
+    out.lineHeight = ceil26(m.height);
+    out.ascender = ceil26(m.ascender);
+
+    std::u32string all = decodeUtf8(text);
+    std::vector<long> widths;
+    size_t from = 0;
+    while (true) {
+        size_t nl = all.find(U'\n', from);
+        std::u32string para = all.substr(from, nl == std::u32string::npos ? std::u32string::npos : nl - from);
+        if (!para.empty() && para.back() == U'\r') para.pop_back();
+        wrapParagraph(para, fonts, maxWidth > 0 ? static_cast<long>(maxWidth) * 64 : 0, out.lines, widths);
+        if (nl == std::u32string::npos) break;
+        from = nl + 1;
+    }
+    if (maxHeight > 0 && out.lineHeight > 0) {
+        size_t fit = std::max<size_t>(1, static_cast<size_t>(maxHeight / out.lineHeight));
+        if (out.lines.size() > fit) {
+            out.lines.resize(fit);
+            widths.resize(fit);
+        }
+    }
+    long widest = 0;
+    for (long w : widths) {
+        widest = std::max(widest, w);
+        out.lineWidths.push_back(ceil26(w));
+    }
+    out.width = ceil26(widest);
+    out.height = static_cast<int>(out.lines.size()) * out.lineHeight;
+    return true;
+}
+
+bool MMTextRendererLinux::render(const Request& req, Bitmap& out)
+{
+    out = Bitmap();
+    int maxW = req.width > 0 ? req.width : INT_MAX;
+    int maxH = req.height > 0 ? req.height : INT_MAX;
+    Layout lay;
+    if (!layout(req.text, req.fontName, req.fontSize, maxW == INT_MAX ? 0 : maxW, maxH == INT_MAX ? 0 : maxH, lay))
+        return false;
+
+    int vAlign = (req.align >> 4) & 0x0F;
+    int hAlign = req.align & 0x0F;
+
+    int startV = 0;
+    if (req.height > lay.height) {
+        if (vAlign == 1) startV = 0;
+        else if (vAlign == 3) startV = (req.height - lay.height) / 2;
+        else startV = req.height - lay.height;
+    }
+    int boxW = (req.width != 0 && req.width > lay.width) ? req.width : lay.width;
+    int boxH = (req.height != 0 && req.height > lay.height) ? req.height : lay.height;
+
+    float base = req.stroke ? std::ceil(req.strokeSize) : 0.0f;
+    float hMargin = base, vMargin = base;
+    if (req.shadow) {
+        hMargin = std::max(base, std::fabs(req.shadowOffsetX));
+        vMargin = std::max(base, std::fabs(req.shadowOffsetY));
+    }
+    int W = static_cast<int>(boxW + hMargin);
+    int H = static_cast<int>(boxH + vMargin);
+    if (W <= 0 || H <= 0 || static_cast<long long>(W) * H > 8192LL * 8192LL) return false;
+
+    // Text rectangle in rows from the top (the original's flipped context).
+    int rectX = req.shadowOffsetX < 0 ? static_cast<int>(hMargin) : 0;
+    int rectY = static_cast<int>(vMargin) + (req.shadowOffsetY > 0 ? startV : startV - static_cast<int>(vMargin));
+    if (!req.shadow) rectY = startV;
+    int rectW = W - static_cast<int>(hMargin);
+    out.textX = rectX;
+    out.textY = rectY;
+
+    Fonts fonts;
+    if (!fonts.set(req.fontName, req.fontSize)) return false;
+
+    size_t n = static_cast<size_t>(W) * H;
+    std::vector<float> fill(n, 0.0f), strokeMask;
+    FT_Stroker stroker = nullptr;
+    if (req.stroke && req.strokeSize > 0) {
+        strokeMask.assign(n, 0.0f);
+        FT_Face anyFace = fonts.primary;
+        if (FT_Stroker_New(anyFace->glyph->library, &stroker) == 0) {
+            FT_Stroker_Set(stroker, static_cast<FT_Fixed>(req.strokeSize * 32.0f), FT_STROKER_LINECAP_ROUND,
+                           FT_STROKER_LINEJOIN_ROUND, 0);
+        } else {
+            stroker = nullptr;
+        }
+    }
+
+    for (size_t li = 0; li < lay.lines.size(); ++li) {
+        int lineW = lay.lineWidths[li];
+        int x0 = rectX;
+        if (hAlign == 2) x0 += rectW - lineW;
+        else if (hAlign == 3) x0 += (rectW - lineW) / 2;
+        int baseline = rectY + lay.ascender + static_cast<int>(li) * lay.lineHeight;
+        long pen = static_cast<long>(x0) * 64;
+        for (char32_t c : lay.lines[li]) {
+            FT_UInt index;
+            FT_Face face = fonts.pick(c, index);
+            if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) continue;
+            long advance = face->glyph->advance.x;
+            int penX = static_cast<int>((pen + 32) >> 6);
+            if (stroker) {
+                FT_Glyph glyph = nullptr;
+                if (FT_Get_Glyph(face->glyph, &glyph) == 0) {
+                    if (FT_Glyph_Stroke(&glyph, stroker, 1) == 0 &&
+                        FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+                        FT_BitmapGlyph bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
+                        blit(strokeMask, W, H, bg->bitmap, penX + bg->left, baseline - bg->top);
+                    }
+                    FT_Done_Glyph(glyph);
+                }
+            }
+            if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+                blit(fill, W, H, face->glyph->bitmap, penX + face->glyph->bitmap_left,
+                     baseline - face->glyph->bitmap_top);
+            }
+            pen += advance;
+        }
+    }
+    if (stroker) FT_Stroker_Done(stroker);
+
+    std::vector<float> canvas(n * 4, 0.0f);
+    if (!strokeMask.empty()) {
+        compositeOver(canvas, strokeMask, req.strokeColor[0], req.strokeColor[1], req.strokeColor[2], 1.0f);
+    }
+    if (req.shadow) {
+        // The platform's default shadow: black at one third opacity; a positive
+        // vertical offset moves it up.
+        std::vector<float> shadowMask(n, 0.0f);
+        int dx = static_cast<int>(std::lround(req.shadowOffsetX));
+        int dy = -static_cast<int>(std::lround(req.shadowOffsetY));
+        for (int y = 0; y < H; ++y) {
+            int sy = y - dy;
+            if (sy < 0 || sy >= H) continue;
+            for (int x = 0; x < W; ++x) {
+                int sx = x - dx;
+                if (sx < 0 || sx >= W) continue;
+                shadowMask[static_cast<size_t>(y) * W + x] = fill[static_cast<size_t>(sy) * W + sx];
+            }
+        }
+        int r = static_cast<int>(std::ceil(req.shadowBlur / 2.0f));
+        boxBlur(shadowMask, W, H, r);
+        boxBlur(shadowMask, W, H, r);
+        compositeOver(canvas, shadowMask, 0, 0, 0, 1.0f / 3.0f);
+    }
+    compositeOver(canvas, fill, req.tint[0], req.tint[1], req.tint[2], 1.0f);
+
+    out.width = W;
+    out.height = H;
+    out.rgba.resize(n * 4);
+    for (size_t i = 0; i < n * 4; ++i) {
+        float v = canvas[i] * 255.0f + 0.5f;
+        out.rgba[i] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+    }
+    return true;
+}
+
+} // namespace marmot

@@ -1,0 +1,222 @@
+#include "marmot/support/user_default/MMUserDefault.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <tinyxml2.h>
+
+#include "marmot/platform/MMCommon.h"
+#include "marmot/platform/MMFileUtils.h"
+#include "marmot/platform/linux/MMFileUtilsLinux.h"
+#include "marmot/support/user_default/MMUserDefaultStore.h"
+
+namespace marmot {
+
+MMUserDefault* MMUserDefault::m_spUserDefault = nullptr;
+std::string MMUserDefault::m_sFilePath;
+bool MMUserDefault::m_sbIsFilePathInitialized = false;
+
+namespace {
+
+// The legacy entry for a key, with the document it lives in (owned by the
+// caller through *doc), or null.
+tinyxml2::XMLElement* legacyNodeForKey(const char* pKey, tinyxml2::XMLDocument** doc)
+{
+    *doc = nullptr;
+    if (!pKey || !MMUserDefault::isXMLFileExist()) return nullptr;
+    const std::string& path = MMUserDefault::getXMLFilePath();
+    unsigned long size = 0;
+    unsigned char* data = MMFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
+    if (!data || size == 0) {
+        delete[] data;
+        MMLog("can not read xml file");
+        return nullptr;
+    }
+    tinyxml2::XMLDocument* xml = new tinyxml2::XMLDocument();
+    xml->Parse(reinterpret_cast<const char*>(data), size);
+    delete[] data;
+    tinyxml2::XMLElement* root = xml->RootElement();
+    if (!root) {
+        MMLog("read root node error");
+        delete xml;
+        return nullptr;
+    }
+    tinyxml2::XMLElement* node = root->FirstChildElement();
+    if (!node) {
+        // Every entry has moved: the legacy file has done its job.
+        std::remove(path.c_str());
+        delete xml;
+        return nullptr;
+    }
+    while (node && std::strcmp(node->Name(), pKey) != 0) node = node->NextSiblingElement();
+    *doc = xml;
+    return node;
+}
+
+void removeLegacyNode(tinyxml2::XMLDocument* doc, tinyxml2::XMLElement* node)
+{
+    if (node) doc->DeleteNode(node);
+    if (doc->SaveFile(MMUserDefault::getXMLFilePath().c_str(), false) != tinyxml2::XML_SUCCESS) {
+        MMLog("MMUserDefault: cannot save %s", MMUserDefault::getXMLFilePath().c_str());
+    }
+    delete doc;
+}
+
+// Drops the legacy entry of a key that is about to be written.
+void dropLegacyEntry(const char* pKey)
+{
+    tinyxml2::XMLDocument* doc = nullptr;
+    tinyxml2::XMLElement* node = legacyNodeForKey(pKey, &doc);
+    if (node) {
+        removeLegacyNode(doc, node);
+    } else {
+        delete doc;
+    }
+}
+
+// The legacy text of a key, moved out of the file; false when there is none.
+bool takeLegacyText(const char* pKey, std::string& text)
+{
+    tinyxml2::XMLDocument* doc = nullptr;
+    tinyxml2::XMLElement* node = legacyNodeForKey(pKey, &doc);
+    if (!node) {
+        delete doc;
+        return false;
+    }
+    const char* value = node->GetText();
+    if (value) text = value;
+    removeLegacyNode(doc, node);
+    return value != nullptr;
+}
+
+} // namespace
+
+MMUserDefault::MMUserDefault() {}
+
+MMUserDefault::~MMUserDefault() {}
+
+MMUserDefault* MMUserDefault::sharedUserDefault()
+{
+    initXMLFilePath();
+    if (!m_spUserDefault) m_spUserDefault = new MMUserDefault();
+    return m_spUserDefault;
+}
+
+void MMUserDefault::purgeSharedUserDefault()
+{
+    delete m_spUserDefault;
+    m_spUserDefault = nullptr;
+    m_sbIsFilePathInitialized = false;
+    m_sFilePath.clear();
+    MMUserDefaultStore::reset();
+}
+
+void MMUserDefault::initXMLFilePath()
+{
+    if (!m_sbIsFilePathInitialized) {
+        m_sFilePath = MMFileUtilsLinux::cachesPath() + "UserDefault.xml";
+        m_sbIsFilePathInitialized = true;
+    }
+}
+
+const std::string& MMUserDefault::getXMLFilePath()
+{
+    initXMLFilePath();
+    return m_sFilePath;
+}
+
+bool MMUserDefault::isXMLFileExist()
+{
+    FILE* fp = std::fopen(getXMLFilePath().c_str(), "r");
+    if (!fp) return false;
+    std::fclose(fp);
+    return true;
+}
+
+bool MMUserDefault::getBoolForKey(const char* pKey)
+{
+    return getBoolForKey(pKey, false);
+}
+
+bool MMUserDefault::getBoolForKey(const char* pKey, bool defaultValue)
+{
+    if (!pKey) return defaultValue;
+    std::string text;
+    if (takeLegacyText(pKey, text)) {
+        bool value = text == "true";
+        MMUserDefaultStore::shared().setBool(pKey, value);
+        MMUserDefaultStore::shared().synchronize();
+        return value;
+    }
+    bool value = defaultValue;
+    MMUserDefaultStore::shared().getBool(pKey, value);
+    return value;
+}
+
+int MMUserDefault::getIntegerForKey(const char* pKey)
+{
+    return getIntegerForKey(pKey, 0);
+}
+
+int MMUserDefault::getIntegerForKey(const char* pKey, int defaultValue)
+{
+    if (!pKey) return defaultValue;
+    std::string text;
+    if (takeLegacyText(pKey, text)) {
+        int value = std::atoi(text.c_str());
+        MMUserDefaultStore::shared().setInteger(pKey, value);
+        MMUserDefaultStore::shared().synchronize();
+        return value;
+    }
+    int64_t value = defaultValue;
+    MMUserDefaultStore::shared().getInteger(pKey, value);
+    return static_cast<int>(value);
+}
+
+std::string MMUserDefault::getStringForKey(const char* pKey)
+{
+    return getStringForKey(pKey, std::string());
+}
+
+std::string MMUserDefault::getStringForKey(const char* pKey, const std::string& defaultValue)
+{
+    if (!pKey) return defaultValue;
+    std::string text;
+    if (takeLegacyText(pKey, text)) {
+        MMUserDefaultStore::shared().setString(pKey, text);
+        MMUserDefaultStore::shared().synchronize();
+        return text;
+    }
+    std::string value = defaultValue;
+    MMUserDefaultStore::shared().getString(pKey, value);
+    return value;
+}
+
+void MMUserDefault::setBoolForKey(const char* pKey, bool value)
+{
+    if (!pKey) return;
+    dropLegacyEntry(pKey);
+    MMUserDefaultStore::shared().setBool(pKey, value);
+}
+
+void MMUserDefault::setIntegerForKey(const char* pKey, int value)
+{
+    if (!pKey) return;
+    dropLegacyEntry(pKey);
+    MMUserDefaultStore::shared().setInteger(pKey, value);
+}
+
+void MMUserDefault::setStringForKey(const char* pKey, const std::string& value)
+{
+    if (!pKey) return;
+    dropLegacyEntry(pKey);
+    MMUserDefaultStore::shared().setString(pKey, value);
+}
+
+bool MMUserDefault::flush()
+{
+    return MMUserDefaultStore::shared().synchronize();
+}
+
+} // namespace marmot

@@ -1,0 +1,44 @@
+#pragma once
+// Persistent settings: booleans, integers and strings under string keys. Values
+// still found in the legacy "UserDefault.xml" (caches folder) move into the
+// store the first time their key is read or written.
+
+#include <string>
+
+namespace marmot {
+
+class MMUserDefault {
+public:
+    ~MMUserDefault();
+
+    bool getBoolForKey(const char* pKey);
+    bool getBoolForKey(const char* pKey, bool defaultValue);
+    int getIntegerForKey(const char* pKey);
+    int getIntegerForKey(const char* pKey, int defaultValue);
+    std::string getStringForKey(const char* pKey);
+    std::string getStringForKey(const char* pKey, const std::string& defaultValue);
+
+    void setBoolForKey(const char* pKey, bool value);
+    void setIntegerForKey(const char* pKey, int value);
+    void setStringForKey(const char* pKey, const std::string& value);
+
+    // Writes pending changes to disk; false when the write failed.
+    bool flush();
+
+    static MMUserDefault* sharedUserDefault();
+    // Forgets the instance (and, here, the legacy path and the store's memory,
+    // so tests can point the data folder elsewhere).
+    static void purgeSharedUserDefault();
+    static const std::string& getXMLFilePath();
+    static bool isXMLFileExist();
+
+private:
+    MMUserDefault();
+    static void initXMLFilePath();
+
+    static MMUserDefault* m_spUserDefault;
+    static std::string m_sFilePath;
+    static bool m_sbIsFilePathInitialized;
+};
+
+} // namespace marmot

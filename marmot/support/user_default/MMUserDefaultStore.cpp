@@ -1,0 +1,160 @@
+#include "marmot/support/user_default/MMUserDefaultStore.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "marmot/platform/MMCommon.h"
+#include "marmot/platform/linux/MMFileUtilsLinux.h"
+#include "marmot/support/MMPlistReader.h"
+#include "marmot/support/MMPlistValue.h"
+#include "marmot/support/MMPlistWriter.h"
+
+namespace marmot {
+
+namespace {
+std::unique_ptr<MMUserDefaultStore> s_store;
+}
+
+MMUserDefaultStore& MMUserDefaultStore::shared()
+{
+    if (!s_store) s_store.reset(new MMUserDefaultStore());
+    return *s_store;
+}
+
+void MMUserDefaultStore::reset()
+{
+    s_store.reset();
+}
+
+MMUserDefaultStore::MMUserDefaultStore()
+    : m_values(new MMPlistValue(MMPlistValue::makeDictionary()))
+{
+}
+
+MMUserDefaultStore::~MMUserDefaultStore()
+{
+    delete m_values;
+}
+
+std::string MMUserDefaultStore::filePath() const
+{
+    MMFileUtilsLinux files;
+    return files.getWritablePath() + "UserDefaults.plist";
+}
+
+void MMUserDefaultStore::load()
+{
+    if (m_loaded) return;
+    m_loaded = true;
+    std::string path = filePath();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    MMPlistValue value;
+    std::string error;
+    if (!MMPlistReader::parse(bytes.data(), bytes.size(), value, &error) ||
+        value.type != MMPlistValue::Type::Dictionary) {
+        MMLog("MMUserDefault: settings file %s unreadable (%s); starting empty", path.c_str(),
+              error.empty() ? "not a dictionary" : error.c_str());
+        return;
+    }
+    *m_values = std::move(value);
+}
+
+const MMPlistValue* MMUserDefaultStore::find(const std::string& key)
+{
+    load();
+    return m_values->find(key);
+}
+
+bool MMUserDefaultStore::has(const std::string& key)
+{
+    return find(key) != nullptr;
+}
+
+bool MMUserDefaultStore::getBool(const std::string& key, bool& value)
+{
+    const MMPlistValue* v = find(key);
+    if (!v) return false;
+    switch (v->type) {
+    case MMPlistValue::Type::Boolean: value = v->boolean; break;
+    case MMPlistValue::Type::Integer: value = v->integer != 0; break;
+    case MMPlistValue::Type::Real: value = v->real != 0.0; break;
+    case MMPlistValue::Type::String: {
+        // As a platform string's boolean value: Y, y, T, t or a non-zero digit.
+        const std::string& s = v->text;
+        size_t i = s.find_first_not_of(" \t+-0");
+        value = i != std::string::npos && std::string("YyTt123456789").find(s[i]) != std::string::npos;
+        break;
+    }
+    default: value = false; break;
+    }
+    return true;
+}
+
+bool MMUserDefaultStore::getInteger(const std::string& key, int64_t& value)
+{
+    const MMPlistValue* v = find(key);
+    if (!v) return false;
+    switch (v->type) {
+    case MMPlistValue::Type::Boolean: value = v->boolean ? 1 : 0; break;
+    case MMPlistValue::Type::Integer: value = v->integer; break;
+    case MMPlistValue::Type::Real: value = static_cast<int64_t>(v->real); break;
+    case MMPlistValue::Type::String: value = std::strtoll(v->text.c_str(), nullptr, 10); break;
+    default: value = 0; break;
+    }
+    return true;
+}
+
+bool MMUserDefaultStore::getString(const std::string& key, std::string& value)
+{
+    const MMPlistValue* v = find(key);
+    if (!v) return false;
+    value = v->type == MMPlistValue::Type::String ? v->text : v->numberText();
+    return true;
+}
+
+void MMUserDefaultStore::setBool(const std::string& key, bool value)
+{
+    load();
+    m_values->set(key, MMPlistValue::makeBoolean(value));
+    m_dirty = true;
+}
+
+void MMUserDefaultStore::setInteger(const std::string& key, int64_t value)
+{
+    load();
+    m_values->set(key, MMPlistValue::makeInteger(value));
+    m_dirty = true;
+}
+
+void MMUserDefaultStore::setString(const std::string& key, const std::string& value)
+{
+    load();
+    m_values->set(key, MMPlistValue::makeString(value));
+    m_dirty = true;
+}
+
+void MMUserDefaultStore::remove(const std::string& key)
+{
+    load();
+    if (m_values->erase(key)) m_dirty = true;
+}
+
+bool MMUserDefaultStore::synchronize()
+{
+    load();
+    if (!m_dirty) return true;
+    std::string error;
+    if (!MMPlistWriter::writeFile(*m_values, filePath(), &error)) {
+        MMLog("MMUserDefault: settings not saved: %s", error.c_str());
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+} // namespace marmot

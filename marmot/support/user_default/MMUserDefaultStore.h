@@ -1,0 +1,49 @@
+#pragma once
+// The persistent key-value store under the user defaults on Linux: one XML
+// property list ("UserDefaults.plist") in the writable folder, loaded on first
+// use and written by flush() through a synced temporary file and a rename, so a
+// crash after a flush keeps every flushed value.
+
+#include <cstdint>
+#include <string>
+
+namespace marmot {
+
+struct MMPlistValue;
+
+class MMUserDefaultStore {
+public:
+    static MMUserDefaultStore& shared();
+    // Forgets what is in memory; the next access reads the file again (tests,
+    // or after the data folder changed).
+    static void reset();
+
+    bool has(const std::string& key);
+    // Typed reads; false when the key is absent.
+    bool getBool(const std::string& key, bool& value);
+    bool getInteger(const std::string& key, int64_t& value);
+    bool getString(const std::string& key, std::string& value);
+
+    void setBool(const std::string& key, bool value);
+    void setInteger(const std::string& key, int64_t value);
+    void setString(const std::string& key, const std::string& value);
+    void remove(const std::string& key);
+
+    // Writes pending changes; false (logged) when the file could not be written.
+    bool synchronize();
+
+    std::string filePath() const;
+
+    ~MMUserDefaultStore();
+
+private:
+    MMUserDefaultStore();
+    void load();
+    const MMPlistValue* find(const std::string& key);
+
+    MMPlistValue* m_values; // owned dictionary
+    bool m_loaded = false;
+    bool m_dirty = false;
+};
+
+} // namespace marmot
