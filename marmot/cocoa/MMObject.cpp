@@ -8,7 +8,10 @@ namespace marmot {
 namespace {
 // Process-wide, never reused; incremented before use so the first id is 1.
 unsigned int uObjectCount = 0;
+MMDestructionHook s_destructionHook = nullptr;
 }  // namespace
+
+void MMObject::setDestructionHook(MMDestructionHook hook) { s_destructionHook = hook; }
 
 MMZone::MMZone(MMObject* pObject) : m_pCopyObject(pObject) {}
 
@@ -22,6 +25,9 @@ MMObject::MMObject() : m_uID(++uObjectCount), m_nScriptID(0), m_uReference(1), m
 
 MMObject::~MMObject()
 {
+    if (m_bDestructionWatched && s_destructionHook) {
+        s_destructionHook(this);
+    }
     // Leaving early: take our entries out of the pool so the drain never touches us.
     if (m_uAutoReleaseCount > 0) {
         MMPoolManager::sharedPoolManager()->removeObject(this);

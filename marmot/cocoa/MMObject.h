@@ -23,6 +23,11 @@ public:
     virtual MMObject* copyWithZone(MMZone* pZone);
 };
 
+// Called by ~MMObject, before anything else, for objects marked with
+// watchDestruction(): lets registries that point at objects without owning them
+// (the notification centre's observer targets) forget them.
+typedef void (*MMDestructionHook)(MMObject* pObject);
+
 class MMObject : public MMCopying {
 public:
     // Unique for the life of the process; the first object gets 1.
@@ -57,8 +62,16 @@ public:
     virtual void acceptVisitor(MMDataVisitor& visitor);
     virtual void update(float dt) { (void)dt; }
 
+    // Marks this object so that its destructor calls the installed hook.
+    void watchDestruction() { m_bDestructionWatched = true; }
+    bool isDestructionWatched() const { return m_bDestructionWatched; }
+    static void setDestructionHook(MMDestructionHook hook);
+
     friend class MMAutoreleasePool;
     friend class MMPoolManager;
+
+private:
+    bool m_bDestructionWatched = false;
 };
 
 // Callbacks: a target object plus a member function of it.
