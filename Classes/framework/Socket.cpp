@@ -1,0 +1,322 @@
+#include "Classes/framework/Socket.h"
+
+#include "Classes/framework/IncomingFrameReader.h"
+#include "Classes/framework/Maths.h"
+#include "Classes/framework/Singleton.h"
+#include "Classes/framework/SocketException.h"
+#include "Classes/framework/TCPClientSocket.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/MessageHandler.h"
+#include "Classes/main/Msg.h"
+#include "Classes/main/Msgs.h"
+#include "Classes/main/ServerConfig.h"
+#include "Classes/main/ServerManager.h"
+#include "Classes/main/SessionUi.h"
+
+#include "marmot/cocoa/MMDictionary.h"
+#include "marmot/platform/MMFileUtils.h"
+#include "marmot/support/user_default/MMUserDefault.h"
+
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+
+namespace {
+
+// The current connection: the one most recently made by login(). A reader
+// whose connection is no longer current stops without a word.
+std::atomic<TCPClientSocket*> s_globalSocket{nullptr};
+// Consecutive reader failures since the last complete frame.
+std::atomic<int> s_reconnectCount{0};
+std::atomic<bool> s_stateIsIPV6{false};
+
+constexpr int kMaxReconnects = 6;
+
+const char* const kSocketRecordFile = " socketException.txt";
+const char* const kConnectRecordFile = " connectSocketException.txt";
+
+// One diagnostics line: day, two blanks, h:m:s, a blank, prefix and text.
+void appendRecord(const std::string& folder, const char* file, const char* prefix, const char* text)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    FILE* out = std::fopen((folder + file).c_str(), "a");
+    if (out == nullptr) return;
+    std::fprintf(out, "%d  %d:%d:%d %s%s\n", local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, prefix,
+                 text ? text : "");
+    std::fclose(out);
+}
+
+MessageHandler* handler()
+{
+    return MessageHandler::shareMessageHandler();
+}
+
+// Clears the marker only if it still names this connection; true when it did,
+// so that of a failing write and a failing read only one reports.
+bool releaseCurrent(TCPClientSocket* connection)
+{
+    TCPClientSocket* expected = connection;
+    return s_globalSocket.compare_exchange_strong(expected, nullptr);
+}
+
+// The failure path of a connection that broke while it was current.
+void connectionBroke(const std::string& folder, const char* text)
+{
+    appendRecord(folder, kSocketRecordFile, "SocketException : ", text);
+    GameInfo::getInstance()->setSocketConnect(false);
+    const int count = ++s_reconnectCount;
+    handler()->postEvent(count <= kMaxReconnects ? "reconnect" : "netError");
+}
+
+}  // namespace
+
+struct Socket::ReaderContext {
+    std::shared_ptr<TCPClientSocket> connection;
+    std::string writablePath;
+};
+
+bool isIPV4IP(const std::string& text)
+{
+    int digits = 0;
+    int dots = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (++digits > 3) return false;
+        } else if (c == '.') {
+            if (digits == 0) return false;
+            if (++dots > 3) return false;
+            digits = 0;
+        } else {
+            return false;
+        }
+    }
+    return dots == 3;
+}
+
+bool isIPV6IP(const std::string& text)
+{
+    try {
+        IPAddress address;
+        address.SetHostName(text.c_str(), true);
+        std::printf("isIPV6IP GetAddressString => %s \r\n", address.GetAddressString());
+        return true;
+    } catch (const SocketException&) {
+        return false;
+    }
+}
+
+Socket::Socket() : m_writablePath(marmot::MMFileUtils::sharedFileUtils()->getWritablePath()) {}
+
+Socket::~Socket()
+{
+    close();
+}
+
+int Socket::reconnectCount()
+{
+    return s_reconnectCount.load();
+}
+
+void Socket::resetForTests()
+{
+    s_globalSocket = nullptr;
+    s_reconnectCount = 0;
+    s_stateIsIPV6 = false;
+}
+
+void Socket::chooseServer()
+{
+    m_serverChosen = true;
+    GameInfo* info = GameInfo::getInstance();
+    const std::string key = marmot::MMUserDefault::sharedUserDefault()->getStringForKey("s1");
+    ServerManager* servers = Singleton<ServerManager>::getInstance();
+    if (!key.empty() && servers->getServerDic() != nullptr) {
+        auto* config = dynamic_cast<ServerConfig*>(servers->getServerDic()->objectForKey(key));
+        if (config != nullptr) {
+            m_host = config->getServerIP();
+            m_port = strtoi(config->getServerPort());
+            info->ServerId = config->getServerId();
+            return;
+        }
+    }
+    const char* ip = info->getServerIP();
+    m_host = ip ? ip : "";
+    m_port = info->getServerPort();
+}
+
+bool Socket::hasConnection()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_connection != nullptr;
+}
+
+void Socket::retire()
+{
+    m_retired = true;
+}
+
+bool Socket::login()
+{
+    if (!m_serverChosen) chooseServer();
+    s_stateIsIPV6 = isIPV4IP(m_host) ? false : isIPV6IP(m_host);
+
+    std::shared_ptr<TCPClientSocket> connection;
+    for (int attempt = 1; attempt <= 2 && !connection; ++attempt) {
+        close();
+        try {
+            m_address.SetHostName(m_host.c_str(), s_stateIsIPV6);
+            connection = std::make_shared<TCPClientSocket>(m_address, m_port);
+        } catch (const SocketException& exception) {
+            if (attempt == 2) {
+                handler()->postEvent("netError");
+                appendRecord(m_writablePath, kConnectRecordFile, "connect SocketException : ", exception);
+                return false;
+            }
+        } catch (...) {
+            return false;
+        }
+    }
+
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_retired) {
+        connection->closeSocket();
+        return false;
+    }
+    m_connection = connection;
+    s_globalSocket = connection.get();
+    auto context = std::make_shared<ReaderContext>();
+    context->connection = connection;
+    context->writablePath = m_writablePath;
+    try {
+        m_reader = std::thread(&Socket::recive, std::move(context));
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+std::string Socket::frameFor(const std::string& text, bool raw, bool background)
+{
+    std::string line;
+    if (raw) {
+        line = text;
+    } else {
+        line = itostr(background ? 0 : GameInfo::getInstance()->getproID()) + " " + text;
+    }
+    std::string frame(8, '\0');
+    Maths::int2bytes(10000, reinterpret_cast<unsigned char*>(&frame[0]));
+    Maths::int2bytes(static_cast<int>(line.size()), reinterpret_cast<unsigned char*>(&frame[4]));
+    return frame + line;
+}
+
+void Socket::send(const std::string& text, bool raw, bool background)
+{
+    // The server may rely on never seeing this text.
+    if (text.find("HTTP") != std::string::npos) {
+        SessionUi::removeLoading();
+        return;
+    }
+    std::shared_ptr<TCPClientSocket> connection;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        connection = m_connection;
+    }
+    if (!connection) return;
+
+    const std::string frame = frameFor(text, raw, background);
+    size_t sent = 0;
+    try {
+        // The system may take a frame in parts: write until all of it is out.
+        while (sent < frame.size()) {
+            try {
+                sent += static_cast<size_t>(
+                    connection->SendData(frame.data() + sent, static_cast<int>(frame.size() - sent), 0));
+            } catch (const SocketException& exception) {
+                if (exception.code() != SocketException::errInterrupted) throw;
+            }
+        }
+    } catch (const SocketException& exception) {
+        reportWriteFailure(connection, exception);
+    } catch (...) {
+        reportWriteFailure(connection, "Write failed\n");
+    }
+}
+
+void Socket::reportWriteFailure(const std::shared_ptr<TCPClientSocket>& connection, const char* text)
+{
+    // The reader of this connection will fail too; whoever clears the marker
+    // first reports, the other ends quietly.
+    if (!releaseCurrent(connection.get())) return;
+    connection->closeSocket();
+    connectionBroke(m_writablePath, text);
+}
+
+void Socket::close()
+{
+    std::shared_ptr<TCPClientSocket> connection;
+    std::thread reader;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        connection = std::move(m_connection);
+        reader = std::move(m_reader);
+    }
+    if (connection) {
+        // Cleared before the shutdown, so the woken reader ends without a word.
+        releaseCurrent(connection.get());
+        connection->closeSocket();
+    }
+    if (reader.joinable()) {
+        if (reader.get_id() == std::this_thread::get_id()) {
+            reader.detach();
+        } else {
+            reader.join();
+        }
+    }
+}
+
+void Socket::recive(std::shared_ptr<ReaderContext> context)
+{
+    TCPClientSocket* connection = context->connection.get();
+    IncomingFrameReader reader(
+        [connection](void* buffer, int length) { return connection->RecvData(buffer, length, 0); });
+    IncomingFrameReader::Frame frame;
+    char failure[96] = {};
+    try {
+        while (s_globalSocket.load() == connection) {
+            const IncomingFrameReader::Status status = reader.next(frame);
+            if (status == IncomingFrameReader::Status::BadLength) {
+                std::snprintf(failure, sizeof failure, "Frame body length out of range (%d)\n", frame.bodyLength);
+                break;
+            }
+            if (status == IncomingFrameReader::Status::NoMemory) {
+                std::snprintf(failure, sizeof failure, "No memory for a frame body of %d bytes\n", frame.bodyLength);
+                break;
+            }
+            if (s_globalSocket.load() != connection) return;
+            if (frame.sequence < 0) {
+                handler()->postEvent("removeLoading");
+            } else {
+                auto* msg = new Msg();
+                msg->setName(Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(frame.typeId)));
+                msg->setBody(frame.body.release(), frame.bodyLength);
+                handler()->postAndRelease(msg);
+            }
+            // A login elsewhere, a frozen account or a kick ends the session's reads.
+            if (frame.typeId == 1002 || frame.typeId == 1003 || frame.typeId == 1005) return;
+            s_reconnectCount = 0;
+        }
+    } catch (const SocketException& exception) {
+        const char* text = exception;
+        std::snprintf(failure, sizeof failure, "%s", text ? text : "Socket failure\n");
+    } catch (...) {
+        std::snprintf(failure, sizeof failure, "Reader failure\n");
+    }
+    if (failure[0] == '\0') return;  // the connection stopped being current
+    // Every failure of a current connection ends it through the reconnect path,
+    // so the session is never left marked connected without a reader.
+    if (!releaseCurrent(connection)) return;
+    connection->closeSocket();
+    connectionBroke(context->writablePath, failure);
+}

@@ -1,0 +1,232 @@
+#include "Classes/main/GameManager.h"
+
+#include "Classes/framework/ConfigTXT.h"
+#include "Classes/framework/Socket.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/MainScheduler.h"
+#include "Classes/main/MessageHandler.h"
+#include "Classes/main/Msg.h"
+#include "Classes/main/SessionUi.h"
+
+#include "marmot/MMScheduler.h"
+#include "marmot/platform/MMCommon.h"
+#include "marmot/support/MMNotificationCenter.h"
+
+#include <sys/time.h>
+
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+
+std::atomic<bool> GameManager::s_isConnect{false};
+bool GameManager::s_isReconnect = false;
+
+namespace {
+
+GameManager* s_sharedManager = nullptr;
+
+// The account and code of the latest attempt, used again by reConnect.
+std::string s_account;
+std::string s_code;
+
+// JSON string contents: quotes, backslashes and control characters escaped;
+// every other byte (UTF-8 included) as it is.
+std::string jsonEscaped(const std::string& value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (unsigned char c : value) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\u%04x", c);
+                out += code;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+GameManager* GameManager::shareManager()
+{
+    if (s_sharedManager == nullptr) s_sharedManager = new GameManager();
+    return s_sharedManager;
+}
+
+void GameManager::resetForTests()
+{
+    if (s_sharedManager != nullptr) {
+        s_sharedManager->closeSocket();
+        s_sharedManager->joinFinishedConnectThreads(true);
+        s_sharedManager->release();
+        s_sharedManager = nullptr;
+    }
+    s_account.clear();
+    s_code.clear();
+    s_isConnect = false;
+    s_isReconnect = false;
+}
+
+GameManager::~GameManager()
+{
+    closeSocket();
+    joinFinishedConnectThreads(true);
+}
+
+void GameManager::joinFinishedConnectThreads(bool all)
+{
+    for (auto it = m_connectThreads.begin(); it != m_connectThreads.end();) {
+        if (all || it->done->load()) {
+            if (it->thread.joinable()) it->thread.join();
+            it = m_connectThreads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GameManager::initConnection(const std::string& account, const std::string& code)
+{
+    s_account = account;
+    s_code = code;
+    s_isConnect = false;
+
+    // Made here, on the main thread, never by a posting thread.
+    MessageHandler::shareMessageHandler();
+    // A connection still held is closed, so its reader cannot linger.
+    if (m_socket) {
+        m_socket->retire();
+        m_socket->close();
+    }
+    m_socket = std::make_shared<Socket>();
+    m_socket->chooseServer();
+
+    SessionUi::addLoading(true, true, false);
+
+    joinFinishedConnectThreads(false);
+    ConnectThread connect;
+    connect.done = std::make_shared<std::atomic<bool>>(false);
+    try {
+        connect.thread = std::thread(&GameManager::login, m_socket, connect.done);
+        m_connectThreads.push_back(std::move(connect));
+    } catch (const std::system_error&) {
+        SessionUi::showMessageBox(SessionUi::wordByKey("CreateLoginThreadFail"));
+    }
+
+    MainScheduler::get()->scheduleSelector(schedule_selector(GameManager::showTimeout), this, 1.0f, 1, 30.0f,
+                                           false);
+    m_timeoutScheduled = true;
+}
+
+void GameManager::login(std::shared_ptr<Socket> socket, std::shared_ptr<std::atomic<bool>> done)
+{
+    const bool connected = socket->login();
+    // A socket given up meanwhile reports nothing: its owner has moved on.
+    if (!socket->isRetired()) {
+        s_isConnect = connected;
+        MessageHandler::shareMessageHandler()->postEvent(connected ? "connected" : "connectError");
+    } else if (connected) {
+        socket->close();
+    }
+    socket.reset();
+    done->store(true);
+}
+
+void GameManager::showTimeout(float dt)
+{
+    (void)dt;
+    if (s_isConnect) return;
+    SessionUi::removeLoading();
+    MainScheduler::get()->unscheduleSelector(schedule_selector(GameManager::showTimeout), this);
+    m_timeoutScheduled = false;
+}
+
+void GameManager::sendMessage(const std::string& command, bool background)
+{
+    GameInfo* info = GameInfo::getInstance();
+    if (info->getIsNew()) {
+        // The new-player guide answers the command itself.
+        marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("DataNewPlayerGuide");
+        return;
+    }
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    const int64_t milliseconds = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_usec / 1000;
+
+    SessionUi::addLoading(true, false, false);
+    if ((!info->getSocketConnect() && !background) || !m_socket) return;
+    m_socket->send(command, false, background);
+    info->setLastConnectTime(milliseconds);
+}
+
+void GameManager::creatAccount(const std::string& name, int sex)
+{
+    // Without a connection the socket transmits nothing.
+    if (!m_socket) m_socket = std::make_shared<Socket>();
+    const char* sexCode = sex == 1 ? "10901" : "10902";
+    const std::string command = "CreateCharacter " + name + " " + sexCode;
+    GameInfo::getInstance()->CreateName = name;
+    SessionUi::addLoading(true, false, false);
+    m_socket->send(command, false, false);
+}
+
+void GameManager::reConnect()
+{
+    closeSocket();
+    s_isReconnect = true;
+    GameInfo::getInstance()->setIsReconnect(true);
+    initConnection(s_account, s_code);
+}
+
+void GameManager::closeSocket()
+{
+    if (m_socket) {
+        m_socket->retire();
+        m_socket->close();
+        m_socket.reset();
+    }
+    if (m_timeoutScheduled) {
+        MainScheduler::get()->unscheduleSelector(schedule_selector(GameManager::showTimeout), this);
+        m_timeoutScheduled = false;
+    }
+}
+
+std::string GameManager::loginCommand(bool reconnect, const std::string& account, const std::string& code,
+                                      const std::string& time, const std::string& version,
+                                      const std::string& deviceId, const std::string& platform, int fightModel)
+{
+    std::string command = "{\"Command\":\"PlatformLogin\",\"Account\":\"" + jsonEscaped(account) +
+                          "\",\"Password\":\"" + jsonEscaped(code) + "\",";
+    if (reconnect) command += "\"Reconnect\":\"1\",";
+    command += "\"Time\":\"" + jsonEscaped(time) + "\",\"Version\":\"" + jsonEscaped(version) +
+               "\",\"DeviceId\":\"" + jsonEscaped(deviceId) + "\",\"Platform\":\"" + jsonEscaped(platform) +
+               "\",\"FightModel\":" + std::to_string(fightModel) + "}";
+    return command;
+}
+
+void GameManager::doLogin()
+{
+    GameInfo* info = GameInfo::getInstance();
+    const std::string time = info->getTempTime();
+    info->setSocketConnect(true);
+    const std::string platform = ConfigTXT().readString("Platform");
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    const std::string command = loginCommand(s_isReconnect, s_account, s_code, time, info->ShortVersion,
+                                             info->DeviceId, platform, info->AbFightMode);
+    s_isReconnect = false;
+    info->setIsReconnect(false);
+    if (m_socket) m_socket->send(command, true, false);
+    info->LoginTime = now;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "marmot/cocoa/MMObject.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class Socket;
+
+// The game side's session manager: starts connection attempts (each on a
+// connect thread of its own), sends the login command and every request, and
+// reconnects with the kept account and code. The start-up half (initManager,
+// initConfig, complete, the kept controllers) comes with the feature managers.
+class GameManager : public marmot::MMObject {
+public:
+    static GameManager* shareManager();
+    // Closes the connection, waits for connect threads and forgets the instance.
+    static void resetForTests();
+
+    ~GameManager() override;
+
+    // Starts a connection attempt; its outcome arrives as "connected" or
+    // "connectError" on the main thread.
+    void initConnection(const std::string& account, const std::string& code);
+    // Time-out check of a connection attempt (scheduled selector).
+    void showTimeout(float dt);
+    // Sends a text command; `background` sends the sequence value 0, also
+    // while the session is not marked connected.
+    void sendMessage(const std::string& command, bool background = false);
+    void creatAccount(const std::string& name, int sex);
+    void reConnect();
+    void closeSocket();
+    void doLogin();
+    bool checkNet() { return true; }
+
+    Socket* getSocket() { return m_socket.get(); }
+    bool isConnect() const { return s_isConnect.load(); }
+    bool isReconnect() const { return s_isReconnect; }
+
+    // The login command: one line of JSON whose values are escaped.
+    static std::string loginCommand(bool reconnect, const std::string& account, const std::string& code,
+                                    const std::string& time, const std::string& version,
+                                    const std::string& deviceId, const std::string& platform, int fightModel);
+
+private:
+    GameManager() = default;
+
+    // Connect thread body.
+    static void login(std::shared_ptr<Socket> socket, std::shared_ptr<std::atomic<bool>> done);
+    void joinFinishedConnectThreads(bool all);
+
+    struct ConnectThread {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
+    std::shared_ptr<Socket> m_socket;
+    std::vector<ConnectThread> m_connectThreads;
+    bool m_timeoutScheduled = false;
+
+    static std::atomic<bool> s_isConnect;
+    static bool s_isReconnect;
+};

@@ -1,0 +1,171 @@
+#include "Classes/main/MessageHandler.h"
+
+#include "Classes/main/Msg.h"
+#include "Classes/main/SessionUi.h"
+
+#include "Classes/main/MainScheduler.h"
+#include "marmot/MMScheduler.h"
+#include "marmot/support/MMNotificationCenter.h"
+
+#include <cstring>
+
+namespace {
+
+MessageHandler* s_sharedHandler = nullptr;
+
+// Replies that end a request's wait: their arrival hides the loading indicator.
+const char* const kLoadingList[] = {
+    "CharacterLogin", "CharacterAllInfo", "CreateCharacterResult", "CharacterUpProperty", "NpcUpProperty",
+    "ChangeNpcPosition", "EquipGet", "EquipEquip", "LvUpEquip", "MagicGet", "MagicEquip", "DataLevelUpMagic",
+    "DataNpcEaten", "DataEquipHorse", "DataSellHorse", "ItemGet", "HorseGet", "ItemUse", "DataAttackArena",
+    "ArenaDataGet", "DataAttackLevel", "GetLevelRecordsToClient", "BuyAttackLevelTimes", "SweepLevelRes",
+    "CoolDownSweepLevel", "ArenaDataPointsGet", "ArenaDataAwardGet", "GetLiudaoStatus", "GetLiudaoSummary",
+    "GetAttackLiudao", "Buy_LiudaoReviveTime", "GetLiudaoRankList", "DataGetRecruitInfo", "DataRecruitNpc",
+    "RecruitBySpiritNPC", "DataReleaseSoul", "DataEvolveLevel", "DataEvolve", "DataCombineBudda",
+    "ReadMaikl", "SendMail", "MailGetMail", "DataGetAttach", "AddFriendsToClient", "GetFriendsToClient",
+    "DataGetFans", "Speak", "AllAnnouncements", "CashOutDailyExp", "EatDailyPeach", "GetMyCollections",
+    "ItemBuy", "generalError", "AnotherOnline", "AccountFrozen", "DataBoughtVipGifts", "RetrieveLevelAward",
+    "DataTodayPeachStatus", "DataSignToday", "RearrangeNpc", "DataEatPeach", "DataDeleteFriend",
+    "DataGetFirstTopUpAward", "DataBuyStamina", "DataViewTeam", "DataTopUp", "DataBuyQi", "ExecutionError",
+    "LevelUpAward", "DailyTempleAward", "CurrentTempleTask", "NextTempleTask", "GhostStatus",
+    "SendGhostResult", "KickGhost", "UITempleAssistants", "TempleRanks", "DataBuyGodStamina",
+    "DataCaptureHorseResult", "DataCaptureHorseEvent", "DataUpdateMagic", "UpdateEquip", "UpdateHorse",
+    "DataFinishGuide", "GetFenbaoResult", "GetFenbaoStatus", "GetWeiboAward", "UseActivationCode",
+    "LiudaoNextDay", "SystemMessage", "DataActivateHorseGenius", "DataRefreshHorseGenius",
+    "GetGhostLordList", "FightGhostLord", "SummonGhostLord", "LevelUpTower", "KickedOff", "DataDeleteNpc",
+    "DataJubaopenStatus", "DataLevelUpJubaopen", "DataSaleList", "CollectionAchievementStatus",
+    "TakeCollectionAchievement", "TopUpAwardList", "TakeTopUpAward", "VipSalaryStatus",
+    "CollectTodayVipSalary", "LevelAchievementStatus", "TakeLevelAchievementAward", "DataChangeName",
+    "DataLundaoStatus", "DataAdmireLundao", "DataAttackLundao", "DataTakeTopArenaAward", "TakeDownloadAward",
+    "DataTaskFinished", "MonthVipStatus", "TakeDailyMonthVipAward", "DessembleEquip", "DessembleMagic",
+    "CombineEquip", "DataGetAllOnceTopUpAwards", "DataTakeOnceTopUpAwards", "DataGetNewcomerAwardList",
+    "DataTakeNewcomerAward", "DataGetVIPShopItems", "DataBuyVIPShopItem", "DataShilianchou",
+    "DataGetCurrentFateInfo", "DataGetSecondTopUpAward", "DataTakeFate", "DataGetDailyTopUpAward",
+    "DataEquipEvolve", "DataTianYuanCollectStatus", "DataTakeTianYuanCollectAward", "DataGemSaleList",
+    "DataBuyGemShopItem", "DataGetTreasureAwardsList", "DataTakeTreasureAwards", "DataSelectSect",
+    "DataChangeSect", "DataGetSectAllJobInfo", "DataTakeSectTitleAward", "DataGetSectItemList",
+    "DataBuySectItem", "DataGetTempleListOfMap", "DataGetSectRankInfo", "DataChangeTempleMap",
+    "DataTakeSectCreditAward", "DataClearChangeTempleMapTime", "DataAttackTemple", "DataBuyTaoFaLing",
+    "DataGetMapTempleCount", "DataSectAttackReportList", "DataSectStrikeback", "DataUpgradeActorRank",
+    "DataReduceActorRank", "DataGetTopConsumptionList", "GetConsumptionAwardList", "TakeConsumptionAward",
+    "ReturnGiftTaken", "DataSectViewTeam", "DataUpdateBattlePower", "DataAttackTempleNeedRefresh",
+    "DataSectStrikebackResult", "DataSectTempleReturnToBase", "DataGetAlchimestStatus", "DataMakeAlchimest",
+    "DataHasUnopitionStatus", "CompleteTempleTask", "DataTakeBelieverRankAward", "DataTopUpGoodList",
+    "DataTakeCommentAward", "XianWangStatus", "XianWangBaoMing", "XianWangXiaZhu", "XianWangHistory",
+    "XianWangLast", "XianWangBaiXian", "XianWangRecord", "TypeOneAttackArena", "TypeOneDessembleEquip",
+    "ShareGameStatus", "ShareGameResult",
+};
+
+}  // namespace
+
+MessageHandler* MessageHandler::shareMessageHandler()
+{
+    if (s_sharedHandler == nullptr) {
+        s_sharedHandler = create();
+        if (s_sharedHandler) s_sharedHandler->retain();
+    }
+    return s_sharedHandler;
+}
+
+MessageHandler* MessageHandler::create()
+{
+    auto* handler = new MessageHandler();
+    if (!handler->init()) {
+        delete handler;
+        return nullptr;
+    }
+    handler->autorelease();
+    return handler;
+}
+
+void MessageHandler::resetForTests()
+{
+    if (s_sharedHandler == nullptr) return;
+    MessageHandler* handler = s_sharedHandler;
+    s_sharedHandler = nullptr;
+    if (handler->m_scheduled) {
+        MainScheduler::get()->unscheduleSelector(
+            schedule_selector(MessageHandler::update), handler);
+        handler->m_scheduled = false;
+    }
+    handler->release();
+}
+
+MessageHandler::~MessageHandler()
+{
+    for (Msg* msg : m_queue) msg->release();
+    m_queue.clear();
+}
+
+bool MessageHandler::init()
+{
+    pushBackProtoc();
+    MainScheduler::get()->scheduleSelector(
+        schedule_selector(MessageHandler::update), this, 0.0f, false);
+    m_scheduled = true;
+    return true;
+}
+
+void MessageHandler::pushBackProtoc()
+{
+    for (const char* name : kLoadingList) m_loadingList.push_back(name);
+}
+
+void MessageHandler::postMessage(Msg* msg)
+{
+    if (msg == nullptr || msg->getName() == nullptr) return;
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    msg->retain();
+    m_queue.push_back(msg);
+}
+
+void MessageHandler::postAndRelease(Msg* msg)
+{
+    if (msg == nullptr) return;
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    if (msg->getName() != nullptr) {
+        msg->retain();
+        m_queue.push_back(msg);
+    }
+    msg->release();
+}
+
+void MessageHandler::postEvent(const char* name)
+{
+    auto* msg = new Msg();
+    msg->setName(name);
+    postAndRelease(msg);
+}
+
+size_t MessageHandler::pendingCount()
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return m_queue.size();
+}
+
+void MessageHandler::update(float dt)
+{
+    (void)dt;
+    Msg* msg = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        if (m_queue.empty()) return;
+        // The queue's reference becomes this frame's reference.
+        msg = m_queue.front();
+        m_queue.pop_front();
+    }
+    handlerMessage(msg);
+    msg->release();
+}
+
+void MessageHandler::handlerMessage(Msg* msg)
+{
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(msg->getName(), msg);
+    for (const char* name : m_loadingList) {
+        if (std::strcmp(name, msg->getName()) == 0) {
+            SessionUi::removeLoading();
+            SessionUi::resetLoadingTimeouts();
+            break;
+        }
+    }
+}

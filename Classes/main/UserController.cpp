@@ -1,0 +1,212 @@
+#include "Classes/main/UserController.h"
+
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/GameManager.h"
+#include "Classes/main/Msg.h"
+#include "Classes/main/SessionUi.h"
+#include "Classes/main/protocol/Morvane.pb.h"
+
+#include "marmot/cocoa/MMString.h"
+#include "marmot/support/MMNotificationCenter.h"
+
+#include <vector>
+
+namespace {
+
+struct Subscription {
+    const char* name;
+    marmot::SEL_CallFuncO handler;
+};
+
+const Subscription kSubscriptions[] = {
+    {"generalError", callfuncO_selector(UserController::generalError)},
+    {"AnotherOnline", callfuncO_selector(UserController::antoherLogin)},
+    {"AccountFrozen", callfuncO_selector(UserController::accountFrozen)},
+    {"LevelUpAward", callfuncO_selector(UserController::getLevelUpAward)},
+    {"RetrieveLevelAward", callfuncO_selector(UserController::retrieveLevelAward)},
+    {"ExecutionError", callfuncO_selector(UserController::executionError)},
+    {"netError", callfuncO_selector(UserController::netError)},
+    {"KickedOff", callfuncO_selector(UserController::kickOff)},
+    {"SystemMessage", callfuncO_selector(UserController::systemMessage)},
+    {"DataTakeCommentAward", callfuncO_selector(UserController::commentAward)},
+    {"VersionTooLow", callfuncO_selector(UserController::getVersionLow)},
+    {"reconnect", callfuncO_selector(UserController::reconnect)},
+    {"connectError", callfuncO_selector(UserController::connectError)},
+    {"connected", callfuncO_selector(UserController::connected)},
+    {"removeLoading", callfuncO_selector(UserController::removeLoading)},
+};
+
+// Parses the body of a queued message; a body that does not parse leaves the
+// fields that were not read at their defaults.
+template <typename Message>
+void parse(marmot::MMObject* object, Message& message)
+{
+    auto* msg = dynamic_cast<Msg*>(object);
+    if (msg == nullptr || msg->getBody() == nullptr) return;
+    message.ParseFromArray(msg->getBody(), msg->getLength());
+}
+
+template <typename Repeated>
+std::vector<const Vx::Protocol::Award*> awardsOf(const Repeated& repeated)
+{
+    std::vector<const Vx::Protocol::Award*> awards;
+    for (const auto& award : repeated) awards.push_back(&award);
+    return awards;
+}
+
+marmot::MMNotificationCenter* centre()
+{
+    return marmot::MMNotificationCenter::sharedNotificationCenter();
+}
+
+void postQuit()
+{
+    centre()->postNotification("uiQuit", marmot::MMString::create("1"));
+}
+
+}  // namespace
+
+UserController* UserController::create()
+{
+    auto* controller = new UserController();
+    if (!controller->init()) {
+        delete controller;
+        return nullptr;
+    }
+    controller->autorelease();
+    return controller;
+}
+
+bool UserController::init()
+{
+    for (const Subscription& subscription : kSubscriptions) {
+        centre()->addObserver(this, subscription.handler, subscription.name, nullptr);
+    }
+    return true;
+}
+
+void UserController::unsubscribeAll()
+{
+    for (const Subscription& subscription : kSubscriptions) centre()->removeObserver(this, subscription.name);
+}
+
+void UserController::generalError(marmot::MMObject* msg)
+{
+    Vx::Protocol::GeneralError error;
+    parse(msg, error);
+    SessionUi::showToast(error.message().empty() ? SessionUi::wordByKey("UnknownError") : error.message());
+}
+
+void UserController::antoherLogin(marmot::MMObject* msg)
+{
+    (void)msg;
+    GameInfo* info = GameInfo::getInstance();
+    // Cleared before a reconnect of the loading time-out: the notice that
+    // reconnect provokes is ignored once.
+    if (info->getIsOther()) {
+        SessionUi::showMessageBox(SessionUi::wordByKey("LoginOtherPlCompel"));
+        postQuit();
+    }
+    info->setIsOther(true);
+}
+
+void UserController::accountFrozen(marmot::MMObject* msg)
+{
+    (void)msg;
+    SessionUi::showMessageBox(SessionUi::wordByKey("BlockAccount"));
+}
+
+void UserController::getLevelUpAward(marmot::MMObject* msg)
+{
+    Vx::Protocol::LevelUpAward award;
+    parse(msg, award);
+    GameInfo* info = GameInfo::getInstance();
+    switch (award.ischaracter()) {
+    case 0: info->setIsCharacterLvUp(true); break;
+    case 1: info->setIsTempleLvUp(true); break;
+    case 2: info->setIsAlchemyLvUp(true); break;
+    default: break;
+    }
+    centre()->postNotification("uiLevelUpAward");
+    centre()->postNotification("UIUpdatePersonData");
+}
+
+void UserController::retrieveLevelAward(marmot::MMObject* msg)
+{
+    Vx::Protocol::RetrieveLevelAward award;
+    parse(msg, award);
+    SessionUi::dealWithAward(awardsOf(award.awards()));
+    centre()->postNotification("uiRetrieveLevelAward");
+}
+
+void UserController::executionError(marmot::MMObject* msg)
+{
+    (void)msg;
+    SessionUi::showToast(SessionUi::wordByKey("CouductError"));
+}
+
+void UserController::netError(marmot::MMObject* msg)
+{
+    (void)msg;
+    SessionUi::showMessageBox(SessionUi::wordByKey("ServerBusyReLater"));
+    postQuit();
+    SessionUi::removeLoading();
+}
+
+void UserController::kickOff(marmot::MMObject* msg)
+{
+    Vx::Protocol::KickedOff kicked;
+    parse(msg, kicked);
+    if (!kicked.message().empty()) SessionUi::showMessageBox(kicked.message());
+    postQuit();
+}
+
+void UserController::systemMessage(marmot::MMObject* msg)
+{
+    Vx::Protocol::SystemMessage message;
+    parse(msg, message);
+    SessionUi::showMessageBox(message.message());
+}
+
+void UserController::commentAward(marmot::MMObject* msg)
+{
+    Vx::Protocol::TakeCommentAward award;
+    parse(msg, award);
+    if (award.award_size() > 0) {
+        SessionUi::dealWithAward(awardsOf(award.award()));
+    } else {
+        SessionUi::showToast("谢谢评价，奖励已经发送");
+    }
+    GameInfo::getInstance()->donePingjia();
+}
+
+void UserController::getVersionLow(marmot::MMObject* msg)
+{
+    Vx::Protocol::VersionTooLow message;
+    parse(msg, message);
+    SessionUi::showMessageBox(message.message());
+}
+
+void UserController::reconnect(marmot::MMObject* msg)
+{
+    (void)msg;
+    GameManager::shareManager()->reConnect();
+}
+
+void UserController::connectError(marmot::MMObject* msg)
+{
+    (void)msg;
+    GameManager::shareManager()->closeSocket();
+}
+
+void UserController::connected(marmot::MMObject* msg)
+{
+    (void)msg;
+    GameManager::shareManager()->doLogin();
+}
+
+void UserController::removeLoading(marmot::MMObject* msg)
+{
+    (void)msg;
+    SessionUi::removeLoading();
+}
