@@ -1,6 +1,8 @@
 #pragma once
 // Reference-counted base of every engine and game object.
 
+#include "marmot/MMMacros.h"
+
 namespace marmot {
 
 class MMObject;

@@ -65,7 +65,8 @@ void MMPrettyPrinter::visit(const MMArray* p)
     MMARRAY_FOREACH(p, obj)
     {
         if (i > 0) _result += "\n";
-        snprintf(buf, sizeof(buf), "%s%02d: ", _indentStr.c_str(), i);
+        snprintf(buf, sizeof(buf), "%02d: ", i);
+        _result += _indentStr;
         _result += buf;
         MMPrettyPrinter v(_indentLevel);
         obj->acceptVisitor(v);
