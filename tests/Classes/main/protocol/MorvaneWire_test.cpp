@@ -198,6 +198,34 @@ std::vector<WireCase> statedByteStrings()
                                      EXPECT_EQ(m.equiplist(1).id(), 10);
                                  },
                                  "0A 02 08 07 0A 02 08 08 1A 02 08 09 1A 02 08 0A"));
+    c.push_back(wire<P::AllInfo>("one element in each list, then the two numbers",
+                                 "0A 00 12 00 1A 00 22 00 2A 00 32 00 3A 00 42 00 48 01 50 02", Init::No,
+                                 [](const P::AllInfo& m) {
+                                     EXPECT_EQ(m.npclist_size(), 1);
+                                     EXPECT_EQ(m.magiclist_size(), 1);
+                                     EXPECT_EQ(m.equiplist_size(), 1);
+                                     EXPECT_EQ(m.itemlist_size(), 1);
+                                     EXPECT_EQ(m.spiritlist_size(), 1);
+                                     EXPECT_EQ(m.horselist_size(), 1);
+                                     EXPECT_EQ(m.magicfraglist_size(), 1);
+                                     EXPECT_EQ(m.booklist_size(), 1);
+                                     EXPECT_EQ(m.exp(), 1);
+                                     EXPECT_EQ(m.nextlevelexp(), 2);
+                                 }));
+    c.push_back(wire<P::TopUp>("top-up complete", "08 64 10 C8 01 18 03", Init::Yes, [](const P::TopUp& m) {
+        EXPECT_EQ(m.dollar(), 100);
+        EXPECT_EQ(m.newdollar(), 200);
+        EXPECT_EQ(m.newvip(), 3);
+    }));
+    c.push_back(wire<P::RoutineActivityStatus>("routine status complete", "08 01 10 00 18 01", Init::Yes,
+                                               [](const P::RoutineActivityStatus& m) { EXPECT_TRUE(m.robberytripled()); }));
+    c.push_back(wire<P::GetDailyTopUpAward>("one award", "0A 06 80 02 05 D0 02 00", Init::No,
+                                            [](const P::GetDailyTopUpAward& m) {
+                                                ASSERT_EQ(m.awardlist_size(), 1);
+                                                EXPECT_EQ(m.awardlist(0).entitytype(), P::ENTITY_TYPE_5);
+                                                EXPECT_TRUE(m.awardlist(0).has_satisfied());
+                                                EXPECT_FALSE(m.awardlist(0).has_preview());
+                                            }));
     c.push_back(wire<P::TopUp>("top-up dollar only", "08 64", Init::No, [](const P::TopUp& m) {
         EXPECT_EQ(m.dollar(), 100);
         EXPECT_FALSE(m.has_newdollar());
@@ -260,6 +288,26 @@ std::vector<WireCase> statedByteStrings()
                                }));
     c.push_back(wire<P::Book>("field 36 tag", "A0 02 09", Init::No,
                               [](const P::Book& m) { EXPECT_EQ(m.poisondefinc(), 9); }));
+    // Four doubles of nine bytes each, and two-byte tags from field 21 on.
+    c.push_back(wire<P::Magic>("all eighteen fields",
+                               "08 01 12 01 61 18 02 20 01 28 05 30 00 38 01 40 00 48 0A 50 00"
+                               " 59 00 00 00 00 00 00 F8 3F 61 00 00 00 00 00 00 02 40"
+                               " 69 00 00 00 00 00 00 F0 BF 71 00 00 00 00 00 00 E0 3F"
+                               " 78 03 A8 01 07 F8 01 02 80 02 01",
+                               Init::Yes, [](const P::Magic& m) {
+                                   EXPECT_EQ(m.name(), "a");
+                                   EXPECT_EQ(m.typeid_(), 2);
+                                   EXPECT_EQ(m.category(), 1);
+                                   EXPECT_EQ(m.equippart(), P::MAGIC_PART_NOT_WORN);
+                                   EXPECT_TRUE(m.has_equippart());
+                                   EXPECT_EQ(m.buffattack(), 1.5);
+                                   EXPECT_EQ(m.buffdefense(), 2.25);
+                                   EXPECT_EQ(m.buffmagic(), -1.0);
+                                   EXPECT_EQ(m.buffhp(), 0.5);
+                                   EXPECT_EQ(m.magicpower(), 3);
+                                   EXPECT_EQ(m.nextlevelexp(), 7);
+                               }));
+    c.push_back(wire<P::UpdateHorse>("no mounts", "", Init::Yes, [](const P::UpdateHorse&) {}));
     c.push_back(wire<P::TryPeiyang>("delta -5 takes ten bytes", "58 FB FF FF FF FF FF FF FF FF 01", Init::No,
                                     [](const P::TryPeiyang& m) { EXPECT_EQ(m.deltaattack(), -5); }));
     c.push_back(wire<P::EquipEaten>("nothing eaten", "", Init::Yes, [](const P::EquipEaten&) {}));
@@ -337,6 +385,11 @@ std::vector<WireCase> statedByteStrings()
                                            "08 05 08 06"));
     c.push_back(wire<P::CombineEquip>("awards on field 2", "12 00", Init::No,
                                       [](const P::CombineEquip& m) { EXPECT_EQ(m.awards_size(), 1); }));
+    // The undeclared field 1 is kept by the runtime and written after field 2.
+    c.push_back(wire<P::CombineEquip>("field 1 is not declared", "08 01 12 00", Init::No,
+                                      [](const P::CombineEquip& m) { EXPECT_EQ(m.awards_size(), 1); }, "12 00 08 01"));
+    c.push_back(wire<P::TakeDownloadAward>("no fields, whatever arrives", "08 01 12 01 61", Init::Yes,
+                                           [](const P::TakeDownloadAward&) {}));
     c.push_back(wire<P::TempleEventList>("horses packed", "0A 02 05 06", Init::Yes,
                                          [](const P::TempleEventList& m) {
                                              ASSERT_EQ(m.horses_size(), 2);
