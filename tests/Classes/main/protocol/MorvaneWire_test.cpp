@@ -600,6 +600,16 @@ TEST(MorvaneWire, ReadingRules)
         EXPECT_EQ(written(m), "12 07 08 05 12 03 61 62 63");
     }
     {
+        // Parsing starts from an empty message: nothing of an earlier body stays.
+        P::GeneralError m;
+        const std::string first = bytes("08 0B 12 03 61 62 63");
+        const std::string second = bytes("08 0C");
+        ASSERT_TRUE(m.ParseFromArray(first.data(), static_cast<int>(first.size())));
+        ASSERT_TRUE(m.ParseFromArray(second.data(), static_cast<int>(second.size())));
+        EXPECT_EQ(m.error(), 12);
+        EXPECT_FALSE(m.has_message());
+    }
+    {
         // A bool reads true for any non-zero varint. Today's runtime looks at
         // all 64 bits, so a value whose low 32 bits are zero reads true too.
         P::AnotherOnline m;
