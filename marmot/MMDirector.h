@@ -27,6 +27,10 @@ typedef enum {
     kMMDirectorProjectionDefault = kMMDirectorProjection3D,
 } mmDirectorProjection;
 
+// Draw calls of the current statistics window: every draw call adds to it.
+extern unsigned int g_uNumberOfDraws;
+#define MM_INCREMENT_GL_DRAWS(__n__) (::marmot::g_uNumberOfDraws += (__n__))
+
 // Recomputes the projection for kMMDirectorProjectionCustom.
 class MMDirectorDelegate {
 public:

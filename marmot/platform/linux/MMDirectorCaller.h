@@ -1,0 +1,44 @@
+#pragma once
+// The frame timer of the Linux layer: calls the director's mainLoop once per
+// frame interval (in 60 Hz refreshes, like a display link) and pumps the SDL
+// events between frames.
+#include <functional>
+
+namespace marmot {
+
+class MMDirectorCaller {
+public:
+    static MMDirectorCaller* sharedDirectorCaller();
+    // Stops the loop and forgets the shared caller.
+    static void destroy();
+
+    // Runs frames until the director is torn down or the window is closed.
+    void startMainLoop();
+    // Frame interval = (int)(seconds x 60) refreshes.
+    void setAnimationInterval(double seconds);
+    // One frame: make the view's context current and run the director's mainLoop.
+    void doCaller();
+    // Handles every pending SDL event; false once the user asked to quit.
+    bool pumpEvents();
+
+    int interval() const { return m_interval; }
+    void setInterval(int interval) { m_interval = interval; }
+
+    // Ends the director after this many frames (0: no limit).
+    void setFrameLimit(unsigned int frames) { m_frameLimit = frames; }
+    // Called before each frame with the number of frames already run.
+    void setFrameCallback(std::function<void(unsigned int)> callback) { m_frameCallback = std::move(callback); }
+    unsigned int framesRun() const { return m_framesRun; }
+
+private:
+    MMDirectorCaller() = default;
+
+    int m_interval = 1;
+    unsigned int m_frameLimit = 0;
+    unsigned int m_framesRun = 0;
+    bool m_running = false;
+    bool m_stop = false;
+    std::function<void(unsigned int)> m_frameCallback;
+};
+
+} // namespace marmot

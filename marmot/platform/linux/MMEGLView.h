@@ -1,0 +1,75 @@
+#pragma once
+// The GL view on Linux: an SDL2 window with an OpenGL ES 2.0 context (RGBA8,
+// 24-bit depth, 8-bit stencil), or a hidden one under SDL's offscreen driver.
+// It turns mouse, finger and text events into the engine's touches and text
+// input, and simulates the on-screen keyboard around text input.
+#include "marmot/cocoa/MMGeometry.h"
+#include "marmot/platform/MMEGLViewProtocol.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+namespace marmot {
+
+class MMEGLView : public MMEGLViewProtocol {
+public:
+    MMEGLView();
+    ~MMEGLView() override;
+
+    static MMEGLView* sharedOpenGLView();
+
+    // Opens the window of width x height points and its GL context; the frame
+    // size becomes the drawable size in pixels. False (with a log line) when
+    // SDL or the GL context cannot be had.
+    bool createWindow(const char* title, int width, int height);
+
+    void end() override;
+    bool isOpenGLReady() override;
+    void swapBuffers() override;
+    void setIMEKeyboardState(bool bOpen) override;
+    virtual bool setContentScaleFactor(float contentScaleFactor);
+    float getContentScaleFactor() const;
+
+    // Makes the view's GL context current on the calling thread.
+    void makeCurrent();
+    // One SDL event: touches, text input and keys; true when it was used.
+    bool handleEvent(const SDL_Event& event);
+
+    // Frame size in pixels.
+    int getWidth() const;
+    int getHeight() const;
+
+    // Pixels of the frame, rows bottom-up as GL gives them, RGBA8.
+    bool readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba);
+    // The next swapBuffers keeps a copy of the whole frame first.
+    void requestCapture();
+    // The copy made by the last requested capture (bottom-up rows).
+    bool takeCapture(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    // Simulated keyboard.
+    bool isKeyboardShown() const;
+    const MMRect& getCaretRect() const;
+    // True while the GL view owns text input (after setIMEKeyboardState(true)).
+    bool isTextInputActive() const;
+    // Called for a touch that begins while the keyboard shows (a native edit
+    // box ends its editing here); touches then do not reach the engine.
+    void setTouchWhileKeyboardShownHandler(std::function<void()> handler);
+    const std::string& getMarkedText() const;
+
+private:
+    void handleMouseOrFinger(int phase, int id, float xPixels, float yPixels);
+    void showKeyboard();
+    void hideKeyboard();
+    void dropMarkedText();
+    void closeWindow();
+
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace marmot
