@@ -1,0 +1,39 @@
+#pragma once
+// A throw-away resource tree for tests: <tmp>/res is the bundle and
+// <tmp>/data the per-user data folder (writable folder <tmp>/data/Documents/).
+// Construction points the file utilities and the user defaults at it;
+// destruction removes it and leaves fresh singletons behind.
+
+#include <string>
+
+namespace marmot {
+namespace test {
+
+class ResourceFixture {
+public:
+    ResourceFixture();
+    ~ResourceFixture();
+    ResourceFixture(const ResourceFixture&) = delete;
+    ResourceFixture& operator=(const ResourceFixture&) = delete;
+
+    const std::string& root() const { return m_root; }
+    std::string resourcePath(const std::string& relative) const;
+    std::string writablePath(const std::string& relative) const;
+
+    // Writes bytes under the bundle or the writable folder (folders made).
+    std::string writeResource(const std::string& relative, const std::string& bytes) const;
+    std::string writeWritable(const std::string& relative, const std::string& bytes) const;
+
+    // Drops the file utilities and user-default singletons (a "restart").
+    static void resetEngineFiles();
+
+private:
+    std::string m_root;
+};
+
+// Writes a file, creating its folders; returns the path.
+std::string writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+
+}  // namespace test
+}  // namespace marmot

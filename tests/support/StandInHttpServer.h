@@ -1,0 +1,71 @@
+#pragma once
+// A small HTTP/1.1 server on 127.0.0.1 (ephemeral port) for tests: one
+// connection at a time, one request per connection, answered by a handler.
+// The loop serves at most a fixed number of requests and stops cleanly.
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace marmot {
+namespace test {
+
+struct StandInHttpRequest {
+    std::string method;
+    std::string path;
+    std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;
+};
+
+struct StandInHttpReply {
+    int status = 200;
+    std::string body;
+    std::vector<std::string> headers;  // extra lines such as "Location: /x"
+    // When set, the reply waits until releaseHeldReplies() or stop().
+    bool hold = false;
+};
+
+class StandInHttpServer {
+public:
+    using Handler = std::function<StandInHttpReply(const StandInHttpRequest&)>;
+
+    explicit StandInHttpServer(Handler handler, int maxRequests = 1000);
+    ~StandInHttpServer();
+    StandInHttpServer(const StandInHttpServer&) = delete;
+    StandInHttpServer& operator=(const StandInHttpServer&) = delete;
+
+    bool start();
+    void stop();
+    int port() const { return m_port; }
+    std::string baseUrl() const;
+
+    std::vector<StandInHttpRequest> requests() const;
+    size_t requestCount() const;
+    void releaseHeldReplies();
+
+    // A port on 127.0.0.1 that nothing listens on (bound, then closed).
+    static int unusedPort();
+
+private:
+    void serve();
+    void handleConnection(int fd);
+
+    Handler m_handler;
+    int m_maxRequests;
+    int m_listenFd = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_release;
+    bool m_released = false;
+    std::vector<StandInHttpRequest> m_requests;
+};
+
+}  // namespace test
+}  // namespace marmot
