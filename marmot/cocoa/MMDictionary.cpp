@@ -7,6 +7,7 @@
 #include "marmot/cocoa/MMDataVisitor.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/cocoa/MMString.h"
+#include "marmot/platform/MMFileUtils.h"
 
 namespace marmot {
 
@@ -292,9 +293,8 @@ MMDictionary* MMDictionary::createWithDictionary(MMDictionary* srcDict)
 
 MMDictionary* MMDictionary::createWithContentsOfFileThreadSafe(const char* pFileName)
 {
-    (void)pFileName;
-    // Filled in once the file utilities can read property lists.
-    return nullptr;
+    if (pFileName == nullptr) return nullptr;
+    return MMFileUtils::sharedFileUtils()->createCCDictionaryWithContentsOfFile(pFileName);
 }
 
 MMDictionary* MMDictionary::createWithContentsOfFile(const char* pFileName)

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "marmot/cocoa/MMDataVisitor.h"
+#include "marmot/platform/MMFileUtils.h"
 
 namespace marmot {
 
@@ -129,9 +130,12 @@ MMString* MMString::createWithData(const unsigned char* pData, unsigned long nLe
 
 MMString* MMString::createWithContentsOfFile(const char* pszFileName)
 {
-    (void)pszFileName;
-    // Filled in once the file utilities exist.
-    return nullptr;
+    if (pszFileName == nullptr) return nullptr;
+    unsigned long size = 0;
+    unsigned char* pData = MMFileUtils::sharedFileUtils()->getFileData(pszFileName, "rb", &size);
+    MMString* pRet = createWithData(pData, size);
+    delete[] pData;
+    return pRet;
 }
 
 }  // namespace marmot

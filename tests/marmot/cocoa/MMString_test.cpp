@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "TrackedObject.h"
+#include "marmot/cocoa/MMDictionary.h"
 #include "marmot/cocoa/MMDouble.h"
 #include "marmot/cocoa/MMFloat.h"
 #include "marmot/cocoa/MMGeometryFromString.h"
@@ -96,6 +98,42 @@ TEST_F(StringTest, PrettyPrinterOfScalars)
     char addr[32];
     snprintf(addr, sizeof(addr), "%p", (void*)&plain);
     EXPECT_EQ(addr, p.getResult());
+}
+
+// Writes a fixture file into the temp folder and returns its full path.
+std::string writeTemp(const std::string& name, const std::string& bytes)
+{
+    std::string path = testing::TempDir() + name;
+    FILE* f = fopen(path.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    return path;
+}
+
+TEST_F(StringTest, ContentsOfFilesThroughFileUtilities)
+{
+    const std::string text = writeTemp("h1_text.bin", std::string("ab\0cd", 5));
+    MMString* s = MMString::createWithContentsOfFile(text.c_str());
+    ASSERT_NE(nullptr, s);
+    EXPECT_STREQ("ab", s->getCString());
+    EXPECT_EQ(nullptr, MMString::createWithContentsOfFile((testing::TempDir() + "h1_missing.txt").c_str()));
+
+    const std::string plist = writeTemp("h1_dict.plist",
+                                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                        "<plist version=\"1.0\"><dict>"
+                                        "<key>b</key><string>x</string>"
+                                        "<key>a</key><array><string>1</string></array>"
+                                        "</dict></plist>\n");
+    MMDictionary* dict = MMDictionary::createWithContentsOfFile(plist.c_str());
+    ASSERT_NE(nullptr, dict);
+    EXPECT_EQ(2u, dict->count());
+    EXPECT_STREQ("x", dict->valueForKey("b")->getCString());
+    EXPECT_STREQ("b", dict->m_pElements->getStrKey());  // file order kept
+    EXPECT_EQ(nullptr, MMDictionary::createWithContentsOfFile((testing::TempDir() + "h1_missing.plist").c_str()));
+    MMDictionary* owned = MMDictionary::createWithContentsOfFileThreadSafe(plist.c_str());
+    ASSERT_NE(nullptr, owned);
+    EXPECT_EQ(0u, owned->autoreleaseCount());
+    owned->release();
 }
 
 TEST(GeometryFromStringTest, PointsAndSizes)
