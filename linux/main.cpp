@@ -1,8 +1,138 @@
-// Process entry of the client on Linux.
+// Process entry of the client on Linux. Until the game's main scene exists it
+// runs the engine's demo: the application with an empty running scene.
+//   marmot-client [--frames N] [--screenshot FILE] [--size WxH]
+// --frames N ends after N frames; --screenshot writes the last frame as a PNG.
+// Headless with SDL_VIDEODRIVER=offscreen.
+#include "marmot/MMDirector.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/platform/MMApplication.h"
+#include "marmot/platform/linux/MMDirectorCaller.h"
+#include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/platform/linux/MMScreenshot.h"
+
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace marmot;
+
+struct Options {
+    unsigned int frames = 0;
+    std::string screenshot;
+    int width = 640;
+    int height = 960;
+};
+
+void usage()
+{
+    std::fprintf(stderr, "usage: marmot-client [--frames N] [--screenshot FILE] [--size WxH]\n");
+}
+
+bool parsePositive(const char* text, long max, long& out)
+{
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v <= 0 || v > max)
+        return false;
+    out = v;
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--frames" && i + 1 < argc) {
+            long v = 0;
+            if (!parsePositive(argv[++i], 100000000L, v))
+                return false;
+            options.frames = static_cast<unsigned int>(v);
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            options.screenshot = argv[++i];
+        } else if (arg == "--size" && i + 1 < argc) {
+            std::string size = argv[++i];
+            size_t x = size.find('x');
+            long w = 0;
+            long h = 0;
+            if (x == std::string::npos || !parsePositive(size.substr(0, x).c_str(), 8192, w)
+                || !parsePositive(size.substr(x + 1).c_str(), 8192, h))
+                return false;
+            options.width = static_cast<int>(w);
+            options.height = static_cast<int>(h);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The engine's demo application: the game's start-up settings, one empty scene.
+class DemoApplication : public MMApplication {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        MMDirector* director = MMDirector::sharedDirector();
+        MMEGLView* view = MMEGLView::sharedOpenGLView();
+        director->setOpenGLView(view);
+
+        const MMSize& frame = view->getFrameSize();
+        float shortSide = frame.width < frame.height ? frame.width : frame.height;
+        float longSide = frame.width < frame.height ? frame.height : frame.width;
+        ResolutionPolicy policy = shortSide / longSide >= 0.6666667f ? kResolutionShowAll : kResolutionFixedWidth;
+        view->setDesignResolutionSize(640, 960, policy);
+
+        director->setAnimationInterval(1.0 / 30);
+        director->setDepthTest(false);
+        director->runWithScene(MMScene::create());
+        return true;
+    }
+
+    void applicationDidEnterBackground() override { MMDirector::sharedDirector()->pause(); }
+    void applicationWillEnterForeground() override { MMDirector::sharedDirector()->resume(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    std::printf("marmot-client: no application is wired in yet\n");
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        usage();
+        return 2;
+    }
+
+    MMEGLView* view = MMEGLView::sharedOpenGLView();
+    if (!view->createWindow("marmot", options.width, options.height))
+        return 1;
+
+    DemoApplication app;
+    MMDirectorCaller* caller = MMDirectorCaller::sharedDirectorCaller();
+    caller->setFrameLimit(options.frames);
+    if (!options.screenshot.empty()) {
+        unsigned int last = options.frames;
+        caller->setFrameCallback([view, last](unsigned int framesRun) {
+            // Without a frame limit any frame may be the last one.
+            if (last == 0 || framesRun + 1 == last)
+                view->requestCapture();
+        });
+    }
+
+    app.run();
+
+    if (!options.screenshot.empty()) {
+        std::vector<std::uint8_t> pixels;
+        int width = 0;
+        int height = 0;
+        if (!view->takeCapture(pixels, width, height)
+            || !MMScreenshot::writePNG(options.screenshot, pixels, width, height)) {
+            std::fprintf(stderr, "marmot-client: no screenshot written\n");
+            return 1;
+        }
+    }
     return 0;
 }

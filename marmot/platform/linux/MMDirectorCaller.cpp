@@ -1,0 +1,104 @@
+#include "marmot/platform/linux/MMDirectorCaller.h"
+
+#include "marmot/MMDirector.h"
+#include "marmot/platform/linux/MMAccelerometerSimulation.h"
+#include "marmot/platform/linux/MMEGLView.h"
+
+#include <SDL.h>
+#include <memory>
+
+namespace marmot {
+
+namespace {
+std::unique_ptr<MMDirectorCaller> s_sharedCaller;
+// A caller destroyed from inside its own loop lives until the loop returns.
+std::unique_ptr<MMDirectorCaller> s_retiredCaller;
+} // namespace
+
+MMDirectorCaller* MMDirectorCaller::sharedDirectorCaller()
+{
+    if (!s_sharedCaller)
+        s_sharedCaller.reset(new MMDirectorCaller());
+    return s_sharedCaller.get();
+}
+
+void MMDirectorCaller::destroy()
+{
+    if (!s_sharedCaller)
+        return;
+    s_sharedCaller->m_stop = true;
+    if (s_sharedCaller->m_running)
+        s_retiredCaller = std::move(s_sharedCaller);
+    else
+        s_sharedCaller.reset();
+}
+
+void MMDirectorCaller::setAnimationInterval(double seconds)
+{
+    int frames = static_cast<int>(seconds * 60.0);
+    m_interval = frames > 0 ? frames : 1;
+}
+
+void MMDirectorCaller::doCaller()
+{
+    MMEGLView* view = MMEGLView::sharedOpenGLView();
+    view->makeCurrent();
+    MMDirector::sharedDirector()->mainLoop();
+}
+
+bool MMDirectorCaller::pumpEvents()
+{
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT)
+            quit = true;
+        else
+            MMEGLView::sharedOpenGLView()->handleEvent(event);
+    }
+    // Accelerometer datagrams wait in their queue until the main thread takes them.
+    MMAccelerometerSimulation::deliverPending();
+    return !quit;
+}
+
+void MMDirectorCaller::startMainLoop()
+{
+    m_running = true;
+    m_stop = false;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 next = SDL_GetPerformanceCounter();
+    bool ending = false;
+    while (!m_stop) {
+        if (!pumpEvents() && !ending) {
+            MMDirector::sharedDirector()->end();
+            ending = true;
+        }
+        const Uint64 period = frequency * static_cast<Uint64>(m_interval) / 60;
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= next) {
+            if (m_frameCallback)
+                m_frameCallback(m_framesRun);
+            bool purging = ending;
+            doCaller();
+            ++m_framesRun;
+            if (purging)
+                break; // the director tore itself down in this tick
+            if (m_frameLimit && m_framesRun >= m_frameLimit && !ending) {
+                MMDirector::sharedDirector()->end();
+                ending = true;
+                next = now; // purge at once
+                continue;
+            }
+            next += period;
+            if (next < now)
+                next = now + period; // fell behind: do not try to catch up
+        } else {
+            Uint64 waitMs = (next - now) * 1000 / frequency;
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs > 0 ? waitMs : 1));
+        }
+    }
+    m_running = false;
+    s_retiredCaller.reset(); // may delete this: nothing touches members afterwards
+}
+
+} // namespace marmot

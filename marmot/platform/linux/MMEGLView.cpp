@@ -1,0 +1,473 @@
+#include "marmot/platform/linux/MMEGLView.h"
+
+#include "marmot/MMDirector.h"
+#include "marmot/MMMacros.h"
+#include "marmot/platform/MMCommon.h"
+#include "marmot/platform/linux/MMDirectorCaller.h"
+#include "marmot/platform/linux/MMGL.h"
+#include "marmot/platform/linux/MMLinuxSettings.h"
+#if __has_include("marmot/text_input_node/MMIMEDispatcher.h")
+#include "marmot/text_input_node/MMIMEDispatcher.h"
+#define MM_HAVE_IME_DISPATCHER 1
+#endif
+
+#include <SDL.h>
+#include <cstdlib>
+#include <cstring>
+
+namespace marmot {
+
+namespace {
+
+enum { kPhaseBegan, kPhaseMoved, kPhaseEnded, kPhaseCancelled };
+
+// The mouse is one finger with an id no SDL finger gets (those are made non-negative).
+const int kMouseTouchId = -1;
+// Text the keyboard simulation gives its caret room for, like a small system font.
+const float kSmallSystemFontSize = 12.0f;
+const float kKeyboardAnimationDuration = 0.25f;
+
+enum KeyboardEvent { kWillShow, kDidShow, kWillHide, kDidHide };
+
+void imeInsertText(const char* text, int length)
+{
+#ifdef MM_HAVE_IME_DISPATCHER
+    MMIMEDispatcher::sharedDispatcher()->dispatchInsertText(text, length);
+#else
+    (void)text;
+    (void)length;
+#endif
+}
+
+void imeDeleteBackward()
+{
+#ifdef MM_HAVE_IME_DISPATCHER
+    MMIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+#endif
+}
+
+void imeKeyboard(KeyboardEvent kind, const MMRect& begin, const MMRect& end, float duration)
+{
+#ifdef MM_HAVE_IME_DISPATCHER
+    MMIMEKeyboardNotificationInfo info;
+    info.begin = begin;
+    info.end = end;
+    info.duration = duration;
+    MMIMEDispatcher* dispatcher = MMIMEDispatcher::sharedDispatcher();
+    switch (kind) {
+    case kWillShow:
+        dispatcher->dispatchKeyboardWillShow(info);
+        break;
+    case kDidShow:
+        dispatcher->dispatchKeyboardDidShow(info);
+        break;
+    case kWillHide:
+        dispatcher->dispatchKeyboardWillHide(info);
+        break;
+    case kDidHide:
+        dispatcher->dispatchKeyboardDidHide(info);
+        break;
+    }
+#else
+    (void)kind;
+    (void)begin;
+    (void)end;
+    (void)duration;
+#endif
+}
+
+} // namespace
+
+struct MMEGLView::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    float contentScaleFactor = 1.0f;
+    bool mouseDown = false;
+    bool keyboardShown = false;
+    bool textInputActive = false;
+    MMRect caretRect;
+    MMRect keyboardRectShown;
+    MMRect keyboardRectHidden;
+    std::string markedText;
+    bool captureRequested = false;
+    bool captureValid = false;
+    std::vector<std::uint8_t> capture;
+    int captureWidth = 0;
+    int captureHeight = 0;
+    std::function<void()> touchWhileKeyboardShown;
+};
+
+MMEGLView::MMEGLView()
+    : m_impl(new Impl())
+{
+}
+
+MMEGLView::~MMEGLView()
+{
+    closeWindow();
+}
+
+MMEGLView* MMEGLView::sharedOpenGLView()
+{
+    static MMEGLView s_view;
+    return &s_view;
+}
+
+bool MMEGLView::createWindow(const char* title, int width, int height)
+{
+    if (m_impl->window)
+        closeWindow();
+    if (width <= 0 || height <= 0) {
+        MMLog("MMEGLView: bad window size %dx%d", width, height);
+        return false;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        MMLog("MMEGLView: SDL video: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Without stencil the clipping node silently stops clipping.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool headless = driver && std::strcmp(driver, "offscreen") == 0;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    m_impl->window = SDL_CreateWindow(title ? title : "marmot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      width, height, flags);
+    if (!m_impl->window) {
+        MMLog("MMEGLView: window: %s", SDL_GetError());
+        return false;
+    }
+    m_impl->context = SDL_GL_CreateContext(m_impl->window);
+    if (!m_impl->context || SDL_GL_MakeCurrent(m_impl->window, m_impl->context) != 0) {
+        MMLog("OpenGL ES 2.O is required. (%s)", SDL_GetError());
+        closeWindow();
+        return false;
+    }
+    // The director paces frames itself.
+    SDL_GL_SetSwapInterval(0);
+    mmGLLoadExtensions();
+
+    int stencil = 0;
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    if (stencil < 8)
+        MMLog("MMEGLView: only %d stencil bits; clipping will not work", stencil);
+
+    int drawW = 0;
+    int drawH = 0;
+    SDL_GL_GetDrawableSize(m_impl->window, &drawW, &drawH);
+    if (drawW <= 0 || drawH <= 0) {
+        drawW = width;
+        drawH = height;
+    }
+    m_impl->contentScaleFactor = static_cast<float>(drawW) / static_cast<float>(width);
+    setFrameSize(static_cast<float>(drawW), static_cast<float>(drawH));
+    m_eResolutionPolicy = kResolutionUnKnown;
+    m_fScaleX = m_fScaleY = 1.0f;
+    m_obViewPortRect = MMRect();
+    m_impl->keyboardShown = false;
+    m_impl->textInputActive = false;
+    m_impl->markedText.clear();
+    MMLog("marmot: surface size: %dx%d", drawW, drawH);
+    glViewport(0, 0, drawW, drawH);
+    MM_CHECK_GL_ERROR_DEBUG();
+    return true;
+}
+
+void MMEGLView::closeWindow()
+{
+    if (m_impl->context) {
+        if (SDL_GL_GetCurrentContext() == m_impl->context)
+            SDL_GL_MakeCurrent(m_impl->window, nullptr);
+        SDL_GL_DeleteContext(m_impl->context);
+        m_impl->context = nullptr;
+    }
+    if (m_impl->window) {
+        SDL_DestroyWindow(m_impl->window);
+        m_impl->window = nullptr;
+    }
+}
+
+void MMEGLView::end()
+{
+    MMDirectorCaller::destroy();
+    if (m_impl->textInputActive)
+        SDL_StopTextInput();
+    m_impl->textInputActive = false;
+    m_impl->keyboardShown = false;
+    m_impl->mouseDown = false;
+    closeWindow();
+}
+
+bool MMEGLView::isOpenGLReady()
+{
+    return m_impl->window != nullptr && m_impl->context != nullptr;
+}
+
+void MMEGLView::makeCurrent()
+{
+    if (m_impl->window && m_impl->context && SDL_GL_GetCurrentContext() != m_impl->context)
+        SDL_GL_MakeCurrent(m_impl->window, m_impl->context);
+}
+
+void MMEGLView::swapBuffers()
+{
+    if (!m_impl->window)
+        return;
+    if (m_impl->captureRequested) {
+        m_impl->captureRequested = false;
+        m_impl->captureWidth = getWidth();
+        m_impl->captureHeight = getHeight();
+        m_impl->captureValid =
+            readPixels(0, 0, m_impl->captureWidth, m_impl->captureHeight, m_impl->capture);
+    }
+    SDL_GL_SwapWindow(m_impl->window);
+}
+
+bool MMEGLView::setContentScaleFactor(float contentScaleFactor)
+{
+    MMAssert(m_eResolutionPolicy == kResolutionUnKnown, "m_eResolutionPolicy == kResolutionUnKnown");
+    m_fScaleX = m_fScaleY = contentScaleFactor;
+    return true;
+}
+
+float MMEGLView::getContentScaleFactor() const
+{
+    return m_impl->contentScaleFactor;
+}
+
+int MMEGLView::getWidth() const
+{
+    return static_cast<int>(m_obScreenSize.width);
+}
+
+int MMEGLView::getHeight() const
+{
+    return static_cast<int>(m_obScreenSize.height);
+}
+
+bool MMEGLView::readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba)
+{
+    if (!isOpenGLReady() || width <= 0 || height <= 0)
+        return false;
+    makeCurrent();
+    rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+void MMEGLView::requestCapture()
+{
+    m_impl->captureRequested = true;
+}
+
+bool MMEGLView::takeCapture(std::vector<std::uint8_t>& rgba, int& width, int& height)
+{
+    if (!m_impl->captureValid)
+        return false;
+    rgba = m_impl->capture;
+    width = m_impl->captureWidth;
+    height = m_impl->captureHeight;
+    return true;
+}
+
+bool MMEGLView::isKeyboardShown() const
+{
+    return m_impl->keyboardShown;
+}
+
+const MMRect& MMEGLView::getCaretRect() const
+{
+    return m_impl->caretRect;
+}
+
+bool MMEGLView::isTextInputActive() const
+{
+    return m_impl->textInputActive;
+}
+
+void MMEGLView::setTouchWhileKeyboardShownHandler(std::function<void()> handler)
+{
+    m_impl->touchWhileKeyboardShown = std::move(handler);
+}
+
+const std::string& MMEGLView::getMarkedText() const
+{
+    return m_impl->markedText;
+}
+
+void MMEGLView::dropMarkedText()
+{
+    m_impl->markedText.clear();
+}
+
+void MMEGLView::setIMEKeyboardState(bool bOpen)
+{
+    // The GL view takes the keyboard only through this call.
+    dropMarkedText();
+    if (bOpen) {
+        if (!m_impl->textInputActive) {
+            m_impl->textInputActive = true;
+            if (m_impl->window)
+                SDL_StartTextInput();
+        }
+        showKeyboard();
+    } else {
+        if (m_impl->textInputActive) {
+            m_impl->textInputActive = false;
+            if (m_impl->window)
+                SDL_StopTextInput();
+        }
+        hideKeyboard();
+    }
+}
+
+void MMEGLView::showKeyboard()
+{
+    if (m_impl->keyboardShown)
+        return;
+    // A keyboard along the bottom edge, in frame pixels with the origin at the
+    // bottom left: it slides in from below the frame.
+    float W = m_obScreenSize.width;
+    float H = m_obScreenSize.height;
+    float kbH = H * MMLinuxSettings::shared().keyboardHeightFraction;
+    MMRect begin(0, -kbH, W, kbH);
+    MMRect end(0, 0, W, kbH);
+    float oy = m_obViewPortRect.origin.y;
+    if (oy < 0) {
+        begin.origin.y += oy;
+        begin.size.height -= oy;
+        end.size.height -= oy;
+    }
+    float sx = m_fScaleX != 0 ? m_fScaleX : 1.0f;
+    float sy = m_fScaleY != 0 ? m_fScaleY : 1.0f;
+    begin = MMRect(begin.origin.x / sx, begin.origin.y / sy, begin.size.width / sx, begin.size.height / sy);
+    end = MMRect(end.origin.x / sx, end.origin.y / sy, end.size.width / sx, end.size.height / sy);
+    m_impl->keyboardRectShown = end;
+    m_impl->keyboardRectHidden = begin;
+
+    imeKeyboard(kWillShow, begin, end, kKeyboardAnimationDuration);
+    imeKeyboard(kDidShow, begin, end, kKeyboardAnimationDuration);
+    float heightInPoints = H / (m_impl->contentScaleFactor > 0 ? m_impl->contentScaleFactor : 1.0f);
+    m_impl->caretRect = MMRect(end.origin.x, heightInPoints - (end.origin.y + end.size.height + kSmallSystemFontSize),
+                               end.size.width, 0);
+    m_impl->keyboardShown = true;
+}
+
+void MMEGLView::hideKeyboard()
+{
+    if (!m_impl->keyboardShown)
+        return;
+    imeKeyboard(kWillHide, m_impl->keyboardRectShown, m_impl->keyboardRectHidden, kKeyboardAnimationDuration);
+    m_impl->caretRect = MMRect();
+    imeKeyboard(kDidHide, m_impl->keyboardRectShown, m_impl->keyboardRectHidden, kKeyboardAnimationDuration);
+    m_impl->keyboardShown = false;
+}
+
+void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPixels)
+{
+    int ids[1] = {id};
+    float xs[1] = {xPixels};
+    float ys[1] = {yPixels};
+    if (m_impl->keyboardShown) {
+        // Touches do not reach the engine while the keyboard shows; one that
+        // ends meanwhile still gives its slot back.
+        if (phase == kPhaseBegan) {
+            if (m_impl->touchWhileKeyboardShown)
+                m_impl->touchWhileKeyboardShown();
+        } else if (phase == kPhaseEnded || phase == kPhaseCancelled) {
+            handleTouchesCancel(1, ids, xs, ys);
+        }
+        return;
+    }
+    switch (phase) {
+    case kPhaseBegan:
+        handleTouchesBegin(1, ids, xs, ys);
+        break;
+    case kPhaseMoved:
+        handleTouchesMove(1, ids, xs, ys);
+        break;
+    case kPhaseEnded:
+        handleTouchesEnd(1, ids, xs, ys);
+        break;
+    default:
+        handleTouchesCancel(1, ids, xs, ys);
+        break;
+    }
+}
+
+bool MMEGLView::handleEvent(const SDL_Event& event)
+{
+    float scale = m_impl->contentScaleFactor;
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+            return false;
+        m_impl->mouseDown = true;
+        handleMouseOrFinger(kPhaseBegan, kMouseTouchId, event.button.x * scale, event.button.y * scale);
+        return true;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID || !m_impl->mouseDown)
+            return false;
+        handleMouseOrFinger(kPhaseMoved, kMouseTouchId, event.motion.x * scale, event.motion.y * scale);
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT
+            || !m_impl->mouseDown)
+            return false;
+        m_impl->mouseDown = false;
+        handleMouseOrFinger(kPhaseEnded, kMouseTouchId, event.button.x * scale, event.button.y * scale);
+        return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int id = static_cast<int>(static_cast<std::uint64_t>(event.tfinger.fingerId) & 0x7fffffffu);
+        float x = event.tfinger.x * m_obScreenSize.width;
+        float y = event.tfinger.y * m_obScreenSize.height;
+        int phase = event.type == SDL_FINGERDOWN ? kPhaseBegan
+            : event.type == SDL_FINGERMOTION     ? kPhaseMoved
+                                                 : kPhaseEnded;
+        handleMouseOrFinger(phase, id, x, y);
+        return true;
+    }
+    case SDL_TEXTINPUT:
+        if (!m_impl->textInputActive)
+            return false;
+        dropMarkedText();
+        imeInsertText(event.text.text, static_cast<int>(std::strlen(event.text.text)));
+        return true;
+    case SDL_TEXTEDITING:
+        if (!m_impl->textInputActive)
+            return false;
+        // Composing text is kept, not dispatched; the commit arrives as text input.
+        m_impl->markedText = event.edit.text;
+        return true;
+    case SDL_KEYDOWN:
+        if (!m_impl->textInputActive)
+            return false;
+        if (event.key.keysym.sym == SDLK_BACKSPACE) {
+            dropMarkedText();
+            imeDeleteBackward();
+            return true;
+        }
+        if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+            dropMarkedText();
+            imeInsertText("\n", 1);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace marmot

@@ -1,0 +1,196 @@
+#include "HeadlessHarness.h"
+
+#include "marmot/MMDirector.h"
+#include "marmot/platform/MMApplication.h"
+#include "marmot/platform/MMTime.h"
+#include "marmot/platform/linux/MMDirectorCaller.h"
+#include "marmot/platform/linux/MMEGLView.h"
+
+#include <SDL.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace marmot {
+namespace test {
+
+namespace {
+
+// Scripted clock in microseconds; starts at an arbitrary non-zero epoch.
+std::int64_t s_clockMicros = 1000000000LL * 1000000LL;
+
+int scriptedClock(struct mm_timeval* tv)
+{
+    tv->tv_sec = s_clockMicros / 1000000;
+    tv->tv_usec = static_cast<std::int32_t>(s_clockMicros % 1000000);
+    return 0;
+}
+
+// The director's animation start asks the application object; tests have this one.
+class HarnessApplication : public MMApplication {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+void ensureApplication()
+{
+    static HarnessApplication s_application;
+    (void)s_application;
+}
+
+} // namespace
+
+HeadlessHarness::HeadlessHarness(int width, int height, float designWidth, float designHeight,
+                                 ResolutionPolicy policy)
+    : m_width(width)
+    , m_height(height)
+{
+    if (!std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ensureApplication();
+    MMTime::setClockFunction(scriptedClock);
+
+    MMEGLView* glView = MMEGLView::sharedOpenGLView();
+    if (!glView->createWindow("test", width, height)) {
+        std::fprintf(stderr, "HeadlessHarness: no GL view\n");
+        return;
+    }
+    MMDirector* d = MMDirector::sharedDirector();
+    d->setOpenGLView(glView);
+    if (designWidth > 0 && designHeight > 0)
+        glView->setDesignResolutionSize(designWidth, designHeight, policy);
+    m_ok = true;
+}
+
+HeadlessHarness::~HeadlessHarness()
+{
+    if (m_ok) {
+        MMDirector::sharedDirector()->end();
+        MMDirectorCaller::sharedDirectorCaller()->doCaller();
+    }
+    MMEGLView::resetTouches();
+    MMTime::setClockFunction(nullptr);
+}
+
+MMDirector* HeadlessHarness::director()
+{
+    return MMDirector::sharedDirector();
+}
+
+MMEGLView* HeadlessHarness::view()
+{
+    return MMEGLView::sharedOpenGLView();
+}
+
+void HeadlessHarness::advanceClock(double seconds)
+{
+    s_clockMicros += static_cast<std::int64_t>(std::llround(seconds * 1e6));
+}
+
+double HeadlessHarness::clockSeconds()
+{
+    return static_cast<double>(s_clockMicros) / 1e6;
+}
+
+void HeadlessHarness::frame(double dt)
+{
+    advanceClock(dt);
+    view()->requestCapture();
+    MMDirectorCaller::sharedDirectorCaller()->doCaller();
+    int w = 0;
+    int h = 0;
+    if (!view()->takeCapture(m_lastFrame, w, h))
+        m_lastFrame.clear();
+}
+
+void HeadlessHarness::frames(int count, double dt)
+{
+    for (int i = 0; i < count; ++i)
+        frame(dt);
+}
+
+std::array<std::uint8_t, 4> HeadlessHarness::pixel(int x, int y) const
+{
+    std::array<std::uint8_t, 4> px = {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height
+        || m_lastFrame.size() < static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4)
+        return px;
+    const std::uint8_t* p = m_lastFrame.data() + (static_cast<size_t>(y) * static_cast<size_t>(m_width)
+                                                  + static_cast<size_t>(x)) * 4;
+    std::memcpy(px.data(), p, 4);
+    return px;
+}
+
+bool HeadlessHarness::inject(const SDL_Event& event)
+{
+    return view()->handleEvent(event);
+}
+
+void HeadlessHarness::mouseDown(int x, int y)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof(e));
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+    inject(e);
+}
+
+void HeadlessHarness::mouseMove(int x, int y)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof(e));
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = x;
+    e.motion.y = y;
+    inject(e);
+}
+
+void HeadlessHarness::mouseUp(int x, int y)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof(e));
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    inject(e);
+}
+
+void HeadlessHarness::textInput(const char* utf8)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof(e));
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
+    inject(e);
+}
+
+void HeadlessHarness::textEditing(const char* utf8)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof(e));
+    e.type = SDL_TEXTEDITING;
+    std::strncpy(e.edit.text, utf8, sizeof(e.edit.text) - 1);
+    inject(e);
+}
+
+void HeadlessHarness::keyDown(int sdlKeycode)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof(e));
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sdlKeycode;
+    inject(e);
+}
+
+} // namespace test
+} // namespace marmot

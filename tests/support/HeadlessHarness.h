@@ -1,0 +1,64 @@
+#pragma once
+// Headless frame harness: opens the engine's GL view under SDL's offscreen
+// driver, hands it to a fresh director, and runs frames with scripted deltas.
+// Touches, text and keys are injected as SDL events through the view, and the
+// last frame is read back before its buffer swap.
+#include "marmot/platform/MMEGLViewProtocol.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+union SDL_Event;
+
+namespace marmot {
+class MMDirector;
+class MMEGLView;
+
+namespace test {
+
+class HeadlessHarness {
+public:
+    // Window of width x height pixels; a design size of 0 keeps the frame size.
+    HeadlessHarness(int width, int height, float designWidth = 0, float designHeight = 0,
+                    ResolutionPolicy policy = kResolutionShowAll);
+    // Ends the director (its teardown runs as a frame) and closes the window.
+    ~HeadlessHarness();
+
+    HeadlessHarness(const HeadlessHarness&) = delete;
+    HeadlessHarness& operator=(const HeadlessHarness&) = delete;
+
+    bool ok() const { return m_ok; }
+    MMDirector* director();
+    MMEGLView* view();
+
+    // Moves the scripted clock forward, then runs one director frame.
+    void frame(double dt);
+    void frames(int count, double dt);
+    // Moves the scripted clock without drawing.
+    static void advanceClock(double seconds);
+    static double clockSeconds();
+
+    // RGBA of a pixel of the last frame, frame pixels from the bottom left.
+    std::array<std::uint8_t, 4> pixel(int x, int y) const;
+    const std::vector<std::uint8_t>& lastFrame() const { return m_lastFrame; }
+
+    // Events go through the view exactly as the frame loop hands them over.
+    bool inject(const SDL_Event& event);
+    // Window coordinates (points, origin top left).
+    void mouseDown(int x, int y);
+    void mouseMove(int x, int y);
+    void mouseUp(int x, int y);
+    void textInput(const char* utf8);
+    void textEditing(const char* utf8);
+    void keyDown(int sdlKeycode);
+
+private:
+    bool m_ok = false;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::uint8_t> m_lastFrame;
+};
+
+} // namespace test
+} // namespace marmot
