@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Classes/framework/ConfigTXT.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 
@@ -25,6 +26,37 @@ std::string readFile(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string base64(const std::string& bytes)
+{
+    static const char table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    const unsigned char* d = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (; i + 2 < bytes.size(); i += 3) {
+        unsigned v = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+        out += {table[(v >> 18) & 63], table[(v >> 12) & 63], table[(v >> 6) & 63], table[v & 63]};
+    }
+    if (i < bytes.size()) {
+        unsigned v = d[i] << 16;
+        if (i + 1 < bytes.size()) v |= d[i + 1] << 8;
+        out += table[(v >> 18) & 63];
+        out += table[(v >> 12) & 63];
+        out += (i + 1 < bytes.size()) ? table[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::string xorScramble(const std::string& content, int value)
+{
+    std::string out = content;
+    for (char& c : out) {
+        c = static_cast<char>(c ^ static_cast<char>(value & 0xff));
+    }
+    out.append(static_cast<size_t>(4 * value), '#');
+    return out;
 }
 
 ResourceFixture::ResourceFixture()
@@ -54,6 +86,24 @@ void ResourceFixture::resetEngineFiles()
     MMFileUtils::clearXorFile();
     MMFileUtils::purgeFileUtils();
     MMUserDefault::purgeSharedUserDefault();
+    ConfigTXT::resetForTests();
+}
+
+void ResourceFixture::writeBundleInfo(const std::string& identifier, const std::string& shortVersion,
+                                      const std::string& build, const std::string& displayName) const
+{
+    writeResource("Info.plist", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                                "<key>CFBundleIdentifier</key><string>" + identifier + "</string>\n"
+                                "<key>CFBundleDisplayName</key><string>" + displayName + "</string>\n"
+                                "<key>CFBundleShortVersionString</key><string>" + shortVersion + "</string>\n"
+                                "<key>CFBundleVersion</key><string>" + build + "</string>\n"
+                                "</dict>\n</plist>\n");
+}
+
+void ResourceFixture::useWritableFirst() const
+{
+    MMFileUtils* files = MMFileUtils::sharedFileUtils();
+    files->setSearchPaths({files->getWritablePath(), m_root + "/res/"});
 }
 
 std::string ResourceFixture::resourcePath(const std::string& relative) const

@@ -24,6 +24,12 @@ public:
     std::string writeResource(const std::string& relative, const std::string& bytes) const;
     std::string writeWritable(const std::string& relative, const std::string& bytes) const;
 
+    // "Info.plist" of the bundle with the identity keys.
+    void writeBundleInfo(const std::string& identifier, const std::string& shortVersion, const std::string& build,
+                         const std::string& displayName = "Morvane") const;
+    // Search paths as the start-up sets them: writable folder, then the bundle.
+    void useWritableFirst() const;
+
     // Drops the file utilities and user-default singletons (a "restart").
     static void resetEngineFiles();
 
@@ -34,6 +40,11 @@ private:
 // Writes a file, creating its folders; returns the path.
 std::string writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
+// Standard base64 of bytes (for fixtures).
+std::string base64(const std::string& bytes);
+// The stored form of a file registered in the XOR table with value v: every
+// byte XORed with the low byte of v, then 4 * v bytes that are not content.
+std::string xorScramble(const std::string& content, int value);
 
 }  // namespace test
 }  // namespace marmot

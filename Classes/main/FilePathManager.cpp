@@ -1,0 +1,80 @@
+#include "Classes/main/FilePathManager.h"
+
+#include <memory>
+#include <string>
+
+#include <json/json.h>
+
+#include "Classes/framework/ConfigHelper.h"
+#include "Classes/framework/ResourceData.h"
+#include "marmot/platform/MMCommon.h"
+#include "marmot/platform/MMFileUtils.h"
+
+FilePathManager* FilePathManager::getInstance()
+{
+    static FilePathManager* instance = new FilePathManager();
+    return instance;
+}
+
+void FilePathManager::initWithCSV(const char* table, const char* folder)
+{
+    marmot::MMFileUtils* files = marmot::MMFileUtils::sharedFileUtils();
+    if (folder) {
+        files->addSearchPath(folder);
+    }
+    marmot::MMFileUtils::clearReplaceFile();
+    if (!table) {
+        return;
+    }
+    std::unique_ptr<ConfigHelper> helper(new ConfigHelper());
+    if (!helper->analysis(table)) {
+        return;
+    }
+    // Both texts live across the rows: a short row re-uses the previous value.
+    std::string filename;
+    std::string randomname;
+    while (helper->CSVReadNextRow()) {
+        helper->CSVRead("filename", filename);
+        helper->CSVRead("randomname", randomname);
+        marmot::MMFileUtils::addReplaceFile(filename, randomname);
+    }
+    helper->close();
+}
+
+void FilePathManager::initXor(const char* listFile, const char* folder)
+{
+    marmot::MMFileUtils* files = marmot::MMFileUtils::sharedFileUtils();
+    if (folder) {
+        files->addSearchPath(folder);
+    }
+    marmot::MMFileUtils::clearXorFile();
+    if (!listFile) {
+        return;
+    }
+    std::string encoded;
+    if (!ResourceData::read(listFile, "rt", encoded) || encoded.empty()) {
+        return;
+    }
+    const std::string text = ResourceData::base64Decode(encoded);
+    if (text.empty()) {
+        marmot::MMLog("xor list %s: not base64", listFile);
+        return;
+    }
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject()) {
+        marmot::MMLog("xor list %s: not a JSON object", listFile);
+        return;
+    }
+    for (const std::string& name : root.getMemberNames()) {
+        const Json::Value& value = root[name];
+        // Only whole numbers that fit an int are scrambling values.
+        if (!value.isInt()) {
+            marmot::MMLog("xor list %s: value of %s is not a number, skipped", listFile, name.c_str());
+            continue;
+        }
+        marmot::MMFileUtils::addXorFile(name, value.asInt());
+    }
+}
