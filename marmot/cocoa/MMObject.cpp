@@ -2,6 +2,8 @@
 
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/cocoa/MMDataVisitor.h"
+#include "marmot/script_support/MMScriptEngine.h"
+#include "marmot/script_support/MMScriptEngineManager.h"
 
 namespace marmot {
 
@@ -32,7 +34,11 @@ MMObject::~MMObject()
     if (m_uAutoReleaseCount > 0) {
         MMPoolManager::sharedPoolManager()->removeObject(this);
     }
-    // No script engine is installed in this system; nothing to tell.
+    // A script engine holding a handle on us (or one that tracks every object) hears of it.
+    MMScriptEngine* pEngine = MMScriptEngineManager::sharedManager()->getScriptEngine();
+    if (pEngine != nullptr && (m_nScriptID != 0 || pEngine->getScriptType() == kScriptTypeJavascript)) {
+        pEngine->removeScriptObjectByMMObject(this);
+    }
 }
 
 MMObject* MMObject::copy() { return copyWithZone(nullptr); }

@@ -4,6 +4,8 @@
 
 #include "TrackedObject.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/script_support/MMScriptEngine.h"
+#include "marmot/script_support/MMScriptEngineManager.h"
 
 namespace marmot {
 namespace test {
@@ -128,6 +130,45 @@ TEST(ObjectTest, IdsIncreaseAndBaseObjectNeitherCopiesNorComparesByContent)
     EXPECT_EQ(0, first->m_nScriptID);
     first->release();
     second->release();
+}
+
+// Records which objects a script engine is told about.
+class RecordingScriptEngine : public MMScriptEngine {
+public:
+    explicit RecordingScriptEngine(mmScriptType type) : type(type) {}
+    mmScriptType getScriptType() override { return type; }
+    void removeScriptObjectByMMObject(MMObject* pObj) override { told.push_back(pObj->m_uID); }
+    void removeScriptHandler(int) override {}
+    mmScriptType type;
+    std::vector<unsigned int> told;
+};
+
+TEST(ObjectTest, ScriptEngineHearsOfObjectsWithHandlesOrOfAllForKindTwo)
+{
+    struct Case {
+        mmScriptType type;
+        int scriptId;
+        bool told;
+    } cases[] = {
+        {kScriptTypeLua, 0, false},
+        {kScriptTypeLua, 7, true},
+        {kScriptTypeJavascript, 0, true},
+    };
+    for (const Case& c : cases) {
+        RecordingScriptEngine engine(c.type);
+        MMScriptEngineManager::sharedManager()->setScriptEngine(&engine);
+        MMObject* obj = new MMObject();
+        obj->m_nScriptID = c.scriptId;
+        unsigned int id = obj->m_uID;
+        obj->release();
+        MMScriptEngineManager::sharedManager()->removeScriptEngine();
+        EXPECT_EQ(c.told ? std::vector<unsigned int>{id} : std::vector<unsigned int>{}, engine.told)
+            << "type " << c.type << " script id " << c.scriptId;
+    }
+    // With no engine installed, a scripted object dies quietly.
+    MMObject* obj = new MMObject();
+    obj->m_nScriptID = 3;
+    obj->release();
 }
 
 }  // namespace
