@@ -75,6 +75,7 @@ void connectionBroke(const std::string& folder, const char* text)
 struct Socket::ReaderContext {
     std::shared_ptr<TCPClientSocket> connection;
     std::string writablePath;
+    std::atomic<bool> finished{false};
 };
 
 bool isIPV4IP(const std::string& text)
@@ -152,6 +153,12 @@ bool Socket::hasConnection()
     return m_connection != nullptr;
 }
 
+bool Socket::readerRunning()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_readerContext && !m_readerContext->finished.load();
+}
+
 void Socket::retire()
 {
     m_retired = true;
@@ -189,6 +196,7 @@ bool Socket::login()
     auto context = std::make_shared<ReaderContext>();
     context->connection = connection;
     context->writablePath = m_writablePath;
+    m_readerContext = context;
     try {
         m_reader = std::thread(&Socket::recive, std::move(context));
     } catch (const std::system_error&) {
@@ -278,6 +286,10 @@ void Socket::close()
 
 void Socket::recive(std::shared_ptr<ReaderContext> context)
 {
+    struct FinishedMark {
+        std::atomic<bool>& finished;
+        ~FinishedMark() { finished = true; }
+    } mark{context->finished};
     TCPClientSocket* connection = context->connection.get();
     IncomingFrameReader reader(
         [connection](void* buffer, int length) { return connection->RecvData(buffer, length, 0); });

@@ -43,6 +43,8 @@ public:
     void retire();
     bool isRetired() const { return m_retired.load(); }
     bool hasConnection();
+    // Whether the reader of the latest connection is still reading.
+    bool readerRunning();
 
     const std::string& host() const { return m_host; }
     int port() const { return m_port; }
@@ -63,6 +65,7 @@ private:
     std::shared_ptr<TCPClientSocket> m_connection;
     IPAddress m_address;
     std::thread m_reader;
+    std::shared_ptr<ReaderContext> m_readerContext;
     std::atomic<bool> m_retired{false};
     bool m_serverChosen = false;
     std::string m_host;

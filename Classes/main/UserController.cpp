@@ -43,7 +43,7 @@ void parse(marmot::MMObject* object, Message& message)
 {
     auto* msg = dynamic_cast<Msg*>(object);
     if (msg == nullptr || msg->getBody() == nullptr) return;
-    message.ParseFromArray(msg->getBody(), msg->getLength());
+    message.ParsePartialFromArray(msg->getBody(), msg->getLength());
 }
 
 template <typename Repeated>

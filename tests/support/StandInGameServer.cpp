@@ -20,7 +20,7 @@ namespace test {
 namespace {
 
 // A command line longer than this is taken as a broken client.
-constexpr int kMaxCommandLength = 1 << 20;
+constexpr int kMaxCommandLength = 64 << 20;
 
 void putInt(std::string& out, int value)
 {

@@ -1,0 +1,193 @@
+#pragma once
+
+// A session wired for tests: a temp writable folder, a scheduler driven by
+// hand, the message-type table, recorders for notifications and for the
+// screen services, and a stand-in game server on 127.0.0.1.
+
+#include "Classes/framework/Socket.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/GameManager.h"
+#include "Classes/main/MainScheduler.h"
+#include "Classes/main/MessageHandler.h"
+#include "Classes/main/Msg.h"
+#include "Classes/main/Msgs.h"
+#include "Classes/main/SessionUi.h"
+#include "Classes/main/UserController.h"
+#include "tests/support/StandInGameServer.h"
+
+#include "marmot/MMScheduler.h"
+#include "marmot/cocoa/MMString.h"
+#include "marmot/support/MMNotificationCenter.h"
+#include "marmot/support/user_default/MMUserDefault.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sessiontest {
+
+struct Event {
+    std::string name;
+    std::string body;
+    std::string object;  // text of an MMString object, when the object is one
+};
+
+// Observes one name and appends what arrives to a shared log.
+class NameRecorder : public marmot::MMObject {
+public:
+    NameRecorder(std::string name, std::vector<Event>* log) : m_name(std::move(name)), m_log(log) {}
+
+    void on(marmot::MMObject* object)
+    {
+        Event event;
+        event.name = m_name;
+        if (auto* msg = dynamic_cast<Msg*>(object)) {
+            if (msg->getBody()) event.body.assign(msg->getBody(), static_cast<size_t>(msg->getLength()));
+        } else if (auto* text = dynamic_cast<marmot::MMString*>(object)) {
+            event.object = text->getString();
+        }
+        m_log->push_back(event);
+    }
+
+private:
+    std::string m_name;
+    std::vector<Event>* m_log;
+};
+
+class Harness {
+public:
+    explicit Harness(const std::vector<std::string>& observed = {})
+    {
+        char pattern[] = "/tmp/session_test_XXXXXX";
+        m_folder = mkdtemp(pattern);
+        setenv("MARMOT_DATA_DIR", m_folder.c_str(), 1);
+        Socket::resetForTests();
+        m_scheduler = new marmot::MMScheduler();
+        MainScheduler::setForTests(m_scheduler);
+        Msgs::initProtocolDic();
+
+        GameInfo* info = GameInfo::getInstance();
+        info->setServerIP("127.0.0.1");
+        info->setServerPort(server.port());
+
+        SessionUi::addLoading = [this](bool, bool connectionWait, bool) {
+            ui.push_back(connectionWait ? "addLoading(wait)" : "addLoading");
+        };
+        SessionUi::removeLoading = [this] { ui.push_back("removeLoading"); };
+        SessionUi::resetLoadingTimeouts = [this] { ui.push_back("resetTimeouts"); };
+        SessionUi::showMessageBox = [this](const std::string& text) { ui.push_back("box:" + text); };
+        SessionUi::showToast = [this](const std::string& text) { ui.push_back("toast:" + text); };
+        SessionUi::wordByKey = [](const std::string& key) { return "<" + key + ">"; };
+        SessionUi::dealWithAward = [this](const std::vector<const Vx::Protocol::Award*>& awards) {
+            ui.push_back("awards:" + std::to_string(awards.size()));
+        };
+
+        MessageHandler::shareMessageHandler();
+        for (const std::string& name : observed) observe(name);
+    }
+
+    ~Harness()
+    {
+        GameManager::resetForTests();
+        if (m_userController) {
+            m_userController->unsubscribeAll();
+            m_userController->release();
+        }
+        for (NameRecorder* recorder : m_recorders) {
+            marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(recorder);
+            recorder->release();
+        }
+        MessageHandler::resetForTests();
+        Socket::resetForTests();
+        GameInfo::destroyInstanceForTests();
+        marmot::MMUserDefault::purgeSharedUserDefault();
+        SessionUi::reset();
+        MainScheduler::setForTests(nullptr);
+        m_scheduler->release();
+        std::string command = "rm -rf '" + m_folder + "'";
+        [[maybe_unused]] int ignored = std::system(command.c_str());
+    }
+
+    void observe(const std::string& name)
+    {
+        auto* recorder = new NameRecorder(name, &events);
+        marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+            recorder, callfuncO_selector(NameRecorder::on), name.c_str(), nullptr);
+        m_recorders.push_back(recorder);
+    }
+
+    void withUserController()
+    {
+        m_userController = UserController::create();
+        m_userController->retain();
+    }
+
+    // One frame of the main loop.
+    void frame() { m_scheduler->update(1.0f / 30.0f); }
+
+    size_t pending() { return MessageHandler::shareMessageHandler()->pendingCount(); }
+
+    // Bounded wait for the socket threads to queue `count` messages.
+    bool waitQueued(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (pending() < count) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Runs frames, waiting for arrivals in between, until `name` has been
+    // delivered `times` times; false after `frames` frames.
+    bool runUntil(const std::string& name, int times = 1, int frames = 200)
+    {
+        for (int i = 0; i < frames; ++i) {
+            if (count(name) >= times) return true;
+            if (!waitQueued(1)) return count(name) >= times;
+            frame();
+        }
+        return count(name) >= times;
+    }
+
+    int count(const std::string& name) const
+    {
+        int n = 0;
+        for (const Event& event : events) n += event.name == name ? 1 : 0;
+        return n;
+    }
+
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const Event& event : events) out.push_back(event.name);
+        return out;
+    }
+
+    std::string writableFile(const std::string& name) const
+    {
+        std::ifstream in(m_folder + "/Documents/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string folder() const { return m_folder; }
+
+    marmot::test::StandInGameServer server;
+    std::vector<Event> events;
+    std::vector<std::string> ui;
+
+private:
+    std::string m_folder;
+    marmot::MMScheduler* m_scheduler = nullptr;
+    UserController* m_userController = nullptr;
+    std::vector<NameRecorder*> m_recorders;
+};
+
+}  // namespace sessiontest

@@ -1,0 +1,407 @@
+// The session against the stand-in game server: login framing, replies one
+// per frame, the failure paths and the diagnostics files.
+
+#include "SessionTestHarness.h"
+
+#include "Classes/framework/ConfigTXT.h"
+#include "Classes/framework/IncomingFrameReader.h"
+#include "Classes/framework/Singleton.h"
+#include "Classes/main/ServerConfig.h"
+#include "Classes/main/ServerManager.h"
+#include "Classes/main/protocol/Morvane.pb.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using marmot::test::StandInGameServer;
+using sessiontest::Harness;
+
+namespace {
+
+using Step = StandInGameServer::Step;
+
+std::string le32(int value)
+{
+    std::string out;
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF));
+    return out;
+}
+
+std::string expectedLogin(bool reconnect)
+{
+    GameInfo* info = GameInfo::getInstance();
+    char buffer[600];
+    const std::string platform = ConfigTXT().readString("Platform");
+    if (reconnect) {
+        std::snprintf(buffer, sizeof buffer,
+                      "{\"Command\":\"PlatformLogin\",\"Account\":\"%s\",\"Password\":\"%s\",\"Reconnect\":\"1\","
+                      "\"Time\":\"%s\",\"Version\":\"%s\",\"DeviceId\":\"%s\",\"Platform\":\"%s\",\"FightModel\":%d}",
+                      "hero01", "s3cret", info->getTempTime().c_str(), info->ShortVersion.c_str(),
+                      info->DeviceId.c_str(), platform.c_str(), info->AbFightMode);
+    } else {
+        std::snprintf(buffer, sizeof buffer,
+                      "{\"Command\":\"PlatformLogin\",\"Account\":\"%s\",\"Password\":\"%s\",\"Time\":\"%s\","
+                      "\"Version\":\"%s\",\"DeviceId\":\"%s\",\"Platform\":\"%s\",\"FightModel\":%d}",
+                      "hero01", "s3cret", info->getTempTime().c_str(), info->ShortVersion.c_str(),
+                      info->DeviceId.c_str(), platform.c_str(), info->AbFightMode);
+    }
+    return buffer;
+}
+
+// Connects, and lets the "connected" event send the login command.
+void connectAndLogin(Harness& h, int commandsBefore = 0)
+{
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    ASSERT_TRUE(h.runUntil("connected", h.count("connected") + 1));
+    ASSERT_TRUE(h.server.waitForCommands(static_cast<size_t>(commandsBefore) + 1));
+}
+
+}  // namespace
+
+TEST(Session, PlatformLoginArrivesFramedExactlyWithAndWithoutReconnect)
+{
+    Harness h({"connected", "reconnect"});
+    h.withUserController();
+    GameInfo* info = GameInfo::getInstance();
+    info->setTempTime("20261213120000");
+    info->ShortVersion = "1.0.7";
+    info->AbFightMode = 0;
+
+    connectAndLogin(h);
+    StandInGameServer::Command first = h.server.commands().at(0);
+    const std::string plain = expectedLogin(false);
+    EXPECT_EQ(first.frame, le32(10000) + le32(static_cast<int>(plain.size())) + plain);
+    EXPECT_TRUE(info->getSocketConnect());
+    EXPECT_NE(plain.find("\"DeviceId\":\"\""), std::string::npos);
+    EXPECT_NE(plain.find("\"FightModel\":0}"), std::string::npos);
+
+    // The server drops the connection: "reconnect" leads to a new attempt
+    // whose login carries "Reconnect":"1" between "Password" and "Time".
+    h.server.closeConnection();
+    ASSERT_TRUE(h.runUntil("reconnect"));
+    ASSERT_TRUE(h.runUntil("connected", 2));
+    ASSERT_TRUE(h.server.waitForCommands(2));
+    const std::string withReconnect = expectedLogin(true);
+    EXPECT_EQ(h.server.commands().at(1).frame, le32(10000) + le32(static_cast<int>(withReconnect.size())) + withReconnect);
+    EXPECT_EQ(h.server.commands().at(1).connection, 2);
+
+    // The next login without a reConnect has no such key again.
+    GameManager::shareManager()->closeSocket();
+    connectAndLogin(h, 2);
+    EXPECT_EQ(h.server.commands().at(2).line, plain);
+}
+
+TEST(Session, LoginValuesAreEscapedAndOrdinaryValuesUnchanged)
+{
+    const std::string ordinary = GameManager::loginCommand(false, "张三", "pw", "20261213", "1.0", "", "ios", 2);
+    EXPECT_EQ(ordinary,
+              "{\"Command\":\"PlatformLogin\",\"Account\":\"张三\",\"Password\":\"pw\",\"Time\":\"20261213\","
+              "\"Version\":\"1.0\",\"DeviceId\":\"\",\"Platform\":\"ios\",\"FightModel\":2}");
+    const std::string hostile =
+        GameManager::loginCommand(true, "a\",\"Command\":\"x", "p\\\n", "", "", "", "", 0);
+    EXPECT_EQ(hostile,
+              "{\"Command\":\"PlatformLogin\",\"Account\":\"a\\\",\\\"Command\\\":\\\"x\",\"Password\":\"p\\\\\\n\","
+              "\"Reconnect\":\"1\",\"Time\":\"\",\"Version\":\"\",\"DeviceId\":\"\",\"Platform\":\"\",\"FightModel\":0}");
+}
+
+TEST(Session, ScriptedRepliesComeOutOnePerFrameAsNamedNotifications)
+{
+    Harness h({"connected", "CharacterLogin", "SystemMessage", "ItemUse", "DataUnkownType"});
+    h.withUserController();
+    Vx::Protocol::SystemMessage notice;
+    notice.set_message("maintenance at noon");
+    h.server.onCommand("PlatformLogin", std::vector<Step>{Step::makeReply(1, "", 0), Step::makeReply(1007, notice, 0),
+                                                          Step::makeReply(61, "item", 500),
+                                                          Step::makeReply(1011, "", 1)});
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    ASSERT_TRUE(h.runUntil("connected"));
+    ASSERT_TRUE(h.waitQueued(4));
+    EXPECT_EQ(h.events.size(), 1u);
+
+    const char* const order[] = {"CharacterLogin", "SystemMessage", "ItemUse", "DataUnkownType"};
+    for (size_t i = 0; i < 4; ++i) {
+        h.frame();
+        ASSERT_EQ(h.events.size(), i + 2) << "one message per frame";
+        EXPECT_EQ(h.events.back().name, order[i]);
+    }
+    EXPECT_EQ(h.events[3].body, "item");
+    EXPECT_NE(std::find(h.ui.begin(), h.ui.end(), "box:maintenance at noon"), h.ui.end());
+    h.frame();
+    EXPECT_EQ(h.events.size(), 5u) << "an empty queue dispatches nothing";
+    EXPECT_EQ(Socket::reconnectCount(), 0);
+}
+
+TEST(Session, NegativeSequenceGivesRemoveLoading)
+{
+    Harness h({"connected", "removeLoading", "ItemUse"});
+    h.withUserController();
+    connectAndLogin(h);
+    h.server.push(61, std::string("dropped"), -1);
+    h.server.push(61, std::string("kept"), 0);
+    ASSERT_TRUE(h.runUntil("ItemUse"));
+    ASSERT_EQ(h.names(), (std::vector<std::string>{"connected", "removeLoading", "ItemUse"}));
+    EXPECT_EQ(h.events[2].body, "kept");
+}
+
+TEST(Session, LoginElsewhereFrozenAccountAndKickEndTheReaderAfterQueuing)
+{
+    struct Case {
+        int typeId;
+        const char* name;
+    };
+    for (const Case c : {Case{1002, "AnotherOnline"}, Case{1003, "AccountFrozen"}, Case{1005, "KickedOff"}}) {
+        Harness h({"connected", c.name, "CharacterLogin", "reconnect"});
+        h.withUserController();
+        connectAndLogin(h);
+        h.server.push(c.typeId, std::string(), 0);
+        h.server.push(1, std::string(), 0);
+        h.server.closeConnection();
+        ASSERT_TRUE(h.waitQueued(1)) << c.name;
+        Socket* socket = GameManager::shareManager()->getSocket();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (socket->readerRunning() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(socket->readerRunning()) << c.name;
+        ASSERT_TRUE(h.server.waitIdle());
+        EXPECT_EQ(h.pending(), 1u) << c.name;
+        h.frame();
+        h.frame();
+        EXPECT_EQ(h.names(), (std::vector<std::string>{"connected", c.name})) << c.name;
+    }
+}
+
+TEST(Session, SixServerClosesGiveReconnectSixTimesTheSeventhNetError)
+{
+    Harness h({"connected", "reconnect", "netError", "uiQuit"});
+    h.withUserController();
+    // Every login is answered by closing the connection.
+    h.server.onCommand("PlatformLogin", std::vector<Step>{Step::makeClose()});
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    ASSERT_TRUE(h.runUntil("netError", 1, 400));
+
+    EXPECT_EQ(h.count("reconnect"), 6);
+    EXPECT_EQ(h.count("connected"), 7);
+    EXPECT_EQ(h.server.connectionCount(), 7);
+    EXPECT_FALSE(GameInfo::getInstance()->getSocketConnect());
+    // netError: box, "uiQuit" with "1", loading hidden.
+    h.runUntil("uiQuit");
+    ASSERT_EQ(h.count("uiQuit"), 1);
+    EXPECT_EQ(h.events.back().object, "1");
+    EXPECT_NE(std::find(h.ui.begin(), h.ui.end(), "box:<ServerBusyReLater>"), h.ui.end());
+
+    // One diagnostics record per break, each followed by an empty line.
+    const std::string records = h.writableFile(" socketException.txt");
+    const std::regex line(R"(\d{1,2}  \d{1,2}:\d{1,2}:\d{1,2} SocketException : Illegal operation on an unconnected Socket\n\n)");
+    size_t found = 0;
+    for (auto it = std::sregex_iterator(records.begin(), records.end(), line); it != std::sregex_iterator(); ++it) {
+        ++found;
+    }
+    EXPECT_EQ(found, 7u) << records;
+}
+
+TEST(Session, CompleteFrameResetsTheReconnectCount)
+{
+    Harness h({"connected", "reconnect", "CharacterLogin"});
+    h.withUserController();
+    int logins = 0;
+    // Two breaks, then a frame, then a break: the count starts again at 1.
+    h.server.onCommand("PlatformLogin", [&logins](const StandInGameServer::Command&) {
+        ++logins;
+        if (logins == 3) return std::vector<Step>{Step::makeReply(1, "", 0)};
+        return std::vector<Step>{Step::makeClose()};
+    });
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    ASSERT_TRUE(h.runUntil("CharacterLogin"));
+    EXPECT_EQ(Socket::reconnectCount(), 0);
+    h.server.closeConnection();
+    ASSERT_TRUE(h.runUntil("reconnect", 3));
+    EXPECT_EQ(Socket::reconnectCount(), 1);
+}
+
+TEST(Session, FailedConnectGivesNetErrorThenConnectErrorAndARecord)
+{
+    Harness h({"netError", "connectError", "connected"});
+    int closedPort;
+    {
+        StandInGameServer gone;
+        closedPort = gone.port();
+    }
+    GameInfo::getInstance()->setServerPort(closedPort);
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    ASSERT_TRUE(h.runUntil("connectError"));
+    EXPECT_EQ(h.names(), (std::vector<std::string>{"netError", "connectError"}));
+    EXPECT_FALSE(GameManager::shareManager()->isConnect());
+    const std::regex record(R"(\d{1,2}  \d{1,2}:\d{1,2}:\d{1,2} connect SocketException : Server refused the Connection\n\n)");
+    EXPECT_TRUE(std::regex_match(h.writableFile(" connectSocketException.txt"), record))
+        << h.writableFile(" connectSocketException.txt");
+}
+
+TEST(Session, BrokenFramesAreSurvivedThroughTheReconnectPath)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool thenClose;
+    };
+    const Case cases[] = {
+        {"truncated frame", StandInGameServer::frame(1, std::string(100, 'x')).substr(0, 60), true},
+        {"garbage header", std::string("\xff\xfe\xfd\xfc\x01\x02\x03\x04\xff\xff\xff\x8f\x10\x20\x30\x40\x00\x00\x00\x00", 20), false},
+        {"2 GB length", StandInGameServer::frameHeader(1, 0x7FFFFFFF, 0), false},
+        {"negative length", StandInGameServer::frameHeader(1, -20, 0), false},
+    };
+    for (const Case& c : cases) {
+        Harness h({"connected", "reconnect", "CharacterLogin"});
+        h.withUserController();
+        connectAndLogin(h);
+        h.server.pushRaw(c.bytes);
+        if (c.thenClose) h.server.closeConnection();
+        ASSERT_TRUE(h.runUntil("reconnect")) << c.what;
+        EXPECT_EQ(h.count("CharacterLogin"), 0) << c.what;
+        EXPECT_FALSE(GameInfo::getInstance()->getSocketConnect()) << c.what;
+        EXPECT_NE(h.writableFile(" socketException.txt").find("SocketException : "), std::string::npos) << c.what;
+    }
+}
+
+TEST(Session, CommandsAreFramedAndHttpIsNeverSent)
+{
+    Harness h({"connected", "DataNewPlayerGuide"});
+    h.withUserController();
+    connectAndLogin(h);
+    GameManager* manager = GameManager::shareManager();
+    manager->sendMessage("Login 7");
+    manager->sendMessage("Login 7", true);
+    manager->sendMessage("GET HTTP/1.1");
+    manager->sendMessage("fetch http page");
+    ASSERT_TRUE(h.server.waitForCommands(4));
+    const auto commands = h.server.commands();
+    EXPECT_EQ(commands[1].frame, std::string("\x10\x27\x00\x00\x0a\x00\x00\x00-1 Login 7", 18));
+    EXPECT_EQ(commands[2].frame, std::string("\x10\x27\x00\x00\x09\x00\x00\x00" "0 Login 7", 17));
+    EXPECT_EQ(commands[3].line, "-1 fetch http page");
+    EXPECT_GT(GameInfo::getInstance()->getLastConnectTime(), 0);
+
+    // Not marked connected: ordinary commands only show the indicator,
+    // background ones still go.
+    GameInfo::getInstance()->setSocketConnect(false);
+    h.ui.clear();
+    manager->sendMessage("Ordinary 1");
+    manager->sendMessage("Background 2", true);
+    ASSERT_TRUE(h.server.waitForCommands(5));
+    EXPECT_EQ(h.server.commands().back().line, "0 Background 2");
+    EXPECT_EQ(h.ui, (std::vector<std::string>{"addLoading", "addLoading"}));
+
+    // While the guide runs nothing is sent and no indicator is shown.
+    GameInfo::getInstance()->setIsNew(true);
+    h.ui.clear();
+    manager->sendMessage("Guided 3");
+    EXPECT_EQ(h.count("DataNewPlayerGuide"), 1);
+    EXPECT_TRUE(h.ui.empty());
+    GameInfo::getInstance()->setIsNew(false);
+
+    manager->creatAccount("Ling", 1);
+    manager->creatAccount("Ling", 2);
+    ASSERT_TRUE(h.server.waitForCommands(7));
+    EXPECT_EQ(h.server.commands()[5].line, "-1 CreateCharacter Ling 10901");
+    EXPECT_EQ(h.server.commands()[6].line, "-1 CreateCharacter Ling 10902");
+    EXPECT_EQ(GameInfo::getInstance()->CreateName, "Ling");
+}
+
+TEST(Session, AHttpCommandHidesTheLoadingIndicator)
+{
+    Harness h;
+    Socket socket;
+    socket.send("x HTTP", false, false);
+    EXPECT_EQ(h.ui, (std::vector<std::string>{"removeLoading"}));
+}
+
+TEST(Session, LargeFramesAreWrittenWhole)
+{
+    Harness h({"connected"});
+    h.withUserController();
+    connectAndLogin(h);
+    const std::string big(3 * 1024 * 1024, 'a');
+    GameManager::shareManager()->sendMessage(big);
+    ASSERT_TRUE(h.server.waitForCommands(2, std::chrono::seconds(10)));
+    EXPECT_EQ(h.server.commands()[1].line, "-1 " + big);
+    EXPECT_EQ(h.server.commands()[1].declaredLength, static_cast<int>(big.size() + 3));
+}
+
+TEST(Session, AWriteFailureTakesTheReconnectPathOnce)
+{
+    Harness h({"connected", "KickedOff", "reconnect"});
+    h.withUserController();
+    connectAndLogin(h);
+    // The reader ends after a kick, so only the write can notice the break.
+    h.server.push(1005, std::string(), 0);
+    ASSERT_TRUE(h.runUntil("KickedOff"));
+    Socket* socket = GameManager::shareManager()->getSocket();
+    while (socket->readerRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    h.server.closeConnection();
+    ASSERT_TRUE(h.server.waitIdle());
+    const std::string chunk(256 * 1024, 'w');
+    for (int i = 0; i < 50 && h.pending() == 0; ++i) socket->send(chunk, false, false);
+    ASSERT_TRUE(h.runUntil("reconnect"));
+    for (int i = 0; i < 5; ++i) socket->send(chunk, false, false);
+    h.frame();
+    EXPECT_EQ(h.count("reconnect"), 1);
+    EXPECT_EQ(h.pending(), 0u);
+}
+
+TEST(Session, ReplacingTheConnectionClosesTheOldOne)
+{
+    Harness h({"connected", "reconnect"});
+    h.withUserController();
+    connectAndLogin(h);
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    ASSERT_TRUE(h.runUntil("connected", 2));
+    ASSERT_TRUE(h.server.waitForConnections(2));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (h.server.openConnectionCount() != 1 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(h.server.openConnectionCount(), 1);
+    h.frame();
+    EXPECT_EQ(h.count("reconnect"), 0) << "closing on purpose is not a failure";
+}
+
+TEST(Session, CloseDuringABlockedReadLeavesNoRecordAndNoEvent)
+{
+    Harness h({"connected", "reconnect", "netError"});
+    h.withUserController();
+    connectAndLogin(h);
+    GameManager::shareManager()->closeSocket();
+    EXPECT_EQ(GameManager::shareManager()->getSocket(), nullptr);
+    h.frame();
+    h.frame();
+    EXPECT_EQ(h.names(), (std::vector<std::string>{"connected"}));
+    EXPECT_EQ(h.writableFile(" socketException.txt"), "");
+}
+
+TEST(Session, ChosenServerComesFromTheServerList)
+{
+    Harness h;
+    ServerManager* servers = Singleton<ServerManager>::getInstance();
+    servers->queryServices();
+    auto* entry = ServerConfig::create();
+    entry->setKey("2");
+    entry->setServerIP("127.0.0.1");
+    entry->setServerPort(std::to_string(h.server.port()));
+    entry->setServerId("s-42");
+    servers->addServiceInfo(entry);
+    GameInfo::getInstance()->setServerPort(1);
+
+    marmot::MMUserDefault::sharedUserDefault()->setStringForKey("s1", "2");
+    Socket chosen;
+    chosen.chooseServer();
+    EXPECT_EQ(chosen.host(), "127.0.0.1");
+    EXPECT_EQ(chosen.port(), h.server.port());
+    EXPECT_EQ(GameInfo::getInstance()->ServerId, "s-42");
+
+    // A key that names no entry falls back to the session's address.
+    marmot::MMUserDefault::sharedUserDefault()->setStringForKey("s1", "9");
+    Socket fallback;
+    fallback.chooseServer();
+    EXPECT_EQ(fallback.port(), 1);
+    Singleton<ServerManager>::release();
+}
