@@ -17,8 +17,8 @@ namespace marmot {
 #define MMARRAY_FOREACH_REVERSE(__array__, __object__)                                                \
     for (::marmot::mmArray* __data__ = ::marmot::mmArrayOf(__array__); __data__ && __data__->count > 0; \
          __data__ = nullptr)                                                                             \
-        for (::marmot::MMObject **__arr__ = __data__->items + __data__->count - 1, **__end__ = __data__->items; \
-             __arr__ >= __end__ && (((__object__) = *__arr__) != nullptr); __arr__--)
+        for (::marmot::MMObject **__base__ = __data__->items, **__arr__ = __data__->items + __data__->count; \
+             __arr__ != __base__ && (((__object__) = *(__arr__ - 1)) != nullptr); __arr__--)
 
 class MMArray : public MMObject {
 public:

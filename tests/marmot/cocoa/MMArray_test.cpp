@@ -98,6 +98,31 @@ TEST_F(ArrayTest, VariadicCreateStopsAtFirstNull)
     MMPoolManager::sharedPoolManager()->pop();
 }
 
+TEST_F(ArrayTest, WalksBothWaysAndSkipNullOrEmptyArrays)
+{
+    MMArray* arr = recordsArray(4);
+    std::vector<int> backward;
+    MMObject* obj = nullptr;
+    MMARRAY_FOREACH_REVERSE(arr, obj) { backward.push_back(static_cast<Record*>(obj)->value); }
+    EXPECT_EQ(std::vector<int>({3, 2, 1, 0}), backward);
+
+    std::vector<int> untilTwo;
+    MMARRAY_FOREACH(arr, obj)
+    {
+        if (static_cast<Record*>(obj)->value == 2) break;
+        untilTwo.push_back(static_cast<Record*>(obj)->value);
+    }
+    EXPECT_EQ(std::vector<int>({0, 1}), untilTwo);
+
+    int visits = 0;
+    MMArray* none = nullptr;
+    MMARRAY_FOREACH(none, obj) { ++visits; }
+    MMARRAY_FOREACH_REVERSE(none, obj) { ++visits; }
+    MMARRAY_FOREACH(MMArray::create(), obj) { ++visits; }
+    MMARRAY_FOREACH_REVERSE(MMArray::create(), obj) { ++visits; }
+    EXPECT_EQ(0, visits);
+}
+
 TEST_F(ArrayTest, ReverseExchangeAndInsert)
 {
     struct Case {
