@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "marmot/MMDirector.h"
+#include "marmot/MMScheduler.h"
+#include "marmot/cocoa/MMAutoreleasePool.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/platform/linux/MMEGLView.h"
+#include "support/HeadlessHarness.h"
+
+#include <string>
+#include <vector>
+
+using namespace marmot;
+using marmot::test::HeadlessHarness;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+// Counts its own destruction, to see the pool drain after each frame.
+class Tracked : public MMObject {
+public:
+    explicit Tracked(int* deaths) : m_deaths(deaths) {}
+    ~Tracked() override { ++*m_deaths; }
+
+private:
+    int* m_deaths;
+};
+
+// Ticked by the scheduler every frame; leaves one autoreleased object per tick.
+class Ticker : public MMObject {
+public:
+    std::vector<float> deltas;
+    int deaths = 0;
+    int liveAtTick = -1;
+    void update(float dt) override
+    {
+        deltas.push_back(dt);
+        g_events.push_back("tick");
+        liveAtTick = static_cast<int>(deltas.size()) - 1 - deaths;
+        (new Tracked(&deaths))->autorelease();
+    }
+};
+
+class RecordingScene : public MMScene {
+public:
+    static RecordingScene* create()
+    {
+        RecordingScene* s = new RecordingScene();
+        s->init();
+        s->autorelease();
+        return s;
+    }
+    void onEnter() override
+    {
+        g_events.push_back("enter");
+        MMScene::onEnter();
+    }
+    void onEnterTransitionDidFinish() override
+    {
+        g_events.push_back("enterFinished");
+        MMScene::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override
+    {
+        g_events.push_back("exitStarted");
+        MMScene::onExitTransitionDidStart();
+    }
+    void onExit() override
+    {
+        g_events.push_back("exit");
+        MMScene::onExit();
+    }
+    void cleanup() override
+    {
+        g_events.push_back("cleanup");
+        MMScene::cleanup();
+    }
+    void visit() override
+    {
+        g_events.push_back("visit");
+        MMScene::visit();
+    }
+};
+
+class DirectorTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events.clear(); }
+};
+
+} // namespace
+
+TEST_F(DirectorTest, ThreeFramesTickTheSchedulerAndDrainThePool)
+{
+    HeadlessHarness h(320, 480, 320, 480);
+    ASSERT_TRUE(h.ok());
+    MMDirector* director = h.director();
+    Ticker* ticker = new Ticker();
+    director->getScheduler()->scheduleUpdateForTarget(ticker, 0, false);
+    director->runWithScene(RecordingScene::create());
+
+    const float deltas[] = {0.016f, 0.033f, 0.050f};
+    for (float dt : deltas) {
+        h.frame(dt);
+        // Whatever the frame autoreleased is gone once the frame is over.
+        EXPECT_EQ(ticker->deaths, static_cast<int>(ticker->deltas.size()));
+    }
+    ASSERT_EQ(ticker->deltas.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(ticker->deltas[i], deltas[i], 1e-5) << "frame " << i;
+        EXPECT_NEAR(director->getDeltaTime(), deltas[2], 1e-5);
+    }
+    EXPECT_EQ(director->getTotalFrames(), 3u);
+    // First frame: the tick runs before the pending scene enters, and the scene
+    // enters before it is visited.
+    std::vector<std::string> firstFrame(g_events.begin(), g_events.begin() + 4);
+    EXPECT_EQ(firstFrame, (std::vector<std::string>{"tick", "enter", "enterFinished", "visit"}));
+
+    director->getScheduler()->unscheduleUpdateForTarget(ticker);
+    ticker->release();
+}
+
+TEST_F(DirectorTest, PauseKeepsDrawingWithoutTicksAndResumeRestartsTiming)
+{
+    HeadlessHarness h(320, 480);
+    ASSERT_TRUE(h.ok());
+    MMDirector* director = h.director();
+    Ticker* ticker = new Ticker();
+    director->getScheduler()->scheduleUpdateForTarget(ticker, 0, false);
+    director->runWithScene(RecordingScene::create());
+    h.frame(0.02);
+    ASSERT_EQ(ticker->deltas.size(), 1u);
+
+    director->pause();
+    EXPECT_TRUE(director->isPaused());
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 0.25);
+    director->pause(); // a second pause keeps the first saved interval
+    g_events.clear();
+    h.frame(0.25);
+    EXPECT_EQ(ticker->deltas.size(), 1u);
+    EXPECT_NEAR(director->getDeltaTime(), 0.25, 1e-5);
+    EXPECT_EQ(g_events, std::vector<std::string>{"visit"});
+
+    // Time spent paused does not reach the first frame after resume.
+    HeadlessHarness::advanceClock(10);
+    director->resume();
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    h.frame(0.04);
+    ASSERT_EQ(ticker->deltas.size(), 2u);
+    EXPECT_NEAR(ticker->deltas[1], 0.04, 1e-5);
+
+    director->getScheduler()->unscheduleUpdateForTarget(ticker);
+    ticker->release();
+}
+
+TEST_F(DirectorTest, EndTearsDownAtTheNextTick)
+{
+    int deaths = 0;
+    {
+        HeadlessHarness h(320, 480);
+        ASSERT_TRUE(h.ok());
+        MMDirector* director = h.director();
+        director->runWithScene(RecordingScene::create());
+        h.frame(0.016);
+        director->end();
+        // The frame that was under way is not stopped by end().
+        EXPECT_EQ(director->getTotalFrames(), 1u);
+        (new Tracked(&deaths))->autorelease();
+        g_events.clear();
+    } // the harness runs the tick that purges
+    EXPECT_EQ(g_events, (std::vector<std::string>{"exitStarted", "exit", "cleanup"}));
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(MMEGLView::sharedOpenGLView()->isOpenGLReady());
+    // A later director is a fresh one.
+    EXPECT_EQ(MMDirector::sharedDirector()->getTotalFrames(), 0u);
+}
+
+TEST_F(DirectorTest, ConvertToGLFlipsIntoTheDesignArea)
+{
+    HeadlessHarness h(768, 1024, 640, 960, kResolutionShowAll);
+    ASSERT_TRUE(h.ok());
+    MMDirector* director = h.director();
+    EXPECT_FLOAT_EQ(director->getWinSize().width, 640);
+    EXPECT_FLOAT_EQ(director->getWinSize().height, 960);
+    struct Case {
+        float ux, uy, gx, gy;
+    } cases[] = {{0, 0, 0, 960}, {640, 960, 640, 0}, {10, 93.75f, 10, 866.25f}, {320, 480, 320, 480}};
+    // The 3D projection's near plane at 0.1 leaves single-precision depth a
+    // point of slack at the corners on the z = 0 plane.
+    for (mmDirectorProjection projection : {kMMDirectorProjection2D, kMMDirectorProjection3D}) {
+        director->setProjection(projection);
+        const double tolerance = projection == kMMDirectorProjection2D ? 0.01 : 1.0;
+        for (const Case& c : cases) {
+            MMPoint gl = director->convertToGL(MMPoint(c.ux, c.uy));
+            EXPECT_NEAR(gl.x, c.gx, tolerance) << projection;
+            EXPECT_NEAR(gl.y, c.gy, tolerance) << projection;
+            MMPoint ui = director->convertToUI(gl);
+            EXPECT_NEAR(ui.x, c.ux, tolerance);
+            EXPECT_NEAR(ui.y, c.uy, tolerance);
+        }
+    }
+}
+
+TEST(DirectorTypeInfo, HashIsStableAndCaseFolded)
+{
+    EXPECT_EQ(getHashCodeByString("abc"), getHashCodeByString("ABC"));
+    // h = ((0 * 16777619) ^ 'A') * 16777619 ^ 'B'
+    unsigned int expected = (static_cast<unsigned int>('A') * 16777619u) ^ static_cast<unsigned int>('B');
+    EXPECT_EQ(getHashCodeByString("ab"), expected);
+    EXPECT_EQ(MMDirector::sharedDirector()->getClassTypeInfo(), MMDirector::sharedDirector()->getClassTypeInfo());
+}
