@@ -365,6 +365,7 @@ bool CDSoundEngine::isSourcePlaying(unsigned int sourceId) const {
 int CDSoundEngine::_getSourceIndexForSourceGroup(int sourceGroupId) {
     if (sourceGroupId < 0 || sourceGroupId >= sourceGroupTotal()) return static_cast<int>(soundIdNoSource);
     _sourceGroup& group = _sourceGroups[sourceGroupId];
+    if (group.sourceCount < 1) return static_cast<int>(soundIdNoSource);  // a device that granted no source
     int candidate = -1;
     group.searchCursor = group.searchStart;
     while (true) {
