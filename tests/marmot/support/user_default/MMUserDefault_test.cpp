@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/ResourceFixture.h"
+#include "marmot/platform/linux/MMFileUtilsLinux.h"
+#include "marmot/support/user_default/MMUserDefault.h"
+#include "marmot/support/user_default/MMUserDefaultStore.h"
+
+using namespace marmot;
+
+namespace {
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    test::ResourceFixture fixture;
+    MMUserDefault* defaults() { return MMUserDefault::sharedUserDefault(); }
+
+    std::string legacyPath() { return MMFileUtilsLinux::cachesPath() + "UserDefault.xml"; }
+    void writeLegacy(const std::string& entries)
+    {
+        test::writeFile(legacyPath(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefaultRoot>" + entries +
+                                          "</userDefaultRoot>\n");
+    }
+    std::string legacyText() { return test::readFile(legacyPath()); }
+
+    // A process restart: nothing kept in memory.
+    void restart() { test::ResourceFixture::resetEngineFiles(); }
+};
+
+} // namespace
+
+TEST_F(UserDefaultTest, ValuesSurviveARestartAfterFlushOnly)
+{
+    EXPECT_FALSE(MMUserDefault::isXMLFileExist());
+    EXPECT_EQ(defaults()->getIntegerForKey("missing", 7), 7);
+    EXPECT_EQ(defaults()->getStringForKey("missing"), "");
+
+    defaults()->setBoolForKey("musicCtrl", true);
+    defaults()->setIntegerForKey("lastCount", 3);
+    defaults()->setStringForKey("username", "玩家一");
+    ASSERT_TRUE(defaults()->flush());
+    defaults()->setStringForKey("unflushed", "lost");
+
+    restart(); // as after a crash: the unflushed value is gone, the rest is kept
+    EXPECT_TRUE(defaults()->getBoolForKey("musicCtrl"));
+    EXPECT_EQ(defaults()->getIntegerForKey("lastCount"), 3);
+    EXPECT_EQ(defaults()->getStringForKey("username"), "玩家一");
+    EXPECT_EQ(defaults()->getStringForKey("unflushed", "default"), "default");
+    EXPECT_FALSE(std::filesystem::exists(fixture.writablePath("UserDefaults.plist.tmp")));
+}
+
+TEST_F(UserDefaultTest, LegacyFileMigratesKeyByKey)
+{
+    writeLegacy("<musicCtrl>true</musicCtrl><effectCtrl>1</effectCtrl><lastCount>1</lastCount>"
+                "<username>old</username><emptyOne></emptyOne>");
+    ASSERT_TRUE(MMUserDefault::isXMLFileExist());
+
+    // First read moves the value into the store and out of the file.
+    EXPECT_TRUE(defaults()->getBoolForKey("musicCtrl"));
+    EXPECT_EQ(legacyText().find("musicCtrl"), std::string::npos);
+    EXPECT_TRUE(defaults()->getBoolForKey("musicCtrl"));
+    restart();
+    EXPECT_TRUE(defaults()->getBoolForKey("musicCtrl")); // migrated values are flushed at once
+
+    // "1" is false as a boolean and 1 as an integer.
+    EXPECT_FALSE(defaults()->getBoolForKey("effectCtrl", true));
+    EXPECT_EQ(defaults()->getIntegerForKey("lastCount"), 1);
+
+    // Writing a key drops its legacy entry first, so an old value cannot return.
+    defaults()->setStringForKey("username", "new");
+    EXPECT_EQ(legacyText().find("username"), std::string::npos);
+    EXPECT_EQ(defaults()->getStringForKey("username"), "new");
+
+    // An entry without text is dropped and the default answers.
+    EXPECT_EQ(defaults()->getStringForKey("emptyOne", "dflt"), "dflt");
+    EXPECT_TRUE(MMUserDefault::isXMLFileExist());
+
+    // The file is now empty of entries: the next lookup deletes it.
+    defaults()->getBoolForKey("anything");
+    EXPECT_FALSE(MMUserDefault::isXMLFileExist());
+}
+
+TEST_F(UserDefaultTest, BrokenFilesAreReportedNotFatal)
+{
+    writeLegacy("<broken");
+    test::writeFile(legacyPath(), "no xml here <");
+    EXPECT_EQ(defaults()->getIntegerForKey("lastCount", 5), 5);
+
+    // A store file that does not parse starts empty.
+    test::writeFile(fixture.writablePath("UserDefaults.plist"), "bplist00 garbage");
+    restart();
+    EXPECT_EQ(defaults()->getIntegerForKey("lastCount", 9), 9);
+
+    // A failed write is reported by flush().
+    defaults()->setIntegerForKey("lastCount", 4);
+    std::filesystem::remove_all(fixture.root() + "/data/Documents");
+    test::writeFile(fixture.root() + "/data/Documents", "a file where the folder should be");
+    EXPECT_FALSE(defaults()->flush());
+}
