@@ -95,7 +95,9 @@ TEST(MMTimer, FiringTable)
         ASSERT_EQ(p->args.size(), c.elapsedArgs.size());
         for (size_t i = 0; i < p->args.size(); ++i) EXPECT_NEAR(p->args[i], c.elapsedArgs[i], 1e-5f) << i;
         // A spent timer has let go of its target.
-        if (c.repeat != marmot::kMMRepeatForever) EXPECT_EQ(p->retainCount(), 1u);
+        if (c.repeat != marmot::kMMRepeatForever) {
+            EXPECT_EQ(p->retainCount(), 1u);
+        }
         p->release();
     }
 }

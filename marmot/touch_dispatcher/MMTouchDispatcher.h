@@ -1,0 +1,78 @@
+#pragma once
+// Hands the GL view's touches to registered delegates: targeted handlers one
+// touch at a time (by ascending priority, the newest first among equals;
+// claimed on began, optionally swallowed), then standard handlers with the
+// touches left over.
+
+#include "marmot/cocoa/MMObject.h"
+#include "marmot/support/mmCArray.h"
+#include "marmot/touch_dispatcher/EGLTouchDelegate.h"
+
+namespace marmot {
+
+class MMArray;
+class MMTouchDelegate;
+class MMTouchHandler;
+
+enum {
+    MMTOUCHBEGAN,
+    MMTOUCHMOVED,
+    MMTOUCHENDED,
+    MMTOUCHCANCELLED,
+    mmTouchMax,
+};
+
+// Changes asked for from inside a touch callback are queued and applied after
+// the dispatch, in the order removals, additions, remove-all; a handler removed
+// during a dispatch still receives the rest of it.
+class MMTouchDispatcher : public MMObject, public EGLTouchDelegate {
+public:
+    MMTouchDispatcher();
+    ~MMTouchDispatcher() override;
+
+    bool init();
+
+    bool isDispatchEvents() const { return m_bDispatchEvents; }
+    // While off, every touch phase is dropped (claims are not cleaned up).
+    void setDispatchEvents(bool bDispatchEvents) { m_bDispatchEvents = bDispatchEvents; }
+
+    // A delegate is registered at most once per kind; later registrations,
+    // also with another priority, are ignored. The delegate must be an MMObject.
+    void addStandardDelegate(MMTouchDelegate* pDelegate, int nPriority);
+    void addTargetedDelegate(MMTouchDelegate* pDelegate, int nPriority, bool bSwallowsTouches);
+    void removeDelegate(MMTouchDelegate* pDelegate);
+    void removeAllDelegates();
+
+    // Removes the delegate's standard, then its targeted handler. From inside a
+    // dispatch this is queued like removeDelegate.
+    void forceRemoveDelegate(MMTouchDelegate* pDelegate);
+
+    MMTouchHandler* findHandler(MMTouchDelegate* pDelegate);
+    MMTouchHandler* findHandler(MMArray* pArray, MMTouchDelegate* pDelegate);
+
+    void touches(MMSet* pTouches, MMEvent* pEvent, unsigned int uIndex);
+    void touchesBegan(MMSet* touches, MMEvent* pEvent) override;
+    void touchesMoved(MMSet* touches, MMEvent* pEvent) override;
+    void touchesEnded(MMSet* touches, MMEvent* pEvent) override;
+    void touchesCancelled(MMSet* touches, MMEvent* pEvent) override;
+
+private:
+    void forceAddHandler(MMTouchHandler* pHandler, MMArray* pArray);
+    void removeNow(MMTouchDelegate* pDelegate);
+    bool isLocked() const { return m_nLockDepth > 0; }
+
+    MMArray* m_pTargetedHandlers;
+    MMArray* m_pStandardHandlers;
+    // Depth of dispatches under way (a callback may feed a touch in again);
+    // queued changes are applied when the outermost one ends.
+    int m_nLockDepth;
+    bool m_bToAdd;
+    bool m_bToRemove;
+    MMArray* m_pHandlersToAdd;
+    mmCArray* m_pHandlersToRemove;
+    bool m_bToQuit;
+    bool m_bDispatchEvents;
+    int m_sHandlerHelperData[mmTouchMax];
+};
+
+}  // namespace marmot
