@@ -88,6 +88,8 @@ public:
         };
 
         MessageHandler::shareMessageHandler();
+        // A new timer lets its first tick pass; spend it on the empty queue.
+        frame();
         for (const std::string& name : observed) observe(name);
     }
 

@@ -1,0 +1,107 @@
+#include "SessionTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <atomic>
+
+using sessiontest::Harness;
+
+namespace {
+
+Msg* named(const char* name, const std::string& body = std::string())
+{
+    auto* msg = new Msg();
+    msg->setName(name);
+    if (!body.empty()) {
+        char* bytes = new char[body.size()];
+        std::memcpy(bytes, body.data(), body.size());
+        msg->setBody(bytes, static_cast<int>(body.size()));
+    }
+    return msg;
+}
+
+}  // namespace
+
+TEST(MessageHandler, OneMessagePerFrameInArrivalOrder)
+{
+    Harness h({"ItemUse", "ItemGet"});
+    MessageHandler* handler = MessageHandler::shareMessageHandler();
+    handler->postAndRelease(named("ItemUse", "a"));
+    handler->postAndRelease(named("ItemGet", "b"));
+    handler->postAndRelease(named(nullptr));
+    EXPECT_EQ(handler->pendingCount(), 2u) << "a message without a name is not queued";
+
+    h.frame();
+    ASSERT_EQ(h.names(), (std::vector<std::string>{"ItemUse"}));
+    EXPECT_EQ(h.events[0].body, "a");
+    h.frame();
+    ASSERT_EQ(h.names(), (std::vector<std::string>{"ItemUse", "ItemGet"}));
+    h.frame();
+    EXPECT_EQ(h.events.size(), 2u);
+}
+
+TEST(MessageHandler, LoadingListHidesTheIndicatorAfterTheObservers)
+{
+    Harness h;
+    MessageHandler* handler = MessageHandler::shareMessageHandler();
+    EXPECT_EQ(handler->loadingList().size(), 184u);
+    EXPECT_STREQ(handler->loadingList().front(), "CharacterLogin");
+    EXPECT_STREQ(handler->loadingList().back(), "ShareGameResult");
+
+    // The observer runs before the indicator is hidden.
+    std::vector<std::string>* ui = &h.ui;
+    struct Observer : marmot::MMObject {
+        std::vector<std::string>* ui = nullptr;
+        void on(marmot::MMObject*) { ui->push_back("observer"); }
+    };
+    auto* observer = new Observer();
+    observer->ui = ui;
+    marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+        observer, callfuncO_selector(Observer::on), "ItemUse", nullptr);
+
+    struct Case {
+        const char* name;
+        bool hides;
+    };
+    const Case cases[] = {{"ItemUse", true},        {"generalError", true},    {"GeneralError", false},
+                          {"DataUnkownType", false}, {"removeLoading", false}, {"ShareGameResult", true}};
+    for (const Case& c : cases) {
+        h.ui.clear();
+        handler->postAndRelease(named(c.name));
+        h.frame();
+        std::vector<std::string> expected;
+        if (std::string(c.name) == "ItemUse") expected.push_back("observer");
+        if (c.hides) {
+            expected.push_back("removeLoading");
+            expected.push_back("resetTimeouts");
+        }
+        EXPECT_EQ(h.ui, expected) << c.name;
+    }
+    marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(observer);
+    observer->release();
+}
+
+TEST(MessageHandler, PostingThreadsAndTheMainThreadShareTheQueue)
+{
+    Harness h({"ItemGet"});
+    MessageHandler* handler = MessageHandler::shareMessageHandler();
+    constexpr int kPerThread = 2000;
+    std::vector<std::thread> posters;
+    for (int t = 0; t < 4; ++t) {
+        posters.emplace_back([handler] {
+            for (int i = 0; i < kPerThread; ++i) handler->postEvent("ItemGet");
+        });
+    }
+    int dispatched = 0;
+    while (dispatched < 4 * kPerThread) {
+        if (handler->pendingCount() > 0) {
+            h.frame();
+            ++dispatched;
+        }
+    }
+    for (auto& poster : posters) poster.join();
+    EXPECT_EQ(h.count("ItemGet"), 4 * kPerThread);
+    EXPECT_EQ(handler->pendingCount(), 0u);
+}
