@@ -39,6 +39,7 @@ GameInfo* GameInfo::getInstance()
 void GameInfo::destroyInstanceForTests()
 {
     if (gameInfo) {
+        gameInfo->stopReviewRetry();
         gameInfo->release();
         gameInfo = nullptr;
     }

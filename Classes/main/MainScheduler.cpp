@@ -1,5 +1,6 @@
 #include "Classes/main/MainScheduler.h"
 
+#include "marmot/MMDirector.h"
 #include "marmot/MMScheduler.h"
 
 namespace {
@@ -11,10 +12,7 @@ marmot::MMScheduler* MainScheduler::get()
     if (s_override) {
         return s_override;
     }
-    // TODO(h5): the director's scheduler once the director is built; until
-    // then timers land on a scheduler that only tests drive.
-    static marmot::MMScheduler* fallback = new marmot::MMScheduler();
-    return fallback;
+    return marmot::MMDirector::sharedDirector()->getScheduler();
 }
 
 void MainScheduler::setForTests(marmot::MMScheduler* scheduler)

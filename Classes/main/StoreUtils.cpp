@@ -63,11 +63,13 @@ StoreUtils::StoreUtils() : m_updatePromptShown(false) {}
 void StoreUtils::resetForTests()
 {
     if (s_storeUtils) {
+        s_storeUtils->stopAttributionRetry();
         s_storeUtils->release();
         s_storeUtils = nullptr;
     }
     s_presenter = nullptr;
     s_hasLastBox = false;
+    resetDeviceStateForTests();
 }
 
 void StoreUtils::setMessageBoxPresenter(std::function<void(const UpdatePromptBox&)> presenter)

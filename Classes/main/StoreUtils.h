@@ -62,6 +62,8 @@ public:
 
 private:
     StoreUtils();
+    void stopAttributionRetry();
+    static void resetDeviceStateForTests();
 
     std::string m_attribution;
     std::string m_updateUrl;
