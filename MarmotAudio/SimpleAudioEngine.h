@@ -32,8 +32,8 @@ public:
     void unloadEffect(const char* pszFilePath);
     void stopAllEffects();
 
-    // Streams the music a frame at a time; the frame loop calls it with the frame's delta.
-    // Does nothing while the audio engine has not been started.
+    // Streams the music a frame at a time. The director's scheduler calls it every
+    // frame once the engine runs; it does nothing while the engine has not been started.
     static void update(float dt);
 };
 

@@ -7,6 +7,7 @@
 #include "MarmotAudio/CDLongAudioSource.h"
 #include "MarmotAudio/CDSoundEngine.h"
 #include "MarmotAudio/CDSoundSource.h"
+#include "MarmotAudio/platform/AudioFrameTicker.h"
 
 namespace MarmotAudio {
 namespace platform {
@@ -36,6 +37,7 @@ SimpleAudioEngine::SimpleAudioEngine() {
     s_bufferManager = new CDBufferManager(s_soundEngine);
     mute_ = false;
     enabled_ = true;
+    AudioFrameTicker::start();
 }
 
 SimpleAudioEngine::~SimpleAudioEngine() {
@@ -45,6 +47,7 @@ SimpleAudioEngine::~SimpleAudioEngine() {
 }
 
 void SimpleAudioEngine::end() {
+    AudioFrameTicker::stop();
     s_am = nullptr;
     CDAudioManager::end();
     delete s_bufferManager;

@@ -13,6 +13,8 @@
 #include "MarmotAudio/CDUtilities.h"
 #include "MarmotAudio/platform/AudioSession.h"
 #include "MarmotAudio/platform/SimpleAudioEngine.h"
+#include "marmot/MMDirector.h"
+#include "marmot/MMScheduler.h"
 #include "marmot/platform/MMFileUtils.h"
 
 using MarmotAudio::SimpleAudioEngine;
@@ -126,6 +128,25 @@ TEST_F(FacadeTest, BackgroundMusicThroughTheFacade) {
     EXPECT_FLOAT_EQ(platformEngine->backgroundMusicVolume(), 0.4f);
     platformEngine->setEffectsVolume(0.5f);
     EXPECT_FLOAT_EQ(platformEngine->effectsVolume(), 0.5f);
+}
+
+TEST_F(FacadeTest, TheDirectorsFramesStreamTheMusic) {
+    marmot::MMScheduler* scheduler = marmot::MMDirector::sharedDirector()->getScheduler();
+    ma::CDAudioManager* am = ma::CDAudioManager::sharedManager();
+    int finished = 0;
+    am->setBackgroundMusicCompletionListener([&finished]() { ++finished; });
+    engine_->playBackgroundMusic("bgm.mp3", false);  // a quarter of a second
+    std::vector<float> out(1470 * 2);
+    for (int frame = 0; frame < 20; ++frame) {
+        soundEngine()->renderSamples(out.data(), 1470);
+        scheduler->update(1.0f / 30.0f);
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(am->isBackgroundMusicPlaying());
+    // After end() the frames reach nothing.
+    SimpleAudioEngine::end();
+    scheduler->update(1.0f / 30.0f);
+    engine_ = SimpleAudioEngine::sharedEngine();
 }
 
 TEST_F(FacadeTest, TypeInfoIsTheHashOfTheTypeName) {
