@@ -133,7 +133,7 @@ std::string StandInGameServer::frame(int typeId, const std::string& body, int se
     return frameHeader(typeId, static_cast<int>(body.size()), sequence) + body;
 }
 
-StandInGameServer::StandInGameServer()
+StandInGameServer::StandInGameServer(int port)
 {
     m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_listen < 0) throw std::runtime_error("stand-in server: socket failed");
@@ -142,7 +142,7 @@ StandInGameServer::StandInGameServer()
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(static_cast<uint16_t>(port));
     if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || ::listen(m_listen, 16) < 0) {
         ::close(m_listen);
         throw std::runtime_error("stand-in server: bind/listen failed");
@@ -206,6 +206,12 @@ void StandInGameServer::clearScripts()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_responders.clear();
     m_onConnect.clear();
+}
+
+void StandInGameServer::setCommandListener(CommandListener listener)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_listener = std::move(listener);
 }
 
 void StandInGameServer::send(Step step)
@@ -421,13 +427,16 @@ bool StandInGameServer::readFrom(Connection& connection)
 void StandInGameServer::handleCommand(Connection& connection, Command command)
 {
     Responder responder;
+    CommandListener listener;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_commands.push_back(command);
         const auto found = m_responders.find(command.verb);
         if (found != m_responders.end() && !m_stalled) responder = found->second;
+        listener = m_listener;
     }
     m_changed.notify_all();
+    if (listener) listener(command);
     if (!responder) return;
     for (const Step& step : responder(command)) {
         if (connection.fd < 0) break;

@@ -63,8 +63,11 @@ public:
 
     // Computes the steps answering a command; used for scripted flows.
     using Responder = std::function<std::vector<Step>(const Command&)>;
+    // Told of every command as it arrives (on the server thread).
+    using CommandListener = std::function<void(const Command&)>;
 
-    StandInGameServer();
+    // Listens on 127.0.0.1:`port`; 0 picks a free port (see port()).
+    explicit StandInGameServer(int port = 0);
     ~StandInGameServer();
 
     StandInGameServer(const StandInGameServer&) = delete;
@@ -79,6 +82,7 @@ public:
     // Steps run on every new connection right after it is accepted.
     void onConnect(std::vector<Step> steps);
     void clearScripts();
+    void setCommandListener(CommandListener listener);
 
     // Immediate steps on the newest open connection (queued in order).
     void send(Step step);
@@ -136,6 +140,7 @@ private:
     size_t m_inFlight = 0;
     std::map<std::string, Responder> m_responders;
     std::vector<Step> m_onConnect;
+    CommandListener m_listener;
     std::vector<Command> m_commands;
     int m_connectionCount = 0;
     int m_openConnections = 0;
