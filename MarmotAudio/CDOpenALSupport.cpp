@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 #include <new>
 #include <strings.h>
 
@@ -36,6 +38,34 @@ std::string extensionOf(const std::string& path) {
     size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || dot < start || dot == start) return std::string();
     return path.substr(dot + 1);
+}
+
+CDAudioData readUntilEnd(SNDFILE* file, const SF_INFO& info, const std::string& path, int* outDataSize,
+                         int* outDataFormat, int* outSampleRate) {
+    const size_t maxSamples = static_cast<size_t>(INT_MAX / 2);
+    std::vector<short> samples;
+    std::vector<short> chunk(size_t(16384) * info.channels);
+    while (true) {
+        sf_count_t n = sf_readf_short(file, chunk.data(), 16384);
+        if (n <= 0) break;
+        if (samples.size() + size_t(n) * info.channels > maxSamples) {
+            marmot::MMLog("audio: \"%s\" is too long to decode into memory", path.c_str());
+            return nullptr;
+        }
+        samples.insert(samples.end(), chunk.begin(), chunk.begin() + n * info.channels);
+    }
+    if (sf_error(file) != SF_ERR_NO_ERROR || samples.empty()) {
+        marmot::MMLog("audio: decoding \"%s\" gave no audio: %s", path.c_str(), sf_strerror(file));
+        return nullptr;
+    }
+    const size_t bytes = samples.size() * sizeof(short);
+    CDAudioData data(new (std::nothrow) unsigned char[bytes]);
+    if (!data) return nullptr;
+    std::memcpy(data.get(), samples.data(), bytes);
+    *outDataSize = static_cast<int>(bytes);
+    *outDataFormat = info.channels > 1 ? kCDFormatStereo16 : kCDFormatMono16;
+    *outSampleRate = info.samplerate;
+    return data;
 }
 
 }  // namespace
@@ -107,10 +137,10 @@ CDAudioData CDloadCafAudioData(const std::string& path, int* outDataSize, int* o
         return nullptr;
     }
     const int64_t frameBytes = 2 * int64_t(info.channels);
-    if (info.frames <= 0 || info.frames > INT_MAX / frameBytes) {
-        marmot::MMLog("audio: \"%s\" has no usable length (%lld frames)", path.c_str(),
-                      static_cast<long long>(info.frames));
-        return nullptr;
+    const int64_t maxFrames = INT_MAX / frameBytes;
+    if (info.frames <= 0 || info.frames > maxFrames) {
+        // No trustworthy length in the header (some streams): decode to the end.
+        return readUntilEnd(file.get(), info, path, outDataSize, outDataFormat, outSampleRate);
     }
     const int64_t bytes = info.frames * frameBytes;
     CDAudioData data(new (std::nothrow) unsigned char[bytes]());
