@@ -145,8 +145,15 @@ void levelSizes(const MMPVRTexturePixelFormatInfo* info, unsigned int w, unsigne
         widthBlocks = w;
         heightBlocks = h;
     }
-    size = std::max<uint64_t>(2, widthBlocks) * std::max<uint64_t>(2, heightBlocks) * (blockSize * info->bpp / 8);
-    needed = info->compressed ? size : uint64_t(w) * h * info->bpp / 8;
+    if (info->compressed) {
+        size = std::max<uint64_t>(2, widthBlocks) * std::max<uint64_t>(2, heightBlocks) * (blockSize * info->bpp / 8);
+        needed = size;
+    } else {
+        // Uncompressed levels hold exactly their pixels; padding them to 2 x 2
+        // (as compressed blocks are) would shift every later level of a
+        // non-square texture.
+        size = needed = uint64_t(w) * h * info->bpp / 8;
+    }
 }
 
 } // namespace
