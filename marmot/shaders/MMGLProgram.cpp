@@ -1,8 +1,8 @@
 #include "marmot/shaders/MMGLProgram.h"
 
 #include "marmot/MMDirector.h"
+#include "marmot/MMMacros.h"
 #include "marmot/math/kmGLMatrix.h"
-#include "marmot/platform/MMCommon.h"
 #include "marmot/platform/linux/MMGL.h"
 #include "marmot/shaders/mmGLStateCache.h"
 
@@ -49,11 +49,10 @@ const char* const kUniformPrelude =
     "uniform vec4 MM_Random01;\n"
     "//MM INCLUDES END\n\n";
 
+// A program that does not build is a programming error: stop with GL's log.
 [[noreturn]] void fatal(const std::string& message)
 {
-    MMLog("%s", message.c_str());
-    std::fflush(stdout);
-    std::abort();
+    MMAssertFail("program builds", message.c_str(), __FILE__, __LINE__);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "HeadlessHarness.h"
 
 #include "marmot/MMDirector.h"
+#include "marmot/draw_nodes/MMDrawingPrimitives.h"
+#include "marmot/shaders/MMShaderCache.h"
+#include "marmot/shaders/mmGLStateCache.h"
 #include "marmot/platform/MMApplication.h"
 #include "marmot/platform/MMTime.h"
 #include "marmot/platform/linux/MMDirectorCaller.h"
@@ -52,6 +55,14 @@ HeadlessHarness::HeadlessHarness(int width, int height, float designWidth, float
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ensureApplication();
     MMTime::setClockFunction(scriptedClock);
+    // Another helper's context (GLTestContext) is made current again afterwards.
+    m_previousWindow = SDL_GL_GetCurrentWindow();
+    m_previousContext = SDL_GL_GetCurrentContext();
+
+    // GL objects made in another test's context mean nothing in the new one.
+    mmDrawFree();
+    MMShaderCache::purgeSharedShaderCache();
+    mmGLInvalidateStateCache();
 
     MMEGLView* glView = MMEGLView::sharedOpenGLView();
     if (!glView->createWindow("test", width, height)) {
@@ -73,6 +84,8 @@ HeadlessHarness::~HeadlessHarness()
     }
     MMEGLView::resetTouches();
     MMTime::setClockFunction(nullptr);
+    if (m_previousWindow && m_previousContext)
+        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_previousWindow), m_previousContext);
 }
 
 MMDirector* HeadlessHarness::director()

@@ -58,6 +58,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint8_t> m_lastFrame;
+    void* m_previousWindow = nullptr;
+    void* m_previousContext = nullptr;
 };
 
 } // namespace test
