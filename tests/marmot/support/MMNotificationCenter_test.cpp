@@ -34,7 +34,10 @@ private:
         std::string tag = "-";
         if (const Listener* l = dynamic_cast<const Listener*>(arg)) tag = l->m_name;
         g_log.push_back(m_name + which + ":" + tag);
-        if (action) action(this);
+        if (action) {
+            auto fn = action;  // the action may replace itself
+            fn(this);
+        }
     }
 
 public:

@@ -33,7 +33,7 @@ std::string idsOf(MMSet* set)
 // Logs "<name>:<phase><touch ids>"; claims the touches listed in claims.
 class Probe : public MMObject, public MMTargetedTouchDelegate {
 public:
-    Probe(std::string name, std::set<int> claims) : m_name(std::move(name)), m_claims(std::move(claims)) {}
+    Probe(std::string name, std::set<int> claims) : m_claims(std::move(claims)), m_name(std::move(name)) {}
 
     bool mmTouchBegan(MMTouch* t, MMEvent*) override
     {
@@ -56,7 +56,10 @@ private:
     void hit(const char* phase, const std::string& ids)
     {
         g_log.push_back(m_name + ":" + phase + ids);
-        if (action) action(phase);
+        if (action) {
+            auto fn = action;  // the action may replace itself
+            fn(phase);
+        }
     }
     std::string m_name;
 };
