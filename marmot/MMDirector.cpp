@@ -6,6 +6,7 @@
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/draw_nodes/MMDrawingPrimitives.h"
+#include "marmot/keypad_dispatcher/MMKeypadDispatcher.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/math/kmGLMatrix.h"
 #include "marmot/math/kmMat4.h"
@@ -20,11 +21,6 @@
 #include "marmot/shaders/mmGLStateCache.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
-
-#if __has_include("marmot/keypad_dispatcher/MMKeypadDispatcher.h")
-#include "marmot/keypad_dispatcher/MMKeypadDispatcher.h"
-#define MM_HAVE_KEYPAD_DISPATCHER 1
-#endif
 
 #include <cstring>
 #include <string>
@@ -106,9 +102,7 @@ bool MMDirector::init()
     // The action manager joins the scheduler at the lowest priority once actions exist.
     m_pTouchDispatcher = new MMTouchDispatcher();
     m_pTouchDispatcher->init();
-#ifdef MM_HAVE_KEYPAD_DISPATCHER
     m_pKeypadDispatcher = new MMKeypadDispatcher();
-#endif
     m_pAccelerometer = new MMAccelerometer();
 
     MMPoolManager::sharedPoolManager()->push();
@@ -124,9 +118,7 @@ MMDirector::~MMDirector()
     MM_SAFE_RELEASE(m_pobScenesStack);
     MM_SAFE_RELEASE(m_pScheduler);
     MM_SAFE_RELEASE(m_pTouchDispatcher);
-#ifdef MM_HAVE_KEYPAD_DISPATCHER
     MM_SAFE_RELEASE(m_pKeypadDispatcher);
-#endif
     delete m_pAccelerometer;
     m_pAccelerometer = nullptr;
 
@@ -563,10 +555,8 @@ MMKeypadDispatcher* MMDirector::getKeypadDispatcher() { return m_pKeypadDispatch
 
 void MMDirector::setKeypadDispatcher(MMKeypadDispatcher* pKeypadDispatcher)
 {
-#ifdef MM_HAVE_KEYPAD_DISPATCHER
     MM_SAFE_RETAIN(pKeypadDispatcher);
     MM_SAFE_RELEASE(m_pKeypadDispatcher);
-#endif
     m_pKeypadDispatcher = pKeypadDispatcher;
 }
 

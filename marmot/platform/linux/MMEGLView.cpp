@@ -6,10 +6,8 @@
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMGL.h"
 #include "marmot/platform/linux/MMLinuxSettings.h"
-#if __has_include("marmot/text_input_node/MMIMEDispatcher.h")
+#include "marmot/text_input_node/MMIMEDelegate.h"
 #include "marmot/text_input_node/MMIMEDispatcher.h"
-#define MM_HAVE_IME_DISPATCHER 1
-#endif
 
 #include <SDL.h>
 #include <cstdlib>
@@ -31,24 +29,16 @@ enum KeyboardEvent { kWillShow, kDidShow, kWillHide, kDidHide };
 
 void imeInsertText(const char* text, int length)
 {
-#ifdef MM_HAVE_IME_DISPATCHER
     MMIMEDispatcher::sharedDispatcher()->dispatchInsertText(text, length);
-#else
-    (void)text;
-    (void)length;
-#endif
 }
 
 void imeDeleteBackward()
 {
-#ifdef MM_HAVE_IME_DISPATCHER
     MMIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
-#endif
 }
 
 void imeKeyboard(KeyboardEvent kind, const MMRect& begin, const MMRect& end, float duration)
 {
-#ifdef MM_HAVE_IME_DISPATCHER
     MMIMEKeyboardNotificationInfo info;
     info.begin = begin;
     info.end = end;
@@ -68,12 +58,6 @@ void imeKeyboard(KeyboardEvent kind, const MMRect& begin, const MMRect& end, flo
         dispatcher->dispatchKeyboardDidHide(info);
         break;
     }
-#else
-    (void)kind;
-    (void)begin;
-    (void)end;
-    (void)duration;
-#endif
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "marmot/MMDirector.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/text_input_node/MMIMEDelegate.h"
 #include "marmot/touch_dispatcher/MMTargetedTouchDelegate.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
@@ -135,4 +136,72 @@ TEST(GLViewInput, FingersUseFramePixelsAndStayWithinFiveSlots)
     EXPECT_EQ(MMEGLViewProtocol::getTouchIndexBits(), 0u);
     h.director()->getTouchDispatcher()->removeDelegate(finger);
     finger->release();
+}
+
+namespace {
+
+class TextSink : public MMIMEDelegate {
+public:
+    std::vector<std::string> events;
+    std::vector<MMIMEKeyboardNotificationInfo> infos;
+
+protected:
+    bool canAttachWithIME() override { return true; }
+    bool canDetachWithIME() override { return true; }
+    void insertText(const char* text, int len) override { events.push_back("insert:" + std::string(text, len)); }
+    void deleteBackward() override { events.push_back("delete"); }
+    void keyboardWillShow(MMIMEKeyboardNotificationInfo& info) override { note("willShow", info); }
+    void keyboardDidShow(MMIMEKeyboardNotificationInfo& info) override { note("didShow", info); }
+    void keyboardWillHide(MMIMEKeyboardNotificationInfo& info) override { note("willHide", info); }
+    void keyboardDidHide(MMIMEKeyboardNotificationInfo& info) override { note("didHide", info); }
+
+private:
+    void note(const char* what, const MMIMEKeyboardNotificationInfo& info)
+    {
+        events.push_back(what);
+        infos.push_back(info);
+    }
+};
+
+} // namespace
+
+TEST(GLViewInput, TypedTextReachesTheAttachedIMEDelegate)
+{
+    HeadlessHarness h(768, 1024, 640, 960, kResolutionShowAll);
+    ASSERT_TRUE(h.ok());
+    TextSink sink;
+    ASSERT_TRUE(sink.attachWithIME());
+
+    // The GL view takes text only while it owns the keyboard.
+    h.textInput("early");
+    EXPECT_TRUE(sink.events.empty());
+
+    h.view()->setIMEKeyboardState(true);
+    ASSERT_EQ(sink.events, (std::vector<std::string>{"willShow", "didShow"}));
+    // The simulated keyboard covers the bottom 40 % of the frame, in design units.
+    const MMIMEKeyboardNotificationInfo& shown = sink.infos[1];
+    EXPECT_NEAR(shown.end.origin.y, 0, 1e-3);
+    EXPECT_NEAR(shown.end.size.height, 1024 * 0.4 / 1.0666667, 1e-2);
+    EXPECT_NEAR(shown.end.size.width, 720, 1e-2);
+    EXPECT_NEAR(shown.begin.origin.y, -shown.end.size.height, 1e-2);
+    EXPECT_FLOAT_EQ(h.view()->getCaretRect().size.height, 0);
+    sink.events.clear();
+
+    h.textInput("h\xC3\xA9llo");
+    h.textEditing("\xE4\xBD\xA0"); // composing: kept, not dispatched
+    EXPECT_EQ(h.view()->getMarkedText(), "\xE4\xBD\xA0");
+    h.textInput("\xE4\xBD\xA0\xE5\xA5\xBD");
+    EXPECT_EQ(h.view()->getMarkedText(), "");
+    h.keyDown(SDLK_BACKSPACE);
+    h.keyDown(SDLK_RETURN);
+    h.keyDown(SDLK_a); // plain keys arrive as text input, not here
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"insert:h\xC3\xA9llo", "insert:\xE4\xBD\xA0\xE5\xA5\xBD",
+                                                     "delete", "insert:\n"}));
+
+    sink.events.clear();
+    h.view()->setIMEKeyboardState(false);
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"willHide", "didHide"}));
+    h.textInput("late");
+    EXPECT_EQ(sink.events.size(), 2u);
+    EXPECT_TRUE(sink.detachWithIME());
 }
