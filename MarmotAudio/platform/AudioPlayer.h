@@ -26,8 +26,9 @@ public:
 
 class AudioPlayer {
 public:
-    // Frames per streamed slice and slices kept queued (about 0.75 s at 44.1 kHz).
-    static const int kSliceFrames = 8192;
+    // Frames per streamed slice and slices kept queued: about 1.5 s at 44.1 kHz, so a
+    // long frame (an effect decoded on first use) does not starve the music.
+    static const int kSliceFrames = 16384;
     static const int kSliceCount = 4;
 
     // Opens `path` for playing; null, with the reason in `error`, when it cannot be read.

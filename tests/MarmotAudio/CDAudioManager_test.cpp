@@ -85,6 +85,38 @@ TEST_F(MusicTest, UnloopedMusicFinishesOnceAndFallsSilent) {
     EXPECT_EQ(finished, 1);
 }
 
+TEST_F(MusicTest, LongMusicStreamsWithoutGapsAndKeepsTime) {
+    const int frames = 3 * kRate;  // several streamed slices
+    ASSERT_TRUE(audiotest::writeMp3(dir_.file("long.mp3"), 2, kRate, frames));
+    int finished = 0;
+    mgr_->setBackgroundMusicCompletionListener([&finished]() { ++finished; });
+    mgr_->playBackgroundMusic(dir_.file("long.mp3"), false);
+    int rendered = 0;
+    int quietChunks = 0;
+    while (rendered + 1470 <= frames - 1470) {
+        if (audiotest::renderPeak(engine_, 1470) < 5000) ++quietChunks;
+        rendered += 1470;
+        mgr_->update(1470.0f / kRate);
+        if (rendered % (kRate / 2) < 1470) {
+            EXPECT_NEAR(musicTime(), double(rendered) / kRate, 0.05);
+        }
+    }
+    EXPECT_EQ(quietChunks, 0);
+    EXPECT_TRUE(mgr_->isBackgroundMusicPlaying());
+    EXPECT_EQ(finished, 0);
+    pump(kRate / 2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(mgr_->isBackgroundMusicPlaying());
+
+    // Looped, it goes round at the end and keeps sounding.
+    mgr_->playBackgroundMusic(dir_.file("long.mp3"), true);
+    EXPECT_LT(musicTime(), 0.001);
+    pump(frames + kRate / 2);
+    EXPECT_TRUE(mgr_->isBackgroundMusicPlaying());
+    EXPECT_NEAR(musicTime(), 0.5, 0.05);
+    EXPECT_GT(pump(4410), 5000);
+}
+
 TEST_F(MusicTest, PauseHoldsThePlaceAndResumeGoesOn) {
     mgr_->playBackgroundMusic(tune_, true);
     pump(4410);
