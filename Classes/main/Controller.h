@@ -1,6 +1,7 @@
 #pragma once
 
-#include "marmot/cocoa/MMObject.h"
+#include "Classes/framework/MessageBoxCallBack.h"
+#include "marmot/base_nodes/MMNode.h"
 
 namespace marmot {
 class MMNotificationCenter;
@@ -8,13 +9,13 @@ class MMNotificationCenter;
 
 // Base of the feature controllers: keeps the notification centre they
 // subscribe on and answers message boxes (doing nothing by default).
-class Controller : public marmot::MMObject {
+class Controller : public marmot::MMNode, public MessageBoxCallBack {
 public:
-    virtual bool init();
+    bool init() override;
 
-    virtual void msgBoxCallBackOK(marmot::MMObject* sender);
-    virtual void msgBoxCallBackCancel(marmot::MMObject* sender);
-    virtual void msgBoxCallBackClose(marmot::MMObject* sender);
+    void msgBoxCallBackOK(marmot::MMObject* sender) override;
+    void msgBoxCallBackCancel(marmot::MMObject* sender) override;
+    void msgBoxCallBackClose(marmot::MMObject* sender) override;
 
 protected:
     marmot::MMNotificationCenter* m_notificationCenter = nullptr;

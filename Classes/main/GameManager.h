@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marmot/cocoa/MMObject.h"
+#include "marmot/base_nodes/MMNode.h"
 
 #include <atomic>
 #include <memory>
@@ -14,7 +14,8 @@ class Socket;
 // connect thread of its own), sends the login command and every request, and
 // reconnects with the kept account and code. The start-up half (initManager,
 // initConfig, complete, the kept controllers) comes with the feature managers.
-class GameManager : public marmot::MMObject {
+// A node that is never part of the scene.
+class GameManager : public marmot::MMNode {
 public:
     static GameManager* shareManager();
     // Closes the connection, waits for connect threads and forgets the instance.

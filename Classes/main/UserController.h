@@ -1,15 +1,15 @@
 #pragma once
 
-#include "marmot/cocoa/MMObject.h"
+#include "marmot/base_nodes/MMNode.h"
 
 // Session control: server errors and notices, a login elsewhere, a frozen
 // account, a kick, the level-up and review awards, and the connection events,
 // which it turns into the next step of the connection (login, close or
 // reconnect) or into a message and a return to the login screen.
-class UserController : public marmot::MMObject {
+class UserController : public marmot::MMNode {
 public:
     static UserController* create();
-    virtual bool init();
+    bool init() override;
     // Tests: takes the controller's observers off the notification centre.
     void unsubscribeAll();
 
