@@ -5,11 +5,14 @@
 #include "marmot/script_support/MMScriptEngine.h"
 #include "marmot/script_support/MMScriptEngineManager.h"
 
+#include <atomic>
+
 namespace marmot {
 
 namespace {
 // Process-wide, never reused; incremented before use so the first id is 1.
-unsigned int uObjectCount = 0;
+// Atomic: the socket reader thread makes its messages too.
+std::atomic<unsigned int> uObjectCount{0};
 MMDestructionHook s_destructionHook = nullptr;
 }  // namespace
 
