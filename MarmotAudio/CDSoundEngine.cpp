@@ -19,6 +19,11 @@ bool s_mixerRateSet = false;
 float s_mixerSampleRate = 44100.0f;
 bool s_loopback = false;
 
+std::string& deviceName() {
+    static std::string name;
+    return name;
+}
+
 void postBadContextIfLost() {
     if (alcGetCurrentContext() == nullptr) {
         platform::NotificationCenter::defaultCenter()->postNotification("kCDN_BadAlContext");
@@ -33,6 +38,7 @@ void CDSoundEngine::setMixerSampleRate(float sampleRate) {
 
 void CDSoundEngine::setLoopbackRendering(bool loopback) { s_loopback = loopback; }
 bool CDSoundEngine::loopbackRendering() { return s_loopback; }
+void CDSoundEngine::setDeviceName(const std::string& name) { deviceName() = name; }
 
 CDSoundEngine::CDSoundEngine() {
     asynchLoadProgress_ = 0.0f;
@@ -56,7 +62,8 @@ bool CDSoundEngine::_initOpenAL() {
     context_ = nullptr;
     if (!s_mixerRateSet) s_mixerSampleRate = 44100.0f;
     loopback_ = s_loopback;
-    ALCdevice* device = loopback_ ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(nullptr);
+    const char* name = deviceName().empty() ? nullptr : deviceName().c_str();
+    ALCdevice* device = loopback_ ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(name);
     if (!device) return false;
     attributes_.clear();
     if (loopback_ || s_mixerRateSet) {

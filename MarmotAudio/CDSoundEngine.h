@@ -59,6 +59,8 @@ public:
     // rate) that renderSamples() reads, instead of the default output device.
     static void setLoopbackRendering(bool loopback);
     static bool loopbackRendering();
+    // Output device for engines created afterwards; empty: the system's default.
+    static void setDeviceName(const std::string& name);
 
     CDSoundEngine();
     ~CDSoundEngine() override;

@@ -131,7 +131,9 @@ TEST(CDOpenALSupport, MissingGarbageAndTruncatedFilesGiveNothing) {
     bytes[41] = 0xFF;
     ASSERT_TRUE(audiotest::writeBytes(dir.file("short.wav"), bytes));
     Decoded d = decode(dir.file("short.wav"));
-    if (d.data) EXPECT_LE(d.size, 100);
+    if (d.data) {
+        EXPECT_LE(d.size, 100);
+    }
     EXPECT_EQ(decode(dir.path()).data, nullptr);  // a folder
 }
 

@@ -5,7 +5,12 @@
 #include <condition_variable>
 #include <mutex>
 
+#include <AL/alc.h>
+
 #include "AudioTestSupport.h"
+#include "MarmotAudio/CDAudioManager.h"
+#include "MarmotAudio/CDLongAudioSource.h"
+#include "MarmotAudio/platform/AudioSession.h"
 #include "MarmotAudio/CDBufferManager.h"
 #include "MarmotAudio/CDSoundSource.h"
 #include "MarmotAudio/platform/NotificationCenter.h"
@@ -61,7 +66,9 @@ TEST_F(SoundEngineTest, BufferTableGrowsInStepsOfSixteen) {
         for (int id : c.ids) EXPECT_EQ(loadTone(id, 100), id >= 0) << "id " << id;
         EXPECT_EQ(engine_->bufferTotal(), c.expectedTotal) << "last id " << c.ids.back();
         for (int id : c.ids) {
-            if (id >= 0) EXPECT_TRUE(engine_->validateBufferId(id));
+            if (id >= 0) {
+                EXPECT_TRUE(engine_->validateBufferId(id));
+            }
         }
     }
 }
@@ -265,4 +272,44 @@ TEST(CDBufferManager, GivesEachPathAnIdAndReusesTheLastFreedFirst) {
     EXPECT_EQ(manager.bufferForFile(dir.file("n2.wav"), true), 3);
     EXPECT_EQ(manager.bufferForFile(dir.file("missing.wav"), true), -1);
     EXPECT_EQ(manager.bufferForFile(dir.file("more.wav"), false), -1);
+}
+
+// Without an output device nothing plays or loads, and nothing breaks either.
+TEST(SoundEngineWithoutDevice, RefusesEverythingQuietly) {
+    CDSoundEngine::setDeviceName("no such output device");
+    {
+        CDSoundEngine engine;
+        EXPECT_FALSE(engine.functioning());
+        EXPECT_FALSE(engine.enabled());
+        EXPECT_EQ(engine.sourceTotal(), 0);
+        short pcm[100] = {};
+        EXPECT_FALSE(engine.loadBufferFromData(0, pcm, 0x1101, 200, 44100));
+        EXPECT_EQ(engine.playSound(0, 0, 1.0f, 0.0f, 1.0f, false), soundIdMuted);
+        EXPECT_EQ(engine.soundSourceForSound(0, 0), nullptr);
+        engine.stopSound(1);
+        engine.pauseAllSounds();
+        engine.resumeAllSounds();
+        engine.stopSourceGroup(0);
+        CDBufferManager buffers(&engine);
+        EXPECT_EQ(buffers.bufferForFile("/nonexistent.wav", true), -1);
+    }
+    CDSoundEngine::setDeviceName("");
+}
+
+TEST(SoundEngineWithoutDevice, MusicStillPlaysOnTheDefaultOutput) {
+    ALCdevice* probe = alcOpenDevice(nullptr);
+    if (!probe) GTEST_SKIP() << "no default output (run with ALSOFT_DRIVERS=null)";
+    alcCloseDevice(probe);
+    platform::AudioSession::sharedInstance()->reset();
+    audiotest::TempDir dir;
+    ASSERT_TRUE(audiotest::writeMp3(dir.file("bgm.mp3"), 2, 44100, 44100));
+    CDSoundEngine::setDeviceName("no such output device");
+    CDAudioManager* am = CDAudioManager::sharedManager();
+    CDSoundEngine::setDeviceName("");
+    EXPECT_FALSE(am->soundEngine()->functioning());
+    am->playBackgroundMusic(dir.file("bgm.mp3"), true);
+    EXPECT_NE(am->backgroundMusic()->audioSourcePlayer(), nullptr);
+    EXPECT_TRUE(am->isBackgroundMusicPlaying());
+    am->update(1.0f / 30.0f);
+    CDAudioManager::end();
 }
