@@ -14,12 +14,16 @@
 #include "marmot/platform/MMAccelerometer.h"
 #include "marmot/platform/MMApplication.h"
 #include "marmot/platform/MMCommon.h"
+#include "marmot/platform/MMFileUtils.h"
 #include "marmot/platform/MMTime.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMGL.h"
 #include "marmot/shaders/MMShaderCache.h"
 #include "marmot/shaders/mmGLStateCache.h"
 #include "marmot/support/MMNotificationCenter.h"
+#include "marmot/support/user_default/MMUserDefault.h"
+#include "marmot/textures/MMTexture2D.h"
+#include "marmot/textures/MMTextureCache.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
 
 #include <cstring>
@@ -155,8 +159,17 @@ void MMDirector::setDefaultValues()
         m_eProjection = kMMDirectorProjection2D;
     else if (std::strcmp(projection, "custom") == 0)
         m_eProjection = kMMDirectorProjectionCustom;
-    // The texture settings ("marmot.x.texture.*") are never present and are
-    // applied by the texture layer's own defaults.
+
+    const char* pixelFormat = conf->getCString("marmot.x.texture.pixel_format_for_png", "rgba8888");
+    if (std::strcmp(pixelFormat, "rgba8888") == 0)
+        MMTexture2D::setDefaultAlphaPixelFormat(kMMTexture2DPixelFormat_RGBA8888);
+    else if (std::strcmp(pixelFormat, "rgba4444") == 0)
+        MMTexture2D::setDefaultAlphaPixelFormat(kMMTexture2DPixelFormat_RGBA4444);
+    else if (std::strcmp(pixelFormat, "rgba5551") == 0)
+        MMTexture2D::setDefaultAlphaPixelFormat(kMMTexture2DPixelFormat_RGB5A1);
+
+    bool pvrAlphaPremultiplied = conf->getBool("marmot.x.texture.pvrv2_has_alpha_premultiplied", false);
+    MMTexture2D::PVRImagesHavePremultipliedAlpha(pvrAlphaPremultiplied);
 }
 
 void MMDirector::setGLDefaultValues()
@@ -435,9 +448,14 @@ void MMDirector::purgeDirector()
     MM_SAFE_RELEASE_NULL(m_pSPFLabel);
     MM_SAFE_RELEASE_NULL(m_pDrawsLabel);
 
+    // Bitmap-font configurations, animations and sprite frames join this list
+    // with their caches.
     mmDrawFree();
+    MMTextureCache::purgeSharedTextureCache();
     MMShaderCache::purgeSharedShaderCache();
+    MMFileUtils::purgeFileUtils();
     MMConfiguration::purgeConfiguration();
+    MMUserDefault::purgeSharedUserDefault();
     MMNotificationCenter::purgeNotificationCenter();
     mmGLInvalidateStateCache();
 

@@ -14,6 +14,8 @@ public:
     virtual int run();
 
     static MMApplication* sharedApplication();
+    // Whether an application object exists (the frame timer asks before forwarding).
+    static bool hasSharedApplication() { return sm_pSharedApplication != nullptr; }
 
     void setAnimationInterval(double interval) override;
     mmLanguageType getCurrentLanguage() override;

@@ -1,6 +1,7 @@
 #include "marmot/platform/linux/MMDirectorCaller.h"
 
 #include "marmot/MMDirector.h"
+#include "marmot/platform/MMApplication.h"
 #include "marmot/platform/linux/MMAccelerometerSimulation.h"
 #include "marmot/platform/linux/MMEGLView.h"
 
@@ -51,10 +52,23 @@ bool MMDirectorCaller::pumpEvents()
     bool quit = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT)
+        if (event.type == SDL_QUIT) {
             quit = true;
-        else
+        } else if (event.type == SDL_WINDOWEVENT
+                   && (event.window.event == SDL_WINDOWEVENT_MINIMIZED
+                       || event.window.event == SDL_WINDOWEVENT_RESTORED)) {
+            // A minimised window is the application going to the background.
+            bool background = event.window.event == SDL_WINDOWEVENT_MINIMIZED;
+            if (background != m_inBackground && MMApplication::hasSharedApplication()) {
+                m_inBackground = background;
+                if (background)
+                    MMApplication::sharedApplication()->applicationDidEnterBackground();
+                else
+                    MMApplication::sharedApplication()->applicationWillEnterForeground();
+            }
+        } else {
             MMEGLView::sharedOpenGLView()->handleEvent(event);
+        }
     }
     // Accelerometer datagrams wait in their queue until the main thread takes them.
     MMAccelerometerSimulation::deliverPending();

@@ -38,6 +38,7 @@ private:
     unsigned int m_framesRun = 0;
     bool m_running = false;
     bool m_stop = false;
+    bool m_inBackground = false;
     std::function<void(unsigned int)> m_frameCallback;
 };
 
