@@ -297,6 +297,9 @@ private:
     static int64_t (*s_clock)();
 };
 
+#undef GAMEINFO_PROPERTY
+#undef GAMEINFO_TEXT_PROPERTY
+
 // A/B play report entry point; it does nothing.
 extern "C" void ab_submit_playInfo(int kind, const char* playerId, const char* name, int level,
                                    const char* serverNumber, const char* serverName, int dollar, int vip);
