@@ -29,11 +29,8 @@ struct MMDictionary::Index {
 
 namespace {
 // Keys are used up to their first zero byte.
-std::string keyText(const std::string& key)
-{
-    size_t zero = key.find('\0');
-    return zero == std::string::npos ? key : key.substr(0, zero);
-}
+bool hasZeroByte(const std::string& key) { return key.find('\0') != std::string::npos; }
+std::string keyText(const std::string& key) { return key.substr(0, key.find('\0')); }
 }  // namespace
 
 MMDictionary::MMDictionary()
@@ -131,7 +128,7 @@ MMArray* MMDictionary::allKeysForObject(MMObject* object)
 MMObject* MMDictionary::objectForKey(const std::string& key)
 {
     if (m_eDictType == kMMDictUnknown) return nullptr;
-    auto it = m_pIndex->byStr.find(keyText(key));
+    auto it = hasZeroByte(key) ? m_pIndex->byStr.find(keyText(key)) : m_pIndex->byStr.find(key);
     return it == m_pIndex->byStr.end() ? nullptr : it->second->m_pObject;
 }
 
