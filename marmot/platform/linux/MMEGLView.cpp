@@ -106,8 +106,18 @@ bool MMEGLView::createWindow(const char* title, int width, int height)
         return false;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        MMLog("MMEGLView: SDL video: %s", SDL_GetError());
-        return false;
+        // No display and no driver asked for: run headless rather than not at all.
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (asked && *asked) {
+            MMLog("MMEGLView: SDL video: %s", SDL_GetError());
+            return false;
+        }
+        MMLog("MMEGLView: no display (%s); using the offscreen driver", SDL_GetError());
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            MMLog("MMEGLView: SDL video: %s", SDL_GetError());
+            return false;
+        }
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
