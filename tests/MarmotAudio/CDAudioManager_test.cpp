@@ -4,6 +4,10 @@
 
 #include <AL/alc.h>
 
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
 #include "AudioTestSupport.h"
 #include "MarmotAudio/CDLongAudioSource.h"
 #include "MarmotAudio/CDSoundEngine.h"
@@ -352,4 +356,40 @@ TEST(CDAudioManagerLifecycle, CreatedOnceAndRebuiltAfterEnd) {
     CDAudioManager::initAsynchronously(modeEffectsOnly);  // state is not 0: nothing happens
     EXPECT_EQ(CDAudioManager::sharedManagerState(), managerInitialised);
     platform::NotificationCenter::defaultCenter()->removeObserver(&token);
+}
+
+namespace {
+
+// Runs in a fresh process (the manager's state never returns to 0 in one).
+int createAsynchronously() {
+    audiotest::LoopbackScope loopback;
+    std::mutex m;
+    std::condition_variable cv;
+    bool announced = false;
+    int token = 0;
+    platform::NotificationCenter::defaultCenter()->addObserver(&token, "kCDN_AudioManagerInitialised", [&]() {
+        std::lock_guard<std::mutex> lock(m);
+        announced = true;
+        cv.notify_all();
+    });
+    if (CDAudioManager::sharedManagerState() != managerUninitialised) return 2;
+    CDAudioManager::initAsynchronously(modeEffectsOnly);
+    {
+        std::unique_lock<std::mutex> lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return announced; })) return 3;
+    }
+    CDAudioManager::initAsynchronously(modeEffectsAndMusic);  // already under way: ignored
+    CDAudioManager* am = CDAudioManager::sharedManager();
+    if (CDAudioManager::sharedManagerState() != managerInitialised) return 4;
+    if (am->mode() != modeEffectsOnly || am->willPlayBackgroundMusic()) return 5;
+    if (!am->soundEngine()->functioning()) return 6;
+    CDAudioManager::end();
+    return 0;
+}
+
+}  // namespace
+
+TEST(CDAudioManagerLifecycle, AsynchronousCreationOnItsOwnThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(createAsynchronously()), ::testing::ExitedWithCode(0), "");
 }
