@@ -8,6 +8,7 @@ bool CSVFile::Open(bool enable, const std::string& path, const std::string& /*te
 {
     m_open = 0;
     m_text.clear();
+    m_pos = 0;
     m_header.clear();
     m_row.clear();
     std::string data;
@@ -24,24 +25,26 @@ bool CSVFile::Open(bool enable, const std::string& path, const std::string& /*te
 
 bool CSVFile::cutLine(std::string& line, bool header)
 {
-    if (m_text.empty()) {
+    if (m_pos >= m_text.size()) {
         return false;
     }
-    size_t cut = m_text.find('\n');
+    // The remaining text is m_text from m_pos on; rows are cut by moving the
+    // position, so a long table is not copied once per row.
+    size_t cut = m_text.find('\n', m_pos);
     if (cut == std::string::npos) {
-        cut = m_text.find('\r');
+        cut = m_text.find('\r', m_pos);
     }
     if (cut == std::string::npos) {
-        line.swap(m_text);
-        m_text.clear();
+        line.assign(m_text, m_pos, std::string::npos);
+        m_pos = m_text.size();
         return true;
     }
-    line = m_text.substr(0, cut);
-    if (header && cut == 0) {
+    line.assign(m_text, m_pos, cut - m_pos);
+    if (header && cut == m_pos) {
         // An empty first line: such a table has no rows.
-        m_text.clear();
+        m_pos = m_text.size();
     } else {
-        m_text.erase(0, cut + 1);
+        m_pos = cut + 1;
     }
     return true;
 }
@@ -174,4 +177,5 @@ bool CSVFile::CSVRead<float>(const std::string& name, float& out) const
 void CSVFile::close()
 {
     m_text.clear();
+    m_pos = 0;
 }

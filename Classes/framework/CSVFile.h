@@ -30,7 +30,8 @@ private:
 
     bool m_headerPending = false;
     int m_open = 0;
-    std::string m_text;
+    std::string m_text;  // the remaining text starts at m_pos
+    size_t m_pos = 0;
     std::vector<std::string> m_header;
     std::vector<std::string> m_row;
 };
