@@ -8,6 +8,7 @@
 #include <vector>
 #include <new>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include "marmot/platform/MMCommon.h"
 
@@ -138,7 +139,11 @@ CDAudioData CDloadCafAudioData(const std::string& path, int* outDataSize, int* o
     }
     const int64_t frameBytes = 2 * int64_t(info.channels);
     const int64_t maxFrames = INT_MAX / frameBytes;
-    if (info.frames <= 0 || info.frames > maxFrames) {
+    // A length no compressed file of this size can hold is not believed either, so a
+    // lying header cannot make us zero-fill gigabytes.
+    struct stat st;
+    const int64_t plausibleBytes = stat(path.c_str(), &st) == 0 ? int64_t(st.st_size) * 256 + (1 << 20) : 0;
+    if (info.frames <= 0 || info.frames > maxFrames || info.frames * frameBytes > plausibleBytes) {
         // No trustworthy length in the header (some streams): decode to the end.
         return readUntilEnd(file.get(), info, path, outDataSize, outDataFormat, outSampleRate);
     }

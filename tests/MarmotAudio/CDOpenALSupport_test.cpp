@@ -137,6 +137,30 @@ TEST(CDOpenALSupport, MissingGarbageAndTruncatedFilesGiveNothing) {
     EXPECT_EQ(decode(dir.path()).data, nullptr);  // a folder
 }
 
+// An MP3 whose header claims an absurd length decodes what is really there.
+TEST(CDOpenALSupport, LyingLengthHeaderDecodesTheRealData) {
+    TempDir dir;
+    const std::string path = dir.file("liar.mp3");
+    ASSERT_TRUE(audiotest::writeMp3(path, 1, 22050, 22050));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<unsigned char> bytes(1 << 16);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    size_t tag = std::string::npos;
+    for (size_t i = 0; i + 12 < bytes.size() && tag == std::string::npos; ++i) {
+        if (!std::memcmp(&bytes[i], "Xing", 4) || !std::memcmp(&bytes[i], "Info", 4)) tag = i;
+    }
+    ASSERT_NE(tag, std::string::npos);
+    ASSERT_TRUE(bytes[tag + 7] & 1);  // the frame count is present
+    bytes[tag + 8] = 0x0F;            // about 300 million frames
+    ASSERT_TRUE(audiotest::writeBytes(path, bytes));
+    Decoded d = decode(path);
+    ASSERT_NE(d.data, nullptr);
+    EXPECT_EQ(d.format, kCDFormatMono16);
+    EXPECT_NEAR(d.size / 2, 22050, 2400);
+}
+
 TEST(CDOpenALSupport, PercentInFileNameIsNotAFormat) {
     TempDir dir;
     const std::string name = dir.file("hit%s%n%d.mp3");
