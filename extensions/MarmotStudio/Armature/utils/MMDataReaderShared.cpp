@@ -1,0 +1,68 @@
+#include "extensions/MarmotStudio/Armature/utils/MMDataReaderShared.h"
+
+#include "extensions/MarmotStudio/Armature/datas/MMFrameData.h"
+#include "extensions/MarmotStudio/Armature/datas/MMMovementBoneData.h"
+#include "marmot/cocoa/MMArray.h"
+
+namespace marmot {
+namespace extension {
+namespace readershared {
+
+namespace {
+const double kPi = 3.141592653589793;
+const double kTwoPi = 6.283185307179586;
+
+void unwindOne(float& earlier, float later)
+{
+    const double difference = static_cast<double>(later) - earlier;
+    if (difference < -kPi || difference > kPi) {
+        earlier = static_cast<float>(difference < 0 ? earlier - kTwoPi : earlier + kTwoPi);
+    }
+}
+}  // namespace
+
+void unwindSkews(MMMovementBoneData* movBoneData)
+{
+    const int count = static_cast<int>(movBoneData->frameList->count());
+    for (int i = count - 1; i > 0; --i) {
+        MMFrameData* later = movBoneData->getFrameData(i);
+        MMFrameData* earlier = movBoneData->getFrameData(i - 1);
+        unwindOne(earlier->skewX, later->skewX);
+        unwindOne(earlier->skewY, later->skewY);
+    }
+}
+
+void appendClosingFrame(MMMovementBoneData* movBoneData)
+{
+    const int count = static_cast<int>(movBoneData->frameList->count());
+    if (count == 0) return;
+    MMFrameData* closing = new MMFrameData();
+    closing->copy(movBoneData->getFrameData(count - 1));
+    closing->frameIndex = static_cast<int>(movBoneData->duration);
+    movBoneData->addFrameData(closing);
+    closing->release();
+}
+
+bool isSafeRelativePath(const std::string& path)
+{
+    if (path.empty()) return true;
+    if (path[0] == '/' || path[0] == '\\') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string cutExtension(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace readershared
+}  // namespace extension
+}  // namespace marmot

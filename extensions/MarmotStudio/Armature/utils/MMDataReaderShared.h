@@ -1,0 +1,34 @@
+#pragma once
+// What the three armature file readers share: version thresholds, timeline
+// fix-ups and the check on paths that a file names.
+
+#include <string>
+
+namespace marmot {
+namespace extension {
+
+class MMMovementBoneData;
+
+namespace readershared {
+
+// Below: frames carry a length ("dr") instead of a start, and a closing frame is appended.
+const float kVersionCombined = 0.3f;
+// Below: the skews of consecutive frames are unwound.
+const float kVersionChangeRotationRange = 1.0f;
+// From: colours are read from "color".
+const float kVersionColorReading = 1.1f;
+// XML from: positions and pivots in the "marmot_" attributes.
+const float kVersion2_0 = 2.0f;
+
+// Brings consecutive frames less than pi apart where one turn suffices, last pair first.
+void unwindSkews(MMMovementBoneData* movBoneData);
+// Appends a copy of the last frame starting at the timeline's duration (nothing without frames).
+void appendClosingFrame(MMMovementBoneData* movBoneData);
+// A relative path that stays below the export's folder: not absolute, no ".." part.
+bool isSafeRelativePath(const std::string& path);
+// The text up to its last "." (all of it without one).
+std::string cutExtension(const std::string& name);
+
+}  // namespace readershared
+}  // namespace extension
+}  // namespace marmot
