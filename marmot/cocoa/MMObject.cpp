@@ -13,10 +13,32 @@ namespace {
 // Process-wide, never reused; incremented before use so the first id is 1.
 // Atomic: the socket reader thread makes its messages too.
 std::atomic<unsigned int> uObjectCount{0};
-MMDestructionHook s_destructionHook = nullptr;
+// Registries that watch destructions (notification centre, input dispatchers).
+const int kMaxDestructionHooks = 8;
+MMDestructionHook s_destructionHooks[kMaxDestructionHooks] = {};
+int s_destructionHookCount = 0;
 }  // namespace
 
-void MMObject::setDestructionHook(MMDestructionHook hook) { s_destructionHook = hook; }
+void MMObject::setDestructionHook(MMDestructionHook hook)
+{
+    if (hook == nullptr) return;
+    for (int i = 0; i < s_destructionHookCount; ++i) {
+        if (s_destructionHooks[i] == hook) return;
+    }
+    MMAssert(s_destructionHookCount < kMaxDestructionHooks, "too many destruction hooks");
+    s_destructionHooks[s_destructionHookCount++] = hook;
+}
+
+void MMObject::removeDestructionHook(MMDestructionHook hook)
+{
+    for (int i = 0; i < s_destructionHookCount; ++i) {
+        if (s_destructionHooks[i] == hook) {
+            for (int j = i + 1; j < s_destructionHookCount; ++j) s_destructionHooks[j - 1] = s_destructionHooks[j];
+            --s_destructionHookCount;
+            return;
+        }
+    }
+}
 
 MMZone::MMZone(MMObject* pObject) : m_pCopyObject(pObject) {}
 
@@ -30,8 +52,8 @@ MMObject::MMObject() : m_uID(++uObjectCount), m_nScriptID(0), m_uReference(1), m
 
 MMObject::~MMObject()
 {
-    if (m_bDestructionWatched && s_destructionHook) {
-        s_destructionHook(this);
+    if (m_bDestructionWatched) {
+        for (int i = 0; i < s_destructionHookCount; ++i) s_destructionHooks[i](this);
     }
     // Leaving early: take our entries out of the pool so the drain never touches us.
     if (m_uAutoReleaseCount > 0) {

@@ -27,7 +27,8 @@ public:
 
 // Called by ~MMObject, before anything else, for objects marked with
 // watchDestruction(): lets registries that point at objects without owning them
-// (the notification centre's observer targets) forget them.
+// (the notification centre's observer targets, input delegates) forget them.
+// Every installed hook is called, in the order installed.
 typedef void (*MMDestructionHook)(MMObject* pObject);
 
 class MMObject : public MMCopying {
@@ -64,10 +65,12 @@ public:
     virtual void acceptVisitor(MMDataVisitor& visitor);
     virtual void update(float dt) { (void)dt; }
 
-    // Marks this object so that its destructor calls the installed hook.
+    // Marks this object so that its destructor calls the installed hooks.
     void watchDestruction() { m_bDestructionWatched = true; }
     bool isDestructionWatched() const { return m_bDestructionWatched; }
+    // Installs a hook once (installing it again changes nothing); up to 8 hooks.
     static void setDestructionHook(MMDestructionHook hook);
+    static void removeDestructionHook(MMDestructionHook hook);
 
     friend class MMAutoreleasePool;
     friend class MMPoolManager;

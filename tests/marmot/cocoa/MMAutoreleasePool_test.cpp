@@ -132,6 +132,33 @@ TEST(ObjectTest, IdsIncreaseAndBaseObjectNeitherCopiesNorComparesByContent)
     second->release();
 }
 
+// Hooks run after the derived destructors: only the identity is left to read.
+std::vector<std::string> g_hookCalls;
+void firstHook(MMObject* obj) { g_hookCalls.push_back("first:" + std::to_string(obj->m_uID)); }
+void secondHook(MMObject* obj) { g_hookCalls.push_back("second:" + std::to_string(obj->m_uID)); }
+
+TEST_F(AutoreleasePoolTest, DestructionHooksSeeOnlyWatchedObjectsOnceEach)
+{
+    g_hookCalls.clear();
+    MMObject::setDestructionHook(&firstHook);
+    MMObject::setDestructionHook(&secondHook);
+    MMObject::setDestructionHook(&firstHook);  // already installed
+    auto* watched = new TrackedObject("w");
+    watched->watchDestruction();
+    const std::string id = std::to_string(watched->m_uID);
+    auto* plain = new TrackedObject("p");
+    plain->release();
+    watched->release();
+    MMObject::removeDestructionHook(&firstHook);
+    MMObject::removeDestructionHook(&secondHook);
+    EXPECT_EQ(Log({"first:" + id, "second:" + id}), g_hookCalls);
+
+    auto* later = new TrackedObject("later");
+    later->watchDestruction();
+    later->release();
+    EXPECT_EQ(2u, g_hookCalls.size());  // removed hooks stay silent
+}
+
 // Records which objects a script engine is told about.
 class RecordingScriptEngine : public MMScriptEngine {
 public:
