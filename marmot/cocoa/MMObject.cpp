@@ -70,13 +70,19 @@ MMObject* MMObject::copy() { return copyWithZone(nullptr); }
 
 void MMObject::release()
 {
+    // Releasing a dead object would corrupt memory; stop with a message instead.
+    MMAssert(m_uReference > 0, "reference count should be greater than 0");
     --m_uReference;
     if (m_uReference == 0) {
         delete this;
     }
 }
 
-void MMObject::retain() { ++m_uReference; }
+void MMObject::retain()
+{
+    MMAssert(m_uReference > 0, "reference count should be greater than 0");
+    ++m_uReference;
+}
 
 MMObject* MMObject::autorelease()
 {

@@ -132,6 +132,19 @@ TEST(ObjectTest, IdsIncreaseAndBaseObjectNeitherCopiesNorComparesByContent)
     second->release();
 }
 
+// Stands for an object whose last reference is already gone.
+class DeadObject : public MMObject {
+public:
+    DeadObject() { m_uReference = 0; }
+};
+
+TEST(ObjectDeathTest, ReleasingADeadObjectStopsWithAMessage)
+{
+    DeadObject dead;
+    EXPECT_DEATH(dead.release(), "reference count should be greater than 0");
+    EXPECT_DEATH(dead.retain(), "reference count should be greater than 0");
+}
+
 // Hooks run after the derived destructors: only the identity is left to read.
 std::vector<std::string> g_hookCalls;
 void firstHook(MMObject* obj) { g_hookCalls.push_back("first:" + std::to_string(obj->m_uID)); }
