@@ -19,12 +19,20 @@ bool MMUserDefault::m_sbIsFilePathInitialized = false;
 
 namespace {
 
+// Nothing ever writes the legacy file again, so once it is known to be gone the
+// lookups (every read, e.g. the texture cache's "character1") skip the file system.
+bool s_legacyGone = false;
+
 // The legacy entry for a key, with the document it lives in (owned by the
 // caller through *doc), or null.
 tinyxml2::XMLElement* legacyNodeForKey(const char* pKey, tinyxml2::XMLDocument** doc)
 {
     *doc = nullptr;
-    if (!pKey || !MMUserDefault::isXMLFileExist()) return nullptr;
+    if (!pKey || s_legacyGone) return nullptr;
+    if (!MMUserDefault::isXMLFileExist()) {
+        s_legacyGone = true;
+        return nullptr;
+    }
     const std::string& path = MMUserDefault::getXMLFilePath();
     unsigned long size = 0;
     unsigned char* data = MMFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
@@ -46,6 +54,7 @@ tinyxml2::XMLElement* legacyNodeForKey(const char* pKey, tinyxml2::XMLDocument**
     if (!node) {
         // Every entry has moved: the legacy file has done its job.
         std::remove(path.c_str());
+        s_legacyGone = true;
         delete xml;
         return nullptr;
     }
@@ -109,6 +118,7 @@ void MMUserDefault::purgeSharedUserDefault()
     m_spUserDefault = nullptr;
     m_sbIsFilePathInitialized = false;
     m_sFilePath.clear();
+    s_legacyGone = false;
     MMUserDefaultStore::reset();
 }
 
