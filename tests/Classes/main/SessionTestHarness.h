@@ -131,6 +131,8 @@ public:
 
     // One frame of the main loop.
     void frame() { m_scheduler->update(1.0f / 30.0f); }
+    // One frame that took `seconds`.
+    void advance(float seconds) { m_scheduler->update(seconds); }
 
     size_t pending() { return MessageHandler::shareMessageHandler()->pendingCount(); }
 

@@ -405,3 +405,33 @@ TEST(Session, ChosenServerComesFromTheServerList)
     EXPECT_EQ(fallback.port(), 1);
     Singleton<ServerManager>::release();
 }
+
+TEST(Session, ConnectTimeOutHidesTheIndicatorOnlyWithoutAConnection)
+{
+    int closedPort;
+    {
+        StandInGameServer gone;
+        closedPort = gone.port();
+    }
+    for (const bool reachable : {false, true}) {
+        Harness h({"connectError", "connected"});
+        if (!reachable) GameInfo::getInstance()->setServerPort(closedPort);
+        GameManager::shareManager()->initConnection("hero01", "s3cret");
+        ASSERT_TRUE(h.waitQueued(1));
+        // Outcome known; the events stay queued (no frame of 1/30 s dispatches them).
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (h.pending() < (reachable ? 1u : 2u) && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(GameManager::shareManager()->isConnect(), reachable);
+        h.frame();  // the new timer's first tick passes
+        h.ui.clear();
+        h.advance(29.0f);
+        const auto hides = [&h] { return std::count(h.ui.begin(), h.ui.end(), "removeLoading"); };
+        EXPECT_EQ(hides(), 0) << reachable;
+        h.advance(1.5f);
+        h.advance(1.5f);
+        h.advance(5.0f);
+        EXPECT_EQ(hides(), reachable ? 0 : 1) << reachable;
+    }
+}
