@@ -221,6 +221,28 @@ TEST_F(TouchDispatch, RegistrationChangesInsideCallbacksWaitForTheDispatchEnd)
     EXPECT_EQ(send('b', {2}), "");
 }
 
+TEST_F(TouchDispatch, TouchFedInFromACallbackKeepsChangesQueued)
+{
+    Probe* a = probe("A", {1, 2});
+    Probe* b = probe("B", {1, 2});
+    d->addTargetedDelegate(a, 0, false);
+    d->addTargetedDelegate(b, 1, false);
+    // While touch 1 begins, A feeds touch 2 in and, inside that, removes B.
+    a->action = [&](const std::string& phase) {
+        if (phase != "b") return;
+        a->action = [&](const std::string&) { d->removeDelegate(b); };
+        MMSet* inner = new MMSet();
+        inner->addObject(touches[1]);
+        d->touchesBegan(inner, nullptr);
+        inner->release();
+        a->action = nullptr;
+    };
+    // The inner dispatch ends first, but B goes only when the outer one ends.
+    EXPECT_EQ(send('b', {1}), "A:b1 A:b2 B:b2 B:b1");
+    EXPECT_EQ(d->findHandler(b), nullptr);
+    EXPECT_EQ(send('e', {1, 2}), "A:e1 A:e2");
+}
+
 TEST_F(TouchDispatch, DispatchSwitchedOffDropsPhases)
 {
     Probe* a = probe("A", {1});
