@@ -190,7 +190,7 @@ private:
 
     bool named(const rapidjson::Value& object, const std::string& where)
     {
-        if (!json()->getSubDictionary_json(object, A_NAME).IsString()) return fail(where, "has no \"name\"");
+        if (!json()->getSubDictionary_json(object, A_NAME).IsString()) return fail(where, "has no \"name\" text");
         return true;
     }
 
