@@ -3,6 +3,7 @@
 #include "marmot/MMConfiguration.h"
 #include "marmot/MMMacros.h"
 #include "marmot/MMScheduler.h"
+#include "marmot/actions/MMActionManager.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/draw_nodes/MMDrawingPrimitives.h"
@@ -26,6 +27,7 @@
 #include "marmot/textures/MMTextureCache.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <typeinfo>
@@ -53,6 +55,7 @@ MMDirector::MMDirector()
     , m_dAnimationInterval(1.0 / 60)
     , m_dOldAnimationInterval(1.0 / 60)
     , m_pScheduler(nullptr)
+    , m_pActionManager(nullptr)
     , m_pTouchDispatcher(nullptr)
     , m_pKeypadDispatcher(nullptr)
     , m_pAccelerometer(nullptr)
@@ -103,7 +106,9 @@ bool MMDirector::init()
     m_fContentScaleFactor = 1.0f;
 
     m_pScheduler = new MMScheduler();
-    // The action manager joins the scheduler at the lowest priority once actions exist.
+    // Actions advance before every other per-frame update.
+    m_pActionManager = new MMActionManager();
+    m_pScheduler->scheduleUpdateForTarget(m_pActionManager, INT_MIN, false);
     m_pTouchDispatcher = new MMTouchDispatcher();
     m_pTouchDispatcher->init();
     m_pKeypadDispatcher = new MMKeypadDispatcher();
@@ -121,6 +126,7 @@ MMDirector::~MMDirector()
     MM_SAFE_RELEASE(m_pRunningScene);
     MM_SAFE_RELEASE(m_pobScenesStack);
     MM_SAFE_RELEASE(m_pScheduler);
+    MM_SAFE_RELEASE(m_pActionManager);
     MM_SAFE_RELEASE(m_pTouchDispatcher);
     MM_SAFE_RELEASE(m_pKeypadDispatcher);
     delete m_pAccelerometer;
@@ -555,6 +561,17 @@ void MMDirector::setScheduler(MMScheduler* pScheduler)
         MM_SAFE_RETAIN(pScheduler);
         MM_SAFE_RELEASE(m_pScheduler);
         m_pScheduler = pScheduler;
+    }
+}
+
+MMActionManager* MMDirector::getActionManager() { return m_pActionManager; }
+
+void MMDirector::setActionManager(MMActionManager* pActionManager)
+{
+    if (m_pActionManager != pActionManager) {
+        MM_SAFE_RETAIN(pActionManager);
+        MM_SAFE_RELEASE(m_pActionManager);
+        m_pActionManager = pActionManager;
     }
 }
 

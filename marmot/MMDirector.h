@@ -11,6 +11,7 @@ struct kmMat4;
 namespace marmot {
 
 class MMAccelerometer;
+class MMActionManager;
 class MMArray;
 class MMEGLView;
 class MMKeypadDispatcher;
@@ -60,6 +61,8 @@ public:
     virtual void setTouchDispatcher(MMTouchDispatcher* pTouchDispatcher);
     virtual MMKeypadDispatcher* getKeypadDispatcher();
     virtual void setKeypadDispatcher(MMKeypadDispatcher* pKeypadDispatcher);
+    virtual MMActionManager* getActionManager();
+    virtual void setActionManager(MMActionManager* pActionManager);
     virtual MMAccelerometer* getAccelerometer();
     virtual void setAccelerometer(MMAccelerometer* pAccelerometer);
     virtual float getDeltaTime();
@@ -125,6 +128,7 @@ protected:
     double m_dOldAnimationInterval;
 
     MMScheduler* m_pScheduler;
+    MMActionManager* m_pActionManager;
     MMTouchDispatcher* m_pTouchDispatcher;
     MMKeypadDispatcher* m_pKeypadDispatcher;
     MMAccelerometer* m_pAccelerometer;

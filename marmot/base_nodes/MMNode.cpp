@@ -1,13 +1,17 @@
 #include "marmot/base_nodes/MMNode.h"
 
 #include "marmot/MMDirector.h"
+#include "marmot/MMCamera.h"
 #include "marmot/MMMacros.h"
 #include "marmot/MMScheduler.h"
+#include "marmot/actions/MMAction.h"
+#include "marmot/actions/MMActionManager.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/effects/MMGrid.h"
 #include "marmot/math/kmGLMatrix.h"
 #include "marmot/shaders/MMGLProgram.h"
 #include "marmot/support/component/MMComponentContainer.h"
+#include "marmot/touch_dispatcher/MMTouch.h"
 
 #include <cmath>
 
@@ -44,6 +48,7 @@ MMNode::MMNode()
     , m_sAdditionalTransform(MMAffineTransformMakeIdentity())
     , m_sTransform(MMAffineTransformMakeIdentity())
     , m_sInverse(MMAffineTransformMakeIdentity())
+    , m_pCamera(nullptr)
     , m_pGrid(nullptr)
     , m_nZOrder(0)
     , m_pChildren(nullptr)
@@ -55,6 +60,7 @@ MMNode::MMNode()
     , m_eGLServerState(mmGLServerState(0))
     , m_uOrderOfArrival(0)
     , m_pScheduler(nullptr)
+    , m_pActionManager(nullptr)
     , m_bRunning(false)
     , m_bTransformDirty(true)
     , m_bInverseDirty(true)
@@ -67,8 +73,11 @@ MMNode::MMNode()
     , m_eScriptType(0)
     , m_pComponentContainer(nullptr)
 {
-    m_pScheduler = MMDirector::sharedDirector()->getScheduler();
+    MMDirector* director = MMDirector::sharedDirector();
+    m_pScheduler = director->getScheduler();
     MM_SAFE_RETAIN(m_pScheduler);
+    m_pActionManager = director->getActionManager();
+    MM_SAFE_RETAIN(m_pActionManager);
     m_pComponentContainer = new MMComponentContainer(this);
 }
 
@@ -80,7 +89,10 @@ MMNode::~MMNode()
         delete m_pComponentContainer;
         m_pComponentContainer = nullptr;
     }
+    unregisterScriptHandler();
+    MM_SAFE_RELEASE(m_pActionManager);
     MM_SAFE_RELEASE(m_pScheduler);
+    MM_SAFE_RELEASE(m_pCamera);
     MM_SAFE_RELEASE(m_pGrid);
     MM_SAFE_RELEASE(m_pShaderProgram);
     MM_SAFE_RELEASE(m_pUserObject);
@@ -282,6 +294,24 @@ void MMNode::setShaderProgram(MMGLProgram* pShaderProgram)
 }
 
 bool MMNode::isRunning() { return m_bRunning; }
+
+MMCamera* MMNode::getCamera()
+{
+    if (!m_pCamera)
+        m_pCamera = new MMCamera();
+    return m_pCamera;
+}
+
+void MMNode::registerScriptHandler(int nHandler)
+{
+    unregisterScriptHandler();
+    m_nScriptHandler = nHandler;
+}
+
+void MMNode::unregisterScriptHandler()
+{
+    m_nScriptHandler = 0;
+}
 
 MMRect MMNode::boundingBox()
 {
@@ -496,6 +526,16 @@ void MMNode::transform()
     affineToGL(tmpAffine, &transfrom4x4);
     transfrom4x4.mat[14] = m_fVertexZ;
     kmGLMultMatrix(&transfrom4x4);
+
+    // The camera turns around the anchor point.
+    if (m_pCamera && !(m_pGrid && m_pGrid->isActive())) {
+        bool translate = (m_obAnchorPointInPoints.x != 0.0f || m_obAnchorPointInPoints.y != 0.0f);
+        if (translate)
+            kmGLTranslatef(m_obAnchorPointInPoints.x, m_obAnchorPointInPoints.y, 0);
+        m_pCamera->locate();
+        if (translate)
+            kmGLTranslatef(-m_obAnchorPointInPoints.x, -m_obAnchorPointInPoints.y, 0);
+    }
 }
 
 void MMNode::onEnter()
@@ -550,6 +590,7 @@ void MMNode::onExit()
 
 void MMNode::cleanup()
 {
+    stopAllActions();
     unscheduleAllSelectors();
     if (m_pChildren && m_pChildren->count() > 0) {
         MMObject* child = nullptr;
@@ -611,11 +652,60 @@ void MMNode::unscheduleAllSelectors()
 void MMNode::resumeSchedulerAndActions()
 {
     m_pScheduler->resumeTarget(this);
+    if (m_pActionManager)
+        m_pActionManager->resumeTarget(this);
 }
 
 void MMNode::pauseSchedulerAndActions()
 {
     m_pScheduler->pauseTarget(this);
+    if (m_pActionManager)
+        m_pActionManager->pauseTarget(this);
+}
+
+void MMNode::setActionManager(MMActionManager* actionManager)
+{
+    if (actionManager != m_pActionManager) {
+        stopAllActions();
+        MM_SAFE_RETAIN(actionManager);
+        MM_SAFE_RELEASE(m_pActionManager);
+        m_pActionManager = actionManager;
+    }
+}
+
+MMActionManager* MMNode::getActionManager() { return m_pActionManager; }
+
+MMAction* MMNode::runAction(MMAction* action)
+{
+    MMAssert(action != nullptr, "Argument must be non-nil");
+    m_pActionManager->addAction(action, this, !m_bRunning);
+    return action;
+}
+
+void MMNode::stopAllActions()
+{
+    if (m_pActionManager)
+        m_pActionManager->removeAllActionsFromTarget(this);
+}
+
+void MMNode::stopAction(MMAction* action)
+{
+    m_pActionManager->removeAction(action);
+}
+
+void MMNode::stopActionByTag(int tag)
+{
+    m_pActionManager->removeActionByTag(static_cast<unsigned int>(tag), this);
+}
+
+MMAction* MMNode::getActionByTag(int tag)
+{
+    return m_pActionManager->getActionByTag(static_cast<unsigned int>(tag), this);
+}
+
+unsigned int MMNode::numberOfRunningActions()
+{
+    return m_pActionManager->numberOfRunningActionsInTarget(this);
 }
 
 void MMNode::update(float fDelta)
@@ -731,6 +821,16 @@ MMPoint MMNode::convertToNodeSpaceAR(const MMPoint& worldPoint)
 MMPoint MMNode::convertToWorldSpaceAR(const MMPoint& nodePoint)
 {
     return convertToWorldSpace(nodePoint + m_obAnchorPointInPoints);
+}
+
+MMPoint MMNode::convertTouchToNodeSpace(MMTouch* touch)
+{
+    return convertToNodeSpace(touch->getLocation());
+}
+
+MMPoint MMNode::convertTouchToNodeSpaceAR(MMTouch* touch)
+{
+    return convertToNodeSpaceAR(touch->getLocation());
 }
 
 MMComponent* MMNode::getComponent(const char* pName) const

@@ -1,7 +1,7 @@
 #pragma once
 // The element of the scene graph: a transform, an ordered list of children, a
-// running state and the director's scheduler. This is the part the frame loop
-// and the drawing code rely on; cameras and actions arrive with their classes.
+// running state, and the director's scheduler and action manager. A node is
+// scheduled paused while it is not in the running scene.
 #include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMGeometry.h"
 #include "marmot/cocoa/MMObject.h"
@@ -9,12 +9,16 @@
 
 namespace marmot {
 
+class MMAction;
+class MMActionManager;
 class MMArray;
+class MMCamera;
 class MMComponent;
 class MMComponentContainer;
 class MMGLProgram;
 class MMGridBase;
 class MMScheduler;
+class MMTouch;
 
 enum {
     kMMNodeTagInvalid = -1,
@@ -109,7 +113,12 @@ public:
     virtual void setUserObject(MMObject* pUserObject);
     virtual MMGLProgram* getShaderProgram();
     virtual void setShaderProgram(MMGLProgram* pShaderProgram);
+    virtual MMCamera* getCamera();
     virtual bool isRunning();
+    // No script engine is installed: these only keep the id.
+    virtual void registerScriptHandler(int nHandler);
+    virtual void unregisterScriptHandler();
+    int getScriptHandler() { return m_nScriptHandler; }
 
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
@@ -119,6 +128,15 @@ public:
     virtual void draw();
     virtual void visit();
     MMRect boundingBox();
+
+    virtual void setActionManager(MMActionManager* actionManager);
+    virtual MMActionManager* getActionManager();
+    MMAction* runAction(MMAction* action);
+    void stopAllActions();
+    void stopAction(MMAction* action);
+    void stopActionByTag(int tag);
+    MMAction* getActionByTag(int tag);
+    unsigned int numberOfRunningActions();
 
     virtual void setScheduler(MMScheduler* scheduler);
     virtual MMScheduler* getScheduler();
@@ -147,6 +165,8 @@ public:
     MMPoint convertToWorldSpace(const MMPoint& nodePoint);
     MMPoint convertToNodeSpaceAR(const MMPoint& worldPoint);
     MMPoint convertToWorldSpaceAR(const MMPoint& nodePoint);
+    MMPoint convertTouchToNodeSpace(MMTouch* touch);
+    MMPoint convertTouchToNodeSpaceAR(MMTouch* touch);
     void setAdditionalTransform(const MMAffineTransform& additionalTransform);
 
     MMComponent* getComponent(const char* pName) const;
@@ -174,6 +194,7 @@ protected:
     MMAffineTransform m_sAdditionalTransform;
     MMAffineTransform m_sTransform;
     MMAffineTransform m_sInverse;
+    MMCamera* m_pCamera;
     MMGridBase* m_pGrid;
     int m_nZOrder;
     MMArray* m_pChildren;
@@ -185,6 +206,7 @@ protected:
     mmGLServerState m_eGLServerState;
     unsigned int m_uOrderOfArrival;
     MMScheduler* m_pScheduler;
+    MMActionManager* m_pActionManager;
     bool m_bRunning;
     bool m_bTransformDirty;
     bool m_bInverseDirty;
