@@ -1,4 +1,5 @@
 #include "HeadlessHarness.h"
+#include "GLTestContext.h"
 
 #include "marmot/MMDirector.h"
 #include "marmot/draw_nodes/MMDrawingPrimitives.h"
@@ -55,6 +56,9 @@ HeadlessHarness::HeadlessHarness(int width, int height, float designWidth, float
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ensureApplication();
     MMTime::setClockFunction(scriptedClock);
+    // One context lives for the whole process, so the GL driver is not
+    // unloaded (and its allocations reported lost) when a harness closes.
+    ensureGLContext(16, 16);
     // Another helper's context (GLTestContext) is made current again afterwards.
     m_previousWindow = SDL_GL_GetCurrentWindow();
     m_previousContext = SDL_GL_GetCurrentContext();
