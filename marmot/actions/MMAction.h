@@ -43,4 +43,14 @@ protected:
     int m_nTag;
 };
 
+// The object a copyWithZone fills: the one a subclass put in the zone, or a
+// new one of class T.
+template <class T>
+T* actionCopyObject(MMZone* pZone)
+{
+    if (pZone && pZone->m_pCopyObject)
+        return static_cast<T*>(pZone->m_pCopyObject);
+    return new T();
+}
+
 } // namespace marmot

@@ -1,0 +1,137 @@
+#include "marmot/actions/MMCallFunc.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace marmot {
+
+namespace {
+// Call-backs by the objects they point at, for the destruction notice.
+std::unordered_multimap<MMObject*, MMCallFunc*>& watchers()
+{
+    static std::unordered_multimap<MMObject*, MMCallFunc*> s_watchers;
+    return s_watchers;
+}
+} // namespace
+
+MMCallFunc::MMCallFunc()
+    : m_pSelectorTarget(nullptr)
+    , m_nScriptHandler(0)
+    , m_pCallFuncO(nullptr)
+{
+}
+
+MMCallFunc::~MMCallFunc()
+{
+    if (m_pSelectorTarget) {
+        unwatch(m_pSelectorTarget);
+        MMObject* target = m_pSelectorTarget;
+        m_pSelectorTarget = nullptr;
+        target->release();
+    }
+}
+
+void MMCallFunc::onObjectDestroyed(MMObject* pObject)
+{
+    auto& table = watchers();
+    auto range = table.equal_range(pObject);
+    if (range.first == range.second)
+        return;
+    std::vector<MMCallFunc*> found;
+    for (auto it = range.first; it != range.second; ++it)
+        found.push_back(it->second);
+    table.erase(pObject);
+    for (MMCallFunc* f : found)
+        f->objectDestroyed(pObject);
+}
+
+void MMCallFunc::watch(MMObject* pObject)
+{
+    if (!pObject)
+        return;
+    MMObject::setDestructionHook(&MMCallFunc::onObjectDestroyed);
+    pObject->watchDestruction();
+    watchers().emplace(pObject, this);
+}
+
+void MMCallFunc::unwatch(MMObject* pObject)
+{
+    if (!pObject)
+        return;
+    auto& table = watchers();
+    auto range = table.equal_range(pObject);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second == this) {
+            table.erase(it);
+            return;
+        }
+    }
+}
+
+void MMCallFunc::objectDestroyed(MMObject* pObject)
+{
+    if (m_pSelectorTarget == pObject) {
+        // Its memory is going: never call it, never release it.
+        unwatch(pObject);
+        m_pSelectorTarget = nullptr;
+    }
+}
+
+MMCallFunc* MMCallFunc::create(MMObject* pSelectorTarget, SEL_CallFunc selector)
+{
+    MMCallFunc* pRet = new MMCallFunc();
+    if (pRet->initWithTarget(pSelectorTarget)) {
+        pRet->m_pCallFunc = selector;
+        pRet->autorelease();
+        return pRet;
+    }
+    pRet->release();
+    return nullptr;
+}
+
+bool MMCallFunc::initWithTarget(MMObject* pSelectorTarget)
+{
+    setTargetCallback(pSelectorTarget);
+    return true;
+}
+
+void MMCallFunc::setTargetCallback(MMObject* pSel)
+{
+    if (pSel == m_pSelectorTarget)
+        return;
+    if (pSel) {
+        pSel->retain();
+        watch(pSel);
+    }
+    if (m_pSelectorTarget) {
+        MMObject* old = m_pSelectorTarget;
+        unwatch(old);
+        m_pSelectorTarget = nullptr;
+        old->release();
+    }
+    m_pSelectorTarget = pSel;
+}
+
+MMObject* MMCallFunc::copyWithZone(MMZone* pZone)
+{
+    MMCallFunc* pCopy = actionCopyObject<MMCallFunc>(pZone);
+    MMZone zone(pCopy);
+    MMActionInstant::copyWithZone(&zone);
+    pCopy->initWithTarget(m_pSelectorTarget);
+    pCopy->m_pCallFunc = m_pCallFunc;
+    return pCopy;
+}
+
+void MMCallFunc::update(float time)
+{
+    (void)time;
+    execute();
+}
+
+void MMCallFunc::execute()
+{
+    if (m_pCallFunc && m_pSelectorTarget)
+        (m_pSelectorTarget->*m_pCallFunc)();
+}
+
+} // namespace marmot

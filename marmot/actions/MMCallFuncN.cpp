@@ -1,0 +1,41 @@
+#include "marmot/actions/MMCallFuncN.h"
+
+namespace marmot {
+
+MMCallFuncN* MMCallFuncN::create(MMObject* pSelectorTarget, SEL_CallFuncN selector)
+{
+    MMCallFuncN* pRet = new MMCallFuncN();
+    pRet->initWithTarget(pSelectorTarget, selector);
+    pRet->autorelease();
+    return pRet;
+}
+
+bool MMCallFuncN::initWithTarget(MMObject* pSelectorTarget, SEL_CallFuncN selector)
+{
+    MMCallFunc::initWithTarget(pSelectorTarget);
+    m_pCallFuncN = selector;
+    return true;
+}
+
+MMObject* MMCallFuncN::copyWithZone(MMZone* pZone)
+{
+    MMCallFuncN* pCopy = actionCopyObject<MMCallFuncN>(pZone);
+    MMZone zone(pCopy);
+    MMActionInstant::copyWithZone(&zone);
+    pCopy->initWithTarget(m_pSelectorTarget, m_pCallFuncN);
+    return pCopy;
+}
+
+void MMCallFuncN::execute()
+{
+    if (m_pCallFuncN && m_pSelectorTarget)
+        (m_pSelectorTarget->*m_pCallFuncN)(m_pTarget);
+}
+
+long MMCallFuncN::getClassTypeInfo()
+{
+    static const long id = getHashCodeByString(typeid(MMCallFunc).name());
+    return id;
+}
+
+} // namespace marmot

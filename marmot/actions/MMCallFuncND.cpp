@@ -1,0 +1,42 @@
+#include "marmot/actions/MMCallFuncND.h"
+
+namespace marmot {
+
+MMCallFuncND* MMCallFuncND::create(MMObject* pSelectorTarget, SEL_CallFuncND selector, void* d)
+{
+    MMCallFuncND* pRet = new MMCallFuncND();
+    pRet->initWithTarget(pSelectorTarget, selector, d);
+    pRet->autorelease();
+    return pRet;
+}
+
+bool MMCallFuncND::initWithTarget(MMObject* pSelectorTarget, SEL_CallFuncND selector, void* d)
+{
+    MMCallFunc::initWithTarget(pSelectorTarget);
+    m_pData = d;
+    m_pCallFuncND = selector;
+    return true;
+}
+
+MMObject* MMCallFuncND::copyWithZone(MMZone* pZone)
+{
+    MMCallFuncND* pCopy = actionCopyObject<MMCallFuncND>(pZone);
+    MMZone zone(pCopy);
+    MMActionInstant::copyWithZone(&zone);
+    pCopy->initWithTarget(m_pSelectorTarget, m_pCallFuncND, m_pData);
+    return pCopy;
+}
+
+void MMCallFuncND::execute()
+{
+    if (m_pCallFuncND && m_pSelectorTarget)
+        (m_pSelectorTarget->*m_pCallFuncND)(m_pTarget, m_pData);
+}
+
+long MMCallFuncND::getClassTypeInfo()
+{
+    static const long id = getHashCodeByString(typeid(MMCallFunc).name());
+    return id;
+}
+
+} // namespace marmot

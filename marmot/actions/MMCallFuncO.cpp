@@ -1,0 +1,82 @@
+#include "marmot/actions/MMCallFuncO.h"
+
+namespace marmot {
+
+MMCallFuncO::MMCallFuncO()
+    : m_pObject(nullptr)
+{
+}
+
+MMCallFuncO::~MMCallFuncO()
+{
+    setObject(nullptr);
+}
+
+MMCallFuncO* MMCallFuncO::create(MMObject* pSelectorTarget, SEL_CallFuncO selector, MMObject* pObject)
+{
+    MMCallFuncO* pRet = new MMCallFuncO();
+    if (pRet->initWithTarget(pSelectorTarget, selector, pObject)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    pRet->release();
+    return nullptr;
+}
+
+bool MMCallFuncO::initWithTarget(MMObject* pSelectorTarget, SEL_CallFuncO selector, MMObject* pObject)
+{
+    if (!MMCallFunc::initWithTarget(pSelectorTarget))
+        return false;
+    setObject(pObject);
+    m_pCallFuncO = selector;
+    return true;
+}
+
+void MMCallFuncO::setObject(MMObject* pObj)
+{
+    if (pObj == m_pObject)
+        return;
+    if (pObj) {
+        pObj->retain();
+        watch(pObj);
+    }
+    if (m_pObject) {
+        MMObject* old = m_pObject;
+        unwatch(old);
+        m_pObject = nullptr;
+        old->release();
+    }
+    m_pObject = pObj;
+}
+
+void MMCallFuncO::objectDestroyed(MMObject* pObject)
+{
+    MMCallFunc::objectDestroyed(pObject);
+    if (m_pObject == pObject) {
+        unwatch(pObject);
+        m_pObject = nullptr;
+    }
+}
+
+MMObject* MMCallFuncO::copyWithZone(MMZone* pZone)
+{
+    MMCallFuncO* pCopy = actionCopyObject<MMCallFuncO>(pZone);
+    MMZone zone(pCopy);
+    MMActionInstant::copyWithZone(&zone);
+    pCopy->initWithTarget(m_pSelectorTarget, m_pCallFuncO, m_pObject);
+    return pCopy;
+}
+
+void MMCallFuncO::execute()
+{
+    if (m_pCallFuncO && m_pSelectorTarget)
+        (m_pSelectorTarget->*m_pCallFuncO)(m_pObject);
+}
+
+long MMCallFuncO::getClassTypeInfo()
+{
+    static const long id = getHashCodeByString(typeid(MMCallFunc).name());
+    return id;
+}
+
+} // namespace marmot

@@ -1,0 +1,135 @@
+#include "marmot/actions/MMSpawn.h"
+
+#include "marmot/MMMacros.h"
+#include "marmot/actions/ExtraAction.h"
+#include "marmot/actions/MMDelayTime.h"
+#include "marmot/actions/MMSequence.h"
+#include "marmot/cocoa/MMArray.h"
+
+namespace marmot {
+
+MMSpawn::MMSpawn()
+    : m_pOne(nullptr)
+    , m_pTwo(nullptr)
+{
+}
+
+MMSpawn::~MMSpawn()
+{
+    MM_SAFE_RELEASE(m_pOne);
+    MM_SAFE_RELEASE(m_pTwo);
+}
+
+MMSpawn* MMSpawn::createWithTwoActions(MMFiniteTimeAction* pAction1, MMFiniteTimeAction* pAction2)
+{
+    MMSpawn* pRet = new MMSpawn();
+    pRet->initWithTwoActions(pAction1, pAction2);
+    pRet->autorelease();
+    return pRet;
+}
+
+MMSpawn* MMSpawn::create(MMFiniteTimeAction* pAction1, ...)
+{
+    va_list params;
+    va_start(params, pAction1);
+    MMSpawn* pRet = createWithVariableList(pAction1, params);
+    va_end(params);
+    return pRet;
+}
+
+MMSpawn* MMSpawn::createWithVariableList(MMFiniteTimeAction* pAction1, va_list args)
+{
+    if (pAction1 == nullptr)
+        return nullptr;
+    MMFiniteTimeAction* pPrev = pAction1;
+    bool oneAction = true;
+    while (MMFiniteTimeAction* pNow = va_arg(args, MMFiniteTimeAction*)) {
+        pPrev = createWithTwoActions(pPrev, pNow);
+        oneAction = false;
+    }
+    if (oneAction)
+        pPrev = createWithTwoActions(pPrev, ExtraAction::create());
+    return static_cast<MMSpawn*>(pPrev);
+}
+
+MMSpawn* MMSpawn::create(MMArray* arrayOfActions)
+{
+    unsigned int count = arrayOfActions ? arrayOfActions->count() : 0;
+    if (count == 0)
+        return nullptr;
+    MMFiniteTimeAction* pPrev = static_cast<MMFiniteTimeAction*>(arrayOfActions->objectAtIndex(0));
+    if (count == 1)
+        return createWithTwoActions(pPrev, ExtraAction::create());
+    for (unsigned int i = 1; i < count; ++i)
+        pPrev = createWithTwoActions(pPrev, static_cast<MMFiniteTimeAction*>(arrayOfActions->objectAtIndex(i)));
+    return static_cast<MMSpawn*>(pPrev);
+}
+
+bool MMSpawn::initWithTwoActions(MMFiniteTimeAction* pAction1, MMFiniteTimeAction* pAction2)
+{
+    MMAssert(pAction1 != nullptr && pAction2 != nullptr, "a spawn needs two actions");
+    float d1 = pAction1->getDuration();
+    float d2 = pAction2->getDuration();
+    initWithDuration(d1 > d2 ? d1 : d2);
+
+    MMFiniteTimeAction* one = pAction1;
+    MMFiniteTimeAction* two = pAction2;
+    if (d1 > d2)
+        two = MMSequence::createWithTwoActions(pAction2, MMDelayTime::create(d1 - d2));
+    else if (d1 < d2)
+        one = MMSequence::createWithTwoActions(pAction1, MMDelayTime::create(d2 - d1));
+
+    one->retain();
+    two->retain();
+    MM_SAFE_RELEASE(m_pOne);
+    MM_SAFE_RELEASE(m_pTwo);
+    m_pOne = one;
+    m_pTwo = two;
+    return true;
+}
+
+MMObject* MMSpawn::copyWithZone(MMZone* pZone)
+{
+    MMSpawn* pCopy = actionCopyObject<MMSpawn>(pZone);
+    MMZone zone(pCopy);
+    MMActionInterval::copyWithZone(&zone);
+    MMFiniteTimeAction* one = static_cast<MMFiniteTimeAction*>(m_pOne->copy());
+    MMFiniteTimeAction* two = static_cast<MMFiniteTimeAction*>(m_pTwo->copy());
+    one->autorelease();
+    two->autorelease();
+    pCopy->initWithTwoActions(one, two);
+    return pCopy;
+}
+
+void MMSpawn::startWithTarget(MMNode* pTarget)
+{
+    MMActionInterval::startWithTarget(pTarget);
+    m_pOne->startWithTarget(pTarget);
+    m_pTwo->startWithTarget(pTarget);
+}
+
+void MMSpawn::stop()
+{
+    m_pOne->stop();
+    m_pTwo->stop();
+    MMActionInterval::stop();
+}
+
+void MMSpawn::update(float time)
+{
+    if (m_pOne)
+        m_pOne->update(time);
+    if (m_pTwo)
+        m_pTwo->update(time);
+}
+
+MMFiniteTimeAction* MMSpawn::reverse()
+{
+    MMFiniteTimeAction* one = m_pOne->reverse();
+    MMFiniteTimeAction* two = m_pTwo->reverse();
+    if (!one || !two)
+        return nullptr;
+    return createWithTwoActions(one, two);
+}
+
+} // namespace marmot
