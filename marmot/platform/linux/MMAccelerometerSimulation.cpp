@@ -48,6 +48,7 @@ bool parseNumber(const std::string& field, double& out)
 
 struct MMAccelerometerSimulation::Impl {
     int socketFd = -1;
+    std::uint16_t port = 0;
     int stopPipe[2] = {-1, -1};
     std::thread thread;
     std::mutex lock;
@@ -100,6 +101,25 @@ bool MMAccelerometerSimulation::isListening() const
     return m_impl->thread.joinable();
 }
 
+std::uint16_t MMAccelerometerSimulation::boundPort() const
+{
+    return isListening() ? m_impl->port : 0;
+}
+
+std::uint16_t MMAccelerometerSimulation::configuredPort()
+{
+    const char* text = std::getenv("MARMOT_ACCELEROMETER_PORT");
+    if (!text || !*text)
+        return kPort;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < 0 || v > 65535) {
+        MMLog("accelerometer simulation: ignoring MARMOT_ACCELEROMETER_PORT=%s", text);
+        return kPort;
+    }
+    return static_cast<std::uint16_t>(v);
+}
+
 bool MMAccelerometerSimulation::parseSample(const std::string& text, double& timestamp, double& x, double& y,
                                             double& z)
 {
@@ -140,11 +160,11 @@ void MMAccelerometerSimulation::start()
     sockaddr_in addr;
     std::memset(&addr, 0, sizeof(addr));
     addr.sin_family = AF_INET;
-    addr.sin_port = htons(kPort);
+    addr.sin_port = htons(configuredPort());
     // Loopback only: samples come from a local tool, never from the network.
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
-        MMLog("accelerometer simulation: bind 127.0.0.1:%u: %s", static_cast<unsigned>(kPort),
+        MMLog("accelerometer simulation: bind 127.0.0.1:%u: %s", static_cast<unsigned>(configuredPort()),
               std::strerror(errno));
         close(fd);
         return;
@@ -154,6 +174,9 @@ void MMAccelerometerSimulation::start()
         close(fd);
         return;
     }
+    socklen_t len = sizeof(addr);
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        m_impl->port = ntohs(addr.sin_port);
     m_impl->socketFd = fd;
     m_impl->thread = std::thread([this] { threadLoop(); });
 }

@@ -2,6 +2,8 @@
 // Stands in for motion hardware: samples arrive as text datagrams
 // "tag,timestamp,x,y,z" on UDP port 10552 of the loopback address. A receiving
 // thread queues them; the main thread delivers them (deliverPending).
+// MARMOT_ACCELEROMETER_PORT picks another port (0: any free one), for running
+// two clients side by side.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +28,10 @@ public:
     MMAccelerometerDispatcher* delegate() const;
     // True while the socket is bound and the thread runs.
     bool isListening() const;
+    // The bound port (0 when not listening).
+    std::uint16_t boundPort() const;
+    // 10552 unless MARMOT_ACCELEROMETER_PORT says otherwise.
+    static std::uint16_t configuredPort();
 
     // "tag,timestamp,x,y,z": exactly five fields, the last four decimal numbers.
     static bool parseSample(const std::string& text, double& timestamp, double& x, double& y, double& z);

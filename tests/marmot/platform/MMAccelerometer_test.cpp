@@ -27,13 +27,13 @@ struct Recorder : MMAccelerometerDelegate {
     }
 };
 
-void sendDatagram(const std::string& text)
+void sendDatagram(const std::string& text, std::uint16_t port = MMAccelerometerSimulation::kPort)
 {
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_port = htons(MMAccelerometerSimulation::kPort);
+    addr.sin_port = htons(port);
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ssize_t n = sendto(fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
     close(fd);
@@ -52,10 +52,12 @@ void pumpUntil(Recorder& r, size_t count)
     }
 }
 
+// Only the test of the real port binds 10552, so tests can run side by side.
 class AccelerometerSimulationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        setenv("MARMOT_ACCELEROMETER_PORT", "0", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
         MMAccelerometerDispatcher::sharedAccelerometerDispather()->setOrientation(MMAccelerometerDispatcher::kPortrait);
     }
@@ -63,6 +65,7 @@ protected:
     {
         accelerometer.setDelegate(nullptr);
         MMAccelerometerSimulation::shutdown();
+        unsetenv("MARMOT_ACCELEROMETER_PORT");
     }
     MMAccelerometer accelerometer;
 };
@@ -102,8 +105,10 @@ TEST(AccelerometerSample, ParsesOnlyWellFormedDatagrams)
 
 TEST_F(AccelerometerSimulationTest, DatagramReachesDelegateOnMainThreadInOrder)
 {
+    unsetenv("MARMOT_ACCELEROMETER_PORT");
     Recorder recorder;
     accelerometer.setDelegate(&recorder);
+    EXPECT_EQ(MMAccelerometerSimulation::getAccelerometer()->boundPort(), 10552);
     ASSERT_TRUE(MMAccelerometerSimulation::getAccelerometer()->isListening())
         << "port 10552 on 127.0.0.1 is taken";
 
@@ -121,6 +126,10 @@ TEST_F(AccelerometerSimulationTest, DatagramReachesDelegateOnMainThreadInOrder)
     EXPECT_DOUBLE_EQ(recorder.samples[1].timestamp, 12);
     for (const std::thread::id& id : recorder.threads)
         EXPECT_EQ(id, std::this_thread::get_id());
+
+    // The thread stops cleanly and gives the port back at once.
+    MMAccelerometerSimulation::shutdown();
+    EXPECT_TRUE(MMAccelerometerSimulation::getAccelerometer()->isListening());
 }
 
 TEST_F(AccelerometerSimulationTest, AxesFollowTheInterfaceOrientation)
@@ -157,12 +166,17 @@ TEST_F(AccelerometerSimulationTest, ClearedDelegateStopsSamples)
     EXPECT_TRUE(recorder.samples.empty());
 }
 
-TEST_F(AccelerometerSimulationTest, ShutdownStopsTheThreadAndFreesThePort)
+TEST_F(AccelerometerSimulationTest, PortFromTheEnvironment)
 {
+    setenv("MARMOT_ACCELEROMETER_PORT", "70000", 1);
+    EXPECT_EQ(MMAccelerometerSimulation::configuredPort(), 10552);
+    setenv("MARMOT_ACCELEROMETER_PORT", "0", 1);
     Recorder recorder;
     accelerometer.setDelegate(&recorder);
-    ASSERT_TRUE(MMAccelerometerSimulation::getAccelerometer()->isListening());
-    MMAccelerometerSimulation::shutdown();
-    // The port can be bound again at once.
-    EXPECT_TRUE(MMAccelerometerSimulation::getAccelerometer()->isListening());
+    std::uint16_t port = MMAccelerometerSimulation::getAccelerometer()->boundPort();
+    ASSERT_NE(port, 0);
+    sendDatagram("t,1,0.5,0.25,1", port);
+    pumpUntil(recorder, 1);
+    ASSERT_EQ(recorder.samples.size(), 1u);
+    EXPECT_DOUBLE_EQ(recorder.samples[0].x, 0.5);
 }
