@@ -1,0 +1,23 @@
+#pragma once
+// The readable text form of a layout file (JSON), as the layout compiler takes
+// it and the decoder prints it. A property is
+//   {"name": "position", "type": "Position", "value": [x, y, unit]}
+// with "platform" when not 0; a value of one field is a scalar, else an array
+// in the order the file stores the fields. See tools/layoutc/README.md.
+#include <string>
+
+namespace marmot {
+namespace extension {
+
+struct MMBDocument;
+
+class MMBLayoutJson {
+public:
+    // Canonical text: defaults left out, floats in their shortest exact form.
+    static std::string toJson(const MMBDocument& document);
+    // False, with the reason in `error`, when the text is not a layout.
+    static bool fromJson(const std::string& text, MMBDocument& out, std::string& error);
+};
+
+} // namespace extension
+} // namespace marmot
