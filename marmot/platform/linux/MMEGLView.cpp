@@ -79,6 +79,7 @@ struct MMEGLView::Impl {
     int captureWidth = 0;
     int captureHeight = 0;
     std::function<void()> touchWhileKeyboardShown;
+    float liftPixels = 0;
 };
 
 MMEGLView::MMEGLView()
@@ -170,6 +171,7 @@ bool MMEGLView::createWindow(const char* title, int width, int height)
     m_impl->keyboardShown = false;
     m_impl->textInputActive = false;
     m_impl->markedText.clear();
+    m_impl->liftPixels = 0;
     MMLog("marmot: surface size: %dx%d", drawW, drawH);
     glViewport(0, 0, drawW, drawH);
     MM_CHECK_GL_ERROR_DEBUG();
@@ -198,6 +200,7 @@ void MMEGLView::end()
     m_impl->textInputActive = false;
     m_impl->keyboardShown = false;
     m_impl->mouseDown = false;
+    m_impl->liftPixels = 0;
     closeWindow();
 }
 
@@ -371,7 +374,8 @@ void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPix
 {
     int ids[1] = {id};
     float xs[1] = {xPixels};
-    float ys[1] = {yPixels};
+    // Content lifted above the keyboard sits higher on the screen than its place.
+    float ys[1] = {yPixels + m_impl->liftPixels};
     if (m_impl->keyboardShown) {
         // Touches do not reach the engine while the keyboard shows; one that
         // ends meanwhile still gives its slot back.
@@ -397,6 +401,42 @@ void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPix
         handleTouchesCancel(1, ids, xs, ys);
         break;
     }
+}
+
+void MMEGLView::doAnimationWhenKeyboardMove(float duration, float distance)
+{
+    (void)duration;
+    float d = distance > 0 ? distance : 0;
+    m_impl->liftPixels = d * m_fScaleY;
+    MMDirector::sharedDirector()->setViewport();
+}
+
+void MMEGLView::doAnimationWhenAnotherEditBeClicked()
+{
+    if (m_impl->keyboardShown)
+        imeKeyboard(kWillShow, m_impl->keyboardRectHidden, m_impl->keyboardRectShown, kKeyboardAnimationDuration);
+}
+
+float MMEGLView::getContentLift() const
+{
+    return m_impl->liftPixels;
+}
+
+void MMEGLView::setViewPortInPoints(float x, float y, float w, float h)
+{
+    MMEGLViewProtocol::setViewPortInPoints(x, y + m_impl->liftPixels / m_fScaleY, w, h);
+}
+
+void MMEGLView::setScissorInPoints(float x, float y, float w, float h)
+{
+    MMEGLViewProtocol::setScissorInPoints(x, y + m_impl->liftPixels / m_fScaleY, w, h);
+}
+
+MMRect MMEGLView::getScissorRect()
+{
+    MMRect r = MMEGLViewProtocol::getScissorRect();
+    r.origin.y -= m_impl->liftPixels / m_fScaleY;
+    return r;
 }
 
 bool MMEGLView::handleEvent(const SDL_Event& event)

@@ -61,6 +61,20 @@ public:
     void setTouchWhileKeyboardShownHandler(std::function<void()> handler);
     const std::string& getMarkedText() const;
 
+    // Lifts the drawn content by `distance` design units (0 puts it back), so
+    // an edit box stays visible above the keyboard; immediate, not animated.
+    void doAnimationWhenKeyboardMove(float duration, float distance);
+    // Another edit box took focus while the keyboard shows: the will-show
+    // notification is sent again.
+    void doAnimationWhenAnotherEditBeClicked();
+    // Current lift in frame pixels.
+    float getContentLift() const;
+
+    // The lift moves the viewport and scissor up; touches follow it.
+    void setViewPortInPoints(float x, float y, float w, float h) override;
+    void setScissorInPoints(float x, float y, float w, float h) override;
+    MMRect getScissorRect() override;
+
 private:
     void handleMouseOrFinger(int phase, int id, float xPixels, float yPixels);
     void showKeyboard();

@@ -8,6 +8,7 @@
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
 #include "support/HeadlessHarness.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <string>
 #include <vector>
@@ -204,4 +205,43 @@ TEST(GLViewInput, TypedTextReachesTheAttachedIMEDelegate)
     h.textInput("late");
     EXPECT_EQ(sink.events.size(), 2u);
     EXPECT_TRUE(sink.detachWithIME());
+}
+
+TEST(GLViewInput, LiftingAboveTheKeyboardMovesViewportAndTouches)
+{
+    HeadlessHarness h(320, 480);
+    ASSERT_TRUE(h.ok());
+    TextSink sink;
+    Finger* finger = new Finger();
+    h.director()->getTouchDispatcher()->addTargetedDelegate(finger, 0, true);
+
+    h.view()->doAnimationWhenKeyboardMove(0.25f, 100);
+    EXPECT_FLOAT_EQ(h.view()->getContentLift(), 100);
+    GLint vp[4] = {};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(vp[1], 100);
+    h.view()->setScissorInPoints(0, 0, 50, 50);
+    EXPECT_FLOAT_EQ(h.view()->getScissorRect().origin.y, 0);
+
+    h.mouseDown(10, 200);
+    h.mouseUp(10, 200);
+    ASSERT_FALSE(finger->inView.empty());
+    EXPECT_FLOAT_EQ(finger->inView[0].y, 300);
+
+    // Negative distances put the content back like 0 does.
+    h.view()->doAnimationWhenKeyboardMove(0.25f, -5);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(vp[1], 0);
+
+    // Another edit box taking focus re-sends the will-show notification.
+    h.view()->doAnimationWhenAnotherEditBeClicked();
+    EXPECT_TRUE(sink.events.empty());
+    h.view()->setIMEKeyboardState(true);
+    sink.events.clear();
+    h.view()->doAnimationWhenAnotherEditBeClicked();
+    EXPECT_EQ(sink.events, std::vector<std::string>{"willShow"});
+    h.view()->setIMEKeyboardState(false);
+
+    h.director()->getTouchDispatcher()->removeDelegate(finger);
+    finger->release();
 }
