@@ -60,6 +60,14 @@ bool toInt(const rapidjson::Value& value, int& out)
     return true;
 }
 
+// Out-of-range numbers become infinities explicitly (the plain conversion is undefined).
+float toFloat(double d)
+{
+    if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
 }  // namespace
 
 DictionaryHelper* DictionaryHelper::shareHelper()
@@ -86,7 +94,7 @@ float DictionaryHelper::getFloatValue_json(const rapidjson::Value& root, const c
 {
     const rapidjson::Value* value = findValue(root, key);
     if (!value || !value->IsNumber()) return def;
-    return static_cast<float>(value->GetDouble());
+    return toFloat(value->GetDouble());
 }
 
 bool DictionaryHelper::getBooleanValue_json(const rapidjson::Value& root, const char* key, bool def)
@@ -117,7 +125,7 @@ float DictionaryHelper::getFloatValueFromArray_json(const rapidjson::Value& root
 {
     const rapidjson::Value* value = element(findValue(root, arrayKey), idx);
     if (!value || !value->IsNumber()) return def;
-    return static_cast<float>(value->GetDouble());
+    return toFloat(value->GetDouble());
 }
 
 const char* DictionaryHelper::getStringValueFromArray_json(const rapidjson::Value& root, const char* arrayKey,

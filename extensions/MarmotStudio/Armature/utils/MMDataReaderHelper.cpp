@@ -632,10 +632,7 @@ MMMovementBoneData* MMDataReaderHelper::decodeMovementBone(const rapidjson::Valu
         MMFrameData* frameData = decodeFrame(json()->getSubDictionary_json(jsonValue, FRAME_DATA, i), dataInfo);
         movBoneData->addFrameData(frameData);
         frameData->release();
-        if (combined) {
-            frameData->frameIndex = static_cast<int>(movBoneData->duration);
-            movBoneData->duration += frameData->duration;
-        }
+        if (combined && !accumulateFrame(movBoneData, frameData, dataInfo)) break;
     }
     if (dataInfo->exportVersion < kVersionChangeRotationRange) unwindSkews(movBoneData);
     if (combined) appendClosingFrame(movBoneData);

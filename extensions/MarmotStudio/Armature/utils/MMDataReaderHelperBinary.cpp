@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "extensions/MarmotStudio/Armature/datas/MMAnimationData.h"
 #include "extensions/MarmotStudio/Armature/datas/MMArmatureData.h"
@@ -75,7 +76,13 @@ bool readFloat(const char* text, float& out, const std::string& what, _DataInfo*
         info->setError(what + (hasValue(text) ? " is not a number" : " has no value"));
         return false;
     }
-    out = static_cast<float>(value);
+    if (value > std::numeric_limits<float>::max()) {
+        out = std::numeric_limits<float>::infinity();
+    } else if (value < -std::numeric_limits<float>::max()) {
+        out = -std::numeric_limits<float>::infinity();
+    } else {
+        out = static_cast<float>(value);
+    }
     return true;
 }
 
@@ -396,10 +403,7 @@ MMMovementBoneData* MMDataReaderHelper::decodeMovementBone(MarmotLoader* loader,
                 MMFrameData* frameData = decodeFrame(loader, frames.at(j), dataInfo);
                 movBoneData->addFrameData(frameData);
                 frameData->release();
-                if (combined) {
-                    frameData->frameIndex = static_cast<int>(movBoneData->duration);
-                    movBoneData->duration += frameData->duration;
-                }
+                if (combined && !accumulateFrame(movBoneData, frameData, dataInfo)) break;
             }
         }
     }

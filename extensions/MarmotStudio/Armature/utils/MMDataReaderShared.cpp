@@ -2,6 +2,7 @@
 
 #include "extensions/MarmotStudio/Armature/datas/MMFrameData.h"
 #include "extensions/MarmotStudio/Armature/datas/MMMovementBoneData.h"
+#include "extensions/MarmotStudio/Armature/utils/MMDataReaderHelper.h"
 #include "marmot/cocoa/MMArray.h"
 
 namespace marmot {
@@ -30,6 +31,18 @@ void unwindSkews(MMMovementBoneData* movBoneData)
         unwindOne(earlier->skewX, later->skewX);
         unwindOne(earlier->skewY, later->skewY);
     }
+}
+
+bool accumulateFrame(MMMovementBoneData* movBoneData, MMFrameData* frameData, _DataInfo* dataInfo)
+{
+    const double end = static_cast<double>(movBoneData->duration) + frameData->duration;
+    if (end > 2147483520.0 || end < -2147483520.0) {
+        dataInfo->setError("timeline \"" + movBoneData->name + "\" runs past the longest timeline");
+        return false;
+    }
+    frameData->frameIndex = static_cast<int>(movBoneData->duration);
+    movBoneData->duration = static_cast<float>(end);
+    return true;
 }
 
 void appendClosingFrame(MMMovementBoneData* movBoneData)

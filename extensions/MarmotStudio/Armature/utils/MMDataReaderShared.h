@@ -7,7 +7,9 @@
 namespace marmot {
 namespace extension {
 
+class MMFrameData;
 class MMMovementBoneData;
+struct _DataInfo;
 
 namespace readershared {
 
@@ -22,6 +24,9 @@ const float kVersion2_0 = 2.0f;
 
 // Brings consecutive frames less than pi apart where one turn suffices, last pair first.
 void unwindSkews(MMMovementBoneData* movBoneData);
+// Older files give frame lengths: the frame starts where the timeline ends so far, and the
+// timeline grows by its length. False (with the error set) past the longest timeline.
+bool accumulateFrame(MMMovementBoneData* movBoneData, MMFrameData* frameData, _DataInfo* dataInfo);
 // Appends a copy of the last frame starting at the timeline's duration (nothing without frames).
 void appendClosingFrame(MMMovementBoneData* movBoneData);
 // A relative path that stays below the export's folder: not absolute, no ".." part.

@@ -397,6 +397,8 @@ TEST_F(MalformedFiles, AreRejectedWhole)
          [] { return withValidArmature(R"(,"animation_data":[{"name":"m","mov_data":[{"name":"r","mov_bone_data":[{"name":"b","frame_data":[{"fi":1e12}]}]}]}])"); }},
         {"easing value is a text", "j.ExportJson",
          [] { return withValidArmature(R"(,"animation_data":[{"name":"m","mov_data":[{"name":"r","mov_bone_data":[{"name":"b","frame_data":[{"twEP":["a"]}]}]}]}])"); }},
+        {"frame lengths past the longest timeline", "o.ExportJson",
+         [] { return oneBoneExport("0.2", R"({"dr":2000000000},{"dr":2000000000})"); }},
         {"movement without name", "k.ExportJson", [] { return withValidArmature(R"(,"animation_data":[{"name":"m","mov_data":[{"dr":3}]}])"); }},
         {"texture without name", "l.ExportJson", [] { return withValidArmature(R"(,"texture_data":[{"width":3}])"); }},
         {"sheet outside the folder", "m.ExportJson",
