@@ -138,6 +138,7 @@ bool MMFileUtilsLinux::isFileExist(const std::string& strFilePath)
 std::string MMFileUtilsLinux::getFullPathForDirectoryAndFilename(const std::string& strDirectory,
                                                                  const std::string& strFilename)
 {
+    if (strFilename.empty()) return std::string();
     std::string path = strDirectory + strFilename;
     if (strDirectory.empty() || strDirectory[0] != '/') path = bundlePath() + "/" + path;
     struct stat st;

@@ -1,5 +1,6 @@
 #include "marmot/platform/linux/MMFontLinux.h"
 
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -51,6 +52,8 @@ FcConfig* config()
     static FcConfig* s_config = nullptr;
     if (!s_config) {
         FcInit();
+        // fontconfig keeps its caches in memory that only FcFini returns.
+        std::atexit([] { FcFini(); });
         s_config = FcConfigGetCurrent();
         if (!FcConfigParseAndLoadFromMemory(s_config, reinterpret_cast<const FcChar8*>(kAliases), FcTrue)) {
             MMLog("MMFont: font aliases not loaded");
