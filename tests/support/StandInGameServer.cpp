@@ -269,6 +269,8 @@ void StandInGameServer::setStalled(bool stalled)
         m_stalled = stalled;
     }
     wake();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_stalledSeen == stalled; });
 }
 
 std::vector<StandInGameServer::Command> StandInGameServer::commands() const
@@ -332,7 +334,9 @@ void StandInGameServer::run()
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stop) return;
             stalled = m_stalled;
+            m_stalledSeen = stalled;
         }
+        m_changed.notify_all();
         fds.clear();
         fds.push_back({m_wakeRead, POLLIN, 0});
         fds.push_back({m_listen, POLLIN, 0});

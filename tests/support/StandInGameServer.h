@@ -93,7 +93,8 @@ public:
     void resetConnection();
     // `count` deterministic pseudo-random bytes.
     void sendGarbage(size_t count, uint32_t seed = 1);
-    // While stalled the server neither reads nor answers; queued steps still run.
+    // While stalled the server neither reads nor answers; queued steps still
+    // run. Returns once the server thread has taken the change.
     void setStalled(bool stalled);
 
     // Recording.
@@ -136,6 +137,7 @@ private:
     mutable std::condition_variable m_changed;
     bool m_stop = false;
     bool m_stalled = false;
+    bool m_stalledSeen = false;  // the server thread's view, for setStalled to wait on
     std::deque<Step> m_queue;
     size_t m_inFlight = 0;
     std::map<std::string, Responder> m_responders;

@@ -266,3 +266,42 @@ TEST(TCPClientSocket, WriteToAClosedPeerRaisesInsteadOfSignalling)
     }
     EXPECT_TRUE(raised);
 }
+
+TEST(StandInGameServer, StallHoldsCommandsAndGarbageIsDeterministic)
+{
+    StandInGameServer server;
+    server.onCommand("Ping", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(9, "pong", 2)});
+    IPAddress address = loopback();
+    TCPClientSocket socket(address, server.port());
+    ASSERT_TRUE(server.waitForConnections(1));
+    server.setStalled(true);
+    const std::string line = "-1 Ping now";
+    const std::string frame = std::string("\x10\x27\x00\x00", 4) + std::string(1, static_cast<char>(line.size())) +
+                              std::string(3, '\0') + line;
+    socket.SendData(frame.data(), static_cast<int>(frame.size()), 0);
+    EXPECT_FALSE(server.waitForCommands(1, std::chrono::milliseconds(50)));
+    server.setStalled(false);
+    ASSERT_TRUE(server.waitForCommands(1));
+    EXPECT_EQ(server.commands()[0].verb, "Ping");
+    EXPECT_EQ(server.commands()[0].magic, 10000);
+
+    // Held, not lost: the scripted reply follows once the stall ends.
+    char reply[24];
+    int have = 0;
+    while (have < 24) have += socket.RecvData(reply + have, 24 - have, 0);
+    EXPECT_EQ(std::string(reply, 24), StandInGameServer::frame(9, "pong", 2));
+
+    server.sendGarbage(7, 42);
+    char buffer[7];
+    have = 0;
+    while (have < 7) have += socket.RecvData(buffer + have, 7 - have, 0);
+    StandInGameServer again;
+    IPAddress address2 = loopback();
+    TCPClientSocket second(address2, again.port());
+    ASSERT_TRUE(again.waitForConnections(1));
+    again.sendGarbage(7, 42);
+    char same[7];
+    have = 0;
+    while (have < 7) have += second.RecvData(same + have, 7 - have, 0);
+    EXPECT_EQ(std::string(buffer, 7), std::string(same, 7));
+}
