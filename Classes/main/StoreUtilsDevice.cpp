@@ -67,6 +67,7 @@ void StoreUtils::stopAttributionRetry()
 
 void StoreUtils::resetDeviceStateForTests()
 {
+    AttributionClient::resetForTests();
     s_attributionRetry = 10.0f;
     s_clock = systemClock;
 }
@@ -108,21 +109,21 @@ float StoreUtils::nextAttributionRetry() const
 
 void StoreUtils::iAdDetails(float)
 {
-    marmot::MMScheduler* scheduler = MainScheduler::get();
-    scheduler->unscheduleSelector(schedule_selector(StoreUtils::iAdDetails), this);
-    retain();
-    AttributionClient::request([this, scheduler](const std::string& details, int code, bool isError) {
+    MainScheduler::get()->unscheduleSelector(schedule_selector(StoreUtils::iAdDetails), this);
+    // The answer goes to the instance alive when it arrives (the singleton).
+    AttributionClient::request([](const std::string& details, int code, bool isError) {
+        StoreUtils* utils = StoreUtils::shareUtils();
+        marmot::MMScheduler* scheduler = MainScheduler::get();
         if (!isError) {
-            scheduler->unscheduleSelector(schedule_selector(StoreUtils::iAdDetails), this);
-            m_attribution = details;
-            sendIdfa();
+            scheduler->unscheduleSelector(schedule_selector(StoreUtils::iAdDetails), utils);
+            utils->m_attribution = details;
+            utils->sendIdfa();
         } else if (code == 0) {
             const float interval = s_attributionRetry;
-            scheduler->scheduleSelector(schedule_selector(StoreUtils::iAdDetails), this, interval, 0, interval,
+            scheduler->scheduleSelector(schedule_selector(StoreUtils::iAdDetails), utils, interval, 0, interval,
                                         false);
             s_attributionRetry *= 10.0f;
         }
-        release();
     });
 }
 
