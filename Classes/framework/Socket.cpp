@@ -294,16 +294,16 @@ void Socket::recive(std::shared_ptr<ReaderContext> context)
     IncomingFrameReader reader(
         [connection](void* buffer, int length) { return connection->RecvData(buffer, length, 0); });
     IncomingFrameReader::Frame frame;
-    char failure[96] = {};
+    std::string failure;
     try {
         while (s_globalSocket.load() == connection) {
             const IncomingFrameReader::Status status = reader.next(frame);
             if (status == IncomingFrameReader::Status::BadLength) {
-                std::snprintf(failure, sizeof failure, "Frame body length out of range (%d)\n", frame.bodyLength);
+                failure = "Frame body length out of range (" + itostr(frame.bodyLength) + ")\n";
                 break;
             }
             if (status == IncomingFrameReader::Status::NoMemory) {
-                std::snprintf(failure, sizeof failure, "No memory for a frame body of %d bytes\n", frame.bodyLength);
+                failure = "No memory for a frame body of " + itostr(frame.bodyLength) + " bytes\n";
                 break;
             }
             if (s_globalSocket.load() != connection) return;
@@ -321,14 +321,14 @@ void Socket::recive(std::shared_ptr<ReaderContext> context)
         }
     } catch (const SocketException& exception) {
         const char* text = exception;
-        std::snprintf(failure, sizeof failure, "%s", text ? text : "Socket failure\n");
+        failure = text ? text : "Socket failure\n";
     } catch (...) {
-        std::snprintf(failure, sizeof failure, "Reader failure\n");
+        failure = "Reader failure\n";
     }
-    if (failure[0] == '\0') return;  // the connection stopped being current
+    if (failure.empty()) return;  // the connection stopped being current
     // Every failure of a current connection ends it through the reconnect path,
     // so the session is never left marked connected without a reader.
     if (!releaseCurrent(connection)) return;
     connection->closeSocket();
-    connectionBroke(context->writablePath, failure);
+    connectionBroke(context->writablePath, failure.c_str());
 }
