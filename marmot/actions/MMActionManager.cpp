@@ -113,8 +113,8 @@ void MMActionManager::addAction(MMAction* pAction, MMNode* pTarget, bool paused)
     }
 
     actionAllocWithHashElement(pElement);
+    // The array takes its own reference.
     mmArrayAppendObject(pElement->actions, pAction);
-    pAction->retain();
 
     pAction->startWithTarget(pTarget);
 }
