@@ -1,0 +1,48 @@
+#include "extensions/MMBReader/MMBRelativePositioning.h"
+
+#include "extensions/MMBReader/MMBReader.h"
+#include "marmot/base_nodes/MMNode.h"
+
+namespace marmot {
+namespace extension {
+
+MMPoint getAbsolutePosition(const MMPoint& pt, int nType, const MMSize& containerSize, const char* pPropName)
+{
+    (void)pPropName;
+    const float w = containerSize.width;
+    const float h = containerSize.height;
+    switch (nType) {
+    case 0:
+        return pt;
+    case 1:
+        return MMPoint(pt.x, h - pt.y);
+    case 2:
+        return MMPoint(w - pt.x, h - pt.y);
+    case 3:
+        return MMPoint(w - pt.x, pt.y);
+    case 4:
+        return MMPoint(static_cast<float>(static_cast<int>(w * pt.x / 100.0f)),
+                       static_cast<float>(static_cast<int>(h * pt.y / 100.0f)));
+    case 5: {
+        const float s = MMBReader::getResolutionScale();
+        return MMPoint(pt.x * s, pt.y * s);
+    }
+    default:
+        return MMPoint(0, 0);
+    }
+}
+
+void setRelativeScale(MMNode* pNode, float fScaleX, float fScaleY, int nType, const char* pPropName)
+{
+    (void)pPropName;
+    if (!pNode) return;
+    if (nType == 1) {
+        fScaleX *= MMBReader::getResolutionScale();
+        fScaleY *= MMBReader::getResolutionScale();
+    }
+    pNode->setScaleX(fScaleX);
+    pNode->setScaleY(fScaleY);
+}
+
+} // namespace extension
+} // namespace marmot

@@ -1,0 +1,17 @@
+#pragma once
+// Positions and scales of a layout relative to their container.
+#include "marmot/cocoa/MMGeometry.h"
+
+namespace marmot {
+class MMNode;
+
+namespace extension {
+
+// Units: 0 as read, 1 from the top, 2 from the top right, 3 from the right,
+// 4 percent of the container, 5 times the resolution scale; others give (0, 0).
+MMPoint getAbsolutePosition(const MMPoint& pt, int nType, const MMSize& containerSize, const char* pPropName);
+// Unit 1 multiplies both factors by the resolution scale first.
+void setRelativeScale(MMNode* pNode, float fScaleX, float fScaleY, int nType, const char* pPropName);
+
+} // namespace extension
+} // namespace marmot

@@ -1,0 +1,24 @@
+#pragma once
+// Turns the node's rotation Y to an angle, without taking the shorter way round.
+#include "marmot/actions/MMActionInterval.h"
+
+namespace marmot {
+namespace extension {
+
+class MMBRotateYTo : public MMActionInterval {
+public:
+    static MMBRotateYTo* create(float fDuration, float fAngle);
+    bool initWithDuration(float fDuration, float fAngle);
+
+    MMObject* copyWithZone(MMZone* pZone) override;
+    void update(float time) override;
+    void startWithTarget(MMNode* pNode) override;
+
+private:
+    float mStartAngle = 0.0f;
+    float mDstAngle = 0.0f;
+    float mDiffAngle = 0.0f;
+};
+
+} // namespace extension
+} // namespace marmot
