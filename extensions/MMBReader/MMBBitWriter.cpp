@@ -55,7 +55,7 @@ void MMBBitWriter::writeFloat(float value)
         writeByte(2);
     } else if (value == 0.5f) {
         writeByte(3);
-    } else if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1073741824.0f) {
+    } else if (std::isfinite(value) && value != 0.0f && value == std::trunc(value) && std::fabs(value) < 1073741824.0f) {
         writeByte(4);
         writeSigned(static_cast<int32_t>(value));
     } else {
