@@ -119,6 +119,9 @@ void MMUserDefault::purgeSharedUserDefault()
     m_sbIsFilePathInitialized = false;
     m_sFilePath.clear();
     s_legacyGone = false;
+    // The platform store writes its pending changes when the program ends;
+    // the director purges this at its end, so do the same here.
+    MMUserDefaultStore::shared().synchronize();
     MMUserDefaultStore::reset();
 }
 

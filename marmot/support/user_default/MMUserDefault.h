@@ -26,8 +26,8 @@ public:
     bool flush();
 
     static MMUserDefault* sharedUserDefault();
-    // Forgets the instance (and, here, the legacy path and the store's memory,
-    // so tests can point the data folder elsewhere).
+    // Forgets the instance; here it also writes pending changes and forgets
+    // the legacy path and the store's memory, so the data folder may change.
     static void purgeSharedUserDefault();
     static const std::string& getXMLFilePath();
     static bool isXMLFileExist();

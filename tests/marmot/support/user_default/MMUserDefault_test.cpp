@@ -28,6 +28,12 @@ protected:
 
     // A process restart: nothing kept in memory.
     void restart() { test::ResourceFixture::resetEngineFiles(); }
+    // A crash: memory lost without any write.
+    void crash()
+    {
+        MMUserDefaultStore::reset();
+        restart();
+    }
 };
 
 } // namespace
@@ -44,12 +50,17 @@ TEST_F(UserDefaultTest, ValuesSurviveARestartAfterFlushOnly)
     ASSERT_TRUE(defaults()->flush());
     defaults()->setStringForKey("unflushed", "lost");
 
-    restart(); // as after a crash: the unflushed value is gone, the rest is kept
+    crash(); // the unflushed value is gone, the flushed ones are kept
     EXPECT_TRUE(defaults()->getBoolForKey("musicCtrl"));
     EXPECT_EQ(defaults()->getIntegerForKey("lastCount"), 3);
     EXPECT_EQ(defaults()->getStringForKey("username"), "玩家一");
     EXPECT_EQ(defaults()->getStringForKey("unflushed", "default"), "default");
     EXPECT_FALSE(std::filesystem::exists(fixture.writablePath("UserDefaults.plist.tmp")));
+
+    // An orderly end (the director purging the defaults) writes what is pending.
+    defaults()->setStringForKey("atExit", "kept");
+    restart();
+    EXPECT_EQ(defaults()->getStringForKey("atExit"), "kept");
 }
 
 TEST_F(UserDefaultTest, LegacyFileMigratesKeyByKey)
@@ -62,7 +73,7 @@ TEST_F(UserDefaultTest, LegacyFileMigratesKeyByKey)
     EXPECT_TRUE(defaults()->getBoolForKey("musicCtrl"));
     EXPECT_EQ(legacyText().find("musicCtrl"), std::string::npos);
     EXPECT_TRUE(defaults()->getBoolForKey("musicCtrl"));
-    restart();
+    crash();
     EXPECT_TRUE(defaults()->getBoolForKey("musicCtrl")); // migrated values are flushed at once
 
     // "1" is false as a boolean and 1 as an integer.
@@ -91,7 +102,7 @@ TEST_F(UserDefaultTest, BrokenFilesAreReportedNotFatal)
 
     // A store file that does not parse starts empty.
     test::writeFile(fixture.writablePath("UserDefaults.plist"), "bplist00 garbage");
-    restart();
+    crash();
     EXPECT_EQ(defaults()->getIntegerForKey("lastCount", 9), 9);
 
     // A failed write is reported by flush().
