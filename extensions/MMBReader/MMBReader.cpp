@@ -63,6 +63,54 @@ bool classesKnown(const MMBDocNode& node, MMNodeLoaderLibrary* library)
     return true;
 }
 
+// The nested files a document names can be read too, and none includes
+// itself: checked before anything is built, so that a bad nested file leaves
+// nothing half bound.
+bool nestedFilesReadable(const MMBDocNode& node, const std::string& rootPath, std::vector<std::string>& chain,
+                         MMNodeLoaderLibrary* library)
+{
+    auto check = [&](const MMBDocProperty& p) {
+        if (p.type != kMMBPropTypeCCBFile || p.value.empty()) return true;
+        const std::string file = MMBReader::deletePathExtension(rootPath + p.value[0].s) + ".mmbi";
+        MMFileUtils* fileUtils = MMFileUtils::sharedFileUtils();
+        const std::string path = fileUtils->fullPathForFilename(file.c_str(), true);
+        if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
+            MMLog("MMBReader: layout %s includes itself", file.c_str());
+            return false;
+        }
+        if (static_cast<int>(chain.size()) >= kMMBMaxFileDepth) {
+            MMLog("MMBReader: layouts nested deeper than %d files at %s", kMMBMaxFileDepth, file.c_str());
+            return false;
+        }
+        unsigned long size = 0;
+        unsigned char* bytes = fileUtils->getFileData(path.c_str(), "rb", &size);
+        if (!bytes) return true;  // a missing nested file just gives no node
+        MMBDocument doc;
+        std::string error;
+        const bool decoded = MMBLayoutDecoder::decode(bytes, size, doc, error);
+        delete[] bytes;
+        if (!decoded) {
+            MMLog("MMBReader: malformed layout %s: %s", file.c_str(), error.c_str());
+            return false;
+        }
+        if (!classesKnown(doc.root, library)) return false;
+        chain.push_back(path);
+        const bool ok = nestedFilesReadable(doc.root, rootPath, chain, library);
+        chain.pop_back();
+        return ok;
+    };
+    for (const MMBDocProperty& p : node.properties) {
+        if (!check(p)) return false;
+    }
+    for (const MMBDocProperty& p : node.extraProperties) {
+        if (!check(p)) return false;
+    }
+    for (const MMBDocNode& child : node.children) {
+        if (!nestedFilesReadable(child, rootPath, chain, library)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 MMBReader::MMBReader(MMNodeLoaderLibrary* pNodeLoaderLibrary, MMBMemberVariableAssigner* pMMBMemberVariableAssigner,
@@ -249,7 +297,9 @@ bool MMBReader::validate()
         MMLog("MMBReader: malformed layout %s: %s", m_fileName.c_str(), error.c_str());
         return false;
     }
-    return classesKnown(doc.root, m_pNodeLoaderLibrary);
+    if (!classesKnown(doc.root, m_pNodeLoaderLibrary)) return false;
+    std::vector<std::string> chain = *m_openFiles;
+    return nestedFilesReadable(doc.root, m_rootPath, chain, m_pNodeLoaderLibrary);
 }
 
 MMNode* MMBReader::readFileWithCleanUp(bool bCleanUp, MMDictionary* am)

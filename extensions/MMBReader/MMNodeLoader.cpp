@@ -91,6 +91,9 @@ void MMNodeLoader::parseProperties(MMNode* pNode, MMNode* pParent, MMBReader* pR
     const long propertyCount = static_cast<long>(static_cast<unsigned int>(numRegularProps)) +
                                static_cast<unsigned int>(numExturaProps);
 
+    // Decided once: from the first extra property on, pNode may be the nested root.
+    MMBFile* const placeholder = dynamic_cast<MMBFile*>(pNode);
+
     for (long i = 0; i < propertyCount && !pReader->failed(); ++i) {
         const bool isExtraProp = i >= static_cast<unsigned int>(numRegularProps);
         const int type = pReader->readInt(false);
@@ -100,7 +103,6 @@ void MMNodeLoader::parseProperties(MMNode* pNode, MMNode* pParent, MMBReader* pR
         bool setProp = platform == 0 || platform == 1;
 
         if (isExtraProp) {
-            MMBFile* placeholder = dynamic_cast<MMBFile*>(pNode);
             if (placeholder && placeholder->getCCBFileNode()) {
                 // Extra properties of a nested layout go to its root, and only
                 // those the nested layout declared.

@@ -4,6 +4,8 @@
 #include "extensions/MMBReader/MMLayerColorLoader.h"
 #include "extensions/MMBReader/MMLayerGradientLoader.h"
 #include "extensions/MMBReader/MMLayerLoader.h"
+#include "extensions/MMBReader/MMMenuItemImageLoader.h"
+#include "extensions/MMBReader/MMMenuLoader.h"
 #include "extensions/MMBReader/MMNodeLoader.h"
 #include "extensions/MMBReader/MMSpriteLoader.h"
 
@@ -37,6 +39,8 @@ void MMNodeLoaderLibrary::registerDefaultCCNodeLoaders()
     registerCCNodeLoader("MMLayerGradient", MMLayerGradientLoader::loader());
     registerCCNodeLoader("MMSprite", MMSpriteLoader::loader());
     registerCCNodeLoader("MMBFile", MMBFileLoader::loader());
+    registerCCNodeLoader("MMMenu", MMMenuLoader::loader());
+    registerCCNodeLoader("MMMenuItemImage", MMMenuItemImageLoader::loader());
 }
 
 void MMNodeLoaderLibrary::registerCCNodeLoader(const char* pClassName, MMNodeLoader* pNodeLoader)

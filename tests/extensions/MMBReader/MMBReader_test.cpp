@@ -1,0 +1,542 @@
+// The layout reader: a screen with a nested layout, an owner with bound
+// members and a menu selector, custom classes, and a timeline that plays by
+// itself; malformed files give no node.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "extensions/MMBReader/MMBAnimationManager.h"
+#include "extensions/MMBReader/MMBLayoutDocument.h"
+#include "extensions/MMBReader/MMBLayoutJson.h"
+#include "extensions/MMBReader/MMBLayoutWriter.h"
+#include "extensions/MMBReader/MMBMemberVariableAssigner.h"
+#include "extensions/MMBReader/MMBReader.h"
+#include "extensions/MMBReader/MMBSelectorResolver.h"
+#include "extensions/MMBReader/MMBSequence.h"
+#include "extensions/MMBReader/MMBSoundEffect.h"
+#include "extensions/MMBReader/MMBValue.h"
+#include "extensions/MMBReader/MMData.h"
+#include "extensions/MMBReader/MMLayerLoader.h"
+#include "extensions/MMBReader/MMNodeLoader.h"
+#include "extensions/MMBReader/MMNodeLoaderLibrary.h"
+#include "extensions/MMBReader/MMNodeLoaderListener.h"
+#include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/platform/MMFileUtils.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/textures/MMTextureCache.h"
+#include "tests/support/HeadlessHarness.h"
+#include "tests/support/ImageWriter.h"
+#include "tests/support/ResourceFixture.h"
+
+using namespace marmot;
+using namespace marmot::extension;
+using marmot::test::HeadlessHarness;
+using marmot::test::ResourceFixture;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+void recordSound(const char* file)
+{
+    g_events.push_back(std::string("sound:") + file);
+}
+
+std::string compileLayout(const std::string& json)
+{
+    MMBDocument doc;
+    std::string error;
+    EXPECT_TRUE(MMBLayoutJson::fromJson(json, doc, error)) << error;
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(MMBLayoutWriter::write(doc, bytes, error)) << error;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Keeps the nodes it is given, by member name.
+class Members {
+public:
+    ~Members()
+    {
+        for (auto& m : nodes) m.second->release();
+    }
+    void keep(const char* name, MMNode* node)
+    {
+        node->retain();
+        auto it = nodes.find(name);
+        if (it != nodes.end()) it->second->release();
+        nodes[name] = node;
+    }
+    MMNode* get(const char* name) const
+    {
+        auto it = nodes.find(name);
+        return it == nodes.end() ? nullptr : it->second;
+    }
+    std::map<std::string, MMNode*> nodes;
+};
+
+class Owner : public MMObject, public MMBMemberVariableAssigner, public MMBSelectorResolver {
+public:
+    bool onAssignCCBMemberVariable(MMObject* target, const char* name, MMNode* node) override
+    {
+        if (target != this || std::string(name) == "mDecline") return false;
+        members.keep(name, node);
+        return true;
+    }
+    SEL_MenuHandler onResolveCCBCCMenuItemSelector(MMObject* target, const char* name) override
+    {
+        if (std::string(name) == "onTapped") return menu_selector(Owner::onTapped);
+        return nullptr;
+    }
+    SEL_CallFuncN onResolveCCBCCCallFuncSelector(MMObject* target, const char* name) override
+    {
+        if (std::string(name) == "onQuarter") return callfuncN_selector(Owner::onQuarter);
+        if (std::string(name) == "onLoopStart") return callfuncN_selector(Owner::onLoopStart);
+        return nullptr;
+    }
+    SEL_CCControlHandler onResolveCCBCCControlSelector(MMObject*, const char*) override { return nullptr; }
+
+    void onTapped(MMObject* sender)
+    {
+        g_events.push_back("tap");
+        tappedBy = sender;
+    }
+    void onQuarter(MMNode* node) { g_events.push_back("cb:onQuarter"); }
+    void onLoopStart(MMNode* node) { g_events.push_back("cb:onLoopStart"); }
+
+    Members members;
+    MMObject* tappedBy = nullptr;
+};
+
+// The reader's own assigner: asked when the target declines.
+class ReaderAssigner : public MMBMemberVariableAssigner {
+public:
+    bool onAssignCCBMemberVariable(MMObject* target, const char* name, MMNode* node) override
+    {
+        names.push_back(name);
+        return true;
+    }
+    std::vector<std::string> names;
+};
+
+// The screen's own class, made through its loader, bound as document root.
+class ScreenLayer : public MMLayer, public MMBMemberVariableAssigner, public MMBSelectorResolver,
+                    public MMNodeLoaderListener {
+public:
+    static ScreenLayer* create()
+    {
+        ScreenLayer* ret = new ScreenLayer();
+        ret->init();
+        ret->autorelease();
+        return ret;
+    }
+    bool onAssignCCBMemberVariable(MMObject* target, const char* name, MMNode* node) override
+    {
+        if (target != this) return false;
+        members.keep(name, node);
+        return true;
+    }
+    SEL_MenuHandler onResolveCCBCCMenuItemSelector(MMObject*, const char*) override { return nullptr; }
+    SEL_CallFuncN onResolveCCBCCCallFuncSelector(MMObject* target, const char* name) override
+    {
+        if (std::string(name) == "onHalf") return callfuncN_selector(ScreenLayer::onHalf);
+        return nullptr;
+    }
+    SEL_CCControlHandler onResolveCCBCCControlSelector(MMObject*, const char*) override { return nullptr; }
+    void onNodeLoaded(MMNode* node, MMNodeLoader*) override { childrenWhenLoaded = static_cast<int>(getChildrenCount()); }
+
+    void onHalf(MMNode* node)
+    {
+        g_events.push_back("cb:onHalf");
+        halfNode = node;
+    }
+
+    Members members;
+    int childrenWhenLoaded = -1;
+    MMNode* halfNode = nullptr;
+};
+
+class ScreenLayerLoader : public MMLayerLoader {
+public:
+    static ScreenLayerLoader* loader()
+    {
+        ScreenLayerLoader* ret = new ScreenLayerLoader();
+        ret->autorelease();
+        return ret;
+    }
+
+protected:
+    MMNode* createCCNode(MMNode*, MMBReader*) override { return ScreenLayer::create(); }
+};
+
+// Root class of the nested layout; takes custom properties.
+class BadgeNode : public MMNode, public MMBMemberVariableAssigner, public MMNodeLoaderListener {
+public:
+    static BadgeNode* create()
+    {
+        BadgeNode* ret = new BadgeNode();
+        ret->init();
+        ret->autorelease();
+        return ret;
+    }
+    bool onAssignCCBMemberVariable(MMObject* target, const char* name, MMNode* node) override
+    {
+        if (target != this) return false;
+        members.keep(name, node);
+        return true;
+    }
+    bool onAssignCCBCustomProperty(MMObject* target, const char* name, MMBValue* value) override
+    {
+        custom[name] = value->getType() == kStringValue ? std::string(value->getStringValue())
+                                                         : std::to_string(value->getIntValue());
+        return true;
+    }
+    void onNodeLoaded(MMNode*, MMNodeLoader*) override { loaded = true; }
+
+    Members members;
+    std::map<std::string, std::string> custom;
+    bool loaded = false;
+};
+
+class BadgeNodeLoader : public MMNodeLoader {
+public:
+    static BadgeNodeLoader* loader()
+    {
+        BadgeNodeLoader* ret = new BadgeNodeLoader();
+        ret->autorelease();
+        return ret;
+    }
+
+protected:
+    MMNode* createCCNode(MMNode*, MMBReader*) override { return BadgeNode::create(); }
+};
+
+const char* kBadge = R"({
+  "version": 5,
+  "sequences": [{"id": 0, "name": "Pulse", "duration": 0.2, "chainedId": -1}],
+  "autoPlay": 0,
+  "root": {"class": "BadgeNode",
+    "properties": [
+      {"name": "contentSize", "type": "Size", "value": [20, 20, 0]},
+      {"name": "stars", "type": "Integer", "value": 3},
+      {"name": "title", "type": "String", "value": "gold"}],
+    "extraProperties": [{"name": "caption", "type": "String", "value": "inner"}],
+    "children": [{"class": "MMNode", "member": {"target": "root", "name": "mIcon"},
+      "animations": [{"sequence": 0, "properties": [{"name": "rotation", "type": "Degrees",
+        "keyframes": [{"time": 0, "easing": 1, "value": 10}, {"time": 0.2, "easing": 1, "value": 30}]}]}],
+      "properties": [{"name": "rotation", "type": "Degrees", "value": 0}]}]}
+})";
+
+const char* kScreen = R"({
+  "version": 5,
+  "sequences": [
+    {"id": 0, "name": "Intro", "duration": 1, "chainedId": 1,
+     "callbacks": [{"time": 0.2, "name": "onQuarter", "target": "owner"}, {"time": 0.5, "name": "onHalf", "target": "root"}],
+     "sounds": [{"time": 0.3, "file": "sfx/a.ogg", "pitch": 1, "pan": 0, "gain": 1},
+                {"time": 0.6, "file": "sfx/b.ogg", "pitch": 1, "pan": 0, "gain": 1}]},
+    {"id": 1, "name": "Loop", "duration": 0.5, "chainedId": -1,
+     "callbacks": [{"time": 0.1, "name": "onLoopStart", "target": "owner"}]}],
+  "autoPlay": 0,
+  "root": {"class": "ScreenLayer",
+    "properties": [{"name": "contentSize", "type": "Size", "value": [100, 100, 0]}],
+    "children": [
+      {"class": "MMNode", "member": {"target": "owner", "name": "mBadge"},
+       "animations": [
+         {"sequence": 0, "properties": [
+           {"name": "position", "type": "Position", "keyframes": [
+             {"time": 0, "easing": 1, "value": [0, 0]}, {"time": 0.5, "easing": 1, "value": [100, 50]}]},
+           {"name": "rotation", "type": "Degrees", "keyframes": [
+             {"time": 0, "easing": 1, "value": 0}, {"time": 0.5, "easing": 2, "easingOpt": 2, "value": 90}]}]},
+         {"sequence": 1, "properties": [
+           {"name": "scale", "type": "ScaleLock", "keyframes": [
+             {"time": 0, "easing": 1, "value": [1, 1]}, {"time": 0.25, "easing": 1, "value": [2, 3]}]}]}],
+       "properties": [
+         {"name": "position", "type": "Position", "value": [5, 6, 0]},
+         {"name": "rotation", "type": "Degrees", "value": 0},
+         {"name": "scale", "type": "ScaleLock", "value": [1, 1, 0]},
+         {"name": "tag", "type": "Integer", "value": 5}]},
+      {"class": "MMLayerColor", "member": {"target": "root", "name": "mShade"},
+       "animations": [{"sequence": 0, "properties": [
+         {"name": "opacity", "type": "Byte", "keyframes": [
+           {"time": 0, "easing": 1, "value": 0}, {"time": 0.5, "easing": 1, "value": 200}]},
+         {"name": "color", "type": "Color3", "keyframes": [
+           {"time": 0, "easing": 1, "value": [0, 0, 0]}, {"time": 0.5, "easing": 1, "value": [255, 128, 0]}]}]}],
+       "properties": [
+         {"name": "contentSize", "type": "Size", "value": [50, 50, 1]},
+         {"name": "opacity", "type": "Byte", "value": 255},
+         {"name": "color", "type": "Color3", "value": [9, 9, 9]}]},
+      {"class": "MMBFile", "member": {"target": "owner", "name": "mBadgeFile"},
+       "properties": [
+         {"name": "position", "type": "Position", "value": [30, 40, 0]},
+         {"name": "mmbFile", "type": "MMBFile", "value": "mmb/Badge.json"}],
+       "extraProperties": [
+         {"name": "caption", "type": "String", "value": "outer"},
+         {"name": "other", "type": "String", "value": "ignored"}]},
+      {"class": "MMMenu", "properties": [{"name": "position", "type": "Position", "value": [0, 0, 0]}],
+       "children": [{"class": "MMMenuItemImage", "member": {"target": "owner", "name": "mButton"},
+         "properties": [
+           {"name": "position", "type": "Position", "value": [50, 50, 0]},
+           {"name": "normalSpriteFrame", "type": "SpriteFrame", "value": ["", "image/btn.png"]},
+           {"name": "block", "type": "Block", "value": ["onTapped", 2]}]}]},
+      {"class": "MMNode", "member": {"target": "owner", "name": "mDecline"}, "properties": []}
+    ]}
+})";
+
+class MMBReaderTest : public ::testing::Test {
+protected:
+    std::unique_ptr<ResourceFixture> files;
+    std::unique_ptr<HeadlessHarness> harness;
+    MMScene* scene = nullptr;
+    Owner* owner = nullptr;
+
+    void SetUp() override
+    {
+        g_events.clear();
+        files.reset(new ResourceFixture());
+        harness.reset(new HeadlessHarness(100, 100));
+        ASSERT_TRUE(harness->ok());
+        scene = MMScene::create();
+        harness->director()->runWithScene(scene);
+        harness->frame(1.0 / 60);
+        owner = new Owner();
+        MMBSoundEffect::setEffectPlayer(recordSound);
+        files->writeResource("image/btn.png",
+                             marmot::test::encodePng(marmot::test::solidRGBA(20, 20, 255, 0, 0, 255), 20, 20, true));
+    }
+    void TearDown() override
+    {
+        MMBSoundEffect::setEffectPlayer(nullptr);
+        scene->removeAllChildrenWithCleanup(true);
+        harness->frame(1.0 / 60);
+        owner->release();
+        MMSpriteFrameCache::purgeSharedSpriteFrameCache();
+        MMTextureCache::purgeSharedTextureCache();
+        harness.reset();
+        files.reset();
+    }
+
+    MMNodeLoaderLibrary* screenLibrary()
+    {
+        MMNodeLoaderLibrary* library = MMNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
+        library->registerCCNodeLoader("ScreenLayer", ScreenLayerLoader::loader());
+        library->registerCCNodeLoader("BadgeNode", BadgeNodeLoader::loader());
+        return library;
+    }
+
+    // Reads a layout file the way the game does: fresh library, reader made and dropped.
+    MMNode* read(const char* file, MMBMemberVariableAssigner* assigner = nullptr)
+    {
+        MMBReader* reader = new MMBReader(screenLibrary(), assigner);
+        MMNode* node = reader->readNodeGraphFromFile(file, owner);
+        reader->release();
+        return node;
+    }
+
+    void run(double seconds)
+    {
+        const int frames = static_cast<int>(seconds * 60 + 0.5);
+        harness->frames(frames, 1.0 / 60);
+    }
+};
+
+} // namespace
+
+TEST_F(MMBReaderTest, ScreenWithNestedLayoutBindsPlaysAndChains)
+{
+    files->writeResource("mmb/Badge.mmbi", compileLayout(kBadge));
+    files->writeResource("mmb/Screen.mmbi", compileLayout(kScreen));
+    ReaderAssigner fallback;
+
+    // The extension is optional.
+    MMNode* root = read("mmb/Screen", &fallback);
+    ASSERT_NE(root, nullptr);
+
+    // Custom class lookup: the root and the nested root are the registered classes.
+    ScreenLayer* screen = dynamic_cast<ScreenLayer*>(root);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->childrenWhenLoaded, 5);
+    BadgeNode* badge = dynamic_cast<BadgeNode*>(owner->members.get("mBadgeFile"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->loaded);
+    EXPECT_EQ(badge->getParent(), root);
+    EXPECT_EQ(badge->getPosition().x, 30);
+    EXPECT_EQ(badge->getPosition().y, 40);
+    EXPECT_NE(badge->members.get("mIcon"), nullptr);
+    // Custom properties reach the node; the outer file's extra property only
+    // when the nested root declared it.
+    EXPECT_EQ(badge->custom["stars"], "3");
+    EXPECT_EQ(badge->custom["title"], "gold");
+    EXPECT_EQ(badge->custom["caption"], "outer");
+    EXPECT_EQ(badge->custom.count("other"), 0u);
+
+    // Members: owner's, the root's, and a declined one handed to the reader's assigner.
+    MMNode* badgeNode = owner->members.get("mBadge");
+    ASSERT_NE(badgeNode, nullptr);
+    EXPECT_EQ(badgeNode->getTag(), 5);
+    MMLayerColor* shade = dynamic_cast<MMLayerColor*>(screen->members.get("mShade"));
+    ASSERT_NE(shade, nullptr);
+    EXPECT_EQ(shade->getContentSize().width, 50);
+    MMMenuItemImage* button = dynamic_cast<MMMenuItemImage*>(owner->members.get("mButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(owner->members.get("mDecline"), nullptr);
+    EXPECT_EQ(fallback.names, std::vector<std::string>{"mDecline"});
+
+    // Each document's root carries its own timeline; no other node has a user object.
+    MMBAnimationManager* manager = dynamic_cast<MMBAnimationManager*>(root->getUserObject());
+    ASSERT_NE(manager, nullptr);
+    MMBAnimationManager* badgeManager = dynamic_cast<MMBAnimationManager*>(badge->getUserObject());
+    ASSERT_NE(badgeManager, nullptr);
+    EXPECT_NE(manager, badgeManager);
+    EXPECT_EQ(badgeNode->getUserObject(), nullptr);
+    EXPECT_EQ(shade->getUserObject(), nullptr);
+    EXPECT_EQ(manager->getRunningSequence()->getSequenceId(), 0);
+
+    // The first keyframes hold at once (tween 0).
+    EXPECT_EQ(shade->getOpacity(), 0);
+    EXPECT_EQ(badgeNode->getPosition().x, 0);
+
+    scene->addChild(root);
+    run(0.8);
+    // Keyframe values reached.
+    EXPECT_NEAR(badgeNode->getPosition().x, 100, 1e-3);
+    EXPECT_NEAR(badgeNode->getPosition().y, 50, 1e-3);
+    EXPECT_NEAR(badgeNode->getRotation(), 90, 1e-3);
+    EXPECT_EQ(shade->getOpacity(), 200);
+    EXPECT_EQ(shade->getColor().r, 255);
+    EXPECT_EQ(shade->getColor().g, 128);
+    EXPECT_EQ(shade->getColor().b, 0);
+    EXPECT_NEAR(badge->members.get("mIcon")->getRotation(), 30, 1e-3);
+    // Callbacks and sounds in time order; the root's callback gets the root.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"cb:onQuarter", "sound:sfx/a.ogg", "cb:onHalf", "sound:sfx/b.ogg"}));
+    EXPECT_EQ(screen->halfNode, root);
+
+    // The chained sequence starts when the first completes.
+    run(0.8);
+    EXPECT_EQ(g_events.back(), "cb:onLoopStart");
+    EXPECT_NEAR(badgeNode->getScaleX(), 2, 1e-3);
+    EXPECT_NEAR(badgeNode->getScaleY(), 3, 1e-3);
+    // What the second sequence leaves alone returns to the layout's values.
+    EXPECT_NEAR(badgeNode->getPosition().x, 5, 1e-3);
+    EXPECT_NEAR(badgeNode->getPosition().y, 6, 1e-3);
+    EXPECT_EQ(shade->getOpacity(), 255);
+    EXPECT_EQ(shade->getColor().r, 9);
+    EXPECT_EQ(manager->getRunningSequence(), nullptr);
+
+    // A tap on the button calls the owner's selector.
+    g_events.clear();
+    harness->mouseDown(50, 50);
+    harness->mouseUp(50, 50);
+    EXPECT_EQ(g_events, std::vector<std::string>{"tap"});
+    EXPECT_EQ(owner->tappedBy, button);
+}
+
+TEST_F(MMBReaderTest, MalformedFilesGiveNoNodeAndBindNothing)
+{
+    files->writeResource("mmb/Badge.mmbi", compileLayout(kBadge));
+    const std::string good = compileLayout(kScreen);
+
+    std::string unknownClass = kScreen;
+    unknownClass.replace(unknownClass.find("\"MMLayerColor\""), 14, "\"Mystery\"");
+    std::string badVersion = good;
+    badVersion[4] = 0x1C;  // version 6
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty file", ""},
+        {"bad magic", "ibmx" + good.substr(4)},
+        {"version 6", badVersion},
+        {"unregistered class", compileLayout(unknownClass)},
+        {"includes itself", ""},
+    };
+    for (size_t n = 1; n < good.size(); n += good.size() / 23 + 1) {
+        cases.push_back({"truncated", good.substr(0, n)});
+    }
+    // "mmb/Loop" includes itself.
+    MMBDocument loopDoc;
+    std::string error;
+    ASSERT_TRUE(MMBLayoutJson::fromJson(
+        R"({"root": {"class": "MMNode", "member": {"target": "owner", "name": "mLoop"},
+            "children": [{"class": "MMBFile", "properties": [{"name": "mmbFile", "type": "MMBFile", "value": "mmb/Loop"}]}]}})",
+        loopDoc, error));
+    std::vector<uint8_t> loop;
+    ASSERT_TRUE(MMBLayoutWriter::write(loopDoc, loop, error));
+    files->writeResource("mmb/Loop.mmbi", std::string(loop.begin(), loop.end()));
+
+    for (const Case& c : cases) {
+        if (std::string(c.what) != "includes itself") files->writeResource("mmb/Bad.mmbi", c.bytes);
+        MMFileUtils::sharedFileUtils()->purgeCachedEntries();
+        const char* file = std::string(c.what) == "includes itself" ? "mmb/Loop" : "mmb/Bad";
+        MMNode* node = read(file);
+        EXPECT_EQ(node, nullptr) << c.what << " " << c.bytes.size();
+        EXPECT_TRUE(owner->members.nodes.empty()) << c.what << " " << c.bytes.size();
+    }
+
+    // A missing nested file is not an error: the placeholder stays, empty.
+    files->writeResource("mmb/Holder.mmbi",
+                         compileLayout(R"({"root": {"class": "MMNode", "children": [{"class": "MMBFile",
+                             "properties": [{"name": "mmbFile", "type": "MMBFile", "value": "mmb/Nowhere"}]}]}})"));
+    MMNode* holder = read("mmb/Holder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->getChildrenCount(), 1u);
+}
+
+TEST_F(MMBReaderTest, PositionAndSizeUnitsFollowTheContainer)
+{
+    const std::string layout = compileLayout(R"({"root": {"class": "MMNode",
+      "properties": [{"name": "contentSize", "type": "Size", "value": [300, 200, 0]}],
+      "children": [
+        {"class": "MMNode", "properties": [{"name": "position", "type": "Position", "value": [10, 30, 1]}]},
+        {"class": "MMNode", "properties": [{"name": "position", "type": "Position", "value": [10, 30, 3]}]},
+        {"class": "MMNode", "properties": [{"name": "position", "type": "Position", "value": [50, 25, 4]}]},
+        {"class": "MMNode", "properties": [{"name": "position", "type": "Position", "value": [10, 30, 2]}]},
+        {"class": "MMNode", "properties": [{"name": "position", "type": "Position", "value": [10, 30, 9]}]},
+        {"class": "MMNode", "properties": [{"name": "position", "type": "Position", "value": [10, 30, 0], "platform": 2}]},
+        {"class": "MMNode", "properties": [{"name": "contentSize", "type": "Size", "value": [33.5, 50, 1]}]},
+        {"class": "MMNode", "properties": [{"name": "contentSize", "type": "Size", "value": [100, 50, 2]}]}
+      ]}})");
+    MMData* data = new MMData(reinterpret_cast<unsigned char*>(const_cast<char*>(layout.data())), layout.size());
+    MMBReader* reader = new MMBReader(MMNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
+    MMNode* root = reader->readNodeGraphFromData(data, nullptr, MMSize(640, 960));
+    reader->release();
+    data->release();
+    ASSERT_NE(root, nullptr);
+    auto child = [&](unsigned int i) { return static_cast<MMNode*>(root->getChildren()->objectAtIndex(i)); };
+    struct Pos {
+        float x, y;
+    };
+    const Pos want[] = {{10, 170}, {290, 30}, {150, 50}, {290, 170}, {0, 0}, {10, 30}};
+    for (unsigned int i = 0; i < 6; ++i) {
+        EXPECT_EQ(child(i)->getPosition().x, want[i].x) << i;
+        EXPECT_EQ(child(i)->getPosition().y, want[i].y) << i;
+    }
+    // 33.5 % of 300 = 100.5, truncated.
+    EXPECT_EQ(child(6)->getContentSize().width, 100);
+    EXPECT_EQ(child(6)->getContentSize().height, 100);
+    EXPECT_EQ(child(7)->getContentSize().width, 200);
+    EXPECT_EQ(child(7)->getContentSize().height, 150);
+}
+
+TEST(MMBLoaderLibrary, DefaultLibraryKnowsTheBuiltInClassesAndKeepsTheFirstLoader)
+{
+    MMNodeLoaderLibrary* library = MMNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
+    for (const char* name : {"MMNode", "MMLayer", "MMLayerColor", "MMLayerGradient", "MMSprite", "MMBFile", "MMMenu",
+                             "MMMenuItemImage"}) {
+        EXPECT_NE(library->getCCNodeLoader(name), nullptr) << name;
+    }
+    EXPECT_EQ(library->getCCNodeLoader("MMMenuItem"), nullptr);
+    MMNodeLoader* first = library->getCCNodeLoader("MMNode");
+    MMNodeLoader* second = MMNodeLoader::loader();
+    library->registerCCNodeLoader("MMNode", second);
+    EXPECT_EQ(library->getCCNodeLoader("MMNode"), first);
+    EXPECT_EQ(second->retainCount(), 1u);
+}
