@@ -129,6 +129,15 @@ public:
         m_userController->retain();
     }
 
+    // Stops acting on events (they are still recorded).
+    void dropUserController()
+    {
+        if (!m_userController) return;
+        m_userController->unsubscribeAll();
+        m_userController->release();
+        m_userController = nullptr;
+    }
+
     // One frame of the main loop.
     void frame() { m_scheduler->update(1.0f / 30.0f); }
     // One frame that took `seconds`.

@@ -335,6 +335,8 @@ TEST(Session, AWriteFailureTakesTheReconnectPathOnce)
     // The reader ends after a kick, so only the write can notice the break.
     h.server.push(1005, std::string(), 0);
     ASSERT_TRUE(h.runUntil("KickedOff"));
+    // Keep this socket: "reconnect" is only recorded from here on.
+    h.dropUserController();
     Socket* socket = GameManager::shareManager()->getSocket();
     while (socket->readerRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     h.server.closeConnection();
