@@ -1,5 +1,7 @@
 #include "extensions/MarmotStudio/Armature/utils/MMSpriteFrameCacheHelper.h"
 
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+
 namespace marmot {
 namespace extension {
 
@@ -28,13 +30,21 @@ MMSpriteFrameCacheHelper* MMSpriteFrameCacheHelper::sharedSpriteFrameCacheHelper
 void MMSpriteFrameCacheHelper::addSpriteFrameFromFile(const char* plistPath, const char* imagePath)
 {
     if (!plistPath || !imagePath) return;
-    if (addSheetHook()) addSheetHook()(plistPath, imagePath);
+    if (addSheetHook()) {
+        addSheetHook()(plistPath, imagePath);
+    } else {
+        MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(plistPath, imagePath);
+    }
 }
 
 void MMSpriteFrameCacheHelper::removeSpriteFrameFromFile(const char* plistPath)
 {
     if (!plistPath) return;
-    if (removeSheetHook()) removeSheetHook()(plistPath);
+    if (removeSheetHook()) {
+        removeSheetHook()(plistPath);
+    } else {
+        MMSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(plistPath);
+    }
 }
 
 void MMSpriteFrameCacheHelper::setSpriteSheetHooks(AddSheetHook addSheet, RemoveSheetHook removeSheet)

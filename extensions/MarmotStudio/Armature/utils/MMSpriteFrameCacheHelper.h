@@ -1,7 +1,7 @@
 #pragma once
-// Loads and drops the sprite sheets that armature files name. The sprite frame
-// cache is reached through two hooks, so the armature data can be loaded before
-// (and without) a scene: until they are set, sheets are only recorded by the manager.
+// Loads and drops the sprite sheets that armature files name, in the sprite frame
+// cache. Two hooks can stand in for the cache (tests, tools that load armature
+// data without graphics); without them the cache itself is used.
 
 #include <functional>
 #include <string>
@@ -22,7 +22,7 @@ public:
     void addSpriteFrameFromFile(const char* plistPath, const char* imagePath);
     void removeSpriteFrameFromFile(const char* plistPath);
 
-    // Connects the sprite frame cache; empty functions disconnect it.
+    // Replaces the sprite frame cache by the hooks; empty functions restore the cache.
     static void setSpriteSheetHooks(AddSheetHook addSheet, RemoveSheetHook removeSheet);
 
 private:
