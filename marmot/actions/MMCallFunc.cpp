@@ -17,6 +17,9 @@ std::unordered_multimap<MMObject*, MMCallFunc*>& watchers()
 MMCallFunc::MMCallFunc()
     : m_pSelectorTarget(nullptr)
     , m_nScriptHandler(0)
+    , m_pCallFunc(nullptr)
+    , m_pCallFuncN(nullptr)
+    , m_pCallFuncND(nullptr)
     , m_pCallFuncO(nullptr)
 {
 }
@@ -130,8 +133,11 @@ void MMCallFunc::update(float time)
 
 void MMCallFunc::execute()
 {
-    if (m_pCallFunc && m_pSelectorTarget)
-        (m_pSelectorTarget->*m_pCallFunc)();
+    // Through locals: the sanitizer mis-checks a call through a member's member pointer.
+    SEL_CallFunc selector = m_pCallFunc;
+    MMObject* target = m_pSelectorTarget;
+    if (selector && target)
+        (target->*selector)();
 }
 
 } // namespace marmot

@@ -32,12 +32,11 @@ protected:
 
     MMObject* m_pSelectorTarget;  // retained
     int m_nScriptHandler;
-    union {
-        SEL_CallFunc m_pCallFunc;
-        SEL_CallFuncN m_pCallFuncN;
-        SEL_CallFuncND m_pCallFuncND;
-        SEL_CallFuncO m_pCallFuncO;
-    };
+    // One selector per shape, each set only by its own class: no type punning.
+    SEL_CallFunc m_pCallFunc;
+    SEL_CallFuncN m_pCallFuncN;
+    SEL_CallFuncND m_pCallFuncND;
+    SEL_CallFuncO m_pCallFuncO;
 
 private:
     static void onObjectDestroyed(MMObject* pObject);

@@ -28,8 +28,11 @@ MMObject* MMCallFuncN::copyWithZone(MMZone* pZone)
 
 void MMCallFuncN::execute()
 {
-    if (m_pCallFuncN && m_pSelectorTarget)
-        (m_pSelectorTarget->*m_pCallFuncN)(m_pTarget);
+    SEL_CallFuncN selector = m_pCallFuncN;
+    MMObject* target = m_pSelectorTarget;
+    MMNode* node = m_pTarget;
+    if (selector && target)
+        (target->*selector)(node);
 }
 
 long MMCallFuncN::getClassTypeInfo()

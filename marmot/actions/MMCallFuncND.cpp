@@ -29,8 +29,11 @@ MMObject* MMCallFuncND::copyWithZone(MMZone* pZone)
 
 void MMCallFuncND::execute()
 {
-    if (m_pCallFuncND && m_pSelectorTarget)
-        (m_pSelectorTarget->*m_pCallFuncND)(m_pTarget, m_pData);
+    SEL_CallFuncND selector = m_pCallFuncND;
+    MMObject* target = m_pSelectorTarget;
+    MMNode* node = m_pTarget;
+    if (selector && target)
+        (target->*selector)(node, m_pData);
 }
 
 long MMCallFuncND::getClassTypeInfo()

@@ -15,7 +15,7 @@ public:
     virtual bool initWithTarget(MMObject* pSelectorTarget, SEL_CallFuncND selector, void* d);
 
 protected:
-    void* m_pData;
+    void* m_pData = nullptr;  // not owned
 };
 
 } // namespace marmot

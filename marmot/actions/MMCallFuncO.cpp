@@ -69,8 +69,11 @@ MMObject* MMCallFuncO::copyWithZone(MMZone* pZone)
 
 void MMCallFuncO::execute()
 {
-    if (m_pCallFuncO && m_pSelectorTarget)
-        (m_pSelectorTarget->*m_pCallFuncO)(m_pObject);
+    SEL_CallFuncO selector = m_pCallFuncO;
+    MMObject* target = m_pSelectorTarget;
+    MMObject* object = m_pObject;
+    if (selector && target)
+        (target->*selector)(object);
 }
 
 long MMCallFuncO::getClassTypeInfo()
