@@ -3,6 +3,7 @@
 #include "tests/support/GLTestContext.h"
 #include "tests/support/HeadlessHarness.h"
 #include "marmot/MMDirector.h"
+#include "marmot/keypad_dispatcher/MMKeypadDispatcher.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerGradient.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
@@ -41,6 +42,7 @@ public:
         g_touches.push_back(m_name + " ended " + std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)));
     }
     void mmTouchesBegan(MMSet*, MMEvent*) override { g_touches.push_back(m_name + " touches began"); }
+    void keyBackClicked() override { g_touches.push_back(m_name + " back"); }
 
 private:
     std::string m_name;
@@ -193,4 +195,31 @@ TEST(LayerTouch, RegistrationFollowsTheRunningStateAndPriority)
     h.mouseDown(10, 20);
     h.mouseUp(10, 20);
     EXPECT_TRUE(g_touches.empty());
+}
+
+TEST(LayerKeypad, RegisteredOnlyWhileRunning)
+{
+    MMKeypadDispatcher* keypad = MMDirector::sharedDirector()->getKeypadDispatcher();
+    unsigned int before = keypad->delegateCount();
+    MMScene* scene = MMScene::create();
+    scene->onEnter();
+    Recorder* layer = Recorder::make("layer");
+    layer->setKeypadEnabled(true);
+    EXPECT_EQ(keypad->delegateCount(), before);
+    scene->addChild(layer);
+    EXPECT_EQ(keypad->delegateCount(), before + 1);
+    g_touches.clear();
+    keypad->dispatchKeypadMSG(kTypeBackClicked);
+    EXPECT_EQ(g_touches, std::vector<std::string>{"layer back"});
+    layer->setKeypadEnabled(false);
+    EXPECT_EQ(keypad->delegateCount(), before);
+    layer->setKeypadEnabled(true);
+    scene->removeChild(layer, true);
+    EXPECT_EQ(keypad->delegateCount(), before);
+    // Touch settings of a layer that is not running are only stored.
+    Recorder* idle = Recorder::make("idle");
+    idle->setTouchEnabled(true);
+    idle->setTouchPriority(-20);
+    EXPECT_EQ(idle->getTouchPriority(), -20);
+    scene->onExit();
 }
