@@ -6,6 +6,7 @@
 #include "marmot/keypad_dispatcher/MMKeypadDispatcher.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerGradient.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayerMultiplex.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
 
@@ -222,4 +223,31 @@ TEST(LayerKeypad, RegisteredOnlyWhileRunning)
     idle->setTouchPriority(-20);
     EXPECT_EQ(idle->getTouchPriority(), -20);
     scene->onExit();
+}
+
+TEST(LayerMultiplex, ShowsOneLayerAtATime)
+{
+    MMLayer* a = Recorder::make("a");
+    MMLayer* b = Recorder::make("b");
+    MMLayerMultiplex* m = MMLayerMultiplex::create(a, b, nullptr);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(a->getParent(), m);
+    EXPECT_EQ(b->getParent(), nullptr);
+    m->switchTo(1);
+    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_EQ(b->getParent(), m);
+    m->switchTo(5);  // out of range: nothing
+    EXPECT_EQ(m->getEnabledLayer(), 1u);
+    a->retain();
+    b->retain();
+    unsigned int bRefs = b->retainCount();
+    m->switchToAndReleaseMe(0);
+    EXPECT_EQ(a->getParent(), m);
+    EXPECT_EQ(b->getParent(), nullptr);
+    EXPECT_EQ(b->retainCount(), bRefs - 2);  // neither a child nor in the set
+    m->switchTo(1);  // the let-go slot holds an empty layer
+    EXPECT_EQ(m->getChildrenCount(), 1u);
+    EXPECT_EQ(a->getParent(), nullptr);
+    a->release();
+    b->release();
 }
