@@ -7,10 +7,11 @@ namespace marmot {
 
 namespace {
 // Call-backs by the objects they point at, for the destruction notice.
+// Never destroyed: objects may still die while the program exits.
 std::unordered_multimap<MMObject*, MMCallFunc*>& watchers()
 {
-    static std::unordered_multimap<MMObject*, MMCallFunc*> s_watchers;
-    return s_watchers;
+    static auto* s_watchers = new std::unordered_multimap<MMObject*, MMCallFunc*>();
+    return *s_watchers;
 }
 } // namespace
 
