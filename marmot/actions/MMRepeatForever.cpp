@@ -46,7 +46,7 @@ MMObject* MMRepeatForever::copyWithZone(MMZone* pZone)
     MMActionInterval* inner = static_cast<MMActionInterval*>(m_pInnerAction->copy());
     inner->autorelease();
     pCopy->initWithAction(inner);
-    // No duration of its own, like the original.
+    // A repeat-forever has no duration of its own; the copy neither.
     pCopy->m_fDuration = m_fDuration;
     return pCopy;
 }
