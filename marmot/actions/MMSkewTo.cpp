@@ -41,7 +41,7 @@ void MMSkewTo::startWithTarget(MMNode* pTarget)
 {
     MMActionInterval::startWithTarget(pTarget);
 
-    // X wraps at 180, Y at 360: kept as the system always did it.
+    // X wraps at 180 but Y at 360: existing timelines were authored against this.
     m_fStartSkewX = pTarget->getSkewX();
     m_fStartSkewX = m_fStartSkewX > 0 ? std::fmod(m_fStartSkewX, 180.0f) : std::fmod(m_fStartSkewX, -180.0f);
     m_fDeltaX = m_fEndSkewX - m_fStartSkewX;
