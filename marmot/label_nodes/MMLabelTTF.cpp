@@ -1,0 +1,341 @@
+#include "marmot/label_nodes/MMLabelTTF.h"
+
+#include <cstring>
+
+#include "marmot/MMDirector.h"
+#include "marmot/shaders/MMGLProgram.h"
+#include "marmot/shaders/MMShaderCache.h"
+#include "marmot/textures/MMTexture2D.h"
+
+namespace marmot {
+
+std::map<std::string, std::string> MMLabelTTF::s_replaceTTFs;
+
+namespace {
+
+// Font names of the original devices and the installed typefaces they stand for.
+const char* mappedFontName(const std::string& name)
+{
+    if (name == "汉仪菱心体简.ttf" || name == "font/汉仪菱心体简.ttf") return "HYLingXinJ";
+    if (name == "Helvetica" || name == "Helvetica-Bold") return "FZCuYuan-M03S";
+    return nullptr;
+}
+
+template <typename Init>
+MMLabelTTF* makeLabel(Init init)
+{
+    MMLabelTTF* label = new MMLabelTTF();
+    if (init(label)) {
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+bool sameColor(const mmColor3B& a, const mmColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+} // namespace
+
+MMLabelTTF::MMLabelTTF()
+    : m_tDimensions(MMSizeZero)
+    , m_hAlignment(kMMTextAlignmentCenter)
+    , m_vAlignment(kMMVerticalTextAlignmentTop)
+    , m_pFontName(nullptr)
+    , m_fFontSize(0)
+    , m_shadowEnabled(false)
+    , m_shadowOffset(MMSizeZero)
+    , m_shadowOpacity(0)
+    , m_shadowBlur(0)
+    , m_strokeEnabled(false)
+    , m_strokeColor({0, 0, 0})
+    , m_strokeSize(0)
+    , m_textFillColor({255, 255, 255})
+    , m_uRenderCount(0)
+{
+}
+
+MMLabelTTF::~MMLabelTTF()
+{
+    delete m_pFontName;
+    m_pFontName = nullptr;
+}
+
+MMLabelTTF* MMLabelTTF::create()
+{
+    return makeLabel([](MMLabelTTF* l) { return l->init(); });
+}
+
+MMLabelTTF* MMLabelTTF::create(const char* string, const char* fontName, float fontSize)
+{
+    return create(string, fontName, fontSize, MMSizeZero, kMMTextAlignmentCenter, kMMVerticalTextAlignmentTop);
+}
+
+MMLabelTTF* MMLabelTTF::create(const char* string, const char* fontName, float fontSize, const MMSize& dimensions,
+                               MMTextAlignment hAlignment)
+{
+    return create(string, fontName, fontSize, dimensions, hAlignment, kMMVerticalTextAlignmentTop);
+}
+
+MMLabelTTF* MMLabelTTF::create(const char* string, const char* fontName, float fontSize, const MMSize& dimensions,
+                               MMTextAlignment hAlignment, MMVerticalTextAlignment vAlignment)
+{
+    return makeLabel(
+        [&](MMLabelTTF* l) { return l->initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment); });
+}
+
+bool MMLabelTTF::init()
+{
+    return initWithString("", "Helvetica", 12, MMSizeZero, kMMTextAlignmentLeft, kMMVerticalTextAlignmentTop);
+}
+
+bool MMLabelTTF::initWithString(const char* string, const char* fontName, float fontSize)
+{
+    return initWithString(string, fontName, fontSize, MMSizeZero, kMMTextAlignmentLeft, kMMVerticalTextAlignmentTop);
+}
+
+bool MMLabelTTF::initWithString(const char* string, const char* fontName, float fontSize, const MMSize& dimensions,
+                                MMTextAlignment hAlignment)
+{
+    return initWithString(string, fontName, fontSize, dimensions, hAlignment, kMMVerticalTextAlignmentTop);
+}
+
+bool MMLabelTTF::initWithString(const char* string, const char* fontName, float fontSize, const MMSize& dimensions,
+                                MMTextAlignment hAlignment, MMVerticalTextAlignment vAlignment)
+{
+    if (!MMSprite::init()) return false;
+    setShaderProgram(MMShaderCache::sharedShaderCache()->programForKey(kMMShader_PositionTextureColor));
+    m_tDimensions = MMSizeMake(dimensions.width, dimensions.height);
+    m_hAlignment = hAlignment;
+    m_vAlignment = vAlignment;
+    delete m_pFontName;
+    m_pFontName = new std::string(fontName ? fontName : "");
+    m_fFontSize = fontSize;
+    setString(string);
+    return true;
+}
+
+void MMLabelTTF::setString(const char* string)
+{
+    const char* text = string ? string : "";
+    if (m_string.compare(text) != 0) {
+        m_string = text;
+        updateTexture();
+    }
+}
+
+const char* MMLabelTTF::getString() { return m_string.c_str(); }
+
+MMTextAlignment MMLabelTTF::getHorizontalAlignment() { return m_hAlignment; }
+
+void MMLabelTTF::setHorizontalAlignment(MMTextAlignment alignment)
+{
+    if (alignment != m_hAlignment) {
+        m_hAlignment = alignment;
+        if (!m_string.empty()) updateTexture();
+    }
+}
+
+MMVerticalTextAlignment MMLabelTTF::getVerticalAlignment() { return m_vAlignment; }
+
+void MMLabelTTF::setVerticalAlignment(MMVerticalTextAlignment verticalAlignment)
+{
+    if (verticalAlignment != m_vAlignment) {
+        m_vAlignment = verticalAlignment;
+        if (!m_string.empty()) updateTexture();
+    }
+}
+
+const MMSize& MMLabelTTF::getDimensions() { return m_tDimensions; }
+
+void MMLabelTTF::setDimensions(const MMSize& dim)
+{
+    if (dim.width != m_tDimensions.width || dim.height != m_tDimensions.height) {
+        m_tDimensions = dim;
+        if (!m_string.empty()) updateTexture();
+    }
+}
+
+float MMLabelTTF::getFontSize() { return m_fFontSize; }
+
+void MMLabelTTF::setFontSize(float fontSize)
+{
+    if (m_fFontSize != fontSize) {
+        m_fFontSize = fontSize;
+        if (!m_string.empty()) updateTexture();
+    }
+}
+
+const char* MMLabelTTF::getFontName() { return m_pFontName ? m_pFontName->c_str() : ""; }
+
+void MMLabelTTF::setFontName(const char* fontName)
+{
+    const char* name = fontName ? fontName : "";
+    if (!m_pFontName || m_pFontName->compare(name) != 0) {
+        delete m_pFontName;
+        m_pFontName = new std::string(name);
+        if (!m_string.empty()) updateTexture();
+    }
+}
+
+const mmColor3B& MMLabelTTF::getColor() { return m_textFillColor; }
+
+void MMLabelTTF::setColor(const mmColor3B& color) { setFontFillColor(color, true); }
+
+const mmColor3B& MMLabelTTF::getNodeColor() { return MMNodeRGBA::getColor(); }
+
+void MMLabelTTF::setNodeColor(const mmColor3B& color) { MMSprite::setColor(color); }
+
+void MMLabelTTF::setFontFillColor(const mmColor3B& tintColor, bool mustUpdateTexture)
+{
+    if (!sameColor(m_textFillColor, tintColor)) {
+        m_textFillColor = tintColor;
+        if (mustUpdateTexture) updateTexture();
+    }
+}
+
+void MMLabelTTF::enableShadow(const MMSize& shadowOffset, float shadowOpacity, float shadowBlur, bool mustUpdateTexture)
+{
+    bool valueChanged = false;
+    if (!m_shadowEnabled) {
+        m_shadowEnabled = true;
+        valueChanged = true;
+    }
+    if (m_shadowOffset.width != shadowOffset.width || m_shadowOffset.height != shadowOffset.height) {
+        m_shadowOffset = shadowOffset;
+        valueChanged = true;
+    }
+    if (m_shadowOpacity != shadowOpacity) {
+        m_shadowOpacity = shadowOpacity;
+        valueChanged = true;
+    }
+    if (m_shadowBlur != shadowBlur) {
+        m_shadowBlur = shadowBlur;
+        valueChanged = true;
+    }
+    if (valueChanged && mustUpdateTexture) updateTexture();
+}
+
+void MMLabelTTF::disableShadow(bool mustUpdateTexture)
+{
+    if (m_shadowEnabled) {
+        m_shadowEnabled = false;
+        if (mustUpdateTexture) updateTexture();
+    }
+}
+
+void MMLabelTTF::enableStroke(const mmColor3B& strokeColor, float strokeSize, bool mustUpdateTexture)
+{
+    if (strokeSize <= 0) {
+        // A zero width means "no outline": switch it off at once.
+        if (m_strokeEnabled) {
+            m_strokeEnabled = false;
+            updateTexture();
+        }
+        return;
+    }
+    bool valueChanged = false;
+    if (!m_strokeEnabled) {
+        m_strokeEnabled = true;
+        valueChanged = true;
+    }
+    if (!sameColor(m_strokeColor, strokeColor)) {
+        m_strokeColor = strokeColor;
+        valueChanged = true;
+    }
+    if (m_strokeSize != strokeSize) {
+        m_strokeSize = strokeSize;
+        valueChanged = true;
+    }
+    if (valueChanged && mustUpdateTexture) updateTexture();
+}
+
+void MMLabelTTF::disableStroke(bool mustUpdateTexture)
+{
+    if (m_strokeEnabled) {
+        m_strokeEnabled = false;
+        if (mustUpdateTexture) updateTexture();
+    }
+}
+
+int MMLabelTTF::getOutlineSize() { return static_cast<int>(m_strokeSize); }
+const mmColor3B& MMLabelTTF::getOutlineColor() { return m_strokeColor; }
+void MMLabelTTF::setOutlineColor(const mmColor3B& color) { m_strokeColor = color; }
+int MMLabelTTF::getShadowOpacity() { return static_cast<int>(m_shadowOpacity); }
+const MMSize& MMLabelTTF::getShadowOffset() { return m_shadowOffset; }
+void MMLabelTTF::setShadowOffset(const MMSize& offset) { m_shadowOffset = offset; }
+float MMLabelTTF::getShadowBlur() { return m_shadowBlur; }
+void MMLabelTTF::setShadowBlur(float blur) { m_shadowBlur = blur; }
+
+void MMLabelTTF::addReplaceTTF(const std::string& key, const std::string& value) { s_replaceTTFs[key] = value; }
+
+void MMLabelTTF::clearReplaceTTFs() { s_replaceTTFs.clear(); }
+
+mmFontDefinition MMLabelTTF::_prepareTextDefinition(bool adjustForResolution)
+{
+    mmFontDefinition def;
+    float scale = adjustForResolution ? MMDirector::sharedDirector()->getContentScaleFactor() : 1.0f;
+
+    def.m_fontSize = static_cast<int>(adjustForResolution ? m_fFontSize * scale : m_fFontSize);
+
+    std::string stored = m_pFontName ? *m_pFontName : std::string();
+    const char* mapped = mappedFontName(stored);
+    def.m_fontName = mapped ? mapped : stored;
+
+    // The replacement rewrites the stored name only: this render keeps the
+    // name it took above, the next one starts from the rewritten name.
+    if (m_pFontName) {
+        for (const auto& entry : s_replaceTTFs) {
+            if (entry.first.empty()) continue;
+            std::string::size_type at = m_pFontName->find(entry.first);
+            if (at != std::string::npos) {
+                m_pFontName->replace(at, entry.first.size(), entry.second);
+                break;
+            }
+        }
+    }
+
+    def.m_alignment = m_hAlignment;
+    def.m_vertAlignment = m_vAlignment;
+    def.m_dimensions = adjustForResolution ? MMSizeMake(m_tDimensions.width * scale, m_tDimensions.height * scale)
+                                           : m_tDimensions;
+
+    if (m_strokeEnabled) {
+        def.m_stroke.m_strokeEnabled = true;
+        def.m_stroke.m_strokeColor = m_strokeColor;
+        def.m_stroke.m_strokeSize = adjustForResolution ? m_strokeSize * scale : m_strokeSize;
+    } else {
+        def.m_stroke.m_strokeEnabled = false;
+    }
+
+    if (m_shadowEnabled) {
+        def.m_shadow.m_shadowEnabled = true;
+        def.m_shadow.m_shadowBlur = m_shadowBlur;
+        def.m_shadow.m_shadowOpacity = m_shadowOpacity;
+        def.m_shadow.m_shadowOffset = adjustForResolution
+                                          ? MMSizeMake(m_shadowOffset.width * scale, m_shadowOffset.height * scale)
+                                          : m_shadowOffset;
+    } else {
+        def.m_shadow.m_shadowEnabled = false;
+    }
+
+    def.m_fontFillColor = m_textFillColor;
+    return def;
+}
+
+bool MMLabelTTF::updateTexture()
+{
+    MMTexture2D* tex = new MMTexture2D();
+    mmFontDefinition def = _prepareTextDefinition(true);
+    // An empty text gives a texture without an image: the label shows nothing.
+    tex->initWithString(m_string.c_str(), &def);
+    ++m_uRenderCount;
+    setTexture(tex);
+    tex->release();
+    MMRect rect = MMRectZero;
+    rect.size = tex->getContentSize();
+    setTextureRect(rect);
+    return true;
+}
+
+} // namespace marmot
