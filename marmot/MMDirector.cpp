@@ -20,6 +20,8 @@
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMGL.h"
 #include "marmot/shaders/MMShaderCache.h"
+#include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/sprite_nodes/MMSpriteBatchNode.h"
 #include "marmot/shaders/mmGLStateCache.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/support/user_default/MMUserDefault.h"
@@ -27,7 +29,9 @@
 #include "marmot/textures/MMTextureCache.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <typeinfo>
@@ -50,7 +54,10 @@ MMDirector* MMDirector::sharedDirector()
 }
 
 MMDirector::MMDirector()
-    : m_bPurgeDirecotorInNextLoop(false)
+    : m_pEdgeBatchNode(nullptr)
+    , m_fEdgeScaleX(0.0f)
+    , m_fEdgeScaleY(0.0f)
+    , m_bPurgeDirecotorInNextLoop(false)
     , m_pobOpenGLView(nullptr)
     , m_dAnimationInterval(1.0 / 60)
     , m_dOldAnimationInterval(1.0 / 60)
@@ -120,6 +127,7 @@ bool MMDirector::init()
 
 MMDirector::~MMDirector()
 {
+    MM_SAFE_RELEASE(m_pEdgeBatchNode);
     MM_SAFE_RELEASE(m_pFPSLabel);
     MM_SAFE_RELEASE(m_pSPFLabel);
     MM_SAFE_RELEASE(m_pDrawsLabel);
@@ -205,6 +213,14 @@ void MMDirector::drawScene()
 
     if (m_bDisplayStats)
         showStats();
+
+    if (m_pEdgeBatchNode && m_pobOpenGLView) {
+        // The decoration covers the whole frame: one design unit is 1/k pixels.
+        glViewport(0, 0, static_cast<GLsizei>(m_obEdgeDesignSize.width * m_fEdgeScaleX),
+                   static_cast<GLsizei>(m_obEdgeDesignSize.height * m_fEdgeScaleY));
+        m_pEdgeBatchNode->visit();
+        m_pobOpenGLView->setViewPortInPoints(0, 0, m_obEdgeDesignSize.width, m_obEdgeDesignSize.height);
+    }
 
     kmGLPopMatrix();
 
@@ -543,6 +559,115 @@ void MMDirector::createStatsLabel()
     MM_SAFE_RELEASE_NULL(m_pFPSLabel);
     MM_SAFE_RELEASE_NULL(m_pSPFLabel);
     MM_SAFE_RELEASE_NULL(m_pDrawsLabel);
+}
+
+void MMDirector::setEdgeSp(MMSpriteBatchNode* batchNode, int mirrorMode, bool horizontalImage)
+{
+    if (!m_pobOpenGLView || !batchNode || !batchNode->getTexture())
+        return;
+    const MMRect viewPort = m_pobOpenGLView->getViewPortRect();
+    int ox = static_cast<int>(viewPort.origin.x);
+    int oy = static_cast<int>(viewPort.origin.y);
+    // No bars, nothing to decorate.
+    if (ox == 0 && oy == 0)
+        return;
+
+    const MMSize frame = m_pobOpenGLView->getFrameSize();
+    const MMSize design = m_pobOpenGLView->getDesignResolutionSize();
+    m_obEdgeFrameSize = frame;
+    m_obEdgeDesignSize = design;
+    const float k = std::min(design.width / frame.width, design.height / frame.height);
+    m_fEdgeScaleX = m_fEdgeScaleY = std::max(frame.width / design.width, frame.height / design.height);
+
+    MM_SAFE_RETAIN(batchNode);
+    MM_SAFE_RELEASE(m_pEdgeBatchNode);
+    m_pEdgeBatchNode = batchNode;
+
+    MMTexture2D* texture = batchNode->getTexture();
+    MMSprite* probe = MMSprite::createWithTexture(texture);
+    const int tw = probe ? static_cast<int>(probe->getContentSize().width) : 0;
+    const int th = probe ? static_cast<int>(probe->getContentSize().height) : 0;
+    if (tw <= 0 || th <= 0)
+        return;
+
+    const bool sideBars = ox != 0;
+    bool rotated;
+    float a;
+    int count;
+    if (sideBars) {
+        rotated = horizontalImage;
+        a = rotated ? static_cast<float>(ox) / th : static_cast<float>(ox) / tw;
+        count = static_cast<int>(std::ceil(frame.height / (a * (rotated ? tw : th))));
+    } else {
+        rotated = !horizontalImage;
+        a = horizontalImage ? static_cast<float>(oy) / th : static_cast<float>(oy) / tw;
+        count = static_cast<int>(std::ceil(frame.width / (a * (horizontalImage ? tw : th))));
+    }
+
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < count; ++j) {
+            const float jw = static_cast<float>(j * tw);
+            const float jh = static_cast<float>(j * th);
+            MMSprite* sprite = MMSprite::createWithTexture(texture);
+            if (!sprite)
+                return;
+            MMPoint anchor;
+            float rotation = 0;
+            MMPoint position;
+            bool flipX = false;
+            bool flipY = false;
+            if (sideBars && rotated) {
+                rotation = -90;
+                if (i == 0) {
+                    anchor = MMPoint(1, 0);
+                    position = MMPoint(k * ox, k * a * (tw + jw));
+                    flipY = mirrorMode == 1;
+                } else {
+                    anchor = MMPoint(0, 0);
+                    position = MMPoint(k * (viewPort.size.width + ox) + k * a * th, k * a * jw);
+                    flipY = mirrorMode == 2;
+                }
+            } else if (sideBars) {
+                if (i == 0) {
+                    anchor = MMPoint(1, 0);
+                    position = MMPoint(k * ox, k * a * jh);
+                    flipX = mirrorMode == 3;
+                } else {
+                    anchor = MMPoint(0, 0);
+                    position = MMPoint(k * (viewPort.size.width + ox), k * a * jh);
+                    flipX = mirrorMode == 4;
+                }
+            } else if (rotated) {
+                rotation = 90;
+                if (i == 0) {
+                    anchor = MMPoint(0, 1);
+                    position = MMPoint(k * a * (th + jh), k * oy);
+                    flipX = mirrorMode == 4;
+                } else {
+                    anchor = MMPoint(0, 0);
+                    position = MMPoint(k * a * jh, k * (viewPort.size.height + oy) + k * a * tw);
+                    flipX = mirrorMode == 3;
+                }
+            } else {
+                if (i == 0) {
+                    anchor = MMPoint(0, 1);
+                    position = MMPoint(k * a * jw, k * oy);
+                    flipY = mirrorMode == 2;
+                } else {
+                    anchor = MMPoint(0, 0);
+                    position = MMPoint(k * a * jw, k * (viewPort.size.height + oy));
+                    flipY = mirrorMode == 1;
+                }
+            }
+            sprite->setAnchorPoint(anchor);
+            sprite->setRotation(rotation);
+            sprite->setPosition(position);
+            sprite->setFlipX(flipX);
+            sprite->setFlipY(flipY);
+            sprite->setScale(k * a);
+            batchNode->addChild(sprite);
+        }
+    }
 }
 
 void MMDirector::setContentScaleFactor(float scaleFactor)

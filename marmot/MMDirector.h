@@ -18,6 +18,7 @@ class MMKeypadDispatcher;
 class MMNode;
 class MMScene;
 class MMScheduler;
+class MMSpriteBatchNode;
 class MMTouchDispatcher;
 struct mm_timeval;
 
@@ -116,11 +117,25 @@ public:
 
     void createStatsLabel();
 
+    // Letterbox decoration: the batch node's texture tiled over the bars that
+    // show-all leaves, drawn over the full frame after the scene. mirrorMode
+    // 1 to 4 flips one bar's tiles; horizontalImage tells how the art lies.
+    void setEdgeSp(MMSpriteBatchNode* batchNode, int mirrorMode, bool horizontalImage);
+    MMSpriteBatchNode* getEdgeBatchNode() const { return m_pEdgeBatchNode; }
+    float getEdgeScaleX() const { return m_fEdgeScaleX; }
+    float getEdgeScaleY() const { return m_fEdgeScaleY; }
+
 protected:
     void purgeDirector();
     void setNextScene();
     void showStats();
     void calculateDeltaTime();
+
+    MMSpriteBatchNode* m_pEdgeBatchNode;
+    MMSize m_obEdgeFrameSize;
+    MMSize m_obEdgeDesignSize;
+    float m_fEdgeScaleX;
+    float m_fEdgeScaleY;
 
     bool m_bPurgeDirecotorInNextLoop;
     MMEGLView* m_pobOpenGLView;

@@ -5,8 +5,13 @@
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/sprite_nodes/MMSpriteBatchNode.h"
+#include "marmot/textures/MMTexture2D.h"
 #include "support/HeadlessHarness.h"
 
+#include <GLES2/gl2.h>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -208,4 +213,89 @@ TEST(DirectorTypeInfo, HashIsStableAndCaseFolded)
     unsigned int expected = (static_cast<unsigned int>('A') * 16777619u) ^ static_cast<unsigned int>('B');
     EXPECT_EQ(getHashCodeByString("ab"), expected);
     EXPECT_EQ(MMDirector::sharedDirector()->getClassTypeInfo(), MMDirector::sharedDirector()->getClassTypeInfo());
+}
+
+namespace {
+
+// A solid texture for the letterbox decoration.
+MMTexture2D* solidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    std::vector<std::uint8_t> pixels(16 * 16 * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = r;
+        pixels[i + 1] = g;
+        pixels[i + 2] = b;
+        pixels[i + 3] = 255;
+    }
+    MMTexture2D* texture = new MMTexture2D();
+    texture->initWithData(pixels.data(), kMMTexture2DPixelFormat_RGBA8888, 16, 16, MMSize(16, 16));
+    texture->autorelease();
+    return texture;
+}
+
+} // namespace
+
+TEST_F(DirectorTest, EdgeDecorationFillsTheShowAllBars)
+{
+    HeadlessHarness h(768, 1024, 640, 960, kResolutionShowAll);
+    ASSERT_TRUE(h.ok());
+    MMDirector* director = h.director();
+    director->runWithScene(MMScene::create());
+    MMSpriteBatchNode* edge = MMSpriteBatchNode::createWithTexture(solidTexture(0, 255, 0));
+    director->setEdgeSp(edge, 2, true);
+    ASSERT_EQ(director->getEdgeBatchNode(), edge);
+    EXPECT_FLOAT_EQ(director->getEdgeScaleX(), 1.2f);
+    EXPECT_FLOAT_EQ(director->getEdgeScaleY(), 1.2f);
+    // 42-pixel bars of 16-pixel tiles lying on their side: a = 42 / 16, 25 tiles a bar.
+    EXPECT_EQ(edge->getChildrenCount(), 50u);
+
+    h.frame(1 / 60.0);
+    const std::array<std::uint8_t, 4> green = {0, 255, 0, 255};
+    const std::array<std::uint8_t, 4> black = {0, 0, 0, 255};
+    for (int y : {2, 300, 700, 1021}) {
+        EXPECT_EQ(h.pixel(1, y), green) << y;
+        EXPECT_EQ(h.pixel(40, y), green) << y;
+        EXPECT_EQ(h.pixel(727, y), green) << y;
+        EXPECT_EQ(h.pixel(766, y), green) << y;
+        EXPECT_EQ(h.pixel(384, y), black) << y;
+    }
+    // The scene's own viewport is back for the next frame.
+    GLint vp[4] = {};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(vp[0], 42);
+    EXPECT_EQ(vp[2], 682);
+}
+
+TEST_F(DirectorTest, EdgeDecorationNeedsBars)
+{
+    HeadlessHarness h(640, 960, 640, 960, kResolutionShowAll);
+    ASSERT_TRUE(h.ok());
+    MMSpriteBatchNode* edge = MMSpriteBatchNode::createWithTexture(solidTexture(0, 255, 0));
+    h.director()->setEdgeSp(edge, 0, true);
+    EXPECT_EQ(h.director()->getEdgeBatchNode(), nullptr);
+    EXPECT_EQ(edge->getChildrenCount(), 0u);
+}
+
+TEST_F(DirectorTest, EdgeDecorationFillsTheBarsAboveAndBelow)
+{
+    // 1125 x 2436 with fixed width: the design area stops at 640 x 1280 and
+    // leaves 93-pixel bars at the bottom and the top.
+    HeadlessHarness h(1125, 2436, 640, 960, kResolutionFixedWidth);
+    ASSERT_TRUE(h.ok());
+    h.director()->runWithScene(MMScene::create());
+    MMSpriteBatchNode* edge = MMSpriteBatchNode::createWithTexture(solidTexture(255, 0, 0));
+    h.director()->setEdgeSp(edge, 1, true);
+    EXPECT_EQ(edge->getChildrenCount(), 26u); // a = 93 / 16: 13 tiles a bar
+    h.frame(1 / 60.0);
+    const std::array<std::uint8_t, 4> red = {255, 0, 0, 255};
+    const std::array<std::uint8_t, 4> black = {0, 0, 0, 255};
+    // The 3D projection's eye distance (height / 1.1566) draws the z = 0 plane
+    // a hair smaller than the viewport: the bars' inner edges are 2 pixels in.
+    for (int x : {1, 500, 1123}) {
+        EXPECT_EQ(h.pixel(x, 2), red) << x;
+        EXPECT_EQ(h.pixel(x, 88), red) << x;
+        EXPECT_EQ(h.pixel(x, 2434), red) << x;
+        EXPECT_EQ(h.pixel(x, 2348), red) << x;
+        EXPECT_EQ(h.pixel(x, 1200), black) << x;
+    }
 }
