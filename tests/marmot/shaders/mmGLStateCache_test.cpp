@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
+#include "marmot/platform/linux/MMGL.h"
 #include "marmot/shaders/MMGLProgram.h"
 #include "marmot/shaders/MMShaderCache.h"
 #include "marmot/shaders/mmGLStateCache.h"
@@ -150,4 +152,23 @@ TEST(GLProgramDeathTest, CompileFailureStopsWithTheInfoLog)
                                              "void main() { gl_FragColor = vec4(1.0); }");
         },
         "Failed to compile vertex shader:(.|\n)*undefined_thing");
+}
+
+TEST_F(GLStateCacheTest, AttributeChangesLeaveABoundVertexArrayFirst)
+{
+    mmGLLoadExtensions();
+    if (!mmGLHasVAO())
+        GTEST_SKIP() << "no GL_OES_vertex_array_object here";
+    GLuint vao = 0;
+    mmGLGenVertexArrays(1, &vao);
+    ASSERT_NE(vao, 0u);
+    mmGLBindVAO(vao);
+    GLint bound = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING_OES, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), vao);
+    mmGLEnableVertexAttribs(kMMVertexAttribFlag_Position);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING_OES, &bound);
+    EXPECT_EQ(bound, 0);
+    mmGLDeleteVertexArrays(1, &vao);
+    mmGLEnableVertexAttribs(kMMVertexAttribFlag_None);
 }
