@@ -6,12 +6,14 @@
 // frame (the direct draw then recomputes and uploads its quads too). After the
 // runs the ratios (a)/(c) and (b)/(c) are printed; the batch node aims at 1.5.
 // Run: SDL_VIDEODRIVER=offscreen build/default/bench/bench_sprite_bench
+// (the machine should be otherwise idle: the rasteriser uses every core).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -123,7 +125,8 @@ public:
         MMGLProgram* program = MMShaderCache::sharedShaderCache()->programForKey(kMMShader_PositionTextureColor);
         program->use();
         program->setUniformsForBuiltins();
-        mmGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // The blend function a sprite of this texture uses, so all three draw the same picture.
+        mmGLBlendFunc(g_texture->hasPremultipliedAlpha() ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         mmGLBindTexture2D(g_texture->getName());
         mmGLEnableVertexAttribs(kMMVertexAttribFlag_PosColorTex);
         glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
@@ -294,6 +297,12 @@ BENCHMARK(BM_Moving_Direct)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    // The software rasteriser allocates and frees large blocks on every draw.
+    // With glibc's default trimming, whichever variant's frame ends at the top
+    // of the heap hands those pages back and faults them in again each frame
+    // (measured: +15 ms per frame); keep the heap so all variants pay the same.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
