@@ -1,0 +1,82 @@
+// Feeds arbitrary bytes to the layout reader and to the layout decoder. The
+// two must agree on what is a readable file, and a decoded file must write
+// back to the same bytes it decodes from again.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "extensions/MMBReader/MMBFileLoader.h"
+#include "extensions/MMBReader/MMBLayoutDecoder.h"
+#include "extensions/MMBReader/MMBLayoutDocument.h"
+#include "extensions/MMBReader/MMBLayoutWriter.h"
+#include "extensions/MMBReader/MMBReader.h"
+#include "extensions/MMBReader/MMData.h"
+#include "extensions/MMBReader/MMNodeLoader.h"
+#include "extensions/MMBReader/MMNodeLoaderLibrary.h"
+#include "marmot/base_nodes/MMNode.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMAutoreleasePool.h"
+
+using namespace marmot;
+using namespace marmot::extension;
+
+namespace {
+
+// Timelines run as actions, which hold their nodes: stop them so the tree goes.
+void stopAll(MMNode* node)
+{
+    node->stopAllActions();
+    MMArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        stopAll(static_cast<MMNode*>(children->objectAtIndex(i)));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Half the inputs get a valid magic, so the fuzzer spends its time past the header.
+    std::vector<unsigned char> bytes;
+    if (size > 0 && (data[0] & 1)) {
+        bytes = {'i', 'b', 'm', 'm'};
+        bytes.insert(bytes.end(), data + 1, data + size);
+    } else {
+        bytes.assign(data, data + size);
+    }
+
+    MMBDocument doc;
+    std::string error;
+    const bool decoded = MMBLayoutDecoder::decode(bytes.data(), bytes.size(), doc, error);
+    if (decoded) {
+        std::vector<uint8_t> first;
+        std::vector<uint8_t> second;
+        MMBDocument again;
+        if (!MMBLayoutWriter::write(doc, first, error)) std::abort();
+        if (!MMBLayoutDecoder::decode(first.data(), first.size(), again, error)) std::abort();
+        if (!MMBLayoutWriter::write(again, second, error) || first != second) std::abort();
+    }
+
+    // Only node classes that need no GL context.
+    MMNodeLoaderLibrary* library = MMNodeLoaderLibrary::library();
+    library->registerCCNodeLoader("MMNode", MMNodeLoader::loader());
+    library->registerCCNodeLoader("MMBFile", MMBFileLoader::loader());
+    MMData* input = new MMData(bytes.data(), bytes.size());
+    MMBReader* reader = new MMBReader(library);
+    MMNode* root = reader->readNodeGraphFromData(input, nullptr, MMSize(640, 960));
+    // A file the decoder refuses never gives a node.
+    if (root && !decoded) std::abort();
+    if (root) {
+        stopAll(root);
+        // A JS-controlled file's root-bound outlets sit in the root's timeline,
+        // which the root holds: let go of the timelines.
+        MMBReader::cleanUpNodeGraph(root);
+    }
+    reader->release();
+    input->release();
+    MMPoolManager::sharedPoolManager()->pop();
+    return 0;
+}
