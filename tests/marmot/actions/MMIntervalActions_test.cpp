@@ -304,3 +304,33 @@ TEST_F(IntervalTest, SequenceUnderAnOvershootingEaseReentersTheFirstChild)
     EXPECT_EQ((at + 3)->substr(0, 8), "a update");
     manager->removeAllActions();
 }
+
+TEST_F(IntervalTest, SpawnFromAnArrayPadsASingleActionAndEmptyGivesNull)
+{
+    EXPECT_EQ(MMSpawn::create(MMArray::create()), nullptr);
+    MMArray* one = MMArray::create();
+    ActionProbe* p = ActionProbe::create(2);
+    one->addObject(p);
+    MMSpawn* spawn = MMSpawn::create(one);
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_FLOAT_EQ(spawn->getDuration(), 2);
+    run(spawn);
+    manager->update(0);
+    manager->update(1);
+    EXPECT_EQ(p->updates, (std::vector<float>{0.0f, 0.5f}));
+    manager->removeAllActions();
+}
+
+TEST_F(IntervalTest, ChangingTheNodesActionManagerDropsItsActionsFromTheOldOne)
+{
+    node->setActionManager(manager);
+    node->runAction(ActionProbe::create(1));
+    EXPECT_EQ(manager->numberOfRunningActionsInTarget(node), 1u);
+    MMActionManager* other = new MMActionManager();
+    node->setActionManager(other);
+    EXPECT_EQ(manager->numberOfRunningActionsInTarget(node), 0u);
+    node->runAction(ActionProbe::create(1));
+    EXPECT_EQ(other->numberOfRunningActionsInTarget(node), 1u);
+    node->setActionManager(manager);
+    other->release();
+}
