@@ -3,6 +3,8 @@
 #include "extensions/MMBReader/MMBFileLoader.h"
 #include "extensions/MMBReader/MMLayerColorLoader.h"
 #include "extensions/MMBReader/MMLayerGradientLoader.h"
+#include "extensions/MMBReader/MMLabelBMFontLoader.h"
+#include "extensions/MMBReader/MMLabelTTFLoader.h"
 #include "extensions/MMBReader/MMLayerLoader.h"
 #include "extensions/MMBReader/MMMenuItemImageLoader.h"
 #include "extensions/MMBReader/MMMenuLoader.h"
@@ -38,6 +40,8 @@ void MMNodeLoaderLibrary::registerDefaultCCNodeLoaders()
     registerCCNodeLoader("MMLayerColor", MMLayerColorLoader::loader());
     registerCCNodeLoader("MMLayerGradient", MMLayerGradientLoader::loader());
     registerCCNodeLoader("MMSprite", MMSpriteLoader::loader());
+    registerCCNodeLoader("MMLabelBMFont", MMLabelBMFontLoader::loader());
+    registerCCNodeLoader("MMLabelTTF", MMLabelTTFLoader::loader());
     registerCCNodeLoader("MMBFile", MMBFileLoader::loader());
     registerCCNodeLoader("MMMenu", MMMenuLoader::loader());
     registerCCNodeLoader("MMMenuItemImage", MMMenuItemImageLoader::loader());

@@ -529,8 +529,8 @@ TEST_F(MMBReaderTest, PositionAndSizeUnitsFollowTheContainer)
 TEST(MMBLoaderLibrary, DefaultLibraryKnowsTheBuiltInClassesAndKeepsTheFirstLoader)
 {
     MMNodeLoaderLibrary* library = MMNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
-    for (const char* name : {"MMNode", "MMLayer", "MMLayerColor", "MMLayerGradient", "MMSprite", "MMBFile", "MMMenu",
-                             "MMMenuItemImage"}) {
+    for (const char* name : {"MMNode", "MMLayer", "MMLayerColor", "MMLayerGradient", "MMSprite", "MMLabelBMFont",
+                             "MMLabelTTF", "MMBFile", "MMMenu", "MMMenuItemImage"}) {
         EXPECT_NE(library->getCCNodeLoader(name), nullptr) << name;
     }
     EXPECT_EQ(library->getCCNodeLoader("MMMenuItem"), nullptr);

@@ -19,6 +19,7 @@
 #include "extensions/MMBReader/MMNodeLoaderListener.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerGradient.h"
 #include "marmot/sprite_nodes/MMSprite.h"
@@ -221,4 +222,40 @@ TEST_F(LoaderTest, SpriteKeepsItsTextureWhenTheFrameIsMissing)
     EXPECT_EQ(sprite->getScaleY(), 0.5f);
     EXPECT_EQ(sprite->getSkewY(), 4);
     EXPECT_EQ(sprite->getRotation(), 30);
+}
+
+TEST_F(LoaderTest, LabelOutlineColourWaitsForAnOutlineSize)
+{
+    MMNode* root = load(R"(
+      {"class": "MMLabelTTF", "properties": [
+        {"name": "fontName", "type": "FontTTF", "value": "Sans"},
+        {"name": "fontSize", "type": "FloatScale", "value": [18, 0]},
+        {"name": "string", "type": "Text", "value": "Hi"},
+        {"name": "outlineColor", "type": "Color3", "value": [250, 1, 2]},
+        {"name": "dimensions", "type": "Size", "value": [80, 20, 0]},
+        {"name": "horizontalAlignment", "type": "IntegerLabeled", "value": 1}]},
+      {"class": "MMLabelTTF", "properties": [
+        {"name": "outlineColor", "type": "Color3", "value": [250, 1, 2]},
+        {"name": "outlineSize", "type": "Integer", "value": 3}]},
+      {"class": "MMLabelTTF", "properties": [
+        {"name": "outlineColor", "type": "Color3", "value": [250, 1, 2]},
+        {"name": "outlineSize", "type": "Integer", "value": 3},
+        {"name": "outlineSize", "type": "Integer", "value": 0}]})");
+    ASSERT_NE(root, nullptr);
+    MMLabelTTF* stored = dynamic_cast<MMLabelTTF*>(child(root, 0));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_STREQ(stored->getString(), "Hi");
+    EXPECT_EQ(stored->getFontSize(), 18);
+    EXPECT_STREQ(stored->getFontName(), "Sans");
+    EXPECT_EQ(stored->getDimensions().width, 80);
+    EXPECT_EQ(stored->getHorizontalAlignment(), static_cast<MMTextAlignment>(1));
+    EXPECT_EQ(stored->getOutlineSize(), 0);
+    EXPECT_EQ(stored->getOutlineColor().r, 250);
+
+    MMLabelTTF* stroked = dynamic_cast<MMLabelTTF*>(child(root, 1));
+    EXPECT_EQ(stroked->getOutlineSize(), 3);
+    EXPECT_EQ(stroked->getOutlineColor().r, 250);
+    EXPECT_EQ(dynamic_cast<MMLabelTTF*>(child(root, 2))->getOutlineSize(), 0);
+    // Integer names the label loader takes are no custom properties.
+    EXPECT_TRUE(g_custom.empty());
 }
