@@ -28,9 +28,6 @@ class MMBAnimationManager;
 class MMBKeyframe;
 class MMBSequence;
 
-
-
-
 class MMBReader : public MMObject {
 public:
     MMBReader(MMNodeLoaderLibrary* pNodeLoaderLibrary, MMBMemberVariableAssigner* pMMBMemberVariableAssigner = nullptr,

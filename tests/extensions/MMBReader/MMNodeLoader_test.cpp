@@ -249,13 +249,16 @@ TEST_F(LoaderTest, LabelOutlineColourWaitsForAnOutlineSize)
     EXPECT_STREQ(stored->getFontName(), "Sans");
     EXPECT_EQ(stored->getDimensions().width, 80);
     EXPECT_EQ(stored->getHorizontalAlignment(), static_cast<MMTextAlignment>(1));
-    EXPECT_EQ(stored->getOutlineSize(), 0);
+    EXPECT_FALSE(stored->_prepareTextDefinition(false).m_stroke.m_strokeEnabled);
     EXPECT_EQ(stored->getOutlineColor().r, 250);
 
     MMLabelTTF* stroked = dynamic_cast<MMLabelTTF*>(child(root, 1));
-    EXPECT_EQ(stroked->getOutlineSize(), 3);
-    EXPECT_EQ(stroked->getOutlineColor().r, 250);
-    EXPECT_EQ(dynamic_cast<MMLabelTTF*>(child(root, 2))->getOutlineSize(), 0);
+    const mmFontDefinition def = stroked->_prepareTextDefinition(false);
+    EXPECT_TRUE(def.m_stroke.m_strokeEnabled);
+    EXPECT_EQ(def.m_stroke.m_strokeSize, 3);
+    EXPECT_EQ(def.m_stroke.m_strokeColor.r, 250);
+    MMLabelTTF* unstroked = dynamic_cast<MMLabelTTF*>(child(root, 2));
+    EXPECT_FALSE(unstroked->_prepareTextDefinition(false).m_stroke.m_strokeEnabled);
     // Integer names the label loader takes are no custom properties.
     EXPECT_TRUE(g_custom.empty());
 }
