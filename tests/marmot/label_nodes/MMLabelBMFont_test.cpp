@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "label_test_support.h"
+#include "marmot/base_nodes/MMNodeRGBA.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/sprite_nodes/MMSprite.h"
+#include "tests/support/FntFixture.h"
+
+using namespace marmot;
+
+namespace {
+
+class LabelBMFont : public test::LabelTest {
+protected:
+    void SetUp() override
+    {
+        test::LabelTest::SetUp();
+        test::FntFixture::simple().write(fixture->resourcePath("fonts"), "simple");
+    }
+    MMLabelBMFont* make(const char* text, float width = -1, MMTextAlignment align = kMMTextAlignmentLeft)
+    {
+        MMLabelBMFont* label = MMLabelBMFont::create(text, "fonts/simple.fnt", width, align);
+        EXPECT_NE(label, nullptr);
+        return label;
+    }
+    static MMPoint at(MMLabelBMFont* label, int tag)
+    {
+        MMNode* n = label->getChildByTag(tag);
+        EXPECT_NE(n, nullptr) << "no glyph with tag " << tag;
+        return n ? n->getPosition() : MMPoint(-999, -999);
+    }
+    static bool shown(MMLabelBMFont* label, int tag)
+    {
+        MMNode* n = label->getChildByTag(tag);
+        return n && n->isVisible();
+    }
+};
+
+} // namespace
+
+TEST_F(LabelBMFont, ParsesCharLinesKerningAndPadding)
+{
+    MMBMFontConfiguration* c = new MMBMFontConfiguration();
+    ASSERT_TRUE(c->initWithText("info face=\"x\" size=10 padding=1,2,3,4 spacing=0,0\r\n"
+                                "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\r\n"
+                                "page id=0 file=\"pages/a.png\"\r\n"
+                                "chars count=2\r\n"
+                                "char id=65 x=2 y=3 width=10 height=12 xoffset=-1 yoffset=4 xadvance=9 page=0 chnl=0\r\n"
+                                "char id=66 x=2\r\n"
+                                "kerning first=65 second=66 amount=-2\r\n"
+                                "kerning first=65 second=66 amount=-3",
+                                "fonts/x.fnt"));
+    EXPECT_EQ(c->m_nCommonHeight, 20);
+    EXPECT_EQ(c->m_tPadding.left, 4);
+    EXPECT_EQ(c->m_tPadding.top, 1);
+    EXPECT_EQ(c->m_tPadding.right, 2);
+    EXPECT_EQ(c->m_tPadding.bottom, 3);
+    EXPECT_EQ(c->getAtlasName(), "fonts/pages/a.png");
+    const _BMFontDef* a = c->definitionFor(65);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->rect.equals(MMRectMake(2, 3, 10, 12)));
+    EXPECT_EQ(a->xOffset, -1);
+    EXPECT_EQ(a->yOffset, 4);
+    EXPECT_EQ(a->xAdvance, 9);
+    // A char line missing its keys is dropped, not half-read.
+    EXPECT_EQ(c->definitionFor(66), nullptr);
+    EXPECT_EQ(c->getCharacterSet()->count(66), 0u);
+    // The later line of a repeated pair wins.
+    EXPECT_EQ(c->kerningAmount((65u << 16) | 66u), -3);
+    c->release();
+}
+
+TEST_F(LabelBMFont, UnreadableFontFileGivesNoLabelAndIsNotCached)
+{
+    EXPECT_EQ(MMLabelBMFont::create("A", "fonts/missing.fnt"), nullptr);
+    EXPECT_EQ(FNTConfigLoadFile("fonts/missing.fnt"), nullptr);
+    EXPECT_NE(FNTConfigLoadFile("fonts/simple.fnt"), nullptr);
+    EXPECT_EQ(FNTConfigLoadFile("fonts/simple.fnt"), FNTConfigLoadFile("fonts/simple.fnt"));
+}
+
+TEST_F(LabelBMFont, KerningPullsTheSecondGlyphLeft)
+{
+    MMLabelBMFont* ab = make("AB");
+    MMLabelBMFont* ac = make("AC");
+    // A at half its width; B one advance on, 2 pixels less for the pair A-B.
+    EXPECT_TRUE(at(ab, 0).equals(MMPointMake(4, 8)));
+    EXPECT_TRUE(at(ab, 1).equals(MMPointMake(12, 8)));
+    EXPECT_TRUE(at(ac, 1).equals(MMPointMake(14, 8)));
+    EXPECT_TRUE(ab->getContentSize().equals(MMSizeMake(18, 16)));
+    EXPECT_TRUE(ac->getContentSize().equals(MMSizeMake(20, 16)));
+    EXPECT_STREQ(ab->getString(), "AB");
+}
+
+TEST_F(LabelBMFont, LineCountsAndMissingCharacters)
+{
+    EXPECT_TRUE(make("A\n")->getContentSize().equals(MMSizeMake(10, 16)));
+    EXPECT_TRUE(make("A\nB")->getContentSize().equals(MMSizeMake(10, 32)));
+    EXPECT_TRUE(make("ZZ")->getContentSize().equals(MMSizeMake(0, 16)));
+    EXPECT_TRUE(make("")->getContentSize().equals(MMSizeZero));
+    // A missing character takes no room.
+    MMLabelBMFont* gap = make("AZC");
+    EXPECT_EQ(gap->getChildByTag(1), nullptr);
+    EXPECT_TRUE(at(gap, 2).equals(MMPointMake(14, 8)));
+}
+
+TEST_F(LabelBMFont, WrapsAtTheWidthAndTrimsTheSpaceBeforeTheBreak)
+{
+    MMLabelBMFont* label = make("AB CA", 25);
+    // "AB", newline, "CA": the second line starts at the left again, one line lower.
+    EXPECT_TRUE(at(label, 0).equals(MMPointMake(4, 24)));
+    EXPECT_TRUE(at(label, 1).equals(MMPointMake(12, 24)));
+    EXPECT_FALSE(shown(label, 2));
+    EXPECT_TRUE(at(label, 3).equals(MMPointMake(4, 8)));
+    EXPECT_TRUE(at(label, 4).equals(MMPointMake(14, 8)));
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 32);
+    EXPECT_STREQ(label->getString(), "AB CA");
+
+    // Without spaces a long word breaks only when asked to.
+    MMLabelBMFont* word = make("AAAA", 25);
+    EXPECT_FLOAT_EQ(word->getContentSize().height, 16);
+    word->setLineBreakWithoutSpace(true);
+    EXPECT_FLOAT_EQ(word->getContentSize().height, 32);
+    EXPECT_TRUE(at(word, 0).equals(MMPointMake(4, 24)));
+    EXPECT_TRUE(at(word, 3).equals(MMPointMake(4, 8)));
+    EXPECT_TRUE(at(word, 4).equals(MMPointMake(14, 8)));
+
+    // Wider again: one line.
+    label->setWidth(200);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 16);
+}
+
+TEST_F(LabelBMFont, AlignmentMovesEachLineToTheContentEdge)
+{
+    MMLabelBMFont* right = make("AB\nC", -1, kMMTextAlignmentRight);
+    EXPECT_FLOAT_EQ(right->getContentSize().width, 18);
+    // Each line's last glyph ends at the content width.
+    MMNode* b = right->getChildByTag(1);
+    MMNode* c = right->getChildByTag(3);
+    ASSERT_TRUE(b && c);
+    EXPECT_FLOAT_EQ(b->getPositionX() + b->getContentSize().width / 2, 18);
+    EXPECT_FLOAT_EQ(c->getPositionX() + c->getContentSize().width / 2, 18);
+    EXPECT_FLOAT_EQ(right->getChildByTag(0)->getPositionX(), 6);
+
+    right->setAlignment(kMMTextAlignmentCenter);
+    EXPECT_FLOAT_EQ(c->getPositionX(), 9);  // (18 - 8) / 2 + 4
+    EXPECT_FLOAT_EQ(b->getPositionX(), 13);
+
+    // A line made of missing characters has no glyph to move and stops nothing.
+    MMLabelBMFont* gaps = make("AZ\nC", -1, kMMTextAlignmentRight);
+    EXPECT_NE(gaps, nullptr);
+}
+
+TEST_F(LabelBMFont, GlyphsReachTheScreenInTheirColours)
+{
+    MMLabelBMFont* label = make("ABC");
+    label->setAnchorPoint(MMPointZero);
+    label->setPosition(10, 10);
+    show(label);
+    // Glyph rows run from y 12 to 24 on screen; A from x 10, B from 18, C from 28.
+    EXPECT_TRUE(test::near(harness->pixel(13, 18), 255, 0, 0)) << test::rgb(harness->pixel(13, 18));
+    EXPECT_TRUE(test::near(harness->pixel(22, 18), 0, 255, 0)) << test::rgb(harness->pixel(22, 18));
+    EXPECT_TRUE(test::near(harness->pixel(32, 18), 0, 0, 255)) << test::rgb(harness->pixel(32, 18));
+    EXPECT_TRUE(test::near(harness->pixel(13, 8), 0, 0, 0));
+    EXPECT_TRUE(test::near(harness->pixel(13, 26), 0, 0, 0));
+
+    // Reused glyphs: a shorter text hides the rest.
+    label->setString("B");
+    harness->frame(1.0 / 60);
+    EXPECT_TRUE(test::near(harness->pixel(13, 18), 0, 255, 0)) << test::rgb(harness->pixel(13, 18));
+    EXPECT_TRUE(test::near(harness->pixel(32, 18), 0, 0, 0));
+}
+
+TEST_F(LabelBMFont, ColourCascadesFromAParentThatCascades)
+{
+    MMNodeRGBA* parent = MMNodeRGBA::create();
+    parent->setCascadeColorEnabled(true);
+    parent->setColor(mmc3(128, 128, 128));
+    MMLabelBMFont* label = make("A");
+    parent->addChild(label);
+    label->setColor(mmc3(255, 0, 200));
+    MMSprite* glyph = static_cast<MMSprite*>(label->getChildByTag(0));
+    EXPECT_EQ(glyph->getDisplayedColor().r, 128);
+    EXPECT_EQ(glyph->getDisplayedColor().b, 100);
+    EXPECT_FALSE(label->isCascadeColorEnabled());
+    label->setOpacity(100);
+    EXPECT_EQ(glyph->getDisplayedOpacity(), 100);
+}

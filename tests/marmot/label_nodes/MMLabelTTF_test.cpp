@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "label_test_support.h"
+#include "marmot/MMDirector.h"
+#include "marmot/textures/MMTexture2D.h"
+
+using namespace marmot;
+
+namespace {
+
+class LabelTTF : public test::LabelTest {};
+
+std::string repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+} // namespace
+
+TEST_F(LabelTTF, ContentSizeIsTheRenderedTextsSize)
+{
+    MMLabelTTF* one = MMLabelTTF::create("Hello", "Helvetica", 20);
+    MMLabelTTF* two = MMLabelTTF::create("HelloHello", "Helvetica", 20);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    MMSize s1 = one->getContentSize(), s2 = two->getContentSize();
+    EXPECT_GT(s1.width, 20);
+    EXPECT_GE(s1.height, 18);
+    EXPECT_LE(s1.height, 40);
+    // Twice the text, about twice the width, the same line height.
+    EXPECT_NEAR(s2.width, 2 * s1.width, 4);
+    EXPECT_FLOAT_EQ(s2.height, s1.height);
+    ASSERT_NE(one->getTexture(), nullptr);
+    EXPECT_FLOAT_EQ(one->getTexture()->getContentSize().width, s1.width);
+    // A bigger font gives a bigger label.
+    one->setFontSize(40);
+    EXPECT_GT(one->getContentSize().height, s1.height * 1.5f);
+}
+
+TEST_F(LabelTTF, LongChineseTextWrapsInsideItsWidth)
+{
+    std::string text = repeat("魔法卡牌游戏", 6);  // 36 ideographs
+    MMLabelTTF* line = MMLabelTTF::create(text.c_str(), "font/汉仪菱心体简.ttf", 16);
+    MMLabelTTF* boxed =
+        MMLabelTTF::create(text.c_str(), "font/汉仪菱心体简.ttf", 16, MMSizeMake(100, 0), kMMTextAlignmentLeft);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(boxed, nullptr);
+    EXPECT_GT(line->getContentSize().width, 300);
+    EXPECT_LE(boxed->getContentSize().width, 100);
+    // 36 glyphs of about 16 points in rows of at most 100 points: at least six rows.
+    EXPECT_GE(boxed->getContentSize().height, 6 * line->getContentSize().height * 0.9f);
+
+    // The wrapped glyphs reach the screen: white text in the label's box.
+    boxed->setAnchorPoint(MMPointZero);
+    boxed->setPosition(4, 4);
+    show(boxed);
+    int h = static_cast<int>(boxed->getContentSize().height);
+    EXPECT_GT(maxIn(4, 4, 104, 4 + std::min(h, 120), 0), 200);
+    EXPECT_LT(maxIn(108, 0, 128, 128, 0), 10);  // nothing right of the box
+}
+
+TEST_F(LabelTTF, FillColourReachesThePixels)
+{
+    MMLabelTTF* label = MMLabelTTF::create("HH", "Helvetica", 40);
+    label->setColor(mmc3(255, 0, 0));
+    label->setAnchorPoint(MMPointZero);
+    label->setPosition(2, 2);
+    show(label);
+    MMSize s = label->getContentSize();
+    EXPECT_GT(maxIn(2, 2, 2 + static_cast<int>(s.width), 2 + static_cast<int>(s.height), 0), 200);
+    EXPECT_LT(maxIn(2, 2, 2 + static_cast<int>(s.width), 2 + static_cast<int>(s.height), 1), 30);
+}
+
+TEST_F(LabelTTF, FontNamesPassTheFixedMapping)
+{
+    struct Case {
+        const char* stored;
+        const char* rendered;
+    } cases[] = {
+        {"汉仪菱心体简.ttf", "HYLingXinJ"},
+        {"font/汉仪菱心体简.ttf", "HYLingXinJ"},
+        {"Helvetica", "FZCuYuan-M03S"},
+        {"Helvetica-Bold", "FZCuYuan-M03S"},
+        {"helvetica", "helvetica"},  // case matters
+        {"Arial", "Arial"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        MMLabelTTF* label = MMLabelTTF::create("", c.stored, 20);
+        mmFontDefinition def = label->_prepareTextDefinition(true);
+        EXPECT_EQ(def.m_fontName, c.rendered);
+        EXPECT_STREQ(label->getFontName(), c.stored);
+    }
+}
+
+TEST_F(LabelTTF, EmptyLabelRendersOnlyOnceTextArrives)
+{
+    MMLabelTTF* label = MMLabelTTF::create("", "Helvetica", 20);
+    EXPECT_EQ(label->getRenderCount(), 0u);
+    EXPECT_TRUE(label->getContentSize().equals(MMSizeZero));
+    label->setFontSize(22);  // no text: nothing to render
+    EXPECT_EQ(label->getRenderCount(), 0u);
+    label->setString("Hi");
+    EXPECT_EQ(label->getRenderCount(), 1u);
+    mmFontDefinition def = label->_prepareTextDefinition(true);
+    EXPECT_EQ(def.m_fontName, "FZCuYuan-M03S");
+    EXPECT_EQ(def.m_fontSize, 22);
+    EXPECT_EQ(def.m_alignment, kMMTextAlignmentCenter);
+    EXPECT_EQ(def.m_vertAlignment, kMMVerticalTextAlignmentTop);
+    label->setString("Hi");  // the same text: nothing
+    EXPECT_EQ(label->getRenderCount(), 1u);
+}
+
+TEST_F(LabelTTF, ReplacementTableRewritesTheStoredNameAfterTheFirstRender)
+{
+    MMLabelTTF::addReplaceTTF("华康圆体W5(P).TTF", "DFPYuanW5-GB");
+    for (const std::string prefix : {"", "font/"}) {
+        SCOPED_TRACE(prefix);
+        std::string name = prefix + "华康圆体W5(P).TTF";
+        MMLabelTTF* label = MMLabelTTF::create("", name.c_str(), 20);
+        // The first preparation renders with the name as given...
+        EXPECT_EQ(label->_prepareTextDefinition(true).m_fontName, name);
+        // ...and leaves the replaced name for the next one.
+        EXPECT_EQ(std::string(label->getFontName()), prefix + "DFPYuanW5-GB");
+        EXPECT_EQ(label->_prepareTextDefinition(true).m_fontName, prefix + "DFPYuanW5-GB");
+
+        // Setting the name given at creation again is a change: it re-renders.
+        label->setString("x");
+        unsigned int renders = label->getRenderCount();
+        label->setFontName(name.c_str());
+        EXPECT_EQ(label->getRenderCount(), renders + 1);
+    }
+    // Without a registered pair nothing is rewritten.
+    MMLabelTTF::clearReplaceTTFs();
+    MMLabelTTF* plain = MMLabelTTF::create("x", "华康圆体W5(P).TTF", 20);
+    EXPECT_STREQ(plain->getFontName(), "华康圆体W5(P).TTF");
+}
+
+TEST_F(LabelTTF, SettersRenderOnlyOnRealChanges)
+{
+    MMLabelTTF* label = MMLabelTTF::create("", "Helvetica", 20);
+    label->setColor(mmc3(255, 255, 255));  // the current fill colour
+    EXPECT_EQ(label->getRenderCount(), 0u);
+    label->setColor(mmc3(10, 20, 30));  // renders even without text
+    EXPECT_EQ(label->getRenderCount(), 1u);
+    EXPECT_EQ(label->getColor().g, 20);
+    label->setNodeColor(mmc3(1, 2, 3));  // the tint: no render
+    EXPECT_EQ(label->getRenderCount(), 1u);
+    EXPECT_EQ(label->getNodeColor().b, 3);
+    EXPECT_EQ(label->getColor().b, 30);
+
+    label->setString("abc");
+    unsigned int n = label->getRenderCount();
+    label->enableStroke(mmc3(0, 0, 0), 0, false);  // outline off already: nothing
+    EXPECT_EQ(label->getRenderCount(), n);
+    label->enableStroke(mmc3(255, 0, 0), 2.5f, true);
+    EXPECT_EQ(label->getRenderCount(), n + 1);
+    EXPECT_EQ(label->getOutlineSize(), 2);
+    label->enableStroke(mmc3(0, 0, 0), 0, false);  // switches off and renders whatever `update` says
+    EXPECT_EQ(label->getRenderCount(), n + 2);
+
+    label->enableShadow(MMSizeMake(2, -2), 0.5f, 1, true);
+    EXPECT_EQ(label->getRenderCount(), n + 3);
+    label->enableShadow(MMSizeMake(2, -2), 0.5f, 1, true);  // the same shadow: nothing
+    EXPECT_EQ(label->getRenderCount(), n + 3);
+    label->disableShadow(false);
+    EXPECT_EQ(label->getRenderCount(), n + 3);
+
+    label->setDimensions(MMSizeMake(50, 0));
+    label->setHorizontalAlignment(kMMTextAlignmentRight);
+    label->setVerticalAlignment(kMMVerticalTextAlignmentBottom);
+    EXPECT_EQ(label->getRenderCount(), n + 6);
+}
+
+TEST_F(LabelTTF, DefinitionScalesWithTheContentScaleFactor)
+{
+    MMLabelTTF* label = MMLabelTTF::create("", "Arial", 13.7f, MMSizeMake(100, 40), kMMTextAlignmentLeft);
+    label->enableShadow(MMSizeMake(1, 2), 0.5f, 3, false);
+    label->enableStroke(mmc3(1, 2, 3), 1.5f, false);
+    MMDirector::sharedDirector()->setContentScaleFactor(2);
+    mmFontDefinition def = label->_prepareTextDefinition(true);
+    MMDirector::sharedDirector()->setContentScaleFactor(1);
+    EXPECT_EQ(def.m_fontSize, 27);
+    EXPECT_FLOAT_EQ(def.m_dimensions.width, 200);
+    EXPECT_FLOAT_EQ(def.m_dimensions.height, 80);
+    EXPECT_FLOAT_EQ(def.m_shadow.m_shadowOffset.height, 4);
+    EXPECT_FLOAT_EQ(def.m_shadow.m_shadowBlur, 3);
+    EXPECT_FLOAT_EQ(def.m_stroke.m_strokeSize, 3);
+    EXPECT_EQ(def.m_alignment, kMMTextAlignmentLeft);
+}
