@@ -81,6 +81,7 @@ MMTMXMapInfo::MMTMXMapInfo()
     , m_uCurrentFirstGID(0)
     , m_bInData(false)
     , m_bRefused(false)
+    , m_bSawMap(false)
 {
 }
 
@@ -130,6 +131,7 @@ void MMTMXMapInfo::internalInit(const char* tmxFileName, const char* resourcePat
     m_vXmlGids.clear();
     m_vParseStack.clear();
     m_bRefused = false;
+    m_bSawMap = false;
 }
 
 bool MMTMXMapInfo::initWithTMXFile(const char* tmxFile)
@@ -138,6 +140,10 @@ bool MMTMXMapInfo::initWithTMXFile(const char* tmxFile)
     internalInit(tmxFile, nullptr);
     if (!parseXMLFile(m_sTMXFileName.c_str())) {
         MMLog("MMTMXMapInfo: tile map %s could not be read", tmxFile);
+        return false;
+    }
+    if (!m_bSawMap) {
+        MMLog("MMTMXMapInfo: %s could not be read: it holds no map element", tmxFile);
         return false;
     }
     return true;
@@ -216,6 +222,7 @@ void MMTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
         m_tTileSize = MMSize(static_cast<float>(realValue(valueForKey("tilewidth", attrs))),
                              static_cast<float>(realValue(valueForKey("tileheight", attrs))));
         m_nParentElement = TMXPropertyMap;
+        m_bSawMap = true;
     } else if (elementName == "tileset") {
         const std::string& externalTilesetFilename = valueForKey("source", attrs);
         if (!externalTilesetFilename.empty()) {

@@ -112,6 +112,7 @@ protected:
     // Files being parsed, outermost first: a tileset naming one of them is refused.
     std::vector<std::string> m_vParseStack;
     bool m_bRefused;
+    bool m_bSawMap;
 };
 
 }  // namespace marmot

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tilemap_test_support.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMDictionary.h"
+#include "marmot/cocoa/MMString.h"
+#include "marmot/tilemap_parallax_nodes/MMTMXLayerInfo.h"
+#include "marmot/tilemap_parallax_nodes/MMTMXMapInfo.h"
+#include "marmot/tilemap_parallax_nodes/MMTMXObjectGroup.h"
+#include "marmot/tilemap_parallax_nodes/MMTMXTiledMap.h"
+#include "marmot/tilemap_parallax_nodes/MMTMXTilesetInfo.h"
+
+using namespace marmot;
+using namespace marmot::test;
+
+namespace {
+
+const uint32_t H = 0x80000000u, V = 0x40000000u, D = 0x20000000u;
+
+class TMXParserTest : public TileMapTest {
+protected:
+    TmxMap smallMap(TmxEncoding encoding, const std::vector<uint32_t>& gids)
+    {
+        TmxMap m;
+        m.tilesets.push_back(TmxTileset());
+        TmxLayer l;
+        l.gids = gids;
+        l.encoding = encoding;
+        m.layers.push_back(l);
+        return m;
+    }
+    MMTMXLayerInfo* layer(MMTMXMapInfo* info, unsigned int i)
+    {
+        return static_cast<MMTMXLayerInfo*>(info->getLayers()->objectAtIndex(i));
+    }
+};
+
+std::vector<uint32_t> sampleGids()
+{
+    return {1, 2, 3, 4, 1 | H, 1 | V, 1 | D, 1 | H | V, 0, 0, 2, 0, 4, 0, 0, 3 | H | V | D};
+}
+
+TEST_F(TMXParserTest, EveryEncodingGivesTheSameGids)
+{
+    struct Case {
+        const char* name;
+        TmxEncoding encoding;
+    } cases[] = {{"xml", TmxEncoding::Xml},
+                 {"base64", TmxEncoding::Base64},
+                 {"base64 zlib", TmxEncoding::Base64Zlib},
+                 {"base64 gzip", TmxEncoding::Base64Gzip}};
+    const std::vector<uint32_t> gids = sampleGids();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture.writeResource("enc.tmx", tmxDocument(smallMap(c.encoding, gids)));
+        MMTMXMapInfo* info = MMTMXMapInfo::formatWithTMXFile("enc.tmx");
+        ASSERT_NE(info, nullptr);
+        ASSERT_EQ(info->getLayers()->count(), 1u);
+        MMTMXLayerInfo* l = layer(info, 0);
+        ASSERT_NE(l->m_pTiles, nullptr);
+        std::vector<uint32_t> got(l->m_pTiles, l->m_pTiles + 16);
+        EXPECT_EQ(got, gids);
+    }
+
+    // Comma-separated data is not a supported encoding: said so, and no tiles.
+    fixture.writeResource("csv.tmx", tmxDocument(smallMap(TmxEncoding::Csv, gids)));
+    ::testing::internal::CaptureStdout();
+    MMTMXMapInfo* info = MMTMXMapInfo::formatWithTMXFile("csv.tmx");
+    std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(layer(info, 0)->m_pTiles, nullptr);
+    EXPECT_NE(log.find("unsupported encoding \"csv\""), std::string::npos) << log;
+}
+
+TEST_F(TMXParserTest, LayerAttributesObjectsAndProperties)
+{
+    TmxMap m;
+    m.width = m.height = 10;
+    m.tileWidth = m.tileHeight = 32;
+    TmxTileset t;
+    t.firstGid = 10;
+    t.tileProperties.push_back({3, {"kind", "water"}});
+    m.tilesets.push_back(t);
+    const char* opacities[] = {"0.5", "", "", ""};
+    const char* visibles[] = {"", "", "false", "0"};
+    for (int i = 0; i < 4; ++i) {
+        TmxLayer l;
+        l.name = std::string("layer") + std::to_string(i);
+        l.width = l.height = 10;
+        l.gids.assign(100, 0);
+        l.opacity = opacities[i];
+        l.visible = visibles[i];
+        if (i == 0) l.properties.push_back({"speed", "fast"});
+        m.layers.push_back(l);
+    }
+    m.head = " <properties><property name=\"title\" value=\"cave\"/></properties>\n";
+    m.extra =
+        " <objectgroup name=\"plain\">\n"
+        "  <object name=\"door\" type=\"exit\" x=\"40\" y=\"32\" width=\"8\" height=\"16\">\n"
+        "   <properties><property name=\"to\" value=\"hall\"/></properties>\n"
+        "  </object>\n"
+        " </objectgroup>\n"
+        " <objectgroup name=\"shifted\" x=\"2\" y=\"0\">\n"
+        "  <properties><property name=\"layer\" value=\"walls\"/></properties>\n"
+        "  <object name=\"wall\" x=\"0\" y=\"0\"><polygon points=\"0,0 32,0 32,32\"/></object>\n"
+        " </objectgroup>\n";
+    fixture.writeResource("attrs.tmx", tmxDocument(m));
+
+    MMTMXMapInfo* info = MMTMXMapInfo::formatWithTMXFile("attrs.tmx");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getOrientation(), static_cast<int>(MMTMXOrientationOrtho));
+    EXPECT_EQ(info->getMapSize().width, 10);
+    EXPECT_EQ(info->getTileSize().height, 32);
+    ASSERT_EQ(info->getLayers()->count(), 4u);
+    EXPECT_EQ(layer(info, 0)->m_cOpacity, 127);
+    EXPECT_EQ(layer(info, 1)->m_cOpacity, 255);
+    EXPECT_TRUE(layer(info, 2)->m_bVisible);
+    EXPECT_FALSE(layer(info, 3)->m_bVisible);
+    EXPECT_EQ(layer(info, 0)->getProperties()->valueForKey("speed")->getString(), "fast");
+    EXPECT_EQ(info->getProperties()->valueForKey("title")->getString(), "cave");
+
+    MMDictionary* tile = static_cast<MMDictionary*>(info->getTileProperties()->objectForKey(static_cast<intptr_t>(13)));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->valueForKey("kind")->getString(), "water");
+
+    ASSERT_EQ(info->getObjectGroups()->count(), 2u);
+    MMTMXObjectGroup* plain = static_cast<MMTMXObjectGroup*>(info->getObjectGroups()->objectAtIndex(0));
+    MMDictionary* door = plain->objectNamed("door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->valueForKey("x")->getString(), "40");
+    EXPECT_EQ(door->valueForKey("y")->getString(), "272");
+    EXPECT_EQ(door->valueForKey("type")->getString(), "exit");
+    EXPECT_EQ(door->valueForKey("to")->getString(), "hall");
+
+    MMTMXObjectGroup* shifted = static_cast<MMTMXObjectGroup*>(info->getObjectGroups()->objectAtIndex(1));
+    EXPECT_EQ(shifted->getPositionOffset().x, 64);
+    EXPECT_EQ(shifted->propertyNamed("layer")->getString(), "walls");
+    MMArray* points = static_cast<MMArray*>(shifted->objectNamed("wall")->objectForKey("points"));
+    ASSERT_NE(points, nullptr);
+    ASSERT_EQ(points->count(), 3u);
+    const char* xs[] = {"64", "96", "96"};
+    const char* ys[] = {"0", "0", "32"};
+    for (unsigned int i = 0; i < 3; ++i) {
+        MMDictionary* p = static_cast<MMDictionary*>(points->objectAtIndex(i));
+        EXPECT_EQ(p->valueForKey("x")->getString(), xs[i]);
+        EXPECT_EQ(p->valueForKey("y")->getString(), ys[i]);
+    }
+}
+
+TEST_F(TMXParserTest, RectForGidWithSpacingAndMargin)
+{
+    MMTMXTilesetInfo* t = new MMTMXTilesetInfo();
+    t->m_uFirstGid = 1;
+    t->m_tTileSize = MMSize(32, 32);
+    t->m_uSpacing = 2;
+    t->m_uMargin = 1;
+    t->m_tImageSize = MMSize(137, 64);
+    EXPECT_EQ(t->columns(), 4);
+    for (uint32_t gid : {6u, 6u | H, 6u | H | V | D}) {
+        MMRect r = t->rectForGID(gid);
+        EXPECT_EQ(r.origin.x, 35);
+        EXPECT_EQ(r.origin.y, 35);
+        EXPECT_EQ(r.size.width, 32);
+    }
+    // Narrower than one tile: no columns, and no division by them.
+    t->m_tImageSize = MMSize(20, 64);
+    EXPECT_EQ(t->columns(), 0);
+    EXPECT_EQ(t->rectForGID(6).size.width, 0);
+    t->release();
+}
+
+TEST_F(TMXParserTest, ExternalTilesetTakesTheMapsFirstGid)
+{
+    TmxTileset t;
+    t.firstGid = 99;  // what the tileset file says is not used
+    t.tileProperties.push_back({1, {"solid", "yes"}});
+    fixture.writeResource("maps/tiles.tsx", tilesetDocument(t));
+    fixture.writeResource("maps/tiles.png", tilesetPng());
+    TmxMap m;
+    TmxTileset ref;
+    ref.firstGid = 5;
+    ref.externalSource = "tiles.tsx";
+    m.tilesets.push_back(ref);
+    TmxLayer l;
+    l.gids.assign(16, 6);
+    m.layers.push_back(l);
+    fixture.writeResource("maps/level.tmx", tmxDocument(m));
+
+    MMTMXMapInfo* info = MMTMXMapInfo::formatWithTMXFile("maps/level.tmx");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getTilesets()->count(), 1u);
+    MMTMXTilesetInfo* ts = static_cast<MMTMXTilesetInfo*>(info->getTilesets()->objectAtIndex(0));
+    EXPECT_EQ(ts->m_uFirstGid, 5u);
+    EXPECT_EQ(ts->m_tTileSize.width, 16);
+    EXPECT_EQ(ts->m_sSourceImage, fixture.resourcePath("maps/tiles.png"));
+    EXPECT_NE(info->getTileProperties()->objectForKey(static_cast<intptr_t>(6)), nullptr);
+    EXPECT_NE(MMTMXTiledMap::create("maps/level.tmx"), nullptr);
+}
+
+// Maps that are refused or cannot be read: no map, and a log line saying why.
+TEST_F(TMXParserTest, RefusedMaps)
+{
+    fixture.writeResource("tiles.png", tilesetPng());
+    fixture.writeResource("narrow.png", tilesetPng(8));
+    fixture.writeResource("sets/ok.tsx", tilesetDocument(TmxTileset()));
+    fixture.writeResource("self.tsx", "<tileset name=\"s\" tilewidth=\"16\" tileheight=\"16\">"
+                                      "<tileset firstgid=\"1\" source=\"self.tsx\"/></tileset>");
+    fixture.writeResource("loop_a.tsx", "<tileset firstgid=\"1\" source=\"loop_b.tsx\"/>");
+    fixture.writeResource("loop_b.tsx", "<tileset firstgid=\"1\" source=\"loop_a.tsx\"/>");
+
+    auto mapWith = [](TmxTileset t, TmxLayer l) {
+        TmxMap m;
+        m.tilesets.push_back(t);
+        m.layers.push_back(l);
+        return m;
+    };
+    TmxLayer full;
+    full.gids.assign(16, 1);
+    auto external = [](const char* source) {
+        TmxTileset t;
+        t.externalSource = source;
+        return t;
+    };
+    auto withImage = [](const char* image) {
+        TmxTileset t;
+        t.image = image;
+        return t;
+    };
+    auto shortLayer = [](TmxEncoding e) {
+        TmxLayer l;
+        l.gids.assign(15, 1);
+        l.encoding = e;
+        return l;
+    };
+
+    struct Case {
+        const char* label;
+        TmxMap map;
+        const char* log;
+    } cases[] = {
+        {"absolute tileset source", mapWith(external("/etc/tiles.tsx"), full), "not allowed in tileset source"},
+        {"dot-dot tileset source", mapWith(external("../sets/ok.tsx"), full), "not allowed in tileset source"},
+        {"dot-dot image source", mapWith(withImage("../tiles.png"), full), "not allowed in image source"},
+        {"absolute image source", mapWith(withImage("/tmp/tiles.png"), full), "not allowed in image source"},
+        {"map names itself", mapWith(external("case.tmx"), full), "names a file that is being read"},
+        {"tileset names itself", mapWith(external("self.tsx"), full), "names a file that is being read"},
+        {"tilesets name each other", mapWith(external("loop_a.tsx"), full), "names a file that is being read"},
+        {"short xml data", mapWith(TmxTileset(), shortLayer(TmxEncoding::Xml)), "its data holds 15 GIDs"},
+        {"short base64 data", mapWith(TmxTileset(), shortLayer(TmxEncoding::Base64)), "its data holds 15 GIDs"},
+        {"short zlib data", mapWith(TmxTileset(), shortLayer(TmxEncoding::Base64Zlib)), "its data holds 15 GIDs"},
+        {"short gzip data", mapWith(TmxTileset(), shortLayer(TmxEncoding::Base64Gzip)), "its data holds 15 GIDs"},
+        {"zero columns", mapWith(withImage("narrow.png"), full), "has zero columns"},
+        {"missing image", mapWith(withImage("nothere.png"), full), "could not be loaded"},
+        {"csv layer", mapWith(TmxTileset(), [] {
+             TmxLayer l;
+             l.gids.assign(16, 1);
+             l.encoding = TmxEncoding::Csv;
+             return l;
+         }()),
+         "has no usable tile data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fixture.writeResource("case.tmx", tmxDocument(c.map));
+        ::testing::internal::CaptureStdout();
+        MMTMXTiledMap* map = MMTMXTiledMap::create("case.tmx");
+        std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(map, nullptr);
+        EXPECT_NE(log.find(c.log), std::string::npos) << log;
+    }
+
+    fixture.writeResource("garbage.tmx", std::string("\x01\x02 not xml at all", 17));
+    for (const char* name : {"missing.tmx", "garbage.tmx"}) {
+        SCOPED_TRACE(name);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(MMTMXTiledMap::create(name), nullptr);
+        std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("could not be read"), std::string::npos) << log;
+    }
+}
+
+}  // namespace
