@@ -25,6 +25,7 @@
 #include "extensions/MMBReader/MMNodeLoaderListener.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMString.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
@@ -539,4 +540,52 @@ TEST(MMBLoaderLibrary, DefaultLibraryKnowsTheBuiltInClassesAndKeepsTheFirstLoade
     library->registerCCNodeLoader("MMNode", second);
     EXPECT_EQ(library->getCCNodeLoader("MMNode"), first);
     EXPECT_EQ(second->retainCount(), 1u);
+}
+
+TEST_F(MMBReaderTest, OlderAndScriptControlledFilesAndOwnerlessReads)
+{
+    // Version 4: no channels in the file, and the auto-play sequence still starts.
+    const std::string v4 = compileLayout(R"({"version": 4,
+      "sequences": [{"id": 3, "name": "Old", "duration": 1, "chainedId": -1}], "autoPlay": 3,
+      "root": {"class": "ScreenLayer", "children": [
+        {"class": "MMNode", "member": {"target": "root", "name": "mChild"}},
+        {"class": "MMNode", "member": {"target": "owner", "name": "mLost"}}]}})");
+    files->writeResource("mmb/Old.mmbi", v4);
+    MMBReader* reader = new MMBReader(screenLibrary());
+    MMNode* old = reader->readNodeGraphFromFile("mmb/Old.mmbi");
+    reader->release();
+    ASSERT_NE(old, nullptr);
+    MMBAnimationManager* oldManager = dynamic_cast<MMBAnimationManager*>(old->getUserObject());
+    ASSERT_NE(oldManager->getRunningSequence(), nullptr);
+    EXPECT_EQ(oldManager->getRunningSequence()->getCallbackChannel(), nullptr);
+    // With no owner, an owner member binds nothing; a root member binds to the root.
+    ScreenLayer* screen = dynamic_cast<ScreenLayer*>(old);
+    EXPECT_NE(screen->members.get("mChild"), nullptr);
+    EXPECT_EQ(screen->members.get("mLost"), nullptr);
+
+    // A JS-controlled file hands its bindings over as lists and does not auto-play.
+    const std::string js = compileLayout(R"({"jsControlled": true,
+      "sequences": [{"id": 0, "name": "A", "duration": 1, "chainedId": -1,
+                     "callbacks": [{"time": 0.5, "name": "onHalf", "target": "root"}]}], "autoPlay": 0,
+      "root": {"class": "MMNode", "controller": "PanelController", "children": [
+        {"class": "MMNode", "controller": "", "member": {"target": "owner", "name": "mTitle"}},
+        {"class": "MMNode", "controller": "", "member": {"target": "root", "name": "mBody"}}]}})");
+    MMData* data = new MMData(reinterpret_cast<unsigned char*>(const_cast<char*>(js.data())), js.size());
+    reader = new MMBReader(screenLibrary());
+    MMNode* root = reader->readNodeGraphFromData(data, owner, MMSize(100, 100));
+    data->release();
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(reader->isJSControlled());
+    EXPECT_TRUE(owner->members.nodes.empty());
+    ASSERT_EQ(reader->getOwnerOutletNames()->count(), 1u);
+    EXPECT_EQ(reader->getOwnerOutletNodes()->objectAtIndex(0), root->getChildren()->objectAtIndex(0));
+    MMBAnimationManager* manager = reader->getAnimationManager();
+    EXPECT_EQ(manager->getRunningSequence(), nullptr);
+    EXPECT_EQ(manager->getDocumentControllerName(), "PanelController");
+    EXPECT_EQ(manager->getDocumentOutletNodes()->count(), 1u);
+    ASSERT_EQ(manager->getKeyframeCallbacks()->count(), 1u);
+    EXPECT_STREQ(static_cast<MMString*>(manager->getKeyframeCallbacks()->objectAtIndex(0))->getCString(), "1:onHalf");
+    reader->release();
+    // The timeline holds the root through its outlets: let go of it.
+    MMBReader::cleanUpNodeGraph(root);
 }
