@@ -53,22 +53,26 @@ TEST_F(ScrollViewTest, ThresholdIsMeasuredAlongTheDirectionAndItsFirstPassDoesNo
     touch(kMove, 100, 108);  // passes the threshold: marks the drag, no movement
     EXPECT_TRUE(sv->isTouchMoved());
     EXPECT_EQ(y(sv), 0);
+    EXPECT_EQ(notices.scrolls, 1);
 
     touch(kMove, 100, 98);
     EXPECT_EQ(y(sv), -10);
     touch(kMove, 130, 88);  // the sideways part is dropped
     EXPECT_EQ(sv->getContentOffset().x, 0);
     EXPECT_EQ(y(sv), -20);
-    EXPECT_EQ(notices.scrolls, 2);
+    EXPECT_EQ(notices.scrolls, 3);
 
-    // A finger outside the view moves nothing until it comes back.
+    // A finger outside the view moves nothing; back inside, it moves by its
+    // step from the last point outside.
     touch(kMove, 100, 40);
     EXPECT_EQ(y(sv), -20);
-    touch(kMove, 100, 60);
-    EXPECT_EQ(y(sv), -40);
-    touch(kCancel, 100, 60);
+    touch(kMove, 100, 30);
+    EXPECT_EQ(y(sv), -20);
+    touch(kMove, 100, 55);
+    EXPECT_EQ(y(sv), 5);
+    touch(kCancel, 100, 55);
     frames(5);
-    EXPECT_EQ(y(sv), -40);  // a cancelled drag does not glide
+    EXPECT_EQ(y(sv), 5);  // a cancelled drag neither glides nor springs back
 }
 
 TEST_F(ScrollViewTest, ThresholdFollowsTheScreenDensity)
@@ -131,11 +135,12 @@ TEST_F(ScrollViewTest, PulledPastTheEdgeItSpringsBackAfterTheBounceTime)
 
     frames(1);  // timer start
     frames(1);  // glide step: 60 lies beyond the inset limit (20): stop, relocate in 0.15 s
-    frames(1);
+    EXPECT_EQ(y(sv), 60);
+    frames(3);
     const float mid = y(sv);
     EXPECT_GT(mid, 0);
     EXPECT_LT(mid, 60);
-    frames(12);
+    frames(9);
     EXPECT_EQ(y(sv), 0);
 
     // The far edge: pushed below the minimum offset, it comes back to it.

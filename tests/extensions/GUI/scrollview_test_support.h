@@ -3,6 +3,7 @@
 // window (one design point per pixel), a fixed screen density of 160 DPI so the
 // drag threshold is 7 points, and touches injected through the GL view by id
 // in GL coordinates (origin bottom left).
+#include "marmot/MMDirector.h"
 #include "marmot/platform/MMDevice.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMLinuxSettings.h"
@@ -21,11 +22,14 @@ protected:
         SpriteRenderTest::SetUp();
         MMLinuxSettings::shared().dpiOverride = 160;
         MMDevice::resetDPICache();
+        // Exact touch arithmetic: the 3D projection's inverse is off by a fraction of a point.
+        harness->director()->setProjection(kMMDirectorProjection2D);
         harness->frame(1.0 / 60);
     }
     void TearDown() override
     {
         MMEGLView::resetTouches();
+        harness->director()->setProjection(kMMDirectorProjectionDefault);
         SpriteRenderTest::TearDown();
         MMLinuxSettings::reload();
         MMDevice::resetDPICache();
