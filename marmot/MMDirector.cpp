@@ -8,6 +8,8 @@
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/draw_nodes/MMDrawingPrimitives.h"
 #include "marmot/keypad_dispatcher/MMKeypadDispatcher.h"
+#include "marmot/label_nodes/MMLabelBMFont.h"
+#include "marmot/label_nodes/MMStatsLabels.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/math/kmGLMatrix.h"
 #include "marmot/math/kmMat4.h"
@@ -470,8 +472,8 @@ void MMDirector::purgeDirector()
     MM_SAFE_RELEASE_NULL(m_pSPFLabel);
     MM_SAFE_RELEASE_NULL(m_pDrawsLabel);
 
-    // Bitmap-font configurations, animations and sprite frames join this list
-    // with their caches.
+    // Animations and sprite frames join this list with their caches.
+    FNTConfigRemoveCache();
     mmDrawFree();
     MMTextureCache::purgeSharedTextureCache();
     MMShaderCache::purgeSharedShaderCache();
@@ -543,6 +545,8 @@ void MMDirector::showStats()
             m_fFrameRate = m_uFrames / m_fAccumDt;
             m_uFrames = 0;
             m_fAccumDt = 0;
+            stats::setTexts(m_pFPSLabel, m_pSPFLabel, m_pDrawsLabel, m_fFrameRate, m_fSecondsPerFrame,
+                            g_uNumberOfDraws);
         }
         m_pDrawsLabel->visit();
         m_pFPSLabel->visit();
@@ -553,12 +557,10 @@ void MMDirector::showStats()
 
 void MMDirector::createStatsLabel()
 {
-    // The statistics labels are character-atlas labels over the built-in
-    // statistics font; until those exist the labels stay absent and showStats
-    // only resets the draw counter.
-    MM_SAFE_RELEASE_NULL(m_pFPSLabel);
-    MM_SAFE_RELEASE_NULL(m_pSPFLabel);
-    MM_SAFE_RELEASE_NULL(m_pDrawsLabel);
+    // Character-atlas labels over the built-in statistics font; when the font
+    // cannot be decoded they stay absent and showStats only resets the counter.
+    stats::discardLabels(&m_pFPSLabel, &m_pSPFLabel, &m_pDrawsLabel);
+    stats::createLabels(m_obWinSizeInPoints.height, getVisibleOrigin(), &m_pFPSLabel, &m_pSPFLabel, &m_pDrawsLabel);
 }
 
 void MMDirector::setEdgeSp(MMSpriteBatchNode* batchNode, int mirrorMode, bool horizontalImage)

@@ -134,3 +134,17 @@ TEST_F(LabelAtlas, StatisticsLabelsShowTheirNumbers)
     EXPECT_EQ(draws, nullptr);
     EXPECT_EQ(MMTextureCache::sharedTextureCache()->textureForKey(stats::kStatsTextureKey), nullptr);
 }
+
+TEST_F(LabelAtlas, DirectorDrawsItsStatisticsInTheLowerLeftCorner)
+{
+    // The statistics glyphs are white on clear; the scene is empty.
+    auto litCorner = [this] { return maxIn(0, 0, 24, 30, 1) > 100; };
+    harness->frames(3, 0.2);
+    EXPECT_FALSE(litCorner());
+    harness->director()->setDisplayStats(true);
+    harness->frames(4, 0.2);  // past half a second: the numbers are set
+    EXPECT_TRUE(litCorner());
+    harness->director()->setDisplayStats(false);
+    harness->frame(0.2);
+    EXPECT_FALSE(litCorner());
+}
