@@ -9,7 +9,6 @@
 #include "extensions/MarmotStudio/Armature/physics/MMColliderDetector.h"
 #include "marmot/base_nodes/MMRGBAProtocol.h"
 #include "marmot/cocoa/MMArray.h"
-#include "marmot/platform/MMCommon.h"
 
 namespace marmot {
 namespace extension {
@@ -67,10 +66,8 @@ void MMDisplayManager::initDisplayList(MMBoneData* boneData)
 
 void MMDisplayManager::changeDisplayWithIndex(int index, bool force)
 {
-    if (index >= static_cast<int>(m_pDecoDisplayList->count())) {
-        MMLog("bone %s has no display %d", m_pBone ? m_pBone->getName().c_str() : "", index);
-        return;
-    }
+    // Key frames of a bone without displays still carry index 0: nothing to change.
+    if (index >= static_cast<int>(m_pDecoDisplayList->count())) return;
     m_bForceChangeDisplay = force;
     if (m_iDisplayIndex == index) return;
     m_iDisplayIndex = index;
