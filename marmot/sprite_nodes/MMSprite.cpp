@@ -642,7 +642,7 @@ void MMSprite::reorderChild(MMNode* pChild, int zOrder)
 
 void MMSprite::removeChild(MMNode* pChild, bool bCleanup)
 {
-    if (m_pobBatchNode) {
+    if (m_pobBatchNode && m_pChildren && m_pChildren->containsObject(pChild)) {
         if (MMSprite* sprite = dynamic_cast<MMSprite*>(pChild)) m_pobBatchNode->removeSpriteFromAtlas(sprite);
     }
     MMNode::removeChild(pChild, bCleanup);

@@ -114,7 +114,8 @@ void MMSpriteBatchNode::reorderChild(MMNode* child, int zOrder)
 void MMSpriteBatchNode::removeChild(MMNode* child, bool cleanup)
 {
     MMSprite* sprite = dynamic_cast<MMSprite*>(child);
-    if (!sprite) return;
+    // Only a child of this node has quads here to give back.
+    if (!sprite || !m_pChildren || !m_pChildren->containsObject(sprite)) return;
     removeSpriteFromAtlas(sprite);
     MMNode::removeChild(sprite, cleanup);
 }
