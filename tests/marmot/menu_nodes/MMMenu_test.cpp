@@ -9,6 +9,8 @@
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/menu_nodes/MMMenuItemFont.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/menu_nodes/MMMenuItemLabel.h"
 #include "marmot/menu_nodes/MMMenuItemSprite.h"
@@ -338,4 +340,36 @@ TEST_F(MenuTest, LabelItemZoomsOnceAndGreysOut)
     li->setEnabled(true);
     EXPECT_EQ(label->getColor().g, 200);
     EXPECT_EQ(label->getColor().b, 30);
+}
+
+TEST_F(MenuTest, FontItemMakesItsOwnLabelAndRemakesItWithItsText)
+{
+    MMMenuItemFont* item = MMMenuItemFont::create("Play", listener, menu_selector(Listener::tapped));
+    EXPECT_EQ(item->fontSizeObj(), 32u);
+    EXPECT_STREQ(item->fontNameObj(), "Marker Felt");
+    MMLabelTTF* first = dynamic_cast<MMLabelTTF*>(item->getLabel());
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->getString(), "Play");
+    EXPECT_TRUE(item->getContentSize().equals(first->getContentSize()));
+
+    item->setFontSizeObj(16);
+    MMLabelTTF* second = dynamic_cast<MMLabelTTF*>(item->getLabel());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_STREQ(second->getString(), "Play");
+    EXPECT_EQ(item->getChildrenCount(), 1u);
+    EXPECT_TRUE(item->getContentSize().equals(second->getContentSize()));
+    EXPECT_LT(second->getContentSize().height, first->getContentSize().height);
+
+    item->setEnabled(false);
+    EXPECT_EQ(second->getColor().r, 126);
+
+    item->setTag(9);
+    item->setPosition(50, 50);
+    menuWith({item});
+    harness->frame(1.0 / 60);
+    item->setEnabled(true);
+    down(50, 50);
+    up(50, 50);
+    EXPECT_EQ(g_log, std::vector<std::string>{"L tapped 9"});
 }
