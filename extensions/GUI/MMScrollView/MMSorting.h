@@ -3,12 +3,11 @@
 // ascending id order (the table view's used and free cells).
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMObject.h"
+// MM_INVALID_INDEX (all 32 bits set) also marks cells that have no row.
+#include "marmot/support/mmCArray.h"
 
 namespace marmot {
 namespace extension {
-
-// The invalid index of cells and sorted positions (all 32 bits set).
-const unsigned int MM_INVALID_INDEX = 0xffffffffu;
 
 class MMSortableObject {
 public:
