@@ -8,6 +8,7 @@
 #include "marmot/base_nodes/MMNodeRGBA.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMDictionary.h"
+#include "marmot/platform/linux/MMGL.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/support/mmUTF8.h"
 #include "marmot/textures/MMTexture2D.h"
@@ -504,6 +505,10 @@ void MMLabelBMFont::setFntFile(const char* fntFile)
     MM_SAFE_RELEASE(m_pConfiguration);
     m_pConfiguration = newConf;
     setTexture(texture);
+    // A label made without a font took the blend of an empty texture: the new
+    // page decides, as it would have at init.
+    if (texture->hasPremultipliedAlpha()) setBlendFunc({GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
+    setOpacityModifyRGB(texture->hasPremultipliedAlpha());
     createFontChars();
 }
 

@@ -4,6 +4,7 @@
 #include "marmot/base_nodes/MMNodeRGBA.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/textures/MMTexture2D.h"
 #include "tests/support/FntFixture.h"
 
 using namespace marmot;
@@ -184,4 +185,25 @@ TEST_F(LabelBMFont, ColourCascadesFromAParentThatCascades)
     EXPECT_FALSE(label->isCascadeColorEnabled());
     label->setOpacity(100);
     EXPECT_EQ(glyph->getDisplayedOpacity(), 100);
+}
+
+TEST_F(LabelBMFont, FontSetAfterCreationLaysTheTextOut)
+{
+    // The layout reader makes an empty label, then gives it its font and text.
+    MMLabelBMFont* label = MMLabelBMFont::create();
+    ASSERT_NE(label, nullptr);
+    label->setString("AB");
+    EXPECT_TRUE(label->getContentSize().equals(MMSizeZero));
+    label->setFntFile("fonts/simple.fnt");
+    EXPECT_STREQ(label->getFntFile(), "fonts/simple.fnt");
+    EXPECT_TRUE(label->getContentSize().equals(MMSizeMake(18, 16)));
+    EXPECT_EQ(label->isOpacityModifyRGB(), label->getTexture()->hasPremultipliedAlpha());
+    // An unreadable font keeps the current one.
+    label->setFntFile("fonts/missing.fnt");
+    EXPECT_STREQ(label->getFntFile(), "fonts/simple.fnt");
+
+    label->setAnchorPoint(MMPointZero);
+    label->setPosition(10, 10);
+    show(label);
+    EXPECT_TRUE(test::near(harness->pixel(13, 18), 255, 0, 0)) << test::rgb(harness->pixel(13, 18));
 }

@@ -135,3 +135,41 @@ TEST_F(ProgressTimer, TakesColourAndOpacityFromItsSprite)
     show(t);
     EXPECT_TRUE(test::isColour(harness->pixel(64, 64), 255, 0, 0)) << colourAt(64, 64);
 }
+
+TEST_F(ProgressTimer, RotatedSheetFramesShowTheRightRegion)
+{
+    // The quadrant image (red top left, green top right, blue bottom left,
+    // yellow bottom right) packed plainly and rotated.
+    test::SpriteSheetPacker packer;
+    std::vector<uint8_t> img = test::quadrantImage(0);
+    packer.addFrame("plain", 16, 16, img, {false, false, {}});
+    packer.addFrame("rot", 16, 16, img, {false, true, {}});
+    ASSERT_TRUE(packer.pack());
+    ASSERT_TRUE(packer.writeFiles(fixture->resourcePath("sheets"), "quad", 2));
+    frames()->addSpriteFramesWithFile("sheets/quad.plist");
+
+    for (const char* name : {"plain", "rot"}) {
+        SCOPED_TRACE(name);
+        MMSprite* sprite = MMSprite::createWithSpriteFrameName(name);
+        ASSERT_NE(sprite, nullptr);
+        MMProgressTimer* t = MMProgressTimer::create(sprite);
+        t->setScale(4);  // 64 x 64 on screen, 32..96
+        t->setPosition(64, 64);
+        t->setType(kMMProgressTimerTypeBar);
+        t->setMidpoint(MMPointMake(0, 0.5f));
+        t->setBarChangeRate(MMPointMake(1, 0));
+        t->setPercentage(50);
+        show(t);
+        EXPECT_TRUE(test::isColour(harness->pixel(40, 88), 255, 0, 0)) << colourAt(40, 88);
+        EXPECT_TRUE(test::isColour(harness->pixel(40, 40), 0, 0, 255)) << colourAt(40, 40);
+        EXPECT_TRUE(test::isColour(harness->pixel(88, 88), 0, 0, 0)) << colourAt(88, 88);
+
+        // Radial at 25 %: only the top-right quadrant, green.
+        t->setType(kMMProgressTimerTypeRadial);
+        t->setMidpoint(MMPointMake(0.5f, 0.5f));
+        t->setPercentage(25);
+        harness->frame(1.0 / 60);
+        EXPECT_TRUE(test::isColour(harness->pixel(88, 88), 0, 255, 0)) << colourAt(88, 88);
+        EXPECT_TRUE(test::isColour(harness->pixel(40, 88), 0, 0, 0)) << colourAt(40, 88);
+    }
+}
