@@ -279,11 +279,14 @@ public:
     {
         benchmark::ConsoleReporter::ReportRuns(reports);
         for (const Run& r : reports) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
                 times[r.benchmark_name()] = r.GetAdjustedRealTime();
+                cpuTimes[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            }
         }
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> cpuTimes;  // the calling thread only: steadier on a busy machine
 };
 
 } // namespace
@@ -309,14 +312,21 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* kind : {"Static", "Moving"}) {
         std::string prefix = std::string("BM_") + kind + "_";
-        auto find = [&](const char* v) {
-            auto it = reporter.times.find(prefix + v + "/real_time");
-            return it == reporter.times.end() ? 0.0 : it->second;
+        auto find = [&](const std::map<std::string, double>& m, const char* v) {
+            auto it = m.find(prefix + v + "/real_time");
+            return it == m.end() ? 0.0 : it->second;
         };
-        double a = find("Batch"), b = find("Plain"), c = find("Direct");
+        double a = find(reporter.times, "Batch"), b = find(reporter.times, "Plain"), c = find(reporter.times, "Direct");
         if (a > 0 && b > 0 && c > 0) {
-            std::printf("%s, %d sprites: batch/direct = %.2f (target 1.5 or less), plain/direct = %.2f\n", kind,
-                        kSprites, a / c, b / c);
+            std::printf("%s, %d sprites, frame time: batch/direct = %.2f (target 1.5 or less), plain/direct = %.2f\n",
+                        kind, kSprites, a / c, b / c);
+        }
+        a = find(reporter.cpuTimes, "Batch");
+        b = find(reporter.cpuTimes, "Plain");
+        c = find(reporter.cpuTimes, "Direct");
+        if (a > 0 && b > 0 && c > 0) {
+            std::printf("%s, %d sprites, main-thread CPU: batch/direct = %.2f, plain/direct = %.2f\n", kind, kSprites,
+                        a / c, b / c);
         }
     }
     benchmark::Shutdown();
