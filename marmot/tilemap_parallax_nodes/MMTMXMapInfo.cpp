@@ -301,6 +301,8 @@ void MMTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
         m_nLayerAttribs = TMXLayerAttribNone;
         m_bInData = true;
         m_vXmlGids.clear();
+        // Text left over from a layer that did not decode must not run into this one.
+        m_sCurrentString.clear();
         if (encoding == "base64") {
             m_nLayerAttribs |= TMXLayerAttribBase64;
             m_bStoringCharacters = true;

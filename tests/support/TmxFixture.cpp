@@ -79,6 +79,10 @@ std::string tmxDocument(const TmxMap& map)
                 o << "   <property name=\"" << p.first << "\" value=\"" << p.second << "\"/>\n";
             o << "  </properties>\n";
         }
+        if (!l.rawBase64Text.empty()) {
+            o << "  <data encoding=\"base64\">" << l.rawBase64Text << "</data>\n </layer>\n";
+            continue;
+        }
         switch (l.encoding) {
         case TmxEncoding::Xml:
             o << "  <data>\n";

@@ -40,6 +40,8 @@ struct TmxLayer {
     std::string visible;  // attribute text; empty: no attribute
     std::string opacity;  // attribute text; empty: no attribute
     std::vector<std::pair<std::string, std::string>> properties;
+    // Non-empty: written as the text of a base64 data element in place of the GIDs.
+    std::string rawBase64Text;
 };
 
 struct TmxMap {

@@ -75,6 +75,28 @@ TEST_F(TMXParserTest, EveryEncodingGivesTheSameGids)
     EXPECT_NE(log.find("unsupported encoding \"csv\""), std::string::npos) << log;
 }
 
+// Undecodable text of one layer does not run into the next layer's data.
+TEST_F(TMXParserTest, ABrokenLayerLeavesTheNextOneIntact)
+{
+    fixture.writeResource("tiles.png", tilesetPng());
+    TmxMap m = smallMap(TmxEncoding::Base64, sampleGids());
+    TmxLayer broken;
+    broken.name = "broken";
+    broken.visible = "0";
+    broken.rawBase64Text = "A=";  // a lone character before the padding does not decode
+    m.layers.insert(m.layers.begin(), broken);
+    fixture.writeResource("two.tmx", tmxDocument(m));
+    ::testing::internal::CaptureStdout();
+    MMTMXMapInfo* info = MMTMXMapInfo::formatWithTMXFile("two.tmx");
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getLayers()->count(), 2u);
+    MMTMXLayerInfo* good = layer(info, 1);
+    ASSERT_NE(good->m_pTiles, nullptr);
+    EXPECT_EQ(std::vector<uint32_t>(good->m_pTiles, good->m_pTiles + 16), sampleGids());
+    EXPECT_NE(MMTMXTiledMap::create("two.tmx"), nullptr);  // the broken layer is hidden
+}
+
 TEST_F(TMXParserTest, LayerAttributesObjectsAndProperties)
 {
     TmxMap m;
