@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
+
+#include <png.h>
 
 #include "ImageWriter.h"
 #include "marmot/support/MMPlistValue.h"
@@ -63,6 +67,31 @@ void SpriteSheetPacker::addFrame(const std::string& name, int width, int height,
     f.sourceRGBA.resize(static_cast<size_t>(std::max(0, width * height * 4)), 0);
     f.options = options;
     m_frames.push_back(std::move(f));
+}
+
+bool SpriteSheetPacker::addPngFrame(const std::string& name, const std::string& pngBytes,
+                                    const SpriteSheetFrameOptions& options)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, pngBytes.data(), pngBytes.size())) return false;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    addFrame(name, static_cast<int>(image.width), static_cast<int>(image.height), rgba, options);
+    return true;
+}
+
+bool SpriteSheetPacker::addPngFile(const std::string& name, const std::string& path,
+                                   const SpriteSheetFrameOptions& options)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return addPngFrame(name, bytes, options);
 }
 
 void SpriteSheetPacker::addSolidFrame(const std::string& name, int width, int height, uint8_t r, uint8_t g, uint8_t b,

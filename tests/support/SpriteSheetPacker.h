@@ -42,6 +42,12 @@ public:
     // rgba: width x height x 4 bytes, rows from the top.
     void addFrame(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba,
                   const SpriteSheetFrameOptions& options = SpriteSheetFrameOptions());
+    // A frame from an encoded PNG image (any colour type); false when it cannot be decoded.
+    bool addPngFrame(const std::string& name, const std::string& pngBytes,
+                     const SpriteSheetFrameOptions& options = SpriteSheetFrameOptions());
+    // A frame from a PNG file on disk.
+    bool addPngFile(const std::string& name, const std::string& path,
+                    const SpriteSheetFrameOptions& options = SpriteSheetFrameOptions());
     // A frame of one colour with a border of `transparentBorder` clear pixels.
     void addSolidFrame(const std::string& name, int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
                        int transparentBorder = 0, const SpriteSheetFrameOptions& options = SpriteSheetFrameOptions());

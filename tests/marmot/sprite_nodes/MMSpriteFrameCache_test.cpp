@@ -165,6 +165,31 @@ TEST_F(SpriteFrameCacheTest, LoadOnceFirstSheetKeepsNamesRemoveAndReload)
     EXPECT_NE(frames()->spriteFrameByName("one.png"), nullptr);
 }
 
+TEST_F(SpriteFrameCacheTest, PackerTakesPngFrames)
+{
+    // An opaque 5x3 PNG without alpha and one with a clear border come out as packed frames.
+    test::SpriteSheetPacker p;
+    ASSERT_TRUE(p.addPngFrame("rgb.png", test::encodePng(test::solidRGBA(5, 3, 10, 20, 30, 255), 5, 3, false)));
+    std::string path = fixture.writeResource(
+        "art/ring.png", test::encodePng(test::quadrantImage(4), 16, 16, true));
+    ASSERT_TRUE(p.addPngFile("ring.png", path, {true, true, {}}));
+    EXPECT_FALSE(p.addPngFrame("bad.png", "not a png"));
+    EXPECT_FALSE(p.addPngFile("none.png", fixture.resourcePath("art/none.png")));
+    ASSERT_TRUE(p.pack());
+    ASSERT_TRUE(p.writeFiles(fixture.resourcePath("sheets"), "png", 3));
+    frames()->addSpriteFramesWithFile("sheets/png.plist");
+    MMSpriteFrame* rgb = frames()->spriteFrameByName("rgb.png");
+    ASSERT_NE(rgb, nullptr);
+    EXPECT_TRUE(rgb->getOriginalSizeInPixels().equals(MMSizeMake(5, 3)));
+    const uint8_t* px = &p.sheetRGBA()[(p.frame("rgb.png")->y * p.sheetWidth() + p.frame("rgb.png")->x) * 4];
+    EXPECT_EQ(px[0], 10);
+    EXPECT_EQ(px[3], 255);
+    MMSpriteFrame* ring = frames()->spriteFrameByName("ring.png");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isRotated());
+    EXPECT_TRUE(ring->getRectInPixels().size.equals(MMSizeMake(12, 12)));
+}
+
 TEST_F(SpriteFrameCacheTest, MissingTextureAddsNothingAndIsRetriedLater)
 {
     test::SpriteSheetPacker p;
