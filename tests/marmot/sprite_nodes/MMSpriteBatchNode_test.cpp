@@ -146,6 +146,7 @@ TEST_F(BatchRender, BatchedAndUnbatchedSpritesGiveTheSamePixels)
 TEST_F(BatchRender, AtlasOrderFollowsDrawingOrder)
 {
     MMSpriteBatchNode* batch = MMSpriteBatchNode::createWithTexture(frames()->spriteFrameByName("red")->getTexture(), 0);
+    batch->retain();  // kept through the frame below, which drains the autorelease pool
     EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 29u);
     MMSprite* parent = sprite("green");
     MMSprite* before = sprite("red");
@@ -194,6 +195,13 @@ TEST_F(BatchRender, AtlasOrderFollowsDrawingOrder)
     EXPECT_EQ(after->getBatchNode(), nullptr);
     EXPECT_EQ(after->getAtlasIndex(), static_cast<unsigned int>(kMMSpriteIndexNotInitialized));
 
+    // Outside the batch the removed subtree draws itself again, in its own space.
+    parent->setPosition(60, 60);
+    parent->setScale(4);
+    show(parent);
+    EXPECT_EQ(test::rgb(harness->pixel(70, 70)), "0,255,0");
+    EXPECT_EQ(test::rgb(harness->pixel(36, 36)), "255,0,0");
+
     // A colour change reaches the atlas at once.
     more[3]->setColor(mmc3(10, 20, 30));
     mmV3F_C4B_T2F_Quad q = batch->getTextureAtlas()->getQuads()[more[3]->getAtlasIndex()];
@@ -203,6 +211,7 @@ TEST_F(BatchRender, AtlasOrderFollowsDrawingOrder)
     batch->removeAllChildrenWithCleanup(true);
     EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 0u);
     EXPECT_EQ(batch->getDescendants()->count(), 0u);
+    batch->release();
 }
 
 TEST_F(BatchRender, HiddenBatchedSpriteCollapsesWithItsDescendants)
