@@ -1,6 +1,7 @@
 #include "extensions/MMBReader/MMNodeLoaderLibrary.h"
 
 #include "extensions/MMBReader/MMBFileLoader.h"
+#include "extensions/MMBReader/MMControlButtonLoader.h"
 #include "extensions/MMBReader/MMLayerColorLoader.h"
 #include "extensions/MMBReader/MMLayerGradientLoader.h"
 #include "extensions/MMBReader/MMLabelBMFontLoader.h"
@@ -9,6 +10,9 @@
 #include "extensions/MMBReader/MMMenuItemImageLoader.h"
 #include "extensions/MMBReader/MMMenuLoader.h"
 #include "extensions/MMBReader/MMNodeLoader.h"
+#include "extensions/MMBReader/MMParticleSystemQuadLoader.h"
+#include "extensions/MMBReader/MMScale9SpriteLoader.h"
+#include "extensions/MMBReader/MMScrollViewLoader.h"
 #include "extensions/MMBReader/MMSpriteLoader.h"
 
 namespace marmot {
@@ -42,9 +46,13 @@ void MMNodeLoaderLibrary::registerDefaultCCNodeLoaders()
     registerCCNodeLoader("MMSprite", MMSpriteLoader::loader());
     registerCCNodeLoader("MMLabelBMFont", MMLabelBMFontLoader::loader());
     registerCCNodeLoader("MMLabelTTF", MMLabelTTFLoader::loader());
+    registerCCNodeLoader("MMScale9Sprite", MMScale9SpriteLoader::loader());
+    registerCCNodeLoader("MMScrollView", MMScrollViewLoader::loader());
     registerCCNodeLoader("MMBFile", MMBFileLoader::loader());
     registerCCNodeLoader("MMMenu", MMMenuLoader::loader());
     registerCCNodeLoader("MMMenuItemImage", MMMenuItemImageLoader::loader());
+    registerCCNodeLoader("MMControlButton", MMControlButtonLoader::loader());
+    registerCCNodeLoader("MMParticleSystemQuad", MMParticleSystemQuadLoader::loader());
 }
 
 void MMNodeLoaderLibrary::registerCCNodeLoader(const char* pClassName, MMNodeLoader* pNodeLoader)
