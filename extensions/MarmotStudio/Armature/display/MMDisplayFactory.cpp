@@ -17,6 +17,7 @@
 #include "extensions/MarmotStudio/Armature/utils/MMArmatureDataManager.h"
 #include "extensions/MarmotStudio/Armature/utils/MMTransformHelp.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/particle_nodes/MMParticleSystemQuad.h"
 #include "marmot/platform/MMCommon.h"
 
 namespace marmot {
@@ -24,18 +25,6 @@ namespace extension {
 
 namespace {
 const float kVersionCombined = 0.3f;
-
-MMDisplayFactory::ParticleCreator& particleCreator()
-{
-    static MMDisplayFactory::ParticleCreator creator;
-    return creator;
-}
-
-MMDisplayFactory::ParticleRestarter& particleRestarter()
-{
-    static MMDisplayFactory::ParticleRestarter restarter;
-    return restarter;
-}
 
 std::string withoutExtension(const std::string& name)
 {
@@ -120,23 +109,19 @@ void MMDisplayFactory::createArmatureDisplay(MMBone* bone, MMDecorativeDisplay* 
 
 void MMDisplayFactory::createParticleDisplay(MMBone* bone, MMDecorativeDisplay* decoDisplay)
 {
-    if (!particleCreator()) return;
-    MMNode* system = particleCreator()(decoDisplay->getDisplayData()->displayName.c_str());
-    if (!system) return;
+    MMParticleSystemQuad* system = MMParticleSystemQuad::create(decoDisplay->getDisplayData()->displayName.c_str());
+    if (!system) {
+        MMLog("armature particle display \"%s\" cannot be made", decoDisplay->getDisplayData()->displayName.c_str());
+        return;
+    }
     system->removeFromParent();
     if (bone->getArmature()) system->setParent(bone->getArmature());
     decoDisplay->setDisplay(system);
 }
 
-void MMDisplayFactory::setParticleSystemHooks(ParticleCreator create, ParticleRestarter restart)
-{
-    particleCreator() = create;
-    particleRestarter() = restart;
-}
-
 void MMDisplayFactory::restartParticleDisplay(MMNode* display)
 {
-    if (particleRestarter()) particleRestarter()(display);
+    if (MMParticleSystemQuad* system = dynamic_cast<MMParticleSystemQuad*>(display)) system->resetSystem();
 }
 
 void MMDisplayFactory::updateDisplay(MMBone* bone, float dt, bool dirty)

@@ -2,8 +2,6 @@
 // Builds the node of each display kind and keeps the current one in step with
 // its bone every frame.
 
-#include <functional>
-
 namespace marmot {
 class MMNode;
 namespace extension {
@@ -14,10 +12,6 @@ class MMSkin;
 
 class MMDisplayFactory {
 public:
-    // Particle displays: a system made from a particle description file, and its restart.
-    typedef std::function<marmot::MMNode*(const char* file)> ParticleCreator;
-    typedef std::function<void(marmot::MMNode* system)> ParticleRestarter;
-
     static void createDisplay(MMBone* bone, MMDecorativeDisplay* decoDisplay);
     static void updateDisplay(MMBone* bone, float dt, bool dirty);
 
@@ -29,8 +23,7 @@ public:
     static void createParticleDisplay(MMBone* bone, MMDecorativeDisplay* decoDisplay);
     static void updateParticleDisplay(MMBone* bone, marmot::MMNode* display, float dt);
 
-    // Until set, particle displays show nothing.
-    static void setParticleSystemHooks(ParticleCreator create, ParticleRestarter restart);
+    // A particle system restarts its emission each time it becomes current.
     static void restartParticleDisplay(marmot::MMNode* display);
 };
 

@@ -13,6 +13,9 @@
 #include "extensions/MarmotStudio/Armature/physics/ColliderBody.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
+#include "extensions/MarmotStudio/Armature/datas/MMParticleDisplayData.h"
+#include "marmot/particle_nodes/MMParticleSystemQuad.h"
+#include "tests/marmot/particle_nodes/particle_test_support.h"
 #include "tests/marmot/sprite_nodes/sprite_test_support.h"
 #include "tests/support/SpriteSheetPacker.h"
 
@@ -234,6 +237,50 @@ TEST_F(ArmatureDisplay, MissingFrameGivesADisplayThatShowsNothing)
     EXPECT_EQ(body->getDisplayRenderNode()->getContentSize().width, 0);
     show(armature);
     EXPECT_EQ(at(10, 10), "0,0,0");
+}
+
+TEST_F(ArmatureDisplay, ParticleDisplayEmitsAtItsBone)
+{
+    PlistEntries e = basicEmitter();
+    e["startParticleSize"] = "16";
+    e["textureImageData"] = embeddedImage(8, 255, 255, 255, 255, true);
+    fixture->writeResource("armature/sparks.plist", particlePlist(e));
+
+    ArmatureRecords records("torch");
+    MMBoneData* flame = records.bone("flame", "", 60, 80);
+    extension::MMParticleDisplayData* sparks = extension::MMParticleDisplayData::create();
+    sparks->displayType = extension::DISPLAY_PARTICLE;
+    sparks->displayName = "armature/sparks.plist";
+    flame->addDisplayData(sparks);
+    ArmatureRecords::addSkin(records.bone("base", "", 20, 20), "blue.png");
+    MMMovementData* burn = records.movement("burn", 1, 0, 1, false);
+    ArmatureRecords::key(ArmatureRecords::track(burn, "flame"), 0, 0, 0);
+    ArmatureRecords::key(ArmatureRecords::track(burn, "base"), 0, 0, 0);
+    records.registerWithManager();
+    MMParticleSystem::setRandomSeed(3);
+    MMArmature* armature = MMArmature::create("torch");
+    ASSERT_NE(armature, nullptr);
+    MMBone* bone = armature->getBone("flame");
+    ASSERT_EQ(bone->getDisplayRenderNodeType(), extension::DISPLAY_PARTICLE);
+    auto* system = dynamic_cast<MMParticleSystemQuad*>(bone->getDisplayRenderNode());
+    ASSERT_NE(system, nullptr);
+    show(armature);
+    harness->frames(6, 1.0 / 30);
+    EXPECT_GT(system->getParticleCount(), 0u);
+    EXPECT_FLOAT_EQ(system->getPositionX(), 60);
+    auto px = harness->pixel(60, 80);
+    EXPECT_GT(px[0], 200);
+    EXPECT_LT(px[2], 50);
+    EXPECT_EQ(at(20, 20), "0,0,255");  // the skin still drawn around the particles
+    EXPECT_EQ(at(110, 20), "0,0,0");
+
+    // Hidden and shown again: the emission starts over.
+    bone->changeDisplayWithIndex(-1, false);
+    harness->frame(1.0 / 30);
+    EXPECT_EQ(at(60, 80), "0,0,0");
+    EXPECT_GT(system->getElapsed(), 0);
+    bone->changeDisplayWithIndex(0, false);
+    EXPECT_EQ(system->getElapsed(), 0);
 }
 
 }  // namespace
