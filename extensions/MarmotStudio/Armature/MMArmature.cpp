@@ -460,7 +460,9 @@ void MMArmature::draw()
         }
         case DISPLAY_ARMATURE: {
             MMArmature* armature = static_cast<MMArmature*>(node);
-            if (armature->getTextureAtlas() != m_pAtlas) flushAtlas();
+            // The nested armature goes on filling the current atlas and flushes it
+            // itself when its first skin needs another one.
+            armature->setTextureAtlas(m_pAtlas);
             armature->draw();
             m_pAtlas = armature->getTextureAtlas();
             break;

@@ -17,6 +17,7 @@
 #include "marmot/particle_nodes/MMParticleSystemQuad.h"
 #include "tests/marmot/particle_nodes/particle_test_support.h"
 #include "tests/marmot/sprite_nodes/sprite_test_support.h"
+#include "tests/support/ArmatureFixtures.h"
 #include "tests/support/SpriteSheetPacker.h"
 
 namespace marmot {
@@ -281,6 +282,64 @@ TEST_F(ArmatureDisplay, ParticleDisplayEmitsAtItsBone)
     EXPECT_GT(system->getElapsed(), 0);
     bone->changeDisplayWithIndex(0, false);
     EXPECT_EQ(system->getElapsed(), 0);
+}
+
+TEST_F(ArmatureDisplay, ExportedArmatureWithANestedArmatureDrawsInOneCallAndPlays)
+{
+    SpriteSheetPacker packer;
+    packer.addSolidFrame("hero_body_a.png", 12, 12, 255, 0, 0, 255);
+    packer.addSolidFrame("hero_body_b.png", 12, 12, 0, 255, 0, 255);
+    packer.addSolidFrame("weapon_blade.png", 6, 12, 0, 0, 255, 255);
+    ASSERT_TRUE(packer.pack());
+    ASSERT_TRUE(packer.writeFiles(fixture->resourcePath("hero"), "hero0", 2));
+    HeroExportOptions options;
+    options.version = 1.0f;
+    fixture->writeResource("hero/hero.ExportJson", heroExportJson(options));
+    extension::MMArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo("hero/hero.ExportJson");
+
+    MMArmature* hero = MMArmature::create("hero");
+    ASSERT_NE(hero, nullptr);
+    hero->retain();
+    MMBone* arm = hero->getBone("arm");
+    ASSERT_NE(arm->getChildArmature(), nullptr);
+    EXPECT_EQ(arm->getChildArmature()->getName(), "weapon");
+    EXPECT_EQ(hero->getBone("body")->getDisplayRenderNodeType(), extension::DISPLAY_SPRITE);
+
+    // The body's skin and the nested armature's blade share one sheet: one draw call.
+    hero->setPosition(40, 20);
+    hero->setScale(2);
+    showCounted(hero);
+    EXPECT_EQ(g_uNumberOfDraws, 1u);
+    int red = 0, blue = 0;
+    const std::vector<uint8_t>& frame = harness->lastFrame();
+    for (size_t i = 0; i + 3 < frame.size(); i += 4) {
+        red += frame[i] > 200 && frame[i + 1] < 50 && frame[i + 2] < 50;
+        blue += frame[i] < 50 && frame[i + 1] < 50 && frame[i + 2] > 200;
+    }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(blue, 50);
+
+    // "attack": a 2-frame transition, then 10 frames once; the body's frame 5 raises "strike".
+    scene->removeAllChildrenWithCleanup(true);
+    EventLog log;
+    log.listen(hero);
+    hero->getAnimation()->setFrameEventCallFunc(&log, frameEvent_selector(EventLog::onFrame));
+    hero->getAnimation()->play("attack");
+    for (int i = 0; i < 8; ++i) {
+        log.tick++;
+        hero->update(kTick);
+    }
+    ASSERT_EQ(log.events.size(), 2u);
+    EXPECT_EQ(log.events[0].tick, 1);
+    EXPECT_EQ(log.events[0].type, extension::MOVEMENT_START);
+    EXPECT_EQ(log.events[1].tick, 6);
+    EXPECT_EQ(log.events[1].type, extension::MOVEMENT_COMPLETE);
+    EXPECT_EQ(log.frameEvents, std::vector<std::string>({"strike@5"}));
+    // The arm shows nothing in "attack", which lets go of the weapon.
+    EXPECT_EQ(arm->getChildArmature(), nullptr);
+    hero->getAnimation()->setMovementEventCallFunc(nullptr, nullptr);
+    hero->getAnimation()->setFrameEventCallFunc(nullptr, nullptr);
+    hero->release();
 }
 
 }  // namespace
