@@ -31,11 +31,13 @@
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
+#include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/textures/MMTextureCache.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/ImageWriter.h"
 #include "tests/support/ResourceFixture.h"
+#include "tests/support/SpriteSheetPacker.h"
 
 using namespace marmot;
 using namespace marmot::extension;
@@ -588,4 +590,36 @@ TEST_F(MMBReaderTest, OlderAndScriptControlledFilesAndOwnerlessReads)
     reader->release();
     // The timeline holds the root through its outlets: let go of it.
     MMBReader::cleanUpNodeGraph(root);
+}
+
+TEST_F(MMBReaderTest, SpriteFramesComeFromTheSheetAndStepInTheTimeline)
+{
+    marmot::test::SpriteSheetPacker packer;
+    packer.addSolidFrame("a.png", 8, 8, 255, 0, 0, 255);
+    packer.addSolidFrame("b.png", 8, 12, 0, 255, 0, 255);
+    ASSERT_TRUE(packer.pack());
+    ASSERT_TRUE(packer.writeFiles(files->resourcePath("sheets"), "icons", 2));
+    files->writeResource("mmb/Icons.mmbi", compileLayout(R"({
+      "sequences": [{"id": 0, "name": "Flip", "duration": 1, "chainedId": -1}], "autoPlay": 0,
+      "root": {"class": "MMNode", "children": [
+        {"class": "MMSprite", "member": {"target": "owner", "name": "mIcon"},
+         "animations": [{"sequence": 0, "properties": [{"name": "displayFrame", "type": "SpriteFrame", "keyframes": [
+           {"time": 0, "easing": 1, "value": ["sheets/icons.plist", "a.png"]},
+           {"time": 0.5, "easing": 3, "easingOpt": 2, "value": ["sheets/icons.plist", "b.png"]}]}]}],
+         "properties": [{"name": "displayFrame", "type": "SpriteFrame", "value": ["sheets/icons.plist", "b.png"]}]},
+        {"class": "MMSprite", "properties": [
+          {"name": "displayFrame", "type": "SpriteFrame", "value": ["sheets/icons.plist", "missing.png"]}]}]}})"));
+    MMNode* root = read("mmb/Icons");
+    ASSERT_NE(root, nullptr);
+    MMSpriteFrameCache* frames = MMSpriteFrameCache::sharedSpriteFrameCache();
+    MMSprite* icon = dynamic_cast<MMSprite*>(owner->members.get("mIcon"));
+    ASSERT_NE(icon, nullptr);
+    // The first keyframe holds at once; the frame changes at the later keyframe.
+    EXPECT_TRUE(icon->isFrameDisplayed(frames->spriteFrameByName("a.png")));
+    scene->addChild(root);
+    run(0.4);
+    EXPECT_TRUE(icon->isFrameDisplayed(frames->spriteFrameByName("a.png")));
+    run(0.2);
+    EXPECT_TRUE(icon->isFrameDisplayed(frames->spriteFrameByName("b.png")));
+    EXPECT_EQ(icon->getContentSize().height, 12);
 }
