@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "armature_node_support.h"
+#include "marmot/base_nodes/MMRGBAProtocol.h"
 
 namespace marmot {
 namespace test {
@@ -250,6 +251,41 @@ TEST_F(Playback, MovementListPlaysEachOnceAndStartsTheNextBeforeTheCompleteIsDel
     EXPECT_EQ(log.events[3].type, MOVEMENT_COMPLETE);
     EXPECT_EQ(log.events[3].tick, 10);
     armature->getAnimation()->setMovementEventCallFunc(nullptr, nullptr);
+    armature->release();
+}
+
+TEST_F(Playback, KeyFrameColourIsTweenedAndMultipliedWithTheArmatureColour)
+{
+    ArmatureRecords records("lamp");
+    ArmatureRecords::addSkin(records.bone("bulb", "", 0, 0), "");
+    MMMovementData* glow = records.movement("glow", 9, 0, 8, false);
+    MMMovementBoneData* track = ArmatureRecords::track(glow, "bulb");
+    MMFrameData* bright = ArmatureRecords::key(track, 0, 0, 0);
+    MMFrameData* dim = ArmatureRecords::key(track, 8, 0, 0);
+    bright->useColorInfo = dim->useColorInfo = true;
+    bright->setColor(mmColor4B{255, 255, 255, 255});
+    dim->setColor(mmColor4B{55, 155, 255, 55});  // r, g, b, a
+    records.registerWithManager();
+    MMArmature* armature = make("lamp");
+    MMBone* bulb = armature->getBone("bulb");
+    auto* skin = dynamic_cast<MMRGBAProtocol*>(bulb->getDisplayRenderNode());
+    ASSERT_NE(skin, nullptr);
+
+    armature->getAnimation()->play("glow");
+    tick(armature, nullptr, 2);  // halfway
+    EXPECT_EQ(bulb->getTweenData()->r, 155);
+    EXPECT_EQ(bulb->getTweenData()->a, 155);
+    EXPECT_EQ(skin->getColor().r, 155);
+    EXPECT_EQ(skin->getColor().g, 205);
+    EXPECT_EQ(skin->getColor().b, 255);
+    EXPECT_EQ(skin->getOpacity(), 155);
+
+    // The armature's colour and opacity reach the skin multiplied with the frame's.
+    armature->setColor(mmc3(128, 255, 0));
+    armature->setOpacity(128);
+    EXPECT_EQ(skin->getColor().r, 155 * 128 / 255);
+    EXPECT_EQ(skin->getColor().b, 0);
+    EXPECT_EQ(skin->getOpacity(), 128 * 155 / 255);
     armature->release();
 }
 
