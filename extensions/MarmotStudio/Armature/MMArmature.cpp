@@ -14,6 +14,7 @@
 #include "extensions/MarmotStudio/Armature/datas/MMFrameData.h"
 #include "extensions/MarmotStudio/Armature/datas/MMMovementBoneData.h"
 #include "extensions/MarmotStudio/Armature/datas/MMMovementData.h"
+#include "extensions/MarmotStudio/Armature/display/MMDecorativeDisplay.h"
 #include "extensions/MarmotStudio/Armature/display/MMDisplayManager.h"
 #include "extensions/MarmotStudio/Armature/display/MMSkin.h"
 #include "extensions/MarmotStudio/Armature/physics/ColliderBody.h"
@@ -255,7 +256,20 @@ void MMArmature::setParentBone(MMBone* parentBone)
 {
     m_pParentBone = parentBone;
     MMDictElement* element = nullptr;
-    MMDICT_FOREACH(m_pBoneDic, element) { static_cast<MMBone*>(element->getObject())->setArmature(this); }
+    MMDICT_FOREACH(m_pBoneDic, element)
+    {
+        MMBone* bone = static_cast<MMBone*>(element->getObject());
+        bone->setArmature(this);
+        // Its transforms were composed with the old parent bone.
+        bone->setTransformDirty(true);
+        // The skins fill the atlases of the new top-level armature (their own when alone).
+        MMObject* object = nullptr;
+        MMARRAY_FOREACH(bone->getDisplayManager()->getDecorativeDisplayList(), object)
+        {
+            MMSkin* skin = dynamic_cast<MMSkin*>(static_cast<MMDecorativeDisplay*>(object)->getDisplay());
+            if (skin) skin->setBone(bone);
+        }
+    }
 }
 
 MMTextureAtlas* MMArmature::getTexureAtlasWithTexture(MMTexture2D* texture)

@@ -55,6 +55,14 @@ MMBone::MMBone()
 
 MMBone::~MMBone()
 {
+    // Nested armatures made for this bone's displays may be held elsewhere: they
+    // must not keep pointing at it.
+    MMObject* object = nullptr;
+    MMARRAY_FOREACH(m_pDisplayManager ? m_pDisplayManager->getDecorativeDisplayList() : nullptr, object)
+    {
+        MMArmature* nested = dynamic_cast<MMArmature*>(static_cast<MMDecorativeDisplay*>(object)->getDisplay());
+        if (nested && nested->getParentBone() == this) nested->setParentBone(nullptr);
+    }
     if (m_pChildBones) m_pChildBones->release();
     if (m_pTween) m_pTween->release();
     if (m_pDisplayManager) m_pDisplayManager->release();

@@ -245,10 +245,19 @@ TEST_F(ArmatureNode, NestedArmatureFollowsItsParentBone)
     EXPECT_NEAR(edge->getWorldInfo()->skewX, r, 1e-5);
 
     // Hiding the arm's display lets go of the nested armature.
+    blade->retain();
     armBone->changeDisplayWithIndex(-1, true);
     EXPECT_EQ(armBone->getChildArmature(), nullptr);
     EXPECT_EQ(blade->getParentBone(), nullptr);
+
+    // Shown again, then outliving its parent armature: it forgets the bone.
+    armBone->changeDisplayWithIndex(0, true);
+    EXPECT_EQ(blade->getParentBone(), armBone);
     knight->release();
+    MMPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ(blade->getParentBone(), nullptr);
+    blade->update(kTick);
+    blade->release();
 }
 
 TEST_F(ArmatureNode, ArmatureThatShowsItselfIsNotNestedForEver)

@@ -8,6 +8,7 @@
 #include "extensions/MarmotStudio/Armature/datas/MMContourData.h"
 #include "extensions/MarmotStudio/Armature/datas/MMContourVertex2.h"
 #include "extensions/MarmotStudio/Armature/datas/MMTextureData.h"
+#include "extensions/MarmotStudio/Armature/display/MMDecorativeDisplay.h"
 #include "extensions/MarmotStudio/Armature/display/MMDisplayManager.h"
 #include "extensions/MarmotStudio/Armature/display/MMSkin.h"
 #include "extensions/MarmotStudio/Armature/physics/ColliderBody.h"
@@ -339,7 +340,26 @@ TEST_F(ArmatureDisplay, ExportedArmatureWithANestedArmatureDrawsInOneCallAndPlay
     EXPECT_EQ(arm->getChildArmature(), nullptr);
     hero->getAnimation()->setMovementEventCallFunc(nullptr, nullptr);
     hero->getAnimation()->setFrameEventCallFunc(nullptr, nullptr);
+
+    // The weapon outlives the hero: it stands alone and draws with atlases of its own.
+    MMArmature* weapon =
+        static_cast<MMArmature*>(arm->getDisplayManager()->getDecorativeDisplayByIndex(0)->getDisplay());
+    weapon->retain();
     hero->release();
+    MMPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ(weapon->getParentBone(), nullptr);
+    weapon->setPosition(64, 64);
+    weapon->setScale(2);
+    showCounted(weapon);
+    EXPECT_EQ(g_uNumberOfDraws, 1u);
+    blue = 0;
+    for (size_t i = 0; i + 3 < harness->lastFrame().size(); i += 4) {
+        const uint8_t* p = &harness->lastFrame()[i];
+        blue += p[0] < 50 && p[1] < 50 && p[2] > 200;
+    }
+    EXPECT_GT(blue, 50);
+    scene->removeAllChildrenWithCleanup(true);
+    weapon->release();
 }
 
 }  // namespace
