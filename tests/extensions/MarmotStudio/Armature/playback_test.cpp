@@ -289,6 +289,26 @@ TEST_F(Playback, KeyFrameColourIsTweenedAndMultipliedWithTheArmatureColour)
     armature->release();
 }
 
+TEST_F(Playback, CallbackThatPlaysAgainGetsTheNewStartInTheSameUpdate)
+{
+    MMArmature* armature = walker(0, 20, false);
+    EventLog log;
+    log.listen(armature);
+    int restarts = 0;
+    log.onEvent = [&](int type) {
+        if (type == MOVEMENT_COMPLETE && restarts++ == 0) armature->getAnimation()->play("move");
+    };
+    armature->getAnimation()->play("move");
+    tick(armature, &log, 20);
+    typedef std::vector<std::pair<int, int>> Events;
+    EXPECT_EQ(timeline(log), (Events{{0, MOVEMENT_START},
+                                     {10, MOVEMENT_COMPLETE},
+                                     {10, MOVEMENT_START},
+                                     {20, MOVEMENT_COMPLETE}}));
+    armature->getAnimation()->setMovementEventCallFunc(nullptr, nullptr);
+    armature->release();
+}
+
 // Counts its calls; used to see that a destroyed target is never called.
 class CountingTarget : public MMObject {
 public:
