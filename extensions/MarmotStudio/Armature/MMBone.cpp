@@ -140,23 +140,27 @@ void MMBone::update(float delta)
     }
 
     if (m_bBoneTransformDirty) {
-        // Composed into a copy: the tween data keeps the pose relative to the rest
+        // Composed into locals: the tween data keeps the pose relative to the rest
         // pose, so a bone made dirty by its parent while its own track holds still
         // does not add the rest pose a second time.
-        MMBaseData pose;
-        pose.copy(m_pTweenData);
+        float x = m_pTweenData->x, y = m_pTweenData->y;
+        float scaleX = m_pTweenData->scaleX, scaleY = m_pTweenData->scaleY;
+        float skewX = m_pTweenData->skewX, skewY = m_pTweenData->skewY;
         if (m_fDataVersion >= kVersionCombined) {
-            MMTransformHelp::nodeConcat(pose, *m_pBoneData);
-            pose.scaleX -= 1;
-            pose.scaleY -= 1;
+            x += m_pBoneData->x;
+            y += m_pBoneData->y;
+            scaleX = scaleX + m_pBoneData->scaleX - 1;
+            scaleY = scaleY + m_pBoneData->scaleY - 1;
+            skewX += m_pBoneData->skewX;
+            skewY += m_pBoneData->skewY;
         }
 
-        m_pWorldInfo->x = pose.x + m_obPosition.x;
-        m_pWorldInfo->y = pose.y + m_obPosition.y;
-        m_pWorldInfo->scaleX = pose.scaleX * m_fScaleX;
-        m_pWorldInfo->scaleY = pose.scaleY * m_fScaleY;
-        m_pWorldInfo->skewX = pose.skewX + m_fSkewX + m_fRotationX;
-        m_pWorldInfo->skewY = pose.skewY + m_fSkewY - m_fRotationY;
+        m_pWorldInfo->x = x + m_obPosition.x;
+        m_pWorldInfo->y = y + m_obPosition.y;
+        m_pWorldInfo->scaleX = scaleX * m_fScaleX;
+        m_pWorldInfo->scaleY = scaleY * m_fScaleY;
+        m_pWorldInfo->skewX = skewX + m_fSkewX + m_fRotationX;
+        m_pWorldInfo->skewY = skewY + m_fSkewY - m_fRotationY;
 
         if (m_pParentBone) {
             applyParentTransform(m_pParentBone);

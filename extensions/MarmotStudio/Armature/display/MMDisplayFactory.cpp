@@ -167,7 +167,8 @@ void MMDisplayFactory::updateArmatureDisplay(MMBone* bone, MMNode* display, floa
 
 void MMDisplayFactory::updateParticleDisplay(MMBone* bone, MMNode* display, float dt)
 {
-    MMBaseData node;
+    // Scratch record, reused: main thread only.
+    static MMBaseData node;
     MMTransformHelp::matrixToNode(bone->nodeToArmatureTransform(), node);
     display->setPosition(node.x, node.y);
     display->setScaleX(node.scaleX);
