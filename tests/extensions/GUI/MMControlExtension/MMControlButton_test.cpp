@@ -10,6 +10,7 @@
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "tests/marmot/sprite_nodes/sprite_test_support.h"
+#include "tests/support/SpriteSheetPacker.h"
 
 using namespace marmot;
 using namespace marmot::extension;
@@ -348,4 +349,47 @@ TEST_F(ButtonTest, ColourAndOpacityGoToTheBackgroundsNotTheLabels)
     EXPECT_EQ(b->getOpacity(), 77);
     EXPECT_TRUE(mmc3BEqual(label->getColor(), before));
     EXPECT_TRUE(b->isOpacityModifyRGB());
+}
+
+TEST_F(ButtonTest, EachStateDrawsItsOwnBackgroundFrame)
+{
+    test::SpriteSheetPacker p;
+    p.addSolidFrame("up", 30, 30, 0, 0, 255, 255);
+    p.addSolidFrame("down", 30, 30, 255, 0, 0, 255, 0, {false, true, {}});
+    p.addSolidFrame("off", 30, 30, 0, 255, 0, 255);
+    ASSERT_TRUE(p.pack());
+    ASSERT_TRUE(p.writeFiles(fixture->resourcePath("sheets"), "button", 2));
+    frames()->addSpriteFramesWithFile("sheets/button.plist");
+
+    MMControlButton* b = button();
+    b->setBackgroundSpriteFrameForState(frames()->spriteFrameByName("up"), MMControlStateNormal);
+    b->setBackgroundSpriteFrameForState(frames()->spriteFrameByName("down"), MMControlStateHighlighted);
+    b->setBackgroundSpriteFrameForState(frames()->spriteFrameByName("off"), MMControlStateDisabled);
+    b->setBackgroundSpriteFrameForState(nullptr, MMControlStateDisabled);  // ignored
+    harness->frame(1.0 / 60);
+    // 40x20 centred at (64, 64): the preferred size reached every state's background.
+    EXPECT_EQ(test::rgb(harness->pixel(64, 64)), "0,0,255");
+    EXPECT_EQ(test::rgb(harness->pixel(46, 56)), "0,0,255");
+    EXPECT_EQ(test::rgb(harness->pixel(42, 64)), "0,0,0");
+    EXPECT_EQ(test::rgb(harness->pixel(64, 76)), "0,0,0");
+
+    down(64, 64);
+    harness->frame(1.0 / 60);
+    EXPECT_EQ(test::rgb(harness->pixel(64, 64)), "255,0,0");
+    EXPECT_EQ(test::rgb(harness->pixel(82, 72)), "255,0,0");
+    up(64, 64);
+    harness->frame(1.0 / 60);
+    EXPECT_EQ(test::rgb(harness->pixel(64, 64)), "0,0,255");
+
+    b->setEnabled(false);
+    harness->frame(1.0 / 60);
+    EXPECT_EQ(test::rgb(harness->pixel(64, 64)), "0,255,0");
+
+    // Colour reaches every state's background: blue tinted by (255, 0, 0) is black.
+    b->setEnabled(true);
+    b->setColor(mmc3(255, 0, 0));
+    harness->frame(1.0 / 60);
+    EXPECT_EQ(test::rgb(harness->pixel(64, 64)), "0,0,0");
+    EXPECT_TRUE(mmc3BEqual(b->getBackgroundSpriteForState(MMControlStateDisabled)->getColor(), mmc3(255, 0, 0)));
+    take();
 }
