@@ -10,6 +10,7 @@
 
 #include "marmot/MMConfiguration.h"
 #include "marmot/MMDirector.h"
+#include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/platform/linux/MMGL.h"
@@ -76,6 +77,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(particleGL()); }
     void TearDown() override
     {
+        // Systems hold a scheduled update (which keeps them alive) until cleaned up.
+        MMDirector::sharedDirector()->getScheduler()->unscheduleAllWithMinPriority(1);
         MMPoolManager::sharedPoolManager()->pop();
         MMTextureCache::purgeSharedTextureCache();
     }
