@@ -235,6 +235,30 @@ TEST_F(TableViewTest, RowsOfDifferentHeightsAndTheirBorders)
     EXPECT_EQ(t->_indexFromOffset(MMPoint(0, 95)), 0u);  // near the top: the first row
 }
 
+TEST_F(TableViewTest, AHorizontalListLaysRowsOutAlongX)
+{
+    struct Wide : Rows {
+        Wide() : Rows(10) {}
+        MMSize tableCellSizeForIndex(MMTableView*, unsigned int) override { return MMSize(50, 300); }
+    } wide;
+    MMTableView* t = MMTableView::create(&wide, MMSize(120, 300));
+    t->setDirection(kMMScrollViewDirectionHorizontal);
+    t->reloadData();
+    t->setPosition(10, 10);
+    scene->addChild(t);
+    frames(1);
+    EXPECT_EQ(t->getContentSize().width, 500);
+    EXPECT_EQ(used(t, 10), range(0, 2));
+    EXPECT_EQ(t->cellAtIndex(2)->getPosition().x, 100);
+
+    touch(kBegin, 100, 100);
+    touch(kMove, 90, 100);
+    touch(kMove, 30, 100);  // content left by 60: row 0 leaves, row 3 comes in
+    touch(kCancel, 30, 100);
+    EXPECT_EQ(t->getContentOffset().x, -60);
+    EXPECT_EQ(used(t, 10), range(1, 3));
+}
+
 namespace {
 class Key : public MMObject, public MMSortableObject {
 public:
