@@ -207,3 +207,32 @@ TEST_F(LabelBMFont, FontSetAfterCreationLaysTheTextOut)
     show(label);
     EXPECT_TRUE(test::near(harness->pixel(13, 18), 255, 0, 0)) << test::rgb(harness->pixel(13, 18));
 }
+
+TEST_F(LabelBMFont, MalformedLinesAreDroppedWithoutHarm)
+{
+    const char* texts[] = {
+        "",
+        "char",
+        "char id=",
+        "char id=65 x=1 y=2 width=3 height=4 xoffset=0 yoffset=0 xadvance=",
+        "page id=0 file=\"unterminated",
+        "common lineHeight=",
+        "info face padding=1,2",
+        "kerning first=65 second=",
+        "char id=abc x=y y=1 width=2 height=3 xoffset=4 yoffset=5 xadvance=6",
+        "\n\n\r\n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        MMBMFontConfiguration* c = new MMBMFontConfiguration();
+        EXPECT_TRUE(c->initWithText(text, "fonts/x.fnt"));
+        EXPECT_TRUE(c->getCharacterSet()->empty());
+        EXPECT_TRUE(c->m_pKerningDictionary.empty());
+        EXPECT_EQ(c->m_nCommonHeight, 0);
+        c->release();
+    }
+    // A label over such a font shows nothing and has no size.
+    fixture->writeResource("fonts/empty.fnt", "info face=\"x\"\n");
+    MMLabelBMFont* label = MMLabelBMFont::create("AB", "fonts/empty.fnt");
+    if (label) EXPECT_FLOAT_EQ(label->getContentSize().width, 0);
+}
