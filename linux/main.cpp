@@ -1,11 +1,14 @@
 // Process entry of the client on Linux. Until the game's main scene exists it
-// runs the engine's demo: the application with an empty running scene.
+// runs the engine's demo scene (linux/DemoScene).
 //   marmot-client [--frames N] [--screenshot FILE] [--size WxH]
 // --frames N ends after N frames; --screenshot writes the last frame as a PNG.
+// A run of N frames also steps the engine clock by one frame interval per
+// frame, so its animations (and screenshot) do not depend on machine speed.
 // Headless with SDL_VIDEODRIVER=offscreen.
+#include "linux/DemoScene.h"
 #include "marmot/MMDirector.h"
-#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/platform/MMApplication.h"
+#include "marmot/platform/MMTime.h"
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMScreenshot.h"
@@ -71,7 +74,17 @@ bool parseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
-// The engine's demo application: the game's start-up settings, one empty scene.
+// The clock of a run of N frames, in microseconds: moved on by each frame.
+std::int64_t s_steppedClockMicros = 0;
+
+int steppedClock(struct mm_timeval* tv)
+{
+    tv->tv_sec = s_steppedClockMicros / 1000000;
+    tv->tv_usec = static_cast<std::int32_t>(s_steppedClockMicros % 1000000);
+    return 0;
+}
+
+// The engine's demo application: the game's start-up settings, the demo scene.
 class DemoApplication : public MMApplication {
 public:
     bool applicationDidFinishLaunching() override
@@ -88,7 +101,7 @@ public:
 
         director->setAnimationInterval(1.0 / 30);
         director->setDepthTest(false);
-        director->runWithScene(MMScene::create());
+        director->runWithScene(DemoScene::create());
         return true;
     }
 
@@ -113,16 +126,27 @@ int main(int argc, char** argv)
     DemoApplication app;
     MMDirectorCaller* caller = MMDirectorCaller::sharedDirectorCaller();
     caller->setFrameLimit(options.frames);
-    if (!options.screenshot.empty()) {
+    if (options.frames > 0) {
+        struct mm_timeval now;
+        MMTime::gettimeofdayMarmot(&now, nullptr);
+        // From a whole second, so every run sees the same frame deltas.
+        s_steppedClockMicros = now.tv_sec * 1000000;
+        MMTime::setClockFunction(steppedClock);
+    }
+    if (!options.screenshot.empty() || options.frames > 0) {
         unsigned int last = options.frames;
-        caller->setFrameCallback([view, last](unsigned int framesRun) {
+        bool capture = !options.screenshot.empty();
+        caller->setFrameCallback([view, caller, last, capture](unsigned int framesRun) {
+            if (last > 0 && framesRun > 0)
+                s_steppedClockMicros += static_cast<std::int64_t>(caller->interval()) * 1000000 / 60;
             // Without a frame limit any frame may be the last one.
-            if (last == 0 || framesRun + 1 == last)
+            if (capture && (last == 0 || framesRun + 1 == last))
                 view->requestCapture();
         });
     }
 
     app.run();
+    MMTime::setClockFunction(nullptr);
 
     if (!options.screenshot.empty()) {
         std::vector<std::uint8_t> pixels;
