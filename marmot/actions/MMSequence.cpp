@@ -1,7 +1,7 @@
 #include "marmot/actions/MMSequence.h"
 
 #include "marmot/MMMacros.h"
-#include "marmot/actions/ExtraAction.h"
+#include "marmot/actions/MMActionChain.h"
 #include "marmot/cocoa/MMArray.h"
 
 namespace marmot {
@@ -36,32 +36,21 @@ MMSequence* MMSequence::create(MMFiniteTimeAction* pAction1, ...)
     return pRet;
 }
 
+namespace {
+MMFiniteTimeAction* makeSequencePair(MMFiniteTimeAction* pOne, MMFiniteTimeAction* pTwo)
+{
+    return MMSequence::createWithTwoActions(pOne, pTwo);
+}
+} // namespace
+
 MMSequence* MMSequence::createWithVariableList(MMFiniteTimeAction* pAction1, va_list args)
 {
-    if (pAction1 == nullptr)
-        return nullptr;
-    MMFiniteTimeAction* pPrev = pAction1;
-    bool oneAction = true;
-    while (MMFiniteTimeAction* pNow = va_arg(args, MMFiniteTimeAction*)) {
-        pPrev = createWithTwoActions(pPrev, pNow);
-        oneAction = false;
-    }
-    if (oneAction)
-        pPrev = createWithTwoActions(pPrev, ExtraAction::create());
-    return static_cast<MMSequence*>(pPrev);
+    return static_cast<MMSequence*>(mmChainActionList(pAction1, args, &makeSequencePair));
 }
 
 MMSequence* MMSequence::create(MMArray* arrayOfActions)
 {
-    unsigned int count = arrayOfActions ? arrayOfActions->count() : 0;
-    if (count == 0)
-        return nullptr;
-    MMFiniteTimeAction* pPrev = static_cast<MMFiniteTimeAction*>(arrayOfActions->objectAtIndex(0));
-    if (count == 1)
-        return createWithTwoActions(pPrev, ExtraAction::create());
-    for (unsigned int i = 1; i < count; ++i)
-        pPrev = createWithTwoActions(pPrev, static_cast<MMFiniteTimeAction*>(arrayOfActions->objectAtIndex(i)));
-    return static_cast<MMSequence*>(pPrev);
+    return static_cast<MMSequence*>(mmChainActionArray(arrayOfActions, &makeSequencePair));
 }
 
 bool MMSequence::initWithTwoActions(MMFiniteTimeAction* pActionOne, MMFiniteTimeAction* pActionTwo)

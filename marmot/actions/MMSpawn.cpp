@@ -1,7 +1,7 @@
 #include "marmot/actions/MMSpawn.h"
 
 #include "marmot/MMMacros.h"
-#include "marmot/actions/ExtraAction.h"
+#include "marmot/actions/MMActionChain.h"
 #include "marmot/actions/MMDelayTime.h"
 #include "marmot/actions/MMSequence.h"
 #include "marmot/cocoa/MMArray.h"
@@ -37,32 +37,21 @@ MMSpawn* MMSpawn::create(MMFiniteTimeAction* pAction1, ...)
     return pRet;
 }
 
+namespace {
+MMFiniteTimeAction* makeSpawnPair(MMFiniteTimeAction* pOne, MMFiniteTimeAction* pTwo)
+{
+    return MMSpawn::createWithTwoActions(pOne, pTwo);
+}
+} // namespace
+
 MMSpawn* MMSpawn::createWithVariableList(MMFiniteTimeAction* pAction1, va_list args)
 {
-    if (pAction1 == nullptr)
-        return nullptr;
-    MMFiniteTimeAction* pPrev = pAction1;
-    bool oneAction = true;
-    while (MMFiniteTimeAction* pNow = va_arg(args, MMFiniteTimeAction*)) {
-        pPrev = createWithTwoActions(pPrev, pNow);
-        oneAction = false;
-    }
-    if (oneAction)
-        pPrev = createWithTwoActions(pPrev, ExtraAction::create());
-    return static_cast<MMSpawn*>(pPrev);
+    return static_cast<MMSpawn*>(mmChainActionList(pAction1, args, &makeSpawnPair));
 }
 
 MMSpawn* MMSpawn::create(MMArray* arrayOfActions)
 {
-    unsigned int count = arrayOfActions ? arrayOfActions->count() : 0;
-    if (count == 0)
-        return nullptr;
-    MMFiniteTimeAction* pPrev = static_cast<MMFiniteTimeAction*>(arrayOfActions->objectAtIndex(0));
-    if (count == 1)
-        return createWithTwoActions(pPrev, ExtraAction::create());
-    for (unsigned int i = 1; i < count; ++i)
-        pPrev = createWithTwoActions(pPrev, static_cast<MMFiniteTimeAction*>(arrayOfActions->objectAtIndex(i)));
-    return static_cast<MMSpawn*>(pPrev);
+    return static_cast<MMSpawn*>(mmChainActionArray(arrayOfActions, &makeSpawnPair));
 }
 
 bool MMSpawn::initWithTwoActions(MMFiniteTimeAction* pAction1, MMFiniteTimeAction* pAction2)
