@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "marmot/actions/MMBounceTime.h"
+
 namespace marmot {
 namespace extension {
 
@@ -17,22 +19,6 @@ float elasticPeriod(const float* params, int count)
     if (params && count >= 1 && params[0] != 0.0f) return params[0];
     return kDefaultPeriod;
 }
-// The engine's bounce curve (kept local: the easing actions own the shared one).
-float bounceTime(float time)
-{
-    if (time < 1 / 2.75f) return 7.5625f * time * time;
-    if (time < 2 / 2.75f) {
-        time -= 1.5f / 2.75f;
-        return 7.5625f * time * time + 0.75f;
-    }
-    if (time < 2.5f / 2.75f) {
-        time -= 2.25f / 2.75f;
-        return 7.5625f * time * time + 0.9375f;
-    }
-    time -= 2.625f / 2.75f;
-    return 7.5625f * time * time + 0.984375f;
-}
-
 }  // namespace
 
 float MMTweenFunction::tweenTo(float time, MMTweenType type, const float* easingParam, int easingParamCount)
