@@ -7,6 +7,8 @@
 // Run: SDL_VIDEODRIVER=offscreen build/default/bench/bench_armature_bench
 #include <benchmark/benchmark.h>
 
+#include "BenchView.h"
+
 #include <malloc.h>
 
 #include <cstdio>
@@ -45,13 +47,6 @@ const int kArmatures = 100;
 const int kBones = 20;
 const int kWidth = 640;
 const int kHeight = 960;
-
-class BenchApplication : public MMApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
 
 MMScene* g_scene = nullptr;
 
@@ -136,14 +131,9 @@ bool start()
     static bool s_ok = false;
     if (s_started) return s_ok;
     s_started = true;
-    static BenchApplication s_app;
-    (void)s_app;
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    MMEGLView* view = MMEGLView::sharedOpenGLView();
-    if (!view->createWindow("bench", kWidth, kHeight)) return false;
+    if (!bench::openHeadlessView(kWidth, kHeight))
+        return false;
     MMDirector* director = MMDirector::sharedDirector();
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
     g_scene = MMScene::create();
     g_scene->retain();
     director->runWithScene(g_scene);

@@ -4,6 +4,8 @@
 // items_per_second is frames per second; each frame is finished (glFinish).
 #include <benchmark/benchmark.h>
 
+#include "BenchView.h"
+
 #include "marmot/MMDirector.h"
 #include "marmot/draw_nodes/MMDrawingPrimitives.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
@@ -17,13 +19,6 @@
 namespace {
 
 using namespace marmot;
-
-class BenchApplication : public MMApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
 
 // 1,000 small filled rectangles and outlines spread over the design area.
 class PrimitivesScene : public MMScene {
@@ -52,16 +47,9 @@ public:
 
 bool startDirector(MMScene* (*makeScene)())
 {
-    static BenchApplication s_app;
-    (void)s_app;
-    if (!std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    MMEGLView* view = MMEGLView::sharedOpenGLView();
-    if (!view->createWindow("bench", 640, 960))
+    if (!bench::openHeadlessView(640, 960))
         return false;
     MMDirector* director = MMDirector::sharedDirector();
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(640, 960, kResolutionShowAll);
     director->runWithScene(makeScene());
     return true;
 }

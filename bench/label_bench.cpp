@@ -5,6 +5,8 @@
 // Run: SDL_VIDEODRIVER=offscreen build/default/bench/bench_label_bench
 #include <benchmark/benchmark.h>
 
+#include "BenchView.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,26 +23,14 @@ namespace {
 
 using namespace marmot;
 
-class BenchApplication : public MMApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 bool startDirector()
 {
     static bool s_started = false;
     static bool s_ok = false;
     if (s_started) return s_ok;
     s_started = true;
-    static BenchApplication s_app;
-    (void)s_app;
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    MMEGLView* view = MMEGLView::sharedOpenGLView();
-    if (!view->createWindow("bench", 640, 960)) return false;
-    MMDirector::sharedDirector()->setOpenGLView(view);
-    view->setDesignResolutionSize(640, 960, kResolutionShowAll);
+    if (!bench::openHeadlessView(640, 960))
+        return false;
     s_ok = true;
     return s_ok;
 }

@@ -8,6 +8,8 @@
 // Run: SDL_VIDEODRIVER=offscreen build/default/bench/bench_particle_bench
 #include <benchmark/benchmark.h>
 
+#include "BenchView.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <malloc.h>
@@ -33,13 +35,6 @@ const int kHeight = 960;
 const int kEmitters = 5;
 const unsigned int kParticles = 500;
 
-class BenchApplication : public MMApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 MMScene* g_scene = nullptr;
 MMTexture2D* g_texture = nullptr;
 
@@ -49,14 +44,9 @@ bool startDirector()
     static bool s_ok = false;
     if (s_started) return s_ok;
     s_started = true;
-    static BenchApplication s_app;
-    (void)s_app;
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    MMEGLView* view = MMEGLView::sharedOpenGLView();
-    if (!view->createWindow("bench", kWidth, kHeight)) return false;
+    if (!bench::openHeadlessView(kWidth, kHeight))
+        return false;
     MMDirector* director = MMDirector::sharedDirector();
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
     g_scene = MMScene::create();
     g_scene->retain();
     director->runWithScene(g_scene);

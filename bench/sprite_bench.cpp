@@ -9,6 +9,8 @@
 // (the machine should be otherwise idle: the rasteriser uses every core).
 #include <benchmark/benchmark.h>
 
+#include "BenchView.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,13 +45,6 @@ const int kSprites = 10000;
 const int kWidth = 640;
 const int kHeight = 960;
 
-class BenchApplication : public MMApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 MMScene* g_scene = nullptr;
 MMTexture2D* g_texture = nullptr;
 
@@ -59,14 +54,9 @@ bool startDirector()
     static bool s_ok = false;
     if (s_started) return s_ok;
     s_started = true;
-    static BenchApplication s_app;
-    (void)s_app;
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    MMEGLView* view = MMEGLView::sharedOpenGLView();
-    if (!view->createWindow("bench", kWidth, kHeight)) return false;
+    if (!bench::openHeadlessView(kWidth, kHeight))
+        return false;
     MMDirector* director = MMDirector::sharedDirector();
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
     g_scene = MMScene::create();
     g_scene->retain();
     director->runWithScene(g_scene);
