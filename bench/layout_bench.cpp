@@ -6,13 +6,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchView.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <SDL.h>
 #include <png.h>
 
 #include "extensions/MMBReader/MMBLayoutDocument.h"
@@ -20,13 +21,11 @@
 #include "extensions/MMBReader/MMBPropertyType.h"
 #include "extensions/MMBReader/MMBReader.h"
 #include "extensions/MMBReader/MMNodeLoaderLibrary.h"
-#include "marmot/MMConfiguration.h"
 #include "marmot/MMDirector.h"
 #include "marmot/base_nodes/MMNode.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/platform/MMFileUtils.h"
-#include "marmot/platform/linux/MMGL.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/textures/MMTextureCache.h"
 
@@ -168,22 +167,8 @@ struct Environment {
     bool ok = false;
     Environment()
     {
-        char pattern[] = "/tmp/marmot-bench-XXXXXX";
-        root = mkdtemp(pattern) ? pattern : "/tmp/marmot-bench";
-        setenv("MARMOT_RESOURCE_DIR", (root + "/res").c_str(), 1);
-        setenv("MARMOT_DATA_DIR", (root + "/data").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window) return;
-        SDL_GLContext context = SDL_GL_CreateContext(window);
-        if (!context) return;
-        SDL_GL_MakeCurrent(window, context);
-        mmGLLoadExtensions();
-        MMConfiguration::sharedConfiguration()->gatherGPUInfo();
+        bench::useTempFolders(root);
+        if (!bench::makeGLContext()) return;
         for (int k = 0; k < 4; ++k) {
             const std::string png = makePng(64, static_cast<uint8_t>(40 * k + 20));
             writeFile(root + "/res/image/icon" + std::to_string(k) + ".png", png.data(), png.size());

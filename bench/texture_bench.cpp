@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchView.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,11 +14,9 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
 #include <png.h>
 #include <zlib.h>
 
-#include "marmot/MMConfiguration.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/platform/MMImage.h"
 #include "marmot/platform/linux/MMGL.h"
@@ -106,22 +106,8 @@ struct Environment {
 
     Environment()
     {
-        char pattern[] = "/tmp/marmot-bench-XXXXXX";
-        root = mkdtemp(pattern) ? pattern : "/tmp/marmot-bench";
-        setenv("MARMOT_RESOURCE_DIR", (root + "/res").c_str(), 1);
-        setenv("MARMOT_DATA_DIR", (root + "/data").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window) return;
-        SDL_GLContext context = SDL_GL_CreateContext(window);
-        if (!context) return;
-        SDL_GL_MakeCurrent(window, context);
-        mmGLLoadExtensions();
-        MMConfiguration::sharedConfiguration()->gatherGPUInfo();
+        bench::useTempFolders(root);
+        if (!bench::makeGLContext()) return;
         ZipUtils::mmSetPvrEncryptionKey(kKey[0], kKey[1], kKey[2], kKey[3]);
         writeFile(root + "/res/image/big.png", makePng(1024));
         writeFile(root + "/res/image/big.pvr.mmz", makeMMZ(2048));

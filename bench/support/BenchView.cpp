@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 
+#include <SDL.h>
+
+#include "marmot/MMConfiguration.h"
 #include "marmot/MMDirector.h"
 #include "marmot/platform/MMApplication.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/platform/linux/MMGL.h"
 
 namespace marmot {
 namespace bench {
@@ -30,6 +34,34 @@ bool openHeadlessView(int width, int height)
         return false;
     MMDirector::sharedDirector()->setOpenGLView(view);
     view->setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height), kResolutionShowAll);
+    return true;
+}
+
+void useTempFolders(std::string& root)
+{
+    char pattern[] = "/tmp/marmot-bench-XXXXXX";
+    root = mkdtemp(pattern) ? pattern : "/tmp/marmot-bench";
+    setenv("MARMOT_RESOURCE_DIR", (root + "/res").c_str(), 1);
+    setenv("MARMOT_DATA_DIR", (root + "/data").c_str(), 1);
+}
+
+bool makeGLContext()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window)
+        return false;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context)
+        return false;
+    SDL_GL_MakeCurrent(window, context);
+    mmGLLoadExtensions();
+    MMConfiguration::sharedConfiguration()->gatherGPUInfo();
     return true;
 }
 

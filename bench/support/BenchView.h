@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace marmot {
 namespace bench {
 
@@ -7,6 +9,14 @@ namespace bench {
 // and gives it to the director with a show-all design size of the same size.
 // Callers that need it once per process keep their own guard.
 bool openHeadlessView(int width = 640, int height = 960);
+
+// Points the resource and data folders at "<root>/res" and "<root>/data" of a
+// fresh temp folder, whose path goes to `root`.
+void useTempFolders(std::string& root);
+
+// A bare GLES 2.0 context (no director) with the engine's extensions and GPU
+// limits gathered, for benchmarks of textures and loaders.
+bool makeGLContext();
 
 } // namespace bench
 } // namespace marmot
