@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "Classes/framework/ConfigTXT.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 
@@ -86,7 +85,6 @@ void ResourceFixture::resetEngineFiles()
     MMFileUtils::clearXorFile();
     MMFileUtils::purgeFileUtils();
     MMUserDefault::purgeSharedUserDefault();
-    ConfigTXT::resetForTests();
 }
 
 void ResourceFixture::writeBundleInfo(const std::string& identifier, const std::string& shortVersion,

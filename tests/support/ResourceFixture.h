@@ -2,7 +2,8 @@
 // A throw-away resource tree for tests: <tmp>/res is the bundle and
 // <tmp>/data the per-user data folder (writable folder <tmp>/data/Documents/).
 // Construction points the file utilities and the user defaults at it;
-// destruction removes it and leaves fresh singletons behind.
+// destruction removes it and leaves fresh singletons behind. Engine-only: the
+// game's tests use GameResourceFixture, which also resets the game's caches.
 
 #include <string>
 

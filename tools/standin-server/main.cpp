@@ -6,7 +6,7 @@
 // --port 0 picks a free port; the default is the client's default game-server
 // port. --seconds stops after S seconds (default: run until interrupted).
 
-#include "tests/support/StandInGameServer.h"
+#include "tests/support/game/StandInGameServer.h"
 
 #include "Classes/main/protocol/Morvane.pb.h"
 

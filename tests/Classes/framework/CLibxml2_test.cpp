@@ -3,15 +3,15 @@
 #include <string>
 
 #include "Classes/framework/CLibxml2.h"
-#include "tests/support/ResourceFixture.h"
+#include "tests/support/game/GameResourceFixture.h"
 
-using marmot::test::ResourceFixture;
+using marmot::test::GameResourceFixture;
 using marmot::test::readFile;
 using marmot::test::writeFile;
 
 TEST(CLibxml2Test, SaveAndReadBackRoundTrip)
 {
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     const std::string path = fixture.writablePath("localResConfig.xml");
     _XML_INFO written;
     written.version = "1.0";
@@ -56,7 +56,7 @@ TEST(CLibxml2Test, SaveAndReadBackRoundTrip)
 
 TEST(CLibxml2Test, ReadsQuirksOfHandWrittenManifests)
 {
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     const std::string path = writeFile(fixture.writablePath("m.xml"),
                                        "<?xml version=\"1.0\"?>\n"
                                        "<config_Information ver=\"2.5\">\n"
@@ -90,7 +90,7 @@ TEST(CLibxml2Test, ReadsQuirksOfHandWrittenManifests)
 
 TEST(CLibxml2Test, FailuresAreReported)
 {
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     _XML_INFO info;
     info.version = "keep";
     CLibxml2 missing(fixture.writablePath("none.xml").c_str(), true);

@@ -5,9 +5,9 @@
 
 #include "Classes/framework/CSVFile.h"
 #include "Classes/framework/ConfigHelper.h"
-#include "tests/support/ResourceFixture.h"
+#include "tests/support/game/GameResourceFixture.h"
 
-using marmot::test::ResourceFixture;
+using marmot::test::GameResourceFixture;
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(CSVFileTest, RowQuirks)
 
 TEST(CSVFileTest, ReadsTableByColumnName)
 {
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     fixture.writeResource("config/XTest.csv",
                           "\xEF\xBB\xBFid,name,price,id\n"
                           "1,sword,12.5,9\n"
@@ -99,7 +99,7 @@ TEST(CSVFileTest, ReadsTableByColumnName)
 
 TEST(CSVFileTest, LineBreakForms)
 {
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     struct Case {
         const char* name;
         const char* text;
@@ -133,7 +133,7 @@ TEST(CSVFileTest, LineBreakForms)
 
 TEST(CSVFileTest, MissingEmptyAndClosedTables)
 {
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     fixture.writeResource("config/empty.csv", "");
     fixture.writeResource("config/two.csv", "a\n1\n2\n");
     ConfigHelper helper;

@@ -6,13 +6,13 @@
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/DefineConfig.h"
 #include "marmot/support/user_default/MMUserDefault.h"
-#include "tests/support/ResourceFixture.h"
+#include "tests/support/game/GameResourceFixture.h"
 
-using marmot::test::ResourceFixture;
+using marmot::test::GameResourceFixture;
 
 TEST(ConfigTXTTest, LineRules)
 {
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     fixture.useWritableFirst();
     fixture.writeResource("game.cfg",
                           "a=1\r\n"
@@ -48,7 +48,7 @@ TEST(ConfigTXTTest, LineRules)
 
 TEST(ConfigTXTTest, TypedReads)
 {
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     fixture.writeResource("game.cfg",
                           "one=1\ntwo=2\nzero=0\nword=true\nminus=-1\nnum=  42abc\n"
                           "c3=10,20,30\nwrap=300,0,0\nsingle=7\npair=1,2\nempty=\n");
@@ -95,7 +95,7 @@ TEST(ConfigTXTTest, SplitKeepsInnerEmptyPiecesOnly)
 
 TEST(ConfigTXTTest, MissingFilesAreReadOnce)
 {
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     ConfigTXT config;
     EXPECT_EQ(config.readString("Version"), "");
     // Written after the first lookup: the table is not read again.
@@ -105,7 +105,7 @@ TEST(ConfigTXTTest, MissingFilesAreReadOnce)
 
 TEST(ConfigTXTTest, AddressRules)
 {
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     // base64 of "http://enc.example" and "http://ping.example" and "http://down.example"
     fixture.writeResource("game.cfg",
                           "Mode=debug\n"
@@ -126,7 +126,7 @@ TEST(ConfigTXTTest, AddressRules)
     EXPECT_EQ(_getDeAddress("!!!!"), "");
     EXPECT_EQ(_getDeAddress(""), "");
 
-    ResourceFixture::resetEngineFiles();
+    GameResourceFixture::resetGameFiles();
     fixture.writeResource("game.cfg",
                           "Mode=release\n"
                           "netaddress=http://net.plain\n"

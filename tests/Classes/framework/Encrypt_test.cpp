@@ -5,9 +5,9 @@
 
 #include "Classes/framework/Encrypt.h"
 #include "Classes/main/GameInfo.h"
-#include "tests/support/ResourceFixture.h"
+#include "tests/support/game/GameResourceFixture.h"
 
-using marmot::test::ResourceFixture;
+using marmot::test::GameResourceFixture;
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
         GameInfo::destroyInstanceForTests();
     }
 
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     Encrypt* encrypt = Encrypt::shareEncrypt();
 };
 

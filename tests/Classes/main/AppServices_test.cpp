@@ -21,12 +21,12 @@
 #include "marmot/cocoa/MMString.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/support/user_default/MMUserDefault.h"
-#include "tests/support/ResourceFixture.h"
-#include "tests/support/StandInAppService.h"
+#include "tests/support/game/GameResourceFixture.h"
+#include "tests/support/game/StandInAppService.h"
 
 using marmot::MMObject;
 using marmot::extension::MMHttpClient;
-using marmot::test::ResourceFixture;
+using marmot::test::GameResourceFixture;
 using marmot::test::StandInAppService;
 
 namespace {
@@ -129,7 +129,7 @@ protected:
 
     bool isNormal() { return marmot::MMUserDefault::sharedUserDefault()->getBoolForKey("isNormal"); }
 
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     StandInAppService service{{"Kq7mVex", "Rb3sLw9Z", "com.vedor.morvane", "op", "us"}};
     marmot::MMScheduler* scheduler = nullptr;
     GameInfo* info = nullptr;

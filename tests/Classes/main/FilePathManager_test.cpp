@@ -9,10 +9,10 @@
 #include "Classes/main/CreateAFolder.h"
 #include "Classes/main/FilePathManager.h"
 #include "marmot/platform/MMFileUtils.h"
-#include "tests/support/ResourceFixture.h"
+#include "tests/support/game/GameResourceFixture.h"
 
 using marmot::MMFileUtils;
-using marmot::test::ResourceFixture;
+using marmot::test::GameResourceFixture;
 using marmot::test::base64;
 using marmot::test::xorScramble;
 
@@ -25,7 +25,7 @@ bool isFolder(const std::string& path)
 }
 
 // Search paths as the start-up builds them: writable folder, bundle, "res_zh".
-void startUpSearchPaths(const ResourceFixture& fixture)
+void startUpSearchPaths(const GameResourceFixture& fixture)
 {
     MMFileUtils* files = MMFileUtils::sharedFileUtils();
     files->setSearchPaths({files->getWritablePath(), fixture.root() + "/res/", "res_zh"});
@@ -36,7 +36,7 @@ void startUpSearchPaths(const ResourceFixture& fixture)
 
 TEST(FilePathManagerTest, ScrambledRenamedTablesAndConfigurationRead)
 {
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     // The XOR list names stored files; the name map gives their logical names.
     fixture.writeResource("res/iogwycopdf", base64("{\"qz81kf\": 5, \"c0nf1g\": 2, \"odd\": \"x\"}"));
     fixture.writeResource("res_zh/dict.csv",
@@ -71,7 +71,7 @@ TEST(FilePathManagerTest, ScrambledRenamedTablesAndConfigurationRead)
 
 TEST(FilePathManagerTest, NameMapRowsReuseTheirTexts)
 {
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     fixture.writeResource("dict.csv",
                           "filename,randomname\n"
                           "a.png,stored1\n"
@@ -92,7 +92,7 @@ TEST(FilePathManagerTest, NameMapRowsReuseTheirTexts)
 
 TEST(FilePathManagerTest, XorListSkipsWritableFilesAndBadLists)
 {
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     fixture.useWritableFirst();
     fixture.writeWritable("fresh.txt", "plain");
     fixture.writeResource("old.txt", xorScramble("plain", 1));
@@ -122,7 +122,7 @@ TEST(FilePathManagerTest, XorListSkipsWritableFilesAndBadLists)
 
 TEST(CreateAFolderTest, MakesChainsAndParents)
 {
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     const std::string d = fixture.root() + "/d/";
     ASSERT_TRUE(CreateAFolder::createFolder(d));
     EXPECT_FALSE(CreateAFolder::createFolder(d));  // already there

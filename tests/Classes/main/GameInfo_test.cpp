@@ -2,9 +2,9 @@
 
 #include "Classes/main/GameInfo.h"
 #include "marmot/support/user_default/MMUserDefault.h"
-#include "tests/support/ResourceFixture.h"
+#include "tests/support/game/GameResourceFixture.h"
 
-using marmot::test::ResourceFixture;
+using marmot::test::GameResourceFixture;
 
 namespace {
 
@@ -12,7 +12,7 @@ class GameInfoTest : public ::testing::Test {
 protected:
     void TearDown() override { GameInfo::destroyInstanceForTests(); }
 
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
 };
 
 }  // namespace
@@ -91,7 +91,7 @@ TEST_F(GameInfoTest, ReviewDoneSurvivesARestart)
 
     // A new process: fresh singletons read the stored "_pingjia" back.
     GameInfo::destroyInstanceForTests();
-    ResourceFixture::resetEngineFiles();
+    GameResourceFixture::resetGameFiles();
     info = GameInfo::getInstance();
     EXPECT_TRUE(info->IsPingjiaDone);
     EXPECT_TRUE(info->isPingjia());

@@ -13,7 +13,7 @@
 #include "Classes/main/Msgs.h"
 #include "Classes/main/SessionUi.h"
 #include "Classes/main/UserController.h"
-#include "tests/support/StandInGameServer.h"
+#include "tests/support/game/StandInGameServer.h"
 
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMString.h"

@@ -12,10 +12,10 @@
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/support/MMNotificationCenter.h"
-#include "tests/support/ResourceFixture.h"
+#include "tests/support/game/GameResourceFixture.h"
 
 using marmot::MMObject;
-using marmot::test::ResourceFixture;
+using marmot::test::GameResourceFixture;
 
 namespace {
 
@@ -51,7 +51,7 @@ protected:
         marmot::MMPoolManager::sharedPoolManager()->pop();
     }
 
-    ResourceFixture fixture;
+    GameResourceFixture fixture;
     marmot::MMScheduler* scheduler = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "tests/support/StandInGameServer.h"
+#include "tests/support/game/StandInGameServer.h"
 
 #include <google/protobuf/message_lite.h>
 

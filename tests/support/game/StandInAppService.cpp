@@ -1,4 +1,4 @@
-#include "tests/support/StandInAppService.h"
+#include "tests/support/game/StandInAppService.h"
 
 #include <cctype>
 #include <cstdint>
