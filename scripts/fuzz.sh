@@ -9,7 +9,7 @@ for p in clang libclang-rt-14-dev; do
     apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends clang libclang-rt-14-dev; break; }
 done
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "$(bash scripts/jobs.sh)"
 if [ $# -eq 0 ]; then
   ls build/fuzz/tests/ | sed -n 's/^fuzz_//p'
   exit 0
