@@ -4,6 +4,7 @@
 
 #include "Classes/framework/Socket.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/GameSocketSession.h"
 #include "Classes/main/MainScheduler.h"
 #include "Classes/main/MessageHandler.h"
 #include "Classes/main/Msg.h"
@@ -85,7 +86,7 @@ void BM_FramesThroughReaderQueueDispatch(benchmark::State& state)
     GameInfo::getInstance()->setServerIP("127.0.0.1");
     GameInfo::getInstance()->setServerPort(ntohs(address.sin_port));
 
-    Socket socket;
+    Socket socket(GameSocketSession::shared());
     socket.chooseServer();
     if (!socket.login()) {
         state.SkipWithError("no connection");

@@ -5,6 +5,7 @@
 // A run of N frames also steps the engine clock by one frame interval per
 // frame, so its animations (and screenshot) do not depend on machine speed.
 // Headless with SDL_VIDEODRIVER=offscreen.
+#include "Classes/main/GameManager.h"
 #include "linux/DemoScene.h"
 #include "marmot/MMDirector.h"
 #include "marmot/platform/MMApplication.h"
@@ -89,6 +90,9 @@ class DemoApplication : public MMApplication {
 public:
     bool applicationDidFinishLaunching() override
     {
+        // The game's lower layers reach it only through hooks; set them first.
+        GameManager::installLowerLayerHooks();
+
         MMDirector* director = MMDirector::sharedDirector();
         MMEGLView* view = MMEGLView::sharedOpenGLView();
         director->setOpenGLView(view);

@@ -6,8 +6,8 @@
 #include <random>
 
 #include "Classes/framework/ConfigTXT.h"
-#include "Classes/main/GameInfo.h"
-#include "Classes/main/StoreUtils.h"
+
+#include "marmot/platform/MMCommon.h"
 
 namespace {
 
@@ -17,6 +17,20 @@ int64_t systemClock()
 }
 
 int64_t (*s_clock)() = systemClock;
+
+std::string (*s_bundleId)() = nullptr;
+
+std::string bundleId()
+{
+    if (s_bundleId != nullptr) return s_bundleId();
+    // Scrambling without the identifier gives bodies the service cannot read.
+    static bool told = false;
+    if (!told) {
+        told = true;
+        marmot::MMLog("Encrypt: no bundle identifier source installed; start-up must set one");
+    }
+    return std::string();
+}
 
 } // namespace
 
@@ -29,6 +43,11 @@ Encrypt* Encrypt::shareEncrypt()
 void Encrypt::setClockForTests(int64_t (*clock)())
 {
     s_clock = clock ? clock : systemClock;
+}
+
+void Encrypt::setBundleIdSource(std::string (*source)())
+{
+    s_bundleId = source;
 }
 
 unsigned char Encrypt::ToHex(unsigned char x)
@@ -126,7 +145,7 @@ std::string Encrypt::payloadSeed(const std::string& bundleId)
 
 int Encrypt::payloadKey()
 {
-    return keyForSeed(payloadSeed(StoreUtils::shareUtils()->getBundleId()));
+    return keyForSeed(payloadSeed(bundleId()));
 }
 
 std::string Encrypt::DataXor(const std::string& text)
@@ -160,7 +179,7 @@ std::string Encrypt::DataXorForType(const std::string& text, int type)
         start = cut + 1;
     }
     if (type == 1) {
-        out = GameInfo::getInstance()->BundleId + "/" + out;
+        out = bundleId() + "/" + out;
     }
     return out;
 }

@@ -29,6 +29,10 @@ public:
     static std::string payloadSeed(const std::string& bundleId);
     // Clock used to seed the service keys; tests fix it.
     static void setClockForTests(int64_t (*clock)());
+    // Where the bundle identifier comes from (read on each use). The game's
+    // start-up installs the bundle's own (GameManager::installLowerLayerHooks);
+    // null forgets it.
+    static void setBundleIdSource(std::string (*source)());
 
 private:
     Encrypt() = default;

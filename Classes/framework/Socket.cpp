@@ -2,21 +2,13 @@
 
 #include "Classes/framework/IncomingFrameReader.h"
 #include "Classes/framework/Maths.h"
-#include "Classes/framework/Singleton.h"
 #include "Classes/framework/SocketException.h"
+#include "Classes/framework/SocketSession.h"
 #include "Classes/framework/TCPClientSocket.h"
-#include "Classes/main/GameInfo.h"
-#include "Classes/main/MessageHandler.h"
-#include "Classes/main/Msg.h"
-#include "Classes/main/Msgs.h"
-#include "Classes/main/ServerConfig.h"
-#include "Classes/main/ServerManager.h"
-#include "Classes/main/SessionUi.h"
 
-#include "marmot/cocoa/MMDictionary.h"
 #include "marmot/platform/MMFileUtils.h"
-#include "marmot/support/user_default/MMUserDefault.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -26,11 +18,25 @@ namespace {
 // The current connection: the one most recently made by login(). A reader
 // whose connection is no longer current stops without a word.
 std::atomic<TCPClientSocket*> s_globalSocket{nullptr};
-// Consecutive reader failures since the last complete frame.
+// Consecutive connection failures; forgotten once a connection has stayed
+// healthy for kHealthyMillis.
 std::atomic<int> s_reconnectCount{0};
 std::atomic<bool> s_stateIsIPV6{false};
 
 constexpr int kMaxReconnects = 6;
+// A connection that has delivered frames for this long ends a run of failures;
+// a login reply alone does not (a server that answers the login and then sends
+// garbage must not be reconnected to in a tight loop).
+constexpr int64_t kHealthyMillis = 30000;
+
+int64_t steadyMillis()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::atomic<int64_t (*)()> s_clock{steadyMillis};
 
 const char* const kSocketRecordFile = " socketException.txt";
 const char* const kConnectRecordFile = " connectSocketException.txt";
@@ -48,11 +54,6 @@ void appendRecord(const std::string& folder, const char* file, const char* prefi
     std::fclose(out);
 }
 
-MessageHandler* handler()
-{
-    return MessageHandler::shareMessageHandler();
-}
-
 // Clears the marker only if it still names this connection; true when it did,
 // so that of a failing write and a failing read only one reports.
 bool releaseCurrent(TCPClientSocket* connection)
@@ -62,20 +63,27 @@ bool releaseCurrent(TCPClientSocket* connection)
 }
 
 // The failure path of a connection that broke while it was current.
-void connectionBroke(const std::string& folder, const char* text)
+void connectionBroke(SocketSession& session, bool wasHealthy, const std::string& folder, const char* text)
 {
     appendRecord(folder, kSocketRecordFile, "SocketException : ", text);
-    GameInfo::getInstance()->setSocketConnect(false);
+    session.connectionLost();
+    if (wasHealthy) s_reconnectCount = 0;
     const int count = ++s_reconnectCount;
-    handler()->postEvent(count <= kMaxReconnects ? "reconnect" : "netError");
+    session.postEvent(count <= kMaxReconnects ? "reconnect" : "netError");
 }
 
 }  // namespace
 
 struct Socket::ReaderContext {
+    SocketSession* session = nullptr;
     std::shared_ptr<TCPClientSocket> connection;
     std::string writablePath;
     std::atomic<bool> finished{false};
+    int64_t madeAt = 0;                 // clock time the connection was made
+    std::atomic<bool> framesSeen{false};  // at least one complete frame arrived
+
+    // Delivering frames for long enough ends a run of failures.
+    bool healthy() const { return framesSeen.load() && s_clock.load()() - madeAt >= kHealthyMillis; }
 };
 
 bool isIPV4IP(const std::string& text)
@@ -108,7 +116,10 @@ bool isIPV6IP(const std::string& text)
     }
 }
 
-Socket::Socket() : m_writablePath(marmot::MMFileUtils::sharedFileUtils()->getWritablePath()) {}
+Socket::Socket(SocketSession& session)
+    : m_session(session), m_writablePath(marmot::MMFileUtils::sharedFileUtils()->getWritablePath())
+{
+}
 
 Socket::~Socket()
 {
@@ -120,31 +131,28 @@ int Socket::reconnectCount()
     return s_reconnectCount.load();
 }
 
+void Socket::clearFailures()
+{
+    s_reconnectCount = 0;
+}
+
+void Socket::setClockForTests(int64_t (*clock)())
+{
+    s_clock = clock ? clock : steadyMillis;
+}
+
 void Socket::resetForTests()
 {
     s_globalSocket = nullptr;
     s_reconnectCount = 0;
     s_stateIsIPV6 = false;
+    s_clock = steadyMillis;
 }
 
 void Socket::chooseServer()
 {
     m_serverChosen = true;
-    GameInfo* info = GameInfo::getInstance();
-    const std::string key = marmot::MMUserDefault::sharedUserDefault()->getStringForKey("s1");
-    ServerManager* servers = Singleton<ServerManager>::getInstance();
-    if (!key.empty() && servers->getServerDic() != nullptr) {
-        auto* config = dynamic_cast<ServerConfig*>(servers->getServerDic()->objectForKey(key));
-        if (config != nullptr) {
-            m_host = config->getServerIP();
-            m_port = strtoi(config->getServerPort());
-            info->ServerId = config->getServerId();
-            return;
-        }
-    }
-    const char* ip = info->getServerIP();
-    m_host = ip ? ip : "";
-    m_port = info->getServerPort();
+    m_session.chooseServer(m_host, m_port);
 }
 
 bool Socket::hasConnection()
@@ -177,7 +185,7 @@ bool Socket::login()
             connection = std::make_shared<TCPClientSocket>(m_address, m_port);
         } catch (const SocketException& exception) {
             if (attempt == 2) {
-                handler()->postEvent("netError");
+                m_session.postEvent("netError");
                 appendRecord(m_writablePath, kConnectRecordFile, "connect SocketException : ", exception);
                 return false;
             }
@@ -194,8 +202,10 @@ bool Socket::login()
     m_connection = connection;
     s_globalSocket = connection.get();
     auto context = std::make_shared<ReaderContext>();
+    context->session = &m_session;
     context->connection = connection;
     context->writablePath = m_writablePath;
+    context->madeAt = s_clock.load()();
     m_readerContext = context;
     try {
         m_reader = std::thread(&Socket::recive, std::move(context));
@@ -205,13 +215,13 @@ bool Socket::login()
     return true;
 }
 
-std::string Socket::frameFor(const std::string& text, bool raw, bool background)
+std::string Socket::frameFor(const std::string& text, bool raw, bool background, int sequence)
 {
     std::string line;
     if (raw) {
         line = text;
     } else {
-        line = itostr(background ? 0 : GameInfo::getInstance()->getproID()) + " " + text;
+        line = itostr(background ? 0 : sequence) + " " + text;
     }
     std::string frame(8, '\0');
     Maths::int2bytes(10000, reinterpret_cast<unsigned char*>(&frame[0]));
@@ -219,11 +229,17 @@ std::string Socket::frameFor(const std::string& text, bool raw, bool background)
     return frame + line;
 }
 
+bool Socket::connectionHealthy()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_readerContext && m_readerContext->healthy();
+}
+
 void Socket::send(const std::string& text, bool raw, bool background)
 {
     // The server may rely on never seeing this text.
     if (text.find("HTTP") != std::string::npos) {
-        SessionUi::removeLoading();
+        m_session.commandDropped();
         return;
     }
     std::shared_ptr<TCPClientSocket> connection;
@@ -233,7 +249,7 @@ void Socket::send(const std::string& text, bool raw, bool background)
     }
     if (!connection) return;
 
-    const std::string frame = frameFor(text, raw, background);
+    const std::string frame = frameFor(text, raw, background, m_session.sequenceValue());
     size_t sent = 0;
     try {
         // The system may take a frame in parts: write until all of it is out.
@@ -258,7 +274,7 @@ void Socket::reportWriteFailure(const std::shared_ptr<TCPClientSocket>& connecti
     // first reports, the other ends quietly.
     if (!releaseCurrent(connection.get())) return;
     connection->closeSocket();
-    connectionBroke(m_writablePath, text);
+    connectionBroke(m_session, connectionHealthy(), m_writablePath, text);
 }
 
 void Socket::close()
@@ -308,16 +324,14 @@ void Socket::recive(std::shared_ptr<ReaderContext> context)
             }
             if (s_globalSocket.load() != connection) return;
             if (frame.sequence < 0) {
-                handler()->postEvent("removeLoading");
+                context->session->postEvent("removeLoading");
             } else {
-                auto* msg = new Msg();
-                msg->setName(Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(frame.typeId)));
-                msg->setBody(frame.body.release(), frame.bodyLength);
-                handler()->postAndRelease(msg);
+                context->session->postFrame(frame.typeId, frame.body.release(), frame.bodyLength);
             }
             // A login elsewhere, a frozen account or a kick ends the session's reads.
             if (frame.typeId == 1002 || frame.typeId == 1003 || frame.typeId == 1005) return;
-            s_reconnectCount = 0;
+            context->framesSeen = true;
+            if (context->healthy()) s_reconnectCount = 0;
         }
     } catch (const SocketException& exception) {
         const char* text = exception;
@@ -330,5 +344,5 @@ void Socket::recive(std::shared_ptr<ReaderContext> context)
     // so the session is never left marked connected without a reader.
     if (!releaseCurrent(connection)) return;
     connection->closeSocket();
-    connectionBroke(context->writablePath, failure.c_str());
+    connectionBroke(*context->session, context->healthy(), context->writablePath, failure.c_str());
 }

@@ -3,11 +3,13 @@
 #include "Classes/framework/IPAddress.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+class SocketSession;
 class TCPClientSocket;
 
 // The one TCP connection to the game server: connects (on the connect
@@ -16,16 +18,18 @@ class TCPClientSocket;
 // the main thread under its message name.
 //
 // The reader shares ownership of its connection, and close() joins it, so a
-// reader never outlives the socket object it reads from.
+// reader never outlives the socket object it reads from. Everything the
+// connection tells the game goes through the session it was made with.
 class Socket {
 public:
-    Socket();
+    // `session` must outlive the socket and its reader.
+    explicit Socket(SocketSession& session);
     ~Socket();
 
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
 
-    // Host and port from the chosen server ("s1") or the session defaults.
+    // Host and port from the session (the chosen server or its defaults).
     // Main thread; login() calls it itself when it has not been called.
     void chooseServer();
 
@@ -49,18 +53,26 @@ public:
     const std::string& host() const { return m_host; }
     int port() const { return m_port; }
 
-    // Values shared by every connection of the process.
+    // Values shared by every connection of the process: the count of
+    // consecutive connection failures (forgotten once a connection has
+    // delivered frames for 30 s, or by clearFailures at a new sign-in).
     static int reconnectCount();
+    static void clearFailures();
     static void resetForTests();
+    // Steady clock in milliseconds behind the 30 s; tests script it.
+    static void setClockForTests(int64_t (*clock)());
 
-    // The outgoing frame for a command, as send() writes it.
-    static std::string frameFor(const std::string& text, bool raw, bool background);
+    // The outgoing frame for a command, as send() writes it; `sequence` is the
+    // session's value for ordinary commands.
+    static std::string frameFor(const std::string& text, bool raw, bool background, int sequence);
 
 private:
     struct ReaderContext;
     static void recive(std::shared_ptr<ReaderContext> context);
+    bool connectionHealthy();
     void reportWriteFailure(const std::shared_ptr<TCPClientSocket>& connection, const char* text);
 
+    SocketSession& m_session;
     std::mutex m_lock;  // guards the connection and the reader between the two threads
     std::shared_ptr<TCPClientSocket> m_connection;
     IPAddress m_address;

@@ -1,12 +1,15 @@
 #include "Classes/main/GameManager.h"
 
 #include "Classes/framework/ConfigTXT.h"
+#include "Classes/framework/Encrypt.h"
 #include "Classes/framework/Socket.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/GameSocketSession.h"
 #include "Classes/main/MainScheduler.h"
 #include "Classes/main/MessageHandler.h"
 #include "Classes/main/Msg.h"
 #include "Classes/main/SessionUi.h"
+#include "Classes/main/StoreUtils.h"
 
 #include "marmot/MMScheduler.h"
 #include "marmot/platform/MMCommon.h"
@@ -14,6 +17,7 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -59,6 +63,21 @@ std::string jsonEscaped(const std::string& value)
 
 }  // namespace
 
+void GameManager::installLowerLayerHooks()
+{
+    Encrypt::setBundleIdSource([] { return StoreUtils::shareUtils()->getBundleId(); });
+}
+
+float GameManager::reconnectDelay(int failures)
+{
+    if (failures <= 0) return 0.0f;
+    constexpr float kFirst = 1.0f;
+    constexpr float kLongest = 30.0f;
+    // 2^(failures-1), without shifting past the width of an int.
+    const int doublings = std::min(failures - 1, 5);
+    return std::min(kFirst * static_cast<float>(1 << doublings), kLongest);
+}
+
 GameManager* GameManager::shareManager()
 {
     if (s_sharedManager == nullptr) s_sharedManager = new GameManager();
@@ -101,6 +120,17 @@ void GameManager::initConnection(const std::string& account, const std::string& 
 {
     s_account = account;
     s_code = code;
+    // The player's own sign-in is a new session, never a reconnect.
+    m_sessionEnded = false;
+    cancelReconnect();
+    Socket::clearFailures();
+    s_isReconnect = false;
+    GameInfo::getInstance()->setIsReconnect(false);
+    connect();
+}
+
+void GameManager::connect()
+{
     s_isConnect = false;
 
     // Made here, on the main thread, never by a posting thread.
@@ -110,7 +140,7 @@ void GameManager::initConnection(const std::string& account, const std::string& 
         m_socket->retire();
         m_socket->close();
     }
-    m_socket = std::make_shared<Socket>();
+    m_socket = std::make_shared<Socket>(GameSocketSession::shared());
     m_socket->chooseServer();
 
     SessionUi::addLoading(true, true, false);
@@ -174,7 +204,7 @@ void GameManager::sendMessage(const std::string& command, bool background)
 void GameManager::creatAccount(const std::string& name, int sex)
 {
     // Without a connection the socket transmits nothing.
-    if (!m_socket) m_socket = std::make_shared<Socket>();
+    if (!m_socket) m_socket = std::make_shared<Socket>(GameSocketSession::shared());
     const char* sexCode = sex == 1 ? "10901" : "10902";
     const std::string command = "CreateCharacter " + name + " " + sexCode;
     GameInfo::getInstance()->CreateName = name;
@@ -184,14 +214,50 @@ void GameManager::creatAccount(const std::string& name, int sex)
 
 void GameManager::reConnect()
 {
+    if (m_sessionEnded) {
+        marmot::MMLog("GameManager: the session has ended; only a new sign-in connects again");
+        return;
+    }
     closeSocket();
     s_isReconnect = true;
     GameInfo::getInstance()->setIsReconnect(true);
-    initConnection(s_account, s_code);
+    // A server that keeps breaking the connection is asked again ever more
+    // slowly instead of in a tight loop.
+    const float delay = reconnectDelay(Socket::reconnectCount());
+    if (delay <= 0.0f) {
+        connect();
+        return;
+    }
+    MainScheduler::get()->scheduleSelector(schedule_selector(GameManager::reconnectNow), this, 0.0f, 0, delay,
+                                           false);
+    m_reconnectScheduled = true;
+}
+
+void GameManager::reconnectNow(float dt)
+{
+    (void)dt;
+    // A one-shot timer: it unschedules itself after this call.
+    m_reconnectScheduled = false;
+    if (!m_sessionEnded) connect();
+}
+
+void GameManager::cancelReconnect()
+{
+    if (!m_reconnectScheduled) return;
+    MainScheduler::get()->unscheduleSelector(schedule_selector(GameManager::reconnectNow), this);
+    m_reconnectScheduled = false;
+}
+
+void GameManager::endSession()
+{
+    m_sessionEnded = true;
+    GameInfo::getInstance()->setSocketConnect(false);
+    closeSocket();
 }
 
 void GameManager::closeSocket()
 {
+    cancelReconnect();
     if (m_socket) {
         m_socket->retire();
         m_socket->close();

@@ -12,7 +12,9 @@ class Socket;
 
 // The game side's session manager: starts connection attempts (each on a
 // connect thread of its own), sends the login command and every request, and
-// reconnects with the kept account and code. The start-up half (initManager,
+// reconnects with the kept account and code, paced after repeated failures,
+// until a session-ending notice; then only the player's own sign-in starts a
+// new session. The start-up half (initManager,
 // initConfig, complete, the kept controllers) comes with the feature managers.
 // A node that is never part of the scene.
 class GameManager : public marmot::MMNode {
@@ -23,15 +25,31 @@ public:
 
     ~GameManager() override;
 
-    // Starts a connection attempt; its outcome arrives as "connected" or
-    // "connectError" on the main thread.
+    // Start-up, before anything else of the game runs: installs the hooks
+    // through which the game's lower layer (Classes/framework) reaches the
+    // game (the scrambler's bundle identifier).
+    static void installLowerLayerHooks();
+
+    // The player's own sign-in: a new session (the failure count and a
+    // session end are forgotten) and a connection attempt; its outcome arrives
+    // as "connected" or "connectError" on the main thread.
     void initConnection(const std::string& account, const std::string& code);
+    // A session-ending notice (login elsewhere, frozen account, kick): the
+    // connection is dropped and nothing reconnects by itself any more.
+    void endSession();
+    bool sessionEnded() const { return m_sessionEnded; }
+    // Seconds before the reconnect that follows `failures` consecutive
+    // connection failures: none without a failure, then 1 doubling to 30.
+    static float reconnectDelay(int failures);
+    bool reconnectPending() const { return m_reconnectScheduled; }
     // Time-out check of a connection attempt (scheduled selector).
     void showTimeout(float dt);
     // Sends a text command; `background` sends the sequence value 0, also
     // while the session is not marked connected.
     void sendMessage(const std::string& command, bool background = false);
     void creatAccount(const std::string& name, int sex);
+    // Reconnects with the kept account and code, after reconnectDelay of the
+    // current failure count; refused once the session has ended.
     void reConnect();
     void closeSocket();
     void doLogin();
@@ -49,6 +67,11 @@ public:
 private:
     GameManager() = default;
 
+    // Starts an attempt with the kept account and code.
+    void connect();
+    // The paced reconnect (scheduled selector).
+    void reconnectNow(float dt);
+    void cancelReconnect();
     // Connect thread body.
     static void login(std::shared_ptr<Socket> socket, std::shared_ptr<std::atomic<bool>> done);
     void joinFinishedConnectThreads(bool all);
@@ -61,6 +84,8 @@ private:
     std::shared_ptr<Socket> m_socket;
     std::vector<ConnectThread> m_connectThreads;
     bool m_timeoutScheduled = false;
+    bool m_reconnectScheduled = false;
+    bool m_sessionEnded = false;
 
     static std::atomic<bool> s_isConnect;
     static bool s_isReconnect;

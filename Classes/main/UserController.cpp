@@ -104,6 +104,7 @@ void UserController::antoherLogin(marmot::MMObject* msg)
     // Cleared before a reconnect of the loading time-out: the notice that
     // reconnect provokes is ignored once.
     if (info->getIsOther()) {
+        GameManager::shareManager()->endSession();
         SessionUi::showMessageBox(SessionUi::wordByKey("LoginOtherPlCompel"));
         postQuit();
     }
@@ -113,6 +114,7 @@ void UserController::antoherLogin(marmot::MMObject* msg)
 void UserController::accountFrozen(marmot::MMObject* msg)
 {
     (void)msg;
+    GameManager::shareManager()->endSession();
     SessionUi::showMessageBox(SessionUi::wordByKey("BlockAccount"));
 }
 
@@ -157,6 +159,7 @@ void UserController::kickOff(marmot::MMObject* msg)
 {
     Vx::Protocol::KickedOff kicked;
     parse(msg, kicked);
+    GameManager::shareManager()->endSession();
     if (!kicked.message().empty()) SessionUi::showMessageBox(kicked.message());
     postQuit();
 }

@@ -5,6 +5,7 @@
 
 #include "Classes/framework/Encrypt.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/GameManager.h"
 #include "tests/support/game/GameResourceFixture.h"
 
 using marmot::test::GameResourceFixture;
@@ -24,9 +25,11 @@ protected:
         fixture.writeResource("game.cfg",
                               "PayloadSeedHead=Kq7mVex\nPayloadSeedTail=Rb3sLw9Z\n"
                               "OpenServiceTag=op\nUserServiceTag=us\n");
+        GameManager::installLowerLayerHooks();
     }
     void TearDown() override
     {
+        Encrypt::setBundleIdSource(nullptr);
         Encrypt::setClockForTests(nullptr);
         GameInfo::destroyInstanceForTests();
     }
@@ -81,6 +84,22 @@ TEST_F(EncryptTest, XorRoundTripsKeepTheHighBit)
     }
 }
 
+TEST_F(EncryptTest, TheBundleIdentifierComesThroughTheHookStartUpInstalls)
+{
+    // Without the hook there is no identifier in the seed.
+    Encrypt::setBundleIdSource(nullptr);
+    const int bare = Encrypt::keyForSeed("Kq7mVexRb3sLw9Z");
+    EXPECT_EQ(static_cast<unsigned char>(encrypt->DataXor("A")[0]), 'A' ^ bare);
+    EXPECT_EQ(encrypt->DataXorForType("a", 1).substr(0, 1), "/");
+
+    // Start-up's hook reads the bundle's own identifier, which nobody else set
+    // (the session state's copy stays empty until the main scene fills it).
+    GameManager::installLowerLayerHooks();
+    EXPECT_TRUE(GameInfo::getInstance()->BundleId.empty());
+    EXPECT_EQ(static_cast<unsigned char>(encrypt->DataXor("A")[0]), 'A' ^ 92);
+    EXPECT_EQ(encrypt->DataXorForType("a", 1).substr(0, 18), "com.vedor.morvane/");
+}
+
 TEST_F(EncryptTest, ScramblingByType)
 {
     const std::string json = "{\"res\":\"ok\",\"name\":\"墨 凡\"}\n";
@@ -93,7 +112,6 @@ TEST_F(EncryptTest, ScramblingByType)
     const std::string b = encrypt->UrlEncode(encrypt->DataXor("b"));
     EXPECT_EQ(encrypt->DataXorForType("a/b/", 2), a + "/" + b + "/");
     EXPECT_EQ(encrypt->DataXorForType("/a", 2), "/" + a);
-    GameInfo::getInstance()->BundleId = "com.vedor.morvane";
     EXPECT_EQ(encrypt->DataXorForType("a/b/", 1), "com.vedor.morvane/" + a + "/" + b + "/");
     EXPECT_EQ(encrypt->DataXorForType("a/b/", 0), "");
     EXPECT_EQ(encrypt->DataXorForType("a/b/", 4), "");

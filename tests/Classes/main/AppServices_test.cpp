@@ -10,6 +10,7 @@
 #include "Classes/framework/Encrypt.h"
 #include "Classes/framework/MD5.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/GameManager.h"
 #include "Classes/main/MainScheduler.h"
 #include "Classes/main/StoreUtils.h"
 #include "Classes/main/SystemUrlOpener.h"
@@ -86,6 +87,7 @@ protected:
         SystemUrlOpener::setLaunchEnabled(false);
         SystemUrlOpener::clearRecordForTests();
 
+        GameManager::installLowerLayerHooks();
         info = GameInfo::getInstance();
         info->BundleId = "com.vedor.morvane";
         info->AppVersionId = "com.vedor.morvane.1.2.7";
@@ -102,6 +104,7 @@ protected:
         marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(observer);
         observer->release();
         MMHttpClient::destroyInstance();
+        Encrypt::setBundleIdSource(nullptr);
         GameInfo::destroyInstanceForTests();
         StoreUtils::resetForTests();
         MMHttpClient::setSchedulerForInstance(nullptr);

@@ -139,9 +139,15 @@ public:
     }
 
     // One frame of the main loop.
-    void frame() { m_scheduler->update(1.0f / 30.0f); }
+    void frame() { advance(1.0f / 30.0f); }
     // One frame that took `seconds`.
-    void advance(float seconds) { m_scheduler->update(seconds); }
+    void advance(float seconds)
+    {
+        m_seconds += seconds;
+        m_scheduler->update(seconds);
+    }
+    // Scripted time run so far, in seconds.
+    double seconds() const { return m_seconds; }
 
     size_t pending() { return MessageHandler::shareMessageHandler()->pendingCount(); }
 
@@ -157,11 +163,16 @@ public:
     }
 
     // Runs frames, waiting for arrivals in between, until `name` has been
-    // delivered `times` times; false after `frames` frames.
+    // delivered `times` times; false after `frames` frames. While a paced
+    // reconnect waits, the scripted clock moves on in quarter seconds instead.
     bool runUntil(const std::string& name, int times = 1, int frames = 200)
     {
         for (int i = 0; i < frames; ++i) {
             if (count(name) >= times) return true;
+            if (GameManager::shareManager()->reconnectPending()) {
+                advance(0.25f);
+                continue;
+            }
             if (!waitQueued(1)) return count(name) >= times;
             frame();
         }
@@ -199,6 +210,7 @@ public:
 private:
     std::string m_folder;
     marmot::MMScheduler* m_scheduler = nullptr;
+    double m_seconds = 0.0;
     UserController* m_userController = nullptr;
     std::vector<NameRecorder*> m_recorders;
 };

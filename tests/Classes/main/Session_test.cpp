@@ -6,12 +6,14 @@
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/IncomingFrameReader.h"
 #include "Classes/framework/Singleton.h"
+#include "Classes/main/GameSocketSession.h"
 #include "Classes/main/ServerConfig.h"
 #include "Classes/main/ServerManager.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <regex>
 
 using marmot::test::StandInGameServer;
@@ -179,12 +181,15 @@ TEST(Session, SixServerClosesGiveReconnectSixTimesTheSeventhNetError)
     // Every login is answered by closing the connection.
     h.server.onCommand("PlatformLogin", std::vector<Step>{Step::makeClose()});
     GameManager::shareManager()->initConnection("hero01", "s3cret");
-    ASSERT_TRUE(h.runUntil("netError", 1, 400));
+    ASSERT_TRUE(h.runUntil("netError", 1, 1000));
 
     EXPECT_EQ(h.count("reconnect"), 6);
     EXPECT_EQ(h.count("connected"), 7);
     EXPECT_EQ(h.server.connectionCount(), 7);
     EXPECT_FALSE(GameInfo::getInstance()->getSocketConnect());
+    // The six reconnects waited 1, 2, 4, 8, 16 and 30 s.
+    EXPECT_GE(h.seconds(), 61.0);
+    EXPECT_LT(h.seconds(), 61.0 + 6 * 0.5 + 2.0);
     // netError: box, "uiQuit" with "1", loading hidden.
     h.runUntil("uiQuit");
     ASSERT_EQ(h.count("uiQuit"), 1);
@@ -201,23 +206,114 @@ TEST(Session, SixServerClosesGiveReconnectSixTimesTheSeventhNetError)
     EXPECT_EQ(found, 7u) << records;
 }
 
-TEST(Session, CompleteFrameResetsTheReconnectCount)
+TEST(Session, ReconnectDelaysDoubleFromOneSecondToThirty)
 {
-    Harness h({"connected", "reconnect", "CharacterLogin"});
+    const std::pair<int, float> cases[] = {{-1, 0.0f}, {0, 0.0f}, {1, 1.0f}, {2, 2.0f},  {3, 4.0f},
+                                           {4, 8.0f},  {5, 16.0f}, {6, 30.0f}, {7, 30.0f}, {1000, 30.0f}};
+    for (const auto& c : cases) EXPECT_EQ(GameManager::reconnectDelay(c.first), c.second) << c.first;
+}
+
+TEST(Session, AReconnectWaitsItsDelayOnTheScriptedClock)
+{
+    Harness h({"connected", "reconnect"});
     h.withUserController();
-    int logins = 0;
-    // Two breaks, then a frame, then a break: the count starts again at 1.
-    h.server.onCommand("PlatformLogin", [&logins](const StandInGameServer::Command&) {
-        ++logins;
-        if (logins == 3) return std::vector<Step>{Step::makeReply(1, "", 0)};
-        return std::vector<Step>{Step::makeClose()};
-    });
-    GameManager::shareManager()->initConnection("hero01", "s3cret");
-    ASSERT_TRUE(h.runUntil("CharacterLogin"));
-    EXPECT_EQ(Socket::reconnectCount(), 0);
+    connectAndLogin(h);
+    // The first failure waits 1 s.
     h.server.closeConnection();
-    ASSERT_TRUE(h.runUntil("reconnect", 3));
-    EXPECT_EQ(Socket::reconnectCount(), 1);
+    ASSERT_TRUE(h.waitQueued(1));
+    h.frame();
+    ASSERT_EQ(h.count("reconnect"), 1);
+    ASSERT_EQ(Socket::reconnectCount(), 1);
+    EXPECT_TRUE(GameManager::shareManager()->reconnectPending());
+    h.frame();  // a new timer lets its first tick pass
+    h.advance(0.9f);
+    EXPECT_TRUE(GameManager::shareManager()->reconnectPending()) << "not before 1 s";
+    EXPECT_EQ(h.server.connectionCount(), 1);
+    h.advance(0.2f);
+    EXPECT_FALSE(GameManager::shareManager()->reconnectPending());
+    ASSERT_TRUE(h.runUntil("connected", 2));
+    EXPECT_EQ(h.server.connectionCount(), 2);
+
+    // Closing the connection on purpose drops a reconnect still waiting.
+    h.server.closeConnection();
+    ASSERT_TRUE(h.runUntil("reconnect", 2));
+    EXPECT_TRUE(GameManager::shareManager()->reconnectPending());
+    GameManager::shareManager()->closeSocket();
+    EXPECT_FALSE(GameManager::shareManager()->reconnectPending());
+    h.advance(60.0f);
+    h.frame();
+    EXPECT_EQ(h.server.connectionCount(), 2);
+}
+
+namespace {
+
+std::atomic<int64_t> s_millis{0};
+
+int64_t scriptedMillis()
+{
+    return s_millis.load();
+}
+
+}  // namespace
+
+TEST(Session, FailuresAreForgottenOnlyAfterThirtySecondsOfHealthyConnection)
+{
+    // Two breaks, then a connection that delivers a frame and lives on for a
+    // while, then a break: the run of failures goes on unless it lived 30 s.
+    for (const int livedMillis : {29999, 30000}) {
+        Harness h({"connected", "reconnect", "CharacterLogin"});
+        h.withUserController();
+        s_millis = 1000000;
+        Socket::setClockForTests(scriptedMillis);
+        int logins = 0;
+        h.server.onCommand("PlatformLogin", [&logins](const StandInGameServer::Command&) {
+            ++logins;
+            if (logins == 3) return std::vector<Step>{Step::makeReply(1, "", 0)};
+            return std::vector<Step>{Step::makeClose()};
+        });
+        GameManager::shareManager()->initConnection("hero01", "s3cret");
+        ASSERT_TRUE(h.runUntil("CharacterLogin", 1, 1000));
+        EXPECT_EQ(Socket::reconnectCount(), 2) << "a login reply alone ends no run of failures";
+        s_millis += livedMillis;
+        h.server.closeConnection();
+        ASSERT_TRUE(h.runUntil("reconnect", 3));
+        EXPECT_EQ(Socket::reconnectCount(), livedMillis >= 30000 ? 1 : 3) << livedMillis;
+    }
+}
+
+TEST(Session, AServerThatAnswersTheLoginThenSendsABadFrameIsNotReconnectedToInATightLoop)
+{
+    Harness h({"connected", "reconnect", "netError", "CharacterLogin"});
+    h.withUserController();
+    Socket::setClockForTests(scriptedMillis);
+    s_millis = 0;
+    // Each login gets its reply, then a frame whose length the reader refuses.
+    h.server.onCommand("PlatformLogin", std::vector<Step>{Step::makeReply(1, "", 0),
+                                                          Step::makeRaw(StandInGameServer::frameHeader(1, -20, 0))});
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    ASSERT_TRUE(h.runUntil("netError", 1, 1000));
+    EXPECT_EQ(h.count("reconnect"), 6);
+    EXPECT_EQ(h.server.connectionCount(), 7);
+    EXPECT_GE(h.seconds(), 61.0) << "the reconnects backed off";
+}
+
+TEST(Session, TheSignInAfterANetErrorStartsAFreshRunOfFailures)
+{
+    Harness h({"connected", "reconnect", "netError"});
+    h.withUserController();
+    h.server.onCommand("PlatformLogin", std::vector<Step>{Step::makeClose()});
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    ASSERT_TRUE(h.runUntil("netError", 1, 1000));
+    ASSERT_EQ(Socket::reconnectCount(), 7);
+
+    // The player signs in again: a new session, whose first break reconnects
+    // after 1 s, and whose login is no reconnect.
+    h.server.onCommand("PlatformLogin", std::vector<Step>{});
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    EXPECT_EQ(Socket::reconnectCount(), 0);
+    ASSERT_TRUE(h.runUntil("connected", 8));
+    ASSERT_TRUE(h.server.waitForCommands(8));
+    EXPECT_EQ(h.server.commands().back().line.find("Reconnect"), std::string::npos);
 }
 
 TEST(Session, FailedConnectGivesNetErrorThenConnectErrorAndARecord)
@@ -310,7 +406,7 @@ TEST(Session, CommandsAreFramedAndHttpIsNeverSent)
 TEST(Session, AHttpCommandHidesTheLoadingIndicator)
 {
     Harness h;
-    Socket socket;
+    Socket socket(GameSocketSession::shared());
     socket.send("x HTTP", false, false);
     EXPECT_EQ(h.ui, (std::vector<std::string>{"removeLoading"}));
 }
@@ -332,22 +428,74 @@ TEST(Session, AWriteFailureTakesTheReconnectPathOnce)
     Harness h({"connected", "KickedOff", "reconnect"});
     h.withUserController();
     connectAndLogin(h);
+    // Only "reconnect" is recorded from here on; nothing acts on the kick.
+    h.dropUserController();
     // The reader ends after a kick, so only the write can notice the break.
     h.server.push(1005, std::string(), 0);
-    ASSERT_TRUE(h.runUntil("KickedOff"));
-    // Keep this socket: "reconnect" is only recorded from here on.
-    h.dropUserController();
     Socket* socket = GameManager::shareManager()->getSocket();
+    ASSERT_TRUE(h.waitQueued(1));
     while (socket->readerRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     h.server.closeConnection();
     ASSERT_TRUE(h.server.waitIdle());
     const std::string chunk(256 * 1024, 'w');
-    for (int i = 0; i < 50 && h.pending() == 0; ++i) socket->send(chunk, false, false);
+    for (int i = 0; i < 50 && h.pending() <= 1; ++i) socket->send(chunk, false, false);
     ASSERT_TRUE(h.runUntil("reconnect"));
     for (int i = 0; i < 5; ++i) socket->send(chunk, false, false);
     h.frame();
     EXPECT_EQ(h.count("reconnect"), 1);
     EXPECT_EQ(h.pending(), 0u);
+}
+
+TEST(Session, NothingSignsInAgainAfterASessionEndingNotice)
+{
+    struct Case {
+        int typeId;
+        const char* name;
+        bool isOther;  // "AnotherOnline" ends the session only while IsOther is set
+        bool ends;
+    };
+    const Case cases[] = {{1003, "AccountFrozen", false, true},
+                          {1005, "KickedOff", false, true},
+                          {1002, "AnotherOnline", true, true},
+                          {1002, "AnotherOnline", false, false}};
+    for (const Case& c : cases) {
+        Harness h({"connected", c.name, "reconnect"});
+        h.withUserController();
+        GameInfo::getInstance()->setIsOther(c.isOther);
+        connectAndLogin(h);
+        h.server.push(c.typeId, std::string(), 0);
+        ASSERT_TRUE(h.runUntil(c.name)) << c.name;
+        EXPECT_EQ(GameManager::shareManager()->sessionEnded(), c.ends) << c.name;
+        h.server.closeConnection();
+        ASSERT_TRUE(h.server.waitIdle());
+
+        // Later commands, and a broken connection reported afterwards, sign
+        // nobody in again.
+        GameManager* manager = GameManager::shareManager();
+        const std::string chunk(256 * 1024, 'w');
+        for (int i = 0; i < 50 && h.count("reconnect") == 0; ++i) {
+            manager->sendMessage(chunk);
+            manager->sendMessage(chunk, true);
+            if (h.pending() > 0) h.frame();
+        }
+        MessageHandler::shareMessageHandler()->postEvent("reconnect");
+        for (int i = 0; i < 10; ++i) h.advance(10.0f);
+        h.frame();
+        if (!c.ends) {
+            // The notice that a time-out reconnect provokes is not an ending.
+            EXPECT_TRUE(h.server.waitForConnections(2)) << c.name;
+            continue;
+        }
+        EXPECT_EQ(h.server.connectionCount(), 1) << c.name;
+        EXPECT_EQ(h.server.commands().size(), 1u) << c.name << ": only the login was sent";
+        EXPECT_EQ(manager->getSocket(), nullptr) << c.name;
+
+        // The player's own sign-in starts a new session.
+        connectAndLogin(h, 1);
+        EXPECT_FALSE(manager->sessionEnded());
+        EXPECT_EQ(h.server.connectionCount(), 2) << c.name;
+        EXPECT_EQ(h.server.commands().back().line.find("Reconnect"), std::string::npos) << c.name;
+    }
 }
 
 TEST(Session, ReplacingTheConnectionClosesTheOldOne)
@@ -394,7 +542,7 @@ TEST(Session, ChosenServerComesFromTheServerList)
     GameInfo::getInstance()->setServerPort(1);
 
     marmot::MMUserDefault::sharedUserDefault()->setStringForKey("s1", "2");
-    Socket chosen;
+    Socket chosen(GameSocketSession::shared());
     chosen.chooseServer();
     EXPECT_EQ(chosen.host(), "127.0.0.1");
     EXPECT_EQ(chosen.port(), h.server.port());
@@ -402,7 +550,7 @@ TEST(Session, ChosenServerComesFromTheServerList)
 
     // A key that names no entry falls back to the session's address.
     marmot::MMUserDefault::sharedUserDefault()->setStringForKey("s1", "9");
-    Socket fallback;
+    Socket fallback(GameSocketSession::shared());
     fallback.chooseServer();
     EXPECT_EQ(fallback.port(), 1);
     Singleton<ServerManager>::release();

@@ -1,0 +1,67 @@
+#include "Classes/main/GameSocketSession.h"
+
+#include "Classes/framework/Maths.h"
+#include "Classes/framework/Singleton.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/MessageHandler.h"
+#include "Classes/main/Msg.h"
+#include "Classes/main/Msgs.h"
+#include "Classes/main/ServerConfig.h"
+#include "Classes/main/ServerManager.h"
+#include "Classes/main/SessionUi.h"
+
+#include "marmot/cocoa/MMDictionary.h"
+#include "marmot/support/user_default/MMUserDefault.h"
+
+GameSocketSession& GameSocketSession::shared()
+{
+    static GameSocketSession* session = new GameSocketSession();
+    return *session;
+}
+
+void GameSocketSession::postEvent(const char* name)
+{
+    MessageHandler::shareMessageHandler()->postEvent(name);
+}
+
+void GameSocketSession::postFrame(int typeId, char* body, int length)
+{
+    auto* msg = new Msg();
+    msg->setName(Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(typeId)));
+    msg->setBody(body, length);
+    MessageHandler::shareMessageHandler()->postAndRelease(msg);
+}
+
+void GameSocketSession::connectionLost()
+{
+    GameInfo::getInstance()->setSocketConnect(false);
+}
+
+int GameSocketSession::sequenceValue()
+{
+    return GameInfo::getInstance()->getproID();
+}
+
+void GameSocketSession::commandDropped()
+{
+    SessionUi::removeLoading();
+}
+
+void GameSocketSession::chooseServer(std::string& host, int& port)
+{
+    GameInfo* info = GameInfo::getInstance();
+    const std::string key = marmot::MMUserDefault::sharedUserDefault()->getStringForKey("s1");
+    ServerManager* servers = Singleton<ServerManager>::getInstance();
+    if (!key.empty() && servers->getServerDic() != nullptr) {
+        auto* config = dynamic_cast<ServerConfig*>(servers->getServerDic()->objectForKey(key));
+        if (config != nullptr) {
+            host = config->getServerIP();
+            port = strtoi(config->getServerPort());
+            info->ServerId = config->getServerId();
+            return;
+        }
+    }
+    const char* ip = info->getServerIP();
+    host = ip ? ip : "";
+    port = info->getServerPort();
+}
