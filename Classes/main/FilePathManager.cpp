@@ -10,6 +10,32 @@
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMFileUtils.h"
 
+namespace {
+
+// A stored name is resolved against the search paths; an absolute name, or one
+// whose ".." steps climb above its start, would read a file outside the
+// resources (the name map and the XOR list can come from a download).
+bool staysInResources(const std::string& name)
+{
+    if (!name.empty() && name[0] == '/') return false;
+    int depth = 0;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string::npos) slash = name.size();
+        const std::string part = name.substr(start, slash - start);
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = slash + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 FilePathManager* FilePathManager::getInstance()
 {
     static FilePathManager* instance = new FilePathManager();
@@ -36,6 +62,11 @@ void FilePathManager::initWithCSV(const char* table, const char* folder)
     while (helper->CSVReadNextRow()) {
         helper->CSVRead("filename", filename);
         helper->CSVRead("randomname", randomname);
+        if (!staysInResources(randomname)) {
+            marmot::MMLog("name map %s: stored name %s of %s leaves the resources, refused", table,
+                          randomname.c_str(), filename.c_str());
+            continue;
+        }
         marmot::MMFileUtils::addReplaceFile(filename, randomname);
     }
     helper->close();
@@ -73,6 +104,10 @@ void FilePathManager::initXor(const char* listFile, const char* folder)
         // Only whole numbers that fit an int are scrambling values.
         if (!value.isInt()) {
             marmot::MMLog("xor list %s: value of %s is not a number, skipped", listFile, name.c_str());
+            continue;
+        }
+        if (!staysInResources(name)) {
+            marmot::MMLog("xor list %s: %s leaves the resources, refused", listFile, name.c_str());
             continue;
         }
         marmot::MMFileUtils::addXorFile(name, value.asInt());

@@ -120,6 +120,37 @@ TEST(FilePathManagerTest, XorListSkipsWritableFilesAndBadLists)
     }
 }
 
+// The map and the list may come from a download: names reaching outside the
+// resources are refused, names that only step around inside them are kept.
+TEST(FilePathManagerTest, NamesLeavingTheResourcesAreRefused)
+{
+    GameResourceFixture fixture;
+    const std::string outside = fixture.root() + "/outside.txt";
+    marmot::test::writeFile(outside, "secret");
+    fixture.writeResource("sub/inner.txt", "inner");
+    fixture.writeResource("dict.csv", "filename,randomname\n"
+                                      "a.txt,../outside.txt\n"
+                                      "b.txt," + outside + "\n"
+                                      "c.txt,sub/../sub/inner.txt\n");
+    FilePathManager::getInstance()->initWithCSV("dict.csv", nullptr);
+    auto read = [](const std::string& name) {
+        unsigned long size = 0;
+        unsigned char* data = MMFileUtils::sharedFileUtils()->getFileData(name.c_str(), "rb", &size);
+        std::string text = data ? std::string(reinterpret_cast<char*>(data), size) : std::string();
+        delete[] data;
+        return text;
+    };
+    EXPECT_EQ(read("a.txt"), "");
+    EXPECT_EQ(read("b.txt"), "");
+    EXPECT_EQ(read("c.txt"), "inner");
+
+    fixture.writeResource("list", base64("{\"../outside.txt\": 1, \"" + outside + "\": 1, \"sub/./inner.txt\": 1}"));
+    FilePathManager::getInstance()->initXor("list", nullptr);
+    EXPECT_EQ(read(outside), "secret");
+    EXPECT_EQ(read("../outside.txt"), "secret");
+    EXPECT_NE(read("sub/./inner.txt"), "inner");  // registered: read unscrambled (it is not scrambled)
+}
+
 TEST(CreateAFolderTest, MakesChainsAndParents)
 {
     GameResourceFixture fixture;

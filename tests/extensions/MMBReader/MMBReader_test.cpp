@@ -37,7 +37,7 @@
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/ImageWriter.h"
 #include "tests/support/ResourceFixture.h"
-#include "tests/support/SpriteSheetPacker.h"
+#include "tools/resourcekit/SpriteSheetPacker.h"
 
 using namespace marmot;
 using namespace marmot::extension;
@@ -594,7 +594,7 @@ TEST_F(MMBReaderTest, OlderAndScriptControlledFilesAndOwnerlessReads)
 
 TEST_F(MMBReaderTest, SpriteFramesComeFromTheSheetAndStepInTheTimeline)
 {
-    marmot::test::SpriteSheetPacker packer;
+    marmot::tools::SpriteSheetPacker packer;
     packer.addSolidFrame("a.png", 8, 8, 255, 0, 0, 255);
     packer.addSolidFrame("b.png", 8, 12, 0, 255, 0, 255);
     ASSERT_TRUE(packer.pack());

@@ -140,7 +140,7 @@ TEST_F(ProgressTimer, RotatedSheetFramesShowTheRightRegion)
 {
     // The quadrant image (red top left, green top right, blue bottom left,
     // yellow bottom right) packed plainly and rotated.
-    test::SpriteSheetPacker packer;
+    tools::SpriteSheetPacker packer;
     std::vector<uint8_t> img = test::quadrantImage(0);
     packer.addFrame("plain", 16, 16, img, {false, false, {}});
     packer.addFrame("rot", 16, 16, img, {false, true, {}});

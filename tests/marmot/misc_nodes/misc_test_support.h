@@ -10,7 +10,7 @@
 #include "marmot/textures/MMTextureCache.h"
 #include "tests/marmot/sprite_nodes/sprite_test_support.h"
 #include "tests/support/ImageWriter.h"
-#include "tests/support/SpriteSheetPacker.h"
+#include "tools/resourcekit/SpriteSheetPacker.h"
 
 namespace marmot {
 namespace test {

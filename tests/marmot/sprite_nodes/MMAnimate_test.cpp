@@ -9,7 +9,7 @@
 #include "marmot/sprite_nodes/MMAnimationFrame.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
-#include "tests/support/SpriteSheetPacker.h"
+#include "tools/resourcekit/SpriteSheetPacker.h"
 
 using namespace marmot;
 
@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         test::SpriteRenderTest::SetUp();
-        test::SpriteSheetPacker p;
+        tools::SpriteSheetPacker p;
         p.addSolidFrame("start", 8, 8, 255, 255, 255, 255);
         p.addSolidFrame("f0", 8, 8, 255, 0, 0, 255);
         p.addSolidFrame("f1", 8, 8, 0, 255, 0, 255);

@@ -10,7 +10,7 @@
 #include "marmot/sprite_nodes/MMAnimationFrame.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
 #include "tests/support/ImageWriter.h"
-#include "tests/support/SpriteSheetPacker.h"
+#include "tools/resourcekit/SpriteSheetPacker.h"
 
 using namespace marmot;
 
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         test::SpriteCachesTest::SetUp();
-        test::SpriteSheetPacker p;
+        tools::SpriteSheetPacker p;
         for (int i = 0; i < 4; ++i) p.addSolidFrame("walk" + std::to_string(i) + ".png", 4, 4, 50 * i, 0, 0, 255);
         ASSERT_TRUE(p.pack());
         ASSERT_TRUE(p.writeFiles(fixture.resourcePath("anim/sheets"), "walk", 2));

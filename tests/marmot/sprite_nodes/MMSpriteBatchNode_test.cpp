@@ -8,7 +8,7 @@
 #include "marmot/sprite_nodes/MMSpriteBatchNode.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
 #include "marmot/textures/MMTextureAtlas.h"
-#include "tests/support/SpriteSheetPacker.h"
+#include "tools/resourcekit/SpriteSheetPacker.h"
 
 using namespace marmot;
 
@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         test::SpriteRenderTest::SetUp();
-        test::SpriteSheetPacker p;
+        tools::SpriteSheetPacker p;
         p.addFrame("quad", 16, 16, test::quadrantImage(4), {true, true, {}});
         p.addSolidFrame("red", 8, 8, 255, 0, 0, 255);
         p.addSolidFrame("green", 8, 8, 0, 255, 0, 255);

@@ -9,7 +9,7 @@
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
 #include "marmot/textures/MMTexture2D.h"
 #include "tests/support/ImageWriter.h"
-#include "tests/support/SpriteSheetPacker.h"
+#include "tools/resourcekit/SpriteSheetPacker.h"
 
 using namespace marmot;
 
@@ -18,15 +18,15 @@ namespace {
 class SpriteFrameCacheTest : public test::SpriteCachesTest {
 protected:
     // Three frames: plain, trimmed (clear border 3 on a 16x12 image), and trimmed + rotated.
-    test::SpriteSheetPacker makePacker(bool rotate)
+    tools::SpriteSheetPacker makePacker(bool rotate)
     {
-        test::SpriteSheetPacker p;
+        tools::SpriteSheetPacker p;
         p.addSolidFrame("plain.png", 8, 8, 255, 0, 0, 255);
         std::vector<uint8_t> px(16 * 12 * 4, 0);
         for (int y = 2; y < 7; ++y)
             for (int x = 9; x < 15; ++x) px[(y * 16 + x) * 4 + 1] = px[(y * 16 + x) * 4 + 3] = 255;
         p.addFrame("trimmed.png", 16, 12, px, {true, false, {}});
-        test::SpriteSheetFrameOptions turned;
+        tools::SpriteSheetFrameOptions turned;
         turned.trim = true;
         turned.rotate = rotate;
         turned.aliases = {"turned_alias", "other_alias"};
@@ -38,7 +38,7 @@ protected:
     std::string sheetPath(const std::string& name) { return fixture.resourcePath("sheets/" + name); }
 };
 
-void expectFrameMatches(MMSpriteFrame* frame, const test::SpriteSheetFrame& packed, bool rotated)
+void expectFrameMatches(MMSpriteFrame* frame, const tools::SpriteSheetFrame& packed, bool rotated)
 {
     ASSERT_NE(frame, nullptr) << packed.name;
     EXPECT_TRUE(frame->getRectInPixels().equals(MMRectMake(packed.x, packed.y, packed.width, packed.height)))
@@ -57,7 +57,7 @@ TEST_F(SpriteFrameCacheTest, SheetsOfAllFourFormatsLoad)
     for (int format = 0; format <= 3; ++format) {
         SCOPED_TRACE("format " + std::to_string(format));
         bool rotate = format >= 2;
-        test::SpriteSheetPacker packer = makePacker(rotate);
+        tools::SpriteSheetPacker packer = makePacker(rotate);
         std::string base = "f" + std::to_string(format);
         ASSERT_TRUE(packer.writeFiles(fixture.resourcePath("sheets"), base, format));
 
@@ -66,14 +66,14 @@ TEST_F(SpriteFrameCacheTest, SheetsOfAllFourFormatsLoad)
         ASSERT_EQ(frames()->frameCount(), 3u);
         EXPECT_TRUE(frames()->isFileLoaded("sheets/" + base + ".plist"));
 
-        for (const test::SpriteSheetFrame& packed : packer.frames()) {
+        for (const tools::SpriteSheetFrame& packed : packer.frames()) {
             MMSpriteFrame* frame = frames()->spriteFrameByName(packed.name.c_str());
             expectFrameMatches(frame, packed, packed.options.rotate);
             ASSERT_NE(frame->getTexture(), nullptr);
             EXPECT_EQ(frame->getTexture()->getPixelsWide(), static_cast<unsigned>(packer.sheetWidth()));
         }
         // The trimmed frame: 6x5 opaque pixels at (9, 2) of a 16x12 image.
-        const test::SpriteSheetFrame* t = packer.frame("trimmed.png");
+        const tools::SpriteSheetFrame* t = packer.frame("trimmed.png");
         EXPECT_EQ(t->width, 6);
         EXPECT_EQ(t->height, 5);
         EXPECT_FLOAT_EQ(t->offsetX, 4.0f);   // centre 12 vs 8
@@ -91,7 +91,7 @@ TEST_F(SpriteFrameCacheTest, SheetsOfAllFourFormatsLoad)
 
 TEST_F(SpriteFrameCacheTest, FormatTwoRotatedFrameKeepsItsUnrotatedSizeAndScaleFactorGivesPoints)
 {
-    test::SpriteSheetPacker packer = makePacker(true);
+    tools::SpriteSheetPacker packer = makePacker(true);
     ASSERT_TRUE(packer.writeFiles(fixture.resourcePath("sheets"), "rot", 2));
     MMDirector::sharedDirector()->setContentScaleFactor(2.0f);
     frames()->addSpriteFramesWithFile("sheets/rot.plist");
@@ -100,7 +100,7 @@ TEST_F(SpriteFrameCacheTest, FormatTwoRotatedFrameKeepsItsUnrotatedSizeAndScaleF
     MMSpriteFrame* f = frames()->spriteFrameByName("turned.png");
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isRotated());
-    const test::SpriteSheetFrame* p = packer.frame("turned.png");
+    const tools::SpriteSheetFrame* p = packer.frame("turned.png");
     EXPECT_TRUE(f->getRectInPixels().size.equals(MMSizeMake(8, 4)));  // 10x6 minus a border of 1
     EXPECT_TRUE(f->getRect().equals(MMRectMake(p->x / 2.0f, p->y / 2.0f, 4, 2)));
     EXPECT_TRUE(f->getOriginalSize().equals(MMSizeMake(5, 3)));
@@ -136,12 +136,12 @@ TEST_F(SpriteFrameCacheTest, HandWrittenFormatZeroWithoutMetadata)
 
 TEST_F(SpriteFrameCacheTest, LoadOnceFirstSheetKeepsNamesRemoveAndReload)
 {
-    test::SpriteSheetPacker one;
+    tools::SpriteSheetPacker one;
     one.addSolidFrame("shared.png", 4, 4, 255, 0, 0, 255);
     one.addSolidFrame("one.png", 4, 4, 255, 0, 0, 255);
     ASSERT_TRUE(one.pack());
     ASSERT_TRUE(one.writeFiles(fixture.resourcePath("sheets"), "one", 1));
-    test::SpriteSheetPacker two;
+    tools::SpriteSheetPacker two;
     two.addSolidFrame("shared.png", 6, 6, 0, 255, 0, 255);
     ASSERT_TRUE(two.pack());
     ASSERT_TRUE(two.writeFiles(fixture.resourcePath("sheets"), "two", 1));
@@ -168,7 +168,7 @@ TEST_F(SpriteFrameCacheTest, LoadOnceFirstSheetKeepsNamesRemoveAndReload)
 TEST_F(SpriteFrameCacheTest, PackerTakesPngFrames)
 {
     // An opaque 5x3 PNG without alpha and one with a clear border come out as packed frames.
-    test::SpriteSheetPacker p;
+    tools::SpriteSheetPacker p;
     ASSERT_TRUE(p.addPngFrame("rgb.png", test::encodePng(test::solidRGBA(5, 3, 10, 20, 30, 255), 5, 3, false)));
     std::string path = fixture.writeResource(
         "art/ring.png", test::encodePng(test::quadrantImage(4), 16, 16, true));
@@ -192,7 +192,7 @@ TEST_F(SpriteFrameCacheTest, PackerTakesPngFrames)
 
 TEST_F(SpriteFrameCacheTest, MissingTextureAddsNothingAndIsRetriedLater)
 {
-    test::SpriteSheetPacker p;
+    tools::SpriteSheetPacker p;
     p.addSolidFrame("x.png", 4, 4, 255, 0, 0, 255);
     ASSERT_TRUE(p.pack());
     fixture.writeResource("sheets/late.plist", p.plist(2, "late.png"));

@@ -7,7 +7,7 @@
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
 #include "marmot/textures/MMTexture2D.h"
 #include "tests/support/ImageWriter.h"
-#include "tests/support/SpriteSheetPacker.h"
+#include "tools/resourcekit/SpriteSheetPacker.h"
 
 using namespace marmot;
 
@@ -16,9 +16,9 @@ namespace {
 class SpriteRender : public test::SpriteRenderTest {
 protected:
     // One sheet holding the quadrant image four ways: plain, trimmed, rotated, trimmed and rotated.
-    test::SpriteSheetPacker loadQuadrantSheet()
+    tools::SpriteSheetPacker loadQuadrantSheet()
     {
-        test::SpriteSheetPacker p;
+        tools::SpriteSheetPacker p;
         std::vector<uint8_t> img = test::quadrantImage(4);
         p.addFrame("plain", 16, 16, img, {false, false, {}});
         p.addFrame("trim", 16, 16, img, {true, false, {}});
@@ -44,7 +44,7 @@ std::array<int, 3> sourceColour(const std::vector<uint8_t>& img, float x, float 
 
 TEST_F(SpriteRender, TrimmedRotatedAndFlippedFramesShowTheImageUpright)
 {
-    test::SpriteSheetPacker packer = loadQuadrantSheet();
+    tools::SpriteSheetPacker packer = loadQuadrantSheet();
     std::vector<uint8_t> img = test::quadrantImage(4);
     for (const char* name : {"plain", "trim", "rot", "trimrot"}) {
         SCOPED_TRACE(name);
@@ -91,12 +91,12 @@ TEST_F(SpriteRender, TrimmedRotatedAndFlippedFramesShowTheImageUpright)
 
 TEST_F(SpriteRender, QuadGeometryAndTextureCoordinatesOfTrimmedAndRotatedFrames)
 {
-    test::SpriteSheetPacker packer = loadQuadrantSheet();
+    tools::SpriteSheetPacker packer = loadQuadrantSheet();
     float W = static_cast<float>(packer.sheetWidth()), H = static_cast<float>(packer.sheetHeight());
 
     // Trimmed: 12x12 of a 16x16 image, offset (2, -2) from the centre.
     MMSprite* t = MMSprite::createWithSpriteFrameName("trim");
-    const test::SpriteSheetFrame* tf = packer.frame("trim");
+    const tools::SpriteSheetFrame* tf = packer.frame("trim");
     EXPECT_TRUE(t->getContentSize().equals(MMSizeMake(16, 16)));
     EXPECT_TRUE(t->getOffsetPosition().equals(MMPointMake(4, 0)));
     mmV3F_C4B_T2F_Quad q = t->getQuad();
@@ -115,7 +115,7 @@ TEST_F(SpriteRender, QuadGeometryAndTextureCoordinatesOfTrimmedAndRotatedFrames)
 
     // Rotated: flip X swaps top and bottom texture coordinates, not left and right.
     MMSprite* r = MMSprite::createWithSpriteFrameName("rot");
-    const test::SpriteSheetFrame* rf = packer.frame("rot");
+    const tools::SpriteSheetFrame* rf = packer.frame("rot");
     q = r->getQuad();
     EXPECT_FLOAT_EQ(q.bl.texCoords.u, rf->x / W);
     EXPECT_FLOAT_EQ(q.bl.texCoords.v, rf->y / H);

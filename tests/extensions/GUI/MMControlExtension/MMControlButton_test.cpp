@@ -10,7 +10,7 @@
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "tests/marmot/sprite_nodes/sprite_test_support.h"
-#include "tests/support/SpriteSheetPacker.h"
+#include "tools/resourcekit/SpriteSheetPacker.h"
 
 using namespace marmot;
 using namespace marmot::extension;
@@ -353,7 +353,7 @@ TEST_F(ButtonTest, ColourAndOpacityGoToTheBackgroundsNotTheLabels)
 
 TEST_F(ButtonTest, EachStateDrawsItsOwnBackgroundFrame)
 {
-    test::SpriteSheetPacker p;
+    tools::SpriteSheetPacker p;
     p.addSolidFrame("up", 30, 30, 0, 0, 255, 255);
     p.addSolidFrame("down", 30, 30, 255, 0, 0, 255, 0, {false, true, {}});
     p.addSolidFrame("off", 30, 30, 0, 255, 0, 255);

@@ -9,7 +9,7 @@
 #include "marmot/sprite_nodes/MMSpriteBatchNode.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
 #include "tests/marmot/sprite_nodes/sprite_test_support.h"
-#include "tests/support/SpriteSheetPacker.h"
+#include "tools/resourcekit/SpriteSheetPacker.h"
 
 using namespace marmot;
 using namespace marmot::extension;
@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         test::SpriteRenderTest::SetUp();
-        test::SpriteSheetPacker p;
+        tools::SpriteSheetPacker p;
         std::vector<uint8_t> img = gridImage();
         p.addSolidFrame("filler", 7, 5, 9, 9, 9, 255);
         p.addFrame("plain", 30, 30, img, {false, false, {}});

@@ -19,7 +19,7 @@
 #include "tests/marmot/particle_nodes/particle_test_support.h"
 #include "tests/marmot/sprite_nodes/sprite_test_support.h"
 #include "tests/support/ArmatureFixtures.h"
-#include "tests/support/SpriteSheetPacker.h"
+#include "tools/resourcekit/SpriteSheetPacker.h"
 
 namespace marmot {
 namespace test {
@@ -35,7 +35,7 @@ protected:
     {
         SpriteRenderTest::SetUp();
         extension::MMArmatureDataManager::purge();
-        SpriteSheetPacker packer;
+        tools::SpriteSheetPacker packer;
         packer.addSolidFrame("red.png", 16, 16, 255, 0, 0, 255);
         packer.addSolidFrame("green.png", 16, 16, 0, 255, 0, 255, 0, {false, true, {}});
         packer.addSolidFrame("blue.png", 16, 16, 0, 0, 255, 255);
@@ -287,7 +287,7 @@ TEST_F(ArmatureDisplay, ParticleDisplayEmitsAtItsBone)
 
 TEST_F(ArmatureDisplay, ExportedArmatureWithANestedArmatureDrawsInOneCallAndPlays)
 {
-    SpriteSheetPacker packer;
+    tools::SpriteSheetPacker packer;
     packer.addSolidFrame("hero_body_a.png", 12, 12, 255, 0, 0, 255);
     packer.addSolidFrame("hero_body_b.png", 12, 12, 0, 255, 0, 255);
     packer.addSolidFrame("weapon_blade.png", 6, 12, 0, 0, 255, 255);

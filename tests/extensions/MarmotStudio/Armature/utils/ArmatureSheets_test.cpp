@@ -11,7 +11,7 @@
 #include "marmot/textures/MMTextureCache.h"
 #include "tests/support/ArmatureFixtures.h"
 #include "tests/support/GLTestContext.h"
-#include "tests/support/SpriteSheetPacker.h"
+#include "tools/resourcekit/SpriteSheetPacker.h"
 
 using marmot::MMSpriteFrameCache;
 
@@ -41,7 +41,7 @@ protected:
     // The sheet "hero0" with both skins of the body bone.
     void writeSheet(const std::string& folder)
     {
-        marmot::test::SpriteSheetPacker packer;
+        marmot::tools::SpriteSheetPacker packer;
         packer.addSolidFrame("hero_body_a.png", 8, 8, 255, 0, 0, 255);
         packer.addSolidFrame("hero_body_b.png", 8, 8, 0, 255, 0, 255);
         ASSERT_TRUE(packer.pack());

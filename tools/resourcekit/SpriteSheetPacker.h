@@ -2,8 +2,8 @@
 // Packs RGBA frames into one sprite sheet: an image (PNG) plus a property list
 // in any of the four sheet formats. Frames can be trimmed to their opaque
 // pixels and stored turned by 90 degrees (formats 2 and 3 only), so tests get
-// trimmed and rotated frames with known texture coordinates; the same tool
-// makes the game's placeholder sheets.
+// trimmed and rotated frames with known texture coordinates, and the resource
+// build packs the game's placeholder sheets with it.
 //
 //   SpriteSheetPacker packer;
 //   packer.addFrame("hero_0.png", 16, 16, pixels, {true, false, {}});
@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace marmot {
-namespace test {
+namespace tools {
 
 struct SpriteSheetFrameOptions {
     bool trim = false;                 // cut fully transparent rows and columns
@@ -79,5 +79,5 @@ private:
     int m_sheetHeight = 0;
 };
 
-} // namespace test
+} // namespace tools
 } // namespace marmot

@@ -1,20 +1,18 @@
-#include "SpriteSheetPacker.h"
+#include "tools/resourcekit/SpriteSheetPacker.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
-#include <png.h>
-
-#include "ImageWriter.h"
+#include "tools/resourcekit/FileOutput.h"
+#include "tools/resourcekit/ImageCodec.h"
 #include "marmot/support/MMPlistValue.h"
 #include "marmot/support/MMPlistWriter.h"
 
 namespace marmot {
-namespace test {
+namespace tools {
 
 namespace {
 
@@ -39,21 +37,6 @@ std::string rectText(int x, int y, int w, int h)
     return "{{" + std::to_string(x) + "," + std::to_string(y) + "}," + sizeText(w, h) + "}";
 }
 
-void makeDirs(const std::string& path)
-{
-    for (size_t pos = 1; pos <= path.size(); ++pos) {
-        if (pos == path.size() || path[pos] == '/') mkdir(path.substr(0, pos).c_str(), 0755);
-    }
-}
-
-bool writeBytes(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 } // namespace
 
 void SpriteSheetPacker::addFrame(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba,
@@ -72,16 +55,10 @@ void SpriteSheetPacker::addFrame(const std::string& name, int width, int height,
 bool SpriteSheetPacker::addPngFrame(const std::string& name, const std::string& pngBytes,
                                     const SpriteSheetFrameOptions& options)
 {
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, pngBytes.data(), pngBytes.size())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    addFrame(name, static_cast<int>(image.width), static_cast<int>(image.height), rgba, options);
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (!decodePng(pngBytes, rgba, width, height)) return false;
+    addFrame(name, width, height, rgba, options);
     return true;
 }
 
@@ -268,10 +245,9 @@ bool SpriteSheetPacker::writeFiles(const std::string& dir, const std::string& ba
     if (m_sheet.empty()) return false;
     std::string text = plist(format, baseName + ".png");
     if (text.empty()) return false;
-    makeDirs(dir);
     std::string prefix = dir.empty() ? baseName : dir + "/" + baseName;
-    return writeBytes(prefix + ".png", png()) && writeBytes(prefix + ".plist", text);
+    return writeFile(prefix + ".png", png()) && writeFile(prefix + ".plist", text);
 }
 
-} // namespace test
+} // namespace tools
 } // namespace marmot
