@@ -1,5 +1,7 @@
 #include "marmot/support/MMPlistWriter.h"
 
+#include "marmot/platform/linux/MMFileUtilsLinux.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -118,55 +120,7 @@ std::string MMPlistWriter::toXML(const MMPlistValue& root)
 
 bool MMPlistWriter::writeFile(const MMPlistValue& root, const std::string& path, std::string* error)
 {
-    auto failWith = [&](const std::string& what) {
-        if (error) *error = what + " " + path + ": " + std::strerror(errno);
-        return false;
-    };
-    if (path.empty()) {
-        errno = ENOENT;
-        return failWith("empty path");
-    }
-    std::string text = toXML(root);
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return failWith("cannot create");
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int saved = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            errno = saved;
-            return failWith("cannot write");
-        }
-        done += static_cast<size_t>(n);
-    }
-    int syncResult = ::fsync(fd);
-    int syncErrno = errno;
-    int closeResult = ::close(fd);
-    if (syncResult != 0 || closeResult != 0) {
-        int saved = syncResult != 0 ? syncErrno : errno;
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return failWith("cannot sync");
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return failWith("cannot rename into");
-    }
-    // Make the rename itself durable.
-    std::string dir = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
-    if (dir.empty()) dir = path[0] == '/' ? "/" : ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    return MMFileUtilsLinux::writeFileAtomically(path, toXML(root), error);
 }
 
 } // namespace marmot

@@ -6,6 +6,9 @@
 #include <iterator>
 #include <vector>
 
+#include <cstring>
+
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -190,6 +193,58 @@ bool MMFileUtilsLinux::writeToFile(MMDictionary* dict, const std::string& fullPa
     if (!MMPlistWriter::writeFile(value, fullPath, &error)) {
         MMLog("MMFileUtils: %s", error.c_str());
         return false;
+    }
+    return true;
+}
+
+bool MMFileUtilsLinux::writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
+{
+    auto failWith = [&](const std::string& what) {
+        if (error) *error = what + " " + path + ": " + std::strerror(errno);
+        return false;
+    };
+    if (path.empty()) {
+        errno = ENOENT;
+        return failWith("empty path");
+    }
+    const std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return failWith("cannot create");
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int saved = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            errno = saved;
+            return failWith("cannot write");
+        }
+        done += static_cast<size_t>(n);
+    }
+    int syncResult = ::fsync(fd);
+    int syncErrno = errno;
+    int closeResult = ::close(fd);
+    if (syncResult != 0 || closeResult != 0) {
+        int saved = syncResult != 0 ? syncErrno : errno;
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return failWith("cannot sync");
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return failWith("cannot rename into");
+    }
+    // Make the rename itself durable.
+    std::string dir = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
+    if (dir.empty()) dir = path[0] == '/' ? "/" : ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
     return true;
 }

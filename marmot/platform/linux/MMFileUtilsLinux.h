@@ -28,6 +28,11 @@ public:
     static std::string dataPath();
     // The caches folder, ending in "/"; created on demand.
     static std::string cachesPath();
+
+    // Writes bytes through a temporary file beside the target that is synced
+    // and renamed over it, so a crash leaves either the old or the new file.
+    // False (with the reason in *error) when any step fails.
+    static bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 };
 
 } // namespace marmot

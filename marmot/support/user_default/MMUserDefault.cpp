@@ -63,29 +63,51 @@ tinyxml2::XMLElement* legacyNodeForKey(const char* pKey, tinyxml2::XMLDocument**
     return node;
 }
 
+// Rewrites the legacy file without `node`, through a synced temporary file
+// and a rename: a kill at any moment leaves the old or the new file whole.
 void removeLegacyNode(tinyxml2::XMLDocument* doc, tinyxml2::XMLElement* node)
 {
     if (node) doc->DeleteNode(node);
-    if (doc->SaveFile(MMUserDefault::getXMLFilePath().c_str(), false) != tinyxml2::XML_SUCCESS) {
-        MMLog("MMUserDefault: cannot save %s", MMUserDefault::getXMLFilePath().c_str());
+    tinyxml2::XMLPrinter printer(nullptr, false);
+    doc->Print(&printer);
+    std::string error;
+    if (!MMFileUtilsLinux::writeFileAtomically(MMUserDefault::getXMLFilePath(),
+                                               std::string(printer.CStr(), printer.CStrSize() - 1), &error)) {
+        MMLog("MMUserDefault: cannot save %s", error.c_str());
     }
     delete doc;
 }
 
-// Drops the legacy entry of a key that is about to be written.
+// An entry leaves the legacy file only once the store holds the key on disk,
+// so that no kill can lose it in between. False (logged, entry kept) when the
+// store could not be written.
+bool retireLegacyNode(tinyxml2::XMLDocument* doc, tinyxml2::XMLElement* node)
+{
+    if (!MMUserDefaultStore::shared().synchronize()) {
+        MMLog("MMUserDefault: legacy entry %s kept until the settings can be saved", node->Name());
+        delete doc;
+        return false;
+    }
+    removeLegacyNode(doc, node);
+    return true;
+}
+
+// Drops the legacy entry of a key whose new value is in the store.
 void dropLegacyEntry(const char* pKey)
 {
     tinyxml2::XMLDocument* doc = nullptr;
     tinyxml2::XMLElement* node = legacyNodeForKey(pKey, &doc);
     if (node) {
-        removeLegacyNode(doc, node);
+        retireLegacyNode(doc, node);
     } else {
         delete doc;
     }
 }
 
-// The legacy text of a key, moved out of the file; false when there is none.
-bool takeLegacyText(const char* pKey, std::string& text)
+// Moves the legacy value of a key into the store: `store` puts the text there.
+// False when there is none (or it was stale), and the store answers.
+template <typename Store>
+bool migrateLegacyEntry(const char* pKey, std::string& text, Store store)
 {
     tinyxml2::XMLDocument* doc = nullptr;
     tinyxml2::XMLElement* node = legacyNodeForKey(pKey, &doc);
@@ -94,9 +116,20 @@ bool takeLegacyText(const char* pKey, std::string& text)
         return false;
     }
     const char* value = node->GetText();
-    if (value) text = value;
-    removeLegacyNode(doc, node);
-    return value != nullptr;
+    if (!value) {
+        removeLegacyNode(doc, node);
+        return false;
+    }
+    // A key the store already holds was written (or moved) after this entry
+    // and before a kill could drop it: the store's value is the newer one.
+    if (MMUserDefaultStore::shared().has(pKey)) {
+        retireLegacyNode(doc, node);
+        return false;
+    }
+    text = value;
+    store(text);
+    retireLegacyNode(doc, node);
+    return true;
 }
 
 } // namespace
@@ -156,11 +189,10 @@ bool MMUserDefault::getBoolForKey(const char* pKey, bool defaultValue)
 {
     if (!pKey) return defaultValue;
     std::string text;
-    if (takeLegacyText(pKey, text)) {
-        bool value = text == "true";
-        MMUserDefaultStore::shared().setBool(pKey, value);
-        MMUserDefaultStore::shared().synchronize();
-        return value;
+    if (migrateLegacyEntry(pKey, text, [pKey](const std::string& t) {
+            MMUserDefaultStore::shared().setBool(pKey, t == "true");
+        })) {
+        return text == "true";
     }
     bool value = defaultValue;
     MMUserDefaultStore::shared().getBool(pKey, value);
@@ -176,11 +208,10 @@ int MMUserDefault::getIntegerForKey(const char* pKey, int defaultValue)
 {
     if (!pKey) return defaultValue;
     std::string text;
-    if (takeLegacyText(pKey, text)) {
-        int value = std::atoi(text.c_str());
-        MMUserDefaultStore::shared().setInteger(pKey, value);
-        MMUserDefaultStore::shared().synchronize();
-        return value;
+    if (migrateLegacyEntry(pKey, text, [pKey](const std::string& t) {
+            MMUserDefaultStore::shared().setInteger(pKey, std::atoi(t.c_str()));
+        })) {
+        return std::atoi(text.c_str());
     }
     int64_t value = defaultValue;
     MMUserDefaultStore::shared().getInteger(pKey, value);
@@ -196,9 +227,7 @@ std::string MMUserDefault::getStringForKey(const char* pKey, const std::string& 
 {
     if (!pKey) return defaultValue;
     std::string text;
-    if (takeLegacyText(pKey, text)) {
-        MMUserDefaultStore::shared().setString(pKey, text);
-        MMUserDefaultStore::shared().synchronize();
+    if (migrateLegacyEntry(pKey, text, [pKey](const std::string& t) { MMUserDefaultStore::shared().setString(pKey, t); })) {
         return text;
     }
     std::string value = defaultValue;
@@ -209,22 +238,22 @@ std::string MMUserDefault::getStringForKey(const char* pKey, const std::string& 
 void MMUserDefault::setBoolForKey(const char* pKey, bool value)
 {
     if (!pKey) return;
-    dropLegacyEntry(pKey);
     MMUserDefaultStore::shared().setBool(pKey, value);
+    dropLegacyEntry(pKey);
 }
 
 void MMUserDefault::setIntegerForKey(const char* pKey, int value)
 {
     if (!pKey) return;
-    dropLegacyEntry(pKey);
     MMUserDefaultStore::shared().setInteger(pKey, value);
+    dropLegacyEntry(pKey);
 }
 
 void MMUserDefault::setStringForKey(const char* pKey, const std::string& value)
 {
     if (!pKey) return;
-    dropLegacyEntry(pKey);
     MMUserDefaultStore::shared().setString(pKey, value);
+    dropLegacyEntry(pKey);
 }
 
 bool MMUserDefault::flush()

@@ -1,7 +1,10 @@
 #pragma once
 // Persistent settings: booleans, integers and strings under string keys. Values
 // still found in the legacy "UserDefault.xml" (caches folder) move into the
-// store the first time their key is read or written.
+// store the first time their key is read or written. An entry leaves the
+// legacy file only after the store holding the key has been written to disk,
+// and the legacy file is rewritten whole through a rename, so a kill at any
+// moment loses no key. Setters otherwise do not write by themselves (flush).
 
 #include <string>
 

@@ -80,7 +80,7 @@ TEST_F(UserDefaultTest, LegacyFileMigratesKeyByKey)
     EXPECT_FALSE(defaults()->getBoolForKey("effectCtrl", true));
     EXPECT_EQ(defaults()->getIntegerForKey("lastCount"), 1);
 
-    // Writing a key drops its legacy entry first, so an old value cannot return.
+    // Writing a key drops its legacy entry, so an old value cannot return.
     defaults()->setStringForKey("username", "new");
     EXPECT_EQ(legacyText().find("username"), std::string::npos);
     EXPECT_EQ(defaults()->getStringForKey("username"), "new");
@@ -92,6 +92,24 @@ TEST_F(UserDefaultTest, LegacyFileMigratesKeyByKey)
     // The file is now empty of entries: the next lookup deletes it.
     defaults()->getBoolForKey("anything");
     EXPECT_FALSE(MMUserDefault::isXMLFileExist());
+}
+
+TEST_F(UserDefaultTest, AnEntryLeavesTheLegacyFileOnlyOnceTheStoreIsOnDisk)
+{
+    // A kill between the two steps left a key in both places: the store's
+    // value is the newer one and wins; the stale entry goes.
+    writeLegacy("<username>old</username><volume>3</volume>");
+    MMUserDefaultStore::shared().setString("username", "newer");
+    ASSERT_TRUE(MMUserDefaultStore::shared().synchronize());
+    EXPECT_EQ(defaults()->getStringForKey("username"), "newer");
+    EXPECT_EQ(legacyText().find("username"), std::string::npos);
+
+    // While the store cannot be written, the entry stays where it is.
+    std::filesystem::remove_all(fixture.root() + "/data/Documents");
+    test::writeFile(fixture.root() + "/data/Documents", "a file where the folder should be");
+    EXPECT_EQ(defaults()->getIntegerForKey("volume"), 3);
+    defaults()->setIntegerForKey("volume", 4);
+    EXPECT_NE(legacyText().find("<volume>3</volume>"), std::string::npos);
 }
 
 TEST_F(UserDefaultTest, BrokenFilesAreReportedNotFatal)
