@@ -1,10 +1,13 @@
 // Audio engine benchmarks: effects started per second while all 32 sources are busy,
-// and the decode time of a 3-minute MP3 (written once when the benchmark starts).
+// and the decode time of a 3-minute MP3 (written once per run, removed at exit, so
+// every repetition decodes it). Repetitions run interleaved; medians are printed.
 //
 //   ALSOFT_DRIVERS=null ./bench_audio_bench
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
+
+#include "BenchMedians.h"
 #include <unistd.h>
 
 #include <cmath>
@@ -106,10 +109,18 @@ void BM_PlayEffectByPathWith32SourcesBusy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayEffectByPathWith32SourcesBusy);
 
+// The MP3 every repetition decodes: written on first use, removed when the
+// program ends.
+struct Mp3Fixture {
+    std::string path = tempPath("three_minutes.mp3");
+    bool written = writeTone(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 180);
+    ~Mp3Fixture() { std::remove(path.c_str()); }
+};
+
 void BM_DecodeThreeMinuteMp3(benchmark::State& state) {
-    static const std::string path = tempPath("three_minutes.mp3");
-    static const bool written = writeTone(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 180);
-    if (!written) {
+    static const Mp3Fixture fixture;
+    const std::string& path = fixture.path;
+    if (!fixture.written) {
         state.SkipWithError("cannot write the MP3 fixture");
         return;
     }
@@ -124,8 +135,18 @@ void BM_DecodeThreeMinuteMp3(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * size);
     state.counters["seconds_of_audio"] = double(size) / 4.0 / 44100.0;
-    std::remove(path.c_str());
 }
 BENCHMARK(BM_DecodeThreeMinuteMp3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    marmot::bench::initialize(argc, argv, 3);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    marmot::bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nMedians per iteration:\n");
+    marmot::bench::printMedians("wall clock", reporter.real);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,13 +2,22 @@
 //   (a) children of one sprite batch node,
 //   (b) plain sprites, each drawing itself,
 //   (c) the same quads drawn directly with GLES2 in one draw call (lower bound),
-// once with the sprites standing still and once with every sprite turning each
-// frame (the direct draw then recomputes and uploads its quads too). After the
-// runs the ratios (a)/(c) and (b)/(c) are printed; the batch node aims at 1.5.
+// in three scenes: standing still; every sprite turning each frame (the direct
+// draw then recomputes and uploads its quads too); and the usual sprite stress
+// scene of other renderers (10,000 unscaled 32x32 sprites of a colour-keyed
+// image, blended, nearest sampling, each moving 1 px a frame in x and y and
+// bouncing off the edges of 640x960).
+//
+// Variants run as interleaved repetitions; medians and spread are printed.
+// The pass mark is the main thread's CPU time of (a) against (c), at most 1.5
+// in every scene: the software rasteriser's pixel work, the same for every
+// variant, runs on its own threads and would hide the engine's share in the
+// wall-clock time (printed too). The program exits 1 when the mark is missed.
 // Run: SDL_VIDEODRIVER=offscreen build/default/bench/bench_sprite_bench
 // (the machine should be otherwise idle: the rasteriser uses every core).
 #include <benchmark/benchmark.h>
 
+#include "BenchMedians.h"
 #include "BenchView.h"
 
 #include <cmath>
@@ -44,9 +53,44 @@ using namespace marmot;
 const int kSprites = 10000;
 const int kWidth = 640;
 const int kHeight = 960;
+const double kTarget = 1.5;
 
 MMScene* g_scene = nullptr;
 MMTexture2D* g_texture = nullptr;
+MMTexture2D* g_keyed = nullptr;  // the stress scene's colour-keyed image
+MMTexture2D* g_drawn = nullptr;  // the texture DirectQuads draws with
+
+// A 32x32 picture on a magenta ground, as the stress scene's image comes: the
+// key colour becomes transparent when it is loaded, everything else opaque.
+MMTexture2D* makeColourKeyedTexture()
+{
+    std::vector<unsigned char> rgb(32 * 32 * 3);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            unsigned char* p = &rgb[(y * 32 + x) * 3];
+            const bool inside = std::abs(x - 15.5f) + std::abs(y - 15.5f) < 15;
+            p[0] = inside ? static_cast<unsigned char>(40 + x * 6) : 255;
+            p[1] = inside ? static_cast<unsigned char>(200 - y * 4) : 0;
+            p[2] = inside ? 60 : 255;
+        }
+    }
+    std::vector<unsigned char> rgba(32 * 32 * 4);
+    for (int i = 0; i < 32 * 32; ++i) {
+        const unsigned char* in = &rgb[i * 3];
+        unsigned char* out = &rgba[i * 4];
+        const bool key = in[0] == 255 && in[1] == 0 && in[2] == 255;
+        out[0] = key ? 0 : in[0];
+        out[1] = key ? 0 : in[1];
+        out[2] = key ? 0 : in[2];
+        out[3] = key ? 0 : 255;
+    }
+    MMImage* image = new MMImage();
+    image->initWithImageData(rgba.data(), static_cast<int>(rgba.size()), MMImage::kFmtRawData, 32, 32, 8);
+    MMTexture2D* texture = MMTextureCache::sharedTextureCache()->addUIImage(image, "bench_sprite_keyed");
+    image->release();
+    if (texture) texture->setAliasTexParameters();
+    return texture;
+}
 
 bool startDirector()
 {
@@ -78,7 +122,8 @@ bool startDirector()
     image->initWithImageData(px.data(), static_cast<int>(px.size()), MMImage::kFmtRawData, 32, 32, 8);
     g_texture = MMTextureCache::sharedTextureCache()->addUIImage(image, "bench_sprite");
     image->release();
-    s_ok = g_texture != nullptr;
+    g_keyed = makeColourKeyedTexture();
+    s_ok = g_texture != nullptr && g_keyed != nullptr;
     return s_ok;
 }
 
@@ -116,8 +161,8 @@ public:
         program->use();
         program->setUniformsForBuiltins();
         // The blend function a sprite of this texture uses, so all three draw the same picture.
-        mmGLBlendFunc(g_texture->hasPremultipliedAlpha() ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        mmGLBindTexture2D(g_texture->getName());
+        mmGLBlendFunc(g_drawn->hasPremultipliedAlpha() ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        mmGLBindTexture2D(g_drawn->getName());
         mmGLEnableVertexAttribs(kMMVertexAttribFlag_PosColorTex);
         glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
         if (m_dirty) {
@@ -168,14 +213,49 @@ private:
     bool m_dirty = true;
 };
 
-// The quads a batch node computes for the sprites of frame `turn`.
-std::vector<mmV3F_C4B_T2F_Quad> batchQuads(float turn)
+// The stress scene: where sprite i starts and which way it moves (1 px a
+// frame in x and in y, turning back at the edges).
+struct Bouncer {
+    float x, y, dx, dy;
+};
+Bouncer startOf(int i)
 {
-    MMSpriteBatchNode* batch = MMSpriteBatchNode::createWithTexture(g_texture, kSprites);
-    for (int i = 0; i < kSprites; ++i) {
-        MMSprite* s = MMSprite::createWithTexture(g_texture);
+    return Bouncer{static_cast<float>(16 + (i * 7919) % (kWidth - 32)), static_cast<float>(16 + (i * 104729) % (kHeight - 32)),
+                   (i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f};
+}
+void step(Bouncer& b)
+{
+    b.x += b.dx;
+    b.y += b.dy;
+    if (b.x < 16 || b.x > kWidth - 16) {
+        b.dx = -b.dx;
+        b.x += 2 * b.dx;
+    }
+    if (b.y < 16 || b.y > kHeight - 16) {
+        b.dy = -b.dy;
+        b.y += 2 * b.dy;
+    }
+}
+
+enum Scene { kStatic, kTurning, kBouncing };
+
+void placeFor(Scene scene, MMSprite* s, int i)
+{
+    if (scene == kBouncing) {
+        const Bouncer b = startOf(i);
+        s->setPosition(b.x, b.y);
+    } else {
         placeSprite(s, i);
-        s->setRotation(s->getRotation() + turn);
+    }
+}
+
+// The quads a batch node computes for the sprites of the scene's first frame.
+std::vector<mmV3F_C4B_T2F_Quad> batchQuads(Scene scene, MMTexture2D* texture)
+{
+    MMSpriteBatchNode* batch = MMSpriteBatchNode::createWithTexture(texture, kSprites);
+    for (int i = 0; i < kSprites; ++i) {
+        MMSprite* s = MMSprite::createWithTexture(texture);
+        placeFor(scene, s, i);
         batch->addChild(s);
     }
     batch->sortAllChildren();
@@ -187,27 +267,29 @@ std::vector<mmV3F_C4B_T2F_Quad> batchQuads(float turn)
 
 enum Variant { kBatch, kPlain, kDirect };
 
-void runFrames(benchmark::State& state, Variant variant, bool moving)
+void runFrames(benchmark::State& state, Variant variant, Scene scene)
 {
     if (!startDirector()) {
         state.SkipWithError("no GL view");
         return;
     }
+    MMTexture2D* texture = scene == kBouncing ? g_keyed : g_texture;
+    g_drawn = texture;
     g_scene->removeAllChildrenWithCleanup(true);
     std::vector<MMSprite*> sprites;
     DirectQuads* direct = nullptr;
     if (variant == kDirect) {
-        direct = DirectQuads::create(batchQuads(0));
+        direct = DirectQuads::create(batchQuads(scene, texture));
         g_scene->addChild(direct);
     } else {
         MMNode* parent = g_scene;
         if (variant == kBatch) {
-            parent = MMSpriteBatchNode::createWithTexture(g_texture, kSprites);
+            parent = MMSpriteBatchNode::createWithTexture(texture, kSprites);
             g_scene->addChild(parent);
         }
         for (int i = 0; i < kSprites; ++i) {
-            MMSprite* s = MMSprite::createWithTexture(g_texture);
-            placeSprite(s, i);
+            MMSprite* s = MMSprite::createWithTexture(texture);
+            placeFor(scene, s, i);
             parent->addChild(s);
             sprites.push_back(s);
         }
@@ -217,18 +299,23 @@ void runFrames(benchmark::State& state, Variant variant, bool moving)
     caller->doCaller();  // the first frame sorts and fills the atlas
     glFinish();
 
-    // The direct draw's moving work: every quad turned about its sprite's centre on the CPU.
+    // The direct draw's moving work, done on the CPU as a renderer of its own
+    // would: every quad turned about its sprite's centre, or moved by its step.
     std::vector<mmV3F_C4B_T2F_Quad> base = direct ? direct->quads() : std::vector<mmV3F_C4B_T2F_Quad>();
     std::vector<float> cx(base.size()), cy(base.size());
     for (size_t i = 0; i < base.size(); ++i) {
         cx[i] = (base[i].tl.vertices.x + base[i].br.vertices.x) / 2;
         cy[i] = (base[i].tl.vertices.y + base[i].br.vertices.y) / 2;
     }
+    std::vector<Bouncer> bouncers;
+    if (scene == kBouncing) {
+        for (int i = 0; i < kSprites; ++i) bouncers.push_back(startOf(i));
+    }
     float turn = 0;
 
     // glFinish: the software rasteriser defers work; a frame counts once drawn.
     for (auto _ : state) {
-        if (moving) {
+        if (scene == kTurning) {
             turn += 1.0f;
             if (direct) {
                 float c = std::cos(turn * 3.14159265f / 180), s = std::sin(-turn * 3.14159265f / 180);
@@ -246,6 +333,26 @@ void runFrames(benchmark::State& state, Variant variant, bool moving)
             } else {
                 for (MMSprite* sp : sprites) sp->setRotation(sp->getRotation() + 1.0f);
             }
+        } else if (scene == kBouncing) {
+            if (direct) {
+                std::vector<mmV3F_C4B_T2F_Quad>& q = direct->quads();
+                for (size_t i = 0; i < q.size(); ++i) {
+                    step(bouncers[i]);
+                    const float dx = bouncers[i].x - cx[i], dy = bouncers[i].y - cy[i];
+                    mmV3F_C4B_T2F* from = &base[i].tl;
+                    mmV3F_C4B_T2F* to = &q[i].tl;
+                    for (int k = 0; k < 4; ++k) {
+                        to[k].vertices.x = from[k].vertices.x + dx;
+                        to[k].vertices.y = from[k].vertices.y + dy;
+                    }
+                }
+                direct->markDirty();
+            } else {
+                for (size_t i = 0; i < sprites.size(); ++i) {
+                    step(bouncers[i]);
+                    sprites[i]->setPosition(bouncers[i].x, bouncers[i].y);
+                }
+            }
         }
         caller->doCaller();
         glFinish();
@@ -255,38 +362,27 @@ void runFrames(benchmark::State& state, Variant variant, bool moving)
     caller->doCaller();
 }
 
-void BM_Static_Batch(benchmark::State& s) { runFrames(s, kBatch, false); }
-void BM_Static_Plain(benchmark::State& s) { runFrames(s, kPlain, false); }
-void BM_Static_Direct(benchmark::State& s) { runFrames(s, kDirect, false); }
-void BM_Moving_Batch(benchmark::State& s) { runFrames(s, kBatch, true); }
-void BM_Moving_Plain(benchmark::State& s) { runFrames(s, kPlain, true); }
-void BM_Moving_Direct(benchmark::State& s) { runFrames(s, kDirect, true); }
-
-// Keeps each run's mean real time per frame for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        benchmark::ConsoleReporter::ReportRuns(reports);
-        for (const Run& r : reports) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-                cpuTimes[r.benchmark_name()] = r.GetAdjustedCPUTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> cpuTimes;  // the calling thread only: steadier on a busy machine
-};
+void BM_Static_Batch(benchmark::State& s) { runFrames(s, kBatch, kStatic); }
+void BM_Static_Plain(benchmark::State& s) { runFrames(s, kPlain, kStatic); }
+void BM_Static_Direct(benchmark::State& s) { runFrames(s, kDirect, kStatic); }
+void BM_Turning_Batch(benchmark::State& s) { runFrames(s, kBatch, kTurning); }
+void BM_Turning_Plain(benchmark::State& s) { runFrames(s, kPlain, kTurning); }
+void BM_Turning_Direct(benchmark::State& s) { runFrames(s, kDirect, kTurning); }
+void BM_Bouncing_Batch(benchmark::State& s) { runFrames(s, kBatch, kBouncing); }
+void BM_Bouncing_Plain(benchmark::State& s) { runFrames(s, kPlain, kBouncing); }
+void BM_Bouncing_Direct(benchmark::State& s) { runFrames(s, kDirect, kBouncing); }
 
 } // namespace
 
 BENCHMARK(BM_Static_Batch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Static_Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Static_Direct)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Moving_Batch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Moving_Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Moving_Direct)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Turning_Batch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Turning_Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Turning_Direct)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Bouncing_Batch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Bouncing_Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Bouncing_Direct)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -296,29 +392,39 @@ int main(int argc, char** argv)
     // (measured: +15 ms per frame); keep the heap so all variants pay the same.
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TOP_PAD, 64 * 1024 * 1024);
-    benchmark::Initialize(&argc, argv);
+    bench::initialize(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* kind : {"Static", "Moving"}) {
-        std::string prefix = std::string("BM_") + kind + "_";
-        auto find = [&](const std::map<std::string, double>& m, const char* v) {
-            auto it = m.find(prefix + v + "/real_time");
-            return it == m.end() ? 0.0 : it->second;
+
+    std::printf("\nPer frame:\n");
+    bench::printMedians("main-thread CPU", reporter.cpu);
+    bench::printMedians("wall clock", reporter.real);
+    bool pass = true;
+    bool judged = false;
+    for (const char* scene : {"Static", "Turning", "Bouncing"}) {
+        const std::string prefix = std::string("BM_") + scene + "_";
+        auto median = [&](const std::map<std::string, std::vector<double>>& m, const char* v) {
+            auto it = m.find(prefix + v);
+            return it == m.end() ? 0.0 : bench::spreadOf(it->second).median;
         };
-        double a = find(reporter.times, "Batch"), b = find(reporter.times, "Plain"), c = find(reporter.times, "Direct");
-        if (a > 0 && b > 0 && c > 0) {
-            std::printf("%s, %d sprites, frame time: batch/direct = %.2f (target 1.5 or less), plain/direct = %.2f\n",
-                        kind, kSprites, a / c, b / c);
+        const double a = median(reporter.cpu, "Batch"), b = median(reporter.cpu, "Plain"), c = median(reporter.cpu, "Direct");
+        const double wa = median(reporter.real, "Batch"), wc = median(reporter.real, "Direct");
+        if (a > 0 && c > 0) {
+            const bool ok = a / c <= kTarget;
+            pass = pass && ok;
+            judged = true;
+            std::printf("%-8s main-thread CPU batch/direct = %.2f (pass mark %.1f: %s)", scene, a / c, kTarget,
+                        ok ? "PASS" : "FAIL");
+            if (b > 0) std::printf(", plain/direct = %.2f", b / c);
+            if (wa > 0 && wc > 0) std::printf("; wall clock batch/direct = %.2f", wa / wc);
+            std::printf("\n");
         }
-        a = find(reporter.cpuTimes, "Batch");
-        b = find(reporter.cpuTimes, "Plain");
-        c = find(reporter.cpuTimes, "Direct");
-        if (a > 0 && b > 0 && c > 0) {
-            std::printf("%s, %d sprites, main-thread CPU: batch/direct = %.2f, plain/direct = %.2f\n", kind, kSprites,
-                        a / c, b / c);
+        if (std::strcmp(scene, "Bouncing") == 0 && wa > 0) {
+            std::printf("Stress scene (10,000 bouncing 32x32 sprites, 640x960): %.1f frames/s with the batch node\n",
+                        1000.0 / wa);
         }
     }
     benchmark::Shutdown();
-    return 0;
+    return judged && !pass ? 1 : 0;
 }

@@ -1,11 +1,17 @@
 // Texture loading costs: decode + upload of a 1024 x 1024 PNG, of a 2048 x 2048
 // RGBA8888 PVR inside an enciphered MMZ container, and a texture-cache hit.
-// Runs headless (SDL offscreen driver); files are generated in a temp folder.
+// Runs headless (SDL offscreen driver); files are generated in a temp folder,
+// from pixels that look (and so compress) like a sheet of game art: shaded
+// shapes with soft edges and a little grain, on transparent ground. The packed
+// size against the raw pixels is reported ("packed_ratio").
 
 #include <benchmark/benchmark.h>
 
+#include "BenchMedians.h"
 #include "BenchView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,17 +42,51 @@ void writeFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A sheet of game art, RGBA: cells of 128 x 128 holding shaded ellipses and
+// rounded boxes with soft edges, a few colours each, a little grain, and
+// transparent ground between them.
+std::vector<uint8_t> artPixels(int size)
+{
+    std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4, 0);
+    uint32_t grain = 12345;
+    const int cell = 128;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int cx = x / cell, cy = y / cell;
+            const uint32_t kind = static_cast<uint32_t>(cx * 7 + cy * 13);
+            // Position in the cell, -1..1, and the shape's distance field.
+            const float u = ((x % cell) + 0.5f) / (cell / 2.0f) - 1.0f;
+            const float v = ((y % cell) + 0.5f) / (cell / 2.0f) - 1.0f;
+            const float rx = 0.55f + 0.08f * static_cast<float>(kind % 5);
+            const float ry = 0.85f - 0.06f * static_cast<float>(kind % 4);
+            float inside;
+            if (kind % 3 == 0) {
+                const float ax = std::max(std::fabs(u) - rx + 0.2f, 0.0f), ay = std::max(std::fabs(v) - ry + 0.2f, 0.0f);
+                inside = 0.2f - std::sqrt(ax * ax + ay * ay);
+            } else {
+                inside = 1.0f - std::sqrt((u / rx) * (u / rx) + (v / ry) * (v / ry));
+            }
+            uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
+            if (inside <= 0) continue;  // transparent ground
+            const float edge = std::min(inside * 25.0f, 1.0f);
+            const float light = 0.55f + 0.45f * (-u * 0.6f - v * 0.8f);
+            grain = grain * 1664525u + 1013904223u;
+            const int noise = static_cast<int>((grain >> 24) % 9) - 4;
+            const int base[3] = {static_cast<int>(60 + (kind * 53) % 180), static_cast<int>(40 + (kind * 97) % 200),
+                                 static_cast<int>(30 + (kind * 29) % 190)};
+            for (int c = 0; c < 3; ++c) {
+                const int value = static_cast<int>(static_cast<float>(base[c]) * light) + noise;
+                p[c] = static_cast<uint8_t>(std::min(255, std::max(0, value)));
+            }
+            p[3] = static_cast<uint8_t>(255.0f * edge);
+        }
+    }
+    return px;
+}
+
 std::string makePng(int size)
 {
-    std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
-            p[0] = static_cast<uint8_t>(x);
-            p[1] = static_cast<uint8_t>(y);
-            p[2] = static_cast<uint8_t>((x * y) >> 3);
-            p[3] = static_cast<uint8_t>(128 + (x ^ y) % 128);
-        }
+    std::vector<uint8_t> px = artPixels(size);
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(size);
@@ -63,8 +103,8 @@ std::string makePng(int size)
 // 2048 x 2048 RGBA8888 PVR v2 (one level) in an "MMZp" container.
 std::string makeMMZ(int size)
 {
-    std::string level(static_cast<size_t>(size) * size * 4, '\0');
-    for (size_t i = 0; i < level.size(); ++i) level[i] = static_cast<char>((i * 31) ^ (i >> 11));
+    const std::vector<uint8_t> px = artPixels(size);
+    std::string level(px.begin(), px.end());
     std::string pvr(52, '\0');
     auto put32 = [](std::string& s, size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -103,14 +143,20 @@ std::string makeMMZ(int size)
 struct Environment {
     std::string root;
     bool ok = false;
+    double pngRatio = 0;  // file size against the raw pixels
+    double mmzRatio = 0;
 
     Environment()
     {
         bench::useTempFolders(root);
         if (!bench::makeGLContext()) return;
         ZipUtils::mmSetPvrEncryptionKey(kKey[0], kKey[1], kKey[2], kKey[3]);
-        writeFile(root + "/res/image/big.png", makePng(1024));
-        writeFile(root + "/res/image/big.pvr.mmz", makeMMZ(2048));
+        const std::string png = makePng(1024);
+        const std::string mmz = makeMMZ(2048);
+        pngRatio = static_cast<double>(png.size()) / (1024.0 * 1024 * 4);
+        mmzRatio = static_cast<double>(mmz.size()) / (2048.0 * 2048 * 4);
+        writeFile(root + "/res/image/big.png", png);
+        writeFile(root + "/res/image/big.pvr.mmz", mmz);
         ok = true;
     }
     ~Environment() { std::filesystem::remove_all(root); }
@@ -138,6 +184,7 @@ void BM_DecodeUploadPNG1024(benchmark::State& state)
         tex->release();
         image->release();
     }
+    state.counters["packed_ratio"] = env().pngRatio;
 }
 BENCHMARK(BM_DecodeUploadPNG1024)->Unit(benchmark::kMillisecond);
 
@@ -155,6 +202,7 @@ void BM_LoadEncipheredMMZ2048(benchmark::State& state)
         if (!ok) state.SkipWithError("MMZ did not load");
         tex->release();
     }
+    state.counters["packed_ratio"] = env().mmzRatio;
 }
 BENCHMARK(BM_LoadEncipheredMMZ2048)->Unit(benchmark::kMillisecond);
 
@@ -174,3 +222,15 @@ void BM_TextureCacheHit(benchmark::State& state)
 BENCHMARK(BM_TextureCacheHit);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    bench::initialize(argc, argv, 3);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nMedians per iteration:\n");
+    bench::printMedians("wall clock", reporter.real);
+    benchmark::Shutdown();
+    return 0;
+}
