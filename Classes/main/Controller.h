@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/framework/MessageBoxCallBack.h"
+#include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "marmot/base_nodes/MMNode.h"
 
 namespace marmot {

@@ -68,7 +68,7 @@ GameInfo::GameInfo()
       PingjiaClosed(false), OpenSaleTab(false), ShowBindAndDownload(false), OfferChannelBind(false),
       IsChannelLogin(false), IsPingjiaDone(false), PingjiaNum(0), IdfaSent(false), Scene(nullptr), AbMode(0),
       AbFightMode(0), AbBtnColor{0, 0, 0}, AbTaskNormalColor{0, 0, 0}, AbTaskDownColor{0, 0, 0},
-      AbTaskDisableColor{0, 0, 0}, SubIndex(0), ChangedOffSet(0, 0), ChangedOffSetPanel(0),
+      AbTaskDisableColor{0, 0, 0}, SubIndex(0), ChangedOffSet(0, 0), ChangedOffSetPanel(PanelType_Interface),
       IsSetChangeOffSet(false), SDKLogined(false), m_reviewRetryDelay(kFirstReviewRetry)
 {
     IsPingjiaDone = defaults()->getBoolForKey("_pingjia");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Classes/framework/PanelType.h"
 #include "marmot/MMTypes.h"
 #include "marmot/cocoa/MMGeometry.h"
 #include "marmot/cocoa/MMObject.h"
@@ -20,7 +21,6 @@ class MMHttpResponse;
 typedef int ScrollPanelType;
 typedef int LvUpAwardType;
 typedef int ShareType;
-typedef int PanelType;
 
 #define GAMEINFO_PROPERTY(varType, varName)                     \
 protected:                                                      \

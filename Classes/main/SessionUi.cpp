@@ -1,5 +1,8 @@
 #include "Classes/main/SessionUi.h"
 
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/controller/WordController.h"
+#include "Classes/main/protocol/Morvane.pb.h"
 #include "marmot/platform/MMCommon.h"
 
 std::function<void(bool, bool, bool)> SessionUi::addLoading;
@@ -26,8 +29,15 @@ void SessionUi::reset()
     resetLoadingTimeouts = [] {};
     showMessageBox = [](const std::string& text) { marmot::MMLog("message box: %s", text.c_str()); };
     showToast = [](const std::string& text) { marmot::MMLog("toast: %s", text.c_str()); };
-    wordByKey = [](const std::string& key) { return key; };
+    wordByKey = [](const std::string& key) {
+        return std::string(WordController::GetInstance()->GetWordByKey(key.c_str()));
+    };
+    // Ordinary awards: display records for the award popups (mode 0).
     dealWithAward = [](const std::vector<const Vx::Protocol::Award*>& awards) {
-        marmot::MMLog("awards: %zu", awards.size());
+        google::protobuf::RepeatedPtrField<Vx::Protocol::Award> copies;
+        for (const Vx::Protocol::Award* award : awards) {
+            if (award) *copies.Add() = *award;
+        }
+        UIHelper::dealWithAward(copies, nullptr, 0);
     };
 }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "Classes/framework/MessageBoxCallBack.h"
+#include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "marmot/cocoa/MMObject.h"
 
 // What the update prompt asks the message-box layer to show. Captions are

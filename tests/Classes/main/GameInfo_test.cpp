@@ -64,17 +64,17 @@ TEST_F(GameInfoTest, InitialValuesAndReadAndClearGetters)
 TEST_F(GameInfoTest, RememberedTableOffset)
 {
     GameInfo* info = GameInfo::getInstance();
-    info->setChangedOffSet(7, marmot::MMPoint(3, -40));
+    info->setChangedOffSet(PanelType_Package, marmot::MMPoint(3, -40));
     info->setIsSetChangeOffSet(true);
-    marmot::MMPoint other = info->getChangedOffSet(8);
+    marmot::MMPoint other = info->getChangedOffSet(PanelType_Mail);
     EXPECT_EQ(other.x, 0);
     EXPECT_EQ(other.y, 0);
     EXPECT_FALSE(info->getIsSetChangeOffSet());
     // The offset was forgotten by the call for another panel.
-    EXPECT_EQ(info->getChangedOffSet(7).y, 0);
+    EXPECT_EQ(info->getChangedOffSet(PanelType_Package).y, 0);
 
-    info->setChangedOffSet(7, marmot::MMPoint(3, -40));
-    EXPECT_EQ(info->getChangedOffSet(7).y, -40);
+    info->setChangedOffSet(PanelType_Package, marmot::MMPoint(3, -40));
+    EXPECT_EQ(info->getChangedOffSet(PanelType_Package).y, -40);
 }
 
 TEST_F(GameInfoTest, ReviewDoneSurvivesARestart)

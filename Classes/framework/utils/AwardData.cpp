@@ -1,0 +1,3 @@
+#include "Classes/framework/utils/AwardData.h"
+
+AwardData::~AwardData() = default;
