@@ -1,7 +1,7 @@
 #pragma once
 // The engine's throw-away resource tree plus the game's own caches (the
-// configuration), which must start afresh with each tree as the engine's
-// singletons do.
+// configuration, the key-to-text table), which must start afresh with each
+// tree as the engine's singletons do.
 
 #include "tests/support/ResourceFixture.h"
 

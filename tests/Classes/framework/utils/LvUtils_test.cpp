@@ -4,9 +4,9 @@
 
 #include "Classes/framework/utils/LvUtils.h"
 #include "marmot/support/user_default/MMUserDefault.h"
-#include "tests/support/ResourceFixture.h"
+#include "tests/support/game/GameResourceFixture.h"
 
-using marmot::test::ResourceFixture;
+using marmot::test::GameResourceFixture;
 
 namespace {
 
@@ -19,13 +19,13 @@ protected:
     // again and this process's flags start false.
     void restart()
     {
-        ResourceFixture::resetEngineFiles();
+        GameResourceFixture::resetGameFiles();
         LvUtils::resetForTests();
     }
 
     bool stored(const char* key) { return marmot::MMUserDefault::sharedUserDefault()->getBoolForKey(key, false); }
 
-    ResourceFixture files;
+    GameResourceFixture files;
 };
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "marmot/sprite_nodes/MMSpriteBatchNode.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/ImageWriter.h"
-#include "tests/support/ResourceFixture.h"
+#include "tests/support/game/GameResourceFixture.h"
 
 using namespace marmot;
 
@@ -63,7 +63,7 @@ protected:
         return node;
     }
 
-    test::ResourceFixture files;
+    test::GameResourceFixture files;
     std::unique_ptr<test::HeadlessHarness> harness;
 };
 

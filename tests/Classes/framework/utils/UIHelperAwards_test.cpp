@@ -9,11 +9,13 @@
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/SessionUi.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/support/MMNotificationCenter.h"
-#include "tests/Classes/framework/utils/UiKitFixtures.h"
+#include "tests/support/game/GameResourceFixture.h"
+#include "tests/support/game/UiKitFixtures.h"
 
 using marmot::MMArray;
 
@@ -126,7 +128,7 @@ protected:
         UIHelper::resetForTests();
     }
 
-    marmot::test::ResourceFixture files;
+    marmot::test::GameResourceFixture files;
     uikit::TemplateTables tables;
 };
 

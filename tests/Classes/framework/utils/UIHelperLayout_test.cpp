@@ -23,7 +23,7 @@
 #include "marmot/textures/MMTextureCache.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/ImageWriter.h"
-#include "tests/support/ResourceFixture.h"
+#include "tests/support/game/GameResourceFixture.h"
 
 using namespace marmot;
 using namespace marmot::extension;
@@ -140,7 +140,7 @@ class LayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        files.reset(new test::ResourceFixture());
+        files.reset(new test::GameResourceFixture());
         harness.reset(new test::HeadlessHarness(640, 960));
         ASSERT_TRUE(harness->ok());
         scene = MMScene::create();
@@ -159,7 +159,7 @@ protected:
         files.reset();
     }
 
-    std::unique_ptr<test::ResourceFixture> files;
+    std::unique_ptr<test::GameResourceFixture> files;
     std::unique_ptr<test::HeadlessHarness> harness;
     MMScene* scene = nullptr;
 };

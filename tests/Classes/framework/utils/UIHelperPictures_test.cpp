@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/controller/WordController.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
@@ -19,10 +20,11 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/textures/MMTextureCache.h"
-#include "tests/Classes/framework/utils/UiKitFixtures.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/ImageWriter.h"
 #include "tests/support/SpriteSheetPacker.h"
+#include "tests/support/game/GameResourceFixture.h"
+#include "tests/support/game/UiKitFixtures.h"
 
 using namespace marmot;
 
@@ -97,7 +99,7 @@ protected:
         return node;
     }
 
-    test::ResourceFixture files;
+    test::GameResourceFixture files;
     std::unique_ptr<test::HeadlessHarness> harness;
     MMScene* scene = nullptr;
 };

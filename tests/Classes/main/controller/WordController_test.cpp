@@ -10,11 +10,12 @@
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/support/MMPlistValue.h"
-#include "tests/Classes/framework/utils/UiKitFixtures.h"
-#include "tests/support/ResourceFixture.h"
+#include "marmot/support/MMPlistWriter.h"
+#include "tests/support/game/GameResourceFixture.h"
+#include "tests/support/game/UiKitFixtures.h"
 
 using marmot::MMPlistValue;
-using marmot::test::ResourceFixture;
+using marmot::test::GameResourceFixture;
 
 namespace {
 
@@ -50,7 +51,7 @@ protected:
 
     WordController* words() { return WordController::GetInstance(); }
 
-    ResourceFixture files;
+    GameResourceFixture files;
 };
 
 }  // namespace
