@@ -3,7 +3,9 @@
 #   game's classes or of its wire messages);
 # - the game's lower layer (Classes/framework) never includes its upper one
 #   (Classes/main); what it needs from above comes through hooks that start-up
-#   installs.
+#   installs. The generated wire messages (Classes/main/protocol/Morvane.pb.h)
+#   are not part of that upper layer: they are their own library
+#   (game_protocol), below both.
 # cmake -DNM=<nm> -DPROGRAMS=<a;b;...> -P CheckLayering.cmake       (programs)
 # cmake -DSOURCE_DIR=<src> -P CheckLayering.cmake                    (includes)
 set(failures "")
@@ -31,6 +33,7 @@ if(SOURCE_DIR)
 file(GLOB_RECURSE lower ${SOURCE_DIR}/Classes/framework/*.h ${SOURCE_DIR}/Classes/framework/*.cpp)
 foreach(src ${lower})
   file(STRINGS ${src} upward REGEX "^[ \t]*#[ \t]*include[ \t]*\"Classes/main/")
+  list(FILTER upward EXCLUDE REGEX "\"Classes/main/protocol/Morvane\\.pb\\.h\"")
   if(upward)
     file(RELATIVE_PATH rel ${SOURCE_DIR} ${src})
     list(APPEND failures "${rel} includes Classes/main")

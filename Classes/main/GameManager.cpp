@@ -3,6 +3,8 @@
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/Encrypt.h"
 #include "Classes/framework/Socket.h"
+#include "Classes/framework/utils/SmartRes.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameSocketSession.h"
 #include "Classes/main/MainScheduler.h"
@@ -10,6 +12,7 @@
 #include "Classes/main/Msg.h"
 #include "Classes/main/SessionUi.h"
 #include "Classes/main/StoreUtils.h"
+#include "Classes/main/controller/WordController.h"
 
 #include "marmot/MMScheduler.h"
 #include "marmot/platform/MMCommon.h"
@@ -66,6 +69,8 @@ std::string jsonEscaped(const std::string& value)
 void GameManager::installLowerLayerHooks()
 {
     Encrypt::setBundleIdSource([] { return StoreUtils::shareUtils()->getBundleId(); });
+    UIHelper::setWordSource([](const char* key) { return WordController::GetInstance()->GetWordByKey(key); });
+    SmartRes::setWindowSizeSink([](const marmot::MMSize& pixels) { GameInfo::getInstance()->WinSize = pixels; });
 }
 
 float GameManager::reconnectDelay(int failures)

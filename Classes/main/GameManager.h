@@ -27,7 +27,8 @@ public:
 
     // Start-up, before anything else of the game runs: installs the hooks
     // through which the game's lower layer (Classes/framework) reaches the
-    // game (the scrambler's bundle identifier).
+    // game (the scrambler's bundle identifier, the UI kit's texts, the
+    // window size the virtual screen reports).
     static void installLowerLayerHooks();
 
     // The player's own sign-in: a new session (the failure count and a

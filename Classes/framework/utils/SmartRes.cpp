@@ -1,7 +1,6 @@
 #include "Classes/framework/utils/SmartRes.h"
 
 #include "Classes/framework/ConfigTXT.h"
-#include "Classes/main/GameInfo.h"
 #include "marmot/MMDirector.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/linux/MMEGLView.h"
@@ -10,6 +9,7 @@
 namespace {
 
 SmartRes* s_instance = nullptr;
+SmartRes::WindowSizeSink s_windowSizeSink;
 
 const float kLongSide = 960.0f;
 
@@ -40,7 +40,7 @@ void SmartRes::setVirtualScreenWidth(float width, bool skipConfig)
     (void)width;
     marmot::MMDirector* director = marmot::MMDirector::sharedDirector();
     const marmot::MMSize pixels = director->getWinSizeInPixels();
-    GameInfo::getInstance()->WinSize = pixels;
+    if (s_windowSizeSink) s_windowSizeSink(pixels);
 
     const int mode = skipConfig ? 0 : ConfigTXT().readInt("ShowScreenMode");
 
@@ -75,6 +75,11 @@ void SmartRes::setVirtualScreenWidth(float width, bool skipConfig)
     m_right = m_size.width - 1;
     m_top = m_size.height - 1;
     m_bottom = 0;
+}
+
+void SmartRes::setWindowSizeSink(WindowSizeSink sink)
+{
+    s_windowSizeSink = std::move(sink);
 }
 
 void SmartRes::setGlobalHeigthOffset(float offset)

@@ -1,6 +1,8 @@
 #ifndef CLASSES_FRAMEWORK_UTILS_SMARTRES_H
 #define CLASSES_FRAMEWORK_UTILS_SMARTRES_H
 
+#include <functional>
+
 #include "marmot/cocoa/MMGeometry.h"
 
 // The virtual screen: the long side fixed at 960 points, the scale to device
@@ -27,6 +29,11 @@ public:
     float getLeft() const { return m_left; }
     marmot::MMSize getSize() const { return m_size; }
     float getScale() const { return m_scale; }
+
+    // Told the window size in pixels each time the virtual screen is set;
+    // start-up points it at the session state above this layer.
+    using WindowSizeSink = std::function<void(const marmot::MMSize& pixels)>;
+    static void setWindowSizeSink(WindowSizeSink sink);
 
     // Tests: forget the instance.
     static void destroyForTests();

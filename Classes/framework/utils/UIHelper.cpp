@@ -7,7 +7,6 @@
 #include <ctime>
 #include <set>
 
-#include "Classes/main/controller/WordController.h"
 #include "extensions/MMBReader/MMBReader.h"
 #include "extensions/MMBReader/MMNodeLoader.h"
 #include "extensions/MMBReader/MMNodeLoaderLibrary.h"
@@ -26,6 +25,7 @@ namespace {
 marmot::MMSprite* headerHighlightInon = nullptr;
 marmot::MMSprite* selectedIcon = nullptr;
 
+UIHelper::WordSource s_wordSource;
 UIHelper::EffectPlayer s_effectPlayer;
 UIHelper::NpcInfoSelector s_npcInfoSelector;
 
@@ -327,10 +327,9 @@ const char* UIHelper::getScopeName(const std::string& scope)
 
 const char* UIHelper::getScopeNameOfLabel(const std::string& scope)
 {
-    WordController* words = WordController::GetInstance();
-    if (scope == "0") return words->GetWordByKey("SingleAttack");
-    if (scope == "1") return words->GetWordByKey("MultibleAttack");
-    if (scope == "2") return words->GetWordByKey("PropertyUp");
+    if (scope == "0") return word("SingleAttack");
+    if (scope == "1") return word("MultibleAttack");
+    if (scope == "2") return word("PropertyUp");
     return "";
 }
 
@@ -357,6 +356,18 @@ bool UIHelper::isInActivity()
 }
 
 // ---------------------------------------------------------------- seams
+
+void UIHelper::setWordSource(WordSource source)
+{
+    s_wordSource = std::move(source);
+}
+
+const char* UIHelper::word(const char* key)
+{
+    if (!s_wordSource || !key) return "";
+    const char* text = s_wordSource(key);
+    return text ? text : "";
+}
 
 void UIHelper::setEffectPlayer(EffectPlayer player)
 {

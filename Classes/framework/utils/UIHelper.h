@@ -181,7 +181,13 @@ public:
     static long getTime();
     static bool isInActivity();
 
-    // ---- Seams filled by later parts of the game ----
+    // ---- Hooks into the game above (start-up and later parts install them) ----
+
+    // Text of a key of the key-to-text table; the table lives above this
+    // layer, so start-up hands over the lookup. "" until then.
+    using WordSource = std::function<const char*(const char* key)>;
+    static void setWordSource(WordSource source);
+    static const char* word(const char* key);
 
     // Plays a UI effect by number on a node (the UI effects manager installs it).
     using EffectPlayer = std::function<void(int number, marmot::MMNode* node, bool loop, bool onParent)>;
@@ -192,7 +198,8 @@ public:
     // Clock of getTime and isInActivity (seconds since 1970, UTC).
     static void setClockForTests(int64_t (*clock)());
 
-    // Tests: drops the shared highlight and selection sprites and the seams.
+    // Tests: drops the shared highlight and selection sprites and the hooks
+    // of later parts (effects, companion info, clock); the word source stays.
     static void resetForTests();
 
 private:

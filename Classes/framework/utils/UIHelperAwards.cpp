@@ -9,7 +9,6 @@
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/framework/utils/TemplateLookup.h"
 #include "Classes/framework/utils/UIHelper.h"
-#include "Classes/main/controller/WordController.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
@@ -56,7 +55,7 @@ std::vector<std::string> splitSkippingEmpty(const std::string& text, char separa
 
 const char* word(const char* key)
 {
-    return WordController::GetInstance()->GetWordByKey(key);
+    return UIHelper::word(key);
 }
 
 void takeTemplate(AwardData* award, const TemplateRecord& record)

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Classes/framework/utils/UIHelper.h"
-#include "Classes/main/controller/WordController.h"
 #include "marmot/base_nodes/MMNode.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/platform/MMCommon.h"
@@ -235,8 +234,8 @@ std::string UIHelper::getNumberOfLabel(const std::string& number)
     int64_t v = toInt64(number);
     if (v < 0) v = 0;
     if (v < 100000) return std::to_string(v);
-    if (v < 100000000) return std::to_string(v / 10000) + WordController::GetInstance()->GetWordByKey("TenThousand");
-    return std::to_string(v / 100000000) + WordController::GetInstance()->GetWordByKey("Billion");
+    if (v < 100000000) return std::to_string(v / 10000) + word("TenThousand");
+    return std::to_string(v / 100000000) + word("Billion");
 }
 
 void UIHelper::setNumberOfLabel(marmot::MMLabelTTF* label, const std::string& number)

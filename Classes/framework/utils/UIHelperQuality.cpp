@@ -5,7 +5,6 @@
 
 #include "Classes/framework/utils/TemplateLookup.h"
 #include "Classes/framework/utils/UIHelper.h"
-#include "Classes/main/controller/WordController.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "marmot/base_nodes/MMNode.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -139,7 +138,7 @@ std::string UIHelper::getQualityStrByQuality(const std::string& quality)
 {
     static const char* const keys[] = {"Ding", "Bing", "Yi", "Jia", "Sheng", "Shen"};
     const int q = std::max(0, std::min(qualityOf(quality), 5));
-    return WordController::GetInstance()->GetWordByKey(keys[q]);
+    return word(keys[q]);
 }
 
 int UIHelper::getMaxGradeByQuality(std::string quality)

@@ -1,5 +1,6 @@
 #include "tests/support/game/UiKitFixtures.h"
 
+#include "Classes/main/GameManager.h"
 #include "Classes/main/controller/WordController.h"
 #include "marmot/support/MMPlistWriter.h"
 #include "tests/support/PlistFixture.h"
@@ -28,6 +29,7 @@ void loadWords(const marmot::test::ResourceFixture& files,
     writePlist(files, "config/word.dat", wordsPlist(words), false);
     WordController::destroyInstanceForTests();
     WordController::GetInstance()->loadData();
+    GameManager::installLowerLayerHooks();
 }
 
 TemplateTables::TemplateTables()

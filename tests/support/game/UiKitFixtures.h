@@ -20,7 +20,8 @@ marmot::MMPlistValue wordsPlist(const std::vector<std::pair<std::string, std::st
 void writePlist(const marmot::test::ResourceFixture& files, const std::string& relative,
                 const marmot::MMPlistValue& root, bool binary);
 
-// Writes word.dat with the given texts and loads the key-to-text table afresh.
+// Writes word.dat with the given texts, loads the key-to-text table afresh and
+// installs start-up's hooks, so the UI kit reads its texts from it.
 void loadWords(const marmot::test::ResourceFixture& files,
                const std::vector<std::pair<std::string, std::string>>& words);
 

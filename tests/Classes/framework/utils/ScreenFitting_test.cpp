@@ -9,6 +9,7 @@
 #include "Classes/framework/helper/AutoLayer.h"
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/GameManager.h"
 #include "marmot/MMDirector.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/platform/linux/MMEGLView.h"
@@ -33,6 +34,7 @@ protected:
 
     void open(int width, int height)
     {
+        GameManager::installLowerLayerHooks();
         harness.reset(new test::HeadlessHarness(width, height));
         ASSERT_TRUE(harness->ok());
         harness->director()->runWithScene(MMScene::create());

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/GameManager.h"
 #include "Classes/main/SessionUi.h"
 #include "Classes/main/controller/WordController.h"
 #include "marmot/cocoa/MMArray.h"
@@ -127,9 +129,15 @@ TEST_F(WordControllerTest, LookupsBeforeAndAfterLoading)
     EXPECT_EQ(words()->GetJinhuaById("0"), nullptr);
     EXPECT_EQ(words()->GetCombineListById("10005"), nullptr);
 
-    // The session's texts come from the table.
+    // The session's texts come from the table; so do the UI kit's, once
+    // start-up has handed it the lookup.
     EXPECT_EQ(SessionUi::wordByKey("Close"), "关闭");
     EXPECT_EQ(SessionUi::wordByKey("NoSuchKey"), "");
+    UIHelper::setWordSource(nullptr);
+    EXPECT_STREQ(UIHelper::word("Close"), "");
+    GameManager::installLowerLayerHooks();
+    EXPECT_STREQ(UIHelper::word("Close"), "关闭");
+    EXPECT_STREQ(UIHelper::word("NoSuchKey"), "");
 }
 
 TEST_F(WordControllerTest, BinaryWordFileAndMissingPieces)
