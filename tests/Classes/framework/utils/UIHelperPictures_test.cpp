@@ -22,7 +22,7 @@
 #include "marmot/textures/MMTextureCache.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/ImageWriter.h"
-#include "tests/support/SpriteSheetPacker.h"
+#include "tools/resourcekit/SpriteSheetPacker.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/UiKitFixtures.h"
 
@@ -60,7 +60,7 @@ protected:
         harness->director()->runWithScene(scene);
         harness->frame(1.0 / 60);
 
-        test::SpriteSheetPacker packer;
+        tools::SpriteSheetPacker packer;
         for (int n = 20; n <= 25; ++n) {
             packer.addSolidFrame("bg_0" + std::to_string(n) + ".png", 80, 80, 40 * (n - 20), 80, 80, 255);
             packer.addSolidFrame("bg_0" + std::to_string(n) + "_f.png", 94, 94, 255, 40 * (n - 20), 0, 255);
