@@ -4,7 +4,7 @@
 // staged files through the game's own readers.
 //
 // A lint list names what a feature's code asks of the resources, one request
-// per line, "#" starting a comment (tests/res/lint/README.md lists the kinds):
+// per line, "#" starting a comment (res/README.md lists the kinds):
 //   word Close Confirm
 //   frame bg_020.png bg_020_f.png
 //   file image/ui/loading.png
@@ -13,6 +13,10 @@
 //   unique XNpc.csv:id
 //   same XLevel.csv:groupID:groupName XScene.csv:id:name
 //   awards XLevel.csv:clearanceAwardString
+//   listref SoulFrom.dat XNpc.csv:id XLevel.csv:id =chou
+//   codeframes XNpc.csv:code _b.png
+//   codefiles XNpc.csv:code image/element/character/renwu/ _a.png
+//   format tenChallenge s d
 //   layout MessageBox root=MessageBox members=m_pText selectors=onOk
 //   effect eft_jiemian_chouka
 //   sound music/music_temporary/click.mp3

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,6 +79,45 @@ TEST(ResourceLint, WordKeysTheCodeAsksForExist)
     for (const LintLine& l : lintLinesOf("word")) {
         for (const std::string& key : l.words) {
             EXPECT_TRUE(words.count(key)) << l.where << ": no word \"" << key << "\"";
+        }
+    }
+}
+
+// The conversions of a printf-style text, in order ("%%" skipped).
+std::vector<std::string> conversions(const std::string& text)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        size_t j = i + 1;
+        if (j < text.size() && text[j] == '%') {
+            i = j;
+            continue;
+        }
+        while (j < text.size() && std::strchr("0123456789$-+ #.lhzjtLq", text[j])) ++j;
+        if (j < text.size()) out.push_back(std::string(1, text[j]));
+        i = j;
+    }
+    return out;
+}
+
+// Texts used as formats hold exactly the conversions their callers pass.
+TEST(ResourceLint, WordFormatsHoldThePlaceholdersTheirCallersFill)
+{
+    std::map<std::string, std::string> words;
+    std::string error;
+    ASSERT_TRUE(readWords(words, error)) << error;
+    std::set<std::string> formats;
+    for (const LintLine& l : lintLinesOf("format")) {
+        ASSERT_FALSE(l.words.empty()) << l.where;
+        formats.insert(l.words[0]);
+        const std::vector<std::string> want(l.words.begin() + 1, l.words.end());
+        EXPECT_EQ(conversions(words[l.words[0]]), want) << l.where << ": " << l.words[0];
+    }
+    // Any other text is shown as it stands and must not look like a format.
+    for (const auto& entry : words) {
+        if (!formats.count(entry.first)) {
+            EXPECT_TRUE(conversions(entry.second).empty()) << entry.first << " holds a placeholder no caller fills";
         }
     }
 }
@@ -200,6 +240,46 @@ TEST(ResourceLint, TablesAgreeOnSharedIds)
             }
         }
     }
+    // Lists of the collection book: keys and items name rows (or "=literal").
+    for (const LintLine& l : lintLinesOf("listref")) {
+        ASSERT_GE(l.words.size(), 3u) << l.where;
+        const std::string bytes = readBytes(stagedResources() + "/config/" + l.words[0]);
+        MMPlistValue root;
+        ASSERT_TRUE(MMPlistReader::parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), root))
+            << l.where << ": " << l.words[0] << " does not parse";
+        const std::set<std::string> keys = values(l.words[1]);
+        std::set<std::string> items;
+        for (size_t i = 2; i < l.words.size(); ++i) {
+            if (l.words[i][0] == '=') {
+                items.insert(l.words[i].substr(1));
+            } else {
+                const std::set<std::string> v = values(l.words[i]);
+                items.insert(v.begin(), v.end());
+            }
+        }
+        EXPECT_FALSE(root.dict.empty()) << l.where;
+        for (const auto& entry : root.dict) {
+            EXPECT_TRUE(keys.count(entry.first)) << l.where << ": key " << entry.first;
+            for (const MMPlistValue& item : entry.second.array) {
+                EXPECT_TRUE(items.count(item.text)) << l.where << ": " << entry.first << " lists " << item.text;
+            }
+        }
+    }
+    // Art named by the codes of a table: frames code + suffix, files prefix + code + suffix.
+    const std::set<std::string> frames = stagedFrameNames();
+    for (const LintLine& l : readLintLines()) {
+        if (l.kind != "codeframes" && l.kind != "codefiles") continue;
+        ASSERT_GE(l.words.size(), 2u) << l.where;
+        for (const std::string& code : values(l.words[0])) {
+            if (code.empty()) continue;
+            if (l.kind == "codeframes") {
+                EXPECT_TRUE(frames.count(code + l.words[1])) << l.where << ": no frame " << code + l.words[1];
+            } else {
+                ASSERT_EQ(l.words.size(), 3u) << l.where;
+                EXPECT_TRUE(staged(l.words[1] + code + l.words[2])) << l.where << ": " << l.words[1] + code + l.words[2];
+            }
+        }
+    }
     // Award kinds and the tables that name them.
     const std::map<std::string, std::string> tableOfKind = {
         {"2", "XNpc.csv"},    {"10", "XNpc.csv"},   {"3", "XMagic.csv"},  {"12", "XMagic.csv"},
@@ -314,6 +394,45 @@ TEST(ResourceLint, LayoutsBindTheNamesTheirOwnersExpect)
     }
 }
 
+void collectFrames(const MMBDocNode& node, std::vector<std::pair<std::string, std::string>>& out)
+{
+    for (const MMBDocProperty& p : node.properties) {
+        if (p.type == kMMBPropTypeSpriteFrame && p.value.size() == 2) out.emplace_back(p.value[0].s, p.value[1].s);
+    }
+    for (const MMBDocNode& child : node.children) collectFrames(child, out);
+}
+
+// Every picture a layout names is staged: a frame of the sheet it names, or a file.
+TEST(ResourceLint, LayoutPicturesExist)
+{
+    std::map<std::string, std::set<std::string>> sheets;
+    for (const std::string& file : stagedFiles()) {
+        if (std::filesystem::path(file).extension() != ".mmbi") continue;
+        MMBDocument doc;
+        std::string error;
+        ASSERT_TRUE(decodeLayout(file, doc, error)) << file << ": " << error;
+        std::vector<std::pair<std::string, std::string>> frames;
+        collectFrames(doc.root, frames);
+        for (const auto& f : frames) {
+            if (f.second.empty()) continue;
+            if (f.first.empty()) {
+                EXPECT_TRUE(staged(f.second)) << file << ": picture " << f.second;
+                continue;
+            }
+            if (!sheets.count(f.first)) {
+                const std::string bytes = readBytes(stagedResources() + "/" + f.first);
+                MMPlistValue root;
+                std::set<std::string>& names = sheets[f.first];
+                if (MMPlistReader::parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), root) &&
+                    root.find("frames")) {
+                    for (const auto& entry : root.find("frames")->dict) names.insert(entry.first);
+                }
+            }
+            EXPECT_TRUE(sheets[f.first].count(f.second)) << file << ": no frame " << f.second << " in " << f.first;
+        }
+    }
+}
+
 // Takes every name a layout binds, so a layout loads whole without its screen class.
 class RecordingOwner : public MMObject, public MMBMemberVariableAssigner, public MMBSelectorResolver {
 public:
@@ -349,36 +468,42 @@ TEST(ResourceLint, EveryLayoutLoads)
     StagedResources res;
     HeadlessHarness harness(640, 960);
     ASSERT_TRUE(harness.ok());
-    int layouts = 0;
+    std::map<std::string, MMBDocument> docs;
+    std::set<std::string> classes;  // of every layout: nested ones need their loaders too
     for (const std::string& file : stagedFiles()) {
         if (std::filesystem::path(file).extension() != ".mmbi") continue;
-        ++layouts;
-        MMBDocument doc;
         std::string error;
-        ASSERT_TRUE(decodeLayout(file, doc, error)) << file << ": " << error;
+        ASSERT_TRUE(decodeLayout(file, docs[file], error)) << file << ": " << error;
         std::multiset<std::string> members;
-        std::set<std::string> menus, controls, classes, custom;
+        std::set<std::string> menus, controls, custom;
         std::set<long long> tags;
-        collect(doc.root, members, menus, controls, classes, tags, custom);
+        collect(docs[file].root, members, menus, controls, classes, tags, custom);
+    }
+    for (const auto& entry : docs) {
+        const std::string& file = entry.first;
+        std::multiset<std::string> members;
+        std::set<std::string> menus, controls, ownClasses, custom;
+        std::set<long long> tags;
+        collect(entry.second.root, members, menus, controls, ownClasses, tags, custom);
 
         MMNodeLoaderLibrary* library = MMNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
         for (const std::string& c : classes) {
             if (!library->getCCNodeLoader(c.c_str())) library->registerCCNodeLoader(c.c_str(), MMLayerLoader::loader());
         }
+        // The recorder is the owner and also the reader's fallback, so it takes the
+        // names bound to the document root (and to nested layouts) as well.
         RecordingOwner* owner = new RecordingOwner();
-        MMBReader* reader = new MMBReader(library);
+        MMBReader* reader = new MMBReader(library, owner, owner);
         MMNode* root = reader->readNodeGraphFromFile(file.c_str(), owner);
         reader->release();
         EXPECT_NE(root, nullptr) << file;
-        std::set<std::string> bound;
-        for (const auto& m : owner->members) bound.insert(m.first);
-        EXPECT_EQ(bound, std::set<std::string>(members.begin(), members.end())) << file;
+        for (const std::string& m : members) EXPECT_TRUE(owner->members.count(m)) << file << ": " << m << " not bound";
         owner->release();
         harness.frame(1.0 / 30);
     }
     MMSpriteFrameCache::purgeSharedSpriteFrameCache();
     MMTextureCache::purgeSharedTextureCache();
-    EXPECT_GT(layouts, 0);
+    EXPECT_FALSE(docs.empty());
 }
 
 TEST(ResourceLint, EffectsLoadAsArmatures)
