@@ -1,19 +1,8 @@
 #include "marmot/actions/MMCallFunc.h"
 
-#include <unordered_map>
-#include <vector>
+#include "marmot/cocoa/MMDestructionWatch.h"
 
 namespace marmot {
-
-namespace {
-// Call-backs by the objects they point at, for the destruction notice.
-// Never destroyed: objects may still die while the program exits.
-std::unordered_multimap<MMObject*, MMCallFunc*>& watchers()
-{
-    static auto* s_watchers = new std::unordered_multimap<MMObject*, MMCallFunc*>();
-    return *s_watchers;
-}
-} // namespace
 
 MMCallFunc::MMCallFunc()
     : m_pSelectorTarget(nullptr)
@@ -35,44 +24,17 @@ MMCallFunc::~MMCallFunc()
     }
 }
 
-void MMCallFunc::onObjectDestroyed(MMObject* pObject)
-{
-    auto& table = watchers();
-    auto range = table.equal_range(pObject);
-    if (range.first == range.second)
-        return;
-    std::vector<MMCallFunc*> found;
-    for (auto it = range.first; it != range.second; ++it)
-        found.push_back(it->second);
-    table.erase(pObject);
-    for (MMCallFunc* f : found)
-        f->objectDestroyed(pObject);
-}
-
 void MMCallFunc::watch(MMObject* pObject)
 {
-    if (!pObject)
-        return;
-    MMObject::setDestructionHook(&MMCallFunc::onObjectDestroyed);
-    pObject->watchDestruction();
-    watchers().emplace(pObject, this);
+    MMDestructionWatch<MMCallFunc>::watch(pObject, this);
 }
 
 void MMCallFunc::unwatch(MMObject* pObject)
 {
-    if (!pObject)
-        return;
-    auto& table = watchers();
-    auto range = table.equal_range(pObject);
-    for (auto it = range.first; it != range.second; ++it) {
-        if (it->second == this) {
-            table.erase(it);
-            return;
-        }
-    }
+    MMDestructionWatch<MMCallFunc>::unwatch(pObject, this);
 }
 
-void MMCallFunc::objectDestroyed(MMObject* pObject)
+void MMCallFunc::watchedObjectDestroyed(MMObject* pObject)
 {
     if (m_pSelectorTarget == pObject) {
         // Its memory is going: never call it, never release it.

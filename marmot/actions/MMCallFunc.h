@@ -6,6 +6,9 @@
 
 namespace marmot {
 
+template <class T>
+class MMDestructionWatch;
+
 class MMCallFunc : public MMActionInstant {
 public:
     MMCallFunc();
@@ -25,7 +28,7 @@ public:
 
 protected:
     // A watched object is being destroyed; forget every pointer to it.
-    virtual void objectDestroyed(MMObject* pObject);
+    virtual void watchedObjectDestroyed(MMObject* pObject);
     // Registers for the destruction notice of pObject (null does nothing).
     void watch(MMObject* pObject);
     void unwatch(MMObject* pObject);
@@ -39,7 +42,7 @@ protected:
     SEL_CallFuncO m_pCallFuncO;
 
 private:
-    static void onObjectDestroyed(MMObject* pObject);
+    friend class MMDestructionWatch<MMCallFunc>;
 };
 
 } // namespace marmot

@@ -49,9 +49,9 @@ void MMCallFuncO::setObject(MMObject* pObj)
     m_pObject = pObj;
 }
 
-void MMCallFuncO::objectDestroyed(MMObject* pObject)
+void MMCallFuncO::watchedObjectDestroyed(MMObject* pObject)
 {
-    MMCallFunc::objectDestroyed(pObject);
+    MMCallFunc::watchedObjectDestroyed(pObject);
     if (m_pObject == pObject) {
         unwatch(pObject);
         m_pObject = nullptr;

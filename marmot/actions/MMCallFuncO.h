@@ -22,7 +22,7 @@ public:
     void setObject(MMObject* pObj);
 
 protected:
-    void objectDestroyed(MMObject* pObject) override;
+    void watchedObjectDestroyed(MMObject* pObject) override;
 
     MMObject* m_pObject;  // retained
 };

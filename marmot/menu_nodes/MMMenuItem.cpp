@@ -1,20 +1,8 @@
 #include "marmot/menu_nodes/MMMenuItem.h"
 
-#include <unordered_map>
-#include <vector>
+#include "marmot/cocoa/MMDestructionWatch.h"
 
 namespace marmot {
-
-namespace {
-
-// Listener -> items calling it, so a destroyed listener is never called.
-std::unordered_multimap<MMObject*, MMMenuItem*>& listenedBy()
-{
-    static std::unordered_multimap<MMObject*, MMMenuItem*> table;
-    return table;
-}
-
-}  // namespace
 
 MMMenuItem::MMMenuItem()
     : m_bSelected(false)
@@ -58,38 +46,21 @@ bool MMMenuItem::initWithTarget(MMObject* rec, SEL_MenuHandler selector)
     return true;
 }
 
-void MMMenuItem::forgetDestroyedListener(MMObject* object)
+void MMMenuItem::watchedObjectDestroyed(MMObject* object)
 {
-    auto& table = listenedBy();
-    auto range = table.equal_range(object);
-    std::vector<MMMenuItem*> items;
-    for (auto it = range.first; it != range.second; ++it) items.push_back(it->second);
-    table.erase(object);
-    for (MMMenuItem* item : items) {
-        item->m_pListener = nullptr;
-        item->m_pfnSelector = nullptr;
-    }
+    if (m_pListener != object) return;
+    m_pListener = nullptr;
+    m_pfnSelector = nullptr;
 }
 
 void MMMenuItem::watchListener(MMObject* listener)
 {
-    if (!listener) return;
-    MMObject::setDestructionHook(&MMMenuItem::forgetDestroyedListener);
-    listener->watchDestruction();
-    listenedBy().emplace(listener, this);
+    MMDestructionWatch<MMMenuItem>::watch(listener, this);
 }
 
 void MMMenuItem::unwatchListener()
 {
-    if (!m_pListener) return;
-    auto& table = listenedBy();
-    auto range = table.equal_range(m_pListener);
-    for (auto it = range.first; it != range.second; ++it) {
-        if (it->second == this) {
-            table.erase(it);
-            return;
-        }
-    }
+    MMDestructionWatch<MMMenuItem>::unwatch(m_pListener, this);
 }
 
 void MMMenuItem::setTarget(MMObject* rec, SEL_MenuHandler selector)

@@ -8,6 +8,9 @@
 
 namespace marmot {
 
+template <class T>
+class MMDestructionWatch;
+
 class MMMenuItem : public MMNodeRGBA {
 public:
     MMMenuItem();
@@ -43,7 +46,9 @@ protected:
     int m_nScriptTapHandler;
 
 private:
-    static void forgetDestroyedListener(MMObject* object);
+    friend class MMDestructionWatch<MMMenuItem>;
+    // The listener is being destroyed: never call it.
+    void watchedObjectDestroyed(MMObject* object);
     void watchListener(MMObject* listener);
     void unwatchListener();
 };

@@ -11,6 +11,7 @@
 #include "extensions/MarmotStudio/Armature/datas/MMMovementData.h"
 #include "extensions/MarmotStudio/Armature/display/MMDisplayManager.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMDestructionWatch.h"
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/cocoa/MMString.h"
@@ -18,15 +19,6 @@
 
 namespace marmot {
 namespace extension {
-
-namespace {
-// Event targets are not owned: this registry lets a destroyed target be forgotten.
-std::multimap<MMObject*, MMArmatureAnimation*>& watchedTargets()
-{
-    static std::multimap<MMObject*, MMArmatureAnimation*> table;
-    return table;
-}
-}  // namespace
 
 MMArmatureAnimation* MMArmatureAnimation::create(MMArmature* armature)
 {
@@ -422,37 +414,15 @@ void MMArmatureAnimation::setFrameEventCallFunc(MMObject* target, SEL_FrameEvent
 
 void MMArmatureAnimation::watchTarget(MMObject* target)
 {
-    if (!target) return;
-    MMObject::setDestructionHook(&MMArmatureAnimation::forgetDestroyedTarget);
-    target->watchDestruction();
-    watchedTargets().emplace(target, this);
+    MMDestructionWatch<MMArmatureAnimation>::watch(target, this);
 }
 
 void MMArmatureAnimation::unwatchTarget(MMObject* target)
 {
-    if (!target) return;
-    auto& table = watchedTargets();
-    auto range = table.equal_range(target);
-    for (auto it = range.first; it != range.second; ++it) {
-        if (it->second == this) {
-            table.erase(it);
-            return;
-        }
-    }
+    MMDestructionWatch<MMArmatureAnimation>::unwatch(target, this);
 }
 
-void MMArmatureAnimation::forgetDestroyedTarget(MMObject* object)
-{
-    auto& table = watchedTargets();
-    auto range = table.equal_range(object);
-    if (range.first == range.second) return;
-    std::vector<MMArmatureAnimation*> watchers;
-    for (auto it = range.first; it != range.second; ++it) watchers.push_back(it->second);
-    table.erase(object);
-    for (MMArmatureAnimation* animation : watchers) animation->targetDestroyed(object);
-}
-
-void MMArmatureAnimation::targetDestroyed(MMObject* object)
+void MMArmatureAnimation::watchedObjectDestroyed(MMObject* object)
 {
     // Its memory is going: never call it.
     if (m_sMovementEventTarget == object) {

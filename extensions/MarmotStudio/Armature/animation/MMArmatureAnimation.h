@@ -12,6 +12,8 @@
 
 namespace marmot {
 class MMArray;
+template <class T>
+class MMDestructionWatch;
 namespace extension {
 
 class MMAnimationData;
@@ -99,10 +101,10 @@ public:
     marmot::MMArray* getTweenList() const { return m_pTweenList; }
 
 private:
-    static void forgetDestroyedTarget(marmot::MMObject* object);
+    friend class marmot::MMDestructionWatch<MMArmatureAnimation>;
     void watchTarget(marmot::MMObject* target);
     void unwatchTarget(marmot::MMObject* target);
-    void targetDestroyed(marmot::MMObject* object);
+    void watchedObjectDestroyed(marmot::MMObject* object);
     void deliverEvents();
 
     MMAnimationData* m_pAnimationData;
