@@ -22,6 +22,7 @@
 #include "extensions/MarmotStudio/Armature/datas/MMTextureData.h"
 #include "extensions/MarmotStudio/Armature/utils/MMDataReaderHelper.h"
 #include "extensions/MarmotStudio/Armature/utils/MMDataReaderShared.h"
+#include "extensions/MarmotStudio/Json/MarmotChildren.h"
 #include "extensions/MarmotStudio/Json/MarmotLoader.h"
 #include "marmot/cocoa/MMGeometry.h"
 
@@ -31,27 +32,6 @@ namespace extension {
 namespace {
 
 using namespace readershared;
-
-// One object's or array's children, read through the loader.
-class Members {
-public:
-    Members(MarmotLoader* loader, stExpMarmotNode* node)
-        : m_loader(loader), m_first(node ? node->GetChildArray(loader) : nullptr), m_count(node ? node->GetChildNum() : 0)
-    {
-        if (!m_first) m_count = 0;
-    }
-
-    int count() const { return m_count; }
-    stExpMarmotNode* at(int i) const { return m_first + i; }
-    const char* key(int i) const { return at(i)->GetName(m_loader); }
-    const char* value(int i) const { return at(i)->GetValue(m_loader); }
-    bool is(int i, const char* name) const { return std::strcmp(key(i), name) == 0; }
-
-private:
-    MarmotLoader* m_loader;
-    stExpMarmotNode* m_first;
-    int m_count;
-};
 
 bool hasValue(const char* text) { return text && text[0] != 0; }
 
@@ -119,7 +99,7 @@ bool MMDataReaderHelper::addDataFromBinaryCache(char* fileContent, size_t size, 
     }
     dataInfo->contentScale = 1.0f;
 
-    Members rootMembers(&loader, root);
+    MarmotChildren rootMembers(&loader, root);
     for (int i = 0; i < rootMembers.count() && !dataInfo->failed(); ++i) {
         const char* key = rootMembers.key(i);
         if (std::strcmp(key, "content_scale") == 0) {
@@ -130,7 +110,7 @@ bool MMDataReaderHelper::addDataFromBinaryCache(char* fileContent, size_t size, 
         const bool animations = std::strcmp(key, "animation_data") == 0;
         const bool textures = std::strcmp(key, "texture_data") == 0;
         if (!armatures && !animations && !textures) continue;
-        Members elements(&loader, rootMembers.at(i));
+        MarmotChildren elements(&loader, rootMembers.at(i));
         for (int j = 0; j < elements.count() && !dataInfo->failed(); ++j) {
             if (armatures) dataInfo->armatures.push_back(decodeArmature(&loader, elements.at(j), dataInfo));
             if (animations) dataInfo->animations.push_back(decodeAnimation(&loader, elements.at(j), dataInfo));
@@ -140,7 +120,7 @@ bool MMDataReaderHelper::addDataFromBinaryCache(char* fileContent, size_t size, 
 
     for (int i = 0; i < rootMembers.count() && !dataInfo->failed() && !dataInfo->spriteSheetsCut; ++i) {
         if (!rootMembers.is(i, "config_file_path")) continue;
-        Members sheets(&loader, rootMembers.at(i));
+        MarmotChildren sheets(&loader, rootMembers.at(i));
         for (int j = 0; j < sheets.count(); ++j) {
             const char* sheet = sheets.value(j);
             if (!hasValue(sheet)) {
@@ -162,7 +142,7 @@ MMArmatureData* MMDataReaderHelper::decodeArmature(MarmotLoader* loader, stExpMa
 {
     MMArmatureData* armatureData = new MMArmatureData();
     armatureData->init();
-    Members members(loader, node);
+    MarmotChildren members(loader, node);
     if (members.count() < 4) {
         dataInfo->setError("an armature has " + std::to_string(members.count()) +
                            " members; its version, name and bones belong at places 2 to 4");
@@ -179,7 +159,7 @@ MMArmatureData* MMDataReaderHelper::decodeArmature(MarmotLoader* loader, stExpMa
     }
     dataInfo->exportVersion = armatureData->dataVersion;
 
-    Members bones(loader, members.at(3));
+    MarmotChildren bones(loader, members.at(3));
     for (int i = 0; i < bones.count() && !dataInfo->failed(); ++i) {
         MMBoneData* boneData = decodeBone(loader, bones.at(i), dataInfo);
         armatureData->addBoneData(boneData);
@@ -191,7 +171,7 @@ MMArmatureData* MMDataReaderHelper::decodeArmature(MarmotLoader* loader, stExpMa
 void MMDataReaderHelper::decodeNode(MMBaseData* node, MarmotLoader* loader, stExpMarmotNode* marmotNode,
                                     _DataInfo* dataInfo)
 {
-    Members members(loader, marmotNode);
+    MarmotChildren members(loader, marmotNode);
     const bool readColor = dataInfo->exportVersion >= kVersionColorReading;
     for (int i = 0; i < members.count() && !dataInfo->failed(); ++i) {
         const char* key = members.key(i);
@@ -212,7 +192,7 @@ void MMDataReaderHelper::decodeNode(MMBaseData* node, MarmotLoader* loader, stEx
             readFloat(value, node->scaleY, member("node", key), dataInfo);
         } else if (readColor && std::strcmp(key, "color") == 0) {
             node->useColorInfo = true;
-            Members color(loader, members.at(i));
+            MarmotChildren color(loader, members.at(i));
             if (members.at(i)->GetType(loader) == kMarmotObject && color.count() == 4) {
                 readInt(color.value(0), node->a, "colour alpha", dataInfo);
                 readInt(color.value(1), node->r, "colour red", dataInfo);
@@ -224,7 +204,7 @@ void MMDataReaderHelper::decodeNode(MMBaseData* node, MarmotLoader* loader, stEx
     if (!readColor && members.count() > 0 && members.at(0)->GetChildNum() > 0) {
         // Older files keep the colour in the node's first member.
         node->useColorInfo = true;
-        Members color(loader, members.at(0));
+        MarmotChildren color(loader, members.at(0));
         if (members.at(0)->GetType(loader) == kMarmotObject && color.count() == 4) {
             readInt(color.value(0), node->a, "colour alpha", dataInfo);
             readInt(color.value(1), node->r, "colour red", dataInfo);
@@ -239,7 +219,7 @@ MMBoneData* MMDataReaderHelper::decodeBone(MarmotLoader* loader, stExpMarmotNode
     MMBoneData* boneData = new MMBoneData();
     boneData->init();
     decodeNode(boneData, loader, node, dataInfo);
-    Members members(loader, node);
+    MarmotChildren members(loader, node);
     for (int i = 0; i < members.count() && !dataInfo->failed(); ++i) {
         const char* value = members.value(i);
         if (members.is(i, "name")) {
@@ -247,7 +227,7 @@ MMBoneData* MMDataReaderHelper::decodeBone(MarmotLoader* loader, stExpMarmotNode
         } else if (members.is(i, "parent")) {
             if (hasValue(value)) boneData->parentName = value;
         } else if (members.is(i, "display_data")) {
-            Members displays(loader, members.at(i));
+            MarmotChildren displays(loader, members.at(i));
             for (int j = 0; j < displays.count() && !dataInfo->failed(); ++j) {
                 MMDisplayData* displayData = decodeBoneDisplay(loader, displays.at(j), dataInfo);
                 if (!displayData) continue;
@@ -262,7 +242,7 @@ MMBoneData* MMDataReaderHelper::decodeBone(MarmotLoader* loader, stExpMarmotNode
 
 MMDisplayData* MMDataReaderHelper::decodeBoneDisplay(MarmotLoader* loader, stExpMarmotNode* node, _DataInfo* dataInfo)
 {
-    Members members(loader, node);
+    MarmotChildren members(loader, node);
     if (members.count() < 2 || !members.is(1, "displayType")) return nullptr;
     int displayType = 0;
     if (!readInt(members.value(1), displayType, "displayType", dataInfo)) return nullptr;
@@ -272,9 +252,9 @@ MMDisplayData* MMDataReaderHelper::decodeBoneDisplay(MarmotLoader* loader, stExp
         case DISPLAY_SPRITE: {
             MMSpriteDisplayData* sprite = new MMSpriteDisplayData();
             sprite->displayName = members.value(0);
-            Members skins(loader, members.count() >= 3 ? members.at(2) : nullptr);
+            MarmotChildren skins(loader, members.count() >= 3 ? members.at(2) : nullptr);
             if (skins.count() > 0) {
-                Members skin(loader, skins.at(0));
+                MarmotChildren skin(loader, skins.at(0));
                 MMBaseData& skinData = sprite->skinData;
                 for (int i = 0; i < skin.count() && !dataInfo->failed(); ++i) {
                     const char* key = skin.key(i);
@@ -326,12 +306,12 @@ MMDisplayData* MMDataReaderHelper::decodeBoneDisplay(MarmotLoader* loader, stExp
 MMAnimationData* MMDataReaderHelper::decodeAnimation(MarmotLoader* loader, stExpMarmotNode* node, _DataInfo* dataInfo)
 {
     MMAnimationData* animationData = new MMAnimationData();
-    Members members(loader, node);
+    MarmotChildren members(loader, node);
     for (int i = 0; i < members.count() && !dataInfo->failed(); ++i) {
         if (members.is(i, "name")) {
             if (hasValue(members.value(i))) animationData->name = members.value(i);
         } else if (members.is(i, "mov_data")) {
-            Members movements(loader, members.at(i));
+            MarmotChildren movements(loader, members.at(i));
             for (int j = 0; j < movements.count() && !dataInfo->failed(); ++j) {
                 MMMovementData* movementData = decodeMovement(loader, movements.at(j), dataInfo);
                 animationData->addMovement(movementData);
@@ -347,7 +327,7 @@ MMMovementData* MMDataReaderHelper::decodeMovement(MarmotLoader* loader, stExpMa
 {
     MMMovementData* movementData = new MMMovementData();
     movementData->scale = 1.0f;
-    Members members(loader, node);
+    MarmotChildren members(loader, node);
     for (int i = 0; i < members.count() && !dataInfo->failed(); ++i) {
         const char* key = members.key(i);
         const char* value = members.value(i);
@@ -371,7 +351,7 @@ MMMovementData* MMDataReaderHelper::decodeMovement(MarmotLoader* loader, stExpMa
             movementData->tweenEasing = 0;
             if (hasValue(value)) readInt(value, movementData->tweenEasing, member("movement", key), dataInfo);
         } else if (std::strcmp(key, "mov_bone_data") == 0) {
-            Members timelines(loader, members.at(i));
+            MarmotChildren timelines(loader, members.at(i));
             for (int j = 0; j < timelines.count() && !dataInfo->failed(); ++j) {
                 MMMovementBoneData* movBoneData = decodeMovementBone(loader, timelines.at(j), dataInfo);
                 movementData->addMovementBoneData(movBoneData);
@@ -389,7 +369,7 @@ MMMovementBoneData* MMDataReaderHelper::decodeMovementBone(MarmotLoader* loader,
     MMMovementBoneData* movBoneData = new MMMovementBoneData();
     movBoneData->init();
     const bool combined = dataInfo->exportVersion < kVersionCombined;
-    Members members(loader, node);
+    MarmotChildren members(loader, node);
     for (int i = 0; i < members.count() && !dataInfo->failed(); ++i) {
         const char* key = members.key(i);
         const char* value = members.value(i);
@@ -398,7 +378,7 @@ MMMovementBoneData* MMDataReaderHelper::decodeMovementBone(MarmotLoader* loader,
         } else if (std::strcmp(key, "dl") == 0) {
             if (hasValue(value)) readFloat(value, movBoneData->delay, member("timeline", key), dataInfo);
         } else if (std::strcmp(key, "frame_data") == 0) {
-            Members frames(loader, members.at(i));
+            MarmotChildren frames(loader, members.at(i));
             for (int j = 0; j < frames.count() && !dataInfo->failed(); ++j) {
                 MMFrameData* frameData = decodeFrame(loader, frames.at(j), dataInfo);
                 movBoneData->addFrameData(frameData);
@@ -422,7 +402,7 @@ MMFrameData* MMDataReaderHelper::decodeFrame(MarmotLoader* loader, stExpMarmotNo
     MMFrameData* frameData = new MMFrameData();
     decodeNode(frameData, loader, node, dataInfo);
     const bool combined = dataInfo->exportVersion < kVersionCombined;
-    Members members(loader, node);
+    MarmotChildren members(loader, node);
     for (int i = 0; i < members.count() && !dataInfo->failed(); ++i) {
         const char* key = members.key(i);
         const char* value = members.value(i);
@@ -446,7 +426,7 @@ MMFrameData* MMDataReaderHelper::decodeFrame(MarmotLoader* loader, stExpMarmotNo
         } else if (!combined && std::strcmp(key, "fi") == 0) {
             if (hasValue(value)) readInt(value, frameData->frameIndex, member("frame", key), dataInfo);
         } else if (std::strcmp(key, "twEP") == 0) {
-            Members params(loader, members.at(i));
+            MarmotChildren params(loader, members.at(i));
             if (params.count() > 0) {
                 std::vector<float> values(static_cast<size_t>(params.count()));
                 for (int j = 0; j < params.count() && !dataInfo->failed(); ++j) {
@@ -463,7 +443,7 @@ MMTextureData* MMDataReaderHelper::decodeTexture(MarmotLoader* loader, stExpMarm
 {
     MMTextureData* textureData = new MMTextureData();
     textureData->init();
-    Members members(loader, node);
+    MarmotChildren members(loader, node);
     for (int i = 0; i < members.count() && !dataInfo->failed(); ++i) {
         const char* key = members.key(i);
         const char* value = members.value(i);
@@ -478,7 +458,7 @@ MMTextureData* MMDataReaderHelper::decodeTexture(MarmotLoader* loader, stExpMarm
         } else if (std::strcmp(key, "pY") == 0) {
             if (hasValue(value)) readFloat(value, textureData->pivotY, member("texture", key), dataInfo);
         } else if (std::strcmp(key, "contour_data") == 0) {
-            Members contours(loader, members.at(i));
+            MarmotChildren contours(loader, members.at(i));
             for (int j = 0; j < contours.count() && !dataInfo->failed(); ++j) {
                 MMContourData* contourData = decodeContour(loader, contours.at(j), dataInfo);
                 textureData->addContourData(contourData);
@@ -494,13 +474,13 @@ MMContourData* MMDataReaderHelper::decodeContour(MarmotLoader* loader, stExpMarm
 {
     MMContourData* contourData = new MMContourData();
     contourData->init();
-    Members members(loader, node);
+    MarmotChildren members(loader, node);
     for (int i = 0; i < members.count(); ++i) {
         if (!members.is(i, "vertex")) continue;
         // The exporter lists the vertices the other way round.
-        Members vertices(loader, members.at(i));
+        MarmotChildren vertices(loader, members.at(i));
         for (int j = vertices.count() - 1; j >= 0 && !dataInfo->failed(); --j) {
-            Members coordinates(loader, vertices.at(j));
+            MarmotChildren coordinates(loader, vertices.at(j));
             if (coordinates.count() < 2) {
                 dataInfo->setError("a contour vertex has fewer than two coordinates");
                 break;

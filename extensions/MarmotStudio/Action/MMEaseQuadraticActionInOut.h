@@ -1,0 +1,15 @@
+#pragma once
+// Quadratic start and end; halves meet at 0.5.
+
+#include "extensions/MarmotStudio/Action/MMEaseCurveAction.h"
+
+namespace marmot {
+namespace extension {
+
+class MMEaseQuadraticActionInOut : public MMEaseCurveAction<MMEaseQuadraticActionInOut> {
+public:
+    float curve(float time) const;
+};
+
+}  // namespace extension
+}  // namespace marmot

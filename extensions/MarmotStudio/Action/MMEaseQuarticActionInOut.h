@@ -1,0 +1,15 @@
+#pragma once
+// Quartic start and end; halves meet at 0.5.
+
+#include "extensions/MarmotStudio/Action/MMEaseCurveAction.h"
+
+namespace marmot {
+namespace extension {
+
+class MMEaseQuarticActionInOut : public MMEaseCurveAction<MMEaseQuarticActionInOut> {
+public:
+    float curve(float time) const;
+};
+
+}  // namespace extension
+}  // namespace marmot

@@ -1,0 +1,15 @@
+#pragma once
+// Quintic start and end; halves meet at 0.5.
+
+#include "extensions/MarmotStudio/Action/MMEaseCurveAction.h"
+
+namespace marmot {
+namespace extension {
+
+class MMEaseQuinticActionInOut : public MMEaseCurveAction<MMEaseQuinticActionInOut> {
+public:
+    float curve(float time) const;
+};
+
+}  // namespace extension
+}  // namespace marmot
