@@ -23,21 +23,6 @@ namespace {
 // 31-bit linear congruential generator: the same sequence for the same seed.
 uint32_t s_randomState = 1;
 
-// A path named by a particle file must stay inside the search paths.
-bool isRefusedPath(const std::string& path)
-{
-    if (path.empty()) return false;
-    if (path[0] == '/' || path[0] == '\\') return true;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("/\\", start);
-        if (end == std::string::npos) end = path.size();
-        if (path.compare(start, end - start, "..") == 0 && end - start == 2) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 std::string folderOf(const std::string& path)
 {
     size_t slash = path.rfind('/');
@@ -212,7 +197,7 @@ bool MMParticleSystem::loadTexture(MMDictionary* dictionary, const std::string& 
     std::string written = dictionary->valueForKey("textureFileName")->getString();
     std::string textureName = written;
 
-    if (isRefusedPath(written)) {
+    if (!MMFileUtils::isContainedRelativePath(written)) {
         MMLog("MMParticleSystem: texture path \"%s\" in %s refused: absolute paths and \"..\" are not allowed",
               written.c_str(), m_sPlistFile.c_str());
         textureName.clear();

@@ -12,6 +12,8 @@ public:
 
     // Null stops the samples.
     void setDelegate(MMAccelerometerDelegate* pDelegate);
+    // The receiver of the samples, or null. Borrowed.
+    MMAccelerometerDelegate* getDelegate() const;
     void setAccelerometerInterval(float interval);
 };
 

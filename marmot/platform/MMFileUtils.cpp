@@ -344,6 +344,20 @@ bool MMFileUtils::isAbsolutePath(const std::string& strPath)
     return !strPath.empty() && strPath[0] == '/';
 }
 
+bool MMFileUtils::isContainedRelativePath(const std::string& path)
+{
+    if (path.empty()) return true;
+    if (path[0] == '/' || path[0] == '\\') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        if (end - start == 2 && path.compare(start, 2, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 void MMFileUtils::setPopupNotify(bool bNotify)
 {
     s_bPopupNotify = bNotify;

@@ -54,6 +54,9 @@ public:
     virtual std::string getWritablePath() = 0;
     virtual bool isFileExist(const std::string& strFilePath) = 0;
     virtual bool isAbsolutePath(const std::string& strPath);
+    // A relative name that stays below the folder it is read from: not absolute, no ".."
+    // part ("/" or "\\" separated). Files name other files this way; anything else is refused.
+    static bool isContainedRelativePath(const std::string& path);
 
     virtual void setPopupNotify(bool bNotify);
     virtual bool isPopupNotify();

@@ -42,21 +42,6 @@ int truncToInt(double v)
     return static_cast<int>(v);
 }
 
-// A path named by a tile file must stay inside the search paths.
-bool isRefusedPath(const std::string& path)
-{
-    if (path.empty()) return false;
-    if (path[0] == '/' || path[0] == '\\') return true;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("/\\", start);
-        if (end == std::string::npos) end = path.size();
-        if (end - start == 2 && path.compare(start, 2, "..") == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 std::string folderOf(const std::string& path)
 {
     size_t slash = path.rfind('/');
@@ -172,7 +157,7 @@ void MMTMXMapInfo::refuse(const char* why, const std::string& what)
 
 void MMTMXMapInfo::parseExternalTileset(const std::string& source, uint32_t firstGid)
 {
-    if (isRefusedPath(source)) {
+    if (!MMFileUtils::isContainedRelativePath(source)) {
         refuse("absolute paths and \"..\" are not allowed in tileset source", source);
         return;
     }
@@ -290,7 +275,7 @@ void MMTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
     } else if (elementName == "image") {
         MMTMXTilesetInfo* tileset = static_cast<MMTMXTilesetInfo*>(m_pTilesets->lastObject());
         const std::string& source = valueForKey("source", attrs);
-        if (isRefusedPath(source)) {
+        if (!MMFileUtils::isContainedRelativePath(source)) {
             refuse("absolute paths and \"..\" are not allowed in image source", source);
         } else if (tileset) {
             tileset->m_sSourceImage = folderOf(m_sTMXFileName) + source;

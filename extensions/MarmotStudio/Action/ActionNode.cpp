@@ -7,7 +7,7 @@
 #include "extensions/MarmotStudio/Action/ActionRotationFrame.h"
 #include "extensions/MarmotStudio/Action/ActionScaleFrame.h"
 #include "extensions/MarmotStudio/Action/ActionTintFrame.h"
-#include "extensions/MarmotStudio/Action/ActionValueText.h"
+#include "extensions/MarmotStudio/Json/MarmotValueText.h"
 #include "extensions/MarmotStudio/Json/DictionaryHelper.h"
 #include "extensions/MarmotStudio/Json/MarmotChildren.h"
 #include "marmot/actions/MMActionInterval.h"
@@ -355,12 +355,12 @@ void ActionNode::easingToFrame(float duration, float delayTime, ActionFrame* src
 
 int ActionNode::valueToInt(const std::string& value)
 {
-    return actiontext::toInt(value);
+    return marmottext::toInt(value);
 }
 
 float ActionNode::valueToFloat(const std::string& value)
 {
-    return actiontext::toFloat(value);
+    return marmottext::toFloat(value);
 }
 
 void ActionNode::watchedObjectDestroyed(MMObject* object)

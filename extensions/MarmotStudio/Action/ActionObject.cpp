@@ -1,7 +1,7 @@
 #include "extensions/MarmotStudio/Action/ActionObject.h"
 
 #include "extensions/MarmotStudio/Action/ActionNode.h"
-#include "extensions/MarmotStudio/Action/ActionValueText.h"
+#include "extensions/MarmotStudio/Json/MarmotValueText.h"
 #include "extensions/MarmotStudio/Json/DictionaryHelper.h"
 #include "extensions/MarmotStudio/Json/MarmotChildren.h"
 #include "marmot/cocoa/MMArray.h"
@@ -88,17 +88,17 @@ void ActionObject::initWithBinary(MarmotLoader* loader, stExpMarmotNode* node, M
 
 int ActionObject::valueToInt(std::string& value)
 {
-    return actiontext::toInt(value);
+    return marmottext::toInt(value);
 }
 
 float ActionObject::valueToFloat(std::string& value)
 {
-    return actiontext::toFloat(value);
+    return marmottext::toFloat(value);
 }
 
 bool ActionObject::valueToBool(std::string& value)
 {
-    return actiontext::toBool(value);
+    return marmottext::toBool(value);
 }
 
 }  // namespace extension

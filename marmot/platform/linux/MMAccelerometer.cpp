@@ -12,6 +12,11 @@ void MMAccelerometer::setDelegate(MMAccelerometerDelegate* pDelegate)
     MMAccelerometerDispatcher::sharedAccelerometerDispather()->addDelegate(pDelegate);
 }
 
+MMAccelerometerDelegate* MMAccelerometer::getDelegate() const
+{
+    return MMAccelerometerDispatcher::sharedAccelerometerDispather()->getDelegate();
+}
+
 void MMAccelerometer::setAccelerometerInterval(float interval)
 {
     MMAccelerometerDispatcher::sharedAccelerometerDispather()->setAccelerometerInterval(interval);

@@ -165,7 +165,8 @@ public:
                 const std::string where = "sprite sheet entry " + std::to_string(i);
                 if (sheets[i].IsNull()) continue;
                 if (!sheets[i].IsString()) return fail(where, "is not a text");
-                if (!isSafeRelativePath(sheets[i].GetString())) return fail(where, "leaves the export's folder");
+                if (!MMFileUtils::isContainedRelativePath(sheets[i].GetString()))
+                    return fail(where, "leaves the export's folder");
             }
         }
         return true;
@@ -249,7 +250,8 @@ private:
             return false;
         }
         const char* plist = json()->getStringValue_json(display, A_PLIST, nullptr);
-        if (plist && !isSafeRelativePath(plist)) return fail(where, "names a particle file outside the export's folder");
+        if (plist && !MMFileUtils::isContainedRelativePath(plist))
+            return fail(where, "names a particle file outside the export's folder");
         const rapidjson::Value& skins = json()->getSubDictionary_json(display, SKIN_DATA);
         if (!skins.IsArray()) return true;
         for (rapidjson::SizeType i = 0; i < skins.Size(); ++i) {

@@ -25,6 +25,7 @@
 #include "extensions/MarmotStudio/Json/MarmotChildren.h"
 #include "extensions/MarmotStudio/Json/MarmotLoader.h"
 #include "marmot/cocoa/MMGeometry.h"
+#include "marmot/platform/MMFileUtils.h"
 
 namespace marmot {
 namespace extension {
@@ -128,7 +129,7 @@ bool MMDataReaderHelper::addDataFromBinaryCache(char* fileContent, size_t size, 
                 dataInfo->spriteSheetsCut = true;
                 break;
             }
-            if (!isSafeRelativePath(sheet)) {
+            if (!MMFileUtils::isContainedRelativePath(sheet)) {
                 dataInfo->setError(std::string("sprite sheet \"") + sheet + "\" leaves the export's folder");
                 break;
             }
@@ -290,7 +291,7 @@ MMDisplayData* MMDataReaderHelper::decodeBoneDisplay(MarmotLoader* loader, stExp
             for (int i = 0; i < members.count(); ++i) {
                 if (!members.is(i, "plist")) continue;
                 const char* plist = members.value(i);
-                if (!isSafeRelativePath(plist)) {
+                if (!MMFileUtils::isContainedRelativePath(plist)) {
                     dataInfo->setError(std::string("particle file \"") + plist + "\" leaves the export's folder");
                     break;
                 }

@@ -56,20 +56,6 @@ void appendClosingFrame(MMMovementBoneData* movBoneData)
     closing->release();
 }
 
-bool isSafeRelativePath(const std::string& path)
-{
-    if (path.empty()) return true;
-    if (path[0] == '/' || path[0] == '\\') return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("/\\", start);
-        if (end == std::string::npos) end = path.size();
-        if (path.compare(start, end - start, "..") == 0 && end - start == 2) return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 std::string cutExtension(const std::string& name)
 {
     const size_t dot = name.rfind('.');

@@ -29,8 +29,6 @@ void unwindSkews(MMMovementBoneData* movBoneData);
 bool accumulateFrame(MMMovementBoneData* movBoneData, MMFrameData* frameData, _DataInfo* dataInfo);
 // Appends a copy of the last frame starting at the timeline's duration (nothing without frames).
 void appendClosingFrame(MMMovementBoneData* movBoneData);
-// A relative path that stays below the export's folder: not absolute, no ".." part.
-bool isSafeRelativePath(const std::string& path);
 // The text up to its last "." (all of it without one).
 std::string cutExtension(const std::string& name);
 

@@ -1,11 +1,11 @@
 #pragma once
-// Texts of the binary action section read as numbers, as the design tool wrote them.
+// Texts of the binary container read as numbers, the way its readers have always read them.
 
 #include <string>
 
 namespace marmot {
 namespace extension {
-namespace actiontext {
+namespace marmottext {
 
 // Leading blanks and a sign, then decimal digits up to the first other character;
 // 0 without a digit first; clamped to the int range.
@@ -15,6 +15,6 @@ float toFloat(const std::string& value);
 // True only for a text that reads as the integer 1 ("1", " +1x"), not "true".
 bool toBool(const std::string& value);
 
-}  // namespace actiontext
+}  // namespace marmottext
 }  // namespace extension
 }  // namespace marmot

@@ -1,11 +1,11 @@
-#include "extensions/MarmotStudio/Action/ActionValueText.h"
+#include "extensions/MarmotStudio/Json/MarmotValueText.h"
 
 #include <climits>
 #include <cstdlib>
 
 namespace marmot {
 namespace extension {
-namespace actiontext {
+namespace marmottext {
 
 int toInt(const std::string& value)
 {
@@ -25,6 +25,6 @@ bool toBool(const std::string& value)
     return toInt(value) == 1;
 }
 
-}  // namespace actiontext
+}  // namespace marmottext
 }  // namespace extension
 }  // namespace marmot
