@@ -35,6 +35,7 @@
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/textures/MMTextureCache.h"
 #include "tests/support/HeadlessHarness.h"
+#include "tests/support/LayoutFixture.h"
 #include "tests/support/ImageWriter.h"
 #include "tests/support/ResourceFixture.h"
 #include "tools/resourcekit/SpriteSheetPacker.h"
@@ -43,6 +44,7 @@ using namespace marmot;
 using namespace marmot::extension;
 using marmot::test::HeadlessHarness;
 using marmot::test::ResourceFixture;
+using marmot::test::compileLayout;
 
 namespace {
 
@@ -51,16 +53,6 @@ std::vector<std::string> g_events;
 void recordSound(const char* file)
 {
     g_events.push_back(std::string("sound:") + file);
-}
-
-std::string compileLayout(const std::string& json)
-{
-    MMBDocument doc;
-    std::string error;
-    EXPECT_TRUE(MMBLayoutJson::fromJson(json, doc, error)) << error;
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(MMBLayoutWriter::write(doc, bytes, error)) << error;
-    return std::string(bytes.begin(), bytes.end());
 }
 
 // Keeps the nodes it is given, by member name.

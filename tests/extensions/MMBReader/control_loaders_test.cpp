@@ -12,9 +12,6 @@
 #include "extensions/GUI/MMControlExtension/MMControlButton.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
-#include "extensions/MMBReader/MMBLayoutDocument.h"
-#include "extensions/MMBReader/MMBLayoutJson.h"
-#include "extensions/MMBReader/MMBLayoutWriter.h"
 #include "extensions/MMBReader/MMBMemberVariableAssigner.h"
 #include "extensions/MMBReader/MMBReader.h"
 #include "extensions/MMBReader/MMBSelectorResolver.h"
@@ -26,23 +23,15 @@
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/textures/MMTextureCache.h"
 #include "tests/support/HeadlessHarness.h"
+#include "tests/support/LayoutFixture.h"
 #include "tests/support/ImageWriter.h"
 #include "tests/support/ResourceFixture.h"
 
 using namespace marmot;
 using namespace marmot::extension;
+using marmot::test::compileLayout;
 
 namespace {
-
-std::string compileLayout(const std::string& json)
-{
-    MMBDocument doc;
-    std::string error;
-    EXPECT_TRUE(MMBLayoutJson::fromJson(json, doc, error)) << error;
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(MMBLayoutWriter::write(doc, bytes, error)) << error;
-    return std::string(bytes.begin(), bytes.end());
-}
 
 class Owner : public MMObject, public MMBMemberVariableAssigner, public MMBSelectorResolver {
 public:

@@ -9,9 +9,6 @@
 
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/ui/panel/commonLayer/CommonLayer.h"
-#include "extensions/MMBReader/MMBLayoutDocument.h"
-#include "extensions/MMBReader/MMBLayoutJson.h"
-#include "extensions/MMBReader/MMBLayoutWriter.h"
 #include "extensions/MMBReader/MMLayerLoader.h"
 #include "extensions/MMBReader/MMNodeLoader.h"
 #include "marmot/MMDirector.h"
@@ -22,6 +19,7 @@
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/textures/MMTextureCache.h"
 #include "tests/support/HeadlessHarness.h"
+#include "tests/support/LayoutFixture.h"
 #include "tests/support/ImageWriter.h"
 #include "tests/support/game/GameResourceFixture.h"
 
@@ -30,15 +28,7 @@ using namespace marmot::extension;
 
 namespace {
 
-std::string compileLayout(const std::string& json)
-{
-    MMBDocument doc;
-    std::string error;
-    EXPECT_TRUE(MMBLayoutJson::fromJson(json, doc, error)) << error;
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(MMBLayoutWriter::write(doc, bytes, error)) << error;
-    return std::string(bytes.begin(), bytes.end());
-}
+using marmot::test::compileLayout;
 
 // A dialog as the game writes one: a CommonLayer that binds its members and
 // its button's selector, and asks its questions by case number.
