@@ -50,7 +50,9 @@ public:
     {
         if (target != this) return false;
         node->retain();
-        members[name] = node;
+        MMNode*& slot = members[name];
+        if (slot) slot->release();
+        slot = node;
         return true;
     }
     SEL_MenuHandler onResolveCCBCCMenuItemSelector(MMObject* target, const char* name) override
