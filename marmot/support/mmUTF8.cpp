@@ -66,4 +66,27 @@ unsigned short* mm_utf8_to_utf16(const char* str_old, int* pUTF16Len)
     return ret;
 }
 
+int mm_utf8_char_count(const char* str)
+{
+    if (!str) return 0;
+    int count = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(str); *p; ++p)
+        if ((*p & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+size_t mm_utf8_prefix_length(const char* str, size_t len, int chars)
+{
+    if (!str || chars <= 0) return 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(str);
+    int seen = 0;
+    for (size_t i = 0; i < len; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            if (seen == chars) return i;
+            ++seen;
+        }
+    }
+    return len;
+}
+
 }  // namespace marmot

@@ -1,6 +1,7 @@
 #pragma once
 // UTF-8 to UTF-16 conversion and UTF-16 text helpers.
 
+#include <cstddef>
 #include <vector>
 
 namespace marmot {
@@ -17,5 +18,13 @@ bool isspace_unicode(unsigned short ch);
 void mm_utf8_trim_ws(std::vector<unsigned short>* str);
 // Index of the last unit that is not ch, or -1.
 int mm_utf8_find_last_not_char(const std::vector<unsigned short>& str, unsigned short c);
+
+// Characters of a zero-terminated UTF-8 text: the bytes that are not
+// continuation bytes (0x80 to 0xBF). 0 for null.
+int mm_utf8_char_count(const char* str);
+// Byte length of the first `chars` characters of the first `len` bytes (a
+// character is a lead byte with the continuation bytes after it, so a
+// sequence is never split); `len` when the text has no more characters.
+size_t mm_utf8_prefix_length(const char* str, size_t len, int chars);
 
 }  // namespace marmot
