@@ -165,6 +165,8 @@ void PageView::onSizeChanged()
 {
     Layout::onSizeChanged();
     m_rightBoundary = m_size.width;
+    // The layout's own init sizes the view before the pages array exists.
+    if (!m_pages) return;
     int count = static_cast<int>(m_pages->count());
     for (int i = 0; i < count; ++i) {
         static_cast<Widget*>(m_pages->objectAtIndex(static_cast<unsigned int>(i)))->setSize(m_size);
