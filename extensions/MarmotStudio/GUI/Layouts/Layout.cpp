@@ -86,6 +86,8 @@ Layout* Layout::create()
 
 MMObject* Layout::createInstance() { return create(); }
 
+extension::ObjectFactory::TInfo Layout::Type("Layout", &Layout::createInstance);
+
 bool Layout::init()
 {
     if (!initWidgetBase()) return false;

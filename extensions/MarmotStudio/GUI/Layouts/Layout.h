@@ -7,6 +7,7 @@
 #include <string>
 
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
+#include "extensions/MarmotStudio/Trigger/ObjectFactory.h"
 
 namespace marmot {
 
@@ -41,8 +42,9 @@ public:
 
     // New, initialised, autoreleased; null when init fails.
     static Layout* create();
-    // The object factory's creator.
+    // The object factory's creator, registered under "Layout".
     static MMObject* createInstance();
+    static extension::ObjectFactory::TInfo Type;
     bool init() override;
 
     using Widget::addChild;

@@ -62,6 +62,8 @@ Button* Button::create()
 
 MMObject* Button::createInstance() { return create(); }
 
+extension::ObjectFactory::TInfo Button::Type("Button", &Button::createInstance);
+
 bool Button::init()
 {
     if (!Widget::init()) return false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
+#include "extensions/MarmotStudio/Trigger/ObjectFactory.h"
 
 namespace marmot {
 
@@ -19,8 +20,9 @@ public:
 
     // New, initialised, touch-enabled, autoreleased; null when init fails.
     static Button* create();
-    // The object factory's creator.
+    // The object factory's creator, registered under "Button".
     static MMObject* createInstance();
+    static extension::ObjectFactory::TInfo Type;
     bool init() override;
 
     void loadTextures(const char* normal, const char* selected, const char* disabled,

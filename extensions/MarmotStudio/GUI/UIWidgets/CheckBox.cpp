@@ -42,6 +42,8 @@ CheckBox* CheckBox::create()
 
 MMObject* CheckBox::createInstance() { return create(); }
 
+extension::ObjectFactory::TInfo CheckBox::Type("CheckBox", &CheckBox::createInstance);
+
 bool CheckBox::init()
 {
     if (!Widget::init()) return false;

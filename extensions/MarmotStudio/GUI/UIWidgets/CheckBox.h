@@ -4,6 +4,7 @@
 #include <string>
 
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
+#include "extensions/MarmotStudio/Trigger/ObjectFactory.h"
 
 namespace marmot {
 
@@ -26,8 +27,9 @@ public:
 
     // New, initialised (unselected, touch-enabled), autoreleased; null when init fails.
     static CheckBox* create();
-    // The object factory's creator.
+    // The object factory's creator, registered under "CheckBox".
     static MMObject* createInstance();
+    static extension::ObjectFactory::TInfo Type;
     bool init() override;
 
     void loadTextures(const char* backGround, const char* backGroundSelected, const char* cross,

@@ -33,6 +33,8 @@ ImageView* ImageView::create()
 
 MMObject* ImageView::createInstance() { return create(); }
 
+extension::ObjectFactory::TInfo ImageView::Type("ImageView", &ImageView::createInstance);
+
 void ImageView::initRenderer()
 {
     m_imageRenderer = MMSprite::create();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
+#include "extensions/MarmotStudio/Trigger/ObjectFactory.h"
 
 namespace marmot {
 namespace ui {
@@ -16,8 +17,9 @@ public:
 
     // New, initialised, autoreleased; null when init fails.
     static ImageView* create();
-    // The object factory's creator.
+    // The object factory's creator, registered under "ImageView".
     static MMObject* createInstance();
+    static extension::ObjectFactory::TInfo Type;
 
     // Null or empty names are ignored.
     void loadTexture(const char* fileName, TextureResType texType = kTextureLocalFile);

@@ -33,6 +33,8 @@ Label* Label::create()
 
 MMObject* Label::createInstance() { return create(); }
 
+extension::ObjectFactory::TInfo Label::Type("Label", &Label::createInstance);
+
 bool Label::init() { return Widget::init(); }
 
 void Label::initRenderer()

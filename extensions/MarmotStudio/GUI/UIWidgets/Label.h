@@ -7,6 +7,7 @@
 
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
 #include "marmot/textures/MMFontDefinition.h"
+#include "extensions/MarmotStudio/Trigger/ObjectFactory.h"
 
 namespace marmot {
 
@@ -21,8 +22,9 @@ public:
 
     // New, initialised (touch off), autoreleased; null when init fails.
     static Label* create();
-    // The object factory's creator.
+    // The object factory's creator, registered under "Label".
     static MMObject* createInstance();
+    static extension::ObjectFactory::TInfo Type;
     bool init() override;
 
     void setText(const char* text);

@@ -22,6 +22,8 @@ LabelAtlas* LabelAtlas::create()
 
 MMObject* LabelAtlas::createInstance() { return create(); }
 
+extension::ObjectFactory::TInfo LabelAtlas::Type("LabelAtlas", &LabelAtlas::createInstance);
+
 void LabelAtlas::initRenderer()
 {
     m_laberAtlasRenderer = UICCLabelAtlas::create();

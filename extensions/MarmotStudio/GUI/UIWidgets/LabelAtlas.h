@@ -4,6 +4,7 @@
 #include <string>
 
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
+#include "extensions/MarmotStudio/Trigger/ObjectFactory.h"
 
 namespace marmot {
 namespace ui {
@@ -17,8 +18,9 @@ public:
 
     // New, initialised, autoreleased; null when init fails.
     static LabelAtlas* create();
-    // The object factory's creator.
+    // The object factory's creator, registered under "LabelAtlas".
     static MMObject* createInstance();
+    static extension::ObjectFactory::TInfo Type;
 
     // The first byte of startCharMap is the character of the image's first
     // cell (0 when it is empty).

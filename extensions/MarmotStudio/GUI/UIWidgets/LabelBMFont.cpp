@@ -22,6 +22,8 @@ LabelBMFont* LabelBMFont::create()
 
 MMObject* LabelBMFont::createInstance() { return create(); }
 
+extension::ObjectFactory::TInfo LabelBMFont::Type("LabelBMFont", &LabelBMFont::createInstance);
+
 void LabelBMFont::initRenderer()
 {
     m_labelBMFontRenderer = MMLabelBMFont::create();

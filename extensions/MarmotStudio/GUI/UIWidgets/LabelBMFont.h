@@ -4,6 +4,7 @@
 #include <string>
 
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
+#include "extensions/MarmotStudio/Trigger/ObjectFactory.h"
 
 namespace marmot {
 
@@ -18,8 +19,9 @@ public:
 
     // New, initialised, autoreleased; null when init fails.
     static LabelBMFont* create();
-    // The object factory's creator.
+    // The object factory's creator, registered under "LabelBMFont".
     static MMObject* createInstance();
+    static extension::ObjectFactory::TInfo Type;
 
     // Null or empty names are ignored.
     void setFntFile(const char* fileName);

@@ -36,6 +36,8 @@ LoadingBar* LoadingBar::create()
 
 MMObject* LoadingBar::createInstance() { return create(); }
 
+extension::ObjectFactory::TInfo LoadingBar::Type("LoadingBar", &LoadingBar::createInstance);
+
 void LoadingBar::initRenderer()
 {
     m_barRenderer = MMSprite::create();

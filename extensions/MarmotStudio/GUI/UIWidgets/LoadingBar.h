@@ -4,6 +4,7 @@
 #include <string>
 
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
+#include "extensions/MarmotStudio/Trigger/ObjectFactory.h"
 
 namespace marmot {
 namespace ui {
@@ -20,8 +21,9 @@ public:
 
     // New, initialised, autoreleased, at 100 percent; null when init fails.
     static LoadingBar* create();
-    // The object factory's creator.
+    // The object factory's creator, registered under "LoadingBar".
     static MMObject* createInstance();
+    static extension::ObjectFactory::TInfo Type;
 
     void setDirection(LoadingBarType direction);
     int getDirection() const { return m_barType; }

@@ -66,6 +66,8 @@ Slider* Slider::create()
 
 MMObject* Slider::createInstance() { return create(); }
 
+extension::ObjectFactory::TInfo Slider::Type("Slider", &Slider::createInstance);
+
 bool Slider::init()
 {
     if (!Widget::init()) return false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
+#include "extensions/MarmotStudio/Trigger/ObjectFactory.h"
 
 namespace marmot {
 
@@ -26,8 +27,9 @@ public:
 
     // New, initialised, touch-enabled, autoreleased; null when init fails.
     static Slider* create();
-    // The object factory's creator.
+    // The object factory's creator, registered under "Slider".
     static MMObject* createInstance();
+    static extension::ObjectFactory::TInfo Type;
     bool init() override;
 
     // Null or empty names are ignored.

@@ -35,6 +35,8 @@ TextField* TextField::create()
 
 MMObject* TextField::createInstance() { return create(); }
 
+extension::ObjectFactory::TInfo TextField::Type("TextField", &TextField::createInstance);
+
 bool TextField::init()
 {
     if (!Widget::init()) return false;

@@ -6,6 +6,7 @@
 
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
 #include "marmot/textures/MMFontDefinition.h"
+#include "extensions/MarmotStudio/Trigger/ObjectFactory.h"
 
 namespace marmot {
 namespace ui {
@@ -29,8 +30,9 @@ public:
 
     // New, initialised, touch-enabled, autoreleased; null when init fails.
     static TextField* create();
-    // The object factory's creator.
+    // The object factory's creator, registered under "TextField".
     static MMObject* createInstance();
+    static extension::ObjectFactory::TInfo Type;
     bool init() override;
 
     // Cut to the limit in whole characters when the limit is on.

@@ -4,6 +4,7 @@
 #include "extensions/MarmotStudio/GUI/Layouts/RelativeLayoutParameter.h"
 #include "extensions/MarmotStudio/GUI/UIWidgets/Button.h"
 #include "extensions/MarmotStudio/GUI/UIWidgets/ImageView.h"
+#include "extensions/MarmotStudio/Trigger/ObjectFactory.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "tests/extensions/MarmotStudio/GUI/widget_test_support.h"
@@ -315,4 +316,19 @@ TEST_F(WidgetBaseTest, LayoutParametersCloneUnplacedAndCopyOnlyTheMarginAcrossKi
     EXPECT_EQ(w->getLayoutParameter(kLayoutParameterLinear), l2);
     EXPECT_EQ(w->getLayoutParameter(kLayoutParameterRelative), r);
     EXPECT_EQ(w->getLayoutParameter(kLayoutParameterNone), nullptr);
+}
+
+TEST_F(WidgetBaseTest, EveryWidgetClassIsMadeByNameThroughTheObjectFactory)
+{
+    using extension::ObjectFactory;
+    for (const char* name : {"Layout", "ImageView", "Button", "CheckBox", "Label", "LabelAtlas", "LabelBMFont",
+                             "LoadingBar", "Slider", "TextField", "ScrollView", "ListView", "PageView"}) {
+        Widget* w = dynamic_cast<Widget*>(ObjectFactory::getInstance()->createObject(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(w->getDescription(), name);
+        EXPECT_GT(w->autoreleaseCount(), 0u) << name;
+    }
+    EXPECT_EQ(dynamic_cast<Layout*>(ObjectFactory::getInstance()->createGUI("Panel"))->getDescription(), "Layout");
+    EXPECT_EQ(ObjectFactory::getInstance()->createObject("Widget"), nullptr);
+    EXPECT_EQ(ObjectFactory::getInstance()->createObject("RichText"), nullptr);
 }

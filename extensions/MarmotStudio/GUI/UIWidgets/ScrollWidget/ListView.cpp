@@ -41,6 +41,8 @@ ListView* ListView::create()
 
 MMObject* ListView::createInstance() { return create(); }
 
+extension::ObjectFactory::TInfo ListView::Type("ListView", &ListView::createInstance);
+
 bool ListView::init()
 {
     if (!ScrollView::init()) return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "extensions/MarmotStudio/GUI/UIWidgets/ScrollWidget/ScrollView.h"
+#include "extensions/MarmotStudio/Trigger/ObjectFactory.h"
 
 namespace marmot {
 namespace ui {
@@ -34,8 +35,9 @@ public:
 
     // New, initialised (vertical), autoreleased; null when init fails.
     static ListView* create();
-    // The object factory's creator.
+    // The object factory's creator, registered under "ListView".
     static MMObject* createInstance();
+    static extension::ObjectFactory::TInfo Type;
     bool init() override;
 
     // Retained; kept and copied by cloning. Null is ignored.

@@ -54,6 +54,8 @@ PageView* PageView::create()
 
 MMObject* PageView::createInstance() { return create(); }
 
+extension::ObjectFactory::TInfo PageView::Type("PageView", &PageView::createInstance);
+
 bool PageView::init()
 {
     if (!Layout::init()) return false;

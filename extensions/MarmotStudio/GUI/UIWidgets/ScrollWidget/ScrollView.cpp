@@ -74,6 +74,8 @@ ScrollView* ScrollView::create()
 
 MMObject* ScrollView::createInstance() { return create(); }
 
+extension::ObjectFactory::TInfo ScrollView::Type("ScrollView", &ScrollView::createInstance);
+
 bool ScrollView::init()
 {
     if (!Layout::init()) return false;

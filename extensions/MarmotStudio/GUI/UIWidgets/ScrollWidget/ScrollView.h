@@ -10,6 +10,7 @@
 
 #include "extensions/MarmotStudio/GUI/Layouts/Layout.h"
 #include "extensions/MarmotStudio/GUI/UIWidgets/ScrollWidget/UIScrollInterface.h"
+#include "extensions/MarmotStudio/Trigger/ObjectFactory.h"
 
 namespace marmot {
 namespace ui {
@@ -51,8 +52,9 @@ public:
 
     // New, initialised (clipping, touch on), autoreleased; null when init fails.
     static ScrollView* create();
-    // The object factory's creator.
+    // The object factory's creator, registered under "ScrollView".
     static MMObject* createInstance();
+    static extension::ObjectFactory::TInfo Type;
     bool init() override;
     void update(float dt) override;
     void onEnter() override;
