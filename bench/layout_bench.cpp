@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
-
 #include "extensions/MMBReader/MMBLayoutDocument.h"
 #include "extensions/MMBReader/MMBLayoutWriter.h"
 #include "extensions/MMBReader/MMBPropertyType.h"
@@ -43,17 +41,7 @@ void writeFile(const std::string& path, const void* data, size_t size)
 std::string makePng(int size, uint8_t shade)
 {
     std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4, shade);
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(size);
-    image.height = static_cast<png_uint_32>(size);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t bytes = 0;
-    png_image_write_to_memory(&image, nullptr, &bytes, 0, px.data(), 0, nullptr);
-    std::string out(bytes, '\0');
-    png_image_write_to_memory(&image, &out[0], &bytes, 0, px.data(), 0, nullptr);
-    out.resize(bytes);
-    return out;
+    return bench::encodePng(px, size, size);
 }
 
 MMBDocProperty prop(unsigned int type, const char* name, std::vector<MMBDocField> value)

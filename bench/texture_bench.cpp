@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
 #include <zlib.h>
 
 #include "marmot/platform/MMFileUtils.h"
@@ -86,18 +85,7 @@ std::vector<uint8_t> artPixels(int size)
 
 std::string makePng(int size)
 {
-    std::vector<uint8_t> px = artPixels(size);
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(size);
-    image.height = static_cast<png_uint_32>(size);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t bytes = 0;
-    png_image_write_to_memory(&image, nullptr, &bytes, 0, px.data(), 0, nullptr);
-    std::string out(bytes, '\0');
-    png_image_write_to_memory(&image, &out[0], &bytes, 0, px.data(), 0, nullptr);
-    out.resize(bytes);
-    return out;
+    return bench::encodePng(artPixels(size), size, size);
 }
 
 // 2048 x 2048 RGBA8888 PVR v2 (one level) in an "MMZp" container.

@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
-
 #include "extensions/MarmotStudio/GUI/System/TouchGroup.h"
 #include "extensions/MarmotStudio/GUI/UIWidgets/ImageView.h"
 #include "extensions/MarmotStudio/GUI/UIWidgets/Label.h"
@@ -44,17 +42,7 @@ std::string makePng(int w, int h, uint8_t r, uint8_t g, uint8_t b)
         px[i + 2] = b;
         px[i + 3] = 255;
     }
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t bytes = 0;
-    png_image_write_to_memory(&image, nullptr, &bytes, 0, px.data(), 0, nullptr);
-    std::string out(bytes, '\0');
-    png_image_write_to_memory(&image, &out[0], &bytes, 0, px.data(), 0, nullptr);
-    out.resize(bytes);
-    return out;
+    return bench::encodePng(px, w, h);
 }
 
 struct Environment {

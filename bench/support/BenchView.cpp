@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <SDL.h>
+#include <png.h>
 
 #include "marmot/MMConfiguration.h"
 #include "marmot/MMDirector.h"
@@ -63,6 +64,21 @@ bool makeGLContext()
     mmGLLoadExtensions();
     MMConfiguration::sharedConfiguration()->gatherGPUInfo();
     return true;
+}
+
+std::string encodePng(const std::vector<uint8_t>& rgba, int width, int height)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t bytes = 0;
+    png_image_write_to_memory(&image, nullptr, &bytes, 0, rgba.data(), 0, nullptr);
+    std::string out(bytes, '\0');
+    png_image_write_to_memory(&image, &out[0], &bytes, 0, rgba.data(), 0, nullptr);
+    out.resize(bytes);
+    return out;
 }
 
 } // namespace bench

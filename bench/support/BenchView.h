@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace marmot {
 namespace bench {
@@ -17,6 +19,9 @@ void useTempFolders(std::string& root);
 // A bare GLES 2.0 context (no director) with the engine's extensions and GPU
 // limits gathered, for benchmarks of textures and loaders.
 bool makeGLContext();
+
+// A PNG file's bytes for width x height RGBA pixels (rows from the top).
+std::string encodePng(const std::vector<uint8_t>& rgba, int width, int height);
 
 } // namespace bench
 } // namespace marmot

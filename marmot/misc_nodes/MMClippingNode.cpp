@@ -2,8 +2,8 @@
 
 #include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
-#include "marmot/draw_nodes/MMDrawingPrimitives.h"
 #include "marmot/math/kmGLMatrix.h"
+#include "marmot/misc_nodes/MMStencilClipping.h"
 #include "marmot/platform/linux/MMGL.h"
 #include "marmot/shaders/MMGLProgram.h"
 #include "marmot/shaders/MMShaderCache.h"
@@ -110,91 +110,27 @@ void MMClippingNode::visit()
         return;
     }
 
-    static GLint layer = -1;
-
-    // Every bit is held by an enclosing clipping node: draw unclipped.
-    if (layer + 1 == g_sStencilBits) {
-        MMNode::visit();
-        return;
-    }
-
-    layer++;
-    GLint mask_layer = 0x1 << layer;
-    GLint mask_layer_l = mask_layer - 1;
-    GLint mask_layer_le = mask_layer | mask_layer_l;
-
-    GLboolean currentStencilEnabled = glIsEnabled(GL_STENCIL_TEST);
-    GLint currentStencilWriteMask = ~0;
-    GLint currentStencilFunc = GL_ALWAYS;
-    GLint currentStencilRef = 0;
-    GLint currentStencilValueMask = ~0;
-    GLint currentStencilFail = GL_KEEP;
-    GLint currentStencilPassDepthFail = GL_KEEP;
-    GLint currentStencilPassDepthPass = GL_KEEP;
-    GLboolean currentDepthWriteMask = GL_TRUE;
-    glGetIntegerv(GL_STENCIL_WRITEMASK, &currentStencilWriteMask);
-    glGetIntegerv(GL_STENCIL_FUNC, &currentStencilFunc);
-    glGetIntegerv(GL_STENCIL_REF, &currentStencilRef);
-    glGetIntegerv(GL_STENCIL_VALUE_MASK, &currentStencilValueMask);
-    glGetIntegerv(GL_STENCIL_FAIL, &currentStencilFail);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &currentStencilPassDepthFail);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &currentStencilPassDepthPass);
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &currentDepthWriteMask);
-
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(mask_layer);
-    glDepthMask(GL_FALSE);
-
-    // Clear this layer's bit over the whole window (set it when inverted). The
-    // rectangle is drawn in clip space so that it covers the window wherever
-    // this node sits in the tree.
-    glStencilFunc(GL_NEVER, mask_layer, mask_layer);
-    glStencilOp(!m_bInverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLPushMatrix();
-    kmGLLoadIdentity();
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLPushMatrix();
-    kmGLLoadIdentity();
-    mmDrawSolidRect(MMPointMake(-1, -1), MMPointMake(1, 1), mmc4f(1, 1, 1, 1));
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLPopMatrix();
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLPopMatrix();
-
-    // Mark the stencil's pixels (clear them when inverted).
-    glStencilFunc(GL_NEVER, mask_layer, mask_layer);
-    glStencilOp(!m_bInverted ? GL_REPLACE : GL_ZERO, GL_KEEP, GL_KEEP);
-
-    if (m_fAlphaThreshold < 1) {
-        MMGLProgram* program =
-            MMShaderCache::sharedShaderCache()->programForKey(kMMShader_PositionTextureColorAlphaTest);
-        if (program) {
-            GLint alphaValueLocation = program->getUniformLocationForName(kMMUniformAlphaTestValue);
-            program->use();
-            program->setUniformLocationWith1f(alphaValueLocation, m_fAlphaThreshold);
-            setProgram(m_pStencil, program);
-        }
-    }
-
-    kmGLPushMatrix();
-    transform();
-    m_pStencil->visit();
-    kmGLPopMatrix();
-
-    glDepthMask(currentDepthWriteMask);
-
-    // The content passes where this bit and every enclosing node's bit are set.
-    glStencilFunc(GL_EQUAL, mask_layer_le, mask_layer_le);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    MMNode::visit();
-
-    glStencilFunc(currentStencilFunc, currentStencilRef, currentStencilValueMask);
-    glStencilOp(currentStencilFail, currentStencilPassDepthFail, currentStencilPassDepthPass);
-    glStencilMask(currentStencilWriteMask);
-    if (!currentStencilEnabled) glDisable(GL_STENCIL_TEST);
-
-    layer--;
+    bool clipped = MMStencilClipping::visit(
+        g_sStencilBits, m_bInverted,
+        [this]() {
+            if (m_fAlphaThreshold < 1) {
+                MMGLProgram* program =
+                    MMShaderCache::sharedShaderCache()->programForKey(kMMShader_PositionTextureColorAlphaTest);
+                if (program) {
+                    GLint alphaValueLocation = program->getUniformLocationForName(kMMUniformAlphaTestValue);
+                    program->use();
+                    program->setUniformLocationWith1f(alphaValueLocation, m_fAlphaThreshold);
+                    setProgram(m_pStencil, program);
+                }
+            }
+            kmGLPushMatrix();
+            transform();
+            m_pStencil->visit();
+            kmGLPopMatrix();
+        },
+        [this]() { MMNode::visit(); });
+    // Every bit is held by an enclosing clipping: draw unclipped.
+    if (!clipped) MMNode::visit();
 }
 
 } // namespace marmot

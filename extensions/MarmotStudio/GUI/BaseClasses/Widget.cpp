@@ -1,8 +1,10 @@
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
 
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/MarmotStudio/GUI/Layouts/Layout.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMDictionary.h"
+#include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
 
 namespace marmot {
@@ -281,6 +283,43 @@ void Widget::setColor(const mmColor3B& color)
 {
     m_color = color;
     updateTextureColor();
+}
+
+MMNode* Widget::makeRenderer(bool scale9)
+{
+    if (scale9) return extension::MMScale9Sprite::create();
+    return MMSprite::create();
+}
+
+void Widget::loadTextureInto(MMNode* renderer, bool scale9, const char* fileName, TextureResType texType)
+{
+    if (!renderer || !fileName) return;
+    if (scale9) {
+        extension::MMScale9Sprite* sprite = static_cast<extension::MMScale9Sprite*>(renderer);
+        switch (texType) {
+        case kTextureLocalFile: sprite->initWithFile(fileName); break;
+        case kTextureSpriteFrame: sprite->initWithSpriteFrameName(fileName); break;
+        default: break;
+        }
+    } else {
+        MMSprite* sprite = static_cast<MMSprite*>(renderer);
+        switch (texType) {
+        case kTextureLocalFile: sprite->initWithFile(fileName); break;
+        case kTextureSpriteFrame: sprite->initWithSpriteFrameName(fileName); break;
+        default: break;
+        }
+    }
+}
+
+bool Widget::scaleToFill(MMNode* renderer, const MMSize& textureSize, const MMSize& size)
+{
+    if (textureSize.width <= 0.0f || textureSize.height <= 0.0f) {
+        renderer->setScale(1.0f);
+        return false;
+    }
+    renderer->setScaleX(size.width / textureSize.width);
+    renderer->setScaleY(size.height / textureSize.height);
+    return true;
 }
 
 void Widget::updateColorToRenderer(MMNode* renderer)

@@ -239,6 +239,16 @@ protected:
     void releaseUpEvent();
     void cancelUpEvent();
 
+    // A new autoreleased renderer: a nine-slice sprite or a plain sprite.
+    static MMNode* makeRenderer(bool scale9);
+    // (Re)loads a renderer made by makeRenderer from an image file or a frame
+    // of the shared sprite-frame cache; another type loads nothing, and a load
+    // that fails leaves the renderer as it was.
+    static void loadTextureInto(MMNode* renderer, bool scale9, const char* fileName, TextureResType texType);
+    // Scales the renderer so that a texture of textureSize fills size; an
+    // empty texture gets scale 1 instead (and false).
+    static bool scaleToFill(MMNode* renderer, const MMSize& textureSize, const MMSize& size);
+
     void updateColorToRenderer(MMNode* renderer);
     void updateOpacityToRenderer(MMNode* renderer);
     void updateRGBAToRenderer(MMNode* renderer);

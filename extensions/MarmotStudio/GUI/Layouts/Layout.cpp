@@ -7,10 +7,10 @@
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/draw_nodes/MMDrawNode.h"
-#include "marmot/draw_nodes/MMDrawingPrimitives.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerGradient.h"
 #include "marmot/math/kmGLMatrix.h"
+#include "marmot/misc_nodes/MMStencilClipping.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMGL.h"
@@ -22,10 +22,9 @@ namespace ui {
 using extension::MMScale9Sprite;
 
 namespace {
-// Shared by every layout: the frame buffer's stencil bits (read when stencil
-// clipping is switched on) and the depth of the stencil clipping in progress.
+// Shared by every layout: the frame buffer's stencil bits, read when stencil
+// clipping is switched on.
 GLint s_stencilBits = -1;
-GLint s_stencilLayer = -1;
 
 bool sameTransform(const MMAffineTransform& a, const MMAffineTransform& b)
 {
@@ -35,11 +34,7 @@ bool sameTransform(const MMAffineTransform& a, const MMAffineTransform& b)
 
 int Layout::getStencilBits() { return s_stencilBits; }
 
-void Layout::resetStencilState()
-{
-    s_stencilBits = -1;
-    s_stencilLayer = -1;
-}
+void Layout::resetStencilState() { s_stencilBits = -1; }
 
 Layout::Layout()
     : m_clippingEnabled(false),
@@ -270,13 +265,8 @@ void Layout::setBackGroundColorVector(const MMPoint& vector)
 
 void Layout::addBackGroundImage()
 {
-    if (m_backGroundScale9Enabled) {
-        MMScale9Sprite* image = MMScale9Sprite::create();
-        image->setPreferredSize(m_size);
-        m_backGroundImage = image;
-    } else {
-        m_backGroundImage = MMSprite::create();
-    }
+    m_backGroundImage = makeRenderer(m_backGroundScale9Enabled);
+    if (m_backGroundScale9Enabled) static_cast<MMScale9Sprite*>(m_backGroundImage)->setPreferredSize(m_size);
     MMNode::addChild(m_backGroundImage, -1, -1);
     m_backGroundImage->setPosition(MMPoint(m_size.width / 2.0f, m_size.height / 2.0f));
 }
@@ -294,22 +284,8 @@ void Layout::setBackGroundImage(const char* fileName, TextureResType texType)
     if (!m_backGroundImage) addBackGroundImage();
     m_backGroundImageFileName = fileName;
     m_bgImageTexType = texType;
-    if (m_backGroundScale9Enabled) {
-        MMScale9Sprite* image = static_cast<MMScale9Sprite*>(m_backGroundImage);
-        switch (texType) {
-        case kTextureLocalFile: image->initWithFile(fileName); break;
-        case kTextureSpriteFrame: image->initWithSpriteFrameName(fileName); break;
-        default: break;
-        }
-        image->setPreferredSize(m_size);
-    } else {
-        MMSprite* image = static_cast<MMSprite*>(m_backGroundImage);
-        switch (texType) {
-        case kTextureLocalFile: image->initWithFile(fileName); break;
-        case kTextureSpriteFrame: image->initWithSpriteFrameName(fileName); break;
-        default: break;
-        }
-    }
+    loadTextureInto(m_backGroundImage, m_backGroundScale9Enabled, fileName, texType);
+    if (m_backGroundScale9Enabled) static_cast<MMScale9Sprite*>(m_backGroundImage)->setPreferredSize(m_size);
     m_backGroundImage->setPosition(MMPoint(m_size.width / 2.0f, m_size.height / 2.0f));
     if (MMRGBAProtocol* rgba = dynamic_cast<MMRGBAProtocol*>(m_backGroundImage)) {
         rgba->setColor(m_backGroundImageColor);
@@ -408,73 +384,17 @@ void Layout::stencilClippingVisit()
         MMNodeRGBA::visit();
         return;
     }
-    // Every bit is held by an enclosing layout: this one draws unclipped.
-    if (s_stencilLayer + 1 == s_stencilBits) {
-        MMNodeRGBA::visit();
-        return;
-    }
-    s_stencilLayer++;
-    GLint maskLayer = 0x1 << s_stencilLayer;
-    GLint maskLayerLower = maskLayer - 1;
-    GLint maskLayerBoth = maskLayer | maskLayerLower;
-
-    GLboolean stencilEnabled = glIsEnabled(GL_STENCIL_TEST);
-    GLint writeMask = ~0;
-    GLint func = GL_ALWAYS;
-    GLint ref = 0;
-    GLint valueMask = ~0;
-    GLint fail = GL_KEEP;
-    GLint passDepthFail = GL_KEEP;
-    GLint passDepthPass = GL_KEEP;
-    GLboolean depthWriteMask = GL_TRUE;
-    glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
-    glGetIntegerv(GL_STENCIL_FUNC, &func);
-    glGetIntegerv(GL_STENCIL_REF, &ref);
-    glGetIntegerv(GL_STENCIL_VALUE_MASK, &valueMask);
-    glGetIntegerv(GL_STENCIL_FAIL, &fail);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &passDepthFail);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &passDepthPass);
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWriteMask);
-
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(maskLayer);
-    glDepthMask(GL_FALSE);
-
-    // Clear this layer's bit over the whole frame, wherever the layout sits.
-    glStencilFunc(GL_NEVER, maskLayer, maskLayer);
-    glStencilOp(GL_ZERO, GL_KEEP, GL_KEEP);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLPushMatrix();
-    kmGLLoadIdentity();
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLPushMatrix();
-    kmGLLoadIdentity();
-    mmDrawSolidRect(MMPoint(-1, -1), MMPoint(1, 1), mmc4f(1, 1, 1, 1));
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLPopMatrix();
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLPopMatrix();
-
-    // The layout's rectangle sets the bit.
-    glStencilFunc(GL_NEVER, maskLayer, maskLayer);
-    glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
-    kmGLPushMatrix();
-    transform();
-    m_clippingStencil->visit();
-    kmGLPopMatrix();
-
-    glDepthMask(depthWriteMask);
-
-    // Content passes where this bit and every enclosing layout's bit are set.
-    glStencilFunc(GL_EQUAL, maskLayerBoth, maskLayerBoth);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    MMNodeRGBA::visit();
-
-    glStencilFunc(func, ref, valueMask);
-    glStencilOp(fail, passDepthFail, passDepthPass);
-    glStencilMask(writeMask);
-    if (!stencilEnabled) glDisable(GL_STENCIL_TEST);
-    s_stencilLayer--;
+    bool clipped = MMStencilClipping::visit(
+        s_stencilBits, false,
+        [this]() {
+            kmGLPushMatrix();
+            transform();
+            m_clippingStencil->visit();
+            kmGLPopMatrix();
+        },
+        [this]() { MMNodeRGBA::visit(); });
+    // Every bit is held by an enclosing clipping: this one draws unclipped.
+    if (!clipped) MMNodeRGBA::visit();
 }
 
 void Layout::scissorClippingVisit()

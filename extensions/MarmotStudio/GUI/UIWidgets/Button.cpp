@@ -91,15 +91,9 @@ void Button::setScale9Enabled(bool able)
     MMNode::removeChild(m_buttonNormalRenderer, true);
     MMNode::removeChild(m_buttonClickedRenderer, true);
     MMNode::removeChild(m_buttonDisableRenderer, true);
-    if (m_scale9Enabled) {
-        m_buttonNormalRenderer = MMScale9Sprite::create();
-        m_buttonClickedRenderer = MMScale9Sprite::create();
-        m_buttonDisableRenderer = MMScale9Sprite::create();
-    } else {
-        m_buttonNormalRenderer = MMSprite::create();
-        m_buttonClickedRenderer = MMSprite::create();
-        m_buttonDisableRenderer = MMSprite::create();
-    }
+    m_buttonNormalRenderer = makeRenderer(m_scale9Enabled);
+    m_buttonClickedRenderer = makeRenderer(m_scale9Enabled);
+    m_buttonDisableRenderer = makeRenderer(m_scale9Enabled);
     loadTextureNormal(m_normalFileName.c_str(), m_normalTexType);
     loadTexturePressed(m_clickedFileName.c_str(), m_pressedTexType);
     loadTextureDisabled(m_disabledFileName.c_str(), m_disabledTexType);
@@ -136,31 +130,12 @@ void Button::loadTextures(const char* normal, const char* selected, const char* 
     loadTextureDisabled(disabled, texType);
 }
 
-void Button::loadInto(MMNode* renderer, const char* fileName, TextureResType texType)
-{
-    if (m_scale9Enabled) {
-        MMScale9Sprite* sprite = static_cast<MMScale9Sprite*>(renderer);
-        switch (texType) {
-        case kTextureLocalFile: sprite->initWithFile(fileName); break;
-        case kTextureSpriteFrame: sprite->initWithSpriteFrameName(fileName); break;
-        default: break;
-        }
-    } else {
-        MMSprite* sprite = static_cast<MMSprite*>(renderer);
-        switch (texType) {
-        case kTextureLocalFile: sprite->initWithFile(fileName); break;
-        case kTextureSpriteFrame: sprite->initWithSpriteFrameName(fileName); break;
-        default: break;
-        }
-    }
-}
-
 void Button::loadTextureNormal(const char* normal, TextureResType texType)
 {
     if (!normal || normal[0] == '\0') return;
     m_normalFileName = normal;
     m_normalTexType = texType;
-    loadInto(m_buttonNormalRenderer, normal, texType);
+    loadTextureInto(m_buttonNormalRenderer, m_scale9Enabled, normal, texType);
     if (m_scale9Enabled) static_cast<MMScale9Sprite*>(m_buttonNormalRenderer)->setCapInsets(m_capInsetsNormal);
     m_normalTextureSize = m_buttonNormalRenderer->getContentSize();
     normalTextureScaleChangedWithSize();
@@ -176,7 +151,7 @@ void Button::loadTexturePressed(const char* selected, TextureResType texType)
     if (!selected || selected[0] == '\0') return;
     m_clickedFileName = selected;
     m_pressedTexType = texType;
-    loadInto(m_buttonClickedRenderer, selected, texType);
+    loadTextureInto(m_buttonClickedRenderer, m_scale9Enabled, selected, texType);
     if (m_scale9Enabled) static_cast<MMScale9Sprite*>(m_buttonClickedRenderer)->setCapInsets(m_capInsetsPressed);
     m_pressedTextureSize = m_buttonClickedRenderer->getContentSize();
     pressedTextureScaleChangedWithSize();
@@ -192,7 +167,7 @@ void Button::loadTextureDisabled(const char* disabled, TextureResType texType)
     if (!disabled || disabled[0] == '\0') return;
     m_disabledFileName = disabled;
     m_disabledTexType = texType;
-    loadInto(m_buttonDisableRenderer, disabled, texType);
+    loadTextureInto(m_buttonDisableRenderer, m_scale9Enabled, disabled, texType);
     if (m_scale9Enabled) static_cast<MMScale9Sprite*>(m_buttonDisableRenderer)->setCapInsets(m_capInsetsDisabled);
     m_disabledTextureSize = m_buttonDisableRenderer->getContentSize();
     disabledTextureScaleChangedWithSize();
@@ -356,17 +331,9 @@ void Button::normalTextureScaleChangedWithSize()
         static_cast<MMScale9Sprite*>(m_buttonNormalRenderer)->setPreferredSize(m_size);
         m_normalTextureScaleXInSize = m_normalTextureScaleYInSize = 1.0f;
     } else {
-        const MMSize& textureSize = m_normalTextureSize;
-        if (textureSize.width <= 0.0f || textureSize.height <= 0.0f) {
-            m_buttonNormalRenderer->setScale(1.0f);
-            return;
-        }
-        float scaleX = m_size.width / textureSize.width;
-        float scaleY = m_size.height / textureSize.height;
-        m_buttonNormalRenderer->setScaleX(scaleX);
-        m_buttonNormalRenderer->setScaleY(scaleY);
-        m_normalTextureScaleXInSize = scaleX;
-        m_normalTextureScaleYInSize = scaleY;
+        if (!scaleToFill(m_buttonNormalRenderer, m_normalTextureSize, m_size)) return;
+        m_normalTextureScaleXInSize = m_buttonNormalRenderer->getScaleX();
+        m_normalTextureScaleYInSize = m_buttonNormalRenderer->getScaleY();
     }
 }
 
@@ -381,17 +348,9 @@ void Button::pressedTextureScaleChangedWithSize()
         static_cast<MMScale9Sprite*>(m_buttonClickedRenderer)->setPreferredSize(m_size);
         m_pressedTextureScaleXInSize = m_pressedTextureScaleYInSize = 1.0f;
     } else {
-        const MMSize& textureSize = m_pressedTextureSize;
-        if (textureSize.width <= 0.0f || textureSize.height <= 0.0f) {
-            m_buttonClickedRenderer->setScale(1.0f);
-            return;
-        }
-        float scaleX = m_size.width / textureSize.width;
-        float scaleY = m_size.height / textureSize.height;
-        m_buttonClickedRenderer->setScaleX(scaleX);
-        m_buttonClickedRenderer->setScaleY(scaleY);
-        m_pressedTextureScaleXInSize = scaleX;
-        m_pressedTextureScaleYInSize = scaleY;
+        if (!scaleToFill(m_buttonClickedRenderer, m_pressedTextureSize, m_size)) return;
+        m_pressedTextureScaleXInSize = m_buttonClickedRenderer->getScaleX();
+        m_pressedTextureScaleYInSize = m_buttonClickedRenderer->getScaleY();
     }
 }
 
@@ -402,13 +361,7 @@ void Button::disabledTextureScaleChangedWithSize()
     } else if (m_scale9Enabled) {
         static_cast<MMScale9Sprite*>(m_buttonDisableRenderer)->setPreferredSize(m_size);
     } else {
-        const MMSize& textureSize = m_disabledTextureSize;
-        if (textureSize.width <= 0.0f || textureSize.height <= 0.0f) {
-            m_buttonDisableRenderer->setScale(1.0f);
-            return;
-        }
-        m_buttonDisableRenderer->setScaleX(m_size.width / textureSize.width);
-        m_buttonDisableRenderer->setScaleY(m_size.height / textureSize.height);
+        scaleToFill(m_buttonDisableRenderer, m_disabledTextureSize, m_size);
     }
 }
 

@@ -83,8 +83,6 @@ protected:
     void normalTextureScaleChangedWithSize();
     void pressedTextureScaleChangedWithSize();
     void disabledTextureScaleChangedWithSize();
-    // Loads a file or frame into a sprite or nine-slice renderer.
-    void loadInto(MMNode* renderer, const char* fileName, TextureResType texType);
 
     MMNode* m_buttonNormalRenderer;
     MMNode* m_buttonClickedRenderer;

@@ -82,11 +82,7 @@ bool CheckBox::loadInto(MMSprite* renderer, std::string& storedName, TextureResT
     if (!fileName || fileName[0] == '\0') return false;
     storedName = fileName;
     storedType = texType;
-    switch (texType) {
-    case kTextureLocalFile: renderer->initWithFile(fileName); break;
-    case kTextureSpriteFrame: renderer->initWithSpriteFrameName(fileName); break;
-    default: break;
-    }
+    loadTextureInto(renderer, false, fileName, texType);
     return true;
 }
 
@@ -97,13 +93,7 @@ void CheckBox::scaleToSize(MMSprite* renderer, bool adoptSize)
         if (adoptSize) m_size = renderer->getContentSize();
         return;
     }
-    const MMSize& textureSize = renderer->getContentSize();
-    if (textureSize.width <= 0.0f || textureSize.height <= 0.0f) {
-        renderer->setScale(1.0f);
-        return;
-    }
-    renderer->setScaleX(m_size.width / textureSize.width);
-    renderer->setScaleY(m_size.height / textureSize.height);
+    scaleToFill(renderer, renderer->getContentSize(), m_size);
 }
 
 void CheckBox::loadTextureBackGround(const char* backGround, TextureResType texType)

@@ -46,22 +46,8 @@ void ImageView::loadTexture(const char* fileName, TextureResType texType)
     if (!fileName || fileName[0] == '\0') return;
     m_textureFile = fileName;
     m_imageTexType = texType;
-    if (m_scale9Enabled) {
-        MMScale9Sprite* renderer = static_cast<MMScale9Sprite*>(m_imageRenderer);
-        switch (texType) {
-        case kTextureLocalFile: renderer->initWithFile(fileName); break;
-        case kTextureSpriteFrame: renderer->initWithSpriteFrameName(fileName); break;
-        default: break;
-        }
-        renderer->setCapInsets(m_capInsets);
-    } else {
-        MMSprite* renderer = static_cast<MMSprite*>(m_imageRenderer);
-        switch (texType) {
-        case kTextureLocalFile: renderer->initWithFile(fileName); break;
-        case kTextureSpriteFrame: renderer->initWithSpriteFrameName(fileName); break;
-        default: break;
-        }
-    }
+    loadTextureInto(m_imageRenderer, m_scale9Enabled, fileName, texType);
+    if (m_scale9Enabled) static_cast<MMScale9Sprite*>(m_imageRenderer)->setCapInsets(m_capInsets);
     m_imageTextureSize = m_imageRenderer->getContentSize();
     imageTextureScaleChangedWithSize();
     updateAnchorPoint();
@@ -76,11 +62,7 @@ void ImageView::setScale9Enabled(bool enabled)
     m_scale9Enabled = enabled;
     MMNode::removeChild(m_imageRenderer, true);
     m_imageRenderer = nullptr;
-    if (m_scale9Enabled) {
-        m_imageRenderer = MMScale9Sprite::create();
-    } else {
-        m_imageRenderer = MMSprite::create();
-    }
+    m_imageRenderer = makeRenderer(m_scale9Enabled);
     loadTexture(m_textureFile.c_str(), m_imageTexType);
     MMNode::addChild(m_imageRenderer, -1, -1);
     if (m_scale9Enabled) {
@@ -133,13 +115,7 @@ void ImageView::imageTextureScaleChangedWithSize()
     } else if (m_scale9Enabled) {
         static_cast<MMScale9Sprite*>(m_imageRenderer)->setPreferredSize(m_size);
     } else {
-        const MMSize& textureSize = m_imageRenderer->getContentSize();
-        if (textureSize.width <= 0.0f || textureSize.height <= 0.0f) {
-            m_imageRenderer->setScale(1.0f);
-            return;
-        }
-        m_imageRenderer->setScaleX(m_size.width / textureSize.width);
-        m_imageRenderer->setScaleY(m_size.height / textureSize.height);
+        scaleToFill(m_imageRenderer, m_imageRenderer->getContentSize(), m_size);
     }
 }
 

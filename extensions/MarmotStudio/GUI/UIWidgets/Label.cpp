@@ -134,16 +134,9 @@ void Label::labelScaleChangedWithSize()
     }
     m_labelRenderer->setDimensions(m_size);
     MMSize textureSize = m_labelRenderer->getContentSize();
-    if (textureSize.width <= 0.0f || textureSize.height <= 0.0f) {
-        m_labelRenderer->setScale(1.0f);
-        return;
-    }
-    float scaleX = m_size.width / textureSize.width;
-    float scaleY = m_size.height / textureSize.height;
-    m_labelRenderer->setScaleX(scaleX);
-    m_labelRenderer->setScaleY(scaleY);
-    m_normalScaleValueX = scaleX;
-    m_normalScaleValueY = scaleY;
+    if (!scaleToFill(m_labelRenderer, textureSize, m_size)) return;
+    m_normalScaleValueX = m_labelRenderer->getScaleX();
+    m_normalScaleValueY = m_labelRenderer->getScaleY();
 }
 
 void Label::updateFlippedX() { m_labelRenderer->setFlipX(m_flippedX); }

@@ -79,13 +79,7 @@ void LabelAtlas::labelAtlasScaleChangedWithSize()
         m_size = m_laberAtlasRenderer->getContentSize();
         return;
     }
-    const MMSize& textureSize = m_laberAtlasRenderer->getContentSize();
-    if (textureSize.width <= 0.0f || textureSize.height <= 0.0f) {
-        m_laberAtlasRenderer->setScale(1.0f);
-        return;
-    }
-    m_laberAtlasRenderer->setScaleX(m_size.width / textureSize.width);
-    m_laberAtlasRenderer->setScaleY(m_size.height / textureSize.height);
+    scaleToFill(m_laberAtlasRenderer, m_laberAtlasRenderer->getContentSize(), m_size);
 }
 
 void LabelAtlas::updateTextureColor() { updateColorToRenderer(m_laberAtlasRenderer); }

@@ -78,13 +78,7 @@ void LabelBMFont::labelBMFontScaleChangedWithSize()
         m_size = m_labelBMFontRenderer->getContentSize();
         return;
     }
-    const MMSize& textureSize = m_labelBMFontRenderer->getContentSize();
-    if (textureSize.width <= 0.0f || textureSize.height <= 0.0f) {
-        m_labelBMFontRenderer->setScale(1.0f);
-        return;
-    }
-    m_labelBMFontRenderer->setScaleX(m_size.width / textureSize.width);
-    m_labelBMFontRenderer->setScaleY(m_size.height / textureSize.height);
+    scaleToFill(m_labelBMFontRenderer, m_labelBMFontRenderer->getContentSize(), m_size);
 }
 
 void LabelBMFont::updateTextureColor() { updateColorToRenderer(m_labelBMFontRenderer); }

@@ -78,22 +78,8 @@ void LoadingBar::loadTexture(const char* texture, TextureResType texType)
     if (!texture || texture[0] == '\0') return;
     m_renderBarTexType = texType;
     m_textureFile = texture;
-    if (m_scale9Enabled) {
-        MMScale9Sprite* renderer = static_cast<MMScale9Sprite*>(m_barRenderer);
-        switch (texType) {
-        case kTextureLocalFile: renderer->initWithFile(texture); break;
-        case kTextureSpriteFrame: renderer->initWithSpriteFrameName(texture); break;
-        default: break;
-        }
-        renderer->setCapInsets(m_capInsets);
-    } else {
-        MMSprite* renderer = static_cast<MMSprite*>(m_barRenderer);
-        switch (texType) {
-        case kTextureLocalFile: renderer->initWithFile(texture); break;
-        case kTextureSpriteFrame: renderer->initWithSpriteFrameName(texture); break;
-        default: break;
-        }
-    }
+    loadTextureInto(m_barRenderer, m_scale9Enabled, texture, texType);
+    if (m_scale9Enabled) static_cast<MMScale9Sprite*>(m_barRenderer)->setCapInsets(m_capInsets);
     updateRGBAToRenderer(m_barRenderer);
     m_barRendererTextureSize = m_barRenderer->getContentSize();
     applyDirectionLook();
@@ -106,11 +92,7 @@ void LoadingBar::setScale9Enabled(bool enabled)
     m_scale9Enabled = enabled;
     MMNode::removeChild(m_barRenderer, true);
     m_barRenderer = nullptr;
-    if (m_scale9Enabled) {
-        m_barRenderer = MMScale9Sprite::create();
-    } else {
-        m_barRenderer = MMSprite::create();
-    }
+    m_barRenderer = makeRenderer(m_scale9Enabled);
     loadTexture(m_textureFile.c_str(), m_renderBarTexType);
     MMNode::addChild(m_barRenderer, -1, -1);
     if (m_scale9Enabled) {
@@ -177,13 +159,7 @@ void LoadingBar::barRendererScaleChangedWithSize()
         if (m_scale9Enabled) {
             setScale9Scale();
         } else {
-            const MMSize& textureSize = m_barRendererTextureSize;
-            if (textureSize.width <= 0.0f || textureSize.height <= 0.0f) {
-                m_barRenderer->setScale(1.0f);
-                return;
-            }
-            m_barRenderer->setScaleX(m_size.width / textureSize.width);
-            m_barRenderer->setScaleY(m_size.height / textureSize.height);
+            if (!scaleToFill(m_barRenderer, m_barRendererTextureSize, m_size)) return;
         }
     }
     switch (m_barType) {

@@ -94,31 +94,12 @@ void Slider::initRenderer()
     MMNode::addChild(m_slidBallRenderer, kBallZ, -1);
 }
 
-void Slider::loadInto(MMNode* renderer, bool scale9, const char* fileName, TextureResType texType)
-{
-    if (scale9) {
-        MMScale9Sprite* sprite = static_cast<MMScale9Sprite*>(renderer);
-        switch (texType) {
-        case kTextureLocalFile: sprite->initWithFile(fileName); break;
-        case kTextureSpriteFrame: sprite->initWithSpriteFrameName(fileName); break;
-        default: break;
-        }
-    } else {
-        MMSprite* sprite = static_cast<MMSprite*>(renderer);
-        switch (texType) {
-        case kTextureLocalFile: sprite->initWithFile(fileName); break;
-        case kTextureSpriteFrame: sprite->initWithSpriteFrameName(fileName); break;
-        default: break;
-        }
-    }
-}
-
 void Slider::loadBarTexture(const char* fileName, TextureResType texType)
 {
     if (!fileName || fileName[0] == '\0') return;
     m_textureFile = fileName;
     m_barTexType = texType;
-    loadInto(m_barRenderer, m_scale9Enabled, fileName, texType);
+    loadTextureInto(m_barRenderer, m_scale9Enabled, fileName, texType);
     updateRGBAToRenderer(m_barRenderer);
     barRendererScaleChangedWithSize();
     progressBarRendererScaleChangedWithSize();
@@ -129,7 +110,7 @@ void Slider::loadProgressBarTexture(const char* fileName, TextureResType texType
     if (!fileName || fileName[0] == '\0') return;
     m_progressBarTextureFile = fileName;
     m_progressBarTexType = texType;
-    loadInto(m_progressBarRenderer, m_scale9Enabled, fileName, texType);
+    loadTextureInto(m_progressBarRenderer, m_scale9Enabled, fileName, texType);
     updateRGBAToRenderer(m_progressBarRenderer);
     m_progressBarRenderer->setAnchorPoint(MMPoint(0.0f, 0.5f));
     m_progressBarTextureSize = m_progressBarRenderer->getContentSize();
@@ -149,7 +130,7 @@ void Slider::loadSlidBallTextureNormal(const char* normal, TextureResType texTyp
     if (!normal || normal[0] == '\0') return;
     m_slidBallNormalTextureFile = normal;
     m_ballNTexType = texType;
-    loadInto(m_slidBallNormalRenderer, false, normal, texType);
+    loadTextureInto(m_slidBallNormalRenderer, false, normal, texType);
     updateRGBAToRenderer(m_slidBallNormalRenderer);
 }
 
@@ -158,7 +139,7 @@ void Slider::loadSlidBallTexturePressed(const char* pressed, TextureResType texT
     if (!pressed || pressed[0] == '\0') return;
     m_slidBallPressedTextureFile = pressed;
     m_ballPTexType = texType;
-    loadInto(m_slidBallPressedRenderer, false, pressed, texType);
+    loadTextureInto(m_slidBallPressedRenderer, false, pressed, texType);
     updateRGBAToRenderer(m_slidBallPressedRenderer);
 }
 
@@ -167,7 +148,7 @@ void Slider::loadSlidBallTextureDisabled(const char* disabled, TextureResType te
     if (!disabled || disabled[0] == '\0') return;
     m_slidBallDisabledTextureFile = disabled;
     m_ballDTexType = texType;
-    loadInto(m_slidBallDisabledRenderer, false, disabled, texType);
+    loadTextureInto(m_slidBallDisabledRenderer, false, disabled, texType);
     updateRGBAToRenderer(m_slidBallDisabledRenderer);
 }
 
@@ -179,13 +160,8 @@ void Slider::setScale9Enabled(bool able)
     MMNode::removeChild(m_progressBarRenderer, true);
     m_barRenderer = nullptr;
     m_progressBarRenderer = nullptr;
-    if (m_scale9Enabled) {
-        m_barRenderer = MMScale9Sprite::create();
-        m_progressBarRenderer = MMScale9Sprite::create();
-    } else {
-        m_barRenderer = MMSprite::create();
-        m_progressBarRenderer = MMSprite::create();
-    }
+    m_barRenderer = makeRenderer(m_scale9Enabled);
+    m_progressBarRenderer = makeRenderer(m_scale9Enabled);
     // The progress bar grows from the track's left end, loaded or not.
     m_progressBarRenderer->setAnchorPoint(MMPoint(0.0f, 0.5f));
     loadBarTexture(m_textureFile.c_str(), m_barTexType);
@@ -314,13 +290,7 @@ void Slider::barRendererScaleChangedWithSize()
         if (m_scale9Enabled) {
             static_cast<MMScale9Sprite*>(m_barRenderer)->setPreferredSize(m_size);
         } else {
-            const MMSize& textureSize = m_barRenderer->getContentSize();
-            if (textureSize.width <= 0.0f || textureSize.height <= 0.0f) {
-                m_barRenderer->setScale(1.0f);
-                return;
-            }
-            m_barRenderer->setScaleX(m_size.width / textureSize.width);
-            m_barRenderer->setScaleY(m_size.height / textureSize.height);
+            if (!scaleToFill(m_barRenderer, m_barRenderer->getContentSize(), m_size)) return;
         }
     }
     setPercent(m_percent);
@@ -330,27 +300,15 @@ void Slider::progressBarRendererScaleChangedWithSize()
 {
     if (m_ignoreSize) {
         if (!m_scale9Enabled) {
-            const MMSize& ptextureSize = m_progressBarTextureSize;
             // A progress image of no size keeps scale 1 rather than dividing by zero.
-            if (ptextureSize.width > 0.0f && ptextureSize.height > 0.0f) {
-                m_progressBarRenderer->setScaleX(m_size.width / ptextureSize.width);
-                m_progressBarRenderer->setScaleY(m_size.height / ptextureSize.height);
-            } else {
-                m_progressBarRenderer->setScale(1.0f);
-            }
+            scaleToFill(m_progressBarRenderer, m_progressBarTextureSize, m_size);
         }
     } else {
         if (m_scale9Enabled) {
             static_cast<MMScale9Sprite*>(m_progressBarRenderer)->setPreferredSize(m_size);
             m_progressBarTextureSize = m_progressBarRenderer->getContentSize();
         } else {
-            const MMSize& ptextureSize = m_progressBarTextureSize;
-            if (ptextureSize.width <= 0.0f || ptextureSize.height <= 0.0f) {
-                m_progressBarRenderer->setScale(1.0f);
-                return;
-            }
-            m_progressBarRenderer->setScaleX(m_size.width / ptextureSize.width);
-            m_progressBarRenderer->setScaleY(m_size.height / ptextureSize.height);
+            if (!scaleToFill(m_progressBarRenderer, m_progressBarTextureSize, m_size)) return;
         }
     }
     m_progressBarRenderer->setPosition(MMPoint(-m_barLength * 0.5f, 0.0f));

@@ -89,7 +89,6 @@ protected:
     void percentChangedEvent();
     void barRendererScaleChangedWithSize();
     void progressBarRendererScaleChangedWithSize();
-    void loadInto(MMNode* renderer, bool scale9, const char* fileName, TextureResType texType);
     // Node-space x of a world point.
     float nodeSpaceX(const MMPoint& worldPoint);
 

@@ -247,13 +247,7 @@ void TextField::textfieldRendererScaleChangedWithSize()
         return;
     }
     m_textFieldRenderer->setDimensions(m_size);
-    MMSize textureSize = m_textFieldRenderer->getContentSize();
-    if (textureSize.width <= 0.0f || textureSize.height <= 0.0f) {
-        m_textFieldRenderer->setScale(1.0f);
-        return;
-    }
-    m_textFieldRenderer->setScaleX(m_size.width / textureSize.width);
-    m_textFieldRenderer->setScaleY(m_size.height / textureSize.height);
+    scaleToFill(m_textFieldRenderer, m_textFieldRenderer->getContentSize(), m_size);
 }
 
 const MMSize& TextField::getContentSize() const { return m_textFieldRenderer->getContentSize(); }

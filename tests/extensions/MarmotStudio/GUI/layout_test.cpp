@@ -6,6 +6,7 @@
 #include "marmot/draw_nodes/MMDrawNode.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerGradient.h"
+#include "marmot/misc_nodes/MMClippingNode.h"
 #include "tests/extensions/MarmotStudio/GUI/widget_test_support.h"
 
 using namespace marmot;
@@ -383,4 +384,30 @@ TEST_F(LayoutTest, BackgroundColourSolidThenGradientAndImage)
     EXPECT_EQ(pixelAt(15, 60), "255,255,0");  // stretched to the layout
     l->setBackGroundColorType(kLayoutColorNone);
     EXPECT_EQ(l->getGradientRenderer(), nullptr);
+}
+
+TEST_F(LayoutTest, StencilLayoutInsideAClippingNodeIsClippedByBoth)
+{
+    // The clipping node keeps the left half of the window; the layout 100..220.
+    MMDrawNode* shape = MMDrawNode::create();
+    MMPoint half[4] = {MMPoint(0, 0), MMPoint(160, 0), MMPoint(160, 320), MMPoint(0, 320)};
+    shape->drawPolygon(half, 4, mmc4f(1, 1, 1, 1), 0, mmc4f(1, 1, 1, 1));
+    MMClippingNode* clipper = MMClippingNode::create(shape);
+    Layout* l = Layout::create();
+    l->setSize(MMSize(120, 100));
+    l->setPosition(MMPoint(100, 100));
+    l->setClippingEnabled(true);
+    l->addChild(panel(-100, -100, 400, 400, mmColor3B{255, 0, 0}));
+    clipper->addChild(l);
+    // Drawn after the layout, still inside the clipping node.
+    Layout* after = panel(0, 250, 320, 20, mmColor3B{0, 0, 255});
+    after->setZOrder(1);
+    clipper->addChild(after);
+    scene->addChild(clipper);
+    frame();
+    EXPECT_EQ(pixelAt(120, 150), "255,0,0");
+    EXPECT_EQ(pixelAt(180, 150), "0,0,0");
+    EXPECT_EQ(pixelAt(90, 150), "0,0,0");
+    EXPECT_EQ(pixelAt(100, 260), "0,0,255");
+    EXPECT_EQ(pixelAt(200, 260), "0,0,0");
 }
