@@ -7,7 +7,7 @@
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "tests/extensions/MarmotStudio/GUI/widget_test_support.h"
-#include "tests/support/SpriteSheetPacker.h"
+#include "tools/resourcekit/SpriteSheetPacker.h"
 
 using namespace marmot;
 using namespace marmot::ui;
@@ -75,7 +75,7 @@ TEST_F(ImageButtonTest, ImageViewTakesTheImageSizeOrScalesOrStretchesToItsOwn)
 
 TEST_F(ImageButtonTest, ImageViewFromASheetFrameAndItsClone)
 {
-    test::SpriteSheetPacker packer;
+    tools::SpriteSheetPacker packer;
     packer.addSolidFrame("green.png", 30, 20, 0, 255, 0, 255);
     ASSERT_TRUE(packer.pack());
     ASSERT_TRUE(packer.writeFiles(fixture->resourcePath("sheets"), "ui", 2));
