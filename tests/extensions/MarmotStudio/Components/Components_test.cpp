@@ -25,6 +25,7 @@
 #include "marmot/MMDirector.h"
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/keypad_dispatcher/MMKeypadDispatcher.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
@@ -187,6 +188,8 @@ protected:
     void TearDown() override
     {
         MMDirector::sharedDirector()->getScheduler()->unscheduleAllWithMinPriority(1);
+        // Armatures do not own their data: they go before the data manager does.
+        MMPoolManager::sharedPoolManager()->pop();
         MMArmatureDataManager::purge();
         MMSpriteFrameCache::purgeSharedSpriteFrameCache();
         MMTextureCache::purgeSharedTextureCache();
