@@ -224,7 +224,10 @@ MMActionInterval* MMBAnimationManager::getAction(MMBKeyframe* pKeyframe0, MMBKey
     } else if (std::strcmp(pPropName, "position") == 0) {
         const int type = baseUnit(pNode, pPropName);
         MMSize containerSize = getContainerSize(pNode->getParent());
-        MMPoint absPos = getAbsolutePosition(MMPoint(floatAt(value, 0), floatAt(value, 1)), type, containerSize, pPropName);
+        bool inRange = true;
+        MMPoint absPos =
+            getAbsolutePosition(MMPoint(floatAt(value, 0), floatAt(value, 1)), type, containerSize, pPropName, &inRange);
+        if (!inRange) MMLog("MMBReader: a position keyframe is a percent outside the range of int");
         return MMMoveTo::create(duration, absPos);
     } else if (std::strcmp(pPropName, "scale") == 0) {
         const int type = baseUnit(pNode, pPropName);
@@ -258,7 +261,10 @@ void MMBAnimationManager::setAnimatedProperty(const char* pPropName, MMNode* pNo
     if (std::strcmp(pPropName, "position") == 0) {
         const int type = baseUnit(pNode, pPropName);
         MMSize containerSize = getContainerSize(pNode->getParent());
-        pNode->setPosition(getAbsolutePosition(MMPoint(floatAt(pValue, 0), floatAt(pValue, 1)), type, containerSize, pPropName));
+        bool inRange = true;
+        pNode->setPosition(getAbsolutePosition(MMPoint(floatAt(pValue, 0), floatAt(pValue, 1)), type, containerSize,
+                                               pPropName, &inRange));
+        if (!inRange) MMLog("MMBReader: a position is a percent outside the range of int");
     } else if (std::strcmp(pPropName, "scale") == 0) {
         setRelativeScale(pNode, floatAt(pValue, 0), floatAt(pValue, 1), baseUnit(pNode, pPropName), pPropName);
     } else if (std::strcmp(pPropName, "skew") == 0) {

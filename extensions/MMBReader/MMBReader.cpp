@@ -7,6 +7,7 @@
 #include "extensions/MMBReader/MMBLayoutDocument.h"
 #include "extensions/MMBReader/MMBMemberVariableAssigner.h"
 #include "extensions/MMBReader/MMBPropertyType.h"
+#include "extensions/MMBReader/MMBRelativePositioning.h"
 #include "extensions/MMBReader/MMBSequence.h"
 #include "extensions/MMBReader/MMBSequenceProperty.h"
 #include "extensions/MMBReader/MMBValue.h"
@@ -582,6 +583,7 @@ MMNode* MMBReader::readNodeGraph(MMNode* pParent, int depth)
 
     ccNodeLoader->parseProperties(node, pParent, this);
     if (failed()) return nullptr;
+    if (!positionKeyframesInRange(node, pParent, seqs)) return nullptr;
 
     // A nested-file placeholder gives way to the nested root.
     bool isCCBFileNode = false;
@@ -668,7 +670,39 @@ MMNode* MMBReader::readNodeGraph(MMNode* pParent, int depth)
     return node;
 }
 
-MMNode* MMBReader::readNestedFile(const std::string& file, MMNode* pParent)
+bool MMBReader::positionKeyframesInRange(MMNode* node, MMNode* pParent, MMDictionary* seqs)
+{
+    // Percent keyframes are converted to whole numbers when they play: the
+    // file's values must fit, as the node's own position had to.
+    MMArray* base = dynamic_cast<MMArray*>(m_pAnimationManager->getBaseValue(node, "position"));
+    MMBValue* unit = base && base->count() > 2 ? dynamic_cast<MMBValue*>(base->objectAtIndex(2)) : nullptr;
+    if (!unit || unit->getIntValue() != 4) return true;
+    const MMSize containerSize = m_pAnimationManager->getContainerSize(pParent);
+    MMDictElement* seqElement = nullptr;
+    MMDICT_FOREACH(seqs, seqElement)
+    {
+        MMDictionary* props = static_cast<MMDictionary*>(seqElement->getObject());
+        MMBSequenceProperty* prop = dynamic_cast<MMBSequenceProperty*>(props->objectForKey("position"));
+        if (!prop) continue;
+        MMObject* object = nullptr;
+        MMARRAY_FOREACH(prop->getKeyframes(), object)
+        {
+            MMArray* value = dynamic_cast<MMArray*>(static_cast<MMBKeyframe*>(object)->getValue());
+            if (!value || value->count() < 2) continue;
+            const MMPoint pt(static_cast<MMBValue*>(value->objectAtIndex(0))->getFloatValue(),
+                             static_cast<MMBValue*>(value->objectAtIndex(1))->getFloatValue());
+            bool inRange = true;
+            getAbsolutePosition(pt, 4, containerSize, "position", &inRange);
+            if (!inRange) {
+                fail("a position keyframe is a percent outside the range of int");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+MMNode* MMBReader::readNestedFile(const std::string& file, const MMSize& containerSize)
 {
     MMFileUtils* fileUtils = MMFileUtils::sharedFileUtils();
     const std::string path = fileUtils->fullPathForFilename(file.c_str(), true);
@@ -687,8 +721,7 @@ MMNode* MMBReader::readNestedFile(const std::string& file, MMNode* pParent)
     MMBReader* reader = new MMBReader(this);
     reader->autorelease();
     reader->m_fileName = file;
-    reader->getAnimationManager()->setRootContainerSize(pParent ? pParent->getContentSize()
-                                                                : m_pAnimationManager->getRootContainerSize());
+    reader->getAnimationManager()->setRootContainerSize(containerSize);
     MMData* data = new MMData(pBytes, size);
     delete[] pBytes;
     reader->setData(data);

@@ -98,12 +98,14 @@ public:
     static float getResolutionScale();
 
     // Used by the nested-file property: reads "file" (already with its
-    // extension) as a nested document of this reader. None when the file
-    // can't be read; a malformed or self-including file fails this reader.
-    MMNode* readNestedFile(const std::string& file, MMNode* pParent);
+    // extension) as a nested document of this reader, whose root is measured
+    // against `containerSize`. None when the file can't be read; a malformed
+    // or self-including file fails this reader.
+    MMNode* readNestedFile(const std::string& file, const MMSize& containerSize);
 
 private:
     bool readHeader();
+    bool positionKeyframesInRange(MMNode* node, MMNode* pParent, MMDictionary* seqs);
     bool readStringCache();
     bool readSequences();
     bool readCallbackKeyframesForSeq(MMBSequence* seq);

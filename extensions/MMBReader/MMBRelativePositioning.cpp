@@ -6,7 +6,20 @@
 namespace marmot {
 namespace extension {
 
-MMPoint getAbsolutePosition(const MMPoint& pt, int nType, const MMSize& containerSize, const char* pPropName)
+bool wholePercentOf(float container, float percent, float* pOut)
+{
+    const float v = container * percent / 100.0f;
+    // The int range, written so that NaN fails too.
+    if (!(v >= -2147483648.0f && v < 2147483648.0f)) {
+        *pOut = 0.0f;
+        return false;
+    }
+    *pOut = static_cast<float>(static_cast<int>(v));
+    return true;
+}
+
+MMPoint getAbsolutePosition(const MMPoint& pt, int nType, const MMSize& containerSize, const char* pPropName,
+                            bool* pInRange)
 {
     (void)pPropName;
     const float w = containerSize.width;
@@ -20,9 +33,12 @@ MMPoint getAbsolutePosition(const MMPoint& pt, int nType, const MMSize& containe
         return MMPoint(w - pt.x, h - pt.y);
     case 3:
         return MMPoint(w - pt.x, pt.y);
-    case 4:
-        return MMPoint(static_cast<float>(static_cast<int>(w * pt.x / 100.0f)),
-                       static_cast<float>(static_cast<int>(h * pt.y / 100.0f)));
+    case 4: {
+        MMPoint ret;
+        const bool inRange = wholePercentOf(w, pt.x, &ret.x) & wholePercentOf(h, pt.y, &ret.y);
+        if (!inRange && pInRange) *pInRange = false;
+        return ret;
+    }
     case 5: {
         const float s = MMBReader::getResolutionScale();
         return MMPoint(pt.x * s, pt.y * s);

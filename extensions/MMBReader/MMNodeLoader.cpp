@@ -286,7 +286,12 @@ MMPoint MMNodeLoader::parsePropTypePosition(MMNode* pNode, MMNode* pParent, MMBR
     float y = pReader->readFloat();
     int type = pReader->readInt(false);
     MMSize containerSize = pReader->getAnimationManager()->getContainerSize(pParent);
-    MMPoint pt = getAbsolutePosition(MMPoint(x, y), type, containerSize, pPropertyName);
+    bool inRange = true;
+    MMPoint pt = getAbsolutePosition(MMPoint(x, y), type, containerSize, pPropertyName, &inRange);
+    if (!inRange) {
+        pReader->fail(std::string("position \"") + pPropertyName + "\" is a percent outside the range of int");
+        return pt;
+    }
     pNode->setPosition(pt);
     if (isAnimated(pReader, pPropertyName)) {
         MMArray* baseValue = MMArray::create(MMBValue::create(x), MMBValue::create(y), MMBValue::create(type), nullptr);
@@ -315,22 +320,23 @@ MMSize MMNodeLoader::parsePropTypeSize(MMNode* pNode, MMNode* pParent, MMBReader
     float height = pReader->readFloat();
     int type = pReader->readInt(false);
     MMSize containerSize = pReader->getAnimationManager()->getContainerSize(pParent);
+    bool inRange = true;
     switch (type) {
     case 0:
         break;
     case 1:
-        width = static_cast<float>(static_cast<int>(containerSize.width * width / 100.0f));
-        height = static_cast<float>(static_cast<int>(containerSize.height * height / 100.0f));
+        inRange = wholePercentOf(containerSize.width, width, &width) &
+                  wholePercentOf(containerSize.height, height, &height);
         break;
     case 2:
         width = containerSize.width - width;
         height = containerSize.height - height;
         break;
     case 3:
-        width = static_cast<float>(static_cast<int>(containerSize.width * width / 100.0f));
+        inRange = wholePercentOf(containerSize.width, width, &width);
         break;
     case 4:
-        height = static_cast<float>(static_cast<int>(containerSize.height * height / 100.0f));
+        inRange = wholePercentOf(containerSize.height, height, &height);
         break;
     case 5:
         width *= MMBReader::getResolutionScale();
@@ -340,6 +346,7 @@ MMSize MMNodeLoader::parsePropTypeSize(MMNode* pNode, MMNode* pParent, MMBReader
         MMLog("Unknown MMB type.");
         break;
     }
+    if (!inRange) pReader->fail("a size is a percent outside the range of int");
     return MMSize(width, height);
 }
 
@@ -608,7 +615,9 @@ MMNode* MMNodeLoader::parsePropTypeCCBFile(MMNode* pNode, MMNode* pParent, MMBRe
     std::string mmbFileName = pReader->getCCBRootPath() + pReader->readCachedString();
     if (pReader->failed()) return nullptr;
     mmbFileName = MMBReader::deletePathExtension(mmbFileName) + ".mmbi";
-    return pReader->readNestedFile(mmbFileName, pNode);
+    // The nested root is measured against the placeholder's parent, as the
+    // placeholder itself would be.
+    return pReader->readNestedFile(mmbFileName, pReader->getAnimationManager()->getContainerSize(pParent));
 }
 
 void MMNodeLoader::parsePropTypeFloatXY(MMNode* pNode, MMNode* pParent, MMBReader* pReader, float* pOut)

@@ -3,6 +3,7 @@
 // itself; malformed files give no node.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "extensions/MMBReader/MMBLayoutJson.h"
 #include "extensions/MMBReader/MMBLayoutWriter.h"
 #include "extensions/MMBReader/MMBMemberVariableAssigner.h"
+#include "extensions/MMBReader/MMBPropertyType.h"
 #include "extensions/MMBReader/MMBReader.h"
 #include "extensions/MMBReader/MMBSelectorResolver.h"
 #include "extensions/MMBReader/MMBSequence.h"
@@ -614,4 +616,98 @@ TEST_F(MMBReaderTest, SpriteFramesComeFromTheSheetAndStepInTheTimeline)
     run(0.2);
     EXPECT_TRUE(icon->isFrameDisplayed(frames->spriteFrameByName("b.png")));
     EXPECT_EQ(icon->getContentSize().height, 12);
+}
+
+TEST_F(MMBReaderTest, NestedRootsAreMeasuredAgainstThePlaceholdersParent)
+{
+    // A nested root sized in percent takes the size of the node that holds the
+    // placeholder, also as a scroll view's container (the window is 100 x 100).
+    files->writeResource("mmb/Half.mmbi", compileLayout(R"({"root": {"class": "MMNode",
+      "properties": [{"name": "contentSize", "type": "Size", "value": [50, 25, 1]}]}})"));
+    files->writeResource("mmb/Panel.mmbi", compileLayout(R"({"root": {"class": "MMNode",
+      "properties": [{"name": "contentSize", "type": "Size", "value": [300, 200, 0]}],
+      "children": [
+        {"class": "MMBFile", "member": {"target": "owner", "name": "mHalf"},
+         "properties": [{"name": "mmbFile", "type": "MMBFile", "value": "mmb/Half"}]},
+        {"class": "MMScrollView", "member": {"target": "owner", "name": "mScroll"},
+         "properties": [{"name": "container", "type": "MMBFile", "value": "mmb/Half"}]}]}})"));
+    MMNode* root = read("mmb/Panel");
+    ASSERT_NE(root, nullptr);
+    MMNode* half = owner->members.get("mHalf");
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->getContentSize().width, 150);
+    EXPECT_EQ(half->getContentSize().height, 50);
+    MMNode* scroll = owner->members.get("mScroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->getContentSize().width, 150);
+    EXPECT_EQ(scroll->getContentSize().height, 50);
+}
+
+TEST_F(MMBReaderTest, PercentValuesOutsideTheIntRangeRefuseTheFile)
+{
+    // Percent units become whole numbers: NaN, infinities and values past the
+    // int range are refused with the file instead of being converted.
+    auto layout = [](unsigned int type, const char* name, float a, float b, unsigned int unit, bool animated) {
+        MMBDocument doc;
+        doc.sequences.resize(1);
+        doc.sequences[0].duration = 1;
+        MMBDocNode child;
+        child.className = "MMNode";
+        MMBDocProperty p;
+        p.type = type;
+        p.name = name;
+        p.value = mmbEmptyValue("FFU");
+        p.value[0].f = animated ? 10 : a;
+        p.value[1].f = animated ? 10 : b;
+        p.value[2].i = unit;
+        child.properties.push_back(p);
+        if (animated) {
+            MMBDocAnimSequence seq;
+            MMBDocAnimProperty anim;
+            anim.name = name;
+            anim.type = type;
+            MMBDocKeyframe key;
+            key.value = mmbEmptyValue("FF");
+            key.value[0].f = a;
+            key.value[1].f = b;
+            anim.keyframes.push_back(key);
+            seq.properties.push_back(anim);
+            child.animations.push_back(seq);
+        }
+        // The root is measured against the 640 x 960 the reader is given.
+        doc.root = child;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_TRUE(MMBLayoutWriter::write(doc, bytes, error)) << error;
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"position percent 50", layout(kMMBPropTypePosition, "position", 50, 50, 4, false), true},
+        {"position percent NaN", layout(kMMBPropTypePosition, "position", nan, 50, 4, false), false},
+        {"position percent 1e30", layout(kMMBPropTypePosition, "position", 50, 1e30f, 4, false), false},
+        {"position NaN as read", layout(kMMBPropTypePosition, "position", nan, 50, 0, false), true},
+        {"size percent -inf", layout(kMMBPropTypeSize, "contentSize", -inf, 50, 1, false), false},
+        {"size width percent 1e12", layout(kMMBPropTypeSize, "contentSize", 1e12f, 50, 3, false), false},
+        {"size height percent NaN", layout(kMMBPropTypeSize, "contentSize", 50, nan, 4, false), false},
+        {"size height percent 1e12 unused", layout(kMMBPropTypeSize, "contentSize", 50, 1e12f, 3, false), true},
+        {"keyframe percent 50", layout(kMMBPropTypePosition, "position", 50, 50, 4, true), true},
+        {"keyframe percent 1e30", layout(kMMBPropTypePosition, "position", 1e30f, 50, 4, true), false},
+        {"keyframe 1e30 as read", layout(kMMBPropTypePosition, "position", 1e30f, 50, 0, true), true},
+    };
+    for (const Case& c : cases) {
+        MMData* data = new MMData(reinterpret_cast<unsigned char*>(const_cast<char*>(c.bytes.data())), c.bytes.size());
+        MMBReader* reader = new MMBReader(MMNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
+        MMNode* root = reader->readNodeGraphFromData(data, nullptr, MMSize(640, 960));
+        reader->release();
+        data->release();
+        EXPECT_EQ(root != nullptr, c.readable) << c.what;
+        if (root) MMBReader::cleanUpNodeGraph(root);
+    }
 }
