@@ -2,7 +2,8 @@
 # the build tree reads. Every file of res/ is staged there; files in a source
 # form are made by the project's tools instead of copied (res/README.md):
 #
-#   X.mmb.json            -> X.mmbi                      (layoutc)
+#   X.mmb.json            -> X.mmbi                      (layoutc; a nested layout
+#                                                         missing from res/ fails)
 #   X.art                 -> X.png + X.plist, a sheet    (resgen art)
 #   X.png.art, X.jpg.art  -> X.png / X.jpg, one image
 #   X.fnt.art             -> X.fnt + X.png, a bitmap font
@@ -69,7 +70,7 @@ foreach(rel ${_res_files})
     get_filename_component(out_dir ${out} DIRECTORY)
     add_custom_command(OUTPUT ${out}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-      COMMAND layoutc compile ${src} -o ${out}
+      COMMAND layoutc compile ${src} -o ${out} --resources ${MARMOT_RES_SOURCE}
       DEPENDS layoutc ${src}
       COMMENT "Compiling layout ${rel}" VERBATIM)
     list(APPEND _res_outputs ${out})

@@ -5,9 +5,12 @@
 
 #include <json/json.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -359,7 +362,67 @@ void documentFrom(const Json::Value& v, MMBDocument& doc)
     nodeFrom(doc, *root, doc.root, "root", 0);
 }
 
+const char kSourceSuffix[] = ".mmb.json";
+
+bool endsWith(const std::string& text, const std::string& ending)
+{
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+bool isFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The name the reader looks up for a nested file: its extension replaced by ".mmbi".
+std::string readerName(const std::string& name)
+{
+    const size_t dot = name.find_last_of('.');
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".mmbi";
+}
+
+void resolveNested(std::vector<MMBDocProperty>& properties, const std::string& resourceDir, const std::string& at)
+{
+    for (MMBDocProperty& p : properties) {
+        if (p.type != kMMBPropTypeCCBFile || p.value.empty()) continue;
+        std::string& name = p.value[0].s;
+        const std::string where = at + " property \"" + p.name + "\"";
+        if (name.empty()) throw Bad(where + ": names no layout");
+        if (endsWith(name, kSourceSuffix)) name = name.substr(0, name.size() - std::strlen(kSourceSuffix)) + ".mmbi";
+        if (resourceDir.empty()) continue;
+        const std::string compiled = readerName(name);
+        const std::string source = compiled.substr(0, compiled.size() - 5) + kSourceSuffix;
+        const std::string dir = resourceDir.back() == '/' ? resourceDir : resourceDir + "/";
+        if (!isFile(dir + source) && !isFile(dir + compiled)) {
+            throw Bad(where + ": nested layout \"" + name + "\" not found (no " + source + " or " + compiled +
+                      " in " + resourceDir + ")");
+        }
+    }
+}
+
+void resolveNestedIn(MMBDocNode& node, const std::string& resourceDir, const std::string& where)
+{
+    const std::string at = where + " (" + node.className + ")";
+    resolveNested(node.properties, resourceDir, at);
+    resolveNested(node.extraProperties, resourceDir, at);
+    for (size_t i = 0; i < node.children.size(); ++i) {
+        resolveNestedIn(node.children[i], resourceDir, where + "/" + std::to_string(i));
+    }
+}
+
 } // namespace
+
+bool MMBLayoutJson::resolveNestedLayouts(MMBDocument& document, const std::string& resourceDir, std::string& error)
+{
+    try {
+        resolveNestedIn(document.root, resourceDir, "root");
+    } catch (const Bad& bad) {
+        error = bad.what();
+        return false;
+    }
+    return true;
+}
 
 std::string MMBLayoutJson::toJson(const MMBDocument& doc)
 {

@@ -1,7 +1,8 @@
 // layoutc: compiles the text form of a layout (JSON) into a ".mmbi" file, and
 // decodes a ".mmbi" file back into the text form.
-//   layoutc compile <in.mmb.json> -o <out.mmbi>
+//   layoutc compile <in.mmb.json> -o <out.mmbi> [--resources <dir>]
 //   layoutc decode <in.mmbi> [-o <out.mmb.json>]
+// With --resources, every nested layout the file names must be in that folder.
 #include "extensions/MMBReader/MMBLayoutDecoder.h"
 #include "extensions/MMBReader/MMBLayoutDocument.h"
 #include "extensions/MMBReader/MMBLayoutJson.h"
@@ -21,7 +22,7 @@ using namespace marmot::extension;
 
 int usage()
 {
-    std::cerr << "usage: layoutc compile <in.mmb.json> -o <out.mmbi>\n"
+    std::cerr << "usage: layoutc compile <in.mmb.json> -o <out.mmbi> [--resources <dir>]\n"
                  "       layoutc decode <in.mmbi> [-o <out.mmb.json>]\n";
     return 2;
 }
@@ -59,9 +60,12 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     const std::string input = argv[2];
     std::string output;
+    std::string resources;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) {
             output = argv[++i];
+        } else if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc && command == "compile") {
+            resources = argv[++i];
         } else {
             return usage();
         }
@@ -78,7 +82,8 @@ int main(int argc, char** argv)
         MMBDocument doc;
         std::string error;
         std::vector<uint8_t> bytes;
-        if (!MMBLayoutJson::fromJson(text, doc, error) || !MMBLayoutWriter::write(doc, bytes, error)) {
+        if (!MMBLayoutJson::fromJson(text, doc, error) ||
+            !MMBLayoutJson::resolveNestedLayouts(doc, resources, error) || !MMBLayoutWriter::write(doc, bytes, error)) {
             std::cerr << input << ": " << error << "\n";
             return 1;
         }

@@ -15,6 +15,7 @@
 #include "extensions/MMBReader/MMBLayoutJson.h"
 #include "extensions/MMBReader/MMBLayoutWriter.h"
 #include "extensions/MMBReader/MMBPropertyType.h"
+#include "tests/support/ResourceFixture.h"
 
 using namespace marmot::extension;
 
@@ -341,4 +342,51 @@ TEST(MMBFormat, NestingDeeperThanTheLimitIsRefused)
     MMBDocument out;
     EXPECT_FALSE(MMBLayoutDecoder::decode(file.data(), file.size(), out, error));
     EXPECT_NE(error.find("deeper"), std::string::npos) << error;
+}
+
+TEST(MMBFormat, NestedLayoutsAreNamedAsTheReaderLooksThemUpAndMustExist)
+{
+    marmot::test::ResourceFixture files;
+    files.writeResource("mmb/Badge.mmb.json", "{}");
+    files.writeResource("mmb/Old.mmbi", "ibmm");
+    const std::string res = files.resourcePath("");
+    auto layout = [](const std::string& nested, bool extra) {
+        const std::string prop = R"({"name": "mmbFile", "type": "MMBFile", "value": ")" + nested + "\"}";
+        return std::string(R"({"root": {"class": "MMNode", "children": [{"class": "MMNode"}, {"class": "MMBFile", )") +
+               (extra ? "\"extraProperties\": [" : "\"properties\": [") + prop + "]}]}}";
+    };
+    struct Case {
+        std::string nested;
+        bool extra;
+        const char* resolved;  // null: refused
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"mmb/Badge.mmb.json", false, "mmb/Badge.mmbi", nullptr},  // the source name
+        {"mmb/Badge", false, "mmb/Badge", nullptr},
+        {"mmb/Badge.json", true, "mmb/Badge.json", nullptr},  // the reader swaps the extension
+        {"mmb/Old.mmbi", false, "mmb/Old.mmbi", nullptr},     // compiled, no source
+        {"mmb/Nowhere.mmb.json", false, nullptr, R"(root/1 (MMBFile) property "mmbFile": nested layout "mmb/Nowhere.mmbi" not found)"},
+        {"mmb/Nowhere", true, nullptr, "not found (no mmb/Nowhere.mmb.json or mmb/Nowhere.mmbi in "},
+        {"", false, nullptr, "names no layout"},
+    };
+    for (const Case& c : cases) {
+        MMBDocument doc;
+        std::string error;
+        ASSERT_TRUE(MMBLayoutJson::fromJson(layout(c.nested, c.extra), doc, error)) << error;
+        const bool ok = MMBLayoutJson::resolveNestedLayouts(doc, res, error);
+        ASSERT_EQ(ok, c.resolved != nullptr) << c.nested << ": " << error;
+        if (ok) {
+            const MMBDocNode& holder = doc.root.children[1];
+            EXPECT_EQ((c.extra ? holder.extraProperties : holder.properties)[0].value[0].s, c.resolved);
+        } else {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+    }
+    // Without a resource folder only the names are mended.
+    MMBDocument doc;
+    std::string error;
+    ASSERT_TRUE(MMBLayoutJson::fromJson(layout("mmb/Nowhere.mmb.json", false), doc, error));
+    EXPECT_TRUE(MMBLayoutJson::resolveNestedLayouts(doc, "", error)) << error;
+    EXPECT_EQ(doc.root.children[1].properties[0].value[0].s, "mmb/Nowhere.mmbi");
 }
