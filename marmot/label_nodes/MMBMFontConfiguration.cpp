@@ -105,7 +105,7 @@ bool MMBMFontConfiguration::initWithText(const std::string& text, const char* fn
         } else if (line.compare(0, 17, "common lineHeight") == 0) {
             parseCommonArguments(line);
         } else if (line.compare(0, 7, "page id") == 0) {
-            parseImageFileName(line, fntFile);
+            if (!parseImageFileName(line, fntFile)) return false;
         } else if (line.compare(0, 7, "chars c") == 0) {
             // The count is not needed.
         } else if (line.compare(0, 4, "char") == 0) {
@@ -135,14 +135,38 @@ void MMBMFontConfiguration::parseCommonArguments(const std::string& line)
     if (scanValue(line, "lineHeight=", "%d", &height)) m_nCommonHeight = height;
 }
 
-void MMBMFontConfiguration::parseImageFileName(const std::string& line, const char* fntFile)
+bool MMBMFontConfiguration::parseImageFileName(const std::string& line, const char* fntFile)
 {
+    std::string file;
     std::string::size_type q1 = line.find('"');
-    if (q1 == std::string::npos) return;
-    std::string::size_type q2 = line.find('"', q1 + 1);
-    if (q2 == std::string::npos) return;
-    std::string file = line.substr(q1 + 1, q2 - q1 - 1);
-    m_sAtlasName = MMFileUtils::sharedFileUtils()->fullPathFromRelativeFile(file.c_str(), fntFile);
+    if (q1 != std::string::npos) {
+        std::string::size_type q2 = line.find('"', q1 + 1);
+        if (q2 == std::string::npos) return true;
+        file = line.substr(q1 + 1, q2 - q1 - 1);
+    } else {
+        // Some font tools write the name without quotes: it runs to the next blank.
+        std::string::size_type at = line.find("file=");
+        if (at == std::string::npos) return true;
+        at += 5;
+        file = line.substr(at, line.find_first_of(" \t\r\n", at) - at);
+    }
+
+    MMFileUtils* fu = MMFileUtils::sharedFileUtils();
+    const std::string fnt = fntFile ? fntFile : "";
+    const std::string folder = fnt.substr(0, fnt.find_last_of('/') + 1);
+    std::string folded;
+    const char* why = nullptr;
+    if (MMFileUtils::isWrittenAbsolute(file)) {
+        why = "absolute paths are not allowed";
+    } else if (!fu->foldInsideResourceTree(folder + file, fu->fullPathForFilename(fnt.c_str(), true), folded)) {
+        why = "it leaves the resource tree";
+    }
+    if (why) {
+        MMLog("MMBMFontConfiguration: page \"%s\" of %s refused: %s", file.c_str(), fnt.c_str(), why);
+        return false;
+    }
+    m_sAtlasName = fu->fullPathFromRelativeFile(file.c_str(), fntFile);
+    return true;
 }
 
 void MMBMFontConfiguration::parseCharacterDefinition(const std::string& line)

@@ -36,6 +36,8 @@ public:
     static MMBMFontConfiguration* create(const char* FNTfile);
     bool initWithFNTfile(const char* FNTfile);
     // Parses FNT text; fntFile is what the page file name is relative to.
+    // False (with a log line) when the page names a path that is absolute or
+    // leaves the resource tree.
     bool initWithText(const std::string& text, const char* fntFile);
 
     const std::string& getAtlasName() const { return m_sAtlasName; }
@@ -57,7 +59,8 @@ private:
     void parseCharacterDefinition(const std::string& line);
     void parseInfoArguments(const std::string& line);
     void parseCommonArguments(const std::string& line);
-    void parseImageFileName(const std::string& line, const char* fntFile);
+    // False when the page names a file outside the resource tree.
+    bool parseImageFileName(const std::string& line, const char* fntFile);
     void parseKerningEntry(const std::string& line);
 };
 

@@ -8,6 +8,7 @@
 #include "marmot/base_nodes/MMNodeRGBA.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMDictionary.h"
+#include "marmot/platform/MMCommon.h"
 #include "marmot/platform/linux/MMGL.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/support/mmUTF8.h"
@@ -35,6 +36,19 @@ std::vector<unsigned short> utf16Of(const char* text)
 }
 
 float contentScale() { return MMDirector::sharedDirector()->getContentScaleFactor(); }
+
+// The font's page image; null, with the reason in the log, when there is none.
+MMTexture2D* pageTexture(MMBMFontConfiguration* config, const char* fntFile)
+{
+    const std::string& page = config->getAtlasName();
+    if (page.empty()) {
+        MMLog("MMLabelBMFont: font %s names no page image", fntFile);
+        return nullptr;
+    }
+    MMTexture2D* texture = MMTextureCache::sharedTextureCache()->addImage(page.c_str());
+    if (!texture) MMLog("MMLabelBMFont: page image %s of font %s could not be loaded", page.c_str(), fntFile);
+    return texture;
+}
 
 } // namespace
 
@@ -124,7 +138,7 @@ bool MMLabelBMFont::initWithString(const char* theString, const char* fntFile, f
         MM_SAFE_RELEASE(m_pConfiguration);
         m_pConfiguration = newConf;
         m_sFntFile = fntFile;
-        texture = MMTextureCache::sharedTextureCache()->addImage(m_pConfiguration->getAtlasName().c_str());
+        texture = pageTexture(m_pConfiguration, fntFile);
         // A font whose page image is missing cannot draw a character.
         if (!texture) return false;
     } else {
@@ -498,7 +512,7 @@ void MMLabelBMFont::setFntFile(const char* fntFile)
     MMBMFontConfiguration* newConf = FNTConfigLoadFile(fntFile);
     // An unreadable font keeps the current one.
     if (!newConf) return;
-    MMTexture2D* texture = MMTextureCache::sharedTextureCache()->addImage(newConf->getAtlasName().c_str());
+    MMTexture2D* texture = pageTexture(newConf, fntFile);
     if (!texture) return;
     m_sFntFile = fntFile;
     newConf->retain();

@@ -197,9 +197,10 @@ bool MMParticleSystem::loadTexture(MMDictionary* dictionary, const std::string& 
     std::string written = dictionary->valueForKey("textureFileName")->getString();
     std::string textureName = written;
 
-    if (!MMFileUtils::isContainedRelativePath(written)) {
-        MMLog("MMParticleSystem: texture path \"%s\" in %s refused: absolute paths and \"..\" are not allowed",
-              written.c_str(), m_sPlistFile.c_str());
+    std::string folded;
+    if (MMFileUtils::isWrittenAbsolute(written)) {
+        MMLog("MMParticleSystem: texture path \"%s\" in %s refused: absolute paths are not allowed", written.c_str(),
+              m_sPlistFile.c_str());
         textureName.clear();
     } else if (!textureName.empty()) {
         size_t slash = textureName.rfind('/');
@@ -210,7 +211,11 @@ bool MMParticleSystem::loadTexture(MMDictionary* dictionary, const std::string& 
         } else {
             textureName = dirname + textureName;
         }
-        if (fu->fullPathForFilename(textureName.c_str()) == m_sPlistFile) {
+        if (!fu->foldInsideResourceTree(textureName, m_sPlistFile, folded)) {
+            MMLog("MMParticleSystem: texture path \"%s\" in %s refused: it leaves the resource tree", written.c_str(),
+                  m_sPlistFile.c_str());
+            textureName.clear();
+        } else if (fu->fullPathForFilename((textureName = folded).c_str()) == m_sPlistFile) {
             MMLog("MMParticleSystem: texture \"%s\" in %s refused: it names the particle file itself",
                   written.c_str(), m_sPlistFile.c_str());
             textureName.clear();

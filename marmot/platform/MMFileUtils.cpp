@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unzip.h>
@@ -26,6 +27,39 @@ bool s_bPopupNotify = true;
 bool startsWith(const std::string& s, const std::string& prefix)
 {
     return !prefix.empty() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// "." and ".." steps folded away, repeated and trailing slashes kept as
+// written otherwise. False when a ".." climbs above the start.
+bool foldPath(const std::string& path, std::string& out)
+{
+    const bool absolute = !path.empty() && path[0] == '/';
+    std::vector<std::string> parts;
+    size_t start = absolute ? 1 : 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (parts.empty()) return false;
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    out = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += '/';
+        out += parts[i];
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 } // namespace
@@ -344,10 +378,15 @@ bool MMFileUtils::isAbsolutePath(const std::string& strPath)
     return !strPath.empty() && strPath[0] == '/';
 }
 
+bool MMFileUtils::isWrittenAbsolute(const std::string& path)
+{
+    return !path.empty() && (path[0] == '/' || path[0] == '\\');
+}
+
 bool MMFileUtils::isContainedRelativePath(const std::string& path)
 {
     if (path.empty()) return true;
-    if (path[0] == '/' || path[0] == '\\') return false;
+    if (isWrittenAbsolute(path)) return false;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find_first_of("/\\", start);
@@ -356,6 +395,33 @@ bool MMFileUtils::isContainedRelativePath(const std::string& path)
         start = end + 1;
     }
     return true;
+}
+
+std::string MMFileUtils::fullPathOfSearchRoot(const std::string& root)
+{
+    return root;
+}
+
+bool MMFileUtils::foldInsideResourceTree(const std::string& path, const std::string& ownerFullPath, std::string& folded)
+{
+    if (!foldPath(path, folded)) return false;
+    if (!isAbsolutePath(path)) return true;
+
+    std::string owner;
+    if (!foldPath(ownerFullPath, owner)) return false;
+    std::vector<std::string> roots = m_searchPathArray;
+    roots.push_back(m_strDefaultResRootPath);
+    roots.push_back(getWritablePath());
+    std::string tree;
+    for (const std::string& root : roots) {
+        std::string r;
+        const std::string full = fullPathOfSearchRoot(root);
+        if (!isAbsolutePath(full) || !foldPath(full, r)) continue;
+        if (r.back() != '/') r += '/';
+        if (startsWith(owner, r) && (tree.empty() || r.size() < tree.size())) tree = r;
+    }
+    if (tree.empty()) tree = folderOf(owner);
+    return !tree.empty() && startsWith(folded, tree) && folded.size() > tree.size();
 }
 
 void MMFileUtils::setPopupNotify(bool bNotify)

@@ -57,6 +57,19 @@ public:
     // A relative name that stays below the folder it is read from: not absolute, no ".."
     // part ("/" or "\\" separated). Files name other files this way; anything else is refused.
     static bool isContainedRelativePath(const std::string& path);
+    // A name as a file writes it that starts at a root ("/" or "\\"): such
+    // names are refused wherever files name other files.
+    static bool isWrittenAbsolute(const std::string& path);
+
+    // Paths written inside resource files (tileset sources, images, texture
+    // names, font pages), already joined to the folder they are relative to.
+    // `folded` gets the path with its "." and ".." steps folded. False when it
+    // leaves the resource tree: a relative path that climbs above its start, or
+    // a full path outside the tree that holds `ownerFullPath` (the widest search
+    // path, resource root or writable folder above the owner; else the owner's
+    // own folder).
+    virtual bool foldInsideResourceTree(const std::string& path, const std::string& ownerFullPath,
+                                        std::string& folded);
 
     virtual void setPopupNotify(bool bNotify);
     virtual bool isPopupNotify();
@@ -74,6 +87,9 @@ public:
                                            const std::string& searchPath);
     virtual std::string getFullPathForDirectoryAndFilename(const std::string& strDirectory,
                                                            const std::string& strFilename);
+    // The full path of a search path (or the resource root), which may be
+    // written relative to the bundle.
+    virtual std::string fullPathOfSearchRoot(const std::string& root);
 
     // Property lists. The readers return a new object (reference count 1, not
     // autoreleased) or null / an empty array as described per platform.

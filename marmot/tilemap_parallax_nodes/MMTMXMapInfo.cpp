@@ -67,6 +67,8 @@ MMTMXMapInfo::MMTMXMapInfo()
     , m_bInData(false)
     , m_bRefused(false)
     , m_bSawMap(false)
+    , m_bUnreadableData(false)
+    , m_nTilesetDepth(0)
 {
 }
 
@@ -117,6 +119,8 @@ void MMTMXMapInfo::internalInit(const char* tmxFileName, const char* resourcePat
     m_vParseStack.clear();
     m_bRefused = false;
     m_bSawMap = false;
+    m_bUnreadableData = false;
+    m_nTilesetDepth = 0;
 }
 
 bool MMTMXMapInfo::initWithTMXFile(const char* tmxFile)
@@ -155,14 +159,25 @@ void MMTMXMapInfo::refuse(const char* why, const std::string& what)
     m_bRefused = true;
 }
 
+bool MMTMXMapInfo::resolveWrittenPath(const std::string& folder, const std::string& written, const char* what,
+                                      std::string& out)
+{
+    if (MMFileUtils::isWrittenAbsolute(written)) {
+        refuse((std::string("absolute paths are not allowed in ") + what).c_str(), written);
+        return false;
+    }
+    if (!MMFileUtils::sharedFileUtils()->foldInsideResourceTree(folder + written, m_sTMXFileName, out)) {
+        refuse((std::string(what) + " leaves the resource tree").c_str(), written);
+        return false;
+    }
+    return true;
+}
+
 void MMTMXMapInfo::parseExternalTileset(const std::string& source, uint32_t firstGid)
 {
-    if (!MMFileUtils::isContainedRelativePath(source)) {
-        refuse("absolute paths and \"..\" are not allowed in tileset source", source);
-        return;
-    }
+    std::string path;
+    if (!resolveWrittenPath(folderOf(m_sTMXFileName), source, "tileset source", path)) return;
     MMFileUtils* fu = MMFileUtils::sharedFileUtils();
-    std::string path = folderOf(m_sTMXFileName) + source;
     std::string fullPath = fu->fullPathForFilename(path.c_str());
     if (std::find(m_vParseStack.begin(), m_vParseStack.end(), fullPath) != m_vParseStack.end()) {
         refuse("a tileset source names a file that is being read", source);
@@ -198,9 +213,12 @@ void MMTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
             m_nOrientation = MMTMXOrientationIso;
         } else if (orientation == "hexagonal") {
             m_nOrientation = MMTMXOrientationHex;
+        } else if (!orientation.empty()) {
+            // Drawn in a layout it is not meant for, the map would be wrong everywhere.
+            refuse("the engine does not lay out the orientation", orientation);
+            return;
         } else {
-            MMLog("MMTMXMapInfo: %s has the unsupported orientation \"%s\"", m_sTMXFileName.c_str(),
-                  orientation.c_str());
+            MMLog("MMTMXMapInfo: %s names no orientation: orthogonal", m_sTMXFileName.c_str());
         }
         m_tMapSize = MMSize(static_cast<float>(realValue(valueForKey("width", attrs))),
                             static_cast<float>(realValue(valueForKey("height", attrs))));
@@ -209,6 +227,7 @@ void MMTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
         m_nParentElement = TMXPropertyMap;
         m_bSawMap = true;
     } else if (elementName == "tileset") {
+        ++m_nTilesetDepth;
         const std::string& externalTilesetFilename = valueForKey("source", attrs);
         if (!externalTilesetFilename.empty()) {
             parseExternalTileset(externalTilesetFilename,
@@ -275,11 +294,15 @@ void MMTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
     } else if (elementName == "image") {
         MMTMXTilesetInfo* tileset = static_cast<MMTMXTilesetInfo*>(m_pTilesets->lastObject());
         const std::string& source = valueForKey("source", attrs);
-        if (!MMFileUtils::isContainedRelativePath(source)) {
-            refuse("absolute paths and \"..\" are not allowed in image source", source);
-        } else if (tileset) {
-            tileset->m_sSourceImage = folderOf(m_sTMXFileName) + source;
+        // Relative to the file that writes it: an external tileset in another
+        // folder names its image from there, as map editors write it.
+        std::string path;
+        if (!resolveWrittenPath(folderOf(m_vParseStack.empty() ? m_sTMXFileName : m_vParseStack.back()), source,
+                                "image source", path)) {
+            return;
         }
+        // Only a tileset's own image: an image layer's must not replace it.
+        if (tileset && m_nTilesetDepth > 0) tileset->m_sSourceImage = path;
     } else if (elementName == "data") {
         const std::string& encoding = valueForKey("encoding", attrs);
         const std::string& compression = valueForKey("compression", attrs);
@@ -288,6 +311,7 @@ void MMTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
         m_vXmlGids.clear();
         // Text left over from a layer that did not decode must not run into this one.
         m_sCurrentString.clear();
+        m_bUnreadableData = false;
         if (encoding == "base64") {
             m_nLayerAttribs |= TMXLayerAttribBase64;
             m_bStoringCharacters = true;
@@ -296,8 +320,11 @@ void MMTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
             } else if (compression == "zlib") {
                 m_nLayerAttribs |= TMXLayerAttribZlib;
             } else if (!compression.empty()) {
-                MMLog("MMTMXMapInfo: %s: unsupported compression \"%s\"", m_sTMXFileName.c_str(),
-                      compression.c_str());
+                // Still-compressed bytes are no tile ids: the layer gets none.
+                MMLog("MMTMXMapInfo: %s: unsupported compression \"%s\": the layer gets no tiles",
+                      m_sTMXFileName.c_str(), compression.c_str());
+                m_bUnreadableData = true;
+                m_bStoringCharacters = false;
             }
         } else if (!encoding.empty()) {
             MMLog("MMTMXMapInfo: %s: unsupported encoding \"%s\"", m_sTMXFileName.c_str(), encoding.c_str());
@@ -403,7 +430,10 @@ void MMTMXMapInfo::endElement(void* ctx, const char* name)
 
     if (elementName == "data") {
         m_bInData = false;
-        if (m_nLayerAttribs & TMXLayerAttribBase64) {
+        if (m_bUnreadableData) {
+            m_bUnreadableData = false;
+            m_sCurrentString.clear();
+        } else if (m_nLayerAttribs & TMXLayerAttribBase64) {
             m_bStoringCharacters = false;
             MMTMXLayerInfo* layer = static_cast<MMTMXLayerInfo*>(m_pLayers->lastObject());
             unsigned char* buffer = nullptr;
@@ -445,6 +475,8 @@ void MMTMXMapInfo::endElement(void* ctx, const char* name)
             m_vXmlGids.clear();
             takeLayerTiles(bytes.data(), bytes.size());
         }
+    } else if (elementName == "tileset") {
+        if (m_nTilesetDepth > 0) --m_nTilesetDepth;
     } else if (elementName == "map" || elementName == "layer" || elementName == "objectgroup" ||
                elementName == "object") {
         m_nParentElement = TMXPropertyNone;

@@ -88,6 +88,10 @@ protected:
     void parseExternalTileset(const std::string& source, uint32_t firstGid);
     // Logs why the map is refused; the parse then reports failure.
     void refuse(const char* why, const std::string& what);
+    // `written` (a path in a tile file) joined to `folder`; refuses the map
+    // when it is absolute or leaves the resource tree.
+    bool resolveWrittenPath(const std::string& folder, const std::string& written, const char* what,
+                            std::string& out);
 
     int m_nOrientation;
     MMSize m_tMapSize;
@@ -113,6 +117,10 @@ protected:
     std::vector<std::string> m_vParseStack;
     bool m_bRefused;
     bool m_bSawMap;
+    // The layer's data is in a form the engine does not read.
+    bool m_bUnreadableData;
+    // Tileset elements open, also across an external tileset file.
+    int m_nTilesetDepth;
 };
 
 }  // namespace marmot

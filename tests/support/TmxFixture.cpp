@@ -80,7 +80,9 @@ std::string tmxDocument(const TmxMap& map)
             o << "  </properties>\n";
         }
         if (!l.rawBase64Text.empty()) {
-            o << "  <data encoding=\"base64\">" << l.rawBase64Text << "</data>\n </layer>\n";
+            o << "  <data encoding=\"base64\"";
+            if (!l.rawCompression.empty()) o << " compression=\"" << l.rawCompression << "\"";
+            o << ">" << l.rawBase64Text << "</data>\n </layer>\n";
             continue;
         }
         switch (l.encoding) {

@@ -42,6 +42,8 @@ struct TmxLayer {
     std::vector<std::pair<std::string, std::string>> properties;
     // Non-empty: written as the text of a base64 data element in place of the GIDs.
     std::string rawBase64Text;
+    // With rawBase64Text: the data element's compression attribute, when not empty.
+    std::string rawCompression;
 };
 
 struct TmxMap {

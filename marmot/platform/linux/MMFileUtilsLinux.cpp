@@ -148,6 +148,11 @@ std::string MMFileUtilsLinux::getFullPathForDirectoryAndFilename(const std::stri
     return stat(path.c_str(), &st) == 0 ? path : std::string();
 }
 
+std::string MMFileUtilsLinux::fullPathOfSearchRoot(const std::string& root)
+{
+    return !root.empty() && root[0] == '/' ? root : bundlePath() + "/" + root;
+}
+
 MMDictionary* MMFileUtilsLinux::createCCDictionaryWithContentsOfFile(const std::string& filename)
 {
     std::string fullPath = fullPathForFilename(filename.c_str(), true);

@@ -21,6 +21,7 @@ public:
     MMDictionary* createCCDictionaryWithContentsOfFile(const std::string& filename) override;
     bool writeToFile(MMDictionary* dict, const std::string& fullPath) override;
     MMArray* createCCArrayWithContentsOfFile(const std::string& filename) override;
+    std::string fullPathOfSearchRoot(const std::string& root) override;
 
     // The resource folder, without a trailing "/".
     static std::string bundlePath();

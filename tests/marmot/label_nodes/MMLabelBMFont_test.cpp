@@ -6,6 +6,7 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/textures/MMTexture2D.h"
 #include "tests/support/FntFixture.h"
+#include "tests/support/ImageWriter.h"
 
 using namespace marmot;
 
@@ -234,5 +235,42 @@ TEST_F(LabelBMFont, MalformedLinesAreDroppedWithoutHarm)
     // A label over such a font shows nothing and has no size.
     fixture->writeResource("fonts/empty.fnt", "info face=\"x\"\n");
     MMLabelBMFont* label = MMLabelBMFont::create("AB", "fonts/empty.fnt");
-    if (label) EXPECT_FLOAT_EQ(label->getContentSize().width, 0);
+    if (label) {
+        EXPECT_FLOAT_EQ(label->getContentSize().width, 0);
+    }
+}
+
+// Page names: quoted or (as some tools write them) bare, relative to the font
+// file, and never outside the resource tree; a page that can't be had says why.
+TEST_F(LabelBMFont, PageNamesAreCheckedAndTheirFailuresLogged)
+{
+    const std::string whole = test::FntFixture::simple().fntText("x");
+    const std::string glyphs = whole.substr(whole.find("\nchars ") + 1);
+    fixture->writeResource("img/shared.png", test::encodePng(test::FntFixture::simple().pageRGBA(), 64, 64, true));
+    struct Case {
+        const char* page;  // the page line's file part
+        const char* font;
+        bool loads;
+        const char* log;
+    } cases[] = {
+        {"file=\"../img/shared.png\"", "fonts/up.fnt", true, ""},
+        {"file=../img/shared.png", "fonts/bare.fnt", true, ""},
+        {"file=../img/shared.png\r", "fonts/crlf.fnt", true, ""},
+        {"file=\"../../shared.png\"", "fonts/above.fnt", false, "refused: it leaves the resource tree"},
+        {"file=/etc/shared.png", "fonts/absolute.fnt", false, "refused: absolute paths are not allowed"},
+        {"file=\"nothere.png\"", "fonts/lost.fnt", false, "page image fonts/nothere.png of font fonts/lost.fnt could not be loaded"},
+        {"", "fonts/nopage.fnt", false, "font fonts/nopage.fnt names no page image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        fixture->writeResource(c.font, std::string("common lineHeight=16 base=12\npage id=0 ") + c.page + "\n" + glyphs);
+        ::testing::internal::CaptureStdout();
+        MMLabelBMFont* label = MMLabelBMFont::create("AB", c.font);
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(label != nullptr, c.loads);
+        EXPECT_NE(log.find(c.log), std::string::npos) << log;
+        if (label) {
+            EXPECT_GT(label->getContentSize().width, 0);
+        }
+    }
 }

@@ -155,10 +155,13 @@ TEST_F(ParticleSystemTest, RefusedAndBrokenFiles)
         bool hasTexture;   // ... with a texture
         const char* log;   // expected in the log
     } cases[] = {
-        {"absolute", "/etc/hostname", "", {}, true, false, "refused"},
-        {"absolute to a real file", secretAbs.c_str(), "", {}, true, false, "refused"},
-        {"dot-dot", "../secret.png", "", {}, true, false, "refused"},
-        {"dot-dot inside", "a/../../secret.png", "", {}, true, false, "refused"},
+        {"absolute", "/etc/hostname", "", {}, true, false, "absolute paths are not allowed"},
+        {"absolute to a real file", secretAbs.c_str(), "", {}, true, false, "absolute paths are not allowed"},
+        // The file's folder replaces the name's: these stay in the tree.
+        {"dot-dot", "../secret.png", "", {}, true, true, ""},
+        {"dot-dot inside", "a/../../secret.png", "", {}, true, true, ""},
+        {"above the tree", "..", "", {}, true, false, "leaves the resource tree"},
+        {"above the tree from a folder", "x/..", "", {}, true, false, "leaves the resource tree"},
         {"names itself", "case.plist", "", {}, true, false, "names the particle file itself"},
         {"refused name, embedded image", "/tmp/x.png", white, {}, true, true, "refused"},
         {"emitter type 2", nullptr, "", {{"emitterType", "2"}}, false, false, "emitterType 2"},

@@ -227,3 +227,39 @@ TEST_F(FilesTest, TypeIdFollowsTheSharedRule)
     for (const char* p = "N6marmot11MMFileUtilsE"; *p; ++p) h = h * 16777619u ^ static_cast<uint32_t>(toupper(*p));
     EXPECT_EQ(static_cast<uint32_t>(files()->getClassTypeInfo()), h);
 }
+
+// Paths written inside resource files stay inside the tree that holds the file.
+TEST_F(FilesTest, WrittenPathsStayInsideTheResourceTree)
+{
+    useGameSearchPaths();
+    const std::string res = fixture.root() + "/res/";
+    const std::string docs = files()->getWritablePath();
+    const std::string outside = fixture.root() + "/elsewhere/";
+    struct Case {
+        std::string path;
+        std::string owner;
+        std::string folded;  // "-": refused
+    } cases[] = {
+        {"maps/../sets/a.tsx", "", "sets/a.tsx"},
+        {"maps/./a.png", "", "maps/a.png"},
+        {"maps/../../a.png", "", "-"},
+        {"..", "", "-"},
+        {res + "maps/../sets/a.tsx", res + "maps/m.tmx", res + "sets/a.tsx"},
+        {res + "maps/../../a.png", res + "maps/m.tmx", "-"},
+        {res + "res_zh/../a.png", res + "res_zh/m.tmx", res + "a.png"},  // the widest root holds it
+        {docs + "maps/../a.png", docs + "maps/m.tmx", docs + "a.png"},
+        {docs + "../a.png", docs + "m.tmx", "-"},
+        {res + "a.png", docs + "m.tmx", "-"},  // another root's tree
+        {outside + "a/../a/b.png", outside + "a/m.tmx", outside + "a/b.png"},  // no root: its own folder
+        {outside + "a/../b.png", outside + "a/m.tmx", "-"},
+        {outside + "../b.png", outside + "m.tmx", "-"},
+    };
+    for (const Case& c : cases) {
+        std::string folded;
+        const bool inside = files()->foldInsideResourceTree(c.path, c.owner, folded);
+        EXPECT_EQ(inside, c.folded != "-") << c.path;
+        if (inside) {
+            EXPECT_EQ(folded, c.folded) << c.path;
+        }
+    }
+}

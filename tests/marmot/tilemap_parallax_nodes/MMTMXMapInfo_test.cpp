@@ -263,10 +263,16 @@ TEST_F(TMXParserTest, RefusedMaps)
         TmxMap map;
         const char* log;
     } cases[] = {
-        {"absolute tileset source", mapWith(external("/etc/tiles.tsx"), full), "not allowed in tileset source"},
-        {"dot-dot tileset source", mapWith(external("../sets/ok.tsx"), full), "not allowed in tileset source"},
-        {"dot-dot image source", mapWith(withImage("../tiles.png"), full), "not allowed in image source"},
-        {"absolute image source", mapWith(withImage("/tmp/tiles.png"), full), "not allowed in image source"},
+        {"absolute tileset source", mapWith(external("/etc/tiles.tsx"), full), "absolute paths are not allowed in tileset source"},
+        {"tileset source above the tree", mapWith(external("../sets/ok.tsx"), full), "tileset source leaves the resource tree"},
+        {"image source above the tree", mapWith(withImage("sets/../../tiles.png"), full), "image source leaves the resource tree"},
+        {"absolute image source", mapWith(withImage("/tmp/tiles.png"), full), "absolute paths are not allowed in image source"},
+        {"staggered", [&] {
+             TmxMap m = mapWith(TmxTileset(), full);
+             m.orientation = "staggered";
+             return m;
+         }(),
+         "the engine does not lay out the orientation \"staggered\""},
         {"map names itself", mapWith(external("case.tmx"), full), "names a file that is being read"},
         {"tileset names itself", mapWith(external("self.tsx"), full), "names a file that is being read"},
         {"tilesets name each other", mapWith(external("loop_a.tsx"), full), "names a file that is being read"},
@@ -305,3 +311,59 @@ TEST_F(TMXParserTest, RefusedMaps)
 }
 
 }  // namespace
+
+// Paths in a map and its tilesets may climb with ".." while they stay inside
+// the resource tree; an external tileset names its image from its own folder.
+TEST_F(TMXParserTest, PathsStayInsideTheResourceTree)
+{
+    fixture.writeResource("sets/tiles.png", tilesetPng());
+    TmxTileset shared;
+    shared.image = "tiles.png";
+    fixture.writeResource("sets/shared.tsx", tilesetDocument(shared));
+    TmxTileset ref;
+    ref.externalSource = "../sets/shared.tsx";
+    TmxTileset inline_;
+    inline_.firstGid = 5;
+    inline_.image = "./../sets/tiles.png";
+    TmxMap m;
+    m.tilesets = {ref, inline_};
+    TmxLayer l;
+    l.gids.assign(16, 1);
+    m.layers.push_back(l);
+    // An image layer's image is not the last tileset's.
+    m.extra = "<imagelayer name=\"sky\"><image source=\"../sets/sky.png\"/></imagelayer>";
+    fixture.writeResource("maps/level.tmx", tmxDocument(m));
+
+    MMTMXMapInfo* info = MMTMXMapInfo::formatWithTMXFile("maps/level.tmx");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getTilesets()->count(), 2u);
+    for (unsigned int i = 0; i < 2; ++i) {
+        MMTMXTilesetInfo* ts = static_cast<MMTMXTilesetInfo*>(info->getTilesets()->objectAtIndex(i));
+        EXPECT_EQ(ts->m_sSourceImage, fixture.resourcePath("sets/tiles.png")) << i;
+    }
+    EXPECT_NE(MMTMXTiledMap::create("maps/level.tmx"), nullptr);
+
+    // The same tileset file naming its image above the tree is refused.
+    shared.image = "../../tiles.png";
+    fixture.writeResource("sets/shared.tsx", tilesetDocument(shared));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(MMTMXMapInfo::formatWithTMXFile("maps/level.tmx"), nullptr);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("image source leaves the resource tree \"../../tiles.png\""), std::string::npos) << log;
+}
+
+// Data compressed in a way the engine does not read gives the layer no tiles,
+// however long it is, and says so.
+TEST_F(TMXParserTest, UnreadableCompressionGivesNoTiles)
+{
+    TmxMap m = smallMap(TmxEncoding::Base64, sampleGids());
+    m.layers[0].rawBase64Text = base64(gidBytes(std::vector<uint32_t>(16, 1)));
+    m.layers[0].rawCompression = "zstd";
+    fixture.writeResource("zstd.tmx", tmxDocument(m));
+    ::testing::internal::CaptureStdout();
+    MMTMXMapInfo* info = MMTMXMapInfo::formatWithTMXFile("zstd.tmx");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(layer(info, 0)->m_pTiles, nullptr);
+    EXPECT_NE(log.find("unsupported compression \"zstd\""), std::string::npos) << log;
+}
