@@ -8,6 +8,7 @@
 #include <libxml/tree.h>
 
 #include "marmot/platform/MMCommon.h"
+#include "marmot/support/mmUtils.h"
 
 namespace {
 
@@ -142,13 +143,13 @@ bool CLibxml2::parse_xml_file(_XML_INFO& info)
     _XML_INFO result;
     result.version = clip(firstAttributeValue(root), 15);
     xmlNodePtr block = search_node_ptr("Config_Data_block", "none", root);
-    result.update = std::atoi(firstAttributeValue(block).c_str());
-    result.scanSpeed = std::atoi(contentOf(search_node_ptr("ScanSpeed", "none", block)).c_str());
+    result.update = marmot::mmTextToInt(firstAttributeValue(block).c_str());
+    result.scanSpeed = marmot::mmTextToInt(contentOf(search_node_ptr("ScanSpeed", "none", block)).c_str());
     xmlNodePtr device = search_node_ptr("DeviceType", "none", block);
-    result.deviceType = std::atoi(firstAttributeValue(device).c_str());
-    result.itemCount = std::atoi(contentOf(search_node_ptr("Item_Counts", "none", device)).c_str());
+    result.deviceType = marmot::mmTextToInt(firstAttributeValue(device).c_str());
+    result.itemCount = marmot::mmTextToInt(contentOf(search_node_ptr("Item_Counts", "none", device)).c_str());
     xmlNodePtr list = search_node_ptr("Item_list", "none", device);
-    result.itemListValue = std::atoi(contentOf(list).c_str());
+    result.itemListValue = marmot::mmTextToInt(contentOf(list).c_str());
     result.items = info.items;
     theSameNodeSearch(result, list);
     info = std::move(result);

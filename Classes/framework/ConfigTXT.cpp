@@ -5,6 +5,7 @@
 
 #include "Classes/framework/DefineConfig.h"
 #include "Classes/framework/ResourceData.h"
+#include "marmot/support/mmUtils.h"
 
 namespace {
 
@@ -95,12 +96,12 @@ std::string ConfigTXT::readString(std::string key)
 
 int ConfigTXT::readInt(std::string key)
 {
-    return std::atoi(GetProfileString(key).c_str());
+    return marmot::mmTextToInt(GetProfileString(key).c_str());
 }
 
 bool ConfigTXT::readBool(std::string key)
 {
-    return std::atoi(GetProfileString(key).c_str()) > 0;
+    return marmot::mmTextToInt(GetProfileString(key).c_str()) > 0;
 }
 
 marmot::mmColor3B ConfigTXT::readColor(std::string key)
@@ -113,11 +114,11 @@ marmot::mmColor3B ConfigTXT::readColor(std::string key)
     size_t last = value.rfind(',');
     int r, g, b;
     if (first == std::string::npos) {
-        r = g = b = std::atoi(value.c_str());
+        r = g = b = marmot::mmTextToInt(value.c_str());
     } else {
-        r = std::atoi(value.substr(0, first).c_str());
-        g = std::atoi(value.c_str() + first + 1);
-        b = std::atoi(value.c_str() + last + 1);
+        r = marmot::mmTextToInt(value.substr(0, first).c_str());
+        g = marmot::mmTextToInt(value.c_str() + first + 1);
+        b = marmot::mmTextToInt(value.c_str() + last + 1);
     }
     return marmot::mmColor3B{static_cast<uint8_t>(r & 0xff), static_cast<uint8_t>(g & 0xff), static_cast<uint8_t>(b & 0xff)};
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstdint>
 
+#include "marmot/support/mmUtils.h"
+
 void Maths::int2bytes(int value, unsigned char* out)
 {
     const auto bits = static_cast<uint32_t>(value);
@@ -41,5 +43,5 @@ std::string itostr(long value)
 
 int strtoi(const std::string& text)
 {
-    return std::atoi(text.c_str());
+    return marmot::mmTextToInt(text.c_str());
 }

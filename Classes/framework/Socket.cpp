@@ -6,6 +6,7 @@
 #include "Classes/framework/SocketSession.h"
 #include "Classes/framework/TCPClientSocket.h"
 
+#include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMFileUtils.h"
 
 #include <chrono>
@@ -175,6 +176,10 @@ void Socket::retire()
 bool Socket::login()
 {
     if (!m_serverChosen) chooseServer();
+    if (m_port < 1 || m_port > 65535) {
+        marmot::MMLog("Socket: no connection to %s: port %d is outside 1-65535", m_host.c_str(), m_port);
+        return false;
+    }
     s_stateIsIPV6 = isIPV4IP(m_host) ? false : isIPV6IP(m_host);
 
     std::shared_ptr<TCPClientSocket> connection;

@@ -25,6 +25,7 @@
 #include "marmot/cocoa/MMString.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/support/MMNotificationCenter.h"
+#include "marmot/support/mmUtils.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 
 using marmot::extension::MMHttpClient;
@@ -316,7 +317,7 @@ void GameInfo::setAppIdClient(const std::string& text)
     std::vector<std::string> pieces;
     ConfigTXT::GetSplit(text, ",", pieces);
     for (const std::string& piece : pieces) {
-        const int code = std::atoi(piece.c_str());
+        const int code = marmot::mmTextToInt(piece.c_str());
         if (code == 98) {
             ShowBindAndDownload = true;
         } else if (code == 99) {

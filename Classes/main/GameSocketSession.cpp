@@ -11,6 +11,7 @@
 #include "Classes/main/SessionUi.h"
 
 #include "marmot/cocoa/MMDictionary.h"
+#include "marmot/platform/MMCommon.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 
 GameSocketSession& GameSocketSession::shared()
@@ -58,6 +59,12 @@ void GameSocketSession::chooseServer(std::string& host, int& port)
             host = config->getServerIP();
             port = strtoi(config->getServerPort());
             info->ServerId = config->getServerId();
+            if (port < 1 || port > 65535) {
+                // Cut to 16 bits it would name another server's port.
+                marmot::MMLog("Socket: server %s refused: port \"%s\" is outside 1-65535", key.c_str(),
+                              config->getServerPort().c_str());
+                port = 0;
+            }
             return;
         }
     }

@@ -47,6 +47,7 @@
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
+#include "marmot/support/mmUtils.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -380,7 +381,7 @@ MMObject* MMBAnimationManager::actionForCallbackChannel(MMBSequenceProperty* cha
         MMArray* keyVal = dynamic_cast<MMArray*>(keyframe->getValue());
         if (!keyVal || keyVal->count() < 2) continue;
         std::string selectorName = static_cast<MMString*>(keyVal->objectAtIndex(0))->getCString();
-        const int selectorTarget = std::atoi(static_cast<MMString*>(keyVal->objectAtIndex(1))->getCString());
+        const int selectorTarget = mmTextToInt(static_cast<MMString*>(keyVal->objectAtIndex(1))->getCString());
 
         if (jsControlled) {
             MMString* key = MMString::createWithFormat("%d:%s", selectorTarget, selectorName.c_str());

@@ -7,6 +7,7 @@
 
 #include "marmot/cocoa/MMDataVisitor.h"
 #include "marmot/platform/MMFileUtils.h"
+#include "marmot/support/mmUtils.h"
 
 namespace marmot {
 
@@ -54,13 +55,13 @@ bool MMString::initWithFormat(const char* format, ...)
 int MMString::intValue() const
 {
     if (length() == 0) return 0;
-    return atoi(m_sString.c_str());
+    return mmTextToInt(m_sString.c_str());
 }
 
 unsigned int MMString::uintValue() const
 {
     if (length() == 0) return 0;
-    return (unsigned int)atoi(m_sString.c_str());
+    return static_cast<unsigned int>(mmTextToInt(m_sString.c_str()));
 }
 
 float MMString::floatValue() const

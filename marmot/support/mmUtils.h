@@ -6,4 +6,9 @@ namespace marmot {
 // Smallest power of two at least x (x from 1 to 2^32); 0 gives 0.
 unsigned long mmNextPOT(unsigned long x);
 
+// The leading decimal integer of a text, read as the C library's atoi reads it
+// (blanks, a sign, digits), but saturating at the ends of the int range instead
+// of overflowing; 0 for null or when there is no number.
+int mmTextToInt(const char* text);
+
 }  // namespace marmot

@@ -13,6 +13,7 @@
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/support/base64.h"
+#include "marmot/support/mmUtils.h"
 #include "marmot/support/zip_support/ZipUtils.h"
 #include "marmot/tilemap_parallax_nodes/MMTMXLayerInfo.h"
 #include "marmot/tilemap_parallax_nodes/MMTMXObjectGroup.h"
@@ -33,7 +34,7 @@ const std::string& valueForKey(const char* key, const AttributeMap* dict)
 }
 
 double realValue(const std::string& s) { return std::atof(s.c_str()); }
-int intValue(const std::string& s) { return std::atoi(s.c_str()); }
+int intValue(const std::string& s) { return mmTextToInt(s.c_str()); }
 
 // Truncation that cannot overflow: values out of the int range become 0.
 int truncToInt(double v)

@@ -9,6 +9,7 @@
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/platform/linux/MMFileUtilsLinux.h"
+#include "marmot/support/mmUtils.h"
 #include "marmot/support/user_default/MMUserDefaultStore.h"
 
 namespace marmot {
@@ -209,9 +210,9 @@ int MMUserDefault::getIntegerForKey(const char* pKey, int defaultValue)
     if (!pKey) return defaultValue;
     std::string text;
     if (migrateLegacyEntry(pKey, text, [pKey](const std::string& t) {
-            MMUserDefaultStore::shared().setInteger(pKey, std::atoi(t.c_str()));
+            MMUserDefaultStore::shared().setInteger(pKey, mmTextToInt(t.c_str()));
         })) {
-        return std::atoi(text.c_str());
+        return mmTextToInt(text.c_str());
     }
     int64_t value = defaultValue;
     MMUserDefaultStore::shared().getInteger(pKey, value);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 TEST(Maths, ByteOrderAndTexts)
 {
     unsigned char bytes[4];
@@ -23,4 +25,9 @@ TEST(Maths, ByteOrderAndTexts)
     EXPECT_EQ(strtoi("17abc"), 17);
     EXPECT_EQ(strtoi("abc"), 0);
     EXPECT_EQ(strtoi(""), 0);
+    // Past the int range the value saturates.
+    EXPECT_EQ(strtoi(" +2147483647"), INT_MAX);
+    EXPECT_EQ(strtoi("2147483648"), INT_MAX);
+    EXPECT_EQ(strtoi("99999999999999999999999"), INT_MAX);
+    EXPECT_EQ(strtoi("-2147483649x"), INT_MIN);
 }

@@ -553,6 +553,19 @@ TEST(Session, ChosenServerComesFromTheServerList)
     Socket fallback(GameSocketSession::shared());
     fallback.chooseServer();
     EXPECT_EQ(fallback.port(), 1);
+
+    // A port outside 1-65535 is refused, not cut to 16 bits: no connection.
+    marmot::MMUserDefault::sharedUserDefault()->setStringForKey("s1", "2");
+    for (const std::string& port : {std::to_string(h.server.port() + 65536), std::string("0"), std::string("-1"),
+                                   std::string("99999999999")}) {
+        entry->setServerPort(port);
+        Socket refused;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(refused.login()) << port;
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("server 2 refused: port \"" + port + "\" is outside 1-65535"), std::string::npos) << log;
+        EXPECT_FALSE(refused.hasConnection()) << port;
+    }
     Singleton<ServerManager>::release();
 }
 

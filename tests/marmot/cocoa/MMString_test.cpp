@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstdio>
 #include <string>
 
@@ -41,6 +43,8 @@ TEST_F(StringTest, ConversionsFollowTheCLibrary)
         {"", false, 0, 0.f},      {"0", false, 0, 0.f},   {"false", false, 0, 0.f}, {"False", true, 0, 0.f},
         {"no", true, 0, 0.f},     {"1", true, 1, 1.f},    {"12abc", true, 12, 12.f}, {"abc", true, 0, 0.f},
         {"1.5", true, 1, 1.5f},   {" -3", true, -3, -3.f},
+        // Integers past the int range saturate instead of overflowing.
+        {"4294967296", true, INT_MAX, 4294967296.f}, {"-8589934592", true, INT_MIN, -8589934592.f},
     };
     for (const Case& c : cases) {
         MMString s(c.text);
