@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -43,6 +44,8 @@ std::atomic<bool> need_quit{false};
 std::atomic<int> s_connectTimeout{30};
 std::atomic<int> s_readTimeout{60};
 std::atomic<bool> s_verifyPeer{true};
+const size_t kDefaultMaxResponseSize = 64u << 20;
+std::atomic<size_t> s_maxResponseSize{kDefaultMaxResponseSize};
 
 // Transfers sent and not yet in the response queue (for waitForTransfers).
 std::mutex& s_idleMutex = *new std::mutex;
@@ -51,11 +54,24 @@ int s_transfersPending = 0;
 
 char s_errorBuffer[CURL_ERROR_SIZE];
 
+// Where a transfer's bytes go, and how many it may bring.
+struct Sink {
+    std::vector<char>* bytes;
+    size_t limit;
+    bool overflowed;
+};
+
 size_t writeData(void* ptr, size_t size, size_t nmemb, void* stream)
 {
-    std::vector<char>* recv = static_cast<std::vector<char>*>(stream);
+    Sink* sink = static_cast<Sink*>(stream);
     size_t sizes = size * nmemb;
-    recv->insert(recv->end(), static_cast<char*>(ptr), static_cast<char*>(ptr) + sizes);
+    // A server that keeps sending must not grow the buffer without bound:
+    // taking less than offered ends the transfer with an error.
+    if (sizes > sink->limit - sink->bytes->size()) {
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->bytes->insert(sink->bytes->end(), static_cast<char*>(ptr), static_cast<char*>(ptr) + sizes);
     return sizes;
 }
 
@@ -91,7 +107,7 @@ public:
         return curl_easy_setopt(m_curl, option, data) == CURLE_OK;
     }
 
-    bool init(MMHttpRequest* request, std::vector<char>* body, std::vector<char>* header)
+    bool init(MMHttpRequest* request, Sink* body, Sink* header)
     {
         if (!m_curl) {
             return false;
@@ -108,6 +124,8 @@ public:
         setOption(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         setOption(CURLOPT_NOPROGRESS, 0L);
         setOption(CURLOPT_XFERINFOFUNCTION, progressCheck);
+        // A body announced as larger than the cap is refused before it comes.
+        setOption(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body->limit));
 
         std::vector<std::string> headers = request->getHeaders();
         if (!headers.empty()) {
@@ -128,7 +146,8 @@ public:
     // Success only for a completed transfer whose status is exactly 200.
     bool perform(long* responseCode)
     {
-        if (curl_easy_perform(m_curl) != CURLE_OK) {
+        m_lastResult = curl_easy_perform(m_curl);
+        if (m_lastResult != CURLE_OK) {
             return false;
         }
         if (curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, responseCode) != CURLE_OK) {
@@ -138,15 +157,21 @@ public:
         return *responseCode == 200;
     }
 
+    CURLcode lastResult() const { return m_lastResult; }
+
 private:
     CURL* m_curl;
     curl_slist* m_headers;
+    CURLcode m_lastResult = CURLE_OK;
 };
 
 bool processTask(MMHttpRequest* request, MMHttpResponse* response, long* responseCode)
 {
+    const size_t limit = s_maxResponseSize.load();
+    Sink body = {response->getResponseData(), limit, false};
+    Sink header = {response->getResponseHeader(), limit, false};
     CURLRaii curl;
-    if (!curl.init(request, response->getResponseData(), response->getResponseHeader())) {
+    if (!curl.init(request, &body, &header)) {
         return false;
     }
     bool ok = true;
@@ -170,7 +195,13 @@ bool processTask(MMHttpRequest* request, MMHttpResponse* response, long* respons
     default:
         return false;
     }
-    return ok && curl.perform(responseCode);
+    if (!ok) return false;
+    const bool performed = curl.perform(responseCode);
+    if (body.overflowed || header.overflowed || curl.lastResult() == CURLE_FILESIZE_EXCEEDED) {
+        std::snprintf(s_errorBuffer, sizeof(s_errorBuffer), "response larger than %zu bytes", limit);
+        return false;
+    }
+    return performed;
 }
 
 void networkThread()
@@ -262,6 +293,7 @@ MMHttpClient::MMHttpClient() : m_scheduler(nullptr)
     (void)curlReady;
     s_connectTimeout = 30;
     s_readTimeout = 60;
+    s_maxResponseSize = kDefaultMaxResponseSize;
     m_scheduler = s_schedulerForInstance ? s_schedulerForInstance : MMDirector::sharedDirector()->getScheduler();
     m_scheduler->scheduleSelector(schedule_selector(MMHttpClient::dispatchResponseCallbacks), this, 0, false);
     m_scheduler->pauseTarget(this);
@@ -394,6 +426,16 @@ int MMHttpClient::getTimeoutForRead()
 void MMHttpClient::setSslVerification(bool verify)
 {
     s_verifyPeer = verify;
+}
+
+void MMHttpClient::setMaxResponseSize(size_t bytes)
+{
+    s_maxResponseSize = bytes;
+}
+
+size_t MMHttpClient::getMaxResponseSize()
+{
+    return s_maxResponseSize.load();
 }
 
 bool MMHttpClient::getSslVerification()

@@ -3,6 +3,8 @@
 // order; the responses reach their callbacks on the main thread, at most one
 // per frame, through the scheduler.
 
+#include <cstddef>
+
 #include "marmot/cocoa/MMObject.h"
 
 namespace marmot {
@@ -34,6 +36,11 @@ public:
     // them off only for a test server with a self-made certificate.
     void setSslVerification(bool verify);
     bool getSslVerification();
+
+    // The most bytes a response's body (and, apart, its header) may bring;
+    // 64 MiB by default. A larger response fails its request with an error.
+    void setMaxResponseSize(size_t bytes);
+    size_t getMaxResponseSize();
 
     void dispatchResponseCallbacks(float delta);
 

@@ -229,7 +229,7 @@ void StandInHttpServer::handleConnection(int fd)
         }
     }
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonFor(reply.status) + "\r\n";
-    out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    if (!reply.unannounced) out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
     out += "Connection: close\r\n";
     for (const std::string& line : reply.headers) {
         out += line + "\r\n";

@@ -28,6 +28,8 @@ struct StandInHttpReply {
     std::vector<std::string> headers;  // extra lines such as "Location: /x"
     // When set, the reply waits until releaseHeldReplies() or stop().
     bool hold = false;
+    // When set, no Content-Length: the body runs until the connection closes.
+    bool unannounced = false;
 };
 
 class StandInHttpServer {

@@ -66,6 +66,11 @@ StandInHttpReply route(const StandInHttpRequest& request)
     if (request.path == "/slow") {
         return StandInHttpReply{200, "late", {}, true};
     }
+    if (request.path == "/big" || request.path == "/big-unannounced") {
+        StandInHttpReply reply{200, std::string(5000, 'x'), {}, false};
+        reply.unannounced = request.path == "/big-unannounced";
+        return reply;
+    }
     if (request.path == "/echo") {
         return StandInHttpReply{200, request.method + " " + request.body, {}, false};
     }
@@ -306,4 +311,29 @@ TEST_F(MMHttpClientTest, ReadTimeOutEndsASlowAnswer)
     EXPECT_FALSE(receiver->deliveries[0].succeeded);
     EXPECT_EQ(receiver->deliveries[0].code, -1);
     EXPECT_FALSE(receiver->deliveries[0].error.empty());
+}
+
+TEST_F(MMHttpClientTest, ResponsesLargerThanTheCapFail)
+{
+    MMHttpClient* client = MMHttpClient::getInstance();
+    EXPECT_EQ(client->getMaxResponseSize(), 64u << 20);
+    client->setMaxResponseSize(5000);
+    sendAndRelease(makeRequest(MMHttpRequest::kHttpGet, "/big", "at the cap"));
+    transfersDone();
+    client->setMaxResponseSize(4999);
+    // Announced by its length, or only found out while it arrives.
+    sendAndRelease(makeRequest(MMHttpRequest::kHttpGet, "/big", "announced"));
+    sendAndRelease(makeRequest(MMHttpRequest::kHttpGet, "/big-unannounced", "unannounced"));
+    transfersDone();
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_EQ(receiver->deliveries.size(), 3u);
+    EXPECT_TRUE(receiver->deliveries[0].succeeded);
+    EXPECT_EQ(receiver->deliveries[0].body.size(), 5000u);
+    for (size_t i = 1; i < 3; ++i) {
+        const Delivery& d = receiver->deliveries[i];
+        EXPECT_FALSE(d.succeeded) << d.tag;
+        EXPECT_EQ(d.code, -1) << d.tag;
+        EXPECT_EQ(d.error, "response larger than 4999 bytes") << d.tag;
+        EXPECT_LE(d.body.size(), 4999u) << d.tag;
+    }
 }
