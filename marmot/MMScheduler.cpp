@@ -120,17 +120,23 @@ MMTimer::MMTimer()
 MMTimer* MMTimer::timerWithTarget(MMObject* pTarget, SEL_SCHEDULE pfnSelector)
 {
     MMTimer* timer = new MMTimer();
-    timer->initWithTarget(pTarget, pfnSelector, 0, kMMRepeatForever, 0);
-    timer->autorelease();
-    return timer;
+    if (timer->initWithTarget(pTarget, pfnSelector, 0, kMMRepeatForever, 0)) {
+        timer->autorelease();
+        return timer;
+    }
+    delete timer;
+    return nullptr;
 }
 
 MMTimer* MMTimer::timerWithTarget(MMObject* pTarget, SEL_SCHEDULE pfnSelector, float fSeconds)
 {
     MMTimer* timer = new MMTimer();
-    timer->initWithTarget(pTarget, pfnSelector, fSeconds, kMMRepeatForever, 0);
-    timer->autorelease();
-    return timer;
+    if (timer->initWithTarget(pTarget, pfnSelector, fSeconds, kMMRepeatForever, 0)) {
+        timer->autorelease();
+        return timer;
+    }
+    delete timer;
+    return nullptr;
 }
 
 bool MMTimer::initWithTarget(MMObject* pTarget, SEL_SCHEDULE pfnSelector)

@@ -16,9 +16,12 @@ MMActionInterval::MMActionInterval()
 MMActionInterval* MMActionInterval::create(float d)
 {
     MMActionInterval* pRet = new MMActionInterval();
-    pRet->initWithDuration(d);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithDuration(d)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 bool MMActionInterval::initWithDuration(float d)

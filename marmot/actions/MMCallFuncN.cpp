@@ -5,9 +5,12 @@ namespace marmot {
 MMCallFuncN* MMCallFuncN::create(MMObject* pSelectorTarget, SEL_CallFuncN selector)
 {
     MMCallFuncN* pRet = new MMCallFuncN();
-    pRet->initWithTarget(pSelectorTarget, selector);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithTarget(pSelectorTarget, selector)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 bool MMCallFuncN::initWithTarget(MMObject* pSelectorTarget, SEL_CallFuncN selector)

@@ -5,9 +5,12 @@ namespace marmot {
 MMCallFuncND* MMCallFuncND::create(MMObject* pSelectorTarget, SEL_CallFuncND selector, void* d)
 {
     MMCallFuncND* pRet = new MMCallFuncND();
-    pRet->initWithTarget(pSelectorTarget, selector, d);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithTarget(pSelectorTarget, selector, d)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 bool MMCallFuncND::initWithTarget(MMObject* pSelectorTarget, SEL_CallFuncND selector, void* d)

@@ -5,9 +5,12 @@ namespace marmot {
 MMDelayTime* MMDelayTime::create(float d)
 {
     MMDelayTime* pRet = new MMDelayTime();
-    pRet->initWithDuration(d);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithDuration(d)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 MMObject* MMDelayTime::copyWithZone(MMZone* pZone)

@@ -9,9 +9,12 @@ namespace marmot {
 MMFadeIn* MMFadeIn::create(float d)
 {
     MMFadeIn* pRet = new MMFadeIn();
-    pRet->initWithDuration(d);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithDuration(d)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 MMObject* MMFadeIn::copyWithZone(MMZone* pZone)

@@ -9,9 +9,12 @@ namespace marmot {
 MMFadeOut* MMFadeOut::create(float d)
 {
     MMFadeOut* pRet = new MMFadeOut();
-    pRet->initWithDuration(d);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithDuration(d)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 MMObject* MMFadeOut::copyWithZone(MMZone* pZone)

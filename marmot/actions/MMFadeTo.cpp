@@ -14,9 +14,12 @@ MMFadeTo::MMFadeTo()
 MMFadeTo* MMFadeTo::create(float duration, uint8_t opacity)
 {
     MMFadeTo* pRet = new MMFadeTo();
-    pRet->initWithDuration(duration, opacity);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithDuration(duration, opacity)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 bool MMFadeTo::initWithDuration(float duration, uint8_t opacity)

@@ -7,9 +7,12 @@ namespace marmot {
 MMMoveBy* MMMoveBy::create(float duration, const MMPoint& deltaPosition)
 {
     MMMoveBy* pRet = new MMMoveBy();
-    pRet->initWithDuration(duration, deltaPosition);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithDuration(duration, deltaPosition)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 bool MMMoveBy::initWithDuration(float duration, const MMPoint& deltaPosition)

@@ -7,9 +7,12 @@ namespace marmot {
 MMMoveTo* MMMoveTo::create(float duration, const MMPoint& position)
 {
     MMMoveTo* pRet = new MMMoveTo();
-    pRet->initWithDuration(duration, position);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithDuration(duration, position)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 bool MMMoveTo::initWithDuration(float duration, const MMPoint& position)

@@ -17,9 +17,12 @@ MMRepeatForever::~MMRepeatForever()
 MMRepeatForever* MMRepeatForever::create(MMActionInterval* pAction)
 {
     MMRepeatForever* pRet = new MMRepeatForever();
-    pRet->initWithAction(pAction);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithAction(pAction)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 bool MMRepeatForever::initWithAction(MMActionInterval* pAction)

@@ -17,9 +17,12 @@ MMRotateBy* MMRotateBy::create(float fDuration, float fDeltaAngle)
 MMRotateBy* MMRotateBy::create(float fDuration, float fDeltaAngleX, float fDeltaAngleY)
 {
     MMRotateBy* pRet = new MMRotateBy();
-    pRet->initWithDuration(fDuration, fDeltaAngleX, fDeltaAngleY);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithDuration(fDuration, fDeltaAngleX, fDeltaAngleY)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 bool MMRotateBy::initWithDuration(float fDuration, float fDeltaAngleX, float fDeltaAngleY)

@@ -29,9 +29,12 @@ MMRotateTo::MMRotateTo()
 MMRotateTo* MMRotateTo::create(float fDuration, float fDeltaAngle)
 {
     MMRotateTo* pRet = new MMRotateTo();
-    pRet->initWithDuration(fDuration, fDeltaAngle);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithDuration(fDuration, fDeltaAngle)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 bool MMRotateTo::initWithDuration(float fDuration, float fDeltaAngle)

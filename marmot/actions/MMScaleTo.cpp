@@ -18,9 +18,12 @@ MMScaleTo* MMScaleTo::create(float duration, float s)
 MMScaleTo* MMScaleTo::create(float duration, float sx, float sy)
 {
     MMScaleTo* pRet = new MMScaleTo();
-    pRet->initWithDuration(duration, sx, sy);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithDuration(duration, sx, sy)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 bool MMScaleTo::initWithDuration(float duration, float sx, float sy)

@@ -22,9 +22,12 @@ MMSequence::~MMSequence()
 MMSequence* MMSequence::createWithTwoActions(MMFiniteTimeAction* pActionOne, MMFiniteTimeAction* pActionTwo)
 {
     MMSequence* pRet = new MMSequence();
-    pRet->initWithTwoActions(pActionOne, pActionTwo);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithTwoActions(pActionOne, pActionTwo)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 MMSequence* MMSequence::create(MMFiniteTimeAction* pAction1, ...)

@@ -15,9 +15,12 @@ MMSkewTo::MMSkewTo()
 MMSkewTo* MMSkewTo::create(float t, float sx, float sy)
 {
     MMSkewTo* pRet = new MMSkewTo();
-    pRet->initWithDuration(t, sx, sy);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithDuration(t, sx, sy)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 bool MMSkewTo::initWithDuration(float t, float sx, float sy)

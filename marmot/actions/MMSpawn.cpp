@@ -23,9 +23,12 @@ MMSpawn::~MMSpawn()
 MMSpawn* MMSpawn::createWithTwoActions(MMFiniteTimeAction* pAction1, MMFiniteTimeAction* pAction2)
 {
     MMSpawn* pRet = new MMSpawn();
-    pRet->initWithTwoActions(pAction1, pAction2);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithTwoActions(pAction1, pAction2)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 MMSpawn* MMSpawn::create(MMFiniteTimeAction* pAction1, ...)

@@ -21,9 +21,12 @@ MMTintTo::MMTintTo()
 MMTintTo* MMTintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
 {
     MMTintTo* pRet = new MMTintTo();
-    pRet->initWithDuration(duration, red, green, blue);
-    pRet->autorelease();
-    return pRet;
+    if (pRet->initWithDuration(duration, red, green, blue)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
 }
 
 bool MMTintTo::initWithDuration(float duration, uint8_t red, uint8_t green, uint8_t blue)

@@ -26,9 +26,12 @@ MMMenuItem* MMMenuItem::create()
 MMMenuItem* MMMenuItem::create(MMObject* rec, SEL_MenuHandler selector)
 {
     MMMenuItem* item = new MMMenuItem();
-    item->initWithTarget(rec, selector);
-    item->autorelease();
-    return item;
+    if (item->initWithTarget(rec, selector)) {
+        item->autorelease();
+        return item;
+    }
+    delete item;
+    return nullptr;
 }
 
 bool MMMenuItem::init()

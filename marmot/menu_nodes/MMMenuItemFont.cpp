@@ -33,9 +33,12 @@ MMMenuItemFont* MMMenuItemFont::create(const char* value)
 MMMenuItemFont* MMMenuItemFont::create(const char* value, MMObject* target, SEL_MenuHandler selector)
 {
     MMMenuItemFont* item = new MMMenuItemFont();
-    item->initWithString(value, target, selector);
-    item->autorelease();
-    return item;
+    if (item->initWithString(value, target, selector)) {
+        item->autorelease();
+        return item;
+    }
+    delete item;
+    return nullptr;
 }
 
 bool MMMenuItemFont::initWithString(const char* value, MMObject* target, SEL_MenuHandler selector)

@@ -16,9 +16,12 @@ MMMenuItemLabel::MMMenuItemLabel()
 MMMenuItemLabel* MMMenuItemLabel::create(MMNode* label, MMObject* target, SEL_MenuHandler selector)
 {
     MMMenuItemLabel* item = new MMMenuItemLabel();
-    item->initWithLabel(label, target, selector);
-    item->autorelease();
-    return item;
+    if (item->initWithLabel(label, target, selector)) {
+        item->autorelease();
+        return item;
+    }
+    delete item;
+    return nullptr;
 }
 
 MMMenuItemLabel* MMMenuItemLabel::create(MMNode* label)

@@ -24,9 +24,12 @@ MMMenuItemSprite* MMMenuItemSprite::create(MMNode* normalSprite, MMNode* selecte
                                            MMObject* target, SEL_MenuHandler selector)
 {
     MMMenuItemSprite* item = new MMMenuItemSprite();
-    item->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, target, selector);
-    item->autorelease();
-    return item;
+    if (item->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, target, selector)) {
+        item->autorelease();
+        return item;
+    }
+    delete item;
+    return nullptr;
 }
 
 bool MMMenuItemSprite::initWithNormalSprite(MMNode* normalSprite, MMNode* selectedSprite, MMNode* disabledSprite,

@@ -27,9 +27,12 @@ MMAnimate::~MMAnimate()
 MMAnimate* MMAnimate::create(MMAnimation* pAnimation)
 {
     MMAnimate* animate = new MMAnimate();
-    animate->initWithAnimation(pAnimation);
-    animate->autorelease();
-    return animate;
+    if (animate->initWithAnimation(pAnimation)) {
+        animate->autorelease();
+        return animate;
+    }
+    delete animate;
+    return nullptr;
 }
 
 bool MMAnimate::initWithAnimation(MMAnimation* pAnimation)

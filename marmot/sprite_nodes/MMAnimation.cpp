@@ -27,17 +27,23 @@ MMAnimation::~MMAnimation()
 MMAnimation* MMAnimation::create()
 {
     MMAnimation* animation = new MMAnimation();
-    animation->init();
-    animation->autorelease();
-    return animation;
+    if (animation->init()) {
+        animation->autorelease();
+        return animation;
+    }
+    delete animation;
+    return nullptr;
 }
 
 MMAnimation* MMAnimation::create(MMArray* arrayOfAnimationFrames, float delayPerUnit, unsigned int loops)
 {
     MMAnimation* animation = new MMAnimation();
-    animation->initWithAnimationFrames(arrayOfAnimationFrames, delayPerUnit, loops);
-    animation->autorelease();
-    return animation;
+    if (animation->initWithAnimationFrames(arrayOfAnimationFrames, delayPerUnit, loops)) {
+        animation->autorelease();
+        return animation;
+    }
+    delete animation;
+    return nullptr;
 }
 
 bool MMAnimation::init()

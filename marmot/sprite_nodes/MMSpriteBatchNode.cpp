@@ -32,9 +32,12 @@ MMSpriteBatchNode::~MMSpriteBatchNode()
 MMSpriteBatchNode* MMSpriteBatchNode::createWithTexture(MMTexture2D* tex, unsigned int capacity)
 {
     MMSpriteBatchNode* batch = new MMSpriteBatchNode();
-    batch->initWithTexture(tex, capacity);
-    batch->autorelease();
-    return batch;
+    if (batch->initWithTexture(tex, capacity)) {
+        batch->autorelease();
+        return batch;
+    }
+    delete batch;
+    return nullptr;
 }
 
 MMSpriteBatchNode* MMSpriteBatchNode::create(const char* fileImage, unsigned int capacity)
@@ -55,7 +58,10 @@ bool MMSpriteBatchNode::initWithTexture(MMTexture2D* tex, unsigned int capacity)
 
     MM_SAFE_RELEASE(m_pobTextureAtlas);
     m_pobTextureAtlas = new MMTextureAtlas();
-    m_pobTextureAtlas->initWithTexture(tex, capacity);
+    if (!m_pobTextureAtlas->initWithTexture(tex, capacity)) {
+        MMLog("MMSpriteBatchNode: no room for %u quads", capacity);
+        return false;
+    }
     MMTexture2D* atlasTexture = m_pobTextureAtlas->getTexture();
     if (!atlasTexture || !atlasTexture->hasPremultipliedAlpha()) {
         m_blendFunc.src = GL_SRC_ALPHA;

@@ -34,18 +34,24 @@ MMSpriteFrame::~MMSpriteFrame()
 MMSpriteFrame* MMSpriteFrame::createWithTexture(MMTexture2D* pobTexture, const MMRect& rect)
 {
     MMSpriteFrame* frame = new MMSpriteFrame();
-    frame->initWithTexture(pobTexture, rect);
-    frame->autorelease();
-    return frame;
+    if (frame->initWithTexture(pobTexture, rect)) {
+        frame->autorelease();
+        return frame;
+    }
+    delete frame;
+    return nullptr;
 }
 
 MMSpriteFrame* MMSpriteFrame::createWithTexture(MMTexture2D* pobTexture, const MMRect& rectInPixels, bool rotated,
                                                 const MMPoint& offsetInPixels, const MMSize& originalSizeInPixels)
 {
     MMSpriteFrame* frame = new MMSpriteFrame();
-    frame->initWithTexture(pobTexture, rectInPixels, rotated, offsetInPixels, originalSizeInPixels);
-    frame->autorelease();
-    return frame;
+    if (frame->initWithTexture(pobTexture, rectInPixels, rotated, offsetInPixels, originalSizeInPixels)) {
+        frame->autorelease();
+        return frame;
+    }
+    delete frame;
+    return nullptr;
 }
 
 bool MMSpriteFrame::initWithTexture(MMTexture2D* pobTexture, const MMRect& rect)

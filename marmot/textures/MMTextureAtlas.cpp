@@ -78,7 +78,7 @@ bool MMTextureAtlas::initWithTexture(MMTexture2D* texture, unsigned int capacity
     if (m_pTexture) m_pTexture->retain();
 
     m_pQuads = static_cast<mmV3F_C4B_T2F_Quad*>(std::malloc(m_uCapacity * sizeof(mmV3F_C4B_T2F_Quad)));
-    m_pIndices = static_cast<unsigned short*>(std::malloc(m_uCapacity * 6 * sizeof(unsigned short)));
+    m_pIndices = static_cast<unsigned short*>(std::malloc(sizeof(unsigned short) * 6 * m_uCapacity));
     if (m_uCapacity > 0 && !(m_pQuads && m_pIndices)) {
         std::free(m_pQuads);
         std::free(m_pIndices);
@@ -89,7 +89,7 @@ bool MMTextureAtlas::initWithTexture(MMTexture2D* texture, unsigned int capacity
         return false;
     }
     if (m_pQuads) std::memset(m_pQuads, 0, m_uCapacity * sizeof(mmV3F_C4B_T2F_Quad));
-    if (m_pIndices) std::memset(m_pIndices, 0, m_uCapacity * 6 * sizeof(unsigned short));
+    if (m_pIndices) std::memset(m_pIndices, 0, sizeof(unsigned short) * 6 * m_uCapacity);
     setupIndices();
     setupVBO();
     m_bDirty = true;

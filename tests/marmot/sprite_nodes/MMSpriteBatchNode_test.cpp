@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include "sprite_test_support.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
@@ -7,6 +9,7 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteBatchNode.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
+#include "marmot/textures/MMTexture2D.h"
 #include "marmot/textures/MMTextureAtlas.h"
 #include "tools/resourcekit/SpriteSheetPacker.h"
 
@@ -248,4 +251,28 @@ TEST_F(BatchRender, HiddenBatchedSpriteCollapsesWithItsDescendants)
     batch->draw();
     parent->setPositionY(12);
     EXPECT_TRUE(parent->isDirty());
+}
+
+// A batch whose quads can't be had is no batch: the creator says so with null.
+TEST_F(BatchRender, CreateGivesNothingWhenTheQuadsCannotBeHad)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs the address space this test takes away";
+#endif
+    // Bound the address space, so the ~400 GB the quads need fail to come
+    // whatever the system's overcommit policy.
+    rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    rlimit bounded = old;
+    bounded.rlim_cur = 64ull << 30;
+    if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < bounded.rlim_cur) bounded.rlim_cur = old.rlim_cur;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &bounded), 0);
+    MMTexture2D* texture = new MMTexture2D();
+    ::testing::internal::CaptureStdout();
+    MMSpriteBatchNode* batch = MMSpriteBatchNode::createWithTexture(texture, 0xFFFFFFFFu);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    setrlimit(RLIMIT_AS, &old);
+    texture->release();
+    EXPECT_EQ(batch, nullptr);
+    EXPECT_NE(log.find("no room for 4294967295 quads"), std::string::npos) << log;
 }
