@@ -18,6 +18,7 @@
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/support/mmUtils.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ void UIHelper::setNameAndGrade(marmot::MMLabelTTF* nameLabel, marmot::MMLabelTTF
 {
     if (nameLabel) nameLabel->setString(name.c_str());
     if (!gradeLabel) return;
-    const bool visible = std::atoi(grade.c_str()) != 0;
+    const bool visible = marmot::mmTextToInt(grade.c_str()) != 0;
     gradeLabel->setVisible(visible);
     if (!visible) return;
     gradeLabel->setString(("+" + grade).c_str());

@@ -11,6 +11,7 @@
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/support/mmUtils.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const int kBorderTag = 5478;
 
 int qualityOf(const std::string& quality)
 {
-    return std::atoi(quality.c_str());
+    return marmot::mmTextToInt(quality.c_str());
 }
 
 std::string frameName(int number, const char* suffix)

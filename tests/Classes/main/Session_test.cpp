@@ -559,7 +559,7 @@ TEST(Session, ChosenServerComesFromTheServerList)
     for (const std::string& port : {std::to_string(h.server.port() + 65536), std::string("0"), std::string("-1"),
                                    std::string("99999999999")}) {
         entry->setServerPort(port);
-        Socket refused;
+        Socket refused(GameSocketSession::shared());
         testing::internal::CaptureStdout();
         EXPECT_FALSE(refused.login()) << port;
         const std::string log = testing::internal::GetCapturedStdout();
