@@ -81,6 +81,7 @@ MMDirector::MMDirector()
     , m_fSecondsPerFrame(0.0f)
     , m_pRunningScene(nullptr)
     , m_pNextScene(nullptr)
+    , m_pOverlayNode(nullptr)
     , m_bSendCleanupToScene(false)
     , m_pobScenesStack(nullptr)
     , m_pLastUpdate(nullptr)
@@ -134,6 +135,7 @@ MMDirector::~MMDirector()
     MM_SAFE_RELEASE(m_pSPFLabel);
     MM_SAFE_RELEASE(m_pDrawsLabel);
     MM_SAFE_RELEASE(m_pRunningScene);
+    MM_SAFE_RELEASE(m_pOverlayNode);
     MM_SAFE_RELEASE(m_pobScenesStack);
     MM_SAFE_RELEASE(m_pScheduler);
     MM_SAFE_RELEASE(m_pActionManager);
@@ -212,6 +214,9 @@ void MMDirector::drawScene()
 
     if (m_pRunningScene)
         m_pRunningScene->visit();
+
+    if (m_pOverlayNode)
+        m_pOverlayNode->visit();
 
     if (m_bDisplayStats)
         showStats();
@@ -456,6 +461,7 @@ void MMDirector::purgeDirector()
     m_pScheduler->unscheduleAll();
     m_pTouchDispatcher->removeAllDelegates();
 
+    setOverlayNode(nullptr);
     if (m_pRunningScene) {
         m_pRunningScene->onExitTransitionDidStart();
         m_pRunningScene->onExit();
@@ -491,6 +497,24 @@ void MMDirector::purgeDirector()
     m_pobOpenGLView = nullptr;
 
     release();
+}
+
+void MMDirector::setOverlayNode(MMNode* pNode)
+{
+    if (pNode == m_pOverlayNode)
+        return;
+    if (m_pOverlayNode) {
+        m_pOverlayNode->onExitTransitionDidStart();
+        m_pOverlayNode->onExit();
+        m_pOverlayNode->cleanup();
+        m_pOverlayNode->release();
+    }
+    m_pOverlayNode = pNode;
+    if (m_pOverlayNode) {
+        m_pOverlayNode->retain();
+        m_pOverlayNode->onEnter();
+        m_pOverlayNode->onEnterTransitionDidFinish();
+    }
 }
 
 void MMDirector::setNextScene()

@@ -99,6 +99,12 @@ public:
 
     // The one scene; it enters at the next drawn frame.
     void runWithScene(MMScene* pScene);
+
+    // A node drawn above whatever scene runs (sheets that belong to no scene,
+    // such as the account service's pages). Retained; it enters at once and
+    // leaves when replaced, cleared (null) or when the director ends.
+    void setOverlayNode(MMNode* pNode);
+    MMNode* getOverlayNode() const { return m_pOverlayNode; }
     // Tears the director down at the next tick.
     void end();
     void pause();
@@ -164,6 +170,7 @@ protected:
 
     MMScene* m_pRunningScene;
     MMScene* m_pNextScene;
+    MMNode* m_pOverlayNode;
     bool m_bSendCleanupToScene;
     MMArray* m_pobScenesStack;
     struct mm_timeval* m_pLastUpdate;

@@ -10,7 +10,7 @@ PACKAGES=(
   libpng-dev libjpeg-dev libwebp-dev libtiff-dev zlib1g-dev libminizip-dev
   libcurl4-openssl-dev libssl-dev
   libprotobuf-dev protobuf-compiler
-  libjsoncpp-dev rapidjson-dev libtinyxml2-dev libxml2-dev
+  libjsoncpp-dev rapidjson-dev libtinyxml2-dev libxml2-dev libicu-dev
   libopenal-dev libsndfile1-dev
   xvfb
 )

@@ -1,5 +1,6 @@
 #include "extensions/network/MMHttpClient.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -113,8 +114,14 @@ public:
             return false;
         }
         if (!setOption(CURLOPT_ERRORBUFFER, s_errorBuffer)) return false;
-        if (!setOption(CURLOPT_TIMEOUT, static_cast<long>(s_readTimeout.load()))) return false;
-        if (!setOption(CURLOPT_CONNECTTIMEOUT, static_cast<long>(s_connectTimeout.load()))) return false;
+        long readTimeout = s_readTimeout.load();
+        long connectTimeout = s_connectTimeout.load();
+        if (request->getTimeout() > 0) {
+            readTimeout = request->getTimeout();
+            connectTimeout = std::min(connectTimeout, readTimeout);
+        }
+        if (!setOption(CURLOPT_TIMEOUT, readTimeout)) return false;
+        if (!setOption(CURLOPT_CONNECTTIMEOUT, connectTimeout)) return false;
         const bool verify = s_verifyPeer.load();
         setOption(CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L);
         setOption(CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);

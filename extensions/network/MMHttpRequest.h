@@ -46,6 +46,11 @@ public:
     void* getUserData() const { return _pUserData; }
 
     void setHeaders(std::vector<std::string> headers) { _headers = std::move(headers); }
+
+    // Time limit of this request's whole transfer in seconds (connection
+    // included); 0 keeps the client's time-outs.
+    void setTimeout(int seconds) { _timeout = seconds > 0 ? seconds : 0; }
+    int getTimeout() const { return _timeout; }
     std::vector<std::string> getHeaders() const { return _headers; }
 
     // The target is retained until the request is destroyed.
@@ -72,6 +77,7 @@ private:
     SEL_CallFuncND _pOldSelector;
     void* _pUserData;
     std::vector<std::string> _headers;
+    int _timeout = 0;
 };
 
 }  // namespace extension

@@ -118,9 +118,10 @@ std::string MMPlistWriter::toXML(const MMPlistValue& root)
     return out;
 }
 
-bool MMPlistWriter::writeFile(const MMPlistValue& root, const std::string& path, std::string* error)
+bool MMPlistWriter::writeFile(const MMPlistValue& root, const std::string& path, std::string* error,
+                              unsigned int mode)
 {
-    return MMFileUtilsLinux::writeFileAtomically(path, toXML(root), error);
+    return MMFileUtilsLinux::writeFileAtomically(path, toXML(root), error, mode);
 }
 
 } // namespace marmot

@@ -13,8 +13,10 @@ public:
 
     // Writes the XML form to the path through a temporary file that is synced
     // and renamed over the target, so a crash leaves either the old or the new
-    // file. False (with the reason) when any step fails.
-    static bool writeFile(const MMPlistValue& root, const std::string& path, std::string* error = nullptr);
+    // file. False (with the reason) when any step fails. `mode` is the new
+    // file's permission bits (before the umask).
+    static bool writeFile(const MMPlistValue& root, const std::string& path, std::string* error = nullptr,
+                          unsigned int mode = 0644);
 };
 
 } // namespace marmot

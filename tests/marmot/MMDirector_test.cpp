@@ -299,3 +299,30 @@ TEST_F(DirectorTest, EdgeDecorationFillsTheBarsAboveAndBelow)
         EXPECT_EQ(h.pixel(x, 1200), black) << x;
     }
 }
+
+TEST_F(DirectorTest, OverlayIsDrawnAboveEveryRunningSceneAndLeavesWhenCleared)
+{
+    HeadlessHarness h(64, 64, 64, 64);
+    ASSERT_TRUE(h.ok());
+    MMDirector* director = h.director();
+    director->runWithScene(RecordingScene::create());
+    h.frame(1 / 60.0);
+    g_events.clear();
+
+    RecordingScene* overlay = RecordingScene::create();
+    director->setOverlayNode(overlay);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"enter", "enterFinished"}));
+    g_events.clear();
+    h.frame(1 / 60.0);
+    // The running scene first, the overlay on top of it.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"visit", "visit"}));
+
+    EXPECT_EQ(director->getOverlayNode(), overlay);
+
+    g_events.clear();
+    director->setOverlayNode(nullptr);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"exitStarted", "exit", "cleanup"}));
+    g_events.clear();
+    h.frame(1 / 60.0);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"visit"}));
+}

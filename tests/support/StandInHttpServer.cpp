@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 
@@ -235,8 +236,18 @@ void StandInHttpServer::handleConnection(int fd)
         out += line + "\r\n";
     }
     out += "\r\n";
-    out += reply.body;
+    if (reply.blocks <= 1 || reply.body.size() < 2) {
+        sendAll(fd, out + reply.body);
+        return;
+    }
     sendAll(fd, out);
+    const size_t blocks = std::min(static_cast<size_t>(reply.blocks), reply.body.size());
+    const size_t step = (reply.body.size() + blocks - 1) / blocks;
+    for (size_t at = 0; at < reply.body.size(); at += step) {
+        // A pause (on the server's own thread) keeps the writes apart on the wire.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        sendAll(fd, reply.body.substr(at, step));
+    }
 }
 
 }  // namespace test

@@ -30,6 +30,9 @@ struct StandInHttpReply {
     bool hold = false;
     // When set, no Content-Length: the body runs until the connection closes.
     bool unannounced = false;
+    // More than 1: the body goes out in that many separate writes, a short
+    // pause between them, so the client receives it in several blocks.
+    int blocks = 1;
 };
 
 class StandInHttpServer {

@@ -202,7 +202,8 @@ bool MMFileUtilsLinux::writeToFile(MMDictionary* dict, const std::string& fullPa
     return true;
 }
 
-bool MMFileUtilsLinux::writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
+bool MMFileUtilsLinux::writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error,
+                                           unsigned int mode)
 {
     auto failWith = [&](const std::string& what) {
         if (error) *error = what + " " + path + ": " + std::strerror(errno);
@@ -213,8 +214,10 @@ bool MMFileUtilsLinux::writeFileAtomically(const std::string& path, const std::s
         return failWith("empty path");
     }
     const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return failWith("cannot create");
+    // A temporary file left by an earlier crash keeps its old bits otherwise.
+    ::fchmod(fd, static_cast<mode_t>(mode));
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

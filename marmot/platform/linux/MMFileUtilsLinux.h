@@ -32,8 +32,10 @@ public:
 
     // Writes bytes through a temporary file beside the target that is synced
     // and renamed over it, so a crash leaves either the old or the new file.
-    // False (with the reason in *error) when any step fails.
-    static bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+    // False (with the reason in *error) when any step fails. `mode` is the
+    // new file's permission bits (before the umask).
+    static bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr,
+                                    unsigned int mode = 0644);
 };
 
 } // namespace marmot

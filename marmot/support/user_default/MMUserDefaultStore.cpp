@@ -138,6 +138,21 @@ void MMUserDefaultStore::setString(const std::string& key, const std::string& va
     m_dirty = true;
 }
 
+bool MMUserDefaultStore::getValue(const std::string& key, MMPlistValue& value)
+{
+    const MMPlistValue* v = find(key);
+    if (!v) return false;
+    value = *v;
+    return true;
+}
+
+void MMUserDefaultStore::setValue(const std::string& key, MMPlistValue value)
+{
+    load();
+    m_values->set(key, std::move(value));
+    m_dirty = true;
+}
+
 void MMUserDefaultStore::remove(const std::string& key)
 {
     load();
@@ -149,7 +164,7 @@ bool MMUserDefaultStore::synchronize()
     load();
     if (!m_dirty) return true;
     std::string error;
-    if (!MMPlistWriter::writeFile(*m_values, filePath(), &error)) {
+    if (!MMPlistWriter::writeFile(*m_values, filePath(), &error, 0600)) {
         MMLog("MMUserDefault: settings not saved: %s", error.c_str());
         return false;
     }

@@ -2,7 +2,8 @@
 // The persistent key-value store under the user defaults on Linux: one XML
 // property list ("UserDefaults.plist") in the writable folder, loaded on first
 // use and written by flush() through a synced temporary file and a rename, so a
-// crash after a flush keeps every flushed value.
+// crash after a flush keeps every flushed value. The file is readable by its
+// owner only: the account client keeps passwords in it.
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,9 @@ public:
     void setBool(const std::string& key, bool value);
     void setInteger(const std::string& key, int64_t value);
     void setString(const std::string& key, const std::string& value);
+    // Any stored value (lists and dictionaries too); false when absent.
+    bool getValue(const std::string& key, MMPlistValue& value);
+    void setValue(const std::string& key, MMPlistValue value);
     void remove(const std::string& key);
 
     // Writes pending changes; false (logged) when the file could not be written.

@@ -337,3 +337,18 @@ TEST_F(MMHttpClientTest, ResponsesLargerThanTheCapFail)
         EXPECT_LE(d.body.size(), 4999u) << d.tag;
     }
 }
+
+TEST_F(MMHttpClientTest, ARequestsOwnTimeOutWinsOverTheClients)
+{
+    MMHttpClient::getInstance()->setTimeoutForRead(60);
+    MMHttpRequest* request = makeRequest(MMHttpRequest::kHttpGet, "/slow", "own limit");
+    request->setTimeout(1);
+    EXPECT_EQ(request->getTimeout(), 1);
+    sendAndRelease(request);
+    transfersDone();
+    server.releaseHeldReplies();
+    frame();
+    ASSERT_EQ(receiver->deliveries.size(), 1u);
+    EXPECT_FALSE(receiver->deliveries[0].succeeded);
+    EXPECT_EQ(receiver->deliveries[0].code, -1);
+}

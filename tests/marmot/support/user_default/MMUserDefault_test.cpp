@@ -8,6 +8,7 @@
 #include "marmot/platform/linux/MMFileUtilsLinux.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 #include "marmot/support/user_default/MMUserDefaultStore.h"
+#include "marmot/support/MMPlistValue.h"
 
 using namespace marmot;
 
@@ -128,4 +129,34 @@ TEST_F(UserDefaultTest, BrokenFilesAreReportedNotFatal)
     std::filesystem::remove_all(fixture.root() + "/data/Documents");
     test::writeFile(fixture.root() + "/data/Documents", "a file where the folder should be");
     EXPECT_FALSE(defaults()->flush());
+}
+
+TEST_F(UserDefaultTest, ListsAndDictionariesShareTheOwnerOnlyFile)
+{
+    MMUserDefaultStore& store = MMUserDefaultStore::shared();
+    MMPlistValue accounts = MMPlistValue::makeArray();
+    MMPlistValue entry = MMPlistValue::makeArray();
+    entry.array.push_back(MMPlistValue::makeString("alice"));
+    entry.array.push_back(MMPlistValue::makeString("pw1"));
+    accounts.array.push_back(entry);
+    store.setValue("accounts", accounts);
+    MMPlistValue role = MMPlistValue::makeDictionary();
+    role.set("roleId", MMPlistValue::makeString("42"));
+    store.setValue("role", role);
+    defaults()->setIntegerForKey("style", 1);
+    ASSERT_TRUE(store.synchronize());
+
+    crash();
+    MMPlistValue read;
+    ASSERT_TRUE(MMUserDefaultStore::shared().getValue("accounts", read));
+    ASSERT_EQ(read.type, MMPlistValue::Type::Array);
+    ASSERT_EQ(read.array.size(), 1u);
+    EXPECT_EQ(read.array[0].array[1].text, "pw1");
+    ASSERT_TRUE(MMUserDefaultStore::shared().getValue("role", read));
+    EXPECT_EQ(read.find("roleId")->text, "42");
+    EXPECT_EQ(defaults()->getIntegerForKey("style"), 1);
+    EXPECT_FALSE(MMUserDefaultStore::shared().getValue("absent", read));
+
+    auto perms = std::filesystem::status(fixture.writablePath("UserDefaults.plist")).permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

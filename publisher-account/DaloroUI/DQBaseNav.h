@@ -1,0 +1,51 @@
+#pragma once
+// The navigation controller that wraps the login controller and the web
+// pages: a stack of pages, a bar with white items, and the back gesture.
+
+#include <vector>
+
+#include "publisher-account/DaloroUI/DQBaseVC.h"
+
+class DQBaseNav : public DQBaseVC {
+public:
+    // Retains the root page.
+    explicit DQBaseNav(DQBaseVC* root);
+    ~DQBaseNav() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    // Bar item titles and the bar's tint become white.
+    void initView();
+
+    void pushViewController(DQBaseVC* page, bool animated);
+    void popViewControllerAnimated(bool animated);
+    const std::vector<DQBaseVC*>& viewControllers() const { return m_pages; }
+    DQBaseVC* topViewController() const { return m_pages.empty() ? nullptr : m_pages.back(); }
+
+    bool isNavigationBarHidden() const { return m_barHidden; }
+    void setNavigationBarHidden(bool hidden) { m_barHidden = hidden; }
+    bool barItemsWhite() const { return m_barItemsWhite; }
+
+    // Lets a pan anywhere on the page drive going back (once per process).
+    void overrideGesture();
+    bool isPanBackEnabled() const;
+    // Whether the back gesture may start: not on the only page, not while a
+    // push or pop runs.
+    bool gestureRecognizerShouldBegin() const;
+    bool isTransitioning() const { return m_transitioning; }
+
+    void endEditing() override;
+    DQViewNode* createView() override;
+
+    // How long an animated push or pop runs.
+    static constexpr float kTransitionSeconds = 0.35f;
+
+private:
+    void startTransition(bool animated);
+
+    std::vector<DQBaseVC*> m_pages;
+    bool m_barHidden = false;
+    bool m_barItemsWhite = false;
+    bool m_transitioning = false;
+};

@@ -1,0 +1,258 @@
+#include "publisher-account/DaloroUI/DQOverlayNode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "marmot/MMDirector.h"
+#include "marmot/draw_nodes/MMDrawNode.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/touch_dispatcher/MMTouch.h"
+#include "marmot/touch_dispatcher/MMTouchDispatcher.h"
+#include "publisher-account/DaloroUI/DQBaseVC.h"
+#include "publisher-account/DaloroUI/DQBoxNode.h"
+
+using namespace marmot;
+
+namespace {
+
+const int kMessageZOrder = 1000;
+// A touch that moved further than this is a drag, not a tap.
+const float kTapSlopPoints = 10;
+
+const float kToastDelay = 0.3f;
+const float kToastFade = 3.0f;
+
+// A thick line as a filled quad.
+void stroke(MMDrawNode* draw, const MMPoint& from, const MMPoint& to, float width, const mmColor4F& color)
+{
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 0) return;
+    const float nx = -dy / length * width / 2;
+    const float ny = dx / length * width / 2;
+    MMPoint quad[4] = {MMPoint(from.x + nx, from.y + ny), MMPoint(from.x - nx, from.y - ny),
+                       MMPoint(to.x - nx, to.y - ny), MMPoint(to.x + nx, to.y + ny)};
+    draw->drawPolygon(quad, 4, color, 0, mmc4f(0, 0, 0, 0));
+}
+
+// A toast or HUD box that fades by its own clock.
+class MessageNode : public DQBoxNode {
+public:
+    static MessageNode* create(const DQOverlayMessage& message, bool removeWhenDone)
+    {
+        auto* node = new MessageNode();
+        if (!node->build(message, removeWhenDone)) {
+            delete node;
+            return nullptr;
+        }
+        node->autorelease();
+        return node;
+    }
+
+    void onEnter() override
+    {
+        DQBoxNode::onEnter();
+        scheduleUpdate();
+    }
+
+    void update(float dt) override
+    {
+        m_age += dt;
+        float alpha = 1;
+        if (m_kind == DQOverlayMessage::kToast && m_age > kToastDelay) {
+            alpha = std::max(0.0f, 1 - (m_age - kToastDelay) / kToastFade);
+        }
+        applyAlpha(alpha);
+        if (m_removeWhenDone && m_age >= m_seconds) removeFromParentAndCleanup(true);
+    }
+
+private:
+    bool build(const DQOverlayMessage& message, bool removeWhenDone)
+    {
+        m_kind = message.kind;
+        m_seconds = message.kind == DQOverlayMessage::kToast ? kToastDelay + kToastFade : message.seconds;
+        m_removeWhenDone = removeWhenDone;
+        const bool toast = m_kind == DQOverlayMessage::kToast;
+        m_fill = toast ? mmc4f(0, 0, 0, 1) : mmc4f(0.1f, 0.1f, 0.1f, 0.9f);
+        if (!initBox(MMSize(1, 1), m_fill)) return false;
+        m_label = makeLabel(message.text, toast ? 16 : 15, mmc3(255, 255, 255), toast);
+        if (!m_label) return false;
+        m_label->setAnchorPoint(MMPoint(0, 0));
+        content()->addChild(m_label);
+        const MMSize text = m_label->getContentSize();
+        const MMSize screen = MMDirector::sharedDirector()->getWinSize();
+        if (toast) {
+            setLayerCornerRadius(pt(5));
+            const MMSize box(text.width + pt(40), text.height + pt(20));
+            setContentSize(box);
+            m_label->setPosition(MMPoint(pt(20), pt(10)));
+            // Centred across, two thirds of the free height down.
+            const float top = (screen.height - box.height) / 3 * 2;
+            setPosition(MMPoint((screen.width - box.width) / 2, screen.height - top - box.height));
+        } else {
+            setLayerCornerRadius(pt(9.9f));
+            const float side = std::max(pt(100), std::max(text.width + pt(24), text.height + pt(70)));
+            setContentSize(MMSize(side, side));
+            m_label->setPosition(MMPoint((side - text.width) / 2, pt(14)));
+            m_indicator = MMDrawNode::create();
+            const MMPoint c(side / 2, side / 2 + pt(16));
+            const float r = pt(14);
+            const mmColor4F white = mmc4f(1, 1, 1, 1);
+            if (m_kind == DQOverlayMessage::kSuccess) {
+                stroke(m_indicator, MMPoint(c.x - r, c.y), MMPoint(c.x - r * 0.3f, c.y - r * 0.7f), pt(3), white);
+                stroke(m_indicator, MMPoint(c.x - r * 0.3f, c.y - r * 0.7f), MMPoint(c.x + r, c.y + r * 0.8f), pt(3),
+                       white);
+            } else {
+                stroke(m_indicator, MMPoint(c.x - r * 0.8f, c.y - r * 0.8f), MMPoint(c.x + r * 0.8f, c.y + r * 0.8f),
+                       pt(3), white);
+                stroke(m_indicator, MMPoint(c.x - r * 0.8f, c.y + r * 0.8f), MMPoint(c.x + r * 0.8f, c.y - r * 0.8f),
+                       pt(3), white);
+            }
+            content()->addChild(m_indicator);
+            setPosition(MMPoint((screen.width - side) / 2, (screen.height - side) / 2));
+        }
+        return true;
+    }
+
+    void applyAlpha(float alpha)
+    {
+        mmColor4F fill = m_fill;
+        fill.a *= alpha;
+        setFillColor(fill);
+        m_label->setOpacity(static_cast<uint8_t>(255 * alpha));
+        setVisible(alpha > 0);
+    }
+
+    DQOverlayMessage::Kind m_kind = DQOverlayMessage::kToast;
+    float m_seconds = 0;
+    float m_age = 0;
+    bool m_removeWhenDone = false;
+    mmColor4F m_fill{0, 0, 0, 1};
+    MMLabelTTF* m_label = nullptr;
+    MMDrawNode* m_indicator = nullptr;
+};
+
+} // namespace
+
+DQOverlayNode* DQOverlayNode::create()
+{
+    auto* node = new DQOverlayNode();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->setTouchMode(kMMTouchesOneByOne);
+    node->setTouchEnabled(true);
+    node->autorelease();
+    return node;
+}
+
+DQOverlayNode::~DQOverlayNode() = default;
+
+void DQOverlayNode::onEnter()
+{
+    MMLayer::onEnter();
+    scheduleUpdate();
+    syncWithOverlay();
+}
+
+void DQOverlayNode::onExit()
+{
+    unscheduleUpdate();
+    MMLayer::onExit();
+}
+
+void DQOverlayNode::registerWithTouchDispatcher()
+{
+    MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kDQOverlayTouchPriority, true);
+}
+
+void DQOverlayNode::update(float)
+{
+    syncWithOverlay();
+}
+
+DQViewNode* DQOverlayNode::nodeForPage(const DQBaseVC* page) const
+{
+    for (const PageNode& entry : m_pageNodes) {
+        if (entry.page == page) return entry.node;
+    }
+    return nullptr;
+}
+
+void DQOverlayNode::syncWithOverlay()
+{
+    const DQOverlay& overlay = DQOverlay::shared();
+    const std::vector<DQBaseVC*>& pages = overlay.pages();
+
+    // Pages no longer shown lose their nodes; new ones get theirs, in order.
+    for (auto it = m_pageNodes.begin(); it != m_pageNodes.end();) {
+        if (std::find(pages.begin(), pages.end(), it->page) == pages.end()) {
+            it->node->removeFromParentAndCleanup(true);
+            it = m_pageNodes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (size_t index = 0; index < pages.size(); index++) {
+        DQBaseVC* page = pages[index];
+        DQViewNode* node = nodeForPage(page);
+        if (!node) {
+            node = page->createView();
+            if (!node) continue;
+            addChild(node, static_cast<int>(index));
+            m_pageNodes.push_back({page, node});
+        } else if (node->getZOrder() != static_cast<int>(index)) {
+            reorderChild(node, static_cast<int>(index));
+        }
+        node->setInteractive(index + 1 == pages.size());
+        node->syncTree();
+    }
+
+    const std::vector<DQOverlayMessage>& messages = overlay.messages();
+    for (auto it = m_messageNodes.begin(); it != m_messageNodes.end();) {
+        const int id = it->first;
+        const bool shown = std::any_of(messages.begin(), messages.end(),
+                                       [id](const DQOverlayMessage& message) { return message.id == id; });
+        if (!shown) {
+            it->second->removeFromParentAndCleanup(true);
+            it = m_messageNodes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const DQOverlayMessage& message : messages) {
+        if (m_messageNodes.count(message.id)) continue;
+        MMNode* node = makeMessageNode(message, false);
+        if (!node) continue;
+        addChild(node, kMessageZOrder);
+        m_messageNodes[message.id] = node;
+    }
+}
+
+bool DQOverlayNode::mmTouchBegan(MMTouch* touch, MMEvent*)
+{
+    if (DQOverlay::shared().pages().empty()) return false;
+    m_touchStart = touch->getLocation();
+    return true;
+}
+
+void DQOverlayNode::mmTouchEnded(MMTouch* touch, MMEvent*)
+{
+    DQBaseVC* top = DQOverlay::shared().topPage();
+    if (!top) return;
+    const MMPoint end = touch->getLocation();
+    const float slop = DQViewNode::pt(kTapSlopPoints);
+    if (std::fabs(end.x - m_touchStart.x) > slop || std::fabs(end.y - m_touchStart.y) > slop) return;
+    syncWithOverlay();
+    top->retain();
+    DQViewNode* node = nodeForPage(top);
+    if (!node || !node->tapAt(end)) top->touchesBegan();
+    top->release();
+}
+
+MMNode* DQOverlayNode::makeMessageNode(const DQOverlayMessage& message, bool removeWhenDone)
+{
+    return MessageNode::create(message, removeWhenDone);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The overlay's drawn root in the director's overlay slot: one node per
+// presented page (only the top one takes input) and one per message. While a
+// page is shown it takes every touch, so nothing reaches the game below.
+
+#include <map>
+#include <vector>
+
+#include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
+#include "publisher-account/DaloroUI/DQOverlay.h"
+
+class DQBaseVC;
+class DQViewNode;
+
+class DQOverlayNode : public marmot::MMLayer {
+public:
+    static DQOverlayNode* create();
+    ~DQOverlayNode() override;
+
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+    void registerWithTouchDispatcher() override;
+    bool mmTouchBegan(marmot::MMTouch* touch, marmot::MMEvent* event) override;
+    void mmTouchEnded(marmot::MMTouch* touch, marmot::MMEvent* event) override;
+
+    // The node drawn for a presented page; null when it has none (yet).
+    DQViewNode* nodeForPage(const DQBaseVC* page) const;
+    // Brings the nodes in line with the overlay now (also done every frame).
+    void syncWithOverlay();
+
+    // A message box as the overlay draws it, fading as its kind does; the
+    // overlay removes it when its time is up, a caller with `removeWhenDone`
+    // leaves that to the node.
+    static marmot::MMNode* makeMessageNode(const DQOverlayMessage& message, bool removeWhenDone);
+
+private:
+    struct PageNode {
+        const DQBaseVC* page;  // identity only: the page may be gone
+        DQViewNode* node;      // held by this node's children
+    };
+    std::vector<PageNode> m_pageNodes;
+    std::map<int, marmot::MMNode*> m_messageNodes;
+    marmot::MMPoint m_touchStart;
+};

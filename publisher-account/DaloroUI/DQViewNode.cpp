@@ -1,0 +1,124 @@
+#include "publisher-account/DaloroUI/DQViewNode.h"
+
+#include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+
+using namespace marmot;
+
+namespace {
+
+const float kScreenPoints = 320.0f;
+
+void collectChildViews(MMNode* node, std::vector<DQViewNode*>& out)
+{
+    MMArray* children = node->getChildren();
+    if (!children) return;
+    for (unsigned int k = 0; k < children->count(); k++) {
+        MMNode* child = static_cast<MMNode*>(children->objectAtIndex(k));
+        if (auto* view = dynamic_cast<DQViewNode*>(child)) {
+            out.push_back(view);
+        } else if (child) {
+            collectChildViews(child, out);
+        }
+    }
+}
+
+// Visits the nearest descendant views (held for the walk: a visit may change
+// the tree) until `visit` returns true.
+template <class Visit>
+void forEachChildView(MMNode* node, bool topFirst, Visit visit)
+{
+    std::vector<DQViewNode*> views;
+    collectChildViews(node, views);
+    for (DQViewNode* view : views) view->retain();
+    const size_t count = views.size();
+    for (size_t k = 0; k < count; k++) {
+        if (visit(views[topFirst ? count - 1 - k : k])) break;
+    }
+    for (DQViewNode* view : views) view->release();
+}
+
+} // namespace
+
+bool DQIsShown(MMNode* node)
+{
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+    }
+    return true;
+}
+
+DQViewNode* DQViewNode::create()
+{
+    auto* node = new DQViewNode();
+    node->init();
+    node->autorelease();
+    return node;
+}
+
+float DQViewNode::pointScale()
+{
+    const float width = MMDirector::sharedDirector()->getWinSize().width;
+    return width > 0 ? width / kScreenPoints : 1.0f;
+}
+
+void DQViewNode::placeFrame(MMNode* node, float parentHeight, float x, float y, float width, float height)
+{
+    node->setAnchorPoint(MMPoint(0, 0));
+    node->setPosition(MMPoint(pt(x), pt(parentHeight - y - height)));
+    node->setContentSize(MMSize(pt(width), pt(height)));
+}
+
+MMLabelTTF* DQViewNode::makeLabel(const std::string& text, float fontPoints, const mmColor3B& color, bool bold)
+{
+    MMLabelTTF* label = MMLabelTTF::create(text.c_str(), bold ? "Helvetica-Bold" : "Helvetica", pt(fontPoints));
+    if (label) label->setColor(color);
+    return label;
+}
+
+void DQViewNode::addTapTarget(MMNode* area, std::function<void()> action)
+{
+    m_tapTargets.push_back({area, std::move(action)});
+}
+
+bool DQViewNode::tapAt(const MMPoint& worldPoint)
+{
+    if (!DQIsShown(this)) return false;
+    bool taken = false;
+    forEachChildView(this, true, [&](DQViewNode* child) {
+        taken = child->tapAt(worldPoint);
+        return taken;
+    });
+    if (taken) return true;
+    for (auto it = m_tapTargets.rbegin(); it != m_tapTargets.rend(); ++it) {
+        MMNode* area = it->area;
+        if (!DQIsShown(area)) continue;
+        const MMPoint local = area->convertToNodeSpace(worldPoint);
+        const MMSize size = area->getContentSize();
+        if (local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height) {
+            // The action may rebuild this view: keep a copy.
+            std::function<void()> action = it->action;
+            action();
+            return true;
+        }
+    }
+    return false;
+}
+
+void DQViewNode::syncTree()
+{
+    sync();
+    forEachChildView(this, false, [](DQViewNode* child) {
+        child->syncTree();
+        return false;
+    });
+}
+
+void DQViewNode::setInteractive(bool interactive)
+{
+    forEachChildView(this, false, [interactive](DQViewNode* child) {
+        child->setInteractive(interactive);
+        return false;
+    });
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The drawn side of the account client's pages and views. Layouts are given in
+// the phone's points (320 across the screen) and turned into design units;
+// each node mirrors its model every frame (sync) and takes taps through the
+// overlay (tapAt), so the logic never depends on drawing.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "marmot/MMTypes.h"
+#include "marmot/base_nodes/MMNode.h"
+
+namespace marmot {
+class MMLabelTTF;
+}
+
+// The overlay takes touches at this priority; controls of the shown page
+// (edit boxes, lists) at a higher one.
+constexpr int kDQOverlayTouchPriority = -200;
+constexpr int kDQControlTouchPriority = -201;
+
+class DQViewNode : public marmot::MMNode {
+public:
+    static DQViewNode* create();
+
+    // Design units per point: the window's width over 320 points.
+    static float pointScale();
+    static float pt(float points) { return points * pointScale(); }
+    // Places a node (anchor bottom left) at a frame given with the origin at
+    // the top left of a parent `parentHeight` points tall, in points.
+    static void placeFrame(marmot::MMNode* node, float parentHeight, float x, float y, float width, float height);
+    // A label drawn at the screen's resolution; `fontPoints` in points.
+    static marmot::MMLabelTTF* makeLabel(const std::string& text, float fontPoints, const marmot::mmColor3B& color,
+                                         bool bold = false);
+
+    // A tap inside `area` (while it and its parents are visible) runs the action.
+    void addTapTarget(marmot::MMNode* area, std::function<void()> action);
+    // Child views first (top-most first), then this view's own targets.
+    virtual bool tapAt(const marmot::MMPoint& worldPoint);
+
+    // Model to node; syncTree runs it on this view, then on its child views.
+    virtual void sync() {}
+    void syncTree();
+    // Controls that take touches themselves follow whether the page is on top.
+    virtual void setInteractive(bool interactive);
+
+protected:
+    struct TapTarget {
+        marmot::MMNode* area;  // a descendant of this view (not retained)
+        std::function<void()> action;
+    };
+    std::vector<TapTarget> m_tapTargets;
+};
+
+// Whether the node and all its ancestors are visible.
+bool DQIsShown(marmot::MMNode* node);

@@ -1,0 +1,13 @@
+#pragma once
+// Notice reply: "code", "msg", and from "data": "content", "status" ("1": a notice to show) and "id".
+
+#include "publisher-account/DQBaseResponse/DQBaseResponse.h"
+
+class GetNotice : public DQBaseResponse {
+public:
+    static GetNotice responseWithDic(const Json::Value& dic);
+
+    std::string content;
+    std::string status;
+    std::string noticeId;
+};
