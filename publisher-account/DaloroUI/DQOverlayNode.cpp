@@ -22,20 +22,6 @@ const float kTapSlopPoints = 10;
 const float kToastDelay = 0.3f;
 const float kToastFade = 3.0f;
 
-// A thick line as a filled quad.
-void stroke(MMDrawNode* draw, const MMPoint& from, const MMPoint& to, float width, const mmColor4F& color)
-{
-    const float dx = to.x - from.x;
-    const float dy = to.y - from.y;
-    const float length = std::sqrt(dx * dx + dy * dy);
-    if (length <= 0) return;
-    const float nx = -dy / length * width / 2;
-    const float ny = dx / length * width / 2;
-    MMPoint quad[4] = {MMPoint(from.x + nx, from.y + ny), MMPoint(from.x - nx, from.y - ny),
-                       MMPoint(to.x - nx, to.y - ny), MMPoint(to.x + nx, to.y + ny)};
-    draw->drawPolygon(quad, 4, color, 0, mmc4f(0, 0, 0, 0));
-}
-
 // A toast or HUD box that fades by its own clock.
 class MessageNode : public DQBoxNode {
 public:
@@ -100,13 +86,13 @@ private:
             const float r = pt(14);
             const mmColor4F white = mmc4f(1, 1, 1, 1);
             if (m_kind == DQOverlayMessage::kSuccess) {
-                stroke(m_indicator, MMPoint(c.x - r, c.y), MMPoint(c.x - r * 0.3f, c.y - r * 0.7f), pt(3), white);
-                stroke(m_indicator, MMPoint(c.x - r * 0.3f, c.y - r * 0.7f), MMPoint(c.x + r, c.y + r * 0.8f), pt(3),
+                DQViewNode::stroke(m_indicator, MMPoint(c.x - r, c.y), MMPoint(c.x - r * 0.3f, c.y - r * 0.7f), pt(3), white);
+                DQViewNode::stroke(m_indicator, MMPoint(c.x - r * 0.3f, c.y - r * 0.7f), MMPoint(c.x + r, c.y + r * 0.8f), pt(3),
                        white);
             } else {
-                stroke(m_indicator, MMPoint(c.x - r * 0.8f, c.y - r * 0.8f), MMPoint(c.x + r * 0.8f, c.y + r * 0.8f),
+                DQViewNode::stroke(m_indicator, MMPoint(c.x - r * 0.8f, c.y - r * 0.8f), MMPoint(c.x + r * 0.8f, c.y + r * 0.8f),
                        pt(3), white);
-                stroke(m_indicator, MMPoint(c.x - r * 0.8f, c.y + r * 0.8f), MMPoint(c.x + r * 0.8f, c.y - r * 0.8f),
+                DQViewNode::stroke(m_indicator, MMPoint(c.x - r * 0.8f, c.y + r * 0.8f), MMPoint(c.x + r * 0.8f, c.y - r * 0.8f),
                        pt(3), white);
             }
             content()->addChild(m_indicator);

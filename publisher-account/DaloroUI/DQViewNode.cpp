@@ -1,7 +1,10 @@
 #include "publisher-account/DaloroUI/DQViewNode.h"
 
 #include "marmot/MMDirector.h"
+#include <cmath>
+
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/draw_nodes/MMDrawNode.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 
 using namespace marmot;
@@ -75,6 +78,20 @@ MMLabelTTF* DQViewNode::makeLabel(const std::string& text, float fontPoints, con
     MMLabelTTF* label = MMLabelTTF::create(text.c_str(), bold ? "Helvetica-Bold" : "Helvetica", pt(fontPoints));
     if (label) label->setColor(color);
     return label;
+}
+
+void DQViewNode::stroke(MMDrawNode* draw, const MMPoint& from, const MMPoint& to, float width,
+                        const mmColor4F& color)
+{
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 0) return;
+    const float nx = -dy / length * width / 2;
+    const float ny = dx / length * width / 2;
+    MMPoint quad[4] = {MMPoint(from.x + nx, from.y + ny), MMPoint(from.x - nx, from.y - ny),
+                       MMPoint(to.x - nx, to.y - ny), MMPoint(to.x + nx, to.y + ny)};
+    draw->drawPolygon(quad, 4, color, 0, mmc4f(0, 0, 0, 0));
 }
 
 void DQViewNode::addTapTarget(MMNode* area, std::function<void()> action)

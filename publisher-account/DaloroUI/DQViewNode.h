@@ -12,6 +12,7 @@
 #include "marmot/base_nodes/MMNode.h"
 
 namespace marmot {
+class MMDrawNode;
 class MMLabelTTF;
 }
 
@@ -33,6 +34,10 @@ public:
     // A label drawn at the screen's resolution; `fontPoints` in points.
     static marmot::MMLabelTTF* makeLabel(const std::string& text, float fontPoints, const marmot::mmColor3B& color,
                                          bool bold = false);
+
+    // A thick line as a filled quad.
+    static void stroke(marmot::MMDrawNode* draw, const marmot::MMPoint& from, const marmot::MMPoint& to, float width,
+                       const marmot::mmColor4F& color);
 
     // A tap inside `area` (while it and its parents are visible) runs the action.
     void addTapTarget(marmot::MMNode* area, std::function<void()> action);

@@ -113,3 +113,94 @@ protected:
 };
 
 } // namespace publishertest
+
+#include <filesystem>
+#include <memory>
+
+#include "marmot/MMDirector.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/platform/linux/MMScreenshot.h"
+#include "marmot/textures/MMTextureCache.h"
+#include "tests/support/HeadlessHarness.h"
+
+namespace publishertest {
+
+// The same, drawn: a 640 x 960 window (two pixels a point) running a plain
+// green scene, with timers and HTTP answers on the director's scheduler.
+class DrawnPublisherTest : public PublisherTest {
+protected:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 960;
+
+    void SetUp() override
+    {
+        PublisherTest::SetUp();
+        MainScheduler::setForTests(nullptr);
+        marmot::extension::MMHttpClient::setSchedulerForInstance(nullptr);
+        scheduler->release();
+        scheduler = nullptr;
+        harness.reset(new marmot::test::HeadlessHarness(kWidth, kHeight, kWidth, kHeight));
+        ASSERT_TRUE(harness->ok());
+        marmot::MMScene* scene = marmot::MMScene::create();
+        scene->addChild(marmot::MMLayerColor::create(marmot::mmc4(40, 140, 60, 255)));
+        harness->director()->runWithScene(scene);
+        frames(2);
+    }
+
+    void TearDown() override
+    {
+        resetClient();
+        marmot::extension::MMHttpClient::destroyInstance();
+        frames(1);
+        marmot::MMTextureCache::purgeSharedTextureCache();
+        harness.reset();
+        PublisherTest::TearDown();
+    }
+
+    void frames(int count, double dt = 1.0 / 30) { harness->frames(count, dt); }
+
+    // Frames until every request sent so far has been answered and handed over.
+    void settleDrawn(int count = 12)
+    {
+        ASSERT_TRUE(marmot::extension::MMHttpClient::getInstance()->waitForTransfers(10000));
+        frames(count);
+    }
+
+    // A tap at a point of the design (origin bottom left).
+    void tap(const marmot::MMPoint& at)
+    {
+        const int x = static_cast<int>(at.x);
+        const int y = kHeight - static_cast<int>(at.y);
+        harness->mouseDown(x, y);
+        harness->mouseUp(x, y);
+        frames(1);
+    }
+
+    // The centre of a node in the design.
+    static marmot::MMPoint centreOf(marmot::MMNode* node)
+    {
+        const marmot::MMSize size = node->getContentSize();
+        return node->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
+    }
+
+    std::array<std::uint8_t, 4> pixelAt(const marmot::MMPoint& at) const
+    {
+        return harness->pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+
+    // Writes the last frame under screenshots/publisher-account/ of the
+    // test folder and says where.
+    void screenshot(const std::string& name)
+    {
+        const std::string folder = "screenshots/publisher-account";
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/" + name + ".png";
+        ASSERT_TRUE(marmot::MMScreenshot::writePNG(path, harness->lastFrame(), kWidth, kHeight));
+        std::printf("screenshot: %s\n", std::filesystem::absolute(path).c_str());
+    }
+
+    std::unique_ptr<marmot::test::HeadlessHarness> harness;
+};
+
+} // namespace publishertest

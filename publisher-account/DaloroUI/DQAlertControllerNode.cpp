@@ -1,0 +1,103 @@
+// The drawn alert: a dimmed screen with a white box holding the title, the
+// message, the text fields and a row of action buttons.
+
+#include "marmot/MMDirector.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "publisher-account/DaloroUI/DQAlertController.h"
+#include "publisher-account/DaloroUI/DQBoxNode.h"
+#include "publisher-account/DaloroUI/DQButton.h"
+#include "publisher-account/DaloroUI/DQControlNodes.h"
+
+using namespace marmot;
+
+namespace {
+
+const float kWidth = 270;
+const float kFieldHeight = 30;
+const float kButtonHeight = 44;
+
+class AlertNode : public DQViewNode {
+public:
+    static AlertNode* create(DQAlertController* alert)
+    {
+        auto* node = new AlertNode(alert);
+        if (!node->build()) {
+            delete node;
+            return nullptr;
+        }
+        node->autorelease();
+        return node;
+    }
+
+    ~AlertNode() override { m_alert->release(); }
+
+private:
+    explicit AlertNode(DQAlertController* alert) : m_alert(alert) { m_alert->retain(); }
+
+    bool build()
+    {
+        if (!init()) return false;
+        const MMSize screen = MMDirector::sharedDirector()->getWinSize();
+        setContentSize(screen);
+        DQBoxNode* dim = DQBoxNode::create(screen, mmc4f(0, 0, 0, 0.4f));
+        if (!dim) return false;
+        addChild(dim);
+
+        const std::vector<DQTextField*> fields = m_alert->textFields();
+        const bool hasMessage = !m_alert->message().empty();
+        const float height = 20 + 24 + (hasMessage ? 24 : 0) + fields.size() * (kFieldHeight + 10) + 10 + kButtonHeight;
+        DQBoxNode* box = DQBoxNode::create(MMSize(pt(kWidth), pt(height)), mmc4f(0.97f, 0.97f, 0.97f, 1));
+        MMLabelTTF* title = makeLabel(m_alert->title(), 17, mmc3(0, 0, 0), true);
+        if (!box || !title) return false;
+        box->setLayerCornerRadius(pt(13));
+        box->setPosition(MMPoint((screen.width - box->getContentSize().width) / 2,
+                                 (screen.height - box->getContentSize().height) / 2));
+        addChild(box);
+        title->setPosition(MMPoint(pt(kWidth / 2), pt(height - 32)));
+        box->content()->addChild(title);
+        float y = 44;
+        if (hasMessage) {
+            MMLabelTTF* message = makeLabel(m_alert->message(), 13, mmc3(0, 0, 0));
+            if (!message) return false;
+            message->setPosition(MMPoint(pt(kWidth / 2), pt(height - y - 10)));
+            box->content()->addChild(message);
+            y += 24;
+        }
+        for (DQTextField* field : fields) {
+            DQBoxNode* frame = DQBoxNode::create(MMSize(pt(kWidth - 32), pt(kFieldHeight)), mmc4f(1, 1, 1, 1));
+            DQTextFieldNode* input = DQTextFieldNode::create(field, kWidth - 44, kFieldHeight, 13);
+            if (!frame || !input) return false;
+            frame->setLayerBorderWidth(pt(0.5f), mmc4f(0.7f, 0.7f, 0.7f, 1));
+            placeFrame(frame, height, 16, y + 4, kWidth - 32, kFieldHeight);
+            placeFrame(input, height, 22, y + 4, kWidth - 44, kFieldHeight);
+            box->content()->addChild(frame);
+            box->content()->addChild(input);
+            y += kFieldHeight + 10;
+        }
+        const std::vector<DQAlertController::Action>& actions = m_alert->actions();
+        const float width = actions.empty() ? kWidth : kWidth / actions.size();
+        m_buttons.resize(actions.size());
+        for (size_t i = 0; i < actions.size(); i++) {
+            DQButtonNode::Style style;
+            style.titleColor = actions[i].style == DQAlertController::kDestructive ? mmc3(255, 59, 48)
+                                                                                   : mmc3(0, 122, 255);
+            m_buttons[i].setTitle(actions[i].title);
+            DQButtonNode* button = DQButtonNode::create(&m_buttons[i], width, kButtonHeight, style,
+                                                        [this, i] { m_alert->tapAction(i); });
+            if (!button) return false;
+            placeFrame(button, height, width * i, height - kButtonHeight, width, kButtonHeight);
+            box->content()->addChild(button);
+        }
+        return true;
+    }
+
+    DQAlertController* m_alert;
+    std::vector<DQButton> m_buttons;
+};
+
+} // namespace
+
+DQViewNode* DQAlertController::createView()
+{
+    return AlertNode::create(this);
+}
