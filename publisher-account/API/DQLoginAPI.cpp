@@ -63,10 +63,48 @@ std::string roleValue(const char* key)
     return value->type == MMPlistValue::Type::String ? value->text : value->isNumber() ? value->numberText() : "";
 }
 
+// The account fields of sign-in and registration: device type, game id,
+// advertising id, channel id, app id (and the system version).
+void setAccountFields(Json::Value& parameters, bool withVersion)
+{
+    ShareVale* values = ShareVale::sharedInstance();
+    set(parameters, "c", values->phoneType());
+    set(parameters, "d", values->gameID());
+    set(parameters, "e", PlatformStore::advertisingIdentifier());
+    set(parameters, "f", values->chanelid());
+    set(parameters, "x", values->appID());
+    if (withVersion) set(parameters, "h", values->version());
+}
+
 void post(const char* path, const Json::Value& parameters, DQPostClient::Success success,
           DQPostClient::Failure failure)
 {
     NetWorkManager::sharedInstance()->POST(SerVerURL() + path, parameters, std::move(success), std::move(failure));
+}
+
+// The registration group: "z" "1" passes with a record (the whole reply's, or
+// only its message "d"); a refusal gives "d".
+void postRegistration(const char* path, const Json::Value& parameters, bool wholeRecord,
+                      std::function<void(const RegisterResult&)> success, DQLoginAPI::MessageFailure failed)
+{
+    post(
+        path, parameters,
+        [success, failed, wholeRecord](const Json::Value& reply) {
+            if (isOne(reply, "z")) {
+                RegisterResult result;
+                if (wholeRecord) {
+                    result = RegisterResult::responseWithDic(reply);
+                } else {
+                    result.mesage = text(reply, "d");
+                }
+                if (success) success(result);
+            } else if (failed) {
+                failed(text(reply, "d"));
+            }
+        },
+        [failed](const DQNetError&) {
+            if (failed) failed(kNoLink);
+        });
 }
 
 } // namespace
@@ -74,15 +112,10 @@ void post(const char* path, const Json::Value& parameters, DQPostClient::Success
 void DQLoginAPI::LonginWithUsername(const std::string& userName, const std::string& passWorld,
                                     std::function<void(const LoginResult&)> success, MessageCodeFailure failed)
 {
-    ShareVale* values = ShareVale::sharedInstance();
     Json::Value parameters(Json::objectValue);
     set(parameters, "z", userName);
     set(parameters, "b", passWorld);
-    set(parameters, "c", values->phoneType());
-    set(parameters, "d", values->gameID());
-    set(parameters, "e", PlatformStore::advertisingIdentifier());
-    set(parameters, "f", values->chanelid());
-    set(parameters, "x", values->appID());
+    setAccountFields(parameters, false);
     post(
         LoginURL, parameters,
         [success, failed](const Json::Value& reply) {
@@ -103,30 +136,11 @@ void DQLoginAPI::LonginWithUsername(const std::string& userName, const std::stri
 void DQLoginAPI::registerNewWithUsername(const std::string& userName, const std::string& passWorld,
                                          std::function<void(const RegisterResult&)> success, MessageFailure failed)
 {
-    ShareVale* values = ShareVale::sharedInstance();
     Json::Value parameters(Json::objectValue);
     set(parameters, "z", userName);
     set(parameters, "b", passWorld);
-    set(parameters, "c", values->phoneType());
-    set(parameters, "d", values->gameID());
-    set(parameters, "e", PlatformStore::advertisingIdentifier());
-    set(parameters, "f", values->chanelid());
-    set(parameters, "x", values->appID());
-    set(parameters, "h", values->version());
-    post(
-        RegisterURL, parameters,
-        [success, failed](const Json::Value& reply) {
-            if (isOne(reply, "z")) {
-                RegisterResult result;
-                result.mesage = text(reply, "d");
-                if (success) success(result);
-            } else if (failed) {
-                failed(text(reply, "d"));
-            }
-        },
-        [failed](const DQNetError&) {
-            if (failed) failed(kNoLink);
-        });
+    setAccountFields(parameters, true);
+    postRegistration(RegisterURL, parameters, false, std::move(success), std::move(failed));
 }
 
 void DQLoginAPI::getAuthCodeWithPhoneNumber(const std::string& phoneNumber,
@@ -137,49 +151,19 @@ void DQLoginAPI::getAuthCodeWithPhoneNumber(const std::string& phoneNumber,
     set(parameters, "b", phoneNumber);
     const Json::Value kind(4);
     HTTPFields::setObjectForField(parameters, &kind, "c");
-    post(
-        RegisterAuthCodeURL, parameters,
-        [success, failed](const Json::Value& reply) {
-            if (isOne(reply, "z")) {
-                RegisterResult result;
-                result.mesage = text(reply, "d");
-                if (success) success(result);
-            } else if (failed) {
-                failed(text(reply, "d"));
-            }
-        },
-        [failed](const DQNetError&) {
-            if (failed) failed(kNoLink);
-        });
+    postRegistration(RegisterAuthCodeURL, parameters, false, std::move(success), std::move(failed));
 }
 
 void DQLoginAPI::registerNewWithPhoneNumber(const std::string& phoneNumber, const std::string& authCode,
                                             const std::string& passWorld,
                                             std::function<void(const RegisterResult&)> success, MessageFailure failed)
 {
-    ShareVale* values = ShareVale::sharedInstance();
     Json::Value parameters(Json::objectValue);
     set(parameters, "z", phoneNumber);
     set(parameters, "i", authCode);
     set(parameters, "b", passWorld);
-    set(parameters, "c", values->phoneType());
-    set(parameters, "d", values->gameID());
-    set(parameters, "e", PlatformStore::advertisingIdentifier());
-    set(parameters, "f", values->chanelid());
-    set(parameters, "x", values->appID());
-    set(parameters, "h", values->version());
-    post(
-        PhoneRegisterURL, parameters,
-        [success, failed](const Json::Value& reply) {
-            if (isOne(reply, "z")) {
-                if (success) success(RegisterResult::responseWithDic(reply));
-            } else if (failed) {
-                failed(text(reply, "d"));
-            }
-        },
-        [failed](const DQNetError&) {
-            if (failed) failed(kNoLink);
-        });
+    setAccountFields(parameters, true);
+    postRegistration(PhoneRegisterURL, parameters, true, std::move(success), std::move(failed));
 }
 
 void DQLoginAPI::postRealNameToServerWithRealName(const std::string& realName, const std::string& userNumber,

@@ -33,7 +33,11 @@ DQLoginView::~DQLoginView()
     *m_alive = false;
     DQDelayedCall::cancelAll(this);
     DQDelayedCall::cancelAll(&m_slideToken);
-    if (m_dp) m_dp->release();
+    if (m_dp) {
+        // Its title timer would keep it otherwise.
+        m_dp->dismiss();
+        m_dp->release();
+    }
     if (m_tableView) m_tableView->release();
 }
 
@@ -73,7 +77,7 @@ void DQLoginView::setUsingStyle(int mode)
     }
     if (m_dp) m_dp->dismiss();
     if (mode == kSigningIn || mode == kRegistering) {
-        if (m_dp) m_dp->release();
+        if (m_dp) m_dp->release();  // dismissed above
         m_dp = DQProgressDP::create(MMRect(0, 0, 144, 85));
         m_dp->retain();
         m_dp->showWithTitle(mode == kSigningIn ? "正在登陆" : "正在注册");

@@ -81,12 +81,7 @@ public:
     static AccountListNode* create(AccountTableView* list)
     {
         auto* node = new AccountListNode(list);
-        if (!node->build()) {
-            delete node;
-            return nullptr;
-        }
-        node->autorelease();
-        return node;
+        return DQAutoreleased(node, node->build());
     }
 
     ~AccountListNode() override { m_list->release(); }
@@ -139,12 +134,7 @@ public:
     static LoginViewNode* create(DQLoginView* view)
     {
         auto* node = new LoginViewNode(view);
-        if (!node->build()) {
-            delete node;
-            return nullptr;
-        }
-        node->autorelease();
-        return node;
+        return DQAutoreleased(node, node->build());
     }
 
     ~LoginViewNode() override { m_view->release(); }

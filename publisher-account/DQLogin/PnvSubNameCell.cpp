@@ -12,12 +12,7 @@ const char* const PnvSubNameCell::kReuseIdentifier = "PnvSubNameCell";
 PnvSubNameCell* PnvSubNameCell::create(const MMSize& size)
 {
     auto* cell = new PnvSubNameCell();
-    if (!cell->build(size)) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return DQAutoreleased(cell, cell->build(size));
 }
 
 bool PnvSubNameCell::build(const MMSize& size)

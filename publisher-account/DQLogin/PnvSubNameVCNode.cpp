@@ -29,12 +29,7 @@ public:
     static ChooserNode* create(PnvSubNameVC* chooser)
     {
         auto* node = new ChooserNode(chooser);
-        if (!node->build()) {
-            delete node;
-            return nullptr;
-        }
-        node->autorelease();
-        return node;
+        return DQAutoreleased(node, node->build());
     }
 
     ~ChooserNode() override

@@ -21,12 +21,7 @@ public:
     static AlertNode* create(DQAlertController* alert)
     {
         auto* node = new AlertNode(alert);
-        if (!node->build()) {
-            delete node;
-            return nullptr;
-        }
-        node->autorelease();
-        return node;
+        return DQAutoreleased(node, node->build());
     }
 
     ~AlertNode() override { m_alert->release(); }

@@ -27,12 +27,7 @@ public:
     static NavNode* create(DQBaseNav* nav)
     {
         auto* node = new NavNode(nav);
-        if (!node->build()) {
-            delete node;
-            return nullptr;
-        }
-        node->autorelease();
-        return node;
+        return DQAutoreleased(node, node->build());
     }
 
     void sync() override

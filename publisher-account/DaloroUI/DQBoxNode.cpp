@@ -16,12 +16,7 @@ const float kHalfPi = 1.5707963f;
 DQBoxNode* DQBoxNode::create(const MMSize& size, const mmColor4F& fill)
 {
     auto* box = new DQBoxNode();
-    if (!box->initBox(size, fill)) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return DQAutoreleased(box, box->initBox(size, fill));
 }
 
 bool DQBoxNode::initBox(const MMSize& size, const mmColor4F& fill)

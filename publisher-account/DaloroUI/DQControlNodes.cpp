@@ -23,12 +23,7 @@ MMEditBoxImplLinux* linuxImpl(MMEditBox* box)
 DQTextFieldNode* DQTextFieldNode::create(DQTextField* field, float widthPoints, float heightPoints, float fontPoints)
 {
     auto* node = new DQTextFieldNode(field);
-    if (!node->build(widthPoints, heightPoints, fontPoints)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return DQAutoreleased(node, node->build(widthPoints, heightPoints, fontPoints));
 }
 
 bool DQTextFieldNode::build(float widthPoints, float heightPoints, float fontPoints)
@@ -102,12 +97,7 @@ DQButtonNode* DQButtonNode::create(DQButton* model, float widthPoints, float hei
                                    std::function<void()> action)
 {
     auto* node = new DQButtonNode(model, style);
-    if (!node->build(widthPoints, heightPoints, std::move(action))) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return DQAutoreleased(node, node->build(widthPoints, heightPoints, std::move(action)));
 }
 
 bool DQButtonNode::build(float widthPoints, float heightPoints, std::function<void()> action)

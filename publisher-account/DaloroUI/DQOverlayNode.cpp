@@ -28,12 +28,7 @@ public:
     static MessageNode* create(const DQOverlayMessage& message, bool removeWhenDone)
     {
         auto* node = new MessageNode();
-        if (!node->build(message, removeWhenDone)) {
-            delete node;
-            return nullptr;
-        }
-        node->autorelease();
-        return node;
+        return DQAutoreleased(node, node->build(message, removeWhenDone));
     }
 
     void onEnter() override

@@ -34,7 +34,8 @@ void DQProgressDP::showWithTitle(const std::string& title)
     m_labelTag = 0;
     if (!m_timerRunning) {
         m_timerRunning = true;
-        MainScheduler::get()->scheduleSelector(schedule_selector(DQProgressDP::timerStep), this, kTitleStepSeconds,
+        m_timerScheduler = MainScheduler::get();
+        m_timerScheduler->scheduleSelector(schedule_selector(DQProgressDP::timerStep), this, kTitleStepSeconds,
                                                kMMRepeatForever, 0, false);
     }
 }
@@ -72,7 +73,7 @@ void DQProgressDP::dismiss()
     if (m_timerRunning) {
         m_timerRunning = false;
         // The scheduler holds this object while the timer runs.
-        MainScheduler::get()->unscheduleSelector(schedule_selector(DQProgressDP::timerStep), this);
+        m_timerScheduler->unscheduleSelector(schedule_selector(DQProgressDP::timerStep), this);
     }
 }
 
@@ -85,12 +86,7 @@ public:
     static ProgressNode* create(DQProgressDP* dp)
     {
         auto* node = new ProgressNode(dp);
-        if (!node->build()) {
-            delete node;
-            return nullptr;
-        }
-        node->autorelease();
-        return node;
+        return DQAutoreleased(node, node->build());
     }
 
     ~ProgressNode() override { m_dp->release(); }

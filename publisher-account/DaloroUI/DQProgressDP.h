@@ -8,6 +8,9 @@
 #include "marmot/cocoa/MMGeometry.h"
 #include "marmot/cocoa/MMObject.h"
 
+namespace marmot {
+class MMScheduler;
+}
 class DQViewNode;
 
 class DQProgressDP : public marmot::MMObject {
@@ -53,4 +56,5 @@ private:
     std::string m_labelText;
     int m_labelTag = 0;
     bool m_timerRunning = false;
+    marmot::MMScheduler* m_timerScheduler = nullptr;
 };

@@ -60,3 +60,16 @@ protected:
 
 // Whether the node and all its ancestors are visible.
 bool DQIsShown(marmot::MMNode* node);
+
+// The end of a node's create(): the node autoreleased when it was built, or
+// deleted (and null) when building it failed.
+template <class Node>
+Node* DQAutoreleased(Node* node, bool built)
+{
+    if (!built) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}

@@ -4,8 +4,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <memory>
-#include <mutex>
 #include <vector>
 
 #include "marmot/platform/MMCommon.h"
@@ -27,9 +25,6 @@ const char* const kDQAccountsKey = "DQ_accounts";
 const char* const kDQRoleInfoKey = "roleInfo";
 
 namespace {
-
-std::mutex s_instanceLock;
-std::unique_ptr<ShareVale> s_instance;
 
 bool readWholeFile(const std::string& path, std::string& out)
 {
@@ -58,19 +53,6 @@ void storeText(const char* key, const std::optional<std::string>& value)
 }
 
 } // namespace
-
-ShareVale* ShareVale::sharedInstance()
-{
-    std::lock_guard<std::mutex> lock(s_instanceLock);
-    if (!s_instance) s_instance.reset(new ShareVale());
-    return s_instance.get();
-}
-
-void ShareVale::distroyInstance()
-{
-    std::lock_guard<std::mutex> lock(s_instanceLock);
-    s_instance.reset();
-}
 
 bool ShareVale::getDQPlist(MMPlistValue& out)
 {

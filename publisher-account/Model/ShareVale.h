@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "publisher-account/Tool/DQSharedInstance.h"
+
 namespace marmot {
 struct MMPlistValue;
 }
@@ -20,13 +22,10 @@ extern const char* const kDQNoticeIdKey;     // "DQ_noticeId"
 extern const char* const kDQAccountsKey;     // "DQ_accounts"
 extern const char* const kDQRoleInfoKey;     // "roleInfo"
 
-class ShareVale {
+// The single instance comes from sharedInstance(); distroyInstance() drops it
+// and the next call makes a fresh one that reads its kept values again.
+class ShareVale : public DQSharedInstance<ShareVale> {
 public:
-    // The single instance, made on first call; distroyInstance drops it and the
-    // next call makes a fresh one that reads its kept values again.
-    static ShareVale* sharedInstance();
-    static void distroyInstance();
-
     // Configuration values: read on first use and kept once they exist; an
     // absent value reads as "" and is looked up again next time.
     std::string appKey();
@@ -68,6 +67,7 @@ public:
     void setUserID(const std::string& value) { m_userID = value; }
 
 private:
+    friend class DQSharedInstance<ShareVale>;
     ShareVale() = default;
     std::optional<std::string> plistText(const char* key);
     std::string keptPlistValue(std::optional<std::string>& kept, const char* key);

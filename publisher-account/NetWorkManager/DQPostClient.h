@@ -35,3 +35,4 @@ public:
 private:
     Decoder m_decoder;
 };
+

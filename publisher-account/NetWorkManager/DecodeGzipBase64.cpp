@@ -8,32 +8,18 @@
 #include <json/json.h>
 
 #include "Classes/framework/ConfigTXT.h"
+#include "Classes/main/IOSUtils.h"
 #include "marmot/platform/MMCommon.h"
+#include "marmot/support/base64.h"
 #include "marmot/support/mmConvertUTF.h"
 #include "publisher-account/NetWorkManager/pnvLFCGzipUtillity.h"
 
 namespace {
 
-const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 std::string base64WithLines(const std::string& bytes)
 {
-    std::string plain;
-    const unsigned char* d = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
-        plain += {kBase64Alphabet[(v >> 18) & 63], kBase64Alphabet[(v >> 12) & 63], kBase64Alphabet[(v >> 6) & 63],
-                  kBase64Alphabet[v & 63]};
-    }
-    if (i < bytes.size()) {
-        unsigned v = d[i] << 16;
-        if (i + 1 < bytes.size()) v |= d[i + 1] << 8;
-        plain += kBase64Alphabet[(v >> 18) & 63];
-        plain += kBase64Alphabet[(v >> 12) & 63];
-        plain += i + 1 < bytes.size() ? kBase64Alphabet[(v >> 6) & 63] : '=';
-        plain += '=';
-    }
+    const std::string plain =
+        IOSUtils::encodeBase64(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     std::string lines;
     for (size_t at = 0; at < plain.size(); at += 64) {
         if (at > 0) lines += "\r\n";
@@ -42,41 +28,30 @@ std::string base64WithLines(const std::string& bytes)
     return lines;
 }
 
-int base64Value(char16_t c)
+bool inAlphabet(char16_t c)
 {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
-// Strict decoding: whole quads of the alphabet, "=" only as final padding.
+// Strict decoding: whole quads of the alphabet, "=" only as final padding (the
+// engine's decoder alone would skip what it does not know).
 bool decodeBase64Strict(const std::u16string& text, std::string& out)
 {
-    if (text.size() % 4 != 0) return false;
-    out.clear();
-    for (size_t at = 0; at < text.size(); at += 4) {
-        const bool last = at + 4 == text.size();
-        int v[4];
-        int padding = 0;
-        for (int k = 0; k < 4; k++) {
-            const char16_t c = text[at + k];
-            if (c == '=' && last && k >= 2) {
-                padding++;
-                v[k] = 0;
-                continue;
-            }
-            if (padding > 0) return false;
-            v[k] = base64Value(c);
-            if (v[k] < 0) return false;
-        }
-        const unsigned bits = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
-        out += static_cast<char>((bits >> 16) & 0xFF);
-        if (padding < 2) out += static_cast<char>((bits >> 8) & 0xFF);
-        if (padding < 1) out += static_cast<char>(bits & 0xFF);
+    if (text.empty() || text.size() % 4 != 0) return false;
+    size_t padding = 0;
+    while (padding < 2 && text[text.size() - 1 - padding] == u'=') padding++;
+    std::string ascii;
+    for (size_t i = 0; i < text.size() - padding; i++) {
+        if (!inAlphabet(text[i])) return false;
+        ascii += static_cast<char>(text[i]);
     }
+    ascii.append(padding, '=');
+    unsigned char* decoded = nullptr;
+    const int length =
+        marmot::base64Decode(reinterpret_cast<const unsigned char*>(ascii.data()), static_cast<unsigned int>(ascii.size()), &decoded);
+    if (!decoded) return false;
+    out.assign(reinterpret_cast<const char*>(decoded), static_cast<size_t>(length));
+    delete[] decoded;
     return true;
 }
 

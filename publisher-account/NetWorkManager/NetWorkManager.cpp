@@ -1,31 +1,10 @@
 #include "publisher-account/NetWorkManager/NetWorkManager.h"
 
-#include <memory>
-#include <mutex>
-
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/main/StoreUtils.h"
 #include "publisher-account/NetWorkManager/DecodeGzipBase64.h"
 
-namespace {
-std::mutex s_instanceLock;
-std::unique_ptr<NetWorkManager> s_instance;
-} // namespace
-
 NetWorkManager::NetWorkManager() : DQPostClient(&DecodeGzipBase64::decodingJSON) {}
-
-NetWorkManager* NetWorkManager::sharedInstance()
-{
-    std::lock_guard<std::mutex> lock(s_instanceLock);
-    if (!s_instance) s_instance.reset(new NetWorkManager());
-    return s_instance.get();
-}
-
-void NetWorkManager::distroyInstance()
-{
-    std::lock_guard<std::mutex> lock(s_instanceLock);
-    s_instance.reset();
-}
 
 std::string NetWorkManager::relaceurlString(const std::string& url)
 {

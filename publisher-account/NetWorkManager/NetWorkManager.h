@@ -5,16 +5,15 @@
 #include <string>
 
 #include "publisher-account/NetWorkManager/DQPostClient.h"
+#include "publisher-account/Tool/DQSharedInstance.h"
 
-class NetWorkManager : public DQPostClient {
+class NetWorkManager : public DQPostClient, public DQSharedInstance<NetWorkManager> {
 public:
-    static NetWorkManager* sharedInstance();
-    static void distroyInstance();
-
     // The address with the configured marker word replaced by the bundle
     // identifier less its dots.
     static std::string relaceurlString(const std::string& url);
 
 private:
+    friend class DQSharedInstance<NetWorkManager>;
     NetWorkManager();
 };

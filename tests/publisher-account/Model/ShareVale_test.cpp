@@ -95,3 +95,13 @@ TEST_F(ShareValeTest, TheSignInRecordLivesInTheOwnerOnlyDefaults)
     values()->setUserName(std::nullopt);
     EXPECT_FALSE(MMUserDefaultStore::shared().has(kDQUserNameKey));
 }
+
+TEST_F(ShareValeTest, TheBundlesSamplesReadAsShipped)
+{
+    ::setenv("MARMOT_RESOURCE_DIR", MARMOT_SOURCE_DIR "/res", 1);
+    ShareVale::distroyInstance();
+    EXPECT_EQ(values()->gameID(), "1001");
+    EXPECT_EQ(values()->appID(), "2001");
+    EXPECT_EQ(values()->chanelid(), "3002");
+    ::setenv("MARMOT_RESOURCE_DIR", files.resourcePath("").c_str(), 1);
+}
