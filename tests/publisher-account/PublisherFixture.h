@@ -20,7 +20,7 @@
 #include "publisher-account/NetWorkManager/NetWorkManager.h"
 #include "publisher-account/NetWorkManager/PnvNetTool.h"
 #include "publisher-account/Tool/URLEncode.h"
-#include "tests/support/ResourceFixture.h"
+#include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/StandInPublisherService.h"
 
 namespace publishertest {
@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(service.start());
-        files.reset(new marmot::test::ResourceFixture());
+        files.reset(new marmot::test::GameResourceFixture());
         files->writeResource("game.cfg", service.configLines());
         files->writeResource("DQ.plist", dqPlist("dq-app-key", "g42", "a7", "agent9"));
         files->writeBundleInfo("com.example.morvane", "1.0", "1");
@@ -108,7 +108,7 @@ protected:
     }
 
     marmot::test::StandInPublisherService service{marmot::test::StandInPublisherService::fromRepositoryConfig()};
-    std::unique_ptr<marmot::test::ResourceFixture> files;
+    std::unique_ptr<marmot::test::GameResourceFixture> files;
     marmot::MMScheduler* scheduler = nullptr;
 };
 

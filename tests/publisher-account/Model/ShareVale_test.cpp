@@ -6,10 +6,10 @@
 #include "marmot/support/user_default/MMUserDefaultStore.h"
 #include "publisher-account/Model/ShareVale.h"
 #include "tests/publisher-account/PublisherFixture.h"
-#include "tests/support/ResourceFixture.h"
+#include "tests/support/game/GameResourceFixture.h"
 
 using marmot::MMUserDefaultStore;
-using marmot::test::ResourceFixture;
+using marmot::test::GameResourceFixture;
 
 namespace {
 
@@ -17,7 +17,7 @@ class ShareValeTest : public ::testing::Test {
 protected:
     void TearDown() override { publishertest::resetClient(); }
     ShareVale* values() { return ShareVale::sharedInstance(); }
-    ResourceFixture files;
+    GameResourceFixture files;
 };
 
 } // namespace

@@ -5,9 +5,9 @@
 #include "publisher-account/Model/ShareVale.h"
 #include "publisher-account/Tool/URLEncode.h"
 #include "tests/publisher-account/PublisherFixture.h"
-#include "tests/support/ResourceFixture.h"
+#include "tests/support/game/GameResourceFixture.h"
 
-using marmot::test::ResourceFixture;
+using marmot::test::GameResourceFixture;
 
 TEST(URLEncodeTest, Md5DigestsUpToTheFirstZeroByte)
 {
@@ -77,7 +77,7 @@ TEST(URLEncodeTest, ValidatorsMatchTheWholeText)
 
 TEST(URLEncodeTest, WebArgumentsAreSignedWithTheAppKeyOverRawValues)
 {
-    ResourceFixture files;
+    GameResourceFixture files;
     files.writeResource("game.cfg", "PublisherAppKey=oY96BmNRW\n");
     files.writeResource("DQ.plist", publishertest::dqPlist("k", "g 42", "a", "agent"));
     URLEncode::setClockForTests([] { return 1700000000.6; });
@@ -99,7 +99,7 @@ TEST(URLEncodeTest, WebArgumentsAreSignedWithTheAppKeyOverRawValues)
 
 TEST(URLEncodeTest, ResourcePathsFallBackToTheBundle)
 {
-    ResourceFixture files;
+    GameResourceFixture files;
     EXPECT_EQ(URLEncode::getImagePath("HelpBtn_stop"), "HelpBtn_stop");
     EXPECT_EQ(URLEncode::getBundlePath(), files.root() + "/res");
     files.writeResource("DQSDK.bundle/dalo_baseNav.png", "");
