@@ -3,11 +3,30 @@
 #include <cstring>
 
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
+#include "extensions/MarmotStudio/Action/ActionNode.h"
 #include "extensions/MarmotStudio/GUI/Layouts/RelativeLayoutParameter.h"
 #include "marmot/cocoa/MMArray.h"
 
 namespace marmot {
 namespace ui {
+
+namespace {
+
+// The widget a timeline node animates: found by its action tag under the root
+// of the widget layout (null when the root is no widget).
+MMObject* seekActionWidget(MMObject* root, int actionTag)
+{
+    return UIHelper::seekActionWidgetByActionTag(dynamic_cast<Widget*>(root), actionTag);
+}
+
+// Installed while static objects are made, like the widget classes' factory
+// registrations, so that timelines bind to widgets wherever the library is linked.
+struct ActionTagSeekerInstaller {
+    ActionTagSeekerInstaller() { extension::ActionNode::setActionTagSeeker(&seekActionWidget); }
+};
+const ActionTagSeekerInstaller s_actionTagSeekerInstaller;
+
+} // namespace
 
 Widget* UIHelper::seekWidgetByRelativeName(Widget* root, const char* name)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Look-ups over widget trees: a sibling by its relative name (relative layout)
-// and the widget that carries an action tag (UI action timelines).
+// and the widget that carries an action tag (UI action timelines; the library
+// installs it as the timelines' binding hook when the program starts).
 // Not to be confused with the game's own UIHelper outside this namespace.
 
 namespace marmot {
