@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -56,6 +59,63 @@ bool isClosingPunct(char32_t c)
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
+// What loading and rendering a glyph gives, kept per face, pixel size and glyph:
+// labels are made over and over from the same few glyphs, and hinting each
+// one again is most of the cost of a label. Faces stay loaded for the process,
+// so a face pointer names one face for good.
+struct CachedGlyph {
+    bool loaded = false;  // FT_Load_Glyph succeeded
+    long advance = 0;     // 26.6
+    bool rendered = false;
+    int left = 0;
+    int top = 0;
+    unsigned width = 0;
+    unsigned rows = 0;
+    std::vector<unsigned char> coverage;  // rows x width, top row first
+};
+
+class GlyphCache {
+public:
+    // The entry of a glyph, loaded (and, when asked, rendered) on first use.
+    // The reference stays valid until the next call.
+    const CachedGlyph& get(FT_Face face, int size, FT_UInt index, bool render)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A bound on the memory: a text using thousands of glyphs at many sizes
+        // starts the cache over.
+        if (m_glyphs.size() > 8192) m_glyphs.clear();
+        CachedGlyph& g = m_glyphs[std::make_tuple(face, size, index)];
+        if (g.loaded && (g.rendered || !render)) return g;
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return g;
+        g.loaded = true;
+        g.advance = face->glyph->advance.x;
+        if (render && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+            const FT_Bitmap& bm = face->glyph->bitmap;
+            g.rendered = true;
+            g.left = face->glyph->bitmap_left;
+            g.top = face->glyph->bitmap_top;
+            g.width = bm.width;
+            g.rows = bm.rows;
+            g.coverage.assign(static_cast<size_t>(bm.width) * bm.rows, 0);
+            for (unsigned row = 0; row < bm.rows; ++row) {
+                const unsigned char* src = bm.buffer + static_cast<long>(row) * bm.pitch;
+                std::memcpy(&g.coverage[static_cast<size_t>(row) * bm.width], src, bm.width);
+            }
+        }
+        return g;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::tuple<FT_Face, int, FT_UInt>, CachedGlyph> m_glyphs;
+};
+
+GlyphCache& glyphCache()
+{
+    static GlyphCache s_cache;
+    return s_cache;
+}
+
 struct Fonts {
     FT_Face primary = nullptr;
     FT_Face fallback = nullptr;
@@ -92,8 +152,7 @@ struct Fonts {
     {
         FT_UInt index;
         FT_Face face = pick(c, index);
-        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return 0;
-        return face->glyph->advance.x;
+        return glyphCache().get(face, size, index, false).advance;
     }
 };
 
@@ -146,14 +205,15 @@ void wrapParagraph(const std::u32string& para, const Fonts& fonts, long maxWidth
     }
 }
 
-// Coverage masks are W × H bytes.
-void blit(std::vector<float>& mask, int W, int H, const FT_Bitmap& bm, int left, int top)
+// Coverage masks are W × H bytes; the glyph's rows are `pitch` bytes apart.
+void blit(std::vector<float>& mask, int W, int H, const unsigned char* buffer, unsigned width, unsigned rows,
+          long pitch, int left, int top)
 {
-    for (unsigned row = 0; row < bm.rows; ++row) {
+    for (unsigned row = 0; row < rows; ++row) {
         int y = top + static_cast<int>(row);
         if (y < 0 || y >= H) continue;
-        const unsigned char* src = bm.buffer + static_cast<long>(row) * bm.pitch;
-        for (unsigned col = 0; col < bm.width; ++col) {
+        const unsigned char* src = buffer + static_cast<long>(row) * pitch;
+        for (unsigned col = 0; col < width; ++col) {
             int x = left + static_cast<int>(col);
             if (x < 0 || x >= W) continue;
             float v = src[col] / 255.0f;
@@ -320,25 +380,28 @@ bool MMTextRendererLinux::render(const Request& req, Bitmap& out)
         for (char32_t c : lay.lines[li]) {
             FT_UInt index;
             FT_Face face = fonts.pick(c, index);
-            if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) continue;
-            long advance = face->glyph->advance.x;
             int penX = static_cast<int>((pen + 32) >> 6);
             if (stroker) {
-                FT_Glyph glyph = nullptr;
-                if (FT_Get_Glyph(face->glyph, &glyph) == 0) {
-                    if (FT_Glyph_Stroke(&glyph, stroker, 1) == 0 &&
-                        FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
-                        FT_BitmapGlyph bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
-                        blit(strokeMask, W, H, bg->bitmap, penX + bg->left, baseline - bg->top);
+                if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
+                    FT_Glyph glyph = nullptr;
+                    if (FT_Get_Glyph(face->glyph, &glyph) == 0) {
+                        if (FT_Glyph_Stroke(&glyph, stroker, 1) == 0 &&
+                            FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+                            FT_BitmapGlyph bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
+                            blit(strokeMask, W, H, bg->bitmap.buffer, bg->bitmap.width, bg->bitmap.rows,
+                                 bg->bitmap.pitch, penX + bg->left, baseline - bg->top);
+                        }
+                        FT_Done_Glyph(glyph);
                     }
-                    FT_Done_Glyph(glyph);
                 }
             }
-            if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
-                blit(fill, W, H, face->glyph->bitmap, penX + face->glyph->bitmap_left,
-                     baseline - face->glyph->bitmap_top);
+            const CachedGlyph& g = glyphCache().get(face, fonts.size, index, true);
+            if (!g.loaded) continue;
+            if (g.rendered) {
+                blit(fill, W, H, g.coverage.data(), g.width, g.rows, static_cast<long>(g.width), penX + g.left,
+                     baseline - g.top);
             }
-            pen += advance;
+            pen += g.advance;
         }
     }
     if (stroker) FT_Stroker_Done(stroker);

@@ -5,8 +5,11 @@
 #include "extensions/MarmotStudio/GUI/Layouts/LinearLayoutParameter.h"
 #include "extensions/MarmotStudio/GUI/UIWidgets/ScrollWidget/ListView.h"
 #include "extensions/MarmotStudio/GUI/UIWidgets/ScrollWidget/PageView.h"
+#include "extensions/MarmotStudio/GUI/UIWidgets/ScrollWidget/ScrollInnerContainer.h"
 #include "extensions/MarmotStudio/GUI/UIWidgets/ScrollWidget/ScrollView.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/draw_nodes/MMDrawNode.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "tests/extensions/MarmotStudio/GUI/widget_test_support.h"
 
 using namespace marmot;
@@ -393,4 +396,48 @@ TEST_F(ScrollTest, PageViewTakesOverOnlyASidewaysDrag)
     EXPECT_FALSE(button->isFocused());
     EXPECT_EQ(first->getPosition().x, -6);
     touch(kEnd, 154, 150);
+}
+
+TEST_F(ScrollTest, AClippingViewSkipsOnlyWhatCannotShow)
+{
+    ScrollView* sv = vertical(1000);  // the view shows the panel's y 900..1000
+    auto solid = [](float x, float y, float w, float h, mmColor3B c) {
+        MMLayerColor* layer = MMLayerColor::create(mmColor4B{c.r, c.g, c.b, 255}, w, h);
+        layer->setPosition(MMPoint(x, y));
+        return layer;
+    };
+    // Far below the view: skipped.
+    Widget* far = box(100, 50);
+    far->setPosition(MMPoint(50, 100));
+    far->addNode(solid(-50, -25, 100, 50, mmColor3B{0, 0, 255}));
+    sv->addChild(far);
+    // Its rectangle is below the view, but a child reaches up into it: drawn.
+    Widget* reaching = box(100, 50);
+    reaching->setPosition(MMPoint(50, 850));
+    reaching->addNode(solid(-50, 45, 100, 20, mmColor3B{255, 0, 0}));  // panel y 895..915
+    sv->addChild(reaching);
+    // A shape may draw anywhere: never skipped.
+    Widget* shaped = box(10, 10);
+    shaped->setPosition(MMPoint(50, 300));
+    MMDrawNode* shape = MMDrawNode::create();
+    MMPoint quad[4] = {MMPoint(-50, 620), MMPoint(50, 620), MMPoint(50, 640), MMPoint(-50, 640)};
+    shape->drawPolygon(quad, 4, mmc4f(0, 1, 0, 1), 0, mmc4f(0, 1, 0, 1));
+    shaped->addNode(shape);  // panel y 920..940
+    sv->addChild(shaped);
+    frame();
+    ScrollInnerContainer* inner = static_cast<ScrollInnerContainer*>(sv->getInnerContainer());
+    EXPECT_EQ(inner->getCulledCount(), 1u);
+    EXPECT_EQ(pixelAt(100, 55), "255,0,0");  // panel y 905
+    EXPECT_EQ(pixelAt(100, 80), "0,255,0");  // panel y 930
+
+    // Scrolled to the bottom the far box shows and the others are skipped.
+    sv->scrollChildren(0, 900);
+    frame();
+    EXPECT_EQ(pixelAt(100, 140), "0,0,255");  // panel y 90
+    EXPECT_EQ(inner->getCulledCount(), 1u);  // the shape is still drawn, the reaching box is not
+
+    // Without clipping everything is drawn.
+    sv->setClippingEnabled(false);
+    frame();
+    EXPECT_EQ(inner->getCulledCount(), 0u);
 }
