@@ -1,8 +1,16 @@
 #include "Classes/framework/Maths.h"
 
+#include "Classes/framework/SortAble.h"
+
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/platform/MMCommon.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "marmot/support/mmUtils.h"
 
@@ -44,4 +52,25 @@ std::string itostr(long value)
 int strtoi(const std::string& text)
 {
     return marmot::mmTextToInt(text.c_str());
+}
+
+void Maths::sort(marmot::MMArray* array, Sort_Type type)
+{
+    if (array == nullptr || array->count() < 2 || (type != 0 && type != 1)) return;
+    marmot::mmArray* data = marmot::mmArrayOf(array);
+    std::vector<std::pair<int, marmot::MMObject*>> keyed;
+    keyed.reserve(data->count);
+    for (unsigned int i = 0; i < data->count; ++i) {
+        marmot::MMObject* object = data->items[i];
+        const auto* sortable = dynamic_cast<const SortAble*>(object);
+        if (sortable == nullptr) marmot::MMLog("Maths::sort: element %u has no sort value", i);
+        keyed.emplace_back(sortable ? std::atoi(sortable->sortValue.c_str()) : 0, object);
+    }
+    if (type == 0) {
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    } else {
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
+    // The same objects in a new order: no reference changes hands.
+    for (unsigned int i = 0; i < data->count; ++i) data->items[i] = keyed[i].second;
 }

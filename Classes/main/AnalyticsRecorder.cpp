@@ -37,6 +37,16 @@ void AnalyticsRecorder::Account::setGameServer(const std::string& server)
     shared()->record(m_name + " server " + server);
 }
 
+void AnalyticsRecorder::Account::setAccountName(const std::string& accountName)
+{
+    shared()->record(m_name + " name " + accountName);
+}
+
+void AnalyticsRecorder::Account::onEvent(const std::string& event)
+{
+    shared()->record(m_name + " event " + event);
+}
+
 void AnalyticsRecorder::Account::onMissionBegin(const std::string& mission)
 {
     shared()->record(m_name + " missionBegin " + mission);

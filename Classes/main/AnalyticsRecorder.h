@@ -18,6 +18,9 @@ public:
         const std::string& name() const { return m_name; }
         void setLevel(int level);
         void setGameServer(const std::string& server);
+        void setAccountName(const std::string& accountName);
+        // A custom event by name.
+        void onEvent(const std::string& event);
         void onMissionBegin(const std::string& mission);
         void onMissionCompleted(const std::string& mission);
         void onMissionFailed(const std::string& mission, const std::string& cause);

@@ -4,8 +4,9 @@
 #include <functional>
 #include <string>
 
-// What the award and icon code needs of one template of the game tables
-// (companions, magic items, equipment, items, mounts, talents).
+// What the award and icon code and the player model's records need of one
+// template of the game tables (companions, magic items, equipment, items,
+// mounts, talents).
 struct TemplateRecord {
     std::string name;
     std::string code;         // icon code
@@ -13,6 +14,10 @@ struct TemplateRecord {
     std::string description;
     std::string typeId;
     std::string awardToString;  // items: the bundle contents of a gift pack
+    std::string baseBattlePower;  // magic items: battle power of the kind
+    std::string equipType;        // equipment: slot kind "1" to "3"
+    std::string sortIndex;        // items: place in the bag
+    std::string geniusTypeId;     // mounts: the talent of the first talent slot
 };
 
 // The one table through which the UI kit reads templates. Each table's owner

@@ -140,7 +140,8 @@ void UIHelper::stdSort(marmot::MMArray* array, bool (*less)(marmot::MMObject*, m
 {
     if (!array || !less || array->count() < 2) return;
     marmot::mmArray* data = marmot::mmArrayOf(array);
-    std::sort(data->items, data->items + data->count, less);
+    // Stable, so records that compare equal stay where the player saw them.
+    std::stable_sort(data->items, data->items + data->count, less);
 }
 
 bool UIHelper::isFileExist(std::string path)

@@ -159,6 +159,7 @@ public:
 
     // A bar timer in place of `sprite` (added to its parent when it has one).
     static marmot::MMProgressTimer* createProgressTimerFor(marmot::MMSprite* sprite);
+    // Orders the elements by a less-than predicate; equal ones keep their order.
     static void stdSort(marmot::MMArray* array, bool (*less)(marmot::MMObject*, marmot::MMObject*));
     // Whether the file can be read, without the engine's missing-file notice.
     static bool isFileExist(std::string path);

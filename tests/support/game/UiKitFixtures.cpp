@@ -71,6 +71,13 @@ TemplateTables& TemplateTables::fallback(TemplateLookup::Kind kind, const std::s
     return *this;
 }
 
+TemplateTables& TemplateTables::record(TemplateLookup::Kind kind, const TemplateRecord& row, bool asFallback)
+{
+    m_rows[kind][row.typeId] = row;
+    if (asFallback) m_fallback[kind] = row;
+    return *this;
+}
+
 void fillGameTables(TemplateTables& tables)
 {
     tables.add(TemplateLookup::Companion, "10005", "青云子", "npc105", "3", "剑修")

@@ -40,6 +40,8 @@ public:
                         const std::string& code, const std::string& quality, const std::string& description = "",
                         const std::string& awardToString = "");
     TemplateTables& fallback(TemplateLookup::Kind kind, const std::string& id, const std::string& name);
+    // A whole record under its typeId; `asFallback` also makes it the kind's fallback.
+    TemplateTables& record(TemplateLookup::Kind kind, const TemplateRecord& row, bool asFallback = false);
 
     // Variants the finders were asked with, in order (the mount kind).
     std::vector<int> variants;

@@ -1,0 +1,574 @@
+// The character controller's subscription table, the login reply, the
+// all-state lists, companion and character updates and the single gains.
+#include "Classes/main/controller/CharacterController.h"
+
+#include <cinttypes>
+#include <cstdlib>
+
+#include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/AnalyticsTracker.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/ServerConfig.h"
+#include "Classes/main/ServerManager.h"
+#include "Classes/main/SessionUi.h"
+#include "Classes/main/controller/CharacterControllerSupport.h"
+#include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/main/object/Equipe.h"
+#include "Classes/main/object/HorseOne.h"
+#include "Classes/main/object/Item.h"
+#include "Classes/main/object/MagicWeapon.h"
+#include "Classes/main/object/NPC.h"
+#include "Classes/main/object/SoulNPC.h"
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMDictionary.h"
+#include "marmot/cocoa/MMString.h"
+#include "marmot/support/user_default/MMUserDefault.h"
+
+using namespace charactercontroller;
+
+namespace {
+
+bool s_createRoleFlg = false;
+bool s_enterZoom = false;
+
+struct Subscription {
+    const char* name;
+    marmot::SEL_CallFuncO handler;  // null: the owning subsystem adds it
+};
+
+#define HANDLER(method) callfuncO_selector(CharacterController::method)
+
+// Every name the controller observes, in registration order. A row without
+// a handler belongs to a later subsystem (the comment names it), which puts
+// its member function here.
+const Subscription kSubscriptions[] = {
+    {"CharacterLogin", HANDLER(login)},
+    {"CharacterAllInfo", HANDLER(allInfo)},
+    {"AllNpc", HANDLER(allNpc)},
+    {"AllEquip", HANDLER(allMagic)},  // type 403 carries the magic items
+    {"AllMagic", HANDLER(allEquip)},  // type 402 carries the equipment
+    {"AllItem", HANDLER(allItem)},
+    {"AllSpirit", HANDLER(allSpirits)},
+    {"AllHorse", HANDLER(allHorse)},
+    {"AllFragment", HANDLER(allFragment)},
+    {"NpcUpProperty", HANDLER(updataNpc)},
+    {"CharacterUpProperty", HANDLER(updataCharacter)},
+    {"EquipGet", HANDLER(getEquip)},
+    {"ItemGet", HANDLER(getItem)},
+    {"MagicGet", HANDLER(getMagic)},
+    {"HorseGet", HANDLER(getHorse)},
+    {"DataGetNewcomerAwardList", nullptr},      // events and welfare: getGetNewcomerAwardListData
+    {"DataTakeNewcomerAward", nullptr},         // events and welfare: getTakeNewcomerAwardData
+    {"Get_CurrentTask", nullptr},               // campaign: getCurrentTask
+    {"Get_TaskAward", nullptr},                 // campaign: getTaskAward
+    {"Notify_TaskComplished", nullptr},         // campaign: notifyTaskComplished
+    {"AwardGet", HANDLER(getAward)},
+    {"DataGetRecruitInfo", HANDLER(getRecruitData)},
+    {"RecruitBySpiritNPC", HANDLER(getRecruitBySpirit)},
+    {"DataGetSpirit", HANDLER(getSpiritData)},
+    {"DataRecruitNpc", HANDLER(getRecruitNpcData)},
+    {"MailGetMail", nullptr},                   // mail: getAllMails
+    {"SendMail", nullptr},                      // mail: sendMailResult
+    {"MailReceived", nullptr},                  // mail: receiveMail
+    {"DataGetAttach", nullptr},                 // mail: getGetAttashData
+    {"GetNpc", HANDLER(addDisciple)},
+    {"CreateCharacterResult", HANDLER(createResult)},
+    {"GetFriendsToClient", nullptr},            // friends: friendGetFriends
+    {"AddFriendsToClient", nullptr},            // friends: friendAddFriend
+    {"DataDeleteFriend", nullptr},              // friends: getDeleteFriendData
+    {"DataGetFans", nullptr},                   // friends: getGetFansData
+    {"GetLevelRecordsToClient", nullptr},       // campaign: getLevelRecordsData
+    {"Speak", nullptr},                         // chat: speak
+    {"AllAnnouncements", nullptr},              // chat: getAllAnnouncements
+    {"ChangeNpcPosition", HANDLER(changePos)},
+    {"RearrangeNpc", HANDLER(npcChangePos)},
+    {"DataEquipHorse", nullptr},                // mounts: getEquipHorseData
+    {"DataUpdateHorseProperty", nullptr},       // mounts: getUpdateHorsePropertyData
+    {"DataSellHorse", nullptr},                 // mounts: getSellHorseData
+    {"DataNpcEaten", HANDLER(getNpcEatenData)},
+    {"DataAttackLevel", nullptr},               // campaign: getAttackLevelData
+    {"SweepLevelRes", nullptr},                 // campaign: getSweepLevelResultData
+    {"CoolDownSweepLevel", nullptr},            // campaign: getCoolDownSweepLevelData
+    {"BuyAttackLevelTimes", nullptr},           // campaign: getBuyAttackLevelTimesData
+    {"DataLevelUpMagic", nullptr},              // items: getLevelUpMagicData
+    {"DataReleaseSoul", HANDLER(getReleaseSoulData)},
+    {"DataEvolveLevel", HANDLER(getEvolveLevelData)},
+    {"DataEvolve", HANDLER(getEvolveData)},
+    {"DataCombineBudda", HANDLER(geCombineBuddaData)},
+    {"DataBoughtVipGifts", nullptr},            // events and welfare: getBoughtVipGiftsData
+    {"EatDailyPeach", nullptr},                 // events and welfare: getEatDailyPeachData
+    {"DataTodayPeachStatus", nullptr},          // events and welfare: getTodayPeachStatusData
+    {"DataSignToday", nullptr},                 // events and welfare: getSignTodayData
+    {"DataEatPeach", nullptr},                  // events and welfare: getEatPeachData
+    {"DataGetFirstTopUpAward", nullptr},        // events and welfare: getGetFirstTopUpAwardData
+    {"DataGetSecondTopUpAward", nullptr},       // events and welfare: getGetSecongTopUpAwardData
+    {"DataBuyStamina", nullptr},                // events and welfare: getBuyStaminaData
+    {"DataViewTeam", HANDLER(getViewTeamData)},
+    {"DataTopUp", nullptr},                     // events and welfare: getTopUpData
+    {"DataBuyQi", nullptr},                     // events and welfare: getBuyQiData
+    {"DataBuyGodStamina", nullptr},             // events and welfare: getBuyGodStaminaData
+    {"ReadMaikl", nullptr},                     // mail: getReadMailData
+    {"DataCaptureHorseResult", nullptr},        // mounts: getCaptureHorseResultData
+    {"DataCaptureHorseEvent", nullptr},         // mounts: getCaptureHorseEventData
+    {"DataFinishGuide", HANDLER(getFinishGuideData)},
+    {"DataGetAllAwardList", nullptr},           // events and welfare: getGetAllAwardListData
+    {"DataUpdateNpcList", HANDLER(getUpdateNpcListData)},
+    {"LiudaoNextDay", nullptr},                 // trials: liudaoNextday
+    {"DataActivateHorseGenius", nullptr},       // mounts: getActivateHorseGeniusData
+    {"DataRefreshHorseGenius", nullptr},        // mounts: getRefreshHorseGeniusData
+    {"DataDeleteNpc", HANDLER(getDeleteNpcData)},
+    {"DataChangeName", HANDLER(getChangeNameData)},
+    {"DataLundaoStatus", nullptr},              // trials: getLundaoStatusData
+    {"DataAdmireLundao", nullptr},              // trials: getAdmireLundaoData
+    {"DataAttackLundao", nullptr},              // trials: getAttackLundaoData
+    {"DataTaskFinished", nullptr},              // campaign: getTaskFinishedData
+    {"MonthVipStatus", nullptr},                // events and welfare: getMonthStatus
+    {"TakeDailyMonthVipAward", nullptr},        // events and welfare: getDailyMonthAward
+    {"DessembleEquip", nullptr},                // items: getDessembleEquip
+    {"DessembleMagic", nullptr},                // items: getDessembleMagic
+    {"CombineEquip", nullptr},                  // items: combineEquips
+    {"DataShilianchou", HANDLER(getSchilianchouData)},
+    {"DataGetDailyTopUpAward", nullptr},        // events and welfare: getGetDailyTopUpAwardData
+    {"DataTianYuanCollectStatus", nullptr},     // companions: getTianYuanCollectStatusData
+    {"DataTakeTianYuanCollectAward", nullptr},  // companions: getTakeTianYuanCollectAwardData
+    {"ReturnGiftTaken", nullptr},               // events and welfare: showhuigui
+    {"DataSectViewTeam", nullptr},              // temple and sects: getSectViewTeamData
+    {"DataUpdateBattlePower", HANDLER(getUpdateBattlePowerData)},
+    {"DataGetAlchimestStatus", nullptr},        // trials: getGetAlchimestStatusData
+    {"DataMakeAlchimest", nullptr},             // trials: getMakeAlchimestData
+    {"DataHasUnopitionStatus", HANDLER(getHasUnopitionStatusData)},
+    {"DataTopUpGoodList", nullptr},             // events and welfare: getTopUpGoodListData
+    {"TypeOneAttackArena", nullptr},            // arena: paresOneAttackArena
+    {"TypeOneDessembleEquip", nullptr},         // items: getOneDessembleEquip
+    {"ShareGameResult", nullptr},               // events and welfare: shareAward
+};
+
+#undef HANDLER
+
+constexpr int kSubscriptionCount = sizeof(kSubscriptions) / sizeof(kSubscriptions[0]);
+
+std::string word(const char* key)
+{
+    return SessionUi::wordByKey(key);
+}
+
+// The analytics account of the signed-in player, or null.
+AnalyticsRecorder::Account* account()
+{
+    return AnalyticsTracker::getInstance()->getAccount();
+}
+
+}  // namespace
+
+// ---- Controller ----
+
+CharacterController* CharacterController::create()
+{
+    auto* controller = new CharacterController();
+    if (!controller->init()) {
+        delete controller;
+        return nullptr;
+    }
+    controller->autorelease();
+    return controller;
+}
+
+bool CharacterController::init()
+{
+    if (!Controller::init()) return false;
+    for (const Subscription& subscription : kSubscriptions) {
+        marmot::SEL_CallFuncO handler =
+            subscription.handler ? subscription.handler : callfuncO_selector(CharacterController::notBuiltYet);
+        m_notificationCenter->addObserver(this, handler, subscription.name, nullptr);
+    }
+    return true;
+}
+
+void CharacterController::unsubscribeAll()
+{
+    for (const Subscription& subscription : kSubscriptions) m_notificationCenter->removeObserver(this, subscription.name);
+}
+
+int CharacterController::subscriptionCount()
+{
+    return kSubscriptionCount;
+}
+
+const char* CharacterController::subscriptionName(int index)
+{
+    return index >= 0 && index < kSubscriptionCount ? kSubscriptions[index].name : nullptr;
+}
+
+bool CharacterController::subscriptionHandled(int index)
+{
+    return index >= 0 && index < kSubscriptionCount && kSubscriptions[index].handler != nullptr;
+}
+
+void CharacterController::msgBoxCallBackOK(marmot::MMObject*) {}
+void CharacterController::msgBoxCallBackCancel(marmot::MMObject*) {}
+void CharacterController::msgBoxCallBackClose(marmot::MMObject*) {}
+
+void CharacterController::notBuiltYet(marmot::MMObject* msg)
+{
+    auto* message = dynamic_cast<Msg*>(msg);
+    marmot::MMLog("CharacterController: no handler for %s yet",
+                  message && message->getName() ? message->getName() : "a message");
+}
+
+bool CharacterController::getCreateRoleFlag()
+{
+    return s_createRoleFlg;
+}
+
+bool CharacterController::getEnterZoom()
+{
+    return s_enterZoom;
+}
+
+void CharacterController::resetFlagsForTests()
+{
+    s_createRoleFlg = false;
+    s_enterZoom = false;
+}
+
+namespace charactercontroller {
+
+void setCreateRoleFlag()
+{
+    s_createRoleFlg = true;
+}
+
+}  // namespace charactercontroller
+
+// ---- Login ----
+
+void CharacterController::login(marmot::MMObject* msg)
+{
+    Vx::Protocol::Login reply;
+    if (!parseBody(msg, reply, "login")) return;
+    bool success = true;
+    if (reply.has_error()) {
+        if (reply.error() == Vx::Protocol::LOGIN_ERROR_WRONG_PASSWORD) {
+            SessionUi::showMessageBox(word("PasswordWrong"));
+            success = false;
+        } else if (reply.error() == Vx::Protocol::LOGIN_ERROR_FAILED) {
+            success = false;
+        }
+    }
+    if (reply.has_errormessage()) {
+        SessionUi::showMessageBox(reply.errormessage());
+        success = false;
+    }
+    if (success) {
+        if (!reply.has_character()) {
+            marmot::MMLog("CharacterController::login: reply without a character record");
+        } else {
+            const Vx::Protocol::CharacterInfo& character = reply.character();
+            PersonManager* people = PersonManager::shareManager();
+            // Another player's login starts from a clean record.
+            if (people->getMe() && people->getMe()->id != dec(character.id())) people->setMe(nullptr);
+            parseCharacter(character);
+
+            const std::string server = marmot::MMUserDefault::sharedUserDefault()->getStringForKey("s1");
+            if (AnalyticsRecorder::Account* tracked = account()) {
+                tracked->setGameServer(server);
+                tracked->setAccountName(character.name());
+                tracked->setLevel(character.level());
+            }
+            marmot::MMDictionary* servers = Singleton<ServerManager>::getInstance()->getServerDic();
+            auto* entry = servers ? dynamic_cast<ServerConfig*>(servers->objectForKey(server)) : nullptr;
+            if (entry) {
+                ab_submit_playInfo(GameInfo::getInstance()->getIsNew() ? 2 : 3, dec(character.id()).c_str(),
+                                   character.name().c_str(), character.level(), entry->getKey().c_str(),
+                                   entry->getName().c_str(), character.dollar(), character.vip());
+            }
+        }
+    }
+    if (reply.has_needshowguide()) GameInfo::getInstance()->setIsNeedshowGuide(reply.needshowguide());
+    post("UILoginResult", marmot::MMString::createWithFormat("%d", success ? 1 : 0));
+
+    if (!reply.has_createtime()) {
+        marmot::MMLog("CharacterController::login: no creation time");
+        return;
+    }
+    Person* person = PersonManager::shareManager()->getMe();
+    if (person == nullptr) {
+        marmot::MMLog("CharacterController::login: creation time without a player record, not stored");
+        return;
+    }
+    const int64_t seconds = reply.createtime() / 1000;
+    marmot::MMUserDefault* defaults = marmot::MMUserDefault::sharedUserDefault();
+    defaults->setStringForKey(("time" + person->id).c_str(), dec(seconds));
+    defaults->flush();
+}
+
+void CharacterController::allInfo(marmot::MMObject* msg)
+{
+    Vx::Protocol::AllInfo reply;
+    if (!parseBody(msg, reply, "allInfo")) return;
+    marmot::MMLog("allInfo 0");
+    if (Person* person = me("allInfo")) person->sortAllList();
+    marmot::MMLog("allInfo 1");
+    post("uiCreateHelpPage");
+    marmot::MMLog("allInfo 2");
+}
+
+// ---- All-state lists ----
+
+namespace {
+
+// While the new-player guide runs, the all-state lists keep what they hold.
+bool droppedForNewPlayer(const char* handler)
+{
+    if (!GameInfo::getInstance()->getIsNew()) return false;
+    marmot::MMLog("CharacterController::%s: ignored while the new-player guide runs", handler);
+    return true;
+}
+
+}  // namespace
+
+void CharacterController::allNpc(marmot::MMObject* msg)
+{
+    if (droppedForNewPlayer("allNpc")) return;
+    Vx::Protocol::AllNpc reply;
+    if (!parseBody(msg, reply, "allNpc")) return;
+    Person* person = me("allNpc");
+    if (person == nullptr) return;
+    person->releaseNpcList();
+    for (const Vx::Protocol::Npc& record : reply.npclist()) {
+        NPC* npc = makeCompanion(record);
+        if (npc == nullptr) continue;
+        if (std::atoi(npc->evolvelevel.c_str()) > 0) refreshHuashen(npc);
+        person->addNpc(npc);
+        npc->release();
+    }
+    person->updataNpcList();
+
+    if (s_createRoleFlg) {
+        CharacterHooks::upInfoToChannel(2);
+        s_createRoleFlg = false;
+        s_enterZoom = true;
+    } else if (!s_enterZoom) {
+        s_enterZoom = CharacterHooks::upInfoToChannel(0);
+    }
+}
+
+void CharacterController::allMagic(marmot::MMObject* msg)
+{
+    if (droppedForNewPlayer("allMagic")) return;
+    Vx::Protocol::AllMagic reply;
+    if (!parseBody(msg, reply, "allMagic")) return;
+    Person* person = me("allMagic");
+    if (person == nullptr) return;
+    person->releaseWugongList();
+    for (const Vx::Protocol::Magic& record : reply.magiclist()) {
+        if (record.typeid_() == 0) {
+            SessionUi::showMessageBox(word("CarryWithZeroTypeid"));
+            continue;
+        }
+        MagicWeapon* magic = magicFromTemplate(dec(record.typeid_()));
+        if (magic == nullptr) continue;
+        parseMagic(magic, record);
+        person->addWugong(magic);
+        magic->release();
+    }
+}
+
+void CharacterController::allEquip(marmot::MMObject* msg)
+{
+    if (droppedForNewPlayer("allEquip")) return;
+    Vx::Protocol::AllEquip reply;
+    if (!parseBody(msg, reply, "allEquip")) return;
+    Person* person = me("allEquip");
+    if (person == nullptr) return;
+    person->releaseEquipList();
+    for (const Vx::Protocol::Equip& record : reply.equiplist()) {
+        Equipe* equip = equipFromTemplate(dec(record.typeid_()));
+        if (equip == nullptr) continue;
+        parseEquip(equip, record);
+        person->addEquip(equip);
+        equip->release();
+    }
+}
+
+void CharacterController::allItem(marmot::MMObject* msg)
+{
+    if (droppedForNewPlayer("allItem")) return;
+    Vx::Protocol::AllItem reply;
+    if (!parseBody(msg, reply, "allItem")) return;
+    Person* person = me("allItem");
+    if (person == nullptr) return;
+    person->releaseItemList();
+    for (const Vx::Protocol::Item& record : reply.itemlist()) {
+        sClient::Item* item = itemFromTemplate(dec(record.typeid_()));
+        if (item == nullptr) continue;
+        paseItem(item, record);
+        person->addItem(item);
+        item->release();
+    }
+}
+
+void CharacterController::allSpirits(marmot::MMObject* msg)
+{
+    if (droppedForNewPlayer("allSpirits")) return;
+    Vx::Protocol::AllSpirit reply;
+    if (!parseBody(msg, reply, "allSpirits")) return;
+    Person* person = me("allSpirits");
+    if (person == nullptr) return;
+    person->releaseSoulNPC();
+    for (const Vx::Protocol::Spirit& record : reply.spiritlist()) {
+        auto* soul = static_cast<SoulNPC*>(PersonManager::shareManager()->copyNpcByType(dec(record.typeid_()), NPC_TYPE_SOUL));
+        if (soul == nullptr) {
+            marmot::MMLog("CharacterController::allSpirits: no companion type %s", dec(record.typeid_()).c_str());
+            continue;
+        }
+        parseSoulNpc(soul, record);
+        person->addSoulNPC(soul);
+        soul->release();
+    }
+}
+
+void CharacterController::allHorse(marmot::MMObject* msg)
+{
+    if (droppedForNewPlayer("allHorse")) return;
+    Vx::Protocol::AllHorse reply;
+    if (!parseBody(msg, reply, "allHorse")) return;
+    Person* person = me("allHorse");
+    if (person == nullptr) return;
+    person->releaseHorse();
+    for (const Vx::Protocol::Horse& record : reply.horselist()) {
+        HorseOne* horse = horseFromTemplate(dec(record.typeid_()));
+        if (horse == nullptr) continue;
+        parseHorse(horse, record);
+        person->addHorse(horse);
+        horse->release();
+    }
+}
+
+void CharacterController::allFragment(marmot::MMObject*) {}
+
+// ---- Updates ----
+
+void CharacterController::updataNpc(marmot::MMObject* msg)
+{
+    Vx::Protocol::UpdateNpcProperty reply;
+    if (!parseBody(msg, reply, "updataNpc")) return;
+    Person* person = me("updataNpc");
+    if (person == nullptr) return;
+    if (!reply.has_npc()) {
+        marmot::MMLog("CharacterController::updataNpc: no companion record");
+    } else {
+        const Vx::Protocol::Npc& record = reply.npc();
+        const std::string typeId = dec(record.typeid_());
+        NPC* npc = person->getNpcByID(dec(record.id()));
+        if (npc && npc->typeId == typeId) {
+            parseNpc(npc, record);
+            refreshHuashen(npc);
+        } else if (npc) {
+            // The companion became another kind: a new object of the new type
+            // (the old one stays when the new type has no template).
+            NPC* replacement = makeCompanion(record);
+            if (replacement) {
+                refreshHuashen(replacement);
+                person->removeNpc(npc);
+                person->addNpc(replacement);
+                person->updataNpcList();
+                replacement->release();
+            }
+        } else {
+            marmot::MMLog("CharacterController::updataNpc: no companion %s", dec(record.id()).c_str());
+        }
+    }
+    UIHelper::stdSort(person->getNpcList(), Person::compareNPCList);
+    post("UIUpdateNPC");
+}
+
+void CharacterController::updataCharacter(marmot::MMObject* msg)
+{
+    updateCharacterInfo(msg);
+}
+
+// ---- Single gains ----
+
+void CharacterController::getEquip(marmot::MMObject* msg)
+{
+    Vx::Protocol::GetEquip reply;
+    if (!parseBody(msg, reply, "getEquip")) return;
+    Person* person = me("getEquip");
+    if (person == nullptr) return;
+    if (!reply.has_equip()) {
+        marmot::MMLog("CharacterController::getEquip: no equipment record");
+        return;
+    }
+    Equipe* equip = equipFromTemplate(dec(reply.equip().typeid_()));
+    if (equip == nullptr) return;
+    parseEquip(equip, reply.equip());
+    person->addEquip(equip);
+    equip->release();
+    Person::sortByCondition(SORT_OBJECT_EQUIP, person->getEquipList(), 1);
+}
+
+void CharacterController::getMagic(marmot::MMObject* msg)
+{
+    Vx::Protocol::GetMagic reply;
+    if (!parseBody(msg, reply, "getMagic")) return;
+    Person* person = me("getMagic");
+    if (person == nullptr) return;
+    if (!reply.has_magic()) {
+        marmot::MMLog("CharacterController::getMagic: no magic-item record");
+        return;
+    }
+    MagicWeapon* magic = magicFromTemplate(dec(reply.magic().typeid_()));
+    if (magic == nullptr) return;
+    parseMagic(magic, reply.magic());
+    person->addWugong(magic);
+    magic->release();
+    Person::sortByCondition(SORT_OBJECT_MAGIC, person->getWugongList(), 1);
+}
+
+void CharacterController::getHorse(marmot::MMObject* msg)
+{
+    Vx::Protocol::GetHorse reply;
+    if (!parseBody(msg, reply, "getHorse")) return;
+    Person* person = me("getHorse");
+    if (person == nullptr) return;
+    if (!reply.has_horse()) {
+        marmot::MMLog("CharacterController::getHorse: no mount record");
+        return;
+    }
+    HorseOne* horse = horseFromTemplate(dec(reply.horse().typeid_()));
+    if (horse == nullptr) return;
+    parseHorse(horse, reply.horse());
+    person->addHorse(horse);
+    horse->release();
+}
+
+void CharacterController::getItem(marmot::MMObject* msg)
+{
+    Vx::Protocol::GetItem reply;
+    if (!parseBody(msg, reply, "getItem")) return;
+    Person* person = me("getItem");
+    if (person == nullptr) return;
+    if (!reply.has_item()) {
+        marmot::MMLog("CharacterController::getItem: no item record");
+        return;
+    }
+    const Vx::Protocol::Item& record = reply.item();
+    sClient::Item* held = person->getItemByID(dec(record.id()));
+    if (held && record.count() != 0) {
+        paseItem(held, record);
+    } else if (held) {
+        person->getItemList()->removeObject(held);
+    } else if (record.count() != 0) {
+        sClient::Item* item = itemFromTemplate(dec(record.typeid_()));
+        if (item == nullptr) return;
+        paseItem(item, record);
+        person->addItem(item);
+        item->release();
+    } else {
+        return;
+    }
+    post("uiUpdataBag");
+}

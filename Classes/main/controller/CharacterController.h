@@ -1,0 +1,151 @@
+#pragma once
+
+#include <string>
+
+#include "Classes/main/Controller.h"
+#include "Classes/main/object/Character.h"
+
+namespace Vx {
+namespace Protocol {
+class Award;
+class CharacterInfo;
+class Equip;
+class GetRecruitInfo;
+class Horse;
+class Item;
+class Magic;
+class Npc;
+class RecruitNpc;
+class Spirit;
+class TeamInfo;
+}  // namespace Protocol
+}  // namespace Vx
+
+namespace sClient {
+class Item;
+}
+
+class Equipe;
+class HorseOne;
+class HuashenAble;
+class MagicWeapon;
+class NPC;
+class SoulNPC;
+
+// Turns the server's player-state replies into the player model
+// (PersonManager::getMe) and tells the screens with UI notifications. It
+// observes every name of its subscription table from init on, for the life
+// of the process; names whose handler another subsystem adds are logged until
+// then. Each handler takes the posted Msg and parses its body as far as it
+// goes: a missing record, an id that names nothing or a type without a
+// template is skipped with a log line. Main thread only.
+class CharacterController : public Controller {
+public:
+    // Autoreleased; GameManager keeps one.
+    static CharacterController* create();
+    ~CharacterController() override = default;
+    bool init() override;
+    // Tests: takes the controller's observers off the notification centre.
+    void unsubscribeAll();
+    // The message names observed, in registration order.
+    static int subscriptionCount();
+    static const char* subscriptionName(int index);
+    // Whether the name's handler exists (false: another subsystem adds it).
+    static bool subscriptionHandled(int index);
+
+    void msgBoxCallBackOK(marmot::MMObject* sender) override;
+    void msgBoxCallBackCancel(marmot::MMObject* sender) override;
+    void msgBoxCallBackClose(marmot::MMObject* sender) override;
+
+    // ---- Login and all-state replies ----
+    void login(marmot::MMObject* msg);
+    void allInfo(marmot::MMObject* msg);
+    void allNpc(marmot::MMObject* msg);
+    void allMagic(marmot::MMObject* msg);  // "AllEquip" (403) carries the magic items
+    void allEquip(marmot::MMObject* msg);  // "AllMagic" (402) carries the equipment
+    void allItem(marmot::MMObject* msg);
+    void allSpirits(marmot::MMObject* msg);
+    void allHorse(marmot::MMObject* msg);
+    void allFragment(marmot::MMObject* msg);
+    void updataNpc(marmot::MMObject* msg);
+    void updataCharacter(marmot::MMObject* msg);
+    void getEquip(marmot::MMObject* msg);
+    void getItem(marmot::MMObject* msg);
+    void getMagic(marmot::MMObject* msg);
+    void getHorse(marmot::MMObject* msg);
+
+    // ---- Player state ----
+    void getUpdateBattlePowerData(marmot::MMObject* msg);
+    void getUpdateNpcListData(marmot::MMObject* msg);
+    void getDeleteNpcData(marmot::MMObject* msg);
+    void getChangeNameData(marmot::MMObject* msg);
+    void getHasUnopitionStatusData(marmot::MMObject* msg);
+    void getFinishGuideData(marmot::MMObject* msg);
+    void getViewTeamData(marmot::MMObject* msg);
+
+    // ---- Companion gains, draws, spirits, release, evolution, fusion ----
+    void getAward(marmot::MMObject* msg);
+    void getRecruitData(marmot::MMObject* msg);
+    void getRecruitNpcData(marmot::MMObject* msg);
+    void getSchilianchouData(marmot::MMObject* msg);
+    void getSpiritData(marmot::MMObject* msg);
+    void getRecruitBySpirit(marmot::MMObject* msg);
+    void addDisciple(marmot::MMObject* msg);
+    void createResult(marmot::MMObject* msg);
+    void getNpcEatenData(marmot::MMObject* msg);
+    void getReleaseSoulData(marmot::MMObject* msg);
+    void getEvolveLevelData(marmot::MMObject* msg);
+    void getEvolveData(marmot::MMObject* msg);
+    void geCombineBuddaData(marmot::MMObject* msg);
+
+    // ---- Lineup positions ----
+    void changePos(marmot::MMObject* msg);
+    void npcChangePos(marmot::MMObject* msg);
+
+    // Stand-in for the names whose handler another subsystem adds.
+    void notBuiltYet(marmot::MMObject* msg);
+
+    // ---- Parse routines, shared with the other controllers ----
+    // Makes the player record on the first call (PersonManager::setMe) and
+    // copies the character record into it.
+    static void parseCharacter(const Vx::Protocol::CharacterInfo& info);
+    // Parses a character update into the record and posts "UIUpdatePersonData";
+    // nothing before the first character record.
+    void updateCharacterInfo(marmot::MMObject* msg);
+    static void parseNpc(NPC* npc, const Vx::Protocol::Npc& record);
+    static void parseHuashen(HuashenAble* to, const HuashenAble* from);
+    static void parseMagic(MagicWeapon* magic, const Vx::Protocol::Magic& record);
+    static void parseEquip(Equipe* equip, const Vx::Protocol::Equip& record);
+    static void paseItem(sClient::Item* item, const Vx::Protocol::Item& record);
+    static void parseSoulNpc(SoulNPC* soul, const Vx::Protocol::Spirit& record);
+    static void parseHorse(HorseOne* horse, const Vx::Protocol::Horse& record);
+    // Another player's lineup into the viewed-player store; posts "UIViewTeam".
+    static void parseTeamInfo(const Vx::Protocol::TeamInfo& team);
+    // "kind:id:count" of one award.
+    static std::string optAwardToStr(const Vx::Protocol::Award& award);
+    static void parseGetRecruitInfo(const Vx::Protocol::GetRecruitInfo& info);
+    static void parseRecruitNpc(const Vx::Protocol::RecruitNpc& reply);
+
+    // ---- Records made from the item and mount templates through the
+    // template lookup (the type's template or the table's fallback); one
+    // reference, owned by the caller; null when the lookup has no record ----
+    static Equipe* equipFromTemplate(const std::string& typeId);
+    static MagicWeapon* magicFromTemplate(const std::string& typeId);
+    static sClient::Item* itemFromTemplate(const std::string& typeId);
+    static HorseOne* horseFromTemplate(const std::string& typeId);
+
+    // A companion copied from the template of the record's type and filled
+    // from the record; null (logged) without a template. One reference, owned
+    // by the caller.
+    static NPC* makeCompanion(const Vx::Protocol::Npc& record);
+    // Copies the evolution row of the companion's evolution level into its bonus.
+    static void refreshHuashen(NPC* npc);
+
+    // The role-created and entered flags (process-wide).
+    static bool getCreateRoleFlag();
+    static bool getEnterZoom();
+    static void resetFlagsForTests();
+
+private:
+    CharacterController() = default;
+};

@@ -1,0 +1,53 @@
+#include "tests/support/game/StandInPlayerState.h"
+
+namespace marmot {
+namespace test {
+
+void StandInPlayerState::answerLogin(StandInGameServer& server, const Vx::Protocol::CharacterInfo& character,
+                                     const std::vector<Vx::Protocol::Npc>& companions)
+{
+    Vx::Protocol::Login login;
+    login.set_label(0);
+    *login.mutable_character() = character;
+    login.set_error(Vx::Protocol::LOGIN_ERROR_NONE);
+    login.set_needshowguide(false);
+    Vx::Protocol::AllNpc all;
+    for (const Vx::Protocol::Npc& companion : companions) *all.add_npclist() = companion;
+    Vx::Protocol::AllInfo info;
+    server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{
+                                          StandInGameServer::Step::makeReply(kCharacterLogin, login),
+                                          StandInGameServer::Step::makeReply(kAllNpc, all),
+                                          StandInGameServer::Step::makeReply(kCharacterAllInfo, info),
+                                      });
+}
+
+void StandInPlayerState::pushCharacter(StandInGameServer& server, const Vx::Protocol::CharacterInfo& character)
+{
+    Vx::Protocol::UpdateCharacterProperty update;
+    *update.mutable_character() = character;
+    server.push(kCharacterUpProperty, update);
+}
+
+void StandInPlayerState::pushBattlePower(StandInGameServer& server, int battlePower)
+{
+    Vx::Protocol::UpdateBattlePower update;
+    update.set_battlepower(battlePower);
+    server.push(kDataUpdateBattlePower, update);
+}
+
+void StandInPlayerState::pushNpcList(StandInGameServer& server, const std::vector<Vx::Protocol::Npc>& companions)
+{
+    Vx::Protocol::UpdateNpcList update;
+    for (const Vx::Protocol::Npc& companion : companions) *update.add_list() = companion;
+    server.push(kDataUpdateNpcList, update);
+}
+
+void StandInPlayerState::pushDeleteNpc(StandInGameServer& server, const std::vector<int64_t>& ids)
+{
+    Vx::Protocol::DeleteNpc update;
+    for (int64_t id : ids) update.add_npcids(id);
+    server.push(kDataDeleteNpc, update);
+}
+
+}  // namespace test
+}  // namespace marmot

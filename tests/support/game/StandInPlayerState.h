@@ -1,0 +1,39 @@
+#pragma once
+// The stand-in world's player-state frames: the login reply with the
+// all-state lists that follow it, and the pushes that change the player
+// (character, battle power, companion list, deleted companions).
+
+#include <cstdint>
+#include <vector>
+
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/game/StandInGameServer.h"
+
+namespace marmot {
+namespace test {
+
+struct StandInPlayerState {
+    // Answers "PlatformLogin" with "CharacterLogin" for the character, then
+    // "AllNpc" with the companions and "CharacterAllInfo".
+    static void answerLogin(StandInGameServer& server, const Vx::Protocol::CharacterInfo& character,
+                            const std::vector<Vx::Protocol::Npc>& companions);
+
+    static void pushCharacter(StandInGameServer& server, const Vx::Protocol::CharacterInfo& character);
+    static void pushBattlePower(StandInGameServer& server, int battlePower);
+    static void pushNpcList(StandInGameServer& server, const std::vector<Vx::Protocol::Npc>& companions);
+    static void pushDeleteNpc(StandInGameServer& server, const std::vector<int64_t>& ids);
+
+    // Message type ids of these frames.
+    enum : int {
+        kCharacterLogin = 1,
+        kCharacterAllInfo = 4,
+        kCharacterUpProperty = 8,
+        kAllNpc = 401,
+        kDataUpdateNpcList = 302,
+        kDataDeleteNpc = 321,
+        kDataUpdateBattlePower = 511,
+    };
+};
+
+}  // namespace test
+}  // namespace marmot
