@@ -1,0 +1,280 @@
+// The character controller's companion replies: draws, spirit stones, new
+// companions, hero creation, feeding, spirit release, evolution and fusion.
+
+#include "CharacterControllerHarness.h"
+
+#include <algorithm>
+
+#include "Classes/framework/utils/AwardData.h"
+#include "Classes/main/object/Equipe.h"
+#include "Classes/main/object/MagicWeapon.h"
+#include "Classes/main/object/NPC.h"
+#include "Classes/main/object/SoulNPC.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMString.h"
+
+using charactertest::ControllerTest;
+using namespace playermodel;
+
+namespace {
+
+Vx::Protocol::GetRecruitInfo recruitInfo(int usedToday)
+{
+    Vx::Protocol::GetRecruitInfo info;
+    info.set_donefirstrecruitmiddle(true);
+    info.set_donefirstrecruithigh(false);
+    info.set_nextrecruitlowtime(60);
+    info.set_nextrecruitmiddletime(600);
+    info.set_nextrecruithightime(3600);
+    info.set_todayrecruitlowcount(usedToday);
+    info.set_highrecruititemcount(1);
+    info.set_midrecruititemcount(2);
+    info.set_lowrecruititemcount(3);
+    return info;
+}
+
+Vx::Protocol::Award shadowAward(int kind, int64_t typeId, int count)
+{
+    Vx::Protocol::Award award;
+    award.set_entitytype(static_cast<Vx::Protocol::EntityType>(kind));
+    award.set_preview(false);
+    award.set_satisfied(false);
+    award.mutable_shadowentity()->set_typeid_(typeId);
+    award.mutable_shadowentity()->set_count(count);
+    return award;
+}
+
+Vx::Protocol::Award companionAward(int64_t typeId)
+{
+    Vx::Protocol::Award award = shadowAward(10, typeId, 1);
+    *award.mutable_npc() = npc(0, typeId, 0);
+    return award;
+}
+
+class CharacterCompanions : public ControllerTest {};
+
+}  // namespace
+
+TEST_F(CharacterCompanions, DrawStateAndDrawResults)
+{
+    Person* person = signIn();
+    struct Case {
+        int used;
+        int left;
+    };
+    for (const Case& c : {Case{2, 3}, Case{5, 0}, Case{7, -2}}) {
+        deliver("DataGetRecruitInfo", recruitInfo(c.used));
+        EXPECT_EQ(person->getTodayRecruitLowCount(), c.left);
+    }
+    EXPECT_TRUE(person->getFirstRecruitMiddle());
+    EXPECT_EQ(person->getNextRecruitHighTime(), 3600);
+    EXPECT_EQ(person->getMidrecruititemcount(), 2);
+    EXPECT_EQ(h.count("UICardsUpdate"), 3);
+
+    // A single draw shows each award until a companion without a template.
+    charactertest::RecordRecorder* shown = recordObjects("UICharacterShowNPC");
+    Vx::Protocol::RecruitNpc draw;
+    *draw.mutable_recruitinfo() = recruitInfo(1);
+    *draw.add_awardlist() = shadowAward(2, 10005, 7);
+    *draw.add_awardlist() = companionAward(10003);
+    *draw.add_awardlist() = companionAward(19999);
+    *draw.add_awardlist() = companionAward(10004);
+    deliver("DataRecruitNpc", draw);
+    EXPECT_EQ(shown->seen, (std::vector<std::string>{"10005:天师:2", "10003:书生:0"}));
+    EXPECT_NE(std::find(h.ui.begin(), h.ui.end(), "toast:<NPCNoneData>"), h.ui.end());
+    EXPECT_EQ(h.count("UICardsUpdate"), 4);
+    EXPECT_EQ(person->getTodayRecruitLowCount(), 4);
+    EXPECT_EQ(person->getNpcList()->count(), 0u) << "draws are shown, not added";
+
+    // The ten-draw keeps its ids and one entry per spirit-stone or companion award.
+    Vx::Protocol::RecruitNpcsList ten;
+    *ten.mutable_recruitinfo() = recruitInfo(0);
+    ten.add_npcids(9000000000001LL);
+    ten.add_npcids(9002);
+    *ten.add_awardlist() = shadowAward(2, 10005, 30);
+    *ten.add_awardlist() = shadowAward(5, 30001, 1);
+    *ten.add_awardlist() = shadowAward(10, 10003, 1);
+    *ten.add_awardlist() = shadowAward(2, 10004, 10);
+    deliver("DataShilianchou", ten);
+    deliver("DataShilianchou", ten);
+    marmot::MMArray* awards = person->getShilianchouAwardArr();
+    ASSERT_EQ(awards->count(), 3u) << "the second ten-draw replaced the first";
+    auto* stones = static_cast<AwardData*>(awards->objectAtIndex(0));
+    EXPECT_EQ(stones->name, "天师<SoulStone>");
+    EXPECT_EQ(stones->count, "30");
+    EXPECT_TRUE(stones->isSoulStone);
+    EXPECT_EQ(stones->displayKind, "0");
+    auto* whole = static_cast<AwardData*>(awards->objectAtIndex(1));
+    EXPECT_EQ(whole->kind, 10);
+    EXPECT_EQ(whole->count, "1");
+    EXPECT_FALSE(whole->isSoulStone);
+    EXPECT_EQ(static_cast<marmot::MMString*>(person->getShilianchouNPCIDArr()->objectAtIndex(0))->getString(),
+              "9000000000001");
+    EXPECT_EQ(h.names().back(), "UICardsUpdate");
+    EXPECT_EQ(h.count("UIShowShilianchouNPC"), 2);
+}
+
+TEST_F(CharacterCompanions, SpiritStonesAndNewCompanions)
+{
+    Person* person = signIn();
+    Vx::Protocol::GetSpirit got;
+    *got.mutable_spirit() = spirit(5001, 10005, 12);
+    deliver("DataGetSpirit", got);
+    *got.mutable_spirit() = spirit(5001, 10005, 20);
+    deliver("DataGetSpirit", got);
+    EXPECT_EQ(person->getSoulNPCByID("10005")->count, "20");
+    *got.mutable_spirit() = spirit(5001, 10005, 0);
+    deliver("DataGetSpirit", got);
+    EXPECT_EQ(person->getSoulNPCByID("10005"), nullptr);
+    *got.mutable_spirit() = spirit(5002, 10004, 0);
+    deliver("DataGetSpirit", got);
+    EXPECT_EQ(person->getSoulNPCByID("10004")->count, "0") << "a stone not held is added, even at 0";
+    *got.mutable_spirit() = spirit(5003, 19999, 4);
+    deliver("DataGetSpirit", got);
+    EXPECT_EQ(person->getSoulNPCList()->count(), 1u);
+
+    charactertest::RecordRecorder* shown = recordObjects("UICharacterShowNPC");
+    Vx::Protocol::RecruitBySpirit recruit;
+    recruit.set_typeid_(10004);
+    recruit.set_newcount(0);
+    deliver("RecruitBySpiritNPC", recruit);
+    EXPECT_EQ(shown->seen, (std::vector<std::string>{"10004:侠女:1"}));
+    EXPECT_EQ(person->getSoulNPCList()->count(), 0u);
+    EXPECT_EQ(person->getNpcList()->count(), 0u) << "shown, never added";
+
+    Vx::Protocol::NewNpc gained;
+    *gained.mutable_thenpc() = npc(9001, 10002, 2);
+    *gained.mutable_geniusmagic() = magic(8001, 20005, 9001, 1);
+    deliver("GetNpc", gained);
+    ASSERT_NE(person->getNpcByID("9001"), nullptr);
+    EXPECT_EQ(person->getTalentMagicWeaponByNPCID("9001")->instanceId, "8001");
+    EXPECT_EQ(person->getNpcByPosition(1), nullptr);
+    EXPECT_EQ(person->getEquipNpcList(false, 1)->count(), 0u) << "position 2 without 1";
+}
+
+TEST_F(CharacterCompanions, HeroCreationAnswers)
+{
+    GameInfo::getInstance()->CreateName = "李逍遥";
+    struct Case {
+        int error;  // -1 absent
+        const char* box;
+        bool posted;
+        bool created;
+    };
+    const Case cases[] = {
+        {1, "box:<NameAlreadyExist>", true, false},
+        {2, "box:<NameContainsSpecialCharacter>", true, false},
+        {3, "box:<NameContainsSensitiveWord>", true, false},
+        {0, nullptr, true, true},
+        {-1, nullptr, false, true},
+    };
+    for (const Case& c : cases) {
+        CharacterController::resetFlagsForTests();
+        h.ui.clear();
+        const int before = h.count("UICreateHeroResult");
+        Vx::Protocol::CreateCharacterResult result;
+        if (c.error >= 0) result.set_error(static_cast<Vx::Protocol::CreateAccountError>(c.error));
+        deliver("CreateCharacterResult", result);
+        EXPECT_EQ(h.count("UICreateHeroResult") - before, c.posted ? 1 : 0) << c.error;
+        EXPECT_EQ(CharacterController::getCreateRoleFlag(), c.created) << c.error;
+        const bool boxed = std::find(h.ui.begin(), h.ui.end(), c.box ? c.box : "") != h.ui.end();
+        EXPECT_EQ(boxed, c.box != nullptr) << c.error;
+    }
+}
+
+TEST_F(CharacterCompanions, FeedingReleaseEvolutionAndFusion)
+{
+    Person* person = signIn();
+    Vx::Protocol::AllNpc companions;
+    Vx::Protocol::Npc hero = npc(9001, 10002, 1);
+    hero.set_ismain(true);
+    *companions.add_npclist() = hero;
+    *companions.add_npclist() = npc(9002, 10003, 2);
+    *companions.add_npclist() = npc(9003, 10004, 0);
+    *companions.add_npclist() = npc(9004, 10005, 0);
+    *companions.add_npclist() = npc(9005, 10002, 0);
+    deliver("AllNpc", companions);
+    Vx::Protocol::AllMagic magics;
+    *magics.add_magiclist() = magic(8001, 20005, 9001, 1);
+    *magics.add_magiclist() = magic(8003, 20001, 9003, 1);
+    *magics.add_magiclist() = magic(8004, 20007, 9003, 2);
+    deliver("AllEquip", magics);
+    Vx::Protocol::AllEquip pieces;
+    *pieces.add_equiplist() = equip(7004, 30001, 9004);
+    deliver("AllMagic", pieces);
+
+    Vx::Protocol::ReleaseSoul release;
+    release.set_merit(40);
+    release.set_newmerit(140);
+    deliver("DataReleaseSoul", release);
+    EXPECT_EQ(person->merit, "140");
+    EXPECT_EQ(objectsOf("UIReleaseSoul"), (std::vector<std::string>{"40"}));
+    deliver("DataEvolveLevel", Vx::Protocol::EvolveLevel());
+    EXPECT_EQ(h.count("UIEvolveLevel"), 1);
+
+    // Fusion consumes 9003 with its innate item; its other item is no longer worn.
+    Vx::Protocol::CombineBudda fusion;
+    fusion.set_targetid(10006);
+    fusion.set_newdollar(55);
+    fusion.add_consumednpc(9003);
+    fusion.add_consumednpc(424242);
+    charactertest::RecordRecorder* fused = recordObjects("UI_ShowCombineBudda");
+    deliver("DataCombineBudda", fusion);
+    EXPECT_EQ(person->dollar, "55");
+    EXPECT_EQ(person->getNpcByID("9003"), nullptr);
+    EXPECT_EQ(person->getMagicByID("8003"), nullptr);
+    ASSERT_NE(person->getMagicByID("8004"), nullptr);
+    EXPECT_EQ(person->getMagicByID("8004")->equiptorid, "0");
+    EXPECT_EQ(fused->seen, (std::vector<std::string>{"10006:剑圣:0"}));
+
+    // Feeding removes companions and unmarks their gear.
+    Vx::Protocol::NpcEaten eaten;
+    eaten.add_npcids(9004);
+    deliver("DataNpcEaten", eaten);
+    EXPECT_EQ(person->getNpcByID("9004"), nullptr);
+    EXPECT_EQ(person->getEquipByID("7004")->equiptorid, "0");
+
+    // Evolution: the original goes and its target type is shown; a new innate
+    // item for the hero shows the hero's type instead.
+    Vx::Protocol::Evolve evolve;
+    evolve.set_originalactor(9005);
+    deliver("DataEvolve", evolve);
+    EXPECT_EQ(person->getNpcByID("9005"), nullptr);
+    evolve.set_originalactor(9999);
+    deliver("DataEvolve", evolve);
+    *evolve.mutable_newgeniusmagic() = magic(8100, 20007, 9001, 1);
+    deliver("DataEvolve", evolve);
+    EXPECT_EQ(person->getMagicByID("8001"), nullptr);
+    EXPECT_EQ(person->getTalentMagicWeaponByNPCID("9001")->instanceId, "8100");
+    EXPECT_EQ(objectsOf("UIShowHuashenBudda"), (std::vector<std::string>{"10006", "10002"}));
+
+    // Awards are shown, not added to the model.
+    Vx::Protocol::GetAward award;
+    *award.add_awardlist() = shadowAward(2, 10005, 3);
+    deliver("AwardGet", award);
+    EXPECT_EQ(person->getSoulNPCList()->count(), 0u);
+}
+
+TEST(CharacterControllerAwards, AwardTexts)
+{
+    struct Case {
+        int kind;
+        int64_t typeId;
+        int count;
+        int coin;
+        int dollar;
+        const char* text;
+    };
+    const Case cases[] = {
+        {101, 0, 0, 500, 0, "101:40094:500"}, {12, 250, 10, 0, 0, "12:25:10"}, {105, 0, 0, 0, 30, "105:40095:30"},
+        {6, 77, 3, 0, 0, "6:0:0"},           {8, 60001, 4, 0, 0, "8:60001:1"}, {7, 40001, 5, 0, 0, "7:40001:5"},
+    };
+    for (const Case& c : cases) {
+        Vx::Protocol::Award award = shadowAward(c.kind, c.typeId, c.count);
+        if (c.coin) award.set_coin(c.coin);
+        if (c.dollar) award.set_dollar(c.dollar);
+        EXPECT_EQ(CharacterController::optAwardToStr(award), c.text);
+    }
+    Vx::Protocol::Award companion = companionAward(10003);
+    EXPECT_EQ(CharacterController::optAwardToStr(companion), "10:10003:1");
+}

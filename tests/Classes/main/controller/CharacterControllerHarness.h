@@ -1,0 +1,137 @@
+#pragma once
+// The character controller wired for tests: the small character tables, item
+// and mount templates behind the template lookup, the session harness (its
+// recorders and its stand-in game server) and the controller itself.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Classes/framework/utils/LvUtils.h"
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/AnalyticsRecorder.h"
+#include "Classes/main/AnalyticsTracker.h"
+#include "Classes/main/controller/CharacterController.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/Classes/main/SessionTestHarness.h"
+#include "tests/support/game/GameResourceFixture.h"
+#include "tests/support/game/PlayerModelFixtures.h"
+#include "tests/support/game/UiKitFixtures.h"
+
+namespace charactertest {
+
+// Keeps what a record posted with a notification showed: the poster
+// releases it right after posting.
+class RecordRecorder : public marmot::MMObject {
+public:
+    void on(marmot::MMObject* object)
+    {
+        auto* record = dynamic_cast<Character*>(object);
+        seen.push_back(record ? record->typeId + ":" + record->name + ":" + std::to_string(record->kind) : "?");
+    }
+    std::vector<std::string> seen;
+};
+
+class ControllerTest : public ::testing::Test {
+protected:
+    explicit ControllerTest(const std::vector<std::string>& observed = defaultObserved())
+        : h(prepare(files, templates, observed))
+    {
+        controller = CharacterController::create();
+        controller->retain();
+        LvUtils::resetForTests();
+        AnalyticsRecorder::shared()->resetForTests();
+        AnalyticsTracker::getInstance()->resetForTests();
+    }
+
+    ~ControllerTest() override
+    {
+        controller->unsubscribeAll();
+        controller->release();
+        for (RecordRecorder* recorder : m_recorders) {
+            marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(recorder);
+            recorder->release();
+        }
+        playermodel::resetPlayerModel();
+        UIHelper::resetForTests();
+        AnalyticsRecorder::shared()->resetForTests();
+        AnalyticsTracker::getInstance()->resetForTests();
+    }
+
+    static std::vector<std::string> defaultObserved()
+    {
+        return {"UILoginResult",   "uiCreateHelpPage",  "UIUpdateNPC",          "UIUpdatePersonData",
+                "uiUpdataBag",     "UIUpdateBattlePower", "uiNewFun",            "UIUpdateChangeName",
+                "UPDATEPANELPOINT", "UIViewTeam",        "UICardsUpdate",        "UICharacterShowNPC",
+                "UIShowShilianchouNPC", "UICreateHeroResult", "UIReleaseSoul",   "UIEvolveLevel",
+                "UIShowHuashenBudda", "UI_ShowCombineBudda", "uiBackPanel",      "UIGetAwardRemind"};
+    }
+
+    // Dispatches one message through the queue, as a frame would.
+    void deliver(const char* name, const google::protobuf::MessageLite* body = nullptr)
+    {
+        auto* msg = new Msg();
+        msg->setName(name);
+        if (body) {
+            const std::string bytes = body->SerializePartialAsString();
+            char* copy = new char[bytes.size() + 1];
+            std::memcpy(copy, bytes.data(), bytes.size());
+            msg->setBody(copy, static_cast<int>(bytes.size()));
+        }
+        MessageHandler::shareMessageHandler()->postAndRelease(msg);
+        for (int i = 0; i < 3 && h.pending() > 0; ++i) h.frame();
+    }
+
+    void deliver(const char* name, const google::protobuf::MessageLite& body) { deliver(name, &body); }
+
+    // Signs in as character `id` (a successful login reply).
+    Person* signIn(int64_t id = 501, int level = 10)
+    {
+        Vx::Protocol::Login login;
+        login.set_label(0);
+        *login.mutable_character() = playermodel::character(id, "侠客", level);
+        deliver("CharacterLogin", login);
+        return PersonManager::shareManager()->getMe();
+    }
+
+    RecordRecorder* recordObjects(const char* name)
+    {
+        auto* recorder = new RecordRecorder();
+        marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+            recorder, callfuncO_selector(RecordRecorder::on), name, nullptr);
+        m_recorders.push_back(recorder);
+        return recorder;
+    }
+
+    std::vector<std::string> objectsOf(const std::string& name) const
+    {
+        std::vector<std::string> out;
+        for (const auto& event : h.events) {
+            if (event.name == name) out.push_back(event.object);
+        }
+        return out;
+    }
+
+    marmot::test::GameResourceFixture files;
+    uikit::TemplateTables templates;
+    sessiontest::Harness h;
+    CharacterController* controller = nullptr;
+
+private:
+    static std::vector<std::string> prepare(marmot::test::GameResourceFixture& files,
+                                            uikit::TemplateTables& templates, std::vector<std::string> observed)
+    {
+        playermodel::fillItemTemplates(templates);
+        playermodel::writeCharacterTables(files);
+        playermodel::loadCharacterTables();
+        return observed;
+    }
+
+    std::vector<RecordRecorder*> m_recorders;
+};
+
+}  // namespace charactertest
