@@ -64,7 +64,7 @@ void Maths::sort(marmot::MMArray* array, Sort_Type type)
         marmot::MMObject* object = data->items[i];
         const auto* sortable = dynamic_cast<const SortAble*>(object);
         if (sortable == nullptr) marmot::MMLog("Maths::sort: element %u has no sort value", i);
-        keyed.emplace_back(sortable ? std::atoi(sortable->sortValue.c_str()) : 0, object);
+        keyed.emplace_back(sortable ? strtoi(sortable->sortValue) : 0, object);
     }
     if (type == 0) {
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -340,7 +340,7 @@ void CharacterController::allNpc(marmot::MMObject* msg)
     for (const Vx::Protocol::Npc& record : reply.npclist()) {
         NPC* npc = makeCompanion(record);
         if (npc == nullptr) continue;
-        if (std::atoi(npc->evolvelevel.c_str()) > 0) refreshHuashen(npc);
+        if (strtoi(npc->evolvelevel) > 0) refreshHuashen(npc);
         person->addNpc(npc);
         npc->release();
     }

@@ -309,7 +309,7 @@ void CharacterController::geCombineBuddaData(marmot::MMObject* msg)
         MMARRAY_FOREACH(person->getWugongList(), object)
         {
             auto* magic = dynamic_cast<MagicWeapon*>(object);
-            if (magic && std::atoi(magic->equippart.c_str()) == 1 && magic->equiptorid == consumed->instanceId) {
+            if (magic && strtoi(magic->equippart) == 1 && magic->equiptorid == consumed->instanceId) {
                 innate->addObject(magic);
             }
         }

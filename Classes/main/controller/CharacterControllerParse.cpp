@@ -95,7 +95,7 @@ void CharacterController::parseCharacter(const Vx::Protocol::CharacterInfo& info
     if (info.has_battlepower()) {
         person->battlePower = dec(info.battlepower());
         // The first value of a record is the base of the battle-power figure.
-        if (std::atoi(person->oldBattlePower.c_str()) == 0) {
+        if (strtoi(person->oldBattlePower) == 0) {
             person->oldBattlePower = person->battlePower;
             person->newBattlePower = person->battlePower;
         }

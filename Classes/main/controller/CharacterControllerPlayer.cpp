@@ -29,7 +29,7 @@ void CharacterController::getUpdateBattlePowerData(marmot::MMObject* msg)
     GameInfo* game = GameInfo::getInstance();
     const bool busy = game->getIsFightStart() || game->getIsCharacterLvUp() || game->getIsTempleLvUp() ||
                       game->getIsAlchemyLvUp();
-    if (std::atoi(person->oldBattlePower.c_str()) != power && !busy) post("UIUpdateBattlePower");
+    if (strtoi(person->oldBattlePower) != power && !busy) post("UIUpdateBattlePower");
 }
 
 void CharacterController::getUpdateNpcListData(marmot::MMObject* msg)
@@ -46,14 +46,14 @@ void CharacterController::getUpdateNpcListData(marmot::MMObject* msg)
         }
         if (npc->typeId == dec(record.typeid_())) {
             parseNpc(npc, record);
-            if (std::atoi(npc->evolvelevel.c_str()) > 0) refreshHuashen(npc);
+            if (strtoi(npc->evolvelevel) > 0) refreshHuashen(npc);
             continue;
         }
         // Another template now: a new object (the old one stays when the new
         // type has no template).
         NPC* replacement = makeCompanion(record);
         if (replacement == nullptr) continue;
-        if (std::atoi(replacement->evolvelevel.c_str()) > 0) refreshHuashen(replacement);
+        if (strtoi(replacement->evolvelevel) > 0) refreshHuashen(replacement);
         person->removeNpc(npc);
         person->addNpc(replacement);
         person->updataNpcList();

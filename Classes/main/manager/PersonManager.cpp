@@ -119,7 +119,7 @@ void fillRecord(const Character& from, TemplateRecord& out)
 
 int toInt(const std::string& text)
 {
-    return std::atoi(text.c_str());
+    return strtoi(text);
 }
 
 }  // namespace
@@ -588,12 +588,12 @@ void PersonManager::initTujianNpc()
         }
         // Owning one of the ten kinds it evolves from counts as owning it.
         for (int k = 0; k < 10; ++k) {
-            long base = std::atol(entry->evoluationTargetId.c_str());
+            long base = std::strtol(entry->evoluationTargetId.c_str(), nullptr, 10);
             if (base == 0) {
                 marmot::MMArray* recipe = WordController::GetInstance()->GetCombineListById(entry->typeId);
                 if (recipe && recipe->count() == 1) {
                     auto* only = dynamic_cast<marmot::MMString*>(recipe->objectAtIndex(0));
-                    if (only) base = std::atol(only->getString().c_str());
+                    if (only) base = std::strtol(only->getString().c_str(), nullptr, 10);
                 }
             }
             if (me->isHavaNPC(itostr(base + k))) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/framework/ConfigHelper.h"
+#include "Classes/framework/Maths.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/utils/TemplateLookup.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -51,7 +52,7 @@ std::string textAt(marmot::MMArray* list, int index)
 
 bool isTypeOneLink(NPC* npc, int link)
 {
-    return std::atoi(textAt(npc->getPerfectMatchTypeArr(), link).c_str()) == 1;
+    return strtoi(textAt(npc->getPerfectMatchTypeArr(), link)) == 1;
 }
 
 bool hasType(marmot::MMArray* companions, const std::string& typeId)

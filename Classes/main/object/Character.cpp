@@ -1,5 +1,7 @@
 #include "Classes/main/object/Character.h"
 
+#include "Classes/framework/Maths.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -49,12 +51,12 @@ void Character::initTalent()
 
 void Character::selectID(const std::string& id)
 {
-    if (std::atoi(id.c_str()) >= 1) m_arcaneTalentIds->addObject(marmot::MMString::create(id));
+    if (strtoi(id) >= 1) m_arcaneTalentIds->addObject(marmot::MMString::create(id));
 }
 
 std::string Character::getTalentIdByPotential(const std::string& potential) const
 {
-    const int index = std::clamp(std::atoi(potential.c_str()) - 1, 0, 6);
+    const int index = std::clamp(strtoi(potential) - 1, 0, 6);
     return entry(m_arcaneTalentIds, index);
 }
 
@@ -70,7 +72,7 @@ void Character::selectGradeItem(const std::string& text)
 
 std::string Character::getGradeItemByPotential(const std::string& potential) const
 {
-    int grade = std::clamp(std::atoi(potential.c_str()), 0, 6);
+    int grade = std::clamp(strtoi(potential), 0, 6);
     const int count = static_cast<int>(m_gradeItems->count());
     if (grade >= count) grade = count - 1;
     return entry(m_gradeItems, grade);

@@ -198,7 +198,7 @@ void Person::addBoughtVipGift(int giftLevel)
 
 bool Person::isBoughtVipGift(const std::string& levelText)
 {
-    const int wanted = std::atoi(levelText.c_str());
+    const int wanted = strtoi(levelText);
     return firstOf<marmot::MMString>(m_boughtVipGiftList,
                                      [wanted](marmot::MMString* entry) { return entry->intValue() == wanted; }) !=
            nullptr;
@@ -404,7 +404,7 @@ marmot::MMArray* Person::getPropsByEquipType(int type, bool sort, Sort_Type orde
     {
         auto* equip = dynamic_cast<Equipe*>(object);
         if (equip == nullptr) continue;
-        if (type != 0 && std::atoi(equip->type.c_str()) != type) continue;
+        if (type != 0 && strtoi(equip->type) != type) continue;
         const bool take = onlyUnworn ? !equip->isWorn() : equip->equiptorid != npcId;
         if (take) out->addObject(equip);
     }
@@ -425,7 +425,7 @@ Equipe* Person::getEquipedByType(int type, const std::string& npcId)
     MMARRAY_FOREACH(m_equipList, object)
     {
         auto* equip = dynamic_cast<Equipe*>(object);
-        if (equip == nullptr || (type != 0 && std::atoi(equip->type.c_str()) != type)) continue;
+        if (equip == nullptr || (type != 0 && strtoi(equip->type) != type)) continue;
         if (equip->equiptorid == npcId) found = equip;
     }
     return found;
@@ -439,7 +439,7 @@ marmot::MMArray* Person::getUnEquipMagicList(Sort_Type order, MagicWeapon* exclu
     MMARRAY_FOREACH(m_wugongList, object)
     {
         auto* magic = dynamic_cast<MagicWeapon*>(object);
-        if (magic == nullptr || magic == exclude || std::atoi(magic->equippart.c_str()) == 1) continue;
+        if (magic == nullptr || magic == exclude || strtoi(magic->equippart) == 1) continue;
         if (magic->id == "20001" || magic->id == "20002") continue;
         m_unEquipMagicList->addObject(magic);
     }
@@ -456,7 +456,7 @@ marmot::MMArray* Person::getLevelUpMagicWeapon(const std::string& magicId)
         auto* magic = dynamic_cast<MagicWeapon*>(object);
         if (magic == nullptr) continue;
         if (magic->equippart == "0" && magic->instanceId != magicId && !magic->isWorn() &&
-            std::atoi(magic->quality.c_str()) < 3) {
+            strtoi(magic->quality) < 3) {
             m_levelUpMagicList->addObject(magic);
         }
     }
@@ -482,7 +482,7 @@ bool Person::isHaveEquipOfPartCanEquiped(int type, const std::string& npcId)
 {
     (void)npcId;
     return firstOf<Equipe>(m_equipList, [type](Equipe* equip) {
-               return idValue(equip->equiptorid) == 0 && std::atoi(equip->type.c_str()) == type;
+               return idValue(equip->equiptorid) == 0 && strtoi(equip->type) == type;
            }) != nullptr;
 }
 
@@ -509,9 +509,9 @@ bool Person::isHaveHorseCanEquiped()
 bool Person::couldHuaShen(NPC* npc)
 {
     if (npc == nullptr || npc->evoluationLevel == "0") return false;
-    if (std::atoi(npc->evolveRequiredLevel.c_str()) > std::atoi(level.c_str())) return false;
+    if (strtoi(npc->evolveRequiredLevel) > strtoi(level)) return false;
     if (!isHavaNPC(npc->evoluationTargetId)) return true;
-    return std::atoi(npc->evolvelevel.c_str()) < std::atoi(npc->evoluationLevel.c_str());
+    return strtoi(npc->evolvelevel) < strtoi(npc->evoluationLevel);
 }
 
 // ---- Lineup ----
@@ -526,7 +526,7 @@ void Person::updataNpcList()
     {
         auto* npc = dynamic_cast<NPC*>(object);
         if (npc == nullptr) continue;
-        if (std::atoi(npc->position.c_str()) < 1) {
+        if (strtoi(npc->position) < 1) {
             m_unEquipNpcList->addObject(npc);
         } else {
             byPosition[npc->position] = npc;

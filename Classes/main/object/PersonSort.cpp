@@ -29,7 +29,7 @@ int64_t wide(const std::string& text)
 
 int number(const std::string& text)
 {
-    return std::atoi(text.c_str());
+    return strtoi(text);
 }
 
 // A product formed in 32 bits, as the sort values have always been.
