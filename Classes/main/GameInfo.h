@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Classes/framework/PanelType.h"
+#include "Classes/framework/uiControl/ScrollPanelType.h"
 #include "marmot/MMTypes.h"
 #include "marmot/cocoa/MMGeometry.h"
 #include "marmot/cocoa/MMObject.h"
@@ -18,7 +19,6 @@ class MMHttpResponse;
 }  // namespace extension
 }  // namespace marmot
 
-typedef int ScrollPanelType;
 typedef int LvUpAwardType;
 typedef int ShareType;
 

@@ -3,6 +3,7 @@
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/Encrypt.h"
 #include "Classes/framework/Socket.h"
+#include "Classes/framework/uiControl/MMPanel.h"
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -13,6 +14,7 @@
 #include "Classes/main/SessionUi.h"
 #include "Classes/main/StoreUtils.h"
 #include "Classes/main/controller/WordController.h"
+#include "Classes/main/manager/PanelManager.h"
 
 #include "marmot/MMScheduler.h"
 #include "marmot/platform/MMCommon.h"
@@ -71,6 +73,18 @@ void GameManager::installLowerLayerHooks()
     Encrypt::setBundleIdSource([] { return StoreUtils::shareUtils()->getBundleId(); });
     UIHelper::setWordSource([](const char* key) { return WordController::GetInstance()->GetWordByKey(key); });
     SmartRes::setWindowSizeSink([](const marmot::MMSize& pixels) { GameInfo::getInstance()->WinSize = pixels; });
+    MMPanel::setStageListener([](MMPanel* panel, bool onStage) {
+        if (onStage)
+            PanelManager::shareManager()->addPanel(panel);
+        else
+            PanelManager::shareManager()->removePanel(panel);
+    });
+    MMPanel::setButtonStyleSource([] {
+        MMPanel::ButtonStyle style;
+        style.abMode = GameInfo::getInstance()->AbMode;
+        style.buttonColor = GameInfo::getInstance()->AbBtnColor;
+        return style;
+    });
 }
 
 float GameManager::reconnectDelay(int failures)

@@ -28,7 +28,8 @@ public:
     // Start-up, before anything else of the game runs: installs the hooks
     // through which the game's lower layer (Classes/framework) reaches the
     // game (the scrambler's bundle identifier, the UI kit's texts, the
-    // window size the virtual screen reports).
+    // window size the virtual screen reports, the panel registry, the A/B
+    // test's button colour).
     static void installLowerLayerHooks();
 
     // The player's own sign-in: a new session (the failure count and a
