@@ -56,6 +56,7 @@ const char* TemplateLookup::kindName(Kind kind)
     case Item: return "item";
     case Mount: return "mount";
     case Talent: return "talent";
+    case SecretArt: return "secret-art";
     default: return "unknown";
     }
 }

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-// What the award and icon code and the player model's records need of one
-// template of the game tables (companions, magic items, equipment, items,
-// mounts, talents).
+// What the award and icon code, the player model's records and the battle
+// need of one template of the game tables (companions, magic items,
+// equipment, items, mounts, talents, secret arts).
 struct TemplateRecord {
     std::string name;
     std::string code;         // icon code
@@ -18,12 +18,15 @@ struct TemplateRecord {
     std::string equipType;        // equipment: slot kind "1" to "3"
     std::string sortIndex;        // items: place in the bag
     std::string geniusTypeId;     // mounts: the talent of the first talent slot
+    std::string gender;           // companions: decimal number as text
+    std::string magicPowerType;   // magic items: decimal number as text
 };
 
 // The one table through which the UI kit reads templates. Each table's owner
 // registers its finder at start-up (the person manager for companions, soul
 // stones and talents, the item manager for magic items, equipment and items,
-// the mount manager for mounts). A kind without a finder yields nothing and
+// the mount manager for mounts, the item manager's secret-art table for
+// secret arts). A kind without a finder yields nothing and
 // logs why. Main thread only.
 class TemplateLookup {
 public:
@@ -35,6 +38,7 @@ public:
         Item,
         Mount,       // variant: the mount kind of the record made
         Talent,
+        SecretArt,   // a row of the secret-art table (no fallback)
         KindCount
     };
 
