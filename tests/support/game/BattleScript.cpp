@@ -263,15 +263,14 @@ BattleScript& BattleScript::failStat(int64_t fighterId, int failedRound, int all
     return *this;
 }
 
-BattleScript& BattleScript::otherCoin(int coin)
+BattleScript& BattleScript::otherAward(int entityType, int64_t typeId, int count)
 {
-    m_result->add_otheraward()->set_coin(coin);
-    return *this;
-}
-
-BattleScript& BattleScript::otherStamina(int stamina)
-{
-    m_result->add_otheraward()->set_stamina(stamina);
+    Vx::Protocol::Award* award = m_result->add_otheraward();
+    award->set_entitytype(static_cast<Vx::Protocol::EntityType>(entityType));
+    award->set_preview(false);
+    award->set_satisfied(true);
+    award->mutable_shadowentity()->set_typeid_(typeId);
+    award->mutable_shadowentity()->set_count(count);
     return *this;
 }
 

@@ -141,9 +141,9 @@ public:
     BattleScript& attackerFirst(bool value);
     BattleScript& tripleAward(bool value);
     BattleScript& failStat(int64_t fighterId, int failedRound, int allDamage);
-    // Other awards, one wire Award each (coin and stamina amounts here).
-    BattleScript& otherCoin(int coin);
-    BattleScript& otherStamina(int stamina);
+    // One other award: an entity kind of the wire (e.g. 102 stamina, 103
+    // energy, 7 an item), a template id and a count.
+    BattleScript& otherAward(int entityType, int64_t typeId, int count);
 
     Group attacker(int64_t leaderId, const std::string& leaderName);
     Group defender(int64_t leaderId, const std::string& leaderName);

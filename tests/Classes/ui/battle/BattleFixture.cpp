@@ -114,8 +114,8 @@ void BattleFixture::TearDown()
     if (harness) harness->frame(1.0 / 60);
     for (MMObject* object : kept) object->release();
     kept.clear();
-    FightResManager::end();
     FightResManager::setLoadObserver(nullptr);
+    FightResManager::end();
     FightStepLoop::resetForTests();
     FightSound::resetForTests();
     FightTip::setHeroGenderSource(nullptr);
