@@ -122,6 +122,16 @@ TEST(ResourceLint, WordFormatsHoldThePlaceholdersTheirCallersFill)
     }
 }
 
+// An effect's export: "image/effects/<name>/<name>.ExportJson", or in the
+// folder the word names ("image/battle/<name>" for "image/battle/<name>").
+std::string effectExport(const std::string& word)
+{
+    const size_t slash = word.rfind('/');
+    const std::string folder = slash == std::string::npos ? "image/effects" : word.substr(0, slash);
+    const std::string name = slash == std::string::npos ? word : word.substr(slash + 1);
+    return folder + "/" + name + "/" + name + ".ExportJson";
+}
+
 TEST(ResourceLint, FilesAndFramesTheCodeAsksForExist)
 {
     const std::set<std::string> frames = stagedFrameNames();
@@ -134,7 +144,7 @@ TEST(ResourceLint, FilesAndFramesTheCodeAsksForExist)
                 EXPECT_TRUE(staged(w)) << l.where << ": " << w << " not staged";
             }
             if (l.kind == "effect") {
-                EXPECT_TRUE(staged("image/effects/" + w + "/" + w + ".ExportJson")) << l.where << ": effect " << w;
+                EXPECT_TRUE(staged(effectExport(w))) << l.where << ": effect " << w;
             }
         }
     }
@@ -512,8 +522,9 @@ TEST(ResourceLint, EffectsLoadAsArmatures)
     HeadlessHarness harness(256, 256);
     ASSERT_TRUE(harness.ok());
     for (const LintLine& l : lintLinesOf("effect")) {
-        for (const std::string& name : l.words) {
-            const std::string path = "image/effects/" + name + "/" + name + ".ExportJson";
+        for (const std::string& word : l.words) {
+            const std::string path = effectExport(word);
+            const std::string name = word.substr(word.rfind('/') + 1);
             MMArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(path.c_str());
             MMArmature* armature = MMArmature::create(name.c_str());
             ASSERT_NE(armature, nullptr) << l.where << ": " << name;

@@ -3,6 +3,8 @@
 // temple's automatic run and the other awards.
 #include <gtest/gtest.h>
 
+#include "tests/Classes/main/SessionTestHarness.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,10 +61,9 @@ class BattleControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tables.add(TemplateLookup::Companion, companion("10001", "山野村夫", "friend001", "0", "1"))
-            .fallback(TemplateLookup::Companion, companion("10001", "山野村夫", "friend001", "0", "1"))
-            .add(TemplateLookup::Companion, companion("10005", "掌门", "friend005", "6", "2"))
-            .add(TemplateLookup::Companion, companion("10006", "樵夫", "friend002", "3", "2"));
+        tables.record(TemplateLookup::Companion, companion("10001", "山野村夫", "friend001", "0", "1"), true)
+            .record(TemplateLookup::Companion, companion("10005", "掌门", "friend005", "6", "2"))
+            .record(TemplateLookup::Companion, companion("10006", "樵夫", "friend002", "3", "2"));
         marmot::MMPoolManager::sharedPoolManager()->pop();
         controller = BattleController::create();
         controller->retain();
@@ -353,6 +354,34 @@ TEST_F(BattleControllerTest, ModeThreeListsOtherAwardsInTheRecord)
     EXPECT_EQ(result->getOtherAward()->count(), 1u);
     EXPECT_TRUE(popups.entries().empty());
     EXPECT_EQ(controller->heldAwardCount(), 0u);
+}
+
+// A scripted battle sent by the stand-in game server arrives as "BattleResult"
+// and leaves as records.
+TEST(BattleControllerSession, AServerBattleReachesTheReplay)
+{
+    sessiontest::Harness h({"connected", "BattleResult"});
+    h.withUserController();
+    NotificationLog start({"UI_Battle_Start"});
+    BattleController* controller = BattleController::create();
+    controller->retain();
+    BattleScript s;
+    s.type(0).level(50001).star(3);
+    s.attacker(7, "李逍遥").coded(101, 10901, 900, "李逍遥", "hero01", 6);
+    s.defender(8, "山贼").coded(201, 90001, 300, "山贼", "monster001", 0);
+    s.round().physical(7, 101).hurt(8, 201, 300);
+    h.server.onCommand("PlatformLogin", std::vector<marmot::test::StandInGameServer::Step>{s.step()});
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    ASSERT_TRUE(h.runUntil("BattleResult"));
+    ASSERT_EQ(start.entries().size(), 1u);
+    auto* result = dynamic_cast<DT_BattleResult*>(start.entries()[0].object);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->getLevelId(), 50001);
+    EXPECT_EQ(result->getStar(), 3);
+    auto* turn = at<DT_BattleActionResult>(at<DT_BattleRoundResult>(result->getRounds(), 0)->getTurns(), 0);
+    EXPECT_EQ(at<DT_BattleActionResult>(turn->getConsequence(), 0)->getValue(), 300);
+    start.clear();
+    controller->release();
 }
 
 TEST(BattleControllerItoa, WritesSixtyFourBitDecimals)
