@@ -115,6 +115,7 @@ void fillRecord(const Character& from, TemplateRecord& out)
     out.quality = from.quality;
     out.description = from.description;
     out.typeId = from.typeId;
+    out.gender = from.gender;
 }
 
 int toInt(const std::string& text)

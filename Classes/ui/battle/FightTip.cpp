@@ -1,6 +1,9 @@
 #include "Classes/ui/battle/FightTip.h"
 
 #include "Classes/framework/helper/AutoLayer.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/NPC.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/ui/battle/FightSound.h"
 #include "Classes/ui/battle/Transform.h"
 #include "Classes/ui/battle/action/FightResManager.h"
@@ -21,24 +24,16 @@ using marmot::extension::MMArmature;
 
 namespace {
 
-FightTip::HeroGenderSource& heroGenderSource()
-{
-    static FightTip::HeroGenderSource source;
-    return source;
-}
-
+// The player's hero counts as male when its sex text is "男" (and while no
+// hero is known).
 bool heroIsMale()
 {
-    if (!heroGenderSource()) return true;
-    return heroGenderSource()() == "男";
+    Person* me = PersonManager::shareManager()->getMe();
+    NPC* hero = me ? me->getHeroNPC() : nullptr;
+    return !hero || hero->gender == "男";
 }
 
 }  // namespace
-
-void FightTip::setHeroGenderSource(HeroGenderSource source)
-{
-    heroGenderSource() = std::move(source);
-}
 
 FightTip* FightTip::create(int kind)
 {

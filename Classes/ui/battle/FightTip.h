@@ -1,7 +1,6 @@
 #ifndef CLASSES_UI_BATTLE_FIGHTTIP_H
 #define CLASSES_UI_BATTLE_FIGHTTIP_H
 
-#include <functional>
 #include <string>
 
 #include "extensions/MarmotStudio/Armature/animation/MMArmatureAnimation.h"
@@ -35,11 +34,6 @@ public:
     int getTipType() const { return m_tipType; }
     unsigned int getSoundId() const { return m_soundId; }
     marmot::MMLayerColor* getMaskLayer() const { return m_maskLayer; }
-
-    // The gender text of the player's hero ("男" is male). The player model
-    // installs it; without it the hero counts as male.
-    using HeroGenderSource = std::function<std::string()>;
-    static void setHeroGenderSource(HeroGenderSource source);
 
 private:
     explicit FightTip(int kind);

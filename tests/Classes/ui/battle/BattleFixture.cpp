@@ -4,7 +4,7 @@
 #include "Classes/main/controller/BattleController.h"
 #include "Classes/ui/battle/FightCell.h"
 #include "Classes/ui/battle/FightSound.h"
-#include "Classes/ui/battle/FightTip.h"
+#include "Classes/main/manager/PersonManager.h"
 #include "Classes/ui/battle/action/FightResManager.h"
 #include "Classes/ui/battle/data/DT_BattleResult.h"
 #include "Classes/ui/battle/data/FightStepLoop.h"
@@ -118,7 +118,7 @@ void BattleFixture::TearDown()
     FightResManager::end();
     FightStepLoop::resetForTests();
     FightSound::resetForTests();
-    FightTip::setHeroGenderSource(nullptr);
+    PersonManager::resetForTests();
     BattleController::setBattleScreenProbe(nullptr);
     S_AUTO_TEMPLE_RUN = false;
     extension::MMArmatureDataManager::purge();

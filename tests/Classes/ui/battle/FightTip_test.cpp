@@ -2,6 +2,9 @@
 // sounds; the screen shake's bounds and its copies.
 #include "BattleFixture.h"
 
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/NPC.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/ui/battle/FightSound.h"
 #include "Classes/ui/battle/FightTip.h"
 #include "Classes/ui/battle/action/MMShake.h"
@@ -67,6 +70,19 @@ protected:
         return sprite->getShaderProgram() != MMShaderCache::sharedShaderCache()->programForKey(kMMShader_PositionTextureColor);
     }
 
+    // The current player, whose hero has this sex text.
+    static void setHero(const std::string& gender)
+    {
+        auto* person = new Person();
+        auto* hero = new NPC();
+        hero->ismain = true;
+        hero->gender = gender;
+        person->addNpc(hero);
+        hero->release();
+        PersonManager::shareManager()->setMe(person);
+        person->release();
+    }
+
     std::vector<int> voices;
     std::vector<unsigned int> stopped;
 };
@@ -91,8 +107,7 @@ TEST_F(FightTipTest, FinishBannersByOutcomeAndGender)
     NotificationLog log({"UI_Fight_BattleStart"});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.title));
-        const std::string gender = c.gender;
-        FightTip::setHeroGenderSource([gender] { return gender; });
+        setHero(c.gender);
         voices.clear();
         FightTip* tip = FightTip::create(c.kind);
         scene->addChild(tip, 11, 254);
