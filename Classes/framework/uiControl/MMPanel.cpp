@@ -1,11 +1,11 @@
 #include "Classes/framework/uiControl/MMPanel.h"
 
-#include <cmath>
 #include <string>
 
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/DefineConfig.h"
 #include "Classes/framework/helper/AutoLayer.h"
+#include "Classes/framework/uiControl/TapFilter.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/ui/panel/ListHeadLayer.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
@@ -227,9 +227,7 @@ bool MMPanel::isScrollViewChanged()
 {
     if (!m_parentScrollView) return false;
     m_currentOffset = contentOffsetOf(m_parentScrollView);
-    const int dx = static_cast<int>(m_currentOffset.x - m_offsetAtTouchStart.x);
-    const int dy = static_cast<int>(m_currentOffset.y - m_offsetAtTouchStart.y);
-    const bool moved = std::abs(dx) >= kMoveLimit || std::abs(dy) >= kMoveLimit;
+    const bool moved = movedAtLeast(m_offsetAtTouchStart, m_currentOffset, kMoveLimit);
     m_offsetAtTouchStart = m_currentOffset;
     return moved;
 }

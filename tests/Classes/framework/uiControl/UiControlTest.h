@@ -24,7 +24,9 @@
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/platform/MMDevice.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/platform/linux/MMLinuxSettings.h"
 #include "marmot/sprite_nodes/MMAnimationCache.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/textures/MMTextureCache.h"
@@ -54,6 +56,9 @@ protected:
     void open(int h = 960)
     {
         height = h;
+        // A fixed density: the engine lists start a drag after 7 points.
+        marmot::MMLinuxSettings::shared().dpiOverride = 160;
+        marmot::MMDevice::resetDPICache();
         files.reset(new marmot::test::GameResourceFixture());
         harness.reset(new marmot::test::HeadlessHarness(640, h));
         ASSERT_TRUE(harness->ok());
@@ -91,6 +96,8 @@ protected:
         marmot::MMTextureCache::purgeSharedTextureCache();
         harness.reset();
         files.reset();
+        marmot::MMLinuxSettings::reload();
+        marmot::MMDevice::resetDPICache();
     }
 
     void frame(int n = 1, double dt = 1.0 / 30) { harness->frames(n, dt); }
