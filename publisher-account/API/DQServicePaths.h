@@ -19,3 +19,13 @@ extern const char* const GetSubNameListURL;     // "login/iosxiaohao"
 extern const char* const AddSubNameURL;         // "login/iosaddxiaohao"
 extern const char* const ServiceQQAndPhoneUrl;  // "Service/getkefu"
 extern const char* const GameDetailURL;         // "d"
+
+// The publisher's web site ("PublisherWebAddress" of the configuration,
+// without a trailing "/") and the addresses of its pages.
+std::string DQWebSiteAddress();
+std::string HTMLFORUSERCENTER();       // + "/Appview/User/sdkuser"
+std::string HTMLFORGIFT();             // + "/Appview/Gift/sdkgift"
+std::string HTMLFORCUSTOMERSERVICE();  // + "/Appview/Kefu/kefu"
+std::string HTMLFORGOTPWD();           // + "/Appview/User/forgetpwd"
+// Appended to SerVerURL().
+extern const char* const HTMLFORUSERAGREE;  // "Agreement/xieyi"

@@ -2,15 +2,24 @@
 
 #include "publisher-account/API/DQLoginAPI.h"
 #include "publisher-account/DQLogin/AccountTableView.h"
+#include "publisher-account/DQLogin/DQForgetPasswordVC.h"
+#include "publisher-account/DQLogin/DQShowHTMLVC.h"
+#include "publisher-account/DaloroUI/DQBaseNav.h"
+#include "publisher-account/DQLogin/PnvNoticeView.h"
+#include "publisher-account/DQLogin/PnvRealNameView.h"
 #include "publisher-account/DQLogin/PnvSubNameModel.h"
 #include "publisher-account/DQLogin/PnvSubNameVC.h"
+#include "publisher-account/DaloroUI/DQAlertController.h"
 #include "publisher-account/DaloroUI/DQBaseVC.h"
 #include "publisher-account/DaloroUI/DQHUD.h"
 #include "publisher-account/DaloroUI/DQOverlay.h"
 #include "publisher-account/DaloroUI/DQProgressDP.h"
+#include "publisher-account/Model/GetNotice.h"
 #include "publisher-account/Model/LoginResult.h"
+#include "publisher-account/Model/RegisterResult.h"
 #include "publisher-account/Model/ShareVale.h"
 #include "publisher-account/Tool/DQDelayedCall.h"
+#include "publisher-account/Tool/URLEncode.h"
 
 using marmot::MMRect;
 
@@ -21,16 +30,34 @@ DQLoginView* DQLoginView::create()
     return view;
 }
 
+namespace {
+
+const char* const kAgreementTitle = "《用户注册服务协议》";
+const char* const kAuthCodeTitle = "获取验证码";
+const char* const kAuthCodeAgainTitle = "重新获取";
+
+} // namespace
+
 DQLoginView::DQLoginView() : m_alive(std::make_shared<bool>(true))
 {
+    m_view = DQView::create(MMRect(0, 0, 300, 310));
+    m_view->retain();
     m_loginName.setPlaceholder("请输入账号");
     m_loginPwd.setPlaceholder("请输入密码");
     m_loginPwd.setSecureTextEntry(true);
+    m_registerpwd.setPlaceholder("6位以上密码");
+    m_registerpwd.setSecureTextEntry(true);
+    m_signCode.setPlaceholder("请输入验证码");
+    m_sendCodeBtn.setTitle(kAuthCodeTitle);
+    // The agreement starts accepted, as the page is laid out.
+    m_selectBtn.setSelected(true);
 }
 
 DQLoginView::~DQLoginView()
 {
     *m_alive = false;
+    hideHud();
+    m_view->release();
     DQDelayedCall::cancelAll(this);
     DQDelayedCall::cancelAll(&m_slideToken);
     if (m_dp) {
@@ -75,6 +102,7 @@ void DQLoginView::setUsingStyle(int mode)
         m_loginPwd.setReturnKeyType(DQTextField::kReturnDone);
         m_loginPwd.setClearButtonWhileEditing(true);
     }
+    if (mode == kAccountRegistration || mode == kPhoneRegistration) setUpRegistrationFields(mode);
     if (m_dp) m_dp->dismiss();
     if (mode == kSigningIn || mode == kRegistering) {
         if (m_dp) m_dp->release();  // dismissed above
@@ -85,6 +113,41 @@ void DQLoginView::setUsingStyle(int mode)
     }
 }
 
+void DQLoginView::setUpRegistrationFields(int mode)
+{
+    if (mode == kAccountRegistration) {
+        m_state = "账号注册";
+        m_registerName.setPlaceholder("6-12位字母或数字");
+        m_registerName.setDelegate(this);
+        m_registerName.setReturnKeyType(DQTextField::kReturnNext);
+        m_registerName.setKeyboardType(DQTextField::kKeyboardDefault);
+        m_registerName.setText("");
+        m_registerpwd.setText("");
+        m_registerpwd.setDelegate(this);
+        m_registerpwd.setReturnKeyType(DQTextField::kReturnDone);
+        m_registerNameIcon = URLEncode::getImagePath("dalo_user");
+    } else {
+        m_registerBoxesStyled = true;
+        m_state = "手机注册";
+        m_registerName.setPlaceholder("请输入手机号码");
+        m_registerName.setKeyboardType(DQTextField::kKeyboardNumberPad);
+        m_registerNameIcon = URLEncode::getImagePath("dalo_phoneNumber.png");
+        m_signCode.setKeyboardType(DQTextField::kKeyboardNumberPad);
+        m_signCode.setText("");
+        m_signCode.setDelegate(this);
+        m_signCode.setReturnKeyType(DQTextField::kReturnNext);
+        m_registerName.setText("");
+        m_registerpwd.setText("");
+        m_registerName.setReturnKeyType(DQTextField::kReturnNext);
+        m_registerpwd.setReturnKeyType(DQTextField::kReturnDone);
+        // The return keys hand focus on here too when this page comes first.
+        m_registerName.setDelegate(this);
+        m_registerpwd.setDelegate(this);
+    }
+    m_protocalTitle = kAgreementTitle;
+    m_protocalUnderlined = true;
+}
+
 void DQLoginView::switchTo(int mode)
 {
     setUsingStyle(mode);
@@ -93,26 +156,94 @@ void DQLoginView::switchTo(int mode)
 
 bool DQLoginView::check()
 {
-    if (m_usingStyle != kSignIn) return true;
-    if (m_loginPwd.text().empty()) {
-        DQHUD::showErrorWithStr("密码不能为空");
+    // Each page tests in its own order and stops at the first failure.
+    auto fail = [](const char* text) {
+        DQHUD::showErrorWithStr(text);
         return false;
+    };
+    switch (m_usingStyle) {
+    case kSignIn:
+        if (m_loginPwd.text().empty()) return fail("密码不能为空");
+        if (m_loginName.text().empty()) return fail("用户名不能为空");
+        return true;
+    case kAccountRegistration:
+        if (DQTextField::utf16Length(m_registerpwd.text()) < 6) return fail("密码不少于6位");
+        if (DQTextField::utf16Length(m_registerName.text()) < 6) return fail("用户名不少于6位");
+        if (!m_selectBtn.isSelected()) return fail("请确认协议");
+        return true;
+    case kPhoneRegistration:
+        if (DQTextField::utf16Length(m_registerpwd.text()) < 6) return fail("密码不少于6位");
+        if (m_signCode.text().empty()) return fail("验证码不能为空");
+        if (DQTextField::utf16Length(m_registerName.text()) != 11) return fail("手机号码位数不对");
+        if (!m_selectBtn.isSelected()) return fail("请确认协议");
+        return true;
+    default:
+        return true;
     }
-    if (m_loginName.text().empty()) {
-        DQHUD::showErrorWithStr("用户名不能为空");
-        return false;
-    }
-    return true;
 }
 
 void DQLoginView::gotoLoginAndQuickRegister()
 {
     endEditing();
-    // The registration pages' confirm comes with those pages.
-    if (m_usingStyle != kSignIn || !check()) return;
-    m_currentUserName = m_loginName.text();
-    m_currenPwd = m_loginPwd.text();
-    postLogin();
+    const int page = m_usingStyle;
+    if (page != kSignIn && page != kAccountRegistration && page != kPhoneRegistration) return;
+    if (!check()) return;
+    if (page == kSignIn) {
+        m_currentUserName = m_loginName.text();
+        m_currenPwd = m_loginPwd.text();
+        postLogin();
+        return;
+    }
+    setUsingStyle(kRegistering);
+    m_currentUserName = m_registerName.text();
+    m_currenPwd = m_registerpwd.text();
+    std::weak_ptr<bool> alive = m_alive;
+    auto success = [this, alive](const RegisterResult&) {
+        if (alive.expired()) return;
+        DQHUD::showSuccessWithStr("注册成功");
+        DQDelayedCall::after(this, kSignInAfterRegistrationSeconds, [this] { postLogin(); });
+    };
+    auto failure = [this, alive, page](const std::string& message) {
+        if (!alive.expired()) registrationFailed(page, message);
+    };
+    if (page == kAccountRegistration) {
+        DQLoginAPI::registerNewWithUsername(m_currentUserName, m_currenPwd, success, failure);
+    } else {
+        DQLoginAPI::registerNewWithPhoneNumber(m_currentUserName, m_signCode.text(), m_currenPwd, success, failure);
+    }
+}
+
+void DQLoginView::registrationFailed(int page, const std::string& message)
+{
+    DQHUD::showErrorWithStr(message);
+    setUsingStyle(page);
+    loginFailedMessage(message, "-8");
+}
+
+void DQLoginView::sendCode()
+{
+    endEditing();
+    const std::string phone = m_registerName.text();
+    if (DQTextField::utf16Length(phone) != 11) {
+        DQHUD::showErrorWithStr("请填写正确的手机号");
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    DQLoginAPI::getAuthCodeWithPhoneNumber(
+        phone,
+        [this, alive](const RegisterResult& result) {
+            if (alive.expired()) return;
+            DQHUD::showSuccessWithStr(result.mesage);
+            m_sendCodeBtn.start(
+                kAuthCodeSeconds, [](int secondsLeft) { return "剩余" + std::to_string(secondsLeft) + "秒"; },
+                kAuthCodeAgainTitle);
+        },
+        [this, alive](const std::string& message) {
+            if (alive.expired()) return;
+            DQHUD::showErrorWithStr(message);
+            m_sendCodeBtn.setEnabled(true);
+            m_sendCodeBtn.setTitle(kAuthCodeTitle);
+        });
 }
 
 void DQLoginView::postLogin()
@@ -141,6 +272,33 @@ void DQLoginView::changeBtn()
 {
     setUsingStyle(kSignIn);
     DQDelayedCall::cancelAll(this);
+}
+
+namespace {
+
+void pushOnHost(DQBaseVC* host, DQBaseVC* page)
+{
+    if (host && host->navigationController()) {
+        host->navigationController()->pushViewController(page, true);
+    } else if (host) {
+        host->presentViewController(page, true);
+    } else {
+        DQOverlay::shared().present(page);
+    }
+}
+
+} // namespace
+
+void DQLoginView::forgetPassword()
+{
+    endEditing();
+    pushOnHost(m_host, DQForgetPasswordVC::create());
+}
+
+void DQLoginView::showAgreement()
+{
+    endEditing();
+    pushOnHost(m_host, DQShowHTMLVC::create());
 }
 
 void DQLoginView::btnUpOrDown()
@@ -213,11 +371,107 @@ void DQLoginView::endEditing()
     }
 }
 
-void DQLoginView::initGameView(const LoginResult&)
+void DQLoginView::initGameView(const LoginResult& result)
 {
-    // The real-name check (when the reply's "rz" asks for it) and the notice
-    // come here, before the sub-account step, with those pages.
+    if (result.rz == "1") {
+        setUpRealNameViewWithResponse(result);
+    } else {
+        goNoticeViewWithResponse(result);
+    }
+}
+
+void DQLoginView::setUpRealNameViewWithResponse(const LoginResult& result)
+{
+    DQAlertController* alert = DQAlertController::create("提示", "根据国家相关规定，需要用户进行实名认证");
+    alert->setTitleStyle(18, marmot::mmc4f(0, 0, 0, 1));
+    alert->setMessageStyle(15, marmot::mmc4f(0.33f, 0.33f, 0.33f, 1));
+    std::weak_ptr<bool> alive = m_alive;
+    alert->addAction("确定", DQAlertController::kDefault, [this, alive, result] {
+        if (alive.expired()) return;
+        PnvRealNameView* view = PnvRealNameView::realNameView();
+        view->setTag(PnvRealNameView::kTag);
+        view->setReponse(result);
+        PnvRealNameDelegate delegate;
+        delegate.PnvRealNameViewResponse = [this, alive](PnvRealNameView* from, const LoginResult& reply) {
+            if (!alive.expired()) PnvRealNameViewResponse(from, reply);
+        };
+        view->setDelegate(std::move(delegate));
+        view->layoutSubviews();
+        m_view->addSubview(view);
+    });
+    // The orange of the system's alert buttons.
+    alert->setActionTitleColor(0, marmot::mmc4f(1.0f, 0.5f, 0, 1));
+    if (m_host) {
+        m_host->presentViewController(alert, true);
+    } else {
+        DQOverlay::shared().present(alert);
+    }
+}
+
+void DQLoginView::PnvRealNameViewResponse(PnvRealNameView*, const LoginResult& result)
+{
+    goNoticeViewWithResponse(result);
+}
+
+void DQLoginView::hideHud()
+{
+    if (!m_hud) return;
+    DQOverlay::shared().hideMessage(m_hud);
+    m_hud = 0;
+}
+
+void DQLoginView::goNoticeViewWithResponse(const LoginResult& result)
+{
+    hideHud();
+    m_hud = DQOverlay::shared().showProgress(0.1f);
+    std::weak_ptr<bool> alive = m_alive;
+    DQLoginAPI::GetNoticeWithSuccess(
+        [this, alive, result](const GetNotice& notice) {
+            if (alive.expired()) return;
+            hideHud();
+            ShareVale* values = ShareVale::sharedInstance();
+            const bool due = notice.status == "1" || notice.noticeId != values->noticeId();
+            if (!due || notice.contentIsNull) {
+                initSubNameVC();
+                return;
+            }
+            values->setNoticeId(notice.noticeId);
+            PnvNoticeView* view = PnvNoticeView::ViewWithConetent(notice.content);
+            view->setTag(PnvNoticeView::kTag);
+            PnvNoticeViewDelegate delegate;
+            delegate.PnvNoticeViewWithViewResponse = [this, alive](PnvNoticeView* from, const LoginResult& reply) {
+                if (!alive.expired()) PnvNoticeViewWithViewResponse(from, reply);
+            };
+            view->setDelegate(std::move(delegate));
+            view->setReponse(result);
+            m_view->addSubview(view);
+        },
+        [this, alive](const std::string&, const std::string&) {
+            // Without a notice the sign-in goes on as when none is due.
+            if (alive.expired()) return;
+            hideHud();
+            initSubNameVC();
+        });
+}
+
+void DQLoginView::PnvNoticeViewWithViewResponse(PnvNoticeView*, const LoginResult&)
+{
     initSubNameVC();
+}
+
+DQView* DQLoginView::viewWithTag(int tag) const
+{
+    for (DQView* view : m_view->subviews()) {
+        if (view->tag() == tag) return view;
+    }
+    return nullptr;
+}
+
+void DQLoginView::setTranslationY(float y, const DQViewAnimation& animation)
+{
+    m_translationY = y;
+    m_translationAnimation = animation;
+    m_translationRevision++;
 }
 
 void DQLoginView::initSubNameVC()
@@ -237,12 +491,20 @@ void DQLoginView::initSubNameVC()
     } else {
         DQOverlay::shared().present(chooser);
     }
+    for (int tag : {PnvRealNameView::kTag, PnvNoticeView::kTag}) {
+        if (DQView* view = viewWithTag(tag)) view->removeFromSuperview();
+    }
 }
 
 void DQLoginView::didSelectedPnvSubNameVCTableViewWithResponse(const PnvSubNameModel& model)
 {
     ShareVale::sharedInstance()->setSubUserName(model.username());
     m_slidingAway = true;
+    DQViewAnimation slide;
+    slide.seconds = kSlideSeconds;
+    slide.curve = DQViewAnimation::kSpring;
+    slide.damping = 0.75f;
+    setTranslationY(kSlideDistance, slide);
     std::weak_ptr<bool> alive = m_alive;
     DQDelayedCall::after(&m_slideToken, kSlideSeconds, [this, alive, model] {
         if (alive.expired()) return;

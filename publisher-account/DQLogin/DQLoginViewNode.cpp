@@ -2,6 +2,7 @@
 // the view's layout heights, with its fields, buttons, progress indicator and
 // the stored-accounts drop-down.
 
+#include <algorithm>
 #include <cmath>
 
 #include "marmot/draw_nodes/MMDrawNode.h"
@@ -75,6 +76,54 @@ void eyeIcon(MMDrawNode* draw, const MMSize& size, const DQButton& model)
     }
 }
 
+// The agreement box: a rounded square, ticked while accepted.
+void checkIcon(MMDrawNode* draw, const MMSize& size, const DQButton& model)
+{
+    const float side = DQViewNode::pt(16);
+    const MMPoint o((size.width - side) / 2, (size.height - side) / 2);
+    MMPoint box[4] = {o, MMPoint(o.x + side, o.y), MMPoint(o.x + side, o.y + side), MMPoint(o.x, o.y + side)};
+    const bool on = model.isSelected();
+    draw->drawPolygon(box, 4, on ? kOrange : mmc4f(1, 1, 1, 1), DQViewNode::pt(1), on ? kOrange : kBorderGrey);
+    if (on) {
+        const mmColor4F white = mmc4f(1, 1, 1, 1);
+        DQViewNode::stroke(draw, MMPoint(o.x + side * 0.2f, o.y + side * 0.5f), MMPoint(o.x + side * 0.42f, o.y + side * 0.25f),
+                           DQViewNode::pt(2), white);
+        DQViewNode::stroke(draw, MMPoint(o.x + side * 0.42f, o.y + side * 0.25f), MMPoint(o.x + side * 0.8f, o.y + side * 0.75f),
+                           DQViewNode::pt(2), white);
+    }
+}
+
+// The agreement link's underline, over the whole title.
+void underlineIcon(MMDrawNode* draw, const MMSize& size, const DQButton&)
+{
+    DQViewNode::stroke(draw, MMPoint(size.width * 0.04f, size.height * 0.2f), MMPoint(size.width * 0.96f, size.height * 0.2f),
+                       DQViewNode::pt(1), kOrange);
+}
+
+// The icon before the first registration field: a person or a phone.
+void drawFieldIcon(MMDrawNode* draw, bool phone)
+{
+    draw->clear();
+    const mmColor4F grey = mmc4f(0.55f, 0.55f, 0.55f, 1);
+    const float u = DQViewNode::pt(1);
+    if (phone) {
+        MMPoint body[4] = {MMPoint(-6 * u, -10 * u), MMPoint(6 * u, -10 * u), MMPoint(6 * u, 10 * u), MMPoint(-6 * u, 10 * u)};
+        draw->drawPolygon(body, 4, mmc4f(1, 1, 1, 1), 1.5f * u, grey);
+        DQViewNode::stroke(draw, MMPoint(-2 * u, -7 * u), MMPoint(2 * u, -7 * u), 1.5f * u, grey);
+        return;
+    }
+    MMPoint head[12];
+    MMPoint shoulders[12];
+    for (int k = 0; k < 12; k++) {
+        const float a = 6.2831853f * k / 12;
+        head[k] = MMPoint(4 * u * std::cos(a), 4 * u + 4 * u * std::sin(a));
+        const float b = 3.1415926f * k / 11;
+        shoulders[k] = MMPoint(-8 * u * std::cos(b), -9 * u + 8 * u * std::sin(b));
+    }
+    draw->drawPolygon(head, 12, grey, 0, kClear);
+    draw->drawPolygon(shoulders, 12, grey, 0, kClear);
+}
+
 // The stored-accounts drop-down: rows of user names, unfolding from its top.
 class AccountListNode : public DQBoxNode {
 public:
@@ -137,7 +186,18 @@ public:
         return DQAutoreleased(node, node->build());
     }
 
-    ~LoginViewNode() override { m_view->release(); }
+    ~LoginViewNode() override
+    {
+        for (const Subview& entry : m_subviews) entry.view->release();
+        m_view->release();
+    }
+
+    void onEnter() override
+    {
+        DQBoxNode::onEnter();
+        m_baseY = getPositionY();
+        scheduleUpdate();
+    }
 
     void sync() override
     {
@@ -146,10 +206,39 @@ public:
         const float height = l.loginViewH + l.registerH + l.progressH + l.welcomeTitleH + l.changeBtnH +
                              (progress ? 2 * kProgressPadding + kProgressTitleRoom : 0);
         if (height != m_height) {
+            // The top edge stays where it is.
+            if (m_height >= 0 && isRunning()) {
+                m_baseY += pt(m_height - height);
+                setPositionY(m_baseY - pt(m_shownOffset));
+            }
             m_height = height;
             layOut();
         }
         m_signIn->setVisible(l.loginViewH > 0);
+        m_register->setVisible(l.registerH > 0);
+        const int page = m_view->usingStyle() == DQLoginView::kPhoneRegistration ? DQLoginView::kPhoneRegistration
+                                                                                  : DQLoginView::kAccountRegistration;
+        if (l.registerH > 0 && page != m_registerPage) {
+            m_registerPage = page;
+            layOutRegistration();
+        }
+        if (m_view->state() != m_shownState) {
+            m_shownState = m_view->state();
+            m_state->setString(m_shownState.c_str());
+        }
+        m_protocalModel.setTitle(m_view->protocalTitle());
+        if (m_view->registerBoxesStyled() != m_registerStyled) {
+            m_registerStyled = m_view->registerBoxesStyled();
+            for (DQBoxNode* box : {m_regNameBox, m_codeBox, m_regPwdBox}) {
+                box->setLayerCornerRadius(pt(5));
+                box->setLayerBorderWidth(pt(1), kBorderGrey);
+            }
+        }
+        if (m_translationRevision != m_view->translationRevision()) {
+            m_translationRevision = m_view->translationRevision();
+            m_offset.retarget(m_view->translationY(), m_view->translationAnimation());
+        }
+        syncSubviews();
         m_progress->setVisible(progress);
         m_change->setVisible(l.changeBtnH > 0);
         if (m_view->signInBoxesStyled() != m_boxesStyled) {
@@ -183,22 +272,16 @@ public:
                 addChild(m_listNode, 10);
             }
         }
-        if (m_view->isSlidingAway() && !m_sliding) {
-            m_sliding = true;
-            m_slideFrom = getPositionY();
-            m_slideAge = 0;
-            scheduleUpdate();
-        }
     }
 
     void update(float dt) override
     {
-        if (!m_sliding) return;
-        m_slideAge += dt;
-        // A damped spring settling on 500 points down.
-        const float t = std::min(1.0f, m_slideAge / DQLoginView::kSlideSeconds);
-        const float eased = 1 - std::exp(-6 * t) * std::cos(7 * t);
-        setPositionY(m_slideFrom - pt(DQLoginView::kSlideDistance) * std::min(eased, 1.05f));
+        const bool moving = m_offset.isRunning();
+        const float offset = m_offset.step(dt);
+        if (isRunning() && (moving || offset != m_shownOffset)) {
+            m_shownOffset = offset;
+            setPositionY(m_baseY - pt(offset));
+        }
     }
 
     bool tapAt(const MMPoint& worldPoint) override
@@ -243,7 +326,7 @@ private:
         m_changeModel.setTitle("切换账号");
         m_change = DQButtonNode::create(&m_changeModel, 120, 32, outlined, [this] { m_view->changeBtn(); });
         if (!m_signIn || !m_progress || !m_title || !m_nameBox || !m_pwdBox || !m_nameField || !m_pwdField ||
-            !m_arrow || !m_eye || !m_confirm || !m_welcome || !m_change) {
+            !m_arrow || !m_eye || !m_confirm || !m_welcome || !m_change || !buildLinks() || !buildRegistration()) {
             return false;
         }
         m_change->setLayerCornerRadius(pt(5));
@@ -257,8 +340,159 @@ private:
         }
         m_progress->addChild(m_welcome);
         m_progress->addChild(m_change);
+        m_offset = DQTween(m_view->translationY());
+        m_translationRevision = m_view->translationRevision();
         sync();
         return true;
+    }
+
+    static DQButtonNode::Style linkStyle()
+    {
+        DQButtonNode::Style link;
+        link.titleColor = mmc3(255, 133, 26);
+        link.fontPoints = 14;
+        return link;
+    }
+
+    // The sign-in page's links: forgot password, register.
+    bool buildLinks()
+    {
+        m_forgetModel.setTitle("忘记密码");
+        m_forget = DQButtonNode::create(&m_forgetModel, 80, 30, linkStyle(), [this] { m_view->forgetPassword(); });
+        m_toRegisterModel.setTitle("注册账号");
+        m_toRegister = DQButtonNode::create(&m_toRegisterModel, 80, 30, linkStyle(), [this] { m_view->regist(); });
+        if (!m_forget || !m_toRegister) return false;
+        m_signIn->addChild(m_forget);
+        m_signIn->addChild(m_toRegister);
+        return true;
+    }
+
+    // The two registration pages share their fields; layOutRegistration
+    // places them for the page shown.
+    bool buildRegistration()
+    {
+        m_register = DQViewNode::create();
+        m_state = makeLabel("", 20, kTextColor, true);
+        m_regNameBox = DQBoxNode::create(MMSize(pt(264), pt(44)), mmc4f(1, 1, 1, 1));
+        m_codeBox = DQBoxNode::create(MMSize(pt(160), pt(44)), mmc4f(1, 1, 1, 1));
+        m_regPwdBox = DQBoxNode::create(MMSize(pt(264), pt(44)), mmc4f(1, 1, 1, 1));
+        m_regIcon = MMDrawNode::create();
+        m_regName = DQTextFieldNode::create(&m_view->registerName(), 210, 40, 16);
+        m_code = DQTextFieldNode::create(&m_view->signCode(), 140, 40, 16);
+        m_regPwd = DQTextFieldNode::create(&m_view->registerpwd(), 240, 40, 16);
+        DQButtonNode::Style codeStyle;
+        codeStyle.fill = kOrange;
+        codeStyle.cornerPoints = 5;
+        codeStyle.fontPoints = 15;
+        m_sendCode = DQButtonNode::create(&m_view->sendCodeBtn(), 96, 44, codeStyle, [this] { m_view->sendCode(); });
+        DQButtonNode::Style plain;
+        plain.icon = checkIcon;
+        m_select = DQButtonNode::create(&m_view->selectBtn(), 30, 30, plain, [this] { m_view->btnSelectedOrUnselected(); });
+        m_agree = makeLabel("我已阅读并同意", 13, mmc3(120, 120, 120));
+        DQButtonNode::Style link = linkStyle();
+        link.fontPoints = 13;
+        link.icon = underlineIcon;
+        m_protocal = DQButtonNode::create(&m_protocalModel, 140, 30, link, [this] { m_view->showAgreement(); });
+        DQButtonNode::Style filled;
+        filled.fill = kOrange;
+        filled.cornerPoints = 5;
+        filled.fontPoints = 18;
+        m_regConfirmModel.setTitle("注 册");
+        m_regConfirm =
+            DQButtonNode::create(&m_regConfirmModel, 264, 44, filled, [this] { m_view->gotoLoginAndQuickRegister(); });
+        m_switch = DQButtonNode::create(&m_switchModel, 80, 30, linkStyle(), [this] {
+            if (m_view->usingStyle() == DQLoginView::kPhoneRegistration) {
+                m_view->accountRegister();
+            } else {
+                m_view->phoneRegister();
+            }
+        });
+        m_backModel.setTitle("返回登录");
+        m_back = DQButtonNode::create(&m_backModel, 80, 30, linkStyle(), [this] { m_view->backLogin(); });
+        if (!m_register || !m_state || !m_regNameBox || !m_codeBox || !m_regPwdBox || !m_regIcon || !m_regName ||
+            !m_code || !m_regPwd || !m_sendCode || !m_select || !m_agree || !m_protocal || !m_regConfirm || !m_switch ||
+            !m_back) {
+            return false;
+        }
+        addChild(m_register);
+        m_register->addChild(m_state);
+        m_register->addChild(m_agree);
+        m_register->addChild(m_regIcon);
+        for (DQViewNode* part : std::initializer_list<DQViewNode*>{m_regNameBox, m_codeBox, m_regPwdBox, m_regName, m_code,
+                                                                    m_regPwd, m_sendCode, m_select, m_protocal,
+                                                                    m_regConfirm, m_switch, m_back}) {
+            m_register->addChild(part);
+        }
+        m_regIcon->setZOrder(5);
+        return true;
+    }
+
+    void layOutRegistration()
+    {
+        const float h = 310;
+        const bool phone = m_registerPage == DQLoginView::kPhoneRegistration;
+        // The registration section fills the top 310 points (the panel's
+        // height in modes 1 and 2).
+        m_state->setPosition(MMPoint(pt(kWidth / 2), pt(h - 30)));
+        const float nameY = phone ? 54 : 62;
+        const float codeY = 104;
+        const float pwdY = phone ? 154 : 122;
+        const float agreeY = phone ? 202 : 176;
+        const float confirmY = phone ? 232 : 212;
+        const float linksY = phone ? 278 : 266;
+        auto place = [&](MMNode* node, float x, float y, float w, float hh) { placeFrame(node, h, x, y, w, hh); };
+        place(m_regNameBox, 18, nameY, 264, 44);
+        place(m_regName, 56, nameY + 2, 210, 40);
+        m_regIcon->setPosition(MMPoint(pt(38), pt(h - nameY - 22)));
+        drawFieldIcon(m_regIcon, phone);
+        m_codeBox->setVisible(phone);
+        m_code->setVisible(phone);
+        m_sendCode->setVisible(phone);
+        place(m_codeBox, 18, codeY, 160, 44);
+        place(m_code, 28, codeY + 2, 140, 40);
+        place(m_sendCode, 186, codeY, 96, 44);
+        place(m_regPwdBox, 18, pwdY, 264, 44);
+        place(m_regPwd, 28, pwdY + 2, 240, 40);
+        place(m_select, 14, agreeY, 30, 30);
+        m_agree->setAnchorPoint(MMPoint(0, 0.5f));
+        m_agree->setPosition(MMPoint(pt(44), pt(h - agreeY - 15)));
+        place(m_protocal, 44 + m_agree->getContentSize().width / pt(1), agreeY, 140, 30);
+        place(m_regConfirm, 18, confirmY, 264, 44);
+        m_switchModel.setTitle(phone ? "账号注册" : "手机注册");
+        place(m_switch, 18, linksY, 80, 30);
+        place(m_back, kWidth - 18 - 80, linksY, 80, 30);
+    }
+
+    // The real-name and notice views lie over the panel, centred on it.
+    void syncSubviews()
+    {
+        const std::vector<DQView*>& views = m_view->view()->subviews();
+        for (auto it = m_subviews.begin(); it != m_subviews.end();) {
+            if (std::find(views.begin(), views.end(), it->view) == views.end()) {
+                it->node->removeFromParentAndCleanup(true);
+                it->view->release();
+                it = m_subviews.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (size_t index = 0; index < views.size(); index++) {
+            DQView* view = views[index];
+            auto found = std::find_if(m_subviews.begin(), m_subviews.end(),
+                                      [view](const Subview& entry) { return entry.view == view; });
+            DQViewNode* node = found == m_subviews.end() ? nullptr : found->node;
+            if (!node) {
+                node = view->createView();
+                if (!node) continue;
+                view->retain();
+                addChild(node, 20 + static_cast<int>(index));
+                m_subviews.push_back({view, node});
+            }
+            const MMSize size = node->getContentSize();
+            node->setPosition(MMPoint((getContentSize().width - size.width) / 2,
+                                      (getContentSize().height - size.height) / 2));
+            node->setVisible(!view->isHidden());
+        }
     }
 
     void layOut()
@@ -275,6 +509,12 @@ private:
         placeFrame(m_arrow, h, 238, 62, 44, 44);
         placeFrame(m_eye, h, 238, 122, 44, 44);
         placeFrame(m_confirm, h, 18, 196, 264, 44);
+        placeFrame(m_forget, h, 18, 256, 80, 30);
+        placeFrame(m_toRegister, h, kWidth - 18 - 80, 256, 80, 30);
+        if (m_register) {
+            m_register->setPosition(MMPoint(0, pt(h - 310)));
+            layOutRegistration();
+        }
         // Progress section: the welcome line, the indicator with its title, the switch button.
         m_progressTop = pt(h - kProgressPadding);
         m_welcome->setPosition(MMPoint(pt(kWidth / 2), m_progressTop - pt(l.welcomeTitleH / 2)));
@@ -318,9 +558,42 @@ private:
     DQViewNode* m_dpNode = nullptr;
     AccountTableView* m_shownList = nullptr;
     DQViewNode* m_listNode = nullptr;
-    bool m_sliding = false;
-    float m_slideFrom = 0;
-    float m_slideAge = 0;
+    DQTween m_offset;
+    float m_shownOffset = 0;
+    float m_baseY = 0;
+    int m_translationRevision = 0;
+    DQButton m_forgetModel;
+    DQButtonNode* m_forget = nullptr;
+    DQButton m_toRegisterModel;
+    DQButtonNode* m_toRegister = nullptr;
+    DQViewNode* m_register = nullptr;
+    int m_registerPage = DQLoginView::kAccountRegistration;
+    MMLabelTTF* m_state = nullptr;
+    std::string m_shownState;
+    bool m_registerStyled = false;
+    DQBoxNode* m_regNameBox = nullptr;
+    DQBoxNode* m_codeBox = nullptr;
+    DQBoxNode* m_regPwdBox = nullptr;
+    MMDrawNode* m_regIcon = nullptr;
+    DQTextFieldNode* m_regName = nullptr;
+    DQTextFieldNode* m_code = nullptr;
+    DQTextFieldNode* m_regPwd = nullptr;
+    DQButtonNode* m_sendCode = nullptr;
+    DQButtonNode* m_select = nullptr;
+    MMLabelTTF* m_agree = nullptr;
+    DQButton m_protocalModel;
+    DQButtonNode* m_protocal = nullptr;
+    DQButton m_regConfirmModel;
+    DQButtonNode* m_regConfirm = nullptr;
+    DQButton m_switchModel;
+    DQButtonNode* m_switch = nullptr;
+    DQButton m_backModel;
+    DQButtonNode* m_back = nullptr;
+    struct Subview {
+        DQView* view;  // retained while drawn
+        DQViewNode* node;
+    };
+    std::vector<Subview> m_subviews;
 };
 
 } // namespace

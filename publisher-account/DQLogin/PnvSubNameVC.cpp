@@ -14,19 +14,6 @@ const char* const PnvSubNameVC::kAddTitle = "添加新小号";
 const char* const PnvSubNameVC::kAddPlaceholder = "名称不能超过8个字符";
 const char* const PnvSubNameVC::kInvalidName = "请输入有效字符";
 
-namespace {
-
-int utf16Length(const std::string& text)
-{
-    int units = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
-    }
-    return units;
-}
-
-} // namespace
-
 PnvSubNameVC* PnvSubNameVC::create()
 {
     auto* chooser = new PnvSubNameVC();
@@ -87,7 +74,7 @@ void PnvSubNameVC::addSubName()
         if (alive.expired()) return;
         endEditing();
         const std::string nickname = alert->textFields().front()->text();
-        const int units = utf16Length(nickname);
+        const int units = DQTextField::utf16Length(nickname);
         if (units >= 1 && units <= kMaxNicknameUnits) {
             addSubNameWithNickName(nickname);
         } else {

@@ -22,7 +22,18 @@ void DQAlertController::addTextField(const std::string& placeholder)
 
 void DQAlertController::addAction(const std::string& title, ActionStyle style, std::function<void()> handler)
 {
-    m_actions.push_back({title, style, std::move(handler)});
+    Action action;
+    action.title = title;
+    action.style = style;
+    action.handler = std::move(handler);
+    m_actions.push_back(std::move(action));
+}
+
+void DQAlertController::setActionTitleColor(size_t index, const marmot::mmColor4F& color)
+{
+    if (index >= m_actions.size()) return;
+    m_actions[index].hasTitleColor = true;
+    m_actions[index].titleColor = color;
 }
 
 std::vector<DQTextField*> DQAlertController::textFields() const

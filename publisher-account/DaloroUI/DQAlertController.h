@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "marmot/MMTypes.h"
 #include "publisher-account/DaloroUI/DQBaseVC.h"
 
 class DQAlertController : public DQBaseVC {
@@ -16,6 +17,13 @@ public:
         std::string title;
         ActionStyle style = kDefault;
         std::function<void()> handler;
+        bool hasTitleColor = false;
+        marmot::mmColor4F titleColor{0, 0, 0, 1};
+    };
+    // A styled text: font size in points (0: the alert's own) and colour.
+    struct TextStyle {
+        float fontPoints = 0;
+        marmot::mmColor4F color{0, 0, 0, 1};
     };
 
     // Autoreleased.
@@ -23,6 +31,11 @@ public:
 
     void addTextField(const std::string& placeholder);
     void addAction(const std::string& title, ActionStyle style, std::function<void()> handler);
+    void setTitleStyle(float fontPoints, const marmot::mmColor4F& color) { m_titleStyle = {fontPoints, color}; }
+    void setMessageStyle(float fontPoints, const marmot::mmColor4F& color) { m_messageStyle = {fontPoints, color}; }
+    void setActionTitleColor(size_t index, const marmot::mmColor4F& color);
+    const TextStyle& titleStyle() const { return m_titleStyle; }
+    const TextStyle& messageStyle() const { return m_messageStyle; }
 
     const std::string& title() const { return m_title; }
     const std::string& message() const { return m_message; }
@@ -40,5 +53,7 @@ private:
     std::string m_title;
     std::string m_message;
     std::vector<Action> m_actions;
+    TextStyle m_titleStyle;
+    TextStyle m_messageStyle;
     std::vector<std::unique_ptr<DQTextField>> m_fields;
 };

@@ -16,6 +16,11 @@ const float kWidth = 270;
 const float kFieldHeight = 30;
 const float kButtonHeight = 44;
 
+mmColor3B colour3(const mmColor4F& c)
+{
+    return mmc3(static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255), static_cast<uint8_t>(c.b * 255));
+}
+
 class AlertNode : public DQViewNode {
 public:
     static AlertNode* create(DQAlertController* alert)
@@ -42,7 +47,9 @@ private:
         const bool hasMessage = !m_alert->message().empty();
         const float height = 20 + 24 + (hasMessage ? 24 : 0) + fields.size() * (kFieldHeight + 10) + 10 + kButtonHeight;
         DQBoxNode* box = DQBoxNode::create(MMSize(pt(kWidth), pt(height)), mmc4f(0.97f, 0.97f, 0.97f, 1));
-        MMLabelTTF* title = makeLabel(m_alert->title(), 17, mmc3(0, 0, 0), true);
+        const DQAlertController::TextStyle& titleStyle = m_alert->titleStyle();
+        MMLabelTTF* title = makeLabel(m_alert->title(), titleStyle.fontPoints > 0 ? titleStyle.fontPoints : 17,
+                                      colour3(titleStyle.color), true);
         if (!box || !title) return false;
         box->setLayerCornerRadius(pt(13));
         box->setPosition(MMPoint((screen.width - box->getContentSize().width) / 2,
@@ -52,7 +59,9 @@ private:
         box->content()->addChild(title);
         float y = 44;
         if (hasMessage) {
-            MMLabelTTF* message = makeLabel(m_alert->message(), 13, mmc3(0, 0, 0));
+            const DQAlertController::TextStyle& messageStyle = m_alert->messageStyle();
+            MMLabelTTF* message = makeLabel(m_alert->message(), messageStyle.fontPoints > 0 ? messageStyle.fontPoints : 13,
+                                            colour3(messageStyle.color));
             if (!message) return false;
             message->setPosition(MMPoint(pt(kWidth / 2), pt(height - y - 10)));
             box->content()->addChild(message);
@@ -76,6 +85,7 @@ private:
             DQButtonNode::Style style;
             style.titleColor = actions[i].style == DQAlertController::kDestructive ? mmc3(255, 59, 48)
                                                                                    : mmc3(0, 122, 255);
+            if (actions[i].hasTitleColor) style.titleColor = colour3(actions[i].titleColor);
             m_buttons[i].setTitle(actions[i].title);
             DQButtonNode* button = DQButtonNode::create(&m_buttons[i], width, kButtonHeight, style,
                                                         [this, i] { m_alert->tapAction(i); });

@@ -102,3 +102,15 @@ void DQBaseNav::endEditing()
     DQBaseVC::endEditing();
     if (DQBaseVC* top = topViewController()) top->endEditing();
 }
+
+void DQBaseNav::touchesBegan()
+{
+    DQBaseVC* top = topViewController();
+    if (!top) {
+        DQBaseVC::touchesBegan();
+        return;
+    }
+    top->retain();
+    top->touchesBegan();
+    top->release();
+}

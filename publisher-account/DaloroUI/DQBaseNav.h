@@ -36,6 +36,8 @@ public:
     bool isTransitioning() const { return m_transitioning; }
 
     void endEditing() override;
+    // A touch no view takes goes to the top page.
+    void touchesBegan() override;
     DQViewNode* createView() override;
 
     // How long an animated push or pop runs.

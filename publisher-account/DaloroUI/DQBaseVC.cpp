@@ -57,10 +57,15 @@ void DQBaseVC::hiddenLeftBtn()
     m_leftItemShown = false;
 }
 
+void DQBaseVC::removeBarTitleView()
+{
+    if (m_titleView == kCustomTitleView) m_titleView = kNoTitleView;
+}
+
 void DQBaseVC::popAction()
 {
     hiddenLeftBtn();
-    if (m_titleView == kCustomTitleView) m_titleView = kNoTitleView;
+    removeBarTitleView();
     DQBaseNav* nav = m_navigationController;
     if (!nav) {
         dismissViewControllerAnimated(true);

@@ -43,6 +43,8 @@ public:
     TitleView titleView() const { return m_titleView; }
     const std::string& titleText() const { return m_titleView == kCustomTitleView ? m_customTitle : m_titleLabel; }
     const std::string& titleImage() const { return m_customTitleImage; }
+    // Takes the custom title view (tag 10001) off the bar.
+    void removeBarTitleView();
 
     // The back button ("dalo_baseNav"); hidden; its action.
     void createLeftItem();

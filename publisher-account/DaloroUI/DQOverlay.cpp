@@ -5,6 +5,7 @@
 #include "marmot/MMDirector.h"
 #include "publisher-account/DaloroUI/DQBaseVC.h"
 #include "publisher-account/DaloroUI/DQOverlayNode.h"
+#include "publisher-account/DaloroUI/DQWindow.h"
 #include "publisher-account/Tool/DQDelayedCall.h"
 
 using marmot::MMDirector;
@@ -28,6 +29,7 @@ void DQOverlay::reset()
     pages.swap(overlay.m_pages);
     for (auto it = pages.rbegin(); it != pages.rend(); ++it) (*it)->release();
     overlay.m_messages.clear();
+    DQWindow::reset();
     if (overlay.m_root) {
         MMDirector* director = MMDirector::sharedDirector();
         if (director->getOverlayNode() == overlay.m_root) director->setOverlayNode(nullptr);
@@ -70,8 +72,15 @@ int DQOverlay::showMessage(DQOverlayMessage::Kind kind, const std::string& text,
     message.seconds = seconds;
     m_messages.push_back(message);
     const int id = message.id;
-    DQDelayedCall::after(this, seconds, [this, id] { removeMessage(id); });
+    if (seconds > 0) DQDelayedCall::after(this, seconds, [this, id] { removeMessage(id); });
     ensureRoot();
+    return id;
+}
+
+int DQOverlay::showProgress(float backdropAlpha)
+{
+    const int id = showMessage(DQOverlayMessage::kProgress, "", 0);
+    m_messages.back().backdropAlpha = backdropAlpha;
     return id;
 }
 

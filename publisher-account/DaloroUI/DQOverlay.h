@@ -13,11 +13,13 @@ class MMNode;
 class DQBaseVC;
 
 struct DQOverlayMessage {
-    enum Kind { kToast, kSuccess, kError };
+    // kProgress: a busy indicator that stays until hidden, over a backdrop.
+    enum Kind { kToast, kSuccess, kError, kProgress };
     int id = 0;
     Kind kind = kToast;
     std::string text;
-    float seconds = 0;  // how long it stays
+    float seconds = 0;  // how long it stays (0: until hidden)
+    float backdropAlpha = 0;  // black over the screen behind a progress box
 };
 
 class DQOverlay {
@@ -34,8 +36,13 @@ public:
     DQBaseVC* topPage() const { return m_pages.empty() ? nullptr : m_pages.back(); }
     bool isPresented(const DQBaseVC* page) const;
 
-    // A message that removes itself after `seconds`; returns its id.
+    // A message that removes itself after `seconds` (never when 0); returns its id.
     int showMessage(DQOverlayMessage::Kind kind, const std::string& text, float seconds);
+    // A busy indicator over a black backdrop of the given alpha, until hidden.
+    int showProgress(float backdropAlpha);
+    void hideMessage(int id) { removeMessage(id); }
+    // Windows were shown: the drawn root is installed when there is a GL view.
+    void windowsChanged() { ensureRoot(); }
     const std::vector<DQOverlayMessage>& messages() const { return m_messages; }
 
     // The drawn root while one is installed; null without a GL view.

@@ -10,12 +10,17 @@
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
 #include "publisher-account/DaloroUI/DQBaseVC.h"
 #include "publisher-account/DaloroUI/DQBoxNode.h"
+#include "publisher-account/DaloroUI/DQWindow.h"
 
 using namespace marmot;
 
 namespace {
 
 const int kMessageZOrder = 1000;
+// Below the pages (0 and up): windows above the game, and lower still the
+// game window's own subviews.
+const int kWindowZOrder = -500;
+const int kGameWindowZOrder = -1000;
 // A touch that moved further than this is a drag, not a tap.
 const float kTapSlopPoints = 10;
 
@@ -40,6 +45,11 @@ public:
     void update(float dt) override
     {
         m_age += dt;
+        if (m_kind == DQOverlayMessage::kProgress) {
+            // The spinner turns once a second, in twelve steps.
+            m_indicator->setRotation(static_cast<float>(static_cast<int>(m_age * 12) % 12) * 30);
+            return;
+        }
         float alpha = 1;
         if (m_kind == DQOverlayMessage::kToast && m_age > kToastDelay) {
             alpha = std::max(0.0f, 1 - (m_age - kToastDelay) / kToastFade);
@@ -49,9 +59,32 @@ public:
     }
 
 private:
+    bool buildProgress(const DQOverlayMessage& message)
+    {
+        const MMSize screen = MMDirector::sharedDirector()->getWinSize();
+        m_fill = mmc4f(0, 0, 0, message.backdropAlpha);
+        if (!initBox(screen, m_fill)) return false;
+        DQBoxNode* box = DQBoxNode::create(MMSize(pt(100), pt(100)), mmc4f(0.1f, 0.1f, 0.1f, 0.9f));
+        m_indicator = MMDrawNode::create();
+        if (!box || !m_indicator) return false;
+        box->setLayerCornerRadius(pt(9.9f));
+        box->setPosition(MMPoint((screen.width - pt(100)) / 2, (screen.height - pt(100)) / 2));
+        addChild(box);
+        m_indicator->setPosition(MMPoint(pt(50), pt(50)));
+        for (int k = 0; k < 12; k++) {
+            const float a = 6.2831853f * k / 12;
+            const float shade = 0.35f + 0.65f * k / 11;
+            DQViewNode::stroke(m_indicator, MMPoint(pt(9) * std::cos(a), pt(9) * std::sin(a)),
+                               MMPoint(pt(18) * std::cos(a), pt(18) * std::sin(a)), pt(3), mmc4f(1, 1, 1, shade));
+        }
+        box->addChild(m_indicator);
+        return true;
+    }
+
     bool build(const DQOverlayMessage& message, bool removeWhenDone)
     {
         m_kind = message.kind;
+        if (m_kind == DQOverlayMessage::kProgress) return buildProgress(message);
         m_seconds = message.kind == DQOverlayMessage::kToast ? kToastDelay + kToastFade : message.seconds;
         m_removeWhenDone = removeWhenDone;
         const bool toast = m_kind == DQOverlayMessage::kToast;
@@ -114,6 +147,72 @@ private:
     MMDrawNode* m_indicator = nullptr;
 };
 
+// A window above the game: its background colour over the whole screen (the
+// game shows through, dimmed) and its root page's view.
+class WindowNodeView : public DQViewNode {
+public:
+    static WindowNodeView* create(DQWindow* window)
+    {
+        auto* node = new WindowNodeView(window);
+        return DQAutoreleased(node, node->build());
+    }
+
+    void onEnter() override
+    {
+        DQViewNode::onEnter();
+        scheduleUpdate();
+    }
+
+    void update(float dt) override
+    {
+        mmColor4F fill = m_window->backgroundColor();
+        fill.a = m_alpha.step(dt);
+        m_background->setFillColor(fill);
+    }
+
+    void sync() override
+    {
+        if (m_window->backgroundRevision() != m_revision) {
+            m_revision = m_window->backgroundRevision();
+            DQViewAnimation fade;
+            fade.seconds = m_window->backgroundSeconds();
+            m_alpha.retarget(m_window->backgroundColor().a, fade);
+        }
+        DQBaseVC* root = m_window->rootViewController();
+        if (root != m_shownRoot) {
+            if (m_rootNode) m_rootNode->removeFromParentAndCleanup(true);
+            m_shownRoot = root;
+            m_rootNode = root ? root->createView() : nullptr;
+            if (m_rootNode) addChild(m_rootNode, 1);
+        }
+    }
+
+private:
+    explicit WindowNodeView(DQWindow* window) : m_window(window) {}
+
+    bool build()
+    {
+        if (!init()) return false;
+        const MMSize screen = MMDirector::sharedDirector()->getWinSize();
+        setContentSize(screen);
+        m_background = DQBoxNode::create(screen, mmc4f(0, 0, 0, 0));
+        if (!m_background) return false;
+        addChild(m_background, 0);
+        m_revision = m_window->backgroundRevision();
+        m_alpha = DQTween(m_window->backgroundColor().a);
+        sync();
+        update(0);
+        return true;
+    }
+
+    DQWindow* m_window;  // kept alive by the overlay node
+    DQBoxNode* m_background = nullptr;
+    DQTween m_alpha;
+    int m_revision = 0;
+    DQBaseVC* m_shownRoot = nullptr;
+    DQViewNode* m_rootNode = nullptr;
+};
+
 } // namespace
 
 DQOverlayNode* DQOverlayNode::create()
@@ -129,7 +228,11 @@ DQOverlayNode* DQOverlayNode::create()
     return node;
 }
 
-DQOverlayNode::~DQOverlayNode() = default;
+DQOverlayNode::~DQOverlayNode()
+{
+    for (const WindowNode& entry : m_windowNodes) entry.window->release();
+    for (const ViewNode& entry : m_viewNodes) entry.view->release();
+}
 
 void DQOverlayNode::onEnter()
 {
@@ -162,8 +265,87 @@ DQViewNode* DQOverlayNode::nodeForPage(const DQBaseVC* page) const
     return nullptr;
 }
 
+DQViewNode* DQOverlayNode::nodeForWindow(const DQWindow* window) const
+{
+    for (const WindowNode& entry : m_windowNodes) {
+        if (entry.window == window) return entry.node;
+    }
+    return nullptr;
+}
+
+DQViewNode* DQOverlayNode::nodeForView(const DQView* view) const
+{
+    for (const ViewNode& entry : m_viewNodes) {
+        if (entry.view == view) return entry.node;
+    }
+    return nullptr;
+}
+
+void DQOverlayNode::syncWindows()
+{
+    const std::vector<DQWindow*> windows = DQWindow::visibleWindows();
+    DQWindow* game = DQWindow::applicationWindow();
+    std::vector<DQWindow*> above;
+    for (DQWindow* window : windows) {
+        if (window != game) above.push_back(window);
+    }
+    for (auto it = m_windowNodes.begin(); it != m_windowNodes.end();) {
+        if (std::find(above.begin(), above.end(), it->window) == above.end()) {
+            it->node->removeFromParentAndCleanup(true);
+            it->window->release();
+            it = m_windowNodes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (size_t index = 0; index < above.size(); index++) {
+        DQWindow* window = above[index];
+        DQViewNode* node = nodeForWindow(window);
+        const int z = kWindowZOrder + static_cast<int>(index);
+        if (!node) {
+            node = WindowNodeView::create(window);
+            if (!node) continue;
+            window->retain();
+            addChild(node, z);
+            m_windowNodes.push_back({window, node});
+        } else if (node->getZOrder() != z) {
+            reorderChild(node, z);
+        }
+        node->syncTree();
+        node->setInteractive(DQOverlay::shared().pages().empty() && index + 1 == above.size());
+    }
+
+    const std::vector<DQView*>& views = game->subviews();
+    for (auto it = m_viewNodes.begin(); it != m_viewNodes.end();) {
+        if (std::find(views.begin(), views.end(), it->view) == views.end()) {
+            it->node->removeFromParentAndCleanup(true);
+            it->view->release();
+            it = m_viewNodes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (size_t index = 0; index < views.size(); index++) {
+        DQView* view = views[index];
+        DQViewNode* node = nodeForView(view);
+        const int z = kGameWindowZOrder + static_cast<int>(index);
+        if (!node) {
+            node = view->createView();
+            if (!node) continue;
+            view->retain();
+            addChild(node, z);
+            m_viewNodes.push_back({view, node});
+        } else if (node->getZOrder() != z) {
+            reorderChild(node, z);
+        }
+        node->setVisible(!view->isHidden());
+        node->syncTree();
+    }
+}
+
 void DQOverlayNode::syncWithOverlay()
 {
+    syncWindows();
     const DQOverlay& overlay = DQOverlay::shared();
     const std::vector<DQBaseVC*>& pages = overlay.pages();
 
@@ -212,23 +394,42 @@ void DQOverlayNode::syncWithOverlay()
     }
 }
 
+DQBaseVC* DQOverlayNode::touchTarget() const
+{
+    if (DQBaseVC* top = DQOverlay::shared().topPage()) return top;
+    const std::vector<DQWindow*> windows = DQWindow::visibleWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if ((*it)->windowLevel() > DQWindow::kLevelNormal && (*it)->rootViewController()) {
+            return (*it)->rootViewController();
+        }
+    }
+    return nullptr;
+}
+
 bool DQOverlayNode::mmTouchBegan(MMTouch* touch, MMEvent*)
 {
-    if (DQOverlay::shared().pages().empty()) return false;
+    if (!touchTarget()) return false;
     m_touchStart = touch->getLocation();
     return true;
 }
 
 void DQOverlayNode::mmTouchEnded(MMTouch* touch, MMEvent*)
 {
-    DQBaseVC* top = DQOverlay::shared().topPage();
+    DQBaseVC* top = touchTarget();
     if (!top) return;
     const MMPoint end = touch->getLocation();
     const float slop = DQViewNode::pt(kTapSlopPoints);
     if (std::fabs(end.x - m_touchStart.x) > slop || std::fabs(end.y - m_touchStart.y) > slop) return;
     syncWithOverlay();
+    top = touchTarget();
+    if (!top) return;
     top->retain();
     DQViewNode* node = nodeForPage(top);
+    if (!node) {
+        for (const WindowNode& entry : m_windowNodes) {
+            if (entry.window->rootViewController() == top) node = entry.node;
+        }
+    }
     if (!node || !node->tapAt(end)) top->touchesBegan();
     top->release();
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The overlay's drawn root in the director's overlay slot: one node per
-// presented page (only the top one takes input) and one per message. While a
-// page is shown it takes every touch, so nothing reaches the game below.
+// The overlay's drawn root in the director's overlay slot: the game window's
+// subviews (the floating helper) lowest, then each window shown above the
+// game with its dimmed background and root page, then one node per presented
+// page (only the top one takes input) and one per message. While a page or a
+// window above the game is shown it takes every touch, so nothing reaches the
+// game below.
 
 #include <map>
 #include <vector>
@@ -10,7 +13,9 @@
 #include "publisher-account/DaloroUI/DQOverlay.h"
 
 class DQBaseVC;
+class DQView;
 class DQViewNode;
+class DQWindow;
 
 class DQOverlayNode : public marmot::MMLayer {
 public:
@@ -26,6 +31,9 @@ public:
 
     // The node drawn for a presented page; null when it has none (yet).
     DQViewNode* nodeForPage(const DQBaseVC* page) const;
+    // The node drawn for a shown window, or for a subview of the game's window.
+    DQViewNode* nodeForWindow(const DQWindow* window) const;
+    DQViewNode* nodeForView(const DQView* view) const;
     // Brings the nodes in line with the overlay now (also done every frame).
     void syncWithOverlay();
 
@@ -39,7 +47,21 @@ private:
         const DQBaseVC* page;  // identity only: the page may be gone
         DQViewNode* node;      // held by this node's children
     };
+    // The page (or window root) that takes taps now; null when none.
+    DQBaseVC* touchTarget() const;
+    void syncWindows();
+
     std::vector<PageNode> m_pageNodes;
+    struct WindowNode {
+        DQWindow* window;  // retained while drawn
+        DQViewNode* node;
+    };
+    std::vector<WindowNode> m_windowNodes;
+    struct ViewNode {
+        DQView* view;  // retained while drawn
+        DQViewNode* node;
+    };
+    std::vector<ViewNode> m_viewNodes;
     std::map<int, marmot::MMNode*> m_messageNodes;
     marmot::MMPoint m_touchStart;
 };

@@ -25,6 +25,17 @@ public:
 class DQTextField {
 public:
     enum ReturnKey { kReturnDefault, kReturnNext, kReturnDone };
+    enum KeyboardType { kKeyboardDefault, kKeyboardNumberPad };
+
+    // The length of a text as the field counts it: UTF-16 code units.
+    static int utf16Length(const std::string& text)
+    {
+        int units = 0;
+        for (unsigned char c : text) {
+            if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+        }
+        return units;
+    }
 
     const std::string& text() const { return m_text; }
     void setText(const std::string& text) { m_text = text; }
@@ -34,6 +45,8 @@ public:
     void setSecureTextEntry(bool secure) { m_secure = secure; }
     ReturnKey returnKeyType() const { return m_returnKey; }
     void setReturnKeyType(ReturnKey key) { m_returnKey = key; }
+    KeyboardType keyboardType() const { return m_keyboard; }
+    void setKeyboardType(KeyboardType type) { m_keyboard = type; }
     bool clearButtonWhileEditing() const { return m_clearButton; }
     void setClearButtonWhileEditing(bool shown) { m_clearButton = shown; }
     DQTextFieldDelegate* delegate() const { return m_delegate; }
@@ -62,6 +75,7 @@ private:
     std::string m_placeholder;
     bool m_secure = false;
     ReturnKey m_returnKey = kReturnDefault;
+    KeyboardType m_keyboard = kKeyboardDefault;
     bool m_clearButton = false;
     bool m_firstResponder = false;
     DQTextFieldDelegate* m_delegate = nullptr;

@@ -1,7 +1,9 @@
 #include "publisher-account/DaloroUI/DQViewNode.h"
 
-#include "marmot/MMDirector.h"
+#include <algorithm>
 #include <cmath>
+
+#include "marmot/MMDirector.h"
 
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/draw_nodes/MMDrawNode.h"
@@ -138,4 +140,49 @@ void DQViewNode::setInteractive(bool interactive)
         child->setInteractive(interactive);
         return false;
     });
+}
+
+float DQTween::curve(const DQViewAnimation& animation, float t)
+{
+    t = std::max(0.0f, std::min(1.0f, t));
+    switch (animation.curve) {
+    case DQViewAnimation::kEaseIn:
+        return t * t;
+    case DQViewAnimation::kSpring: {
+        if (t >= 1) return 1;
+        // A damped oscillation that settles on 1 by the end of its time.
+        const float zeta = std::max(0.05f, std::min(1.0f, animation.damping));
+        const float k = 8.0f;
+        const float omega = zeta < 1 ? k * std::sqrt(1 - zeta * zeta) / zeta : 0;
+        const float decay = std::exp(-k * t);
+        return zeta < 1 ? 1 - decay * std::cos(omega * t) : 1 - decay * (1 + k * t);
+    }
+    default:
+        return t;
+    }
+}
+
+void DQTween::retarget(float target, const DQViewAnimation& animation)
+{
+    m_from = m_value;
+    m_to = target;
+    m_animation = animation;
+    m_age = 0;
+    m_running = animation.seconds > 0 || animation.delay > 0;
+    if (!m_running) m_value = target;
+}
+
+float DQTween::step(float dt)
+{
+    if (!m_running) return m_value;
+    m_age += dt;
+    const float t = m_age - m_animation.delay;
+    if (t < 0) return m_value;
+    if (m_animation.seconds <= 0 || t >= m_animation.seconds) {
+        m_value = m_to;
+        m_running = false;
+        return m_value;
+    }
+    m_value = m_from + (m_to - m_from) * curve(m_animation, t / m_animation.seconds);
+    return m_value;
 }

@@ -10,6 +10,7 @@
 
 #include "marmot/MMTypes.h"
 #include "marmot/base_nodes/MMNode.h"
+#include "publisher-account/DaloroUI/DQView.h"
 
 namespace marmot {
 class MMDrawNode;
@@ -56,6 +57,30 @@ protected:
         std::function<void()> action;
     };
     std::vector<TapTarget> m_tapTargets;
+};
+
+// A drawn value gliding to its model's latest value as the model's animation
+// says (delay, time, curve); the model itself changed at once.
+class DQTween {
+public:
+    explicit DQTween(float value = 0) : m_from(value), m_to(value), m_value(value) {}
+    // A new target; the glide starts from the value shown now.
+    void retarget(float target, const DQViewAnimation& animation);
+    // Moves the clock on; returns the value to show.
+    float step(float dt);
+    float value() const { return m_value; }
+    bool isRunning() const { return m_running; }
+
+    // Progress 0..1 of a curve at time fraction t (a spring may pass 1).
+    static float curve(const DQViewAnimation& animation, float t);
+
+private:
+    float m_from;
+    float m_to;
+    float m_value;
+    float m_age = 0;
+    bool m_running = false;
+    DQViewAnimation m_animation;
 };
 
 // Whether the node and all its ancestors are visible.

@@ -10,6 +10,7 @@ GetNotice GetNotice::responseWithDic(const Json::Value& dic)
     if (dic.isObject() && dic["data"].isObject()) {
         const Json::Value& data = dic["data"];
         result.content = textForKey(data, "content");
+        result.contentIsNull = !data.isMember("content") || data["content"].isNull();
         result.status = textForKey(data, "status");
         result.noticeId = textForKey(data, "id");
     }

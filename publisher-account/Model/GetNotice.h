@@ -8,6 +8,8 @@ public:
     static GetNotice responseWithDic(const Json::Value& dic);
 
     std::string content;
+    // True when the reply's "content" is null or missing: nothing to show.
+    bool contentIsNull = true;
     std::string status;
     std::string noticeId;
 };

@@ -11,11 +11,13 @@
 
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/main/MainScheduler.h"
+#include "Classes/main/SystemUrlOpener.h"
 #include "extensions/network/MMHttpClient.h"
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/support/user_default/MMUserDefaultStore.h"
 #include "publisher-account/DaloroUI/DQOverlay.h"
+#include "publisher-account/DlorSDK.h"
 #include "publisher-account/Model/ShareVale.h"
 #include "publisher-account/NetWorkManager/NetWorkManager.h"
 #include "publisher-account/NetWorkManager/PnvNetTool.h"
@@ -42,7 +44,12 @@ inline std::string dqPlist(const std::string& appKey, const std::string& gameId,
 // Resets the client's singletons; the files of the fixture stay.
 inline void resetClient()
 {
+    // The sign-in window first: it holds windows the overlay's reset drops.
+    DlorSDK::resetForTests();
     DQOverlay::reset();
+    // Pages are recorded, never handed to a browser, in tests.
+    SystemUrlOpener::setLaunchEnabled(false);
+    SystemUrlOpener::clearRecordForTests();
     ShareVale::distroyInstance();
     NetWorkManager::distroyInstance();
     PnvNetTool::distroyInstance();

@@ -78,6 +78,8 @@ protected:
     {
         signIn("alice", "pw1");
         advance(1.7f);
+        // The notice request, then the chooser's list.
+        settle();
         settle();
         return chooser();
     }
@@ -202,7 +204,11 @@ TEST_F(SignInFlowTest, SuccessLeadsToTheChooserWhoseChoiceIsTheResult)
     // 1.5 s pass before the next step (settling took under 0.4 s of them).
     advance(1.0f);
     EXPECT_EQ(chooser(), nullptr);
+    EXPECT_TRUE(service.callsTo("Sdkmsg/index").empty());
     advance(0.6f);
+    // No notice to show: the chooser follows the notice request.
+    settle();
+    EXPECT_EQ(service.callsTo("Sdkmsg/index").size(), 1u);
     PnvSubNameVC* page = chooser();
     ASSERT_NE(page, nullptr);
     settle();

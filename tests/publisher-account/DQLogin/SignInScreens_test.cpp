@@ -203,6 +203,7 @@ TEST_F(SignInScreensTest, SigningInLeadsThroughTheProgressPageToTheChooser)
     screenshot("signing-in");
 
     frames(50);  // the 1.5 s pause
+    settleDrawn(6);  // the notice request (no notice to show)
     settleDrawn(6);
     auto* chooser = dynamic_cast<PnvSubNameVC*>(DQOverlay::shared().topPage());
     ASSERT_NE(chooser, nullptr);

@@ -134,12 +134,28 @@ std::string StandInPublisherService::baseUrl() const
 }
 
 void StandInPublisherService::addAccount(const std::string& userName, const std::string& password,
-                                         bool realNameWanted)
+                                         bool realNameWanted, bool declineRefused)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Account& account = m_accounts[userName];
     account.password = password;
     account.realNameWanted = realNameWanted;
+    account.declineRefused = declineRefused;
+}
+
+bool StandInPublisherService::hasAccount(const std::string& userName) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_accounts.count(userName) > 0;
+}
+
+void StandInPublisherService::setNotice(const std::string& id, const std::string& status, const std::string* content)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_noticeId = id;
+    m_noticeStatus = status;
+    m_noticeNull = content == nullptr;
+    m_noticeContent = content ? *content : std::string();
 }
 
 void StandInPublisherService::addSubAccount(const std::string& userName, const std::string& nickname)
@@ -316,7 +332,84 @@ StandInPublisherService::Answer StandInPublisherService::builtIn(const std::stri
         reply["e"] = m_loginTime;
         reply["x"] = "登录成功";
         reply["rz"] = it->second.realNameWanted ? "1" : "0";
-        reply["ic"] = "0";
+        reply["ic"] = it->second.declineRefused ? "1" : "0";
+        return coded(writeJson(reply));
+    }
+    if (path == "login/register") {
+        Json::Value reply;
+        if (m_accounts.count(user)) {
+            reply["z"] = "0";
+            reply["d"] = "用户名已被注册";
+            return coded(writeJson(reply));
+        }
+        m_accounts[user].password = fields["b"].asString();
+        reply["z"] = "1";
+        reply["d"] = "注册成功";
+        return coded(writeJson(reply));
+    }
+    if (path == "login/yzm") {
+        m_sentCodes[fields["b"].asString()] = m_authCode;
+        Json::Value reply;
+        reply["z"] = "1";
+        reply["d"] = "验证码已发送";
+        return coded(writeJson(reply));
+    }
+    if (path == "login/phoneRegister") {
+        Json::Value reply;
+        auto code = m_sentCodes.find(user);
+        if (code == m_sentCodes.end() || code->second != fields["i"].asString()) {
+            reply["z"] = "0";
+            reply["d"] = "验证码错误";
+        } else if (m_accounts.count(user)) {
+            reply["z"] = "0";
+            reply["d"] = "该手机号已注册";
+        } else {
+            m_accounts[user].password = fields["b"].asString();
+            reply["z"] = "1";
+            reply["b"] = user;
+            reply["c"] = fields["b"].asString();
+            reply["d"] = "注册成功";
+            reply["e"] = md5("username=" + user + "&appkey=" + m_settings.appKey + "&logintime=" + m_loginTime);
+            reply["f"] = m_loginTime;
+        }
+        return coded(writeJson(reply));
+    }
+    if (path == "login/idcheck") {
+        Json::Value reply;
+        auto it = m_accounts.find(fields["i"].asString());
+        // Only the shape of the number is judged; nothing of it is kept.
+        if (it == m_accounts.end() || fields["r"].asString().empty() || fields["id"].asString().size() != 18) {
+            reply["z"] = "0";
+            reply["b"] = "身份信息有误";
+        } else {
+            it->second.realNameWanted = false;
+            reply["z"] = "1";
+            reply["b"] = "认证成功";
+        }
+        return coded(writeJson(reply));
+    }
+    if (path == "Sdkmsg/index") {
+        Json::Value reply;
+        reply["code"] = "1";
+        reply["msg"] = "";
+        Json::Value data(Json::objectValue);
+        data["id"] = m_noticeId;
+        data["status"] = m_noticeStatus;
+        data["content"] = m_noticeNull ? Json::Value(Json::nullValue) : Json::Value(m_noticeContent);
+        reply["data"] = data;
+        return coded(writeJson(reply));
+    }
+    if (path == "login/logout") {
+        Json::Value reply;
+        reply["z"] = "1";
+        reply["b"] = "退出成功";
+        return coded(writeJson(reply));
+    }
+    if (path == "user/setRole") {
+        Json::Value reply;
+        const bool complete = !fields["c"].asString().empty() && !fields["z"].asString().empty();
+        reply["code"] = complete ? 1 : 0;
+        reply["msg"] = complete ? "成功" : "信息不全";
         return coded(writeJson(reply));
     }
     if (path == "login/iosxiaohao") return plain(subAccountList(user));

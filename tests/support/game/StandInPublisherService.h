@@ -3,7 +3,9 @@
 // coded request bodies apart (with the configured key array, computed here on
 // its own), records each request, and answers like the service: coded replies,
 // plain gzip JSON for the sub-account calls. It keeps a small account book
-// (sign-in, sub-account list and add) and takes scripted answers per path.
+// (sign-in, registration by name and by phone with auth codes, real-name
+// checks, sub-account list and add), one current notice, and answers sign-out
+// and role reports; scripted answers per path take precedence.
 
 #include <functional>
 #include <map>
@@ -62,8 +64,15 @@ public:
     // The base address the client is configured with (ends in "sdkapi/").
     std::string baseUrl() const;
 
-    // Account book.
-    void addAccount(const std::string& userName, const std::string& password, bool realNameWanted = false);
+    // Account book. `realNameWanted` puts "rz" "1" into its sign-ins until a
+    // check passes; `declineRefused` puts "ic" "1" (the check cannot be declined).
+    void addAccount(const std::string& userName, const std::string& password, bool realNameWanted = false,
+                    bool declineRefused = false);
+    bool hasAccount(const std::string& userName) const;
+    // The auth code the next "login/yzm" sends to any phone.
+    void setAuthCode(const std::string& code) { m_authCode = code; }
+    // The current notice; a null content (the default) is no notice to show.
+    void setNotice(const std::string& id, const std::string& status, const std::string* content);
     void addSubAccount(const std::string& userName, const std::string& nickname);
     std::vector<std::string> subAccountNicknames(const std::string& userName) const;
     // Login time the service hands out.
@@ -98,6 +107,7 @@ private:
     struct Account {
         std::string password;
         bool realNameWanted = false;
+        bool declineRefused = false;
         std::vector<SubAccount> subAccounts;
     };
 
@@ -114,6 +124,12 @@ private:
     std::map<std::string, std::function<Answer(const Json::Value&)>> m_handlers;
     std::vector<Call> m_calls;
     std::string m_loginTime = "1700000000";
+    std::string m_authCode = "246810";
+    std::map<std::string, std::string> m_sentCodes;
+    std::string m_noticeId = "0";
+    std::string m_noticeStatus = "0";
+    bool m_noticeNull = true;
+    std::string m_noticeContent;
 };
 
 }  // namespace test

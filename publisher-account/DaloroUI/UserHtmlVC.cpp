@@ -1,0 +1,62 @@
+#include "publisher-account/DaloroUI/UserHtmlVC.h"
+
+#include "publisher-account/API/DQServicePaths.h"
+#include "publisher-account/DaloroUI/DQBaseNav.h"
+#include "publisher-account/DaloroUI/DQWindow.h"
+#include "publisher-account/Tool/URLEncode.h"
+
+const char* const UserHtmlVC::kAgentSuffix = " DQSDK ZavudeDER 1.0.160324";
+
+UserHtmlVC* UserHtmlVC::create()
+{
+    auto* page = new UserHtmlVC();
+    page->autorelease();
+    return page;
+}
+
+void UserHtmlVC::viewDidLoad()
+{
+    DQWebPageVC::viewDidLoad();
+    webView().setBounces(false);
+    m_barTintOrange = true;
+    switch (m_style) {
+    case kUserCenter: loadurl(HTMLFORUSERCENTER() + URLEncode::getWebViewURLArgument()); break;
+    case kGifts: loadurl(HTMLFORGIFT() + URLEncode::getWebViewURLArgument()); break;
+    case kCustomerService: loadurl(HTMLFORCUSTOMERSERVICE() + URLEncode::getWebViewURLArgument()); break;
+    default: break;
+    }
+}
+
+void UserHtmlVC::webViewDidFinishLoad()
+{
+    std::string title = webView().stringByEvaluatingJavaScriptFromString("document.title");
+    if (title.empty()) {
+        // The document is in the browser: the page names what it opened.
+        static const char* const kNames[] = {"用户中心", "礼包中心", "客服中心"};
+        if (m_style >= kUserCenter && m_style <= kCustomerService) title = kNames[m_style];
+    }
+    setTitle(title);
+    stopIndicator();
+}
+
+void UserHtmlVC::popAction()
+{
+    if (webView().canGoBack()) {
+        webView().goBack();
+        return;
+    }
+    hiddenLeftBtn();
+    removeBarTitleView();
+    DQBaseNav* nav = navigationController();
+    if (nav && nav->viewControllers().size() == 1) {
+        nav->dismissViewControllerAnimated(true);
+        if (DQView* helper = DQWindow::keyWindow()->firstSubviewNamed("DQHelper")) helper->setHidden(false);
+    }
+}
+
+void UserHtmlVC::setUseragent()
+{
+    m_oldUserAgent = webView().stringByEvaluatingJavaScriptFromString("navigator.userAgent");
+    m_nowUserAgent = m_oldUserAgent + kAgentSuffix;
+    DQWebView::registerDefaultUserAgent(m_nowUserAgent);
+}

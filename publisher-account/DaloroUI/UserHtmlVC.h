@@ -1,0 +1,39 @@
+#pragma once
+// The user pages opened from the floating helper's menu: user centre, gifts
+// and customer service. Their addresses carry the signed-in user's arguments
+// and a signature made afresh at each load. Back steps through the web
+// history, then closes the page and brings the helper back.
+
+#include "publisher-account/DaloroUI/DQWebPageVC.h"
+
+class UserHtmlVC : public DQWebPageVC {
+public:
+    enum Style { kUserCenter = 0, kGifts = 1, kCustomerService = 2 };
+    // Appended to the web view's own agent by setUseragent.
+    static const char* const kAgentSuffix;
+
+    // Autoreleased.
+    static UserHtmlVC* create();
+
+    int style() const { return m_style; }
+    void setStyle(int style) { m_style = style; }
+    bool barTintedOrange() const { return m_barTintOrange; }
+    const std::string& oldUserAgent() const { return m_oldUserAgent; }
+    const std::string& nowUserAgent() const { return m_nowUserAgent; }
+
+    void viewDidLoad() override;
+    void popAction() override;
+    // Registers this client's user agent for web views (no part calls it).
+    void setUseragent();
+
+protected:
+    void webViewDidFinishLoad() override;
+
+private:
+    UserHtmlVC() = default;
+
+    int m_style = kUserCenter;
+    bool m_barTintOrange = false;
+    std::string m_oldUserAgent;
+    std::string m_nowUserAgent;
+};
