@@ -1,5 +1,7 @@
 #include "publisher-account/DaloroUI/DQCountDownButton.h"
 
+#include <cmath>
+
 #include "publisher-account/Tool/DQDelayedCall.h"
 
 DQCountDownButton::~DQCountDownButton()
@@ -12,7 +14,9 @@ void DQCountDownButton::start(int seconds, TitleForSecond titleForSecond, const 
     DQDelayedCall::cancelAll(this);
     m_titleForSecond = std::move(titleForSecond);
     m_finalTitle = finalTitle;
+    m_seconds = seconds;
     m_left = seconds;
+    m_elapsed = 0;
     m_counting = seconds > 0;
     if (!m_counting) {
         stop();
@@ -20,18 +24,24 @@ void DQCountDownButton::start(int seconds, TitleForSecond titleForSecond, const 
     }
     setEnabled(false);
     if (m_titleForSecond) setTitle(m_titleForSecond(m_left));
-    DQDelayedCall::after(this, 1, [this] { tick(); });
+    // Counted from the frames' own time, so the seconds do not drift.
+    DQDelayedCall::everyFrame(this, [this](float dt) {
+        tick(dt);
+        return m_counting;
+    });
 }
 
-void DQCountDownButton::tick()
+void DQCountDownButton::tick(float dt)
 {
-    m_left--;
+    m_elapsed += dt;
+    const int left = m_seconds - static_cast<int>(std::floor(m_elapsed + 1e-4));
+    if (left == m_left) return;
+    m_left = left;
     if (m_left <= 0) {
         stop();
         return;
     }
     if (m_titleForSecond) setTitle(m_titleForSecond(m_left));
-    DQDelayedCall::after(this, 1, [this] { tick(); });
 }
 
 void DQCountDownButton::stop()

@@ -22,10 +22,12 @@ public:
     int secondsLeft() const { return m_left; }
 
 private:
-    void tick();
+    void tick(float dt);
 
     bool m_counting = false;
+    int m_seconds = 0;
     int m_left = 0;
+    float m_elapsed = 0;
     TitleForSecond m_titleForSecond;
     std::string m_finalTitle;
 };

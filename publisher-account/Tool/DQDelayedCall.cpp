@@ -20,6 +20,20 @@ public:
     {
         s_pending.push_back(this);
     }
+    PendingCall(const void* owner, std::function<bool(float)> step, marmot::MMScheduler* scheduler)
+        : m_owner(owner), m_step(std::move(step)), m_scheduler(scheduler)
+    {
+        s_pending.push_back(this);
+    }
+
+    void frame(float dt)
+    {
+        // Retained through the step, which may cancel this call.
+        retain();
+        std::function<bool(float)> step = m_step;
+        if (!step || !step(dt)) cancel();
+        release();
+    }
     ~PendingCall() override { forget(); }
 
     void fire(float)
@@ -38,7 +52,9 @@ public:
     {
         forget();
         m_call = nullptr;
+        m_step = nullptr;
         m_scheduler->unscheduleSelector(schedule_selector(PendingCall::fire), this);
+        m_scheduler->unscheduleSelector(schedule_selector(PendingCall::frame), this);
     }
 
     const void* owner() const { return m_owner; }
@@ -48,6 +64,7 @@ private:
 
     const void* m_owner;
     std::function<void()> m_call;
+    std::function<bool(float)> m_step;
     marmot::MMScheduler* m_scheduler;
 };
 
@@ -58,6 +75,14 @@ void DQDelayedCall::after(const void* owner, float seconds, std::function<void()
     marmot::MMScheduler* scheduler = MainScheduler::get();
     auto* pending = new PendingCall(owner, std::move(call), scheduler);
     scheduler->scheduleSelector(schedule_selector(PendingCall::fire), pending, 0, 0, seconds, false);
+    pending->release();
+}
+
+void DQDelayedCall::everyFrame(const void* owner, std::function<bool(float dt)> step)
+{
+    marmot::MMScheduler* scheduler = MainScheduler::get();
+    auto* pending = new PendingCall(owner, std::move(step), scheduler);
+    scheduler->scheduleSelector(schedule_selector(PendingCall::frame), pending, 0, marmot::kMMRepeatForever, 0, false);
     pending->release();
 }
 
