@@ -102,7 +102,8 @@ StandInPublisherService::Settings StandInPublisherService::fromRepositoryConfig(
 
 std::string StandInPublisherService::configLines() const
 {
-    return "PublisherServiceAddress=" + baseUrl() + "\nPublisherKeyArray=" + m_settings.keyArray +
+    return "PublisherServiceAddress=" + baseUrl() + "\nPublisherWebAddress=" + webAddress() +
+           "/\nPublisherKeyArray=" + m_settings.keyArray +
            "\nPublisherAppKey=" + m_settings.appKey + "\nPublisherMarkerWord=qbund\n";
 }
 
@@ -126,6 +127,11 @@ bool StandInPublisherService::start()
 void StandInPublisherService::stop()
 {
     m_server->stop();
+}
+
+std::string StandInPublisherService::webAddress() const
+{
+    return m_server->baseUrl();
 }
 
 std::string StandInPublisherService::baseUrl() const

@@ -63,6 +63,8 @@ public:
     void stop();
     // The base address the client is configured with (ends in "sdkapi/").
     std::string baseUrl() const;
+    // The web site's address (the same server, no path, no final "/").
+    std::string webAddress() const;
 
     // Account book. `realNameWanted` puts "rz" "1" into its sign-ins until a
     // check passes; `declineRefused` puts "ic" "1" (the check cannot be declined).
