@@ -41,7 +41,8 @@ bool DQTextFieldNode::build(float widthPoints, float heightPoints, float fontPoi
     m_editBox->setPlaceholderFontName("Helvetica");
     m_editBox->setPlaceholderFontSize(static_cast<int>(pt(fontPoints)));
     m_editBox->setPlaceholderFontColor(mmc3(170, 170, 170));
-    m_editBox->setPlaceHolder(m_field->placeholder().c_str());
+    m_placeholder = m_field->placeholder();
+    m_editBox->setPlaceHolder(m_placeholder.c_str());
     m_editBox->setTouchPriority(kDQControlTouchPriority);
     addChild(m_editBox);
     m_synced.clear();
@@ -53,6 +54,11 @@ bool DQTextFieldNode::build(float widthPoints, float heightPoints, float fontPoi
 void DQTextFieldNode::sync()
 {
     MMEditBoxImplLinux* impl = linuxImpl(m_editBox);
+    // A page may change its fields' placeholders (the registration pages do).
+    if (m_field->placeholder() != m_placeholder) {
+        m_placeholder = m_field->placeholder();
+        m_editBox->setPlaceHolder(m_placeholder.c_str());
+    }
     if (m_field->isSecureTextEntry() != m_secure && impl) {
         m_secure = m_field->isSecureTextEntry();
         impl->getNativeField()->setSecureTextEntry(m_secure);

@@ -35,6 +35,7 @@ private:
     DQTextField* m_field;
     marmot::extension::MMEditBox* m_editBox = nullptr;
     std::string m_synced;
+    std::string m_placeholder;
     bool m_secure = false;
     bool m_wasEditing = false;
 };

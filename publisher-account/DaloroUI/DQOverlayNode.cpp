@@ -198,8 +198,9 @@ private:
         m_background = DQBoxNode::create(screen, mmc4f(0, 0, 0, 0));
         if (!m_background) return false;
         addChild(m_background, 0);
-        m_revision = m_window->backgroundRevision();
-        m_alpha = DQTween(m_window->backgroundColor().a);
+        // A window starts clear; sync takes it to its colour as the model says.
+        m_revision = -1;
+        m_alpha = DQTween(0);
         sync();
         update(0);
         return true;

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Classes/main/SystemUrlOpener.h"
+#include "publisher-account/DQLogin/DQAlterLoginVC.h"
+#include "publisher-account/DQLogin/DQLoginView.h"
+#include "publisher-account/DQLogin/PnvNoticeView.h"
+#include "publisher-account/DQLogin/PnvRealNameView.h"
+#include "publisher-account/DQLogin/PnvSubNameVC.h"
+#include "publisher-account/DaloroUI/DQAlertController.h"
+#include "publisher-account/DaloroUI/DQBaseNav.h"
+#include "publisher-account/DaloroUI/DQHelper.h"
+#include "publisher-account/DaloroUI/DQOverlay.h"
+#include "publisher-account/DaloroUI/DQViewNode.h"
+#include "publisher-account/DaloroUI/DQWindow.h"
+#include "publisher-account/DaloroUI/UserHtmlVC.h"
+#include "publisher-account/DlorSDK.h"
+#include "tests/publisher-account/PublisherFixture.h"
+
+using namespace marmot;
+
+namespace {
+
+bool near(const std::array<std::uint8_t, 4>& px, int r, int g, int b, int tolerance = 14)
+{
+    return std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance && std::abs(px[2] - b) <= tolerance;
+}
+
+std::string describe(const std::array<std::uint8_t, 4>& px)
+{
+    return std::to_string(px[0]) + "," + std::to_string(px[1]) + "," + std::to_string(px[2]);
+}
+
+// The window is 640 x 960 pixels: two pixels a point, 320 x 480 points.
+class SignInWindowTest : public publishertest::DrawnPublisherTest {
+protected:
+    void open()
+    {
+        DlorSDK::loadLoginViewResultSuccess(
+            [this](const std::string&, const std::string& user, const std::string&) { successes.push_back(user); },
+            [this](int code, const std::string&) { codes.push_back(code); });
+    }
+
+    DQLoginView* view() { return DQAlterLoginVC::shown()->loginView(); }
+
+    // A point of the sign-in panel in points from its top left, once it has
+    // dropped in (its top edge sits at 72 % of the screen's height).
+    static MMPoint inLogin(float x, float y) { return MMPoint(20 + 2 * x, 960 * 0.72f - 2 * y); }
+
+    // A tap at a point of the window given in points from the top left.
+    void tapPoints(float x, float y)
+    {
+        harness->mouseDown(static_cast<int>(2 * x), static_cast<int>(2 * y));
+        harness->mouseUp(static_cast<int>(2 * x), static_cast<int>(2 * y));
+        frames(1);
+    }
+
+    static std::array<std::uint8_t, 4> pixelPoints(SignInWindowTest* self, float x, float y)
+    {
+        return self->harness->pixel(static_cast<int>(2 * x), kHeight - static_cast<int>(2 * y));
+    }
+
+    // Signs in through the sign-in window and picks the first sub-account.
+    void signInAndChoose()
+    {
+        service.addAccount("alice", "pw1");
+        service.addSubAccount("alice", "大号");
+        open();
+        frames(20);
+        view()->loginName().setText("alice");
+        view()->loginPwd().setText("pw1");
+        tap(inLogin(150, 218));
+        settleDrawn(3);
+        frames(50);
+        settleDrawn(4);
+        settleDrawn(4);
+        auto* chooser = dynamic_cast<PnvSubNameVC*>(DQOverlay::shared().topPage());
+        ASSERT_NE(chooser, nullptr);
+        chooser->tableViewDidSelectRow(0);
+        frames(40);  // the slide, then the window fades out
+    }
+
+    std::vector<std::string> successes;
+    std::vector<int> codes;
+};
+
+} // namespace
+
+TEST_F(SignInWindowTest, TheSignInWindowDimsTheRunningScene)
+{
+    open();
+    frames(1);
+    // The dimming fades in over 0.5 s while the panel drops in from above.
+    const auto early = harness->pixel(10, 10);
+    frames(20);
+    screenshot("sign-in-window");
+    const auto dimmed = harness->pixel(10, 10);
+    EXPECT_GT(early[1], dimmed[1]) << describe(early) << " " << describe(dimmed);
+    EXPECT_TRUE(near(dimmed, 20, 70, 30)) << describe(dimmed);
+    EXPECT_TRUE(near(pixelAt(inLogin(150, 280)), 255, 255, 255)) << describe(pixelAt(inLogin(150, 280)));
+    EXPECT_TRUE(near(pixelAt(inLogin(60, 218)), 255, 133, 26, 20)) << describe(pixelAt(inLogin(60, 218)));
+
+    // A tap on the dimmed area reaches nothing of the game and closes nothing.
+    tap(MMPoint(10, 10));
+    EXPECT_NE(DQAlterLoginVC::shown(), nullptr);
+
+    // The register link opens the phone page, whose switch opens the account page.
+    tap(inLogin(242, 271));
+    EXPECT_EQ(view()->usingStyle(), DQLoginView::kPhoneRegistration);
+    frames(2);
+    screenshot("phone-registration");
+    tap(inLogin(58, 293));
+    EXPECT_EQ(view()->usingStyle(), DQLoginView::kAccountRegistration);
+    frames(2);
+    screenshot("account-registration");
+    tap(inLogin(242, 281));
+    EXPECT_EQ(view()->usingStyle(), DQLoginView::kSignIn);
+}
+
+TEST_F(SignInWindowTest, TheRealNameAndNoticeViewsLieOverThePanel)
+{
+    service.addAccount("alice", "pw1", true);
+    const std::string text = "本周六 02:00 至 06:00 停服维护，维护期间无法登录。";
+    service.setNotice("21", "1", &text);
+    open();
+    frames(20);
+    view()->loginName().setText("alice");
+    view()->loginPwd().setText("pw1");
+    tap(inLogin(150, 218));
+    settleDrawn(3);
+    frames(50);
+    auto* prompt = dynamic_cast<DQAlertController*>(DQOverlay::shared().topPage());
+    ASSERT_NE(prompt, nullptr);
+    prompt->tapAction(0);
+    frames(3);
+    screenshot("real-name");
+    ASSERT_NE(view()->viewWithTag(PnvRealNameView::kTag), nullptr);
+    // The decline button, bottom left of the 300 x 310 view centred on the panel.
+    auto* realName = dynamic_cast<PnvRealNameView*>(view()->viewWithTag(PnvRealNameView::kTag));
+    realName->cancelBtnClick();
+    settleDrawn(4);
+    ASSERT_NE(view()->viewWithTag(PnvNoticeView::kTag), nullptr);
+    frames(3);
+    screenshot("notice");
+}
+
+TEST_F(SignInWindowTest, TheHelperAndItsMenuFloatOverTheScene)
+{
+    signInAndChoose();
+    ASSERT_EQ(successes, std::vector<std::string>{"alice_1"});
+    EXPECT_EQ(DQAlterLoginVC::shown(), nullptr);
+    EXPECT_TRUE(near(harness->pixel(10, 10), 40, 140, 60)) << describe(harness->pixel(10, 10));
+    auto* helper = dynamic_cast<DQHelper*>(DQWindow::applicationWindow()->firstSubviewNamed("DQHelper"));
+    ASSERT_NE(helper, nullptr);
+    // Docked half off the right edge, 100 points down.
+    EXPECT_TRUE(near(pixelPoints(this, 314, 100), 255, 140, 31, 30)) << describe(pixelPoints(this, 314, 100));
+
+    // A tap brings it out, a second opens the menu.
+    tapPoints(314, 100);
+    frames(6);
+    EXPECT_EQ(helper->STATU(), DQHelperButton::kFree);
+    tapPoints(270, 100);
+    frames(10);
+    ASSERT_EQ(helper->STATU(), DQHelperButton::kMenuOpen);
+    screenshot("helper-menu");
+    // Centre (210, 110): the gifts sector above, the user centre to the right.
+    EXPECT_GT(pixelPoints(this, 210, 40)[0], 100) << describe(pixelPoints(this, 210, 40));
+    EXPECT_LT(pixelPoints(this, 210, 40)[2], 100) << describe(pixelPoints(this, 210, 40));
+    const auto right = pixelPoints(this, 280, 110);
+    EXPECT_GT(right[1], right[0] + 30) << describe(right);
+    EXPECT_GT(right[1], right[2] + 30) << describe(right);
+
+    // A tap on the gifts sector opens its page over the game; back brings the helper back.
+    tapPoints(210, 45);
+    frames(3);
+    auto* nav = dynamic_cast<DQBaseNav*>(DQOverlay::shared().topPage());
+    ASSERT_NE(nav, nullptr);
+    auto* page = dynamic_cast<UserHtmlVC*>(nav->topViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->style(), UserHtmlVC::kGifts);
+    EXPECT_EQ(SystemUrlOpener::openedUrls().back().rfind(service.webAddress() + "/Appview/Gift/sdkgift?gameid=", 0),
+              0u);
+    EXPECT_TRUE(helper->isHidden());
+    frames(3);
+    screenshot("user-page");
+    // The back button of the bar (30 x 25 points, 15 in from the left).
+    tapPoints(30, 22);
+    frames(2);
+    EXPECT_EQ(DQOverlay::shared().topPage(), nullptr);
+    EXPECT_FALSE(helper->isHidden());
+
+    // The log-out sector below the button.
+    tapPoints(210, 180);
+    frames(2);
+    EXPECT_EQ(codes, std::vector<int>{-9});
+    EXPECT_TRUE(helper->isHidden());
+}
+
+TEST_F(SignInWindowTest, DraggingTheHelperDocksItWhereItIsDropped)
+{
+    DQHelper* helper = DQHelper::loadToView(DQWindow::applicationWindow());
+    frames(5);
+    harness->mouseDown(628, 200);
+    frames(1);
+    for (int step = 1; step <= 10; step++) {
+        harness->mouseMove(628 - 7 * step, 200 + 20 * step);
+        frames(1);
+    }
+    harness->mouseUp(558, 400);
+    frames(10);
+    // 42 points from the right edge: docked on it, half off the screen.
+    EXPECT_FLOAT_EQ(helper->center().x, 320);
+    EXPECT_NEAR(helper->center().y, 200, 0.5f);
+    EXPECT_EQ(helper->STATU(), DQHelperButton::kDocked);
+    EXPECT_TRUE(near(pixelPoints(this, 314, 200), 255, 140, 31, 30)) << describe(pixelPoints(this, 314, 200));
+    EXPECT_TRUE(near(pixelPoints(this, 314, 100), 40, 140, 60)) << describe(pixelPoints(this, 314, 100));
+}
