@@ -186,11 +186,7 @@ public:
         return DQAutoreleased(node, node->build());
     }
 
-    ~LoginViewNode() override
-    {
-        for (const Subview& entry : m_subviews) entry.view->release();
-        m_view->release();
-    }
+    ~LoginViewNode() override { m_view->release(); }
 
     void onEnter() override
     {
@@ -284,23 +280,14 @@ public:
         }
     }
 
-    bool tapAt(const MMPoint& worldPoint) override
-    {
-        if (DQBoxNode::tapAt(worldPoint)) return true;
-        // A tap on the panel that no control takes ends editing there.
-        const MMPoint local = convertToNodeSpace(worldPoint);
-        if (local.x < 0 || local.y < 0 || local.x > getContentSize().width || local.y > getContentSize().height)
-            return false;
-        m_view->touchesBegan();
-        return true;
-    }
-
 private:
     explicit LoginViewNode(DQLoginView* view) : m_view(view) { m_view->retain(); }
 
     bool build()
     {
         if (!initBox(MMSize(pt(kWidth), pt(310)), mmc4f(1, 1, 1, 1))) return false;
+        // A tap on the panel that no control takes ends editing there.
+        setBlankTapAction([this] { m_view->touchesBegan(); });
         m_signIn = DQViewNode::create();
         m_progress = DQViewNode::create();
         m_title = makeLabel("账号登录", 20, kTextColor, true);
@@ -467,31 +454,13 @@ private:
     void syncSubviews()
     {
         const std::vector<DQView*>& views = m_view->view()->subviews();
-        for (auto it = m_subviews.begin(); it != m_subviews.end();) {
-            if (std::find(views.begin(), views.end(), it->view) == views.end()) {
-                it->node->removeFromParentAndCleanup(true);
-                it->view->release();
-                it = m_subviews.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (size_t index = 0; index < views.size(); index++) {
-            DQView* view = views[index];
-            auto found = std::find_if(m_subviews.begin(), m_subviews.end(),
-                                      [view](const Subview& entry) { return entry.view == view; });
-            DQViewNode* node = found == m_subviews.end() ? nullptr : found->node;
-            if (!node) {
-                node = view->createView();
-                if (!node) continue;
-                view->retain();
-                addChild(node, 20 + static_cast<int>(index));
-                m_subviews.push_back({view, node});
-            }
+        m_subviews.sync(this, views, 20);
+        for (DQView* view : views) {
+            DQViewNode* node = m_subviews.nodeFor(view);
+            if (!node) continue;
             const MMSize size = node->getContentSize();
-            node->setPosition(MMPoint((getContentSize().width - size.width) / 2,
-                                      (getContentSize().height - size.height) / 2));
-            node->setVisible(!view->isHidden());
+            node->setPosition(
+                MMPoint((getContentSize().width - size.width) / 2, (getContentSize().height - size.height) / 2));
         }
     }
 
@@ -589,11 +558,7 @@ private:
     DQButtonNode* m_switch = nullptr;
     DQButton m_backModel;
     DQButtonNode* m_back = nullptr;
-    struct Subview {
-        DQView* view;  // retained while drawn
-        DQViewNode* node;
-    };
-    std::vector<Subview> m_subviews;
+    DQSubviewNodes m_subviews;
 };
 
 } // namespace

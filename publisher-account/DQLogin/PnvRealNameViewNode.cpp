@@ -30,16 +30,6 @@ public:
                    m_view->btnFrame().size.width, m_view->btnFrame().size.height);
     }
 
-    bool tapAt(const MMPoint& worldPoint) override
-    {
-        if (DQBoxNode::tapAt(worldPoint)) return true;
-        const MMPoint local = convertToNodeSpace(worldPoint);
-        if (local.x < 0 || local.y < 0 || local.x > getContentSize().width || local.y > getContentSize().height)
-            return false;
-        m_view->touchesBegan();
-        return true;
-    }
-
 private:
     explicit RealNameNode(PnvRealNameView* view) : m_view(view) { m_view->retain(); }
 
@@ -47,6 +37,7 @@ private:
     {
         if (!initBox(MMSize(pt(300), pt(310)), mmc4f(1, 1, 1, 1))) return false;
         setLayerCornerRadius(pt(8));
+        setBlankTapAction([this] { m_view->touchesBegan(); });
         MMLabelTTF* title = makeLabel("实名认证", 20, mmc3(51, 51, 51), true);
         MMLabelTTF* note = makeLabel("根据国家相关规定，需要用户进行实名认证", 12, mmc3(120, 120, 120));
         DQBoxNode* nameBox = DQBoxNode::create(MMSize(pt(264), pt(44)), mmc4f(1, 1, 1, 1));

@@ -147,73 +147,6 @@ private:
     MMDrawNode* m_indicator = nullptr;
 };
 
-// A window above the game: its background colour over the whole screen (the
-// game shows through, dimmed) and its root page's view.
-class WindowNodeView : public DQViewNode {
-public:
-    static WindowNodeView* create(DQWindow* window)
-    {
-        auto* node = new WindowNodeView(window);
-        return DQAutoreleased(node, node->build());
-    }
-
-    void onEnter() override
-    {
-        DQViewNode::onEnter();
-        scheduleUpdate();
-    }
-
-    void update(float dt) override
-    {
-        mmColor4F fill = m_window->backgroundColor();
-        fill.a = m_alpha.step(dt);
-        m_background->setFillColor(fill);
-    }
-
-    void sync() override
-    {
-        if (m_window->backgroundRevision() != m_revision) {
-            m_revision = m_window->backgroundRevision();
-            DQViewAnimation fade;
-            fade.seconds = m_window->backgroundSeconds();
-            m_alpha.retarget(m_window->backgroundColor().a, fade);
-        }
-        DQBaseVC* root = m_window->rootViewController();
-        if (root != m_shownRoot) {
-            if (m_rootNode) m_rootNode->removeFromParentAndCleanup(true);
-            m_shownRoot = root;
-            m_rootNode = root ? root->createView() : nullptr;
-            if (m_rootNode) addChild(m_rootNode, 1);
-        }
-    }
-
-private:
-    explicit WindowNodeView(DQWindow* window) : m_window(window) {}
-
-    bool build()
-    {
-        if (!init()) return false;
-        const MMSize screen = MMDirector::sharedDirector()->getWinSize();
-        setContentSize(screen);
-        m_background = DQBoxNode::create(screen, mmc4f(0, 0, 0, 0));
-        if (!m_background) return false;
-        addChild(m_background, 0);
-        // A window starts clear; sync takes it to its colour as the model says.
-        m_revision = -1;
-        m_alpha = DQTween(0);
-        sync();
-        update(0);
-        return true;
-    }
-
-    DQWindow* m_window;  // kept alive by the overlay node
-    DQBoxNode* m_background = nullptr;
-    DQTween m_alpha;
-    int m_revision = 0;
-    DQBaseVC* m_shownRoot = nullptr;
-    DQViewNode* m_rootNode = nullptr;
-};
-
 } // namespace
 
 DQOverlayNode* DQOverlayNode::create()
@@ -229,11 +162,7 @@ DQOverlayNode* DQOverlayNode::create()
     return node;
 }
 
-DQOverlayNode::~DQOverlayNode()
-{
-    for (const WindowNode& entry : m_windowNodes) entry.window->release();
-    for (const ViewNode& entry : m_viewNodes) entry.view->release();
-}
+DQOverlayNode::~DQOverlayNode() = default;
 
 void DQOverlayNode::onEnter()
 {
@@ -268,80 +197,29 @@ DQViewNode* DQOverlayNode::nodeForPage(const DQBaseVC* page) const
 
 DQViewNode* DQOverlayNode::nodeForWindow(const DQWindow* window) const
 {
-    for (const WindowNode& entry : m_windowNodes) {
-        if (entry.window == window) return entry.node;
-    }
-    return nullptr;
+    return m_windows.nodeFor(window);
 }
 
 DQViewNode* DQOverlayNode::nodeForView(const DQView* view) const
 {
-    for (const ViewNode& entry : m_viewNodes) {
-        if (entry.view == view) return entry.node;
-    }
-    return nullptr;
+    return m_gameViews.nodeFor(view);
 }
 
 void DQOverlayNode::syncWindows()
 {
-    const std::vector<DQWindow*> windows = DQWindow::visibleWindows();
     DQWindow* game = DQWindow::applicationWindow();
-    std::vector<DQWindow*> above;
-    for (DQWindow* window : windows) {
+    std::vector<DQView*> above;
+    for (DQWindow* window : DQWindow::visibleWindows()) {
         if (window != game) above.push_back(window);
     }
-    for (auto it = m_windowNodes.begin(); it != m_windowNodes.end();) {
-        if (std::find(above.begin(), above.end(), it->window) == above.end()) {
-            it->node->removeFromParentAndCleanup(true);
-            it->window->release();
-            it = m_windowNodes.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_windows.sync(this, above, kWindowZOrder);
+    const bool pagesShown = !DQOverlay::shared().pages().empty();
     for (size_t index = 0; index < above.size(); index++) {
-        DQWindow* window = above[index];
-        DQViewNode* node = nodeForWindow(window);
-        const int z = kWindowZOrder + static_cast<int>(index);
-        if (!node) {
-            node = WindowNodeView::create(window);
-            if (!node) continue;
-            window->retain();
-            addChild(node, z);
-            m_windowNodes.push_back({window, node});
-        } else if (node->getZOrder() != z) {
-            reorderChild(node, z);
-        }
-        node->syncTree();
-        node->setInteractive(DQOverlay::shared().pages().empty() && index + 1 == above.size());
-    }
-
-    const std::vector<DQView*>& views = game->subviews();
-    for (auto it = m_viewNodes.begin(); it != m_viewNodes.end();) {
-        if (std::find(views.begin(), views.end(), it->view) == views.end()) {
-            it->node->removeFromParentAndCleanup(true);
-            it->view->release();
-            it = m_viewNodes.erase(it);
-        } else {
-            ++it;
+        if (DQViewNode* node = m_windows.nodeFor(above[index])) {
+            node->setInteractive(!pagesShown && index + 1 == above.size());
         }
     }
-    for (size_t index = 0; index < views.size(); index++) {
-        DQView* view = views[index];
-        DQViewNode* node = nodeForView(view);
-        const int z = kGameWindowZOrder + static_cast<int>(index);
-        if (!node) {
-            node = view->createView();
-            if (!node) continue;
-            view->retain();
-            addChild(node, z);
-            m_viewNodes.push_back({view, node});
-        } else if (node->getZOrder() != z) {
-            reorderChild(node, z);
-        }
-        node->setVisible(!view->isHidden());
-        node->syncTree();
-    }
+    m_gameViews.sync(this, game->subviews(), kGameWindowZOrder);
 }
 
 void DQOverlayNode::syncWithOverlay()
@@ -427,8 +305,8 @@ void DQOverlayNode::mmTouchEnded(MMTouch* touch, MMEvent*)
     top->retain();
     DQViewNode* node = nodeForPage(top);
     if (!node) {
-        for (const WindowNode& entry : m_windowNodes) {
-            if (entry.window->rootViewController() == top) node = entry.node;
+        for (DQWindow* window : DQWindow::visibleWindows()) {
+            if (window->rootViewController() == top) node = m_windows.nodeFor(window);
         }
     }
     if (!node || !node->tapAt(end)) top->touchesBegan();

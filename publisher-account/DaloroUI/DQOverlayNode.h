@@ -11,6 +11,7 @@
 
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 #include "publisher-account/DaloroUI/DQOverlay.h"
+#include "publisher-account/DaloroUI/DQViewNode.h"
 
 class DQBaseVC;
 class DQView;
@@ -52,16 +53,8 @@ private:
     void syncWindows();
 
     std::vector<PageNode> m_pageNodes;
-    struct WindowNode {
-        DQWindow* window;  // retained while drawn
-        DQViewNode* node;
-    };
-    std::vector<WindowNode> m_windowNodes;
-    struct ViewNode {
-        DQView* view;  // retained while drawn
-        DQViewNode* node;
-    };
-    std::vector<ViewNode> m_viewNodes;
+    DQSubviewNodes m_windows;
+    DQSubviewNodes m_gameViews;
     std::map<int, marmot::MMNode*> m_messageNodes;
     marmot::MMPoint m_touchStart;
 };

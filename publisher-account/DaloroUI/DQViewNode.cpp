@@ -122,7 +122,13 @@ bool DQViewNode::tapAt(const MMPoint& worldPoint)
             return true;
         }
     }
-    return false;
+    if (!m_blankTap) return false;
+    const MMPoint local = convertToNodeSpace(worldPoint);
+    const MMSize size = getContentSize();
+    if (local.x < 0 || local.y < 0 || local.x > size.width || local.y > size.height) return false;
+    std::function<void()> action = m_blankTap;
+    action();
+    return true;
 }
 
 void DQViewNode::syncTree()
@@ -185,4 +191,46 @@ float DQTween::step(float dt)
     }
     m_value = m_from + (m_to - m_from) * curve(m_animation, t / m_animation.seconds);
     return m_value;
+}
+
+DQSubviewNodes::~DQSubviewNodes()
+{
+    for (const Entry& entry : m_entries) entry.view->release();
+}
+
+DQViewNode* DQSubviewNodes::nodeFor(const DQView* view) const
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.view == view) return entry.node;
+    }
+    return nullptr;
+}
+
+void DQSubviewNodes::sync(MMNode* parent, const std::vector<DQView*>& views, int firstZ)
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (std::find(views.begin(), views.end(), it->view) == views.end()) {
+            it->node->removeFromParentAndCleanup(true);
+            it->view->release();
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (size_t index = 0; index < views.size(); index++) {
+        DQView* view = views[index];
+        DQViewNode* node = nodeFor(view);
+        const int z = firstZ + static_cast<int>(index);
+        if (!node) {
+            node = view->createView();
+            if (!node) continue;
+            view->retain();
+            parent->addChild(node, z);
+            m_entries.push_back({view, node});
+        } else if (node->getZOrder() != z) {
+            parent->reorderChild(node, z);
+        }
+        node->setVisible(!view->isHidden());
+        node->syncTree();
+    }
 }

@@ -42,7 +42,11 @@ public:
 
     // A tap inside `area` (while it and its parents are visible) runs the action.
     void addTapTarget(marmot::MMNode* area, std::function<void()> action);
-    // Child views first (top-most first), then this view's own targets.
+    // A tap inside this view that nothing in it takes runs `action` (a
+    // panel ending editing, say).
+    void setBlankTapAction(std::function<void()> action) { m_blankTap = std::move(action); }
+    // Child views first (top-most first), then this view's own targets, then
+    // its blank-tap action.
     virtual bool tapAt(const marmot::MMPoint& worldPoint);
 
     // Model to node; syncTree runs it on this view, then on its child views.
@@ -57,6 +61,7 @@ protected:
         std::function<void()> action;
     };
     std::vector<TapTarget> m_tapTargets;
+    std::function<void()> m_blankTap;
 };
 
 // A drawn value gliding to its model's latest value as the model's animation
@@ -81,6 +86,28 @@ private:
     float m_age = 0;
     bool m_running = false;
     DQViewAnimation m_animation;
+};
+
+// One drawn node per view of a list, under a parent, in the list's order:
+// views that left the list lose their node, new ones get theirs (each view
+// retained while drawn); every node follows its view's hidden flag and syncs.
+class DQSubviewNodes {
+public:
+    DQSubviewNodes() = default;
+    DQSubviewNodes(const DQSubviewNodes&) = delete;
+    DQSubviewNodes& operator=(const DQSubviewNodes&) = delete;
+    ~DQSubviewNodes();
+
+    // Node z-orders run from `firstZ` up.
+    void sync(marmot::MMNode* parent, const std::vector<DQView*>& views, int firstZ);
+    DQViewNode* nodeFor(const DQView* view) const;
+
+private:
+    struct Entry {
+        DQView* view;
+        DQViewNode* node;  // a child of the parent
+    };
+    std::vector<Entry> m_entries;
 };
 
 // Whether the node and all its ancestors are visible.

@@ -35,6 +35,8 @@ public:
 
     ~DQWindow() override;
     const char* className() const override { return "UIWindow"; }
+    // Its background over the screen and its root page's view.
+    DQViewNode* createView() override;
 
     void makeKeyAndVisible();
     void resignKeyWindow();

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/main/MainScheduler.h"
@@ -39,6 +40,14 @@ inline std::string dqPlist(const std::string& appKey, const std::string& gameId,
     entry("DALORO_APPID", appId);
     entry("DALORO_AGENT", agent);
     return body + "</dict>\n</plist>\n";
+}
+
+// The texts of the toasts and HUD messages now shown, oldest first.
+inline std::vector<std::string> overlayTexts()
+{
+    std::vector<std::string> texts;
+    for (const DQOverlayMessage& message : DQOverlay::shared().messages()) texts.push_back(message.text);
+    return texts;
 }
 
 // Resets the client's singletons; the files of the fixture stay.

@@ -36,12 +36,7 @@ protected:
         PublisherTest::TearDown();
     }
 
-    std::vector<std::string> messages()
-    {
-        std::vector<std::string> texts;
-        for (const DQOverlayMessage& message : DQOverlay::shared().messages()) texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<std::string> messages() { return publishertest::overlayTexts(); }
 
     bool hudShown()
     {

@@ -55,12 +55,7 @@ protected:
         PublisherTest::TearDown();
     }
 
-    std::vector<std::string> messages()
-    {
-        std::vector<std::string> texts;
-        for (const DQOverlayMessage& message : DQOverlay::shared().messages()) texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<std::string> messages() { return publishertest::overlayTexts(); }
 
     PnvSubNameVC* chooser() { return dynamic_cast<PnvSubNameVC*>(DQOverlay::shared().topPage()); }
     DQAlertController* alert() { return dynamic_cast<DQAlertController*>(DQOverlay::shared().topPage()); }
