@@ -5,6 +5,7 @@
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/DefineConfig.h"
 #include "Classes/framework/helper/AutoLayer.h"
+#include "Classes/framework/uiControl/ScrollViewBase.h"
 #include "Classes/framework/uiControl/TapFilter.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/ui/panel/ListHeadLayer.h"
@@ -58,6 +59,7 @@ bool isCaptionEdition()
 MMPoint contentOffsetOf(marmot::MMLayer* view)
 {
     if (auto* engineView = dynamic_cast<marmot::extension::MMScrollView*>(view)) return engineView->getContentOffset();
+    if (auto* gameView = dynamic_cast<extool::ScrollViewBase*>(view)) return gameView->getContentOffset();
     return MMPoint(0, 0);
 }
 
