@@ -85,6 +85,27 @@ protected:
         return out;
     }
 
+    // The texture of the name picture hanging on a cell.
+    static MMTexture2D* nameTexture(MMNode* cell)
+    {
+        for (unsigned int i = 0; i < cell->getChildrenCount(); ++i) {
+            auto* sprite = dynamic_cast<MMSprite*>(cell->getChildren()->objectAtIndex(i));
+            if (sprite && !dynamic_cast<FightCell*>(sprite)) return sprite->getTexture();
+        }
+        return nullptr;
+    }
+
+    // Armatures on the field at one z-order.
+    int hitsAt(int z) const
+    {
+        int n = 0;
+        for (unsigned int i = 0; i < field->getChildrenCount(); ++i) {
+            auto* node = dynamic_cast<extension::MMArmature*>(field->getChildren()->objectAtIndex(i));
+            n += node && node->getZOrder() == z;
+        }
+        return n;
+    }
+
     std::unique_ptr<NotificationLog> log;
     std::vector<Post> posts;
     MMNode* field = nullptr;
@@ -209,6 +230,30 @@ TEST_F(PlayersTest, PhysicalAttackGeometry)
     EXPECT_EQ(container->getParent(), attacker);
     player->release();
     ender->release();
+}
+
+// A step a player does not play does nothing and ends nothing.
+TEST(FightActionFramework, StepsAPlayerDoesNotPlayEndNothing)
+{
+    struct Counter : MMObject {
+        int calls = 0;
+        void on(MMObject*) { ++calls; }
+    };
+    auto* counter = new Counter();
+    DT_UIBattleOPT* opt = DT_UIBattleOPT::create();
+    opt->setCbk(MMCallFuncO::create(counter, callfuncO_selector(Counter::on), nullptr));
+    FightActionHurt* hurt = FightActionHurt::create();
+    hurt->setActionOpt(opt);
+    hurt->optPrepareAction();
+    hurt->optAttackAction();
+    hurt->optFinishAction();
+    hurt->optMifaAction();
+    FightActionPhysical* physical = FightActionPhysical::create();
+    physical->setActionOpt(opt);
+    physical->optHurtAction();
+    physical->optMifaAction();
+    EXPECT_EQ(counter->calls, 0);
+    counter->release();
 }
 
 TEST(PositionTool, ContactPointsOnEitherSideAndAtOneX)
@@ -343,7 +388,11 @@ TEST_F(PlayersTest, MagicAttackEndsAtTheLaunchLoopAndAfterTheHits)
         armatures += dynamic_cast<extension::MMArmature*>(attacker->getChildren()->objectAtIndex(i)) != nullptr;
     }
     EXPECT_EQ(armatures, 1);
-    step(69);
+    EXPECT_EQ(nameTexture(attacker), MMTextureCache::sharedTextureCache()->addImage("image/battle/magicName/magic_20002.png"));
+    // Three targets: three hits at z-order 8 on the field.
+    for (int i = 0; i < 60 && times("UI_Fight_AttackAction").empty(); ++i) step();
+    EXPECT_EQ(hitsAt(8), 3);
+    step(69 - static_cast<int>(now() * 60));
 
     ASSERT_EQ(times("UI_Fight_PrepareAction").size(), 1u);
     ASSERT_EQ(times("UI_Fight_AttackAction").size(), 1u);
@@ -356,6 +405,23 @@ TEST_F(PlayersTest, MagicAttackEndsAtTheLaunchLoopAndAfterTheHits)
     EXPECT_EQ(sounds, std::vector<int>{11});  // poison, quality "3"
     step(60);
     EXPECT_EQ(times("UI_Fight_Finish").size(), 1u);
+}
+
+// One target: its hit at z-order 10; an item without a name picture shows
+// "magic_000.png".
+TEST_F(PlayersTest, OneHitStandsHigherAndNamesFallBack)
+{
+    writeAllEffects();
+    BattleScript s;
+    s.attacker(1, "我方").actor(101, 10001, 1000);
+    s.defender(2, "敌方").actor(201, 10001, 1000);
+    s.round().magic(1, 101, 20003).hurt(2, 201, 10);
+    play(convert(s.body()), 6);
+    EXPECT_EQ(nameTexture(stage->cell(1, 101)),
+              MMTextureCache::sharedTextureCache()->addImage("image/battle/magicName/magic_000.png"));
+    for (int i = 0; i < 60 && times("UI_Fight_AttackAction").empty(); ++i) step();
+    EXPECT_EQ(hitsAt(10), 1);
+    EXPECT_EQ(hitsAt(8), 0);
 }
 
 // Three effects of different lengths: the step ends with the last of them.
