@@ -1,5 +1,9 @@
 #pragma once
 
+#include <type_traits>
+
+#include "marmot/cocoa/MMObject.h"
+
 // The process-wide instance of T, made with T's default constructor on the
 // first call. Main thread only, no lock.
 template <typename T>
@@ -11,10 +15,16 @@ public:
         return s_instance;
     }
 
-    // Deletes the instance; the next getInstance() makes a fresh one.
+    // Gives up the instance; the next getInstance() makes a fresh one. An
+    // engine object is released (whoever else still holds it keeps it until
+    // they let go), anything else deleted.
     static void release()
     {
-        delete s_instance;
+        if constexpr (std::is_base_of_v<marmot::MMObject, T>) {
+            if (s_instance != nullptr) s_instance->marmot::MMObject::release();
+        } else {
+            delete s_instance;
+        }
         s_instance = nullptr;
     }
 

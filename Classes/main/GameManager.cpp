@@ -11,10 +11,11 @@
 #include "Classes/main/MainScheduler.h"
 #include "Classes/main/MessageHandler.h"
 #include "Classes/main/Msg.h"
-#include "Classes/main/SessionUi.h"
 #include "Classes/main/StoreUtils.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/PanelManager.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "Classes/ui/uiMain/UILoading.h"
 
 #include "marmot/MMScheduler.h"
 #include "marmot/platform/MMCommon.h"
@@ -162,7 +163,7 @@ void GameManager::connect()
     m_socket = std::make_shared<Socket>(GameSocketSession::shared());
     m_socket->chooseServer();
 
-    SessionUi::addLoading(true, true, false);
+    Singleton<UILoading>::getInstance()->addLoading(true, true, false);
 
     joinFinishedConnectThreads(false);
     ConnectThread connect;
@@ -171,7 +172,8 @@ void GameManager::connect()
         connect.thread = std::thread(&GameManager::login, m_socket, connect.done);
         m_connectThreads.push_back(std::move(connect));
     } catch (const std::system_error&) {
-        SessionUi::showMessageBox(SessionUi::wordByKey("CreateLoginThreadFail"));
+        Singleton<MessageBoxManager>::getInstance()->setMsg(
+            WordController::GetInstance()->GetWordByKey("CreateLoginThreadFail"), 0, nullptr, true, false);
     }
 
     MainScheduler::get()->scheduleSelector(schedule_selector(GameManager::showTimeout), this, 1.0f, 1, 30.0f,
@@ -197,7 +199,7 @@ void GameManager::showTimeout(float dt)
 {
     (void)dt;
     if (s_isConnect) return;
-    SessionUi::removeLoading();
+    Singleton<UILoading>::getInstance()->removeLoading();
     MainScheduler::get()->unscheduleSelector(schedule_selector(GameManager::showTimeout), this);
     m_timeoutScheduled = false;
 }
@@ -214,7 +216,7 @@ void GameManager::sendMessage(const std::string& command, bool background)
     gettimeofday(&now, nullptr);
     const int64_t milliseconds = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_usec / 1000;
 
-    SessionUi::addLoading(true, false, false);
+    Singleton<UILoading>::getInstance()->addLoading(true, false, false);
     if ((!info->getSocketConnect() && !background) || !m_socket) return;
     m_socket->send(command, false, background);
     info->setLastConnectTime(milliseconds);
@@ -227,7 +229,7 @@ void GameManager::creatAccount(const std::string& name, int sex)
     const char* sexCode = sex == 1 ? "10901" : "10902";
     const std::string command = "CreateCharacter " + name + " " + sexCode;
     GameInfo::getInstance()->CreateName = name;
-    SessionUi::addLoading(true, false, false);
+    Singleton<UILoading>::getInstance()->addLoading(true, false, false);
     m_socket->send(command, false, false);
 }
 

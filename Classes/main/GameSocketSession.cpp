@@ -8,7 +8,7 @@
 #include "Classes/main/Msgs.h"
 #include "Classes/main/ServerConfig.h"
 #include "Classes/main/ServerManager.h"
-#include "Classes/main/SessionUi.h"
+#include "Classes/ui/uiMain/UILoading.h"
 
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/platform/MMCommon.h"
@@ -45,7 +45,7 @@ int GameSocketSession::sequenceValue()
 
 void GameSocketSession::commandDropped()
 {
-    SessionUi::removeLoading();
+    Singleton<UILoading>::getInstance()->removeLoading();
 }
 
 void GameSocketSession::chooseServer(std::string& host, int& port)

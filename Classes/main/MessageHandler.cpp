@@ -1,7 +1,7 @@
 #include "Classes/main/MessageHandler.h"
 
 #include "Classes/main/Msg.h"
-#include "Classes/main/SessionUi.h"
+#include "Classes/ui/uiMain/UILoading.h"
 
 #include "Classes/main/MainScheduler.h"
 #include "marmot/MMScheduler.h"
@@ -163,8 +163,9 @@ void MessageHandler::handlerMessage(Msg* msg)
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(msg->getName(), msg);
     for (const char* name : m_loadingList) {
         if (std::strcmp(name, msg->getName()) == 0) {
-            SessionUi::removeLoading();
-            SessionUi::resetLoadingTimeouts();
+            UILoading* loading = Singleton<UILoading>::getInstance();
+            loading->removeLoading();
+            loading->resetTimeoutCount();
             break;
         }
     }

@@ -4,6 +4,10 @@
 #include <functional>
 
 #include "Classes/main/SystemUrlOpener.h"
+#include "Classes/main/controller/WordController.h"
+#include "Classes/ui/panel/messagebox/MessageBox.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/platform/MMCommon.h"
@@ -12,10 +16,6 @@
 namespace {
 
 StoreUtils* s_storeUtils = nullptr;
-
-std::function<void(const UpdatePromptBox&)> s_presenter;
-UpdatePromptBox s_lastBox;
-bool s_hasLastBox = false;
 
 std::string bundleValue(const char* key)
 {
@@ -37,15 +37,9 @@ unsigned char toHexDigit(unsigned char x)
     return x > 9 ? x + 55 : x + 48;
 }
 
-void showBox(const UpdatePromptBox& box)
+std::string word(const char* key)
 {
-    s_lastBox = box;
-    s_hasLastBox = true;
-    if (s_presenter) {
-        s_presenter(box);
-    } else {
-        marmot::MMLog("update prompt: %s", box.message.c_str());
-    }
+    return WordController::GetInstance()->GetWordByKey(key);
 }
 
 } // namespace
@@ -67,19 +61,7 @@ void StoreUtils::resetForTests()
         s_storeUtils->release();
         s_storeUtils = nullptr;
     }
-    s_presenter = nullptr;
-    s_hasLastBox = false;
     resetDeviceStateForTests();
-}
-
-void StoreUtils::setMessageBoxPresenter(std::function<void(const UpdatePromptBox&)> presenter)
-{
-    s_presenter = std::move(presenter);
-}
-
-const UpdatePromptBox* StoreUtils::lastMessageBoxForTests()
-{
-    return s_hasLastBox ? &s_lastBox : nullptr;
 }
 
 // ---- Bundle identity ----
@@ -115,23 +97,21 @@ std::string StoreUtils::getAppVersionId()
 void StoreUtils::auth(bool forced, const std::string& message, const std::string& url)
 {
     m_updateUrl = url;
-    UpdatePromptBox box;
-    box.message = message;
+    MessageBoxManager* boxes = Singleton<MessageBoxManager>::getInstance();
     if (forced) {
-        box.type = 0;
-        box.closeKey = "gengxin";
-        showBox(box);
+        MessageBoxPanel* panel = boxes->setMsg(message.c_str(), 0, this, true, false);
+        if (panel != nullptr && panel->getMessageBox() != nullptr) {
+            panel->getMessageBox()->setCloseLabel(word("gengxin"));
+        }
         return;
     }
     if (m_updatePromptShown) {
         return;
     }
     m_updatePromptShown = true;
-    box.type = 1;
-    box.titleKey = "SystemTips";
-    box.confirmKey = "gengxin";
-    box.cancelKey = "Cancel";
-    showBox(box);
+    if (boxes->setMsg(message.c_str(), 1, this, true, false) != nullptr) {
+        boxes->setMsgLabel(word("SystemTips"), word("gengxin"), word("Cancel"));
+    }
 }
 
 void StoreUtils::openNSURL(const std::string& url)

@@ -2,22 +2,10 @@
 #define CLASSES_MAIN_STOREUTILS_H
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "marmot/cocoa/MMObject.h"
-
-// What the update prompt asks the message-box layer to show. Captions are
-// word keys of the key-to-text table.
-struct UpdatePromptBox {
-    std::string message;
-    int type = 0;  // 0 one button, 1 two buttons
-    std::string titleKey;
-    std::string confirmKey;
-    std::string cancelKey;
-    std::string closeKey;
-};
 
 // The phone's own services for the game: bundle identity, update prompt,
 // URL opening, device ids, the device report and the review prompt.
@@ -52,9 +40,6 @@ public:
     const std::string& getUpdateUrl() const { return m_updateUrl; }
     float nextAttributionRetry() const;
 
-    // The message-box layer; until it exists, boxes are logged and recorded.
-    static void setMessageBoxPresenter(std::function<void(const UpdatePromptBox&)> presenter);
-    static const UpdatePromptBox* lastMessageBoxForTests();
     // The screen size in points that the device report carries.
     static void setScreenPointSize(float width, float height);
     static void setClockForTests(int64_t (*clock)());

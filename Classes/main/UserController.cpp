@@ -3,8 +3,11 @@
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/Msg.h"
-#include "Classes/main/SessionUi.h"
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "Classes/ui/uiMain/UILoading.h"
 
 #include "marmot/cocoa/MMString.h"
 #include "marmot/support/MMNotificationCenter.h"
@@ -46,12 +49,25 @@ void parse(marmot::MMObject* object, Message& message)
     message.ParsePartialFromArray(msg->getBody(), msg->getLength());
 }
 
-template <typename Repeated>
-std::vector<const Vx::Protocol::Award*> awardsOf(const Repeated& repeated)
+std::string word(const char* key)
 {
-    std::vector<const Vx::Protocol::Award*> awards;
-    for (const auto& award : repeated) awards.push_back(&award);
-    return awards;
+    return WordController::GetInstance()->GetWordByKey(key);
+}
+
+// A one-button notice without answer, background shown, no close button.
+void showNotice(const std::string& text)
+{
+    Singleton<MessageBoxManager>::getInstance()->setMsg(text.c_str(), 0, nullptr, true, false);
+}
+
+void showToast(const std::string& text)
+{
+    Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(text.c_str());
+}
+
+void hideLoading()
+{
+    Singleton<UILoading>::getInstance()->removeLoading();
 }
 
 marmot::MMNotificationCenter* centre()
@@ -94,7 +110,7 @@ void UserController::generalError(marmot::MMObject* msg)
 {
     Vx::Protocol::GeneralError error;
     parse(msg, error);
-    SessionUi::showToast(error.message().empty() ? SessionUi::wordByKey("UnknownError") : error.message());
+    showToast(error.message().empty() ? word("UnknownError") : error.message());
 }
 
 void UserController::antoherLogin(marmot::MMObject* msg)
@@ -105,7 +121,7 @@ void UserController::antoherLogin(marmot::MMObject* msg)
     // reconnect provokes is ignored once.
     if (info->getIsOther()) {
         GameManager::shareManager()->endSession();
-        SessionUi::showMessageBox(SessionUi::wordByKey("LoginOtherPlCompel"));
+        showNotice(word("LoginOtherPlCompel"));
         postQuit();
     }
     info->setIsOther(true);
@@ -115,7 +131,7 @@ void UserController::accountFrozen(marmot::MMObject* msg)
 {
     (void)msg;
     GameManager::shareManager()->endSession();
-    SessionUi::showMessageBox(SessionUi::wordByKey("BlockAccount"));
+    showNotice(word("BlockAccount"));
 }
 
 void UserController::getLevelUpAward(marmot::MMObject* msg)
@@ -137,22 +153,22 @@ void UserController::retrieveLevelAward(marmot::MMObject* msg)
 {
     Vx::Protocol::RetrieveLevelAward award;
     parse(msg, award);
-    SessionUi::dealWithAward(awardsOf(award.awards()));
+    UIHelper::dealWithAward(award.awards(), nullptr, 0);
     centre()->postNotification("uiRetrieveLevelAward");
 }
 
 void UserController::executionError(marmot::MMObject* msg)
 {
     (void)msg;
-    SessionUi::showToast(SessionUi::wordByKey("CouductError"));
+    showToast(word("CouductError"));
 }
 
 void UserController::netError(marmot::MMObject* msg)
 {
     (void)msg;
-    SessionUi::showMessageBox(SessionUi::wordByKey("ServerBusyReLater"));
+    showNotice(word("ServerBusyReLater"));
     postQuit();
-    SessionUi::removeLoading();
+    hideLoading();
 }
 
 void UserController::kickOff(marmot::MMObject* msg)
@@ -160,7 +176,7 @@ void UserController::kickOff(marmot::MMObject* msg)
     Vx::Protocol::KickedOff kicked;
     parse(msg, kicked);
     GameManager::shareManager()->endSession();
-    if (!kicked.message().empty()) SessionUi::showMessageBox(kicked.message());
+    if (!kicked.message().empty()) showNotice(kicked.message());
     postQuit();
 }
 
@@ -168,7 +184,7 @@ void UserController::systemMessage(marmot::MMObject* msg)
 {
     Vx::Protocol::SystemMessage message;
     parse(msg, message);
-    SessionUi::showMessageBox(message.message());
+    showNotice(message.message());
 }
 
 void UserController::commentAward(marmot::MMObject* msg)
@@ -176,9 +192,9 @@ void UserController::commentAward(marmot::MMObject* msg)
     Vx::Protocol::TakeCommentAward award;
     parse(msg, award);
     if (award.award_size() > 0) {
-        SessionUi::dealWithAward(awardsOf(award.award()));
+        UIHelper::dealWithAward(award.award(), nullptr, 0);
     } else {
-        SessionUi::showToast("谢谢评价，奖励已经发送");
+        showToast("谢谢评价，奖励已经发送");
     }
     GameInfo::getInstance()->donePingjia();
 }
@@ -187,7 +203,7 @@ void UserController::getVersionLow(marmot::MMObject* msg)
 {
     Vx::Protocol::VersionTooLow message;
     parse(msg, message);
-    SessionUi::showMessageBox(message.message());
+    showNotice(message.message());
 }
 
 void UserController::reconnect(marmot::MMObject* msg)
@@ -211,5 +227,5 @@ void UserController::connected(marmot::MMObject* msg)
 void UserController::removeLoading(marmot::MMObject* msg)
 {
     (void)msg;
-    SessionUi::removeLoading();
+    hideLoading();
 }

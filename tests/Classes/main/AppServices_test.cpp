@@ -14,15 +14,20 @@
 #include "Classes/main/MainScheduler.h"
 #include "Classes/main/StoreUtils.h"
 #include "Classes/main/SystemUrlOpener.h"
+#include "Classes/main/controller/WordController.h"
+#include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "extensions/network/MMHttpClient.h"
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/cocoa/MMString.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 #include "tests/support/game/GameResourceFixture.h"
+#include "tests/support/game/KitScreen.h"
 #include "tests/support/game/StandInAppService.h"
 
 using marmot::MMObject;
@@ -133,6 +138,7 @@ protected:
     bool isNormal() { return marmot::MMUserDefault::sharedUserDefault()->getBoolForKey("isNormal"); }
 
     GameResourceFixture fixture;
+    uikit::KitScreen kit{fixture};
     StandInAppService service{{"Kq7mVex", "Rb3sLw9Z", "com.vedor.morvane", "op", "us"}};
     marmot::MMScheduler* scheduler = nullptr;
     GameInfo* info = nullptr;
@@ -308,22 +314,23 @@ TEST_F(AppServicesTest, VersionCheckShowsTheUpdatePrompt)
     info->sendAppAuth();
     info->sendAppAuth();
     settle();
-    EXPECT_EQ(StoreUtils::lastMessageBoxForTests(), nullptr);
+    EXPECT_TRUE(kit.boxTexts().empty());
 
     info->sendAppAuth();
     settle();
-    const UpdatePromptBox* box = StoreUtils::lastMessageBoxForTests();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->type, 1);  // "isforce" that is not a text: not forced
-    EXPECT_EQ(box->message, "newer");
+    ASSERT_EQ(kit.boxTexts(), std::vector<std::string>{"newer"});
+    // "isforce" that is not a text: not forced, so two buttons.
+    EXPECT_TRUE(kit.boxes().back()->getTwoButtonMenu()->isVisible());
     EXPECT_EQ(StoreUtils::shareUtils()->getUpdateUrl(), "http://up/1");
 
     info->sendAppAuth();
     settle();
-    box = StoreUtils::lastMessageBoxForTests();
-    EXPECT_EQ(box->type, 0);
-    EXPECT_EQ(box->closeKey, "gengxin");
-    EXPECT_EQ(box->message, "must");
+    ASSERT_EQ(kit.boxTexts(), (std::vector<std::string>{"newer", "must"}));
+    MessageBox* forced = kit.boxes().back();
+    EXPECT_TRUE(forced->getOneButtonMenu()->isVisible());
+    EXPECT_FALSE(forced->getTwoButtonMenu()->isVisible());
+    EXPECT_EQ(std::string(forced->getCloseCaption()->getString()),
+              WordController::GetInstance()->GetWordByKey("gengxin"));
 }
 
 TEST_F(AppServicesTest, ChannelBindingAnswers)

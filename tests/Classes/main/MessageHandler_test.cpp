@@ -51,13 +51,13 @@ TEST(MessageHandler, LoadingListHidesTheIndicatorAfterTheObservers)
     EXPECT_STREQ(handler->loadingList().back(), "ShareGameResult");
 
     // The observer runs before the indicator is hidden.
-    std::vector<std::string>* ui = &h.ui;
     struct Observer : marmot::MMObject {
-        std::vector<std::string>* ui = nullptr;
-        void on(marmot::MMObject*) { ui->push_back("observer"); }
+        Harness* h = nullptr;
+        std::vector<bool> shownWhenObserved;
+        void on(marmot::MMObject*) { shownWhenObserved.push_back(h->loadingShown()); }
     };
     auto* observer = new Observer();
-    observer->ui = ui;
+    observer->h = &h;
     marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
         observer, callfuncO_selector(Observer::on), "ItemUse", nullptr);
 
@@ -67,18 +67,23 @@ TEST(MessageHandler, LoadingListHidesTheIndicatorAfterTheObservers)
     };
     const Case cases[] = {{"ItemUse", true},        {"generalError", true},    {"GeneralError", false},
                           {"DataUnkownType", false}, {"removeLoading", false}, {"ShareGameResult", true}};
+    UILoading* loading = Harness::loading();
     for (const Case& c : cases) {
-        h.ui.clear();
+        // One request time-out counted, then waiting again.
+        loading->removeLoading();
+        loading->resetTimeoutCount();
+        loading->addLoading(true, false, false);
+        h.frame();  // a new timer's first tick passes
+        h.advance(UILoading::kRequestSeconds + 0.1f);
+        ASSERT_EQ(loading->getTimeoutCount(), 1) << c.name;
+        loading->addLoading(false, false, false);
+
         handler->postAndRelease(named(c.name));
         h.frame();
-        std::vector<std::string> expected;
-        if (std::string(c.name) == "ItemUse") expected.push_back("observer");
-        if (c.hides) {
-            expected.push_back("removeLoading");
-            expected.push_back("resetTimeouts");
-        }
-        EXPECT_EQ(h.ui, expected) << c.name;
+        EXPECT_EQ(h.loadingShown(), !c.hides) << c.name;
+        EXPECT_EQ(loading->getTimeoutCount(), c.hides ? 0 : 1) << c.name;
     }
+    EXPECT_EQ(observer->shownWhenObserved, std::vector<bool>{true});
     marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(observer);
     observer->release();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// A session wired for tests: a temp writable folder, a scheduler driven by
-// hand, the message-type table, recorders for notifications and for the
-// screen services, and a stand-in game server on 127.0.0.1.
+// A session wired for tests: a temp resource tree and writable folder, a
+// scheduler driven by hand, the message-type table, recorders for
+// notifications, the UI kit on a headless screen (loading indicator, boxes
+// and toasts as the player sees them), and a stand-in game server on 127.0.0.1.
 
 #include "Classes/framework/Socket.h"
 #include "Classes/main/GameInfo.h"
@@ -11,8 +12,11 @@
 #include "Classes/main/MessageHandler.h"
 #include "Classes/main/Msg.h"
 #include "Classes/main/Msgs.h"
-#include "Classes/main/SessionUi.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/main/UserController.h"
+#include "Classes/ui/uiMain/UILoading.h"
+#include "tests/support/game/GameResourceFixture.h"
+#include "tests/support/game/KitScreen.h"
 #include "tests/support/game/StandInGameServer.h"
 
 #include "marmot/MMScheduler.h"
@@ -20,6 +24,7 @@
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -63,9 +68,7 @@ class Harness {
 public:
     explicit Harness(const std::vector<std::string>& observed = {})
     {
-        char pattern[] = "/tmp/session_test_XXXXXX";
-        m_folder = mkdtemp(pattern);
-        setenv("MARMOT_DATA_DIR", m_folder.c_str(), 1);
+        m_folder = files.root() + "/data";
         Socket::resetForTests();
         m_scheduler = new marmot::MMScheduler();
         MainScheduler::setForTests(m_scheduler);
@@ -74,18 +77,6 @@ public:
         GameInfo* info = GameInfo::getInstance();
         info->setServerIP("127.0.0.1");
         info->setServerPort(server.port());
-
-        SessionUi::addLoading = [this](bool, bool connectionWait, bool) {
-            ui.push_back(connectionWait ? "addLoading(wait)" : "addLoading");
-        };
-        SessionUi::removeLoading = [this] { ui.push_back("removeLoading"); };
-        SessionUi::resetLoadingTimeouts = [this] { ui.push_back("resetTimeouts"); };
-        SessionUi::showMessageBox = [this](const std::string& text) { ui.push_back("box:" + text); };
-        SessionUi::showToast = [this](const std::string& text) { ui.push_back("toast:" + text); };
-        SessionUi::wordByKey = [](const std::string& key) { return "<" + key + ">"; };
-        SessionUi::dealWithAward = [this](const std::vector<const Vx::Protocol::Award*>& awards) {
-            ui.push_back("awards:" + std::to_string(awards.size()));
-        };
 
         MessageHandler::shareMessageHandler();
         // A new timer lets its first tick pass; spend it on the empty queue.
@@ -96,6 +87,8 @@ public:
     ~Harness()
     {
         GameManager::resetForTests();
+        // Before the scheduler goes: the indicator's timer runs on it.
+        uikit::KitScreen::resetKit();
         if (m_userController) {
             m_userController->unsubscribeAll();
             m_userController->release();
@@ -108,11 +101,8 @@ public:
         Socket::resetForTests();
         GameInfo::destroyInstanceForTests();
         marmot::MMUserDefault::purgeSharedUserDefault();
-        SessionUi::reset();
         MainScheduler::setForTests(nullptr);
         m_scheduler->release();
-        std::string command = "rm -rf '" + m_folder + "'";
-        [[maybe_unused]] int ignored = std::system(command.c_str());
     }
 
     void observe(const std::string& name)
@@ -203,9 +193,23 @@ public:
 
     std::string folder() const { return m_folder; }
 
+    // What the player sees.
+    bool loadingShown() const { return kit.loadingShown(); }
+    bool hasBox(const std::string& text) const
+    {
+        const std::vector<std::string> texts = kit.boxTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    size_t boxCount() const { return kit.boxTexts().size(); }
+    std::string toast() const { return kit.toastText(); }
+    static std::string word(const char* key) { return WordController::GetInstance()->GetWordByKey(key); }
+    static UILoading* loading() { return Singleton<UILoading>::getInstance(); }
+
+    // First, so the screen and the writable folder outlive everything else.
+    marmot::test::GameResourceFixture files;
+    uikit::KitScreen kit{files};
     marmot::test::StandInGameServer server;
     std::vector<Event> events;
-    std::vector<std::string> ui;
 
 private:
     std::string m_folder;

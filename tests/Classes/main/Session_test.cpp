@@ -128,7 +128,7 @@ TEST(Session, ScriptedRepliesComeOutOnePerFrameAsNamedNotifications)
         EXPECT_EQ(h.events.back().name, order[i]);
     }
     EXPECT_EQ(h.events[3].body, "item");
-    EXPECT_NE(std::find(h.ui.begin(), h.ui.end(), "box:maintenance at noon"), h.ui.end());
+    EXPECT_TRUE(h.hasBox("maintenance at noon"));
     h.frame();
     EXPECT_EQ(h.events.size(), 5u) << "an empty queue dispatches nothing";
     EXPECT_EQ(Socket::reconnectCount(), 0);
@@ -194,7 +194,7 @@ TEST(Session, SixServerClosesGiveReconnectSixTimesTheSeventhNetError)
     h.runUntil("uiQuit");
     ASSERT_EQ(h.count("uiQuit"), 1);
     EXPECT_EQ(h.events.back().object, "1");
-    EXPECT_NE(std::find(h.ui.begin(), h.ui.end(), "box:<ServerBusyReLater>"), h.ui.end());
+    EXPECT_TRUE(h.hasBox(Harness::word("ServerBusyReLater")));
 
     // One diagnostics record per break, each followed by an empty line.
     const std::string records = h.writableFile(" socketException.txt");
@@ -380,19 +380,21 @@ TEST(Session, CommandsAreFramedAndHttpIsNeverSent)
     // Not marked connected: ordinary commands only show the indicator,
     // background ones still go.
     GameInfo::getInstance()->setSocketConnect(false);
-    h.ui.clear();
+    Harness::loading()->removeLoading();
     manager->sendMessage("Ordinary 1");
+    EXPECT_TRUE(h.loadingShown());
+    Harness::loading()->removeLoading();
     manager->sendMessage("Background 2", true);
+    EXPECT_TRUE(h.loadingShown());
     ASSERT_TRUE(h.server.waitForCommands(5));
     EXPECT_EQ(h.server.commands().back().line, "0 Background 2");
-    EXPECT_EQ(h.ui, (std::vector<std::string>{"addLoading", "addLoading"}));
 
     // While the guide runs nothing is sent and no indicator is shown.
     GameInfo::getInstance()->setIsNew(true);
-    h.ui.clear();
+    Harness::loading()->removeLoading();
     manager->sendMessage("Guided 3");
     EXPECT_EQ(h.count("DataNewPlayerGuide"), 1);
-    EXPECT_TRUE(h.ui.empty());
+    EXPECT_FALSE(h.loadingShown());
     GameInfo::getInstance()->setIsNew(false);
 
     manager->creatAccount("Ling", 1);
@@ -406,9 +408,11 @@ TEST(Session, CommandsAreFramedAndHttpIsNeverSent)
 TEST(Session, AHttpCommandHidesTheLoadingIndicator)
 {
     Harness h;
+    Harness::loading()->addLoading(true, false, false);
+    ASSERT_TRUE(h.loadingShown());
     Socket socket(GameSocketSession::shared());
     socket.send("x HTTP", false, false);
-    EXPECT_EQ(h.ui, (std::vector<std::string>{"removeLoading"}));
+    EXPECT_FALSE(h.loadingShown());
 }
 
 TEST(Session, LargeFramesAreWrittenWhole)
@@ -588,13 +592,15 @@ TEST(Session, ConnectTimeOutHidesTheIndicatorOnlyWithoutAConnection)
         }
         EXPECT_EQ(GameManager::shareManager()->isConnect(), reachable);
         h.frame();  // the new timer's first tick passes
-        h.ui.clear();
+        // Shown again without a time-out of its own, so only the
+        // connection's 30-second check can hide it.
+        Harness::loading()->removeLoading();
+        Harness::loading()->addLoading(false, false, false);
         h.advance(29.0f);
-        const auto hides = [&h] { return std::count(h.ui.begin(), h.ui.end(), "removeLoading"); };
-        EXPECT_EQ(hides(), 0) << reachable;
+        EXPECT_TRUE(h.loadingShown()) << reachable;
         h.advance(1.5f);
         h.advance(1.5f);
         h.advance(5.0f);
-        EXPECT_EQ(hides(), reachable ? 0 : 1) << reachable;
+        EXPECT_EQ(h.loadingShown(), reachable) << reachable;
     }
 }

@@ -9,10 +9,15 @@
 #include "Classes/main/PlatformStore.h"
 #include "Classes/main/StoreUtils.h"
 #include "Classes/main/SystemUrlOpener.h"
+#include "Classes/main/controller/WordController.h"
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/support/MMNotificationCenter.h"
+#include "Classes/ui/panel/messagebox/MessageBox.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/menu_nodes/MMMenu.h"
 #include "tests/support/game/GameResourceFixture.h"
+#include "tests/support/game/KitScreen.h"
 
 using marmot::MMObject;
 using marmot::test::GameResourceFixture;
@@ -52,8 +57,19 @@ protected:
     }
 
     GameResourceFixture fixture;
+    uikit::KitScreen kit{fixture};
     marmot::MMScheduler* scheduler = nullptr;
 };
+
+std::string text(marmot::MMLabelTTF* label)
+{
+    return label != nullptr ? label->getString() : "<none>";
+}
+
+std::string word(const char* key)
+{
+    return WordController::GetInstance()->GetWordByKey(key);
+}
 
 }  // namespace
 
@@ -73,22 +89,26 @@ TEST_F(StoreUtilsTest, UpdatePrompt)
 {
     StoreUtils* utils = StoreUtils::shareUtils();
     utils->auth(false, "newer", "https://example.test/update");
-    const UpdatePromptBox* box = StoreUtils::lastMessageBoxForTests();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->type, 1);
-    EXPECT_EQ(box->titleKey, "SystemTips");
-    EXPECT_EQ(box->confirmKey, "gengxin");
-    EXPECT_EQ(box->cancelKey, "Cancel");
-    utils->msgBoxCallBackCancel(nullptr);
+    ASSERT_EQ(kit.boxTexts(), std::vector<std::string>{"newer"});
+    MessageBox* box = kit.boxes().back();
+    EXPECT_TRUE(box->getTwoButtonMenu()->isVisible());
+    EXPECT_EQ(text(box->getTitleLabel()), word("SystemTips"));
+    EXPECT_EQ(text(box->getConfirmCaption()), word("gengxin"));
+    EXPECT_EQ(text(box->getCancelCaption()), word("Cancel"));
+    box->cancel();
+    EXPECT_TRUE(kit.boxTexts().empty());
     EXPECT_TRUE(SystemUrlOpener::openedUrls().empty());
 
     // A second optional prompt is not shown; a forced one always is.
     utils->auth(false, "again", "https://example.test/two");
-    EXPECT_EQ(StoreUtils::lastMessageBoxForTests()->message, "newer");
+    EXPECT_TRUE(kit.boxTexts().empty());
     utils->auth(true, "must", "https://example.test/forced");
-    EXPECT_EQ(StoreUtils::lastMessageBoxForTests()->type, 0);
-    EXPECT_EQ(StoreUtils::lastMessageBoxForTests()->closeKey, "gengxin");
-    utils->msgBoxCallBackClose(nullptr);
+    ASSERT_EQ(kit.boxTexts(), std::vector<std::string>{"must"});
+    box = kit.boxes().back();
+    EXPECT_TRUE(box->getOneButtonMenu()->isVisible());
+    EXPECT_FALSE(box->getTwoButtonMenu()->isVisible());
+    EXPECT_EQ(text(box->getCloseCaption()), word("gengxin"));
+    box->close();
     utils->msgBoxCallBackOK(nullptr);
     EXPECT_EQ(SystemUrlOpener::openedUrls(),
               (std::vector<std::string>{"https://example.test/forced", "https://example.test/forced"}));

@@ -26,14 +26,25 @@ void deliver(Harness& h, const char* name, const google::protobuf::MessageLite* 
     for (int i = 0; i < 3 && h.pending() > 0; ++i) h.frame();
 }
 
-bool shown(const Harness& h, const std::string& entry)
+// Puts the request indicator up with one request time-out already counted,
+// so a reply of the loading list visibly hides it and starts the count again.
+void waitingAfterATimeOut(Harness& h)
 {
-    return std::find(h.ui.begin(), h.ui.end(), entry) != h.ui.end();
+    UILoading* loading = Harness::loading();
+    loading->removeLoading();
+    loading->resetTimeoutCount();
+    loading->addLoading(true, false, false);
+    h.frame();  // a new timer's first tick passes
+    h.advance(UILoading::kRequestSeconds + 0.1f);
+    ASSERT_EQ(loading->getTimeoutCount(), 1);
+    loading->addLoading(false, false, false);
 }
 
-bool anyBox(const Harness& h)
+// A reply of the loading list hid the indicator and reset the count.
+void expectReplyHandled(const Harness& h, const char* what)
 {
-    return std::any_of(h.ui.begin(), h.ui.end(), [](const std::string& e) { return e.rfind("box:", 0) == 0; });
+    EXPECT_FALSE(h.loadingShown()) << what;
+    EXPECT_EQ(Harness::loading()->getTimeoutCount(), 0) << what;
 }
 
 }  // namespace
@@ -44,21 +55,30 @@ TEST(UserController, ErrorsAndNotices)
     h.withUserController();
 
     Vx::Protocol::GeneralError error;
+    waitingAfterATimeOut(h);
     deliver(h, "generalError", &error);
+    EXPECT_EQ(h.toast(), Harness::word("UnknownError"));
+    expectReplyHandled(h, "generalError");
     error.set_message("not enough gold");
     deliver(h, "generalError", &error);
+    EXPECT_EQ(h.toast(), "not enough gold");
+    waitingAfterATimeOut(h);
     deliver(h, "ExecutionError");
+    EXPECT_EQ(h.toast(), Harness::word("CouductError"));
+    expectReplyHandled(h, "ExecutionError");
+    EXPECT_EQ(h.boxCount(), 0u);
+
     Vx::Protocol::SystemMessage notice;
     notice.set_message("restart at 5");
     deliver(h, "SystemMessage", &notice);
+    EXPECT_TRUE(h.hasBox("restart at 5"));
     deliver(h, "VersionTooLow");
+    EXPECT_TRUE(h.hasBox(""));
+    waitingAfterATimeOut(h);
     deliver(h, "AccountFrozen");
-    // Replies in the loading list hide the indicator after their handler.
-    EXPECT_EQ(h.ui, (std::vector<std::string>{"toast:<UnknownError>", "removeLoading", "resetTimeouts",
-                                              "toast:not enough gold", "removeLoading", "resetTimeouts",
-                                              "toast:<CouductError>", "removeLoading", "resetTimeouts",
-                                              "box:restart at 5", "removeLoading", "resetTimeouts", "box:",
-                                              "box:<BlockAccount>", "removeLoading", "resetTimeouts"}));
+    EXPECT_TRUE(h.hasBox(Harness::word("BlockAccount")));
+    expectReplyHandled(h, "AccountFrozen");
+    EXPECT_EQ(h.boxCount(), 3u);
     EXPECT_EQ(h.count("uiQuit"), 0);
 }
 
@@ -69,28 +89,29 @@ TEST(UserController, KickAnotherLoginAndNetError)
 
     Vx::Protocol::KickedOff kicked;
     deliver(h, "KickedOff", &kicked);
-    EXPECT_FALSE(anyBox(h)) << "an empty kick message shows no box";
+    EXPECT_EQ(h.boxCount(), 0u) << "an empty kick message shows no box";
     EXPECT_EQ(h.count("uiQuit"), 1);
     EXPECT_EQ(h.events.back().object, "1");
 
     // IsOther cleared (as the loading time-out does): the notice is ignored once.
     GameInfo::getInstance()->setIsOther(false);
     deliver(h, "AnotherOnline");
-    EXPECT_FALSE(anyBox(h));
+    EXPECT_EQ(h.boxCount(), 0u);
     EXPECT_TRUE(GameInfo::getInstance()->getIsOther());
     deliver(h, "AnotherOnline");
-    EXPECT_TRUE(shown(h, "box:<LoginOtherPlCompel>"));
+    EXPECT_TRUE(h.hasBox(Harness::word("LoginOtherPlCompel")));
     EXPECT_EQ(h.count("uiQuit"), 2);
 
-    h.ui.clear();
+    Harness::loading()->addLoading(false, false, false);
     deliver(h, "netError");
-    EXPECT_EQ(h.ui, (std::vector<std::string>{"box:<ServerBusyReLater>", "removeLoading"}));
+    EXPECT_TRUE(h.hasBox(Harness::word("ServerBusyReLater")));
+    EXPECT_FALSE(h.loadingShown());
     EXPECT_EQ(h.count("uiQuit"), 3);
 }
 
 TEST(UserController, LevelUpAndAwards)
 {
-    Harness h({"uiLevelUpAward", "UIUpdatePersonData", "uiRetrieveLevelAward"});
+    Harness h({"uiLevelUpAward", "UIUpdatePersonData", "uiRetrieveLevelAward", "UIGetAwardRemind"});
     h.withUserController();
     GameInfo* info = GameInfo::getInstance();
 
@@ -102,23 +123,26 @@ TEST(UserController, LevelUpAndAwards)
     levelUp.set_ischaracter(1);
     deliver(h, "LevelUpAward", &levelUp);
     EXPECT_TRUE(info->getIsTempleLvUp());
+    h.events.clear();
 
     Vx::Protocol::RetrieveLevelAward retrieved;
     retrieved.add_awards();
     retrieved.add_awards();
     deliver(h, "RetrieveLevelAward", &retrieved);
-    EXPECT_TRUE(shown(h, "awards:2"));
-    EXPECT_EQ(h.count("uiRetrieveLevelAward"), 1);
+    // The award popup is asked for before the screens hear of the awards.
+    EXPECT_EQ(h.names(), (std::vector<std::string>{"UIGetAwardRemind", "uiRetrieveLevelAward"}));
 
-    h.ui.clear();
+    h.events.clear();
+    waitingAfterATimeOut(h);
     Vx::Protocol::TakeCommentAward comment;
     deliver(h, "DataTakeCommentAward", &comment);
-    EXPECT_EQ(h.ui, (std::vector<std::string>{"toast:谢谢评价，奖励已经发送", "removeLoading", "resetTimeouts"}));
+    EXPECT_EQ(h.toast(), "谢谢评价，奖励已经发送");
+    EXPECT_EQ(h.count("UIGetAwardRemind"), 0);
+    expectReplyHandled(h, "DataTakeCommentAward");
     EXPECT_TRUE(info->IsPingjiaDone);
-    h.ui.clear();
     comment.add_award();
     deliver(h, "DataTakeCommentAward", &comment);
-    EXPECT_EQ(h.ui, (std::vector<std::string>{"awards:1", "removeLoading", "resetTimeouts"}));
+    EXPECT_EQ(h.count("UIGetAwardRemind"), 1);
 }
 
 TEST(UserController, ConnectionEventsDriveTheGameManager)
@@ -133,7 +157,7 @@ TEST(UserController, ConnectionEventsDriveTheGameManager)
 
     deliver(h, "connected");
     EXPECT_TRUE(GameInfo::getInstance()->getSocketConnect());
-    h.ui.clear();
+    Harness::loading()->addLoading(true, false, false);
     deliver(h, "removeLoading");
-    EXPECT_EQ(h.ui, (std::vector<std::string>{"removeLoading"}));
+    EXPECT_FALSE(h.loadingShown());
 }

@@ -8,7 +8,6 @@
 
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/framework/utils/UIHelper.h"
-#include "Classes/main/SessionUi.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "marmot/cocoa/MMArray.h"
@@ -471,8 +470,7 @@ TEST_F(AwardTest, SessionAwardsReachTheAwardNotice)
     Posts posts({"UIGetAwardRemind"});
     google::protobuf::RepeatedPtrField<Vx::Protocol::Award> awards;
     addAward(awards, 7, 40002, 3);
-    SessionUi::reset();
-    SessionUi::dealWithAward({&awards.Get(0)});
+    UIHelper::dealWithAward(awards, nullptr, 0);
     MMArray* posted = posts.lastArray("UIGetAwardRemind");
     ASSERT_NE(posted, nullptr);
     ASSERT_EQ(posted->count(), 1u);

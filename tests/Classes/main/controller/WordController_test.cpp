@@ -7,7 +7,6 @@
 
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
-#include "Classes/main/SessionUi.h"
 #include "Classes/main/controller/WordController.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
@@ -45,11 +44,7 @@ std::vector<std::string> texts(marmot::MMArray* array)
 class WordControllerTest : public ::testing::Test {
 protected:
     void SetUp() override { WordController::destroyInstanceForTests(); }
-    void TearDown() override
-    {
-        WordController::destroyInstanceForTests();
-        SessionUi::reset();
-    }
+    void TearDown() override { WordController::destroyInstanceForTests(); }
 
     WordController* words() { return WordController::GetInstance(); }
 
@@ -129,10 +124,8 @@ TEST_F(WordControllerTest, LookupsBeforeAndAfterLoading)
     EXPECT_EQ(words()->GetJinhuaById("0"), nullptr);
     EXPECT_EQ(words()->GetCombineListById("10005"), nullptr);
 
-    // The session's texts come from the table; so do the UI kit's, once
-    // start-up has handed it the lookup.
-    EXPECT_EQ(SessionUi::wordByKey("Close"), "关闭");
-    EXPECT_EQ(SessionUi::wordByKey("NoSuchKey"), "");
+    // The UI kit's texts come from the table once start-up has handed it
+    // the lookup.
     UIHelper::setWordSource(nullptr);
     EXPECT_STREQ(UIHelper::word("Close"), "");
     GameManager::installLowerLayerHooks();

@@ -1,0 +1,31 @@
+#ifndef CLASSES_FRAMEWORK_UICONTROL_MMTOAST_H
+#define CLASSES_FRAMEWORK_UICONTROL_MMTOAST_H
+
+#include <string>
+
+#include "Classes/framework/Singleton.h"
+#include "marmot/base_nodes/MMNode.h"
+
+// The one toast of the process (Singleton<MMToast>): a strip with a line of
+// text above the middle of the screen that rises 50 points while it fades
+// over 1.5 s, then leaves the scene. It takes no touches. A new toast
+// replaces the one on screen at once; nothing is queued.
+class MMToast : public marmot::MMNode, public Singleton<MMToast> {
+public:
+    static constexpr int kZOrder = 500;
+    static constexpr int kTagBackground = 0;
+    static constexpr int kTagLabel = 1;
+    static constexpr float kSeconds = 1.5f;
+
+    MMToast() = default;
+
+    // Shows `text` on the running scene (nothing without one).
+    void showToast(const std::string& text);
+    // The end of a showing: leaves the scene.
+    void complete();
+
+    // The text of the latest showing.
+    std::string getText();
+};
+
+#endif

@@ -1,0 +1,121 @@
+#include "Classes/ui/uiMain/UILoading.h"
+
+#include "Classes/framework/utils/SmartRes.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/GameManager.h"
+#include "Classes/main/MainScheduler.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "marmot/MMDirector.h"
+#include "marmot/MMScheduler.h"
+#include "marmot/actions/MMRepeatForever.h"
+#include "marmot/actions/MMRotateBy.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/platform/MMCommon.h"
+#include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/touch_dispatcher/MMTouchDispatcher.h"
+
+void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
+{
+    marmot::MMScene* scene = marmot::MMDirector::sharedDirector()->getRunningScene();
+    if (scene == nullptr) {
+        marmot::MMLog("UILoading: no running scene; the indicator is not shown");
+        return;
+    }
+    if (scene->getChildByTag(kTag) != nullptr) return;
+    if (getChildrenCount() == 0) {
+        init();
+        marmot::MMNode* wheel = marmot::MMSprite::create("image/loading.png");
+        if (wheel == nullptr) {
+            // Without its picture the indicator still blocks and times out.
+            marmot::MMLog("UILoading: image/loading.png is missing");
+            wheel = marmot::MMNode::create();
+        }
+        addChild(wheel, kZOrder, kWheelTag);
+        m_timeoutCount = 0;
+    }
+    m_longWait = longWait;
+    scene->addChild(this, kZOrder, kTag);
+    if (marmot::MMNode* wheel = getChildByTag(kWheelTag)) {
+        wheel->runAction(marmot::MMRepeatForever::create(marmot::MMRotateBy::create(0.3f, 180.0f)));
+    }
+    setPosition(SmartRes::sharedRes()->getCenter());
+    if (withTimeout) {
+        cancelTimeout();
+        MainScheduler::get()->scheduleSelector(schedule_selector(UILoading::timeoutFired), this, 0.0f, 0,
+                                               longWait ? kConnectionSeconds : kRequestSeconds, false);
+        m_timeoutScheduled = true;
+    }
+}
+
+void UILoading::removeLoading()
+{
+    marmot::MMNode* wheel = getChildByTag(kWheelTag);
+    if (getParent() == nullptr || wheel == nullptr) return;
+    wheel->stopAllActions();
+    removeFromParentAndCleanup(false);
+    cancelTimeout();
+}
+
+bool UILoading::isShowing()
+{
+    return getParent() != nullptr;
+}
+
+void UILoading::resetTimeoutCount()
+{
+    m_timeoutCount = 0;
+}
+
+void UILoading::cancelTimeout()
+{
+    if (!m_timeoutScheduled) return;
+    MainScheduler::get()->unscheduleSelector(schedule_selector(UILoading::timeoutFired), this);
+    m_timeoutScheduled = false;
+}
+
+void UILoading::timeoutFired(float dt)
+{
+    // One-shot: the scheduler drops the timer after this call.
+    m_timeoutScheduled = false;
+    showTimeout();
+}
+
+void UILoading::showTimeout()
+{
+    GameManager* manager = GameManager::shareManager();
+    if (manager->sessionEnded()) {
+        // After a session-ending notice nothing reconnects and the network
+        // is not to blame.
+        removeLoading();
+        return;
+    }
+    if (m_timeoutCount == 1 && !m_longWait) {
+        removeLoading();
+        GameInfo* info = GameInfo::getInstance();
+        info->setIsOther(false);
+        info->setSocketConnect(false);
+        manager->reConnect();
+        return;
+    }
+    Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
+        m_longWait ? "暂时无法回到云岭，重试中" : "您当前的网络不稳定，请稍后重试操作");
+    removeLoading();
+    m_timeoutCount = m_longWait ? 0 : m_timeoutCount + 1;
+}
+
+void UILoading::onEnter()
+{
+    marmot::MMLayer::onEnter();
+    marmot::MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+}
+
+void UILoading::onExit()
+{
+    marmot::MMLayer::onExit();
+    marmot::MMDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+}
+
+bool UILoading::mmTouchBegan(marmot::MMTouch* touch, marmot::MMEvent* event)
+{
+    return true;
+}

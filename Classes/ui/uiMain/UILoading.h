@@ -1,0 +1,58 @@
+#ifndef CLASSES_UI_UIMAIN_UILOADING_H
+#define CLASSES_UI_UIMAIN_UILOADING_H
+
+#include "Classes/framework/Singleton.h"
+#include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
+
+// The request indicator (Singleton<UILoading>): a turning wheel on the
+// running scene (z-order 48000, tag 238) that swallows every touch at
+// -48000 while a request or a connection attempt is under way. With a
+// time-out (4 s for a request, 8 s for a connection attempt) it ends on its
+// own: the first request time-out in a row shows a toast, the next one
+// reconnects; a connection attempt's time-out shows a toast and starts the
+// count again. A reply of the loading list also starts the count again.
+// Timers run on the application core's scheduler (MainScheduler).
+class UILoading : public marmot::MMLayer, public Singleton<UILoading>, public MessageBoxCallBack {
+public:
+    static constexpr int kTag = 238;
+    static constexpr int kZOrder = 48000;
+    static constexpr int kTouchPriority = -48000;
+    static constexpr int kWheelTag = 1;
+    static constexpr float kRequestSeconds = 4.0f;
+    static constexpr float kConnectionSeconds = 8.0f;
+
+    UILoading() = default;
+
+    // Shows the indicator unless it is shown already (the showing in
+    // progress keeps its time-out). The third flag has no effect.
+    void addLoading(bool withTimeout, bool longWait, bool unused);
+    // Hides it, stops the wheel and cancels a pending time-out.
+    void removeLoading();
+    // The time-out step.
+    void showTimeout();
+    // A reply arrived: the next request time-out is again the first in a row.
+    void resetTimeoutCount();
+
+    bool isShowing();
+    int getTimeoutCount() const { return m_timeoutCount; }
+    bool isLongWait() const { return m_longWait; }
+
+    void onEnter() override;
+    void onExit() override;
+    bool mmTouchBegan(marmot::MMTouch* touch, marmot::MMEvent* event) override;
+
+    void msgBoxCallBackOK(marmot::MMObject* obj) override {}
+    void msgBoxCallBackCancel(marmot::MMObject* obj) override {}
+    void msgBoxCallBackClose(marmot::MMObject* obj) override {}
+
+private:
+    void timeoutFired(float dt);
+    void cancelTimeout();
+
+    int m_timeoutCount = 0;
+    bool m_longWait = false;
+    bool m_timeoutScheduled = false;
+};
+
+#endif

@@ -1,0 +1,161 @@
+#include "tests/support/game/KitScreen.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Classes/framework/helper/AutoLayer.h"
+#include "Classes/framework/uiControl/MMToast.h"
+#include "Classes/framework/utils/SmartRes.h"
+#include "Classes/main/GameManager.h"
+#include "Classes/main/controller/WordController.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/ui/panel/messagebox/MessageBox.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
+#include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "Classes/ui/uiMain/UILoading.h"
+#include "Classes/ui/uiMain/UILoadingOfLocal.h"
+#include "Classes/ui/uiMain/UILoadingTouchLayer.h"
+#include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/textures/MMTextureCache.h"
+#include "tests/support/HeadlessHarness.h"
+#include "tests/support/ResourceFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace uikit {
+
+std::string stagedResourceFolder()
+{
+    return MARMOT_STAGED_RES;
+}
+
+void copyKitResources(const marmot::test::ResourceFixture& files)
+{
+    const fs::path from(stagedResourceFolder());
+    const fs::path to(files.root() + "/res");
+    const char* const pieces[] = {"mmb", "image/ui/common", "image/loading.png", "config/word.dat", "fonts"};
+    for (const char* piece : pieces) {
+        std::error_code error;
+        fs::create_directories((to / piece).parent_path(), error);
+        fs::copy(from / piece, to / piece, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+                 error);
+    }
+}
+
+void KitScreen::resetKit()
+{
+    UILoading* loading = Singleton<UILoading>::getInstance();
+    loading->removeLoading();
+    Singleton<UILoading>::release();
+    Singleton<UILoadingOfLocal>::release();
+    Singleton<MMToast>::getInstance()->removeFromParentAndCleanup(true);
+    Singleton<MMToast>::release();
+    Singleton<MessageBoxManager>::release();
+    Singleton<TipManager>::getInstance()->removeContainer();
+    AllInfoLayer::clearPopups();
+}
+
+KitScreen::KitScreen(const marmot::test::ResourceFixture& files, int width, int height, float designHeight)
+    : m_height(height)
+{
+    copyKitResources(files);
+    resetKit();
+    WordController::destroyInstanceForTests();
+    WordController::GetInstance()->loadData();
+    GameManager::installLowerLayerHooks();
+    SmartRes::destroyForTests();
+    AutoLayer::destroyForTests();
+
+    m_harness.reset(new marmot::test::HeadlessHarness(width, height));
+    if (!m_harness->ok()) return;
+    marmot::MMEGLView* view = m_harness->view();
+    const marmot::MMSize frameSize = view->getFrameSize();
+    const float ratio = std::min(frameSize.width, frameSize.height) / std::max(frameSize.width, frameSize.height);
+    SmartRes::sharedRes()->setVirtualScreenWidth(640, true);
+    view->setDesignResolutionSize(640, ratio >= 0.6666667f ? 960 : designHeight,
+                                  ratio >= 0.6666667f ? marmot::kResolutionShowAll : marmot::kResolutionFixedWidth);
+    SmartRes::sharedRes()->setGlobalHeigthOffset(AutoLayer::shared()->getGlobalOffset());
+
+    m_scene = marmot::MMScene::create();
+    m_harness->director()->runWithScene(m_scene);
+    m_harness->frame(1.0 / 60);
+}
+
+KitScreen::~KitScreen()
+{
+    resetKit();
+    if (m_harness && m_harness->ok() && m_scene != nullptr) {
+        m_scene->removeAllChildrenWithCleanup(true);
+        m_harness->frame(1.0 / 60);
+    }
+    marmot::MMSpriteFrameCache::purgeSharedSpriteFrameCache();
+    marmot::MMTextureCache::purgeSharedTextureCache();
+    m_harness.reset();
+    SmartRes::destroyForTests();
+    AutoLayer::destroyForTests();
+    WordController::destroyInstanceForTests();
+}
+
+bool KitScreen::ok() const
+{
+    return m_harness && m_harness->ok() && m_scene != nullptr;
+}
+
+void KitScreen::frame(double dt)
+{
+    m_harness->frame(dt);
+}
+
+void KitScreen::tap(float x, float y)
+{
+    const int wx = static_cast<int>(x);
+    const int wy = static_cast<int>(static_cast<float>(m_height) - y);
+    m_harness->mouseDown(wx, wy);
+    m_harness->mouseUp(wx, wy);
+}
+
+bool KitScreen::loadingShown() const
+{
+    return Singleton<UILoading>::getInstance()->getParent() == m_scene && m_scene != nullptr;
+}
+
+bool KitScreen::localLoadingShown() const
+{
+    UILoadingTouchLayer* layer = Singleton<UILoadingOfLocal>::getInstance()->getTouchLayer();
+    return layer != nullptr && layer->getParent() == m_scene && layer->isVisible() && layer->isTouchEnabled();
+}
+
+std::vector<MessageBox*> KitScreen::boxes() const
+{
+    std::vector<MessageBox*> out;
+    if (m_scene == nullptr || m_scene->getChildren() == nullptr) return out;
+    marmot::MMArray* children = m_scene->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* panel = dynamic_cast<MessageBoxPanel*>(children->objectAtIndex(i));
+        if (panel != nullptr && panel->getMessageBox() != nullptr) out.push_back(panel->getMessageBox());
+    }
+    return out;
+}
+
+std::vector<std::string> KitScreen::boxTexts() const
+{
+    std::vector<std::string> out;
+    for (MessageBox* box : boxes()) {
+        out.push_back(box->getMessageLabel() != nullptr ? box->getMessageLabel()->getString() : "");
+    }
+    return out;
+}
+
+std::string KitScreen::toastText() const
+{
+    MMToast* toast = Singleton<MMToast>::getInstance();
+    return toast->getParent() != nullptr ? toast->getText() : "";
+}
+
+}  // namespace uikit

@@ -1,0 +1,65 @@
+#pragma once
+// The UI kit on a headless screen: the kit's resources of this build (the
+// box layouts, the common sheets, the wheel picture and word.dat, copied from
+// the staged tree into a test's resource tree), the key-to-text table loaded,
+// start-up's hooks installed, a window with a running scene, and the kit's
+// process-wide pieces reset on both ends.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace marmot {
+class MMScene;
+namespace test {
+class HeadlessHarness;
+class ResourceFixture;
+}  // namespace test
+}  // namespace marmot
+
+class MessageBox;
+
+namespace uikit {
+
+class KitScreen {
+public:
+    // `files`: the test's resource tree, which must outlive the screen.
+    explicit KitScreen(const marmot::test::ResourceFixture& files, int width = 640, int height = 960,
+                       float designHeight = 960);
+    ~KitScreen();
+    KitScreen(const KitScreen&) = delete;
+    KitScreen& operator=(const KitScreen&) = delete;
+
+    bool ok() const;
+    marmot::test::HeadlessHarness& harness() { return *m_harness; }
+    marmot::MMScene* scene() { return m_scene; }
+
+    // One frame of `dt` seconds on the director (its scheduler and actions).
+    void frame(double dt = 1.0 / 30);
+    // A tap (press and release) at a design point, origin bottom left.
+    void tap(float x, float y);
+
+    // What the kit shows on the running scene.
+    bool loadingShown() const;
+    bool localLoadingShown() const;
+    // The boxes on the scene, lowest first, and their message texts.
+    std::vector<MessageBox*> boxes() const;
+    std::vector<std::string> boxTexts() const;
+    // The toast's text while it is on the scene, else "".
+    std::string toastText() const;
+
+    // Puts the kit's process-wide pieces back to their first state.
+    static void resetKit();
+
+private:
+    std::unique_ptr<marmot::test::HeadlessHarness> m_harness;
+    marmot::MMScene* m_scene = nullptr;
+    int m_height = 960;
+};
+
+// The staged resource tree of this build, <build>/res.
+std::string stagedResourceFolder();
+// Copies the kit's staged resources into a test's resource tree.
+void copyKitResources(const marmot::test::ResourceFixture& files);
+
+}  // namespace uikit
