@@ -41,8 +41,9 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
     setPosition(SmartRes::sharedRes()->getCenter());
     if (withTimeout) {
         cancelTimeout();
-        MainScheduler::get()->scheduleSelector(schedule_selector(UILoading::timeoutFired), this, 0.0f, 0,
-                                               longWait ? kConnectionSeconds : kRequestSeconds, false);
+        m_waited = 0.0f;
+        m_deadline = longWait ? kConnectionSeconds : kRequestSeconds;
+        MainScheduler::get()->scheduleSelector(schedule_selector(UILoading::tick), this, 0.0f, false);
         m_timeoutScheduled = true;
     }
 }
@@ -69,14 +70,15 @@ void UILoading::resetTimeoutCount()
 void UILoading::cancelTimeout()
 {
     if (!m_timeoutScheduled) return;
-    MainScheduler::get()->unscheduleSelector(schedule_selector(UILoading::timeoutFired), this);
+    MainScheduler::get()->unscheduleSelector(schedule_selector(UILoading::tick), this);
     m_timeoutScheduled = false;
 }
 
-void UILoading::timeoutFired(float dt)
+void UILoading::tick(float dt)
 {
-    // One-shot: the scheduler drops the timer after this call.
-    m_timeoutScheduled = false;
+    m_waited += dt;
+    if (m_waited < m_deadline) return;
+    cancelTimeout();
     showTimeout();
 }
 

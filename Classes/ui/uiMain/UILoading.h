@@ -47,12 +47,18 @@ public:
     void msgBoxCallBackClose(marmot::MMObject* obj) override {}
 
 private:
-    void timeoutFired(float dt);
+    // Counts the wait every frame. A repeating tick rather than a one-shot
+    // timer: a time-out that reconnects shows the indicator again from inside
+    // the tick, and a one-shot timer of the same selector would be dropped
+    // with the one that just fired.
+    void tick(float dt);
     void cancelTimeout();
 
     int m_timeoutCount = 0;
     bool m_longWait = false;
     bool m_timeoutScheduled = false;
+    float m_waited = 0.0f;
+    float m_deadline = 0.0f;
 };
 
 #endif
