@@ -66,7 +66,9 @@ TEST_F(ActionFrameworkTest, ZoomActionEndsSmallTransparentAndGone)
     number->retain();
     number->setTextureRect(MMRect(0, 0, 8, 8));
     scene->addChild(number);
-    number->runAction(framework->createZoomAction(number));
+    MMSequence* zoom = framework->createZoomAction(number);
+    EXPECT_NEAR(zoom->getDuration(), 0.81f, 1e-4);
+    number->runAction(zoom);
     harness->frames(48, 1.0 / 60);  // 0.8 s
     ASSERT_EQ(number->getParent(), scene);
     EXPECT_NEAR(number->getScale(), 0.8f, 0.001f);
@@ -78,6 +80,12 @@ TEST_F(ActionFrameworkTest, ZoomActionEndsSmallTransparentAndGone)
     // Not a node: nothing happens.
     MMCallFuncO* over = framework->createActionOverFunc(MMInteger::create(3));
     over->execute();
+    MMNode* node = MMNode::create();
+    node->retain();
+    scene->addChild(node);
+    framework->onActionOver(node);
+    EXPECT_EQ(node->getParent(), nullptr);
+    node->release();
 }
 
 TEST_F(ActionFrameworkTest, ArmaturesGoAtTheirFirstLoopOnlyWhenAsked)
@@ -94,6 +102,10 @@ TEST_F(ActionFrameworkTest, ArmaturesGoAtTheirFirstLoopOnlyWhenAsked)
     scene->addChild(looping);
     scene->addChild(kept);
     scene->addChild(once);
+    // Only the end of a loop takes an armature away.
+    framework->onArmatureOver(looping, extension::MOVEMENT_START, "play");
+    framework->onArmatureOver(looping, extension::MOVEMENT_COMPLETE, "play");
+    EXPECT_EQ(looping->getParent(), scene);
     harness->frames(14, 1.0 / 60);
     EXPECT_EQ(looping->getParent(), nullptr);
     EXPECT_EQ(kept->getParent(), scene);

@@ -1,0 +1,75 @@
+// The message text field: the keyboard opens at once and after taps inside,
+// and typed text never passes the byte limit, cuts no character in half and
+// keeps no control characters.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_keycode.h>
+
+#include <string>
+
+#include "Classes/ui/panel/common/KeTextFieldTTF.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "tests/support/HeadlessHarness.h"
+#include "tests/support/game/GameResourceFixture.h"
+#include "tests/support/game/KitScreen.h"
+
+using namespace marmot;
+
+TEST(KeTextFieldTTF, TypedTextObeysTheByteLimit)
+{
+    test::GameResourceFixture files;
+    uikit::KitScreen kit(files);
+    ASSERT_TRUE(kit.ok());
+    KeTextFieldTTF* field = KeTextFieldTTF::create(MMSize(510, 324), "image/ui/common/disable/bg_029.png");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->maxLength, 200);
+    field->maxLength = 64;
+    field->setPosition(MMPoint(320, 480));
+    kit.scene()->addChild(field);
+
+    // Open without a tap.
+    kit.harness().textInput("abc");
+    EXPECT_EQ(field->getText(), "abc");
+
+    struct Case {
+        const char* before;
+        const char* typed;
+        std::string after;
+    };
+    const std::string a60(60, 'a');
+    const std::string a62(62, 'a');
+    const std::string a64(64, 'a');
+    const Case cases[] = {
+        {"", "中文", "中文"},
+        {a60.c_str(), "bc中d", a60 + "bc"},         // whole characters only, within 64 bytes
+        {a60.c_str(), "中", a60 + "中"},              // 63 bytes
+        {a62.c_str(), "中", a62},                    // would make 65: refused
+        {a62.c_str(), "x\ty\x7f", a62 + "xy"},        // control characters dropped
+        {a64.c_str(), "z", a64},
+    };
+    for (const Case& c : cases) {
+        field->setText(c.before);
+        kit.harness().textInput(c.typed);
+        EXPECT_EQ(field->getText(), c.after) << c.typed;
+        EXPECT_LE(field->getText().size(), 64u);
+    }
+
+    // Deleting still works at the limit; the return key closes the keyboard.
+    kit.harness().keyDown(SDLK_BACKSPACE);
+    EXPECT_EQ(field->getText(), std::string(63, 'a'));
+    kit.harness().keyDown(SDLK_RETURN);
+    kit.harness().textInput("q");
+    EXPECT_EQ(field->getText(), std::string(63, 'a'));
+
+    // A tap outside the field's rectangle is declined; one inside reopens it.
+    kit.tap(20, 20);
+    kit.harness().textInput("q");
+    EXPECT_EQ(field->getText().size(), 63u);
+    kit.tap(330, 470);
+    kit.harness().textInput("q");
+    EXPECT_EQ(field->getText(), std::string(63, 'a') + "q");
+
+    field->setText("");
+    EXPECT_EQ(field->getText(), "");
+    EXPECT_STREQ(field->getTextField()->getPlaceHolder(), "请输入留言信息");
+}
