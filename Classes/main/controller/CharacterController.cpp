@@ -11,9 +11,9 @@
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/ServerConfig.h"
 #include "Classes/main/ServerManager.h"
-#include "Classes/main/SessionUi.h"
 #include "Classes/main/controller/CharacterControllerSupport.h"
 #include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/HorseOne.h"
 #include "Classes/main/object/Item.h"
@@ -21,6 +21,7 @@
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/SoulNPC.h"
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/cocoa/MMString.h"
@@ -149,11 +150,6 @@ const Subscription kSubscriptions[] = {
 
 constexpr int kSubscriptionCount = sizeof(kSubscriptions) / sizeof(kSubscriptions[0]);
 
-std::string word(const char* key)
-{
-    return SessionUi::wordByKey(key);
-}
-
 // The analytics account of the signed-in player, or null.
 AnalyticsRecorder::Account* account()
 {
@@ -240,6 +236,21 @@ void setCreateRoleFlag()
     s_createRoleFlg = true;
 }
 
+std::string word(const char* key)
+{
+    return WordController::GetInstance()->GetWordByKey(key);
+}
+
+void showNotice(const std::string& text)
+{
+    Singleton<MessageBoxManager>::getInstance()->setMsg(text.c_str(), 0, nullptr, true, false);
+}
+
+void showToast(const std::string& text)
+{
+    Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(text.c_str());
+}
+
 }  // namespace charactercontroller
 
 // ---- Login ----
@@ -251,14 +262,14 @@ void CharacterController::login(marmot::MMObject* msg)
     bool success = true;
     if (reply.has_error()) {
         if (reply.error() == Vx::Protocol::LOGIN_ERROR_WRONG_PASSWORD) {
-            SessionUi::showMessageBox(word("PasswordWrong"));
+            showNotice(word("PasswordWrong"));
             success = false;
         } else if (reply.error() == Vx::Protocol::LOGIN_ERROR_FAILED) {
             success = false;
         }
     }
     if (reply.has_errormessage()) {
-        SessionUi::showMessageBox(reply.errormessage());
+        showNotice(reply.errormessage());
         success = false;
     }
     if (success) {
@@ -365,7 +376,7 @@ void CharacterController::allMagic(marmot::MMObject* msg)
     person->releaseWugongList();
     for (const Vx::Protocol::Magic& record : reply.magiclist()) {
         if (record.typeid_() == 0) {
-            SessionUi::showMessageBox(word("CarryWithZeroTypeid"));
+            showNotice(word("CarryWithZeroTypeid"));
             continue;
         }
         MagicWeapon* magic = magicFromTemplate(dec(record.typeid_()));

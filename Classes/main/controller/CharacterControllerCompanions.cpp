@@ -9,7 +9,6 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/AnalyticsCpp.h"
 #include "Classes/main/GameInfo.h"
-#include "Classes/main/SessionUi.h"
 #include "Classes/main/controller/CharacterControllerSupport.h"
 #include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/NPC.h"
@@ -89,7 +88,7 @@ void CharacterController::parseRecruitNpc(const Vx::Protocol::RecruitNpc& reply)
         } else if (kind == 10) {
             Character* shown = copyOf(dec(award.npc().typeid_()), NPC_TYPE_CHARACTER, "parseRecruitNpc");
             if (shown == nullptr) {
-                SessionUi::showToast(SessionUi::wordByKey("NPCNoneData"));
+                showToast(word("NPCNoneData"));
                 return;
             }
             postAndRelease("UICharacterShowNPC", shown);
@@ -128,7 +127,7 @@ void CharacterController::getSchilianchouData(marmot::MMObject* msg)
         if (source == nullptr) continue;
         auto* entry = new AwardData();
         entry->kind = kind;
-        entry->name = kind == 2 ? source->name + SessionUi::wordByKey("SoulStone") : source->name;
+        entry->name = kind == 2 ? source->name + word("SoulStone") : source->name;
         entry->code = source->code;
         entry->quality = source->quality;
         entry->description = source->description;
@@ -220,7 +219,7 @@ void CharacterController::createResult(marmot::MMObject* msg)
         default: succeeded = false; break;
         }
         if (key) {
-            SessionUi::showMessageBox(SessionUi::wordByKey(key));
+            showNotice(word(key));
             succeeded = false;
         }
     }

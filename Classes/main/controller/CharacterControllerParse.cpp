@@ -11,7 +11,6 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/AnalyticsTracker.h"
 #include "Classes/main/GameInfo.h"
-#include "Classes/main/SessionUi.h"
 #include "Classes/main/controller/CharacterControllerSupport.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/controller/ViewedTeamStore.h"
@@ -429,7 +428,7 @@ void CharacterController::parseTeamInfo(const Vx::Protocol::TeamInfo& team)
     store->releaseWugongList();
     for (const Vx::Protocol::Magic& record : info.magiclist()) {
         if (record.typeid_() == 0) {
-            SessionUi::showMessageBox(SessionUi::wordByKey("CarryWithZeroTypeid"));
+            showNotice(word("CarryWithZeroTypeid"));
             continue;
         }
         MagicWeapon* magic = magicFromTemplate(dec(record.typeid_()));

@@ -8,7 +8,6 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/AnalyticsTracker.h"
 #include "Classes/main/GameInfo.h"
-#include "Classes/main/SessionUi.h"
 #include "Classes/main/controller/CharacterControllerSupport.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/object/NPC.h"
@@ -79,7 +78,7 @@ void CharacterController::getChangeNameData(marmot::MMObject* msg)
 {
     Vx::Protocol::ChangeName reply;
     if (!parseBody(msg, reply, "getChangeNameData")) return;
-    SessionUi::showToast(SessionUi::wordByKey("RoleNameMS"));
+    showToast(word("RoleNameMS"));
     post("UIUpdatePersonData");
     post("UIUpdateChangeName");
 }
@@ -97,7 +96,7 @@ void CharacterController::getFinishGuideData(marmot::MMObject* msg)
     Vx::Protocol::FinishGuide reply;
     if (!parseBody(msg, reply, "getFinishGuideData")) return;
     if (AnalyticsRecorder::Account* account = AnalyticsTracker::getInstance()->getAccount()) {
-        account->onReward(0, SessionUi::wordByKey("NewerGuide"));
+        account->onReward(0, word("NewerGuide"));
     }
 }
 

@@ -59,4 +59,12 @@ void forgetCompanion(Person* person, NPC* npc);
 // Sets the role-created flag (a successful hero creation).
 void setCreateRoleFlag();
 
+// Text of a key of the key-to-text table; empty when missing.
+std::string word(const char* key);
+// A one-button notice through the UI kit: no answer, background shown, no
+// close button.
+void showNotice(const std::string& text);
+// A short transient message through the UI kit.
+void showToast(const std::string& text);
+
 }  // namespace charactercontroller

@@ -81,7 +81,7 @@ TEST_F(CharacterCompanions, DrawStateAndDrawResults)
     *draw.add_awardlist() = companionAward(10004);
     deliver("DataRecruitNpc", draw);
     EXPECT_EQ(shown->seen, (std::vector<std::string>{"10005:天师:2", "10003:书生:0"}));
-    EXPECT_NE(std::find(h.ui.begin(), h.ui.end(), "toast:<NPCNoneData>"), h.ui.end());
+    EXPECT_EQ(h.toast(), word("NPCNoneData"));
     EXPECT_EQ(h.count("UICardsUpdate"), 4);
     EXPECT_EQ(person->getTodayRecruitLowCount(), 4);
     EXPECT_EQ(person->getNpcList()->count(), 0u) << "draws are shown, not added";
@@ -100,7 +100,7 @@ TEST_F(CharacterCompanions, DrawStateAndDrawResults)
     marmot::MMArray* awards = person->getShilianchouAwardArr();
     ASSERT_EQ(awards->count(), 3u) << "the second ten-draw replaced the first";
     auto* stones = static_cast<AwardData*>(awards->objectAtIndex(0));
-    EXPECT_EQ(stones->name, "天师<SoulStone>");
+    EXPECT_EQ(stones->name, "天师" + word("SoulStone"));
     EXPECT_EQ(stones->count, "30");
     EXPECT_TRUE(stones->isSoulStone);
     EXPECT_EQ(stones->displayKind, "0");
@@ -157,28 +157,28 @@ TEST_F(CharacterCompanions, HeroCreationAnswers)
     GameInfo::getInstance()->CreateName = "李逍遥";
     struct Case {
         int error;  // -1 absent
-        const char* box;
+        const char* box;  // key of the box's text; null: no box
         bool posted;
         bool created;
     };
     const Case cases[] = {
-        {1, "box:<NameAlreadyExist>", true, false},
-        {2, "box:<NameContainsSpecialCharacter>", true, false},
-        {3, "box:<NameContainsSensitiveWord>", true, false},
+        {1, "NameAlreadyExist", true, false},
+        {2, "NameContainsSpecialCharacter", true, false},
+        {3, "NameContainsSensitiveWord", true, false},
         {0, nullptr, true, true},
         {-1, nullptr, false, true},
     };
     for (const Case& c : cases) {
         CharacterController::resetFlagsForTests();
-        h.ui.clear();
+        clearScreen();
         const int before = h.count("UICreateHeroResult");
         Vx::Protocol::CreateCharacterResult result;
         if (c.error >= 0) result.set_error(static_cast<Vx::Protocol::CreateAccountError>(c.error));
         deliver("CreateCharacterResult", result);
         EXPECT_EQ(h.count("UICreateHeroResult") - before, c.posted ? 1 : 0) << c.error;
         EXPECT_EQ(CharacterController::getCreateRoleFlag(), c.created) << c.error;
-        const bool boxed = std::find(h.ui.begin(), h.ui.end(), c.box ? c.box : "") != h.ui.end();
-        EXPECT_EQ(boxed, c.box != nullptr) << c.error;
+        const std::vector<std::string> boxes = c.box ? std::vector<std::string>{word(c.box)} : std::vector<std::string>{};
+        EXPECT_EQ(h.kit.boxTexts(), boxes) << c.error;
     }
 }
 

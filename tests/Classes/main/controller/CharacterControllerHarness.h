@@ -1,7 +1,8 @@
 #pragma once
 // The character controller wired for tests: the small character tables, item
 // and mount templates behind the template lookup, the session harness (its
-// recorders and its stand-in game server) and the controller itself.
+// recorders, the UI kit on a headless screen and its stand-in game server)
+// and the controller itself.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/framework/utils/LvUtils.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/AnalyticsRecorder.h"
@@ -17,6 +19,7 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "tests/Classes/main/SessionTestHarness.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/PlayerModelFixtures.h"
@@ -39,8 +42,11 @@ public:
 class ControllerTest : public ::testing::Test {
 protected:
     explicit ControllerTest(const std::vector<std::string>& observed = defaultObserved())
-        : h(prepare(files, templates, observed))
+        : h(observed)
     {
+        playermodel::fillItemTemplates(templates);
+        playermodel::writeCharacterTables(files);
+        playermodel::loadCharacterTables();
         controller = CharacterController::create();
         controller->retain();
         LvUtils::resetForTests();
@@ -88,6 +94,15 @@ protected:
 
     void deliver(const char* name, const google::protobuf::MessageLite& body) { deliver(name, &body); }
 
+    // Closes the open boxes and the toast, so a step sees only what it shows.
+    void clearScreen()
+    {
+        for (size_t open = h.boxCount(); open > 0; --open) Singleton<MessageBoxManager>::getInstance()->removeMsg();
+        Singleton<MMToast>::getInstance()->complete();
+    }
+
+    static std::string word(const char* key) { return sessiontest::Harness::word(key); }
+
     // Signs in as character `id` (a successful login reply).
     Person* signIn(int64_t id = 501, int level = 10)
     {
@@ -116,21 +131,13 @@ protected:
         return out;
     }
 
-    marmot::test::GameResourceFixture files;
-    uikit::TemplateTables templates;
     sessiontest::Harness h;
+    // One resource tree: the one the harness's screen and session read.
+    marmot::test::GameResourceFixture& files = h.files;
+    uikit::TemplateTables templates;
     CharacterController* controller = nullptr;
 
 private:
-    static std::vector<std::string> prepare(marmot::test::GameResourceFixture& files,
-                                            uikit::TemplateTables& templates, std::vector<std::string> observed)
-    {
-        playermodel::fillItemTemplates(templates);
-        playermodel::writeCharacterTables(files);
-        playermodel::loadCharacterTables();
-        return observed;
-    }
-
     std::vector<RecordRecorder*> m_recorders;
 };
 

@@ -215,7 +215,7 @@ TEST_F(CharacterState, RenameUnopenedFeaturesGuideAndViewedTeam)
 {
     signIn();
     deliver("DataChangeName");
-    EXPECT_NE(std::find(h.ui.begin(), h.ui.end(), "toast:<RoleNameMS>"), h.ui.end());
+    EXPECT_EQ(h.toast(), word("RoleNameMS"));
     EXPECT_EQ(h.names().back(), "UIUpdateChangeName");
     EXPECT_EQ(h.count("UIUpdatePersonData"), 1);
 
@@ -231,7 +231,7 @@ TEST_F(CharacterState, RenameUnopenedFeaturesGuideAndViewedTeam)
     Vx::Protocol::FinishGuide finished;
     finished.set_id(3);
     deliver("DataFinishGuide", finished);
-    EXPECT_EQ(AnalyticsRecorder::shared()->lines().back(), "VEdor@hero01 reward 0.000000 <NewerGuide>");
+    EXPECT_EQ(AnalyticsRecorder::shared()->lines().back(), "VEdor@hero01 reward 0.000000 " + word("NewerGuide"));
 
     // Another player's lineup goes to the viewed-player store.
     Vx::Protocol::TeamInfo team;
@@ -248,13 +248,12 @@ TEST_F(CharacterState, RenameUnopenedFeaturesGuideAndViewedTeam)
     EXPECT_EQ(h.count("UIViewTeam"), 0) << "no store: nothing to show";
     RecordingStore store;
     CharacterHooks::viewedTeam = &store;
-    h.ui.clear();
+    clearScreen();
     deliver("DataViewTeam", team);
     EXPECT_EQ(store.exp, "30/90");
     EXPECT_EQ(store.log, (std::vector<std::string>{"npcs", "npc 1 12", "equips", "equip 3", "magics", "magic 5",
                                                    "horses", "horse 6"}));
-    EXPECT_EQ(std::count_if(h.ui.begin(), h.ui.end(), [](const std::string& e) { return e.rfind("box:", 0) == 0; }), 1);
-    EXPECT_EQ(h.ui.front(), "box:<CarryWithZeroTypeid>");
+    EXPECT_EQ(h.kit.boxTexts(), std::vector<std::string>{word("CarryWithZeroTypeid")});
     EXPECT_EQ(h.count("UIViewTeam"), 1);
     CharacterHooks::viewedTeam = nullptr;
 }

@@ -72,23 +72,19 @@ TEST_F(CharacterControllerLogin, RefusedLoginsAndTheirBoxes)
         std::vector<std::string> boxes;
     };
     const Case cases[] = {
-        {1, nullptr, {"box:<PasswordWrong>"}},
+        {1, nullptr, {word("PasswordWrong")}},
         {2, nullptr, {}},
-        {0, "服务器维护", {"box:服务器维护"}},
-        {1, "账号异常", {"box:<PasswordWrong>", "box:账号异常"}},
+        {0, "服务器维护", {"服务器维护"}},
+        {1, "账号异常", {word("PasswordWrong"), "账号异常"}},
     };
     for (const Case& c : cases) {
-        h.ui.clear();
+        clearScreen();
         Vx::Protocol::Login login = loginReply();
         if (c.error >= 0) login.set_error(static_cast<Vx::Protocol::LoginError>(c.error));
         if (c.errorMessage) login.set_errormessage(c.errorMessage);
         login.set_createtime(7000);
         deliver("CharacterLogin", login);
-        std::vector<std::string> boxes;
-        for (const std::string& entry : h.ui) {
-            if (entry.rfind("box:", 0) == 0) boxes.push_back(entry);
-        }
-        EXPECT_EQ(boxes, c.boxes) << "error " << c.error;
+        EXPECT_EQ(h.kit.boxTexts(), c.boxes) << "error " << c.error;
         EXPECT_EQ(objectsOf("UILoginResult").back(), "0");
         EXPECT_EQ(PersonManager::shareManager()->getMe(), nullptr) << "a refused login makes no record";
     }
@@ -149,10 +145,11 @@ TEST_F(CharacterControllerLists, AllStateListsReplaceTheirLists)
     *companions.add_npclist() = npc(9002, 19999, 2);
     *companions.add_npclist() = npc(9003, 10003, 0, 100, 0);
     *companions.add_npclist() = npc(9000000000123LL, 10004, 2);
-    h.ui.clear();
+    clearScreen();
     deliver("AllNpc", companions);
     EXPECT_EQ(instanceIds<NPC>(person->getNpcList()), (Ids{"9001", "9003", "9000000000123"}));
-    EXPECT_TRUE(h.ui.empty()) << "no message for a companion without a template";
+    EXPECT_EQ(h.boxCount(), 0u) << "no message for a companion without a template";
+    EXPECT_EQ(h.toast(), "") << "no message for a companion without a template";
     auto* evolved = person->getNpcByID("9001");
     EXPECT_EQ(evolved->buffAttack, "30");
     EXPECT_EQ(evolved->drugNum, "3");
@@ -179,10 +176,10 @@ TEST_F(CharacterControllerLists, AllStateListsReplaceTheirLists)
     *magics.add_magiclist() = magic(8001, 20005, 9001, 1);
     *magics.add_magiclist() = magic(8002, 0);
     *magics.add_magiclist() = magic(8003, 20007);
-    h.ui.clear();
+    clearScreen();
     deliver("AllEquip", magics);
     EXPECT_EQ(instanceIds<MagicWeapon>(person->getWugongList()), (Ids{"8001", "8003"}));
-    EXPECT_EQ(h.ui.front(), "box:<CarryWithZeroTypeid>");
+    EXPECT_EQ(h.kit.boxTexts(), std::vector<std::string>{word("CarryWithZeroTypeid")});
 
     Vx::Protocol::AllItem items;
     *items.add_itemlist() = item(6001, 40001, 3);
