@@ -95,11 +95,29 @@ marmot::SEL_MenuHandler MessageBox::onResolveCCBCCMenuItemSelector(marmot::MMObj
 {
     if (target != this || name == nullptr) return nullptr;
     if (std::strcmp(name, "close") == 0 || std::strcmp(name, "callBackExit") == 0) {
-        return menu_selector(MessageBox::close);
+        return menu_selector(MessageBox::onCloseItem);
     }
-    if (std::strcmp(name, "sure") == 0) return menu_selector(MessageBox::sure);
-    if (std::strcmp(name, "cancel") == 0) return menu_selector(MessageBox::cancel);
+    if (std::strcmp(name, "sure") == 0) return menu_selector(MessageBox::onSureItem);
+    if (std::strcmp(name, "cancel") == 0) return menu_selector(MessageBox::onCancelItem);
     return nullptr;
+}
+
+void MessageBox::onCloseItem(marmot::MMObject* sender)
+{
+    (void)sender;
+    close();
+}
+
+void MessageBox::onSureItem(marmot::MMObject* sender)
+{
+    (void)sender;
+    sure();
+}
+
+void MessageBox::onCancelItem(marmot::MMObject* sender)
+{
+    (void)sender;
+    cancel();
 }
 
 void MessageBox::onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoader* loader)

@@ -69,6 +69,12 @@ public:
     MessageBoxCallBack* getCallback() const { return m_callback.get(); }
 
 protected:
+    // Menu handlers of the layout's buttons (a menu passes its item): they
+    // call close, sure and cancel, so overrides of those still answer.
+    void onCloseItem(marmot::MMObject* sender);
+    void onSureItem(marmot::MMObject* sender);
+    void onCancelItem(marmot::MMObject* sender);
+
     // Answers through `answer` (unless the box already answered), then takes
     // the panel off the scene.
     void answer(void (MessageBoxCallBack::*answer)(marmot::MMObject*));
