@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs one: scripts/fuzz.sh <name> [libFuzzer args]
-# (e.g. scripts/fuzz.sh plist -max_total_time=60). Without a name, lists the targets.
+# Builds the libFuzzer targets (clang, "fuzz" preset: AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs them. A target starts from its seeds in
+# tests/fuzz/corpus/<name>/ and keeps what it finds in build/fuzz/corpus/<name>/.
+#
+#   scripts/fuzz.sh                     builds the targets and lists their names
+#   scripts/fuzz.sh <name> [args...]    runs one (libFuzzer arguments, e.g. -max_total_time=60)
+#   scripts/fuzz.sh --all <seconds>     runs every target for that long, MARMOT_JOBS at a time;
+#                                       exits non-zero when any target found a fault
+#
+# A fault leaves its input in build/fuzz/artifacts/<name>/ and, with --all, the
+# run's output in build/fuzz/logs/<name>.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,11 +18,55 @@ for p in clang libclang-rt-14-dev; do
     apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends clang libclang-rt-14-dev; break; }
 done
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(bash scripts/jobs.sh)"
+cmake --build --preset fuzz -j "$(bash scripts/jobs.sh)" --target fuzz_targets
+
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0}"
+targets=$(ls build/fuzz/tests/ | sed -n 's/^fuzz_//p')
+
+# run <name> [libFuzzer args...]
+run() {
+  local name="$1"; shift
+  mkdir -p "build/fuzz/corpus/$name" "build/fuzz/artifacts/$name"
+  local seeds=()
+  [ -d "tests/fuzz/corpus/$name" ] && seeds=("tests/fuzz/corpus/$name")
+  "build/fuzz/tests/fuzz_$name" -artifact_prefix="build/fuzz/artifacts/$name/" "$@" \
+    "build/fuzz/corpus/$name" "${seeds[@]}"
+}
+
 if [ $# -eq 0 ]; then
-  ls build/fuzz/tests/ | sed -n 's/^fuzz_//p'
+  echo "$targets"
   exit 0
 fi
+
+if [ "$1" = "--all" ]; then
+  seconds="${2:-60}"
+  [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "usage: scripts/fuzz.sh --all <seconds>" >&2; exit 2; }
+  jobs="$(bash scripts/jobs.sh)"
+  mkdir -p build/fuzz/logs
+  rm -f build/fuzz/logs/*.log build/fuzz/logs/*.fault
+  echo "fuzzing every target for $seconds s, $jobs at a time"
+  running=0
+  for name in $targets; do
+    ( if run "$name" -max_total_time="$seconds" -close_fd_mask=1 >"build/fuzz/logs/$name.log" 2>&1; then
+        echo "$name: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "build/fuzz/logs/$name.log" | tail -1)"
+      else
+        touch "build/fuzz/logs/$name.fault"
+        echo "$name: FAULT, see build/fuzz/logs/$name.log and build/fuzz/artifacts/$name/"
+      fi ) &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then wait -n || true; running=$((running - 1)); fi
+  done
+  wait
+  faults=$(cd build/fuzz/logs && ls -- *.fault 2>/dev/null | sed 's/\.fault$//' | tr '\n' ' ' || true)
+  if [ -n "$faults" ]; then
+    echo "faults found by: $faults"
+    exit 1
+  fi
+  echo "no faults found"
+  exit 0
+fi
+
 name="$1"; shift
-mkdir -p "build/fuzz/corpus/$name"
-exec "build/fuzz/tests/fuzz_$name" "build/fuzz/corpus/$name" "$@"
+[ -x "build/fuzz/tests/fuzz_$name" ] || { echo "no fuzz target \"$name\"; targets: $(echo $targets)" >&2; exit 2; }
+run "$name" "$@"

@@ -17,21 +17,9 @@ namespace {
 // resources (the name map and the XOR list can come from a download).
 bool staysInResources(const std::string& name)
 {
-    if (!name.empty() && name[0] == '/') return false;
-    int depth = 0;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t slash = name.find('/', start);
-        if (slash == std::string::npos) slash = name.size();
-        const std::string part = name.substr(start, slash - start);
-        if (part == "..") {
-            if (--depth < 0) return false;
-        } else if (!part.empty() && part != ".") {
-            ++depth;
-        }
-        start = slash + 1;
-    }
-    return true;
+    std::string folded;
+    return !marmot::MMFileUtils::isWrittenAbsolute(name) &&
+           marmot::MMFileUtils::sharedFileUtils()->foldInsideResourceTree(name, "", folded);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the layout reader and to the layout decoder. The
 // two must agree on what is a readable file, and a decoded file must write
-// back to the same bytes it decodes from again.
+// back to the same bytes it decodes from again. The first byte's bit 0 puts a
+// valid magic in front; its bit 1 reads with every built-in node class (labels,
+// sprites, menus, controls, scroll views, particles) over a GL context instead
+// of the plain node classes alone.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "extensions/MMBReader/MMBFileLoader.h"
 #include "extensions/MMBReader/MMBLayoutDecoder.h"
 #include "extensions/MMBReader/MMBLayoutDocument.h"
@@ -60,10 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!MMBLayoutWriter::write(again, second, error) || first != second) std::abort();
     }
 
-    // Only node classes that need no GL context.
-    MMNodeLoaderLibrary* library = MMNodeLoaderLibrary::library();
-    library->registerCCNodeLoader("MMNode", MMNodeLoader::loader());
-    library->registerCCNodeLoader("MMBFile", MMBFileLoader::loader());
+    MMNodeLoaderLibrary* library = nullptr;
+    if (size > 0 && (data[0] & 2)) {
+        fuzz::ensureGL();
+        library = MMNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
+    } else {
+        // Only node classes that need no GL context.
+        library = MMNodeLoaderLibrary::library();
+        library->registerCCNodeLoader("MMNode", MMNodeLoader::loader());
+        library->registerCCNodeLoader("MMBFile", MMBFileLoader::loader());
+    }
     MMData* input = new MMData(bytes.data(), bytes.size());
     MMBReader* reader = new MMBReader(library);
     MMNode* root = reader->readNodeGraphFromData(input, nullptr, MMSize(640, 960));
@@ -77,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     reader->release();
     input->release();
-    MMPoolManager::sharedPoolManager()->pop();
+    fuzz::endInput();
     return 0;
 }
