@@ -14,6 +14,7 @@
 #include "Classes/main/StoreUtils.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/PanelManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/uiMain/UILoading.h"
 
@@ -79,6 +80,9 @@ void GameManager::installLowerLayerHooks()
             PanelManager::shareManager()->addPanel(panel);
         else
             PanelManager::shareManager()->removePanel(panel);
+    });
+    UIHelper::setEffectPlayer([](int number, marmot::MMNode* node, bool loop, bool onParent) {
+        UIEffectsManager::shareManager()->playEffect(number, node, nullptr, loop, onParent);
     });
     MMPanel::setButtonStyleSource([] {
         MMPanel::ButtonStyle style;

@@ -29,7 +29,7 @@ public:
     // through which the game's lower layer (Classes/framework) reaches the
     // game (the scrambler's bundle identifier, the UI kit's texts, the
     // window size the virtual screen reports, the panel registry, the A/B
-    // test's button colour).
+    // test's button colour, the UI effects behind UIHelper).
     static void installLowerLayerHooks();
 
     // The player's own sign-in: a new session (the failure count and a
