@@ -109,7 +109,7 @@ TEST_F(DlorSDKTest, TheRoleReportGivesTwoOneOrZero)
     EXPECT_EQ(storedRole(), "roleId=r2;roleName=李四;roleLevel=31;zoneId=4;zoneName=四区;ext=x;");
 }
 
-TEST_F(DlorSDKTest, SigningOutWithoutAHelperStillReportsAndPrefillsTheNextPage)
+TEST_F(DlorSDKTest, SigningOutHidesTheHelperReportsAndPrefillsTheNextPage)
 {
     ShareVale* values = ShareVale::sharedInstance();
     values->setUserName(std::string("alice"));
@@ -119,12 +119,17 @@ TEST_F(DlorSDKTest, SigningOutWithoutAHelperStillReportsAndPrefillsTheNextPage)
     values->setLoginStyle(1);
     DlorSDK::LoginOut();
     EXPECT_EQ(values->loginStyle(), 2u);
+    // With a helper in the key window, it goes out of sight (not away).
+    DQHelper* helper = DQHelper::loadToView(DQWindow::applicationWindow());
+    DlorSDK::LoginOut();
+    EXPECT_TRUE(helper->isHidden());
+    EXPECT_EQ(DQWindow::applicationWindow()->firstSubviewNamed("DQHelper"), helper);
     EXPECT_EQ(values->userName(), "alice");
     EXPECT_EQ(values->passWord(), "pw1");
     EXPECT_EQ(values->subUserName(), "alice_1");
     EXPECT_EQ(values->noticeId(), "4");
     settle();
-    EXPECT_EQ(service.callsTo("login/logout").size(), 1u);
+    EXPECT_EQ(service.callsTo("login/logout").size(), 2u);
     // The toast says what the service answered.
     ASSERT_FALSE(DQOverlay::shared().messages().empty());
     EXPECT_EQ(DQOverlay::shared().messages().back().text, "退出成功");
