@@ -53,8 +53,11 @@ public:
         forget();
         m_call = nullptr;
         m_step = nullptr;
+        // The scheduler may hold the last reference: kept until both are gone.
+        retain();
         m_scheduler->unscheduleSelector(schedule_selector(PendingCall::fire), this);
         m_scheduler->unscheduleSelector(schedule_selector(PendingCall::frame), this);
+        release();
     }
 
     const void* owner() const { return m_owner; }

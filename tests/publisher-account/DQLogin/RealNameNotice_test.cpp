@@ -205,9 +205,12 @@ TEST_F(RealNameNoticeTest, ANoticeShowsOncePerIdUnlessMarkedForEveryTime)
         if (PnvNoticeView* shown = notice()) {
             EXPECT_EQ(shown->content(), text);
             EXPECT_EQ(shown->reponse().userName, "alice");
-            // Closing brings the chooser and takes the notice away.
+            // Closing brings the chooser and takes the notice away; a second
+            // press (the drawn view still holds it for a frame) changes nothing.
+            shown->retain();
             shown->cancelBtnClick();
             shown->cancelBtnClick();
+            shown->release();
             EXPECT_NE(chooser(), nullptr);
             EXPECT_EQ(DQOverlay::shared().pages().size(), 1u);
             EXPECT_EQ(notice(), nullptr);
