@@ -143,9 +143,11 @@ TEST_F(RealNameNoticeTest, SubmittingSendsTheTextsAsTypedAndWaitsOneSecond)
     EXPECT_EQ(sent["r"].asString(), "张三");
     EXPECT_EQ(sent["id"].asString(), "11010119900101123X");
     EXPECT_EQ(messages().back(), "认证成功");
+    // Under a second after the answer: the notice step has not begun.
     advance(0.7f);
-    settle();
+    ASSERT_TRUE(marmot::extension::MMHttpClient::getInstance()->waitForTransfers(10000));
     EXPECT_TRUE(service.callsTo("Sdkmsg/index").empty());
+    EXPECT_FALSE(hudShown());
     advance(0.5f);
     settle();
     EXPECT_EQ(service.callsTo("Sdkmsg/index").size(), 1u);
