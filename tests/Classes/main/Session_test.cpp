@@ -232,7 +232,8 @@ TEST(Session, AReconnectWaitsItsDelayOnTheScriptedClock)
     h.advance(0.2f);
     EXPECT_FALSE(GameManager::shareManager()->reconnectPending());
     ASSERT_TRUE(h.runUntil("connected", 2));
-    EXPECT_EQ(h.server.connectionCount(), 2);
+    // The client may see its connect succeed before the server's accept.
+    ASSERT_TRUE(h.server.waitForConnections(2));
 
     // Closing the connection on purpose drops a reconnect still waiting.
     h.server.closeConnection();
