@@ -4,6 +4,7 @@
 #include "Classes/framework/Encrypt.h"
 #include "Classes/framework/Socket.h"
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -15,6 +16,7 @@
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/PanelManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
+#include "Classes/ui/panel/Award/AwardCell.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/uiMain/UILoading.h"
 
@@ -81,6 +83,8 @@ void GameManager::installLowerLayerHooks()
         else
             PanelManager::shareManager()->removePanel(panel);
     });
+    // Rows of the UI kit's own lists; feature rows register with their features.
+    MMTableViewLayer::registerRowLoader(CellType_AwardCell, [] { return AwardCellLoader::loader(); });
     UIHelper::setEffectPlayer([](int number, marmot::MMNode* node, bool loop, bool onParent) {
         UIEffectsManager::shareManager()->playEffect(number, node, nullptr, loop, onParent);
     });
