@@ -66,3 +66,8 @@ void AnalyticsRecorder::Account::onReward(double amount, const std::string& reas
 {
     shared()->record(m_name + " reward " + std::to_string(amount) + " " + reason);
 }
+
+void AnalyticsRecorder::Account::onPurchase(const std::string& item, int number, double price)
+{
+    shared()->record(m_name + " purchase " + item + " " + std::to_string(number) + " " + std::to_string(price));
+}

@@ -25,6 +25,8 @@ public:
         void onMissionCompleted(const std::string& mission);
         void onMissionFailed(const std::string& mission, const std::string& cause);
         void onReward(double amount, const std::string& reason);
+        // A purchase with game currency: item name, number bought, unit price.
+        void onPurchase(const std::string& item, int number, double price);
 
     private:
         std::string m_name;

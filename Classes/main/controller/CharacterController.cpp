@@ -127,9 +127,9 @@ const Subscription kSubscriptions[] = {
     {"DataTaskFinished", nullptr},              // campaign: getTaskFinishedData
     {"MonthVipStatus", nullptr},                // events and welfare: getMonthStatus
     {"TakeDailyMonthVipAward", nullptr},        // events and welfare: getDailyMonthAward
-    {"DessembleEquip", nullptr},                // items: getDessembleEquip
-    {"DessembleMagic", nullptr},                // items: getDessembleMagic
-    {"CombineEquip", nullptr},                  // items: combineEquips
+    {"DessembleEquip", HANDLER(getDessembleEquip)},
+    {"DessembleMagic", HANDLER(getDessembleMagic)},
+    {"CombineEquip", HANDLER(combineEquips)},
     {"DataShilianchou", HANDLER(getSchilianchouData)},
     {"DataGetDailyTopUpAward", nullptr},        // events and welfare: getGetDailyTopUpAwardData
     {"DataTianYuanCollectStatus", nullptr},     // companions: getTianYuanCollectStatusData
@@ -142,7 +142,7 @@ const Subscription kSubscriptions[] = {
     {"DataHasUnopitionStatus", HANDLER(getHasUnopitionStatusData)},
     {"DataTopUpGoodList", nullptr},             // events and welfare: getTopUpGoodListData
     {"TypeOneAttackArena", nullptr},            // arena: paresOneAttackArena
-    {"TypeOneDessembleEquip", nullptr},         // items: getOneDessembleEquip
+    {"TypeOneDessembleEquip", HANDLER(getOneDessembleEquip)},
     {"ShareGameResult", nullptr},               // events and welfare: shareAward
 };
 

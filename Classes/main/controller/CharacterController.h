@@ -98,6 +98,17 @@ public:
     void getEvolveData(marmot::MMObject* msg);
     void geCombineBuddaData(marmot::MMObject* msg);
 
+    // ---- Item replies (dismantling, combining) ----
+    // "DessembleEquip": the piece removed, the awards shown; posts "UIUpdateEquip".
+    void getDessembleEquip(marmot::MMObject* msg);
+    // "DessembleMagic": the magic item removed, the awards shown; posts "UIUpdateMagic".
+    void getDessembleMagic(marmot::MMObject* msg);
+    // "CombineEquip": the awards shown; posts "uiUpdataBag".
+    void combineEquips(marmot::MMObject* msg);
+    // "TypeOneDessembleEquip": every listed piece removed, equal awards shown
+    // as one; posts "UIUpdateEquip".
+    void getOneDessembleEquip(marmot::MMObject* msg);
+
     // ---- Lineup positions ----
     void changePos(marmot::MMObject* msg);
     void npcChangePos(marmot::MMObject* msg);
@@ -114,6 +125,9 @@ public:
     void updateCharacterInfo(marmot::MMObject* msg);
     static void parseNpc(NPC* npc, const Vx::Protocol::Npc& record);
     static void parseHuashen(HuashenAble* to, const HuashenAble* from);
+    // The server's record of an owned magic item or piece into the model's
+    // (shared by every controller). A required value the record lacks keeps
+    // the model's value, with a log line.
     static void parseMagic(MagicWeapon* magic, const Vx::Protocol::Magic& record);
     static void parseEquip(Equipe* equip, const Vx::Protocol::Equip& record);
     static void paseItem(sClient::Item* item, const Vx::Protocol::Item& record);
@@ -126,9 +140,10 @@ public:
     static void parseGetRecruitInfo(const Vx::Protocol::GetRecruitInfo& info);
     static void parseRecruitNpc(const Vx::Protocol::RecruitNpc& reply);
 
-    // ---- Records made from the item and mount templates through the
-    // template lookup (the type's template or the table's fallback); one
-    // reference, owned by the caller; null when the lookup has no record ----
+    // ---- Owned records made from their templates (the type's or the
+    // table's fallback): equipment, magic items and items from the item
+    // tables (ItemManager), mounts through the template lookup; one
+    // reference, owned by the caller; null (logged) without a template ----
     static Equipe* equipFromTemplate(const std::string& typeId);
     static MagicWeapon* magicFromTemplate(const std::string& typeId);
     static sClient::Item* itemFromTemplate(const std::string& typeId);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/utils/LvUtils.h"
@@ -14,6 +16,7 @@
 #include "Classes/main/controller/CharacterControllerSupport.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/controller/ViewedTeamStore.h"
+#include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/interface/HuashenAble.h"
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/HorseOne.h"
@@ -55,6 +58,28 @@ void copyFlags(const Repeated& from, bool* to, int capacity, const char* what)
         to[i] = from.Get(i);
     }
 }
+
+// Collects the required fields a record lacks and logs them once.
+class MissingFields {
+public:
+    MissingFields(const char* what, std::string id) : m_what(what), m_id(std::move(id)) {}
+    ~MissingFields()
+    {
+        if (!m_fields.empty()) {
+            marmot::MMLog("CharacterController: %s %s lacks%s; kept as it was", m_what, m_id.c_str(), m_fields.c_str());
+        }
+    }
+    bool check(bool present, const char* field)
+    {
+        if (!present) m_fields += std::string(" ") + field;
+        return present;
+    }
+
+private:
+    const char* m_what;
+    std::string m_id;
+    std::string m_fields;
+};
 
 }  // namespace
 
@@ -274,7 +299,9 @@ void CharacterController::parseSoulNpc(SoulNPC* soul, const Vx::Protocol::Spirit
 void CharacterController::parseMagic(MagicWeapon* magic, const Vx::Protocol::Magic& record)
 {
     if (magic == nullptr) return;
-    magic->instanceId = dec(record.id());
+    // A value the record lacks keeps the one the item has.
+    MissingFields missing("magic item", dec(record.id()));
+    if (missing.check(record.has_id(), "id")) magic->instanceId = dec(record.id());
     // The last positive bonus of the four wins.
     const double bonuses[] = {record.buffattack(), record.buffdefense(), record.buffmagic(), record.buffhp()};
     for (int kind = 0; kind < 4; ++kind) {
@@ -284,19 +311,22 @@ void CharacterController::parseMagic(MagicWeapon* magic, const Vx::Protocol::Mag
         }
     }
     magic->magicpower = dec(record.magicpower());
-    magic->power = dec(record.power());
-    magic->level = dec(record.level());
-    magic->equiptorid = dec(record.equiptorid());
-    magic->equippart = dec(record.equippart());
-    magic->exp = dec(record.exp());
-    magic->nextlevelexp = record.nextlevelexp() < 0 ? magic->exp : dec(record.nextlevelexp());
-    magic->satisfied = record.satisfied();
+    if (missing.check(record.has_power(), "power")) magic->power = dec(record.power());
+    if (missing.check(record.has_level(), "level")) magic->level = dec(record.level());
+    if (missing.check(record.has_equiptorid(), "equiptorid")) magic->equiptorid = dec(record.equiptorid());
+    if (missing.check(record.has_equippart(), "equippart")) magic->equippart = dec(record.equippart());
+    if (missing.check(record.has_exp(), "exp")) magic->exp = dec(record.exp());
+    if (missing.check(record.has_nextlevelexp(), "nextlevelexp")) {
+        magic->nextlevelexp = record.nextlevelexp() < 0 ? magic->exp : dec(record.nextlevelexp());
+    }
+    if (missing.check(record.has_satisfied(), "satisfied")) magic->satisfied = record.satisfied();
 }
 
 void CharacterController::parseEquip(Equipe* equip, const Vx::Protocol::Equip& record)
 {
     if (equip == nullptr) return;
-    equip->instanceId = dec(record.id());
+    MissingFields missing("piece", dec(record.id()));
+    if (missing.check(record.has_id(), "id")) equip->instanceId = dec(record.id());
     // The first positive stat of the four is the main stat.
     const int stats[] = {record.attack(), record.defense(), record.magic(), record.hp()};
     for (int kind = 0; kind < 4; ++kind) {
@@ -306,10 +336,10 @@ void CharacterController::parseEquip(Equipe* equip, const Vx::Protocol::Equip& r
             break;
         }
     }
-    equip->level = dec(record.level());
-    equip->equiptorid = dec(record.equiptorid());
-    equip->sortValue = dec(record.battlepower());
-    equip->satisfied = record.satisfied();
+    if (missing.check(record.has_level(), "level")) equip->level = dec(record.level());
+    if (missing.check(record.has_equiptorid(), "equiptorid")) equip->equiptorid = dec(record.equiptorid());
+    if (missing.check(record.has_battlepower(), "battlepower")) equip->sortValue = dec(record.battlepower());
+    if (missing.check(record.has_satisfied(), "satisfied")) equip->satisfied = record.satisfied();
 }
 
 void CharacterController::paseItem(sClient::Item* item, const Vx::Protocol::Item& record)
@@ -343,43 +373,22 @@ void CharacterController::parseHorse(HorseOne* horse, const Vx::Protocol::Horse&
 
 Equipe* CharacterController::equipFromTemplate(const std::string& typeId)
 {
-    TemplateRecord row;
-    if (!TemplateLookup::find(TemplateLookup::Equipment, typeId, row)) return nullptr;
-    auto* equip = new Equipe();
-    equip->id = row.typeId;
-    equip->name = row.name;
-    equip->code = row.code;
-    equip->quality = row.quality;
-    equip->description = row.description;
-    if (!row.equipType.empty()) equip->type = row.equipType;
+    Equipe* equip = ItemManager::shareManager()->copyEquipByType(typeId);
+    if (equip == nullptr) marmot::MMLog("CharacterController: no equipment template %s", typeId.c_str());
     return equip;
 }
 
 MagicWeapon* CharacterController::magicFromTemplate(const std::string& typeId)
 {
-    TemplateRecord row;
-    if (!TemplateLookup::find(TemplateLookup::MagicItem, typeId, row)) return nullptr;
-    auto* magic = new MagicWeapon();
-    magic->id = row.typeId;
-    magic->name = row.name;
-    magic->code = row.code;
-    magic->quality = row.quality;
-    magic->description = row.description;
-    magic->baseBattlePower = row.baseBattlePower;
+    MagicWeapon* magic = ItemManager::shareManager()->copyMagicByType(typeId);
+    if (magic == nullptr) marmot::MMLog("CharacterController: no magic item template %s", typeId.c_str());
     return magic;
 }
 
 sClient::Item* CharacterController::itemFromTemplate(const std::string& typeId)
 {
-    TemplateRecord row;
-    if (!TemplateLookup::find(TemplateLookup::Item, typeId, row)) return nullptr;
-    auto* item = new sClient::Item();
-    item->id = row.typeId;
-    item->name = row.name;
-    item->code = row.code;
-    item->quality = row.quality;
-    item->description = row.description;
-    item->sortIndex = row.sortIndex;
+    sClient::Item* item = ItemManager::shareManager()->copyItemByType(typeId);
+    if (item == nullptr) marmot::MMLog("CharacterController: no item template %s", typeId.c_str());
     return item;
 }
 

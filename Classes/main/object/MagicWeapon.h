@@ -6,7 +6,8 @@
 #include "Classes/main/interface/SelectObjectData.h"
 #include "Classes/main/object/WuGong.h"
 
-// An owned magic item: its kind plus what the server sends for it.
+// An owned magic item: its kind (copied from the template by
+// ItemManager::copyMagicByType) plus what the server sends for it.
 // equiptorid names the wearer; equippart the wearer's slot ("1" holds the
 // wearer's innate magic item, "0" none).
 class MagicWeapon : public WuGong, public EquipeAble, public SelectObjectData {

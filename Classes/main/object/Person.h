@@ -215,6 +215,8 @@ public:
     void removeMagicByID(const std::string& id);
     // Takes the place of a bag entry of the same type id, else appends.
     void addItem(sClient::Item* item);
+    // Takes the stack with that instance id out of the bag; nothing when absent.
+    void removeItemByID(const std::string& id);
     void releaseItemList();
     // Nothing when a mount with that instance id is owned already.
     void addHorse(HorseOne* horse);

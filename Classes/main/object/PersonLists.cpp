@@ -131,6 +131,11 @@ void Person::addItem(sClient::Item* item)
     m_itemList->addObject(item);
 }
 
+void Person::removeItemByID(const std::string& itemId)
+{
+    if (sClient::Item* item = getItemByID(itemId)) m_itemList->removeObject(item);
+}
+
 void Person::releaseItemList()
 {
     m_itemList->removeAllObjects();

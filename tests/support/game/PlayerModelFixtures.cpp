@@ -4,6 +4,7 @@
 #include "Classes/framework/utils/TemplateLookup.h"
 #include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TalentManager.h"
 #include "tests/support/game/UiKitFixtures.h"
@@ -26,6 +27,25 @@ const char kXNpc[] =
     "10006,剑圣,friend006,剑圣伙伴,1,4,150,80,40,500,20005,60,,,,,0,0,0,6,0,0,0,,,0,0,,\n"
     "10009,山贼,friend009,山贼伙伴,1,1,30,30,30,150,20001,10,,,,,0,0,0,9,0,0,0,,,0,0,,\n"
     "10079,神将,friend079,神将伙伴,1,5,300,200,100,900,20001,80,,,,,0,10500,0,79,0,0,0,,,0,0,,\n";
+
+// Magic items, equipment and items (the first row of each is the fallback).
+const char kXMagic[] =
+    "id,code,name,description,affectScope,quality,baseAttack,baseDefense,baseHp,baseMagic,magicPowerType,"
+    "canDessemble,baseBattlePower\n"
+    "20001,code20001,木剑,,0,0,10,0,0,0,0,1,10\n"
+    "20005,code20005,紫电,,1,3,0,30,0,0,4,1,40\n"
+    "20007,code20007,青霜,,2,4,0,0,50,0,6,1,60\n";
+const char kXEquip[] =
+    "id,name,description,type,quality,code,baseAttack,baseDefense,baseHp,baseMagic,baseStrengthenCost,"
+    "attackGrowth,defenseGrowth,hpGrowth,talentTypeId,gallaryIndex,canDessemble\n"
+    "30012,布衣,,2,0,code30012,0,15,0,0,100,0,4,0,0,12,1\n"
+    "30001,青锋剑,,1,2,code30001,20,0,0,0,100,5,0,0,0,1,1\n"
+    "30002,玄铁甲,,2,3,code30002,0,25,0,0,200,0,6,0,0,2,1\n";
+const char kXItem[] =
+    "id,name,description,code,subType,sortIndex,quality,operation\n"
+    "40095,元宝,,code40095,功能,9,0,0\n"
+    "40001,回春丹,,code40001,丹药,2,1,2\n"
+    "40002,还魂丹,,code40002,丹药,1,2,2\n";
 
 const char kXMonster[] =
     "id,name,code,gender,quality\n"
@@ -93,6 +113,9 @@ void writeCharacterTables(const marmot::test::ResourceFixture& files)
     files.writeResource("config/HeroFirstName.csv", "FirstName\n李\n王\n");
     files.writeResource("config/HeroMan.csv", "ManName\n逍遥\n");
     files.writeResource("config/HeroWoman.csv", "WomanName\n灵儿\n月如\n");
+    files.writeResource("config/XMagic.csv", kXMagic);
+    files.writeResource("config/XEquip.csv", kXEquip);
+    files.writeResource("config/XItem.csv", kXItem);
     files.writeResource("config/XTalent.csv",
                         "id,inbornName,description,inbornType,quality,addFighting\n"
                         "601,剑心,攻击提升,1,3,250\n"
@@ -116,52 +139,26 @@ void loadCharacterTables()
     people->initCollectAward(nullptr, helper);
     people->initVIPAward(nullptr, helper);
     Singleton<TalentManager>::getInstance()->initTalent(nullptr, helper);
+    ItemManager* items = ItemManager::shareManager();
+    items->initMagic(nullptr, helper);
+    items->initEquip(nullptr, helper);
+    items->initItems(nullptr, helper);
+    ItemManager::installTemplateFinders();
 }
 
 void fillItemTemplates(uikit::TemplateTables& tables)
 {
-    auto row = [](const std::string& id, const std::string& name, const std::string& quality) {
-        TemplateRecord record;
-        record.typeId = id;
-        record.name = name;
-        record.code = "code" + id;
-        record.quality = quality;
-        return record;
-    };
-    TemplateRecord magic = row("20001", "木剑", "0");
-    magic.baseBattlePower = "10";
-    tables.record(TemplateLookup::MagicItem, magic, true);
-    magic = row("20005", "紫电", "3");
-    magic.baseBattlePower = "40";
-    tables.record(TemplateLookup::MagicItem, magic);
-    magic = row("20007", "青霜", "4");
-    magic.baseBattlePower = "60";
-    tables.record(TemplateLookup::MagicItem, magic);
-
-    TemplateRecord equip = row("30012", "布衣", "0");
-    equip.equipType = "2";
-    tables.record(TemplateLookup::Equipment, equip, true);
-    equip = row("30001", "青锋剑", "2");
-    equip.equipType = "1";
-    tables.record(TemplateLookup::Equipment, equip);
-    equip = row("30002", "玄铁甲", "3");
-    equip.equipType = "2";
-    tables.record(TemplateLookup::Equipment, equip);
-
-    TemplateRecord bagItem = row("40095", "元宝", "0");
-    bagItem.sortIndex = "9";
-    tables.record(TemplateLookup::Item, bagItem, true);
-    bagItem = row("40001", "回春丹", "1");
-    bagItem.sortIndex = "2";
-    tables.record(TemplateLookup::Item, bagItem);
-    bagItem = row("40002", "还魂丹", "2");
-    bagItem.sortIndex = "1";
-    tables.record(TemplateLookup::Item, bagItem);
-
-    TemplateRecord mount = row("60009", "瘦马", "0");
+    TemplateRecord mount;
+    mount.typeId = "60009";
+    mount.name = "瘦马";
+    mount.code = "code60009";
+    mount.quality = "0";
     mount.geniusTypeId = "602";
     tables.record(TemplateLookup::Mount, mount, true);
-    mount = row("60001", "白鹿", "3");
+    mount.typeId = "60001";
+    mount.name = "白鹿";
+    mount.code = "code60001";
+    mount.quality = "3";
     mount.geniusTypeId = "601";
     tables.record(TemplateLookup::Mount, mount);
 }
@@ -169,6 +166,7 @@ void fillItemTemplates(uikit::TemplateTables& tables)
 void resetPlayerModel()
 {
     PersonManager::resetForTests();
+    ItemManager::destroyForTests();
     Singleton<TalentManager>::release();
     CharacterController::resetFlagsForTests();
     CharacterHooks::reset();

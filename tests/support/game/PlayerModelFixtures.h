@@ -25,18 +25,20 @@ namespace playermodel {
 //  10079 a top-tier companion that evolves from 10500.
 // Tables: XNpc, XMonster, XPlayer, XNpcStrengthen (quality 3, levels 1-6),
 // XNpcEvolution (levels 1-3), XEvolution, XVip (levels 0-15), XRewardLevel,
-// XRewardCollection, the three name tables and XTalent.
+// XRewardCollection, the three name tables, XTalent, and the item tables
+// XMagic, XEquip and XItem: magic items 20001 (fallback), 20005 (battle
+// power 40), 20007; equipment 30012 (fallback), 30001 (slot 1), 30002
+// (slot 2); items 40095 (fallback), 40001, 40002.
 void writeCharacterTables(const marmot::test::ResourceFixture& files);
 
-// Runs the person manager's and the talent manager's start-up loaders.
+// Runs the start-up loaders of the person, talent and item managers and
+// installs the item manager's template finders.
 void loadCharacterTables();
 
-// Magic items 20001 (fallback), 20005 (battle power 40), 20007; equipment
-// 30012 (fallback), 30001 (slot 1), 30002 (slot 2); items 40095 (fallback),
-// 40001, 40002; mounts 60009 (fallback), 60001.
+// Mounts 60009 (fallback), 60001 behind the template lookup.
 void fillItemTemplates(uikit::TemplateTables& tables);
 
-// Drops the person manager, the talent manager, the controller flags and
+// Drops the person, talent and item managers, the controller flags and
 // the hooks (a new process for the player model).
 void resetPlayerModel();
 

@@ -1,0 +1,313 @@
+#include "Classes/main/controller/ItemController.h"
+
+#include <string>
+
+#include "Classes/framework/Maths.h"
+#include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/AnalyticsTracker.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/Msg.h"
+#include "Classes/main/controller/CharacterController.h"
+#include "Classes/main/controller/WordController.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Equipe.h"
+#include "Classes/main/object/Item.h"
+#include "Classes/main/object/MagicWeapon.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "marmot/cocoa/MMDictionary.h"
+#include "marmot/platform/MMCommon.h"
+#include "marmot/support/MMNotificationCenter.h"
+
+namespace {
+
+struct Subscription {
+    const char* name;
+    marmot::SEL_CallFuncO handler;  // null: the owning subsystem adds it
+};
+
+#define HANDLER(method) callfuncO_selector(ItemController::method)
+
+// Every name the controller observes, in registration order.
+const Subscription kSubscriptions[] = {
+    {"EquipEquip", HANDLER(equipEquip)},
+    {"MagicEquip", HANDLER(equipMagic)},
+    {"LvUpEquip", HANDLER(equipLvUp)},
+    {"ItemUse", HANDLER(itemUse)},
+    {"ItemBuy", HANDLER(itemBuy)},
+    {"DataUpdateMagic", HANDLER(getUpdateMagicData)},
+    {"UpdateEquip", HANDLER(updateEquip)},
+    {"DataEquipEvolve", HANDLER(getEquipEvolveData)},
+    {"UpdateHorse", nullptr},      // mounts: updateHorse
+    {"GetFenbaoStatus", nullptr},  // events and welfare: getFenbaoStatus
+    {"GetFenbaoResult", nullptr},  // events and welfare: getFenbaoResult
+    {"DataSaleList", nullptr},     // shop: getSaleListData
+    {"DataBuySaleItem", nullptr},  // shop: getBuySaleItemData
+};
+
+#undef HANDLER
+
+constexpr int kSubscriptionCount = sizeof(kSubscriptions) / sizeof(kSubscriptions[0]);
+
+template <typename Message>
+bool parseBody(marmot::MMObject* object, Message& message, const char* handler)
+{
+    auto* msg = dynamic_cast<Msg*>(object);
+    if (msg == nullptr) {
+        marmot::MMLog("ItemController::%s: no message", handler);
+        return false;
+    }
+    if (msg->getBody() && msg->getLength() > 0) message.ParsePartialFromArray(msg->getBody(), msg->getLength());
+    return true;
+}
+
+void post(const char* name, marmot::MMObject* object = nullptr)
+{
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
+}
+
+Person* me(const char* handler)
+{
+    Person* person = PersonManager::shareManager()->getMe();
+    if (person == nullptr) marmot::MMLog("ItemController::%s: no player record yet", handler);
+    return person;
+}
+
+std::string dec(int64_t value)
+{
+    return std::to_string(value);
+}
+
+// A required value the reply lacks: logged, and the model keeps its value.
+bool present(bool has, const char* handler, const char* field)
+{
+    if (!has) marmot::MMLog("ItemController::%s: the reply has no %s; left as it was", handler, field);
+    return has;
+}
+
+void toast(const std::string& text)
+{
+    Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(text.c_str());
+}
+
+// A stack's new count; a stack at 0 leaves the bag.
+void setItemCount(Person* person, sClient::Item* item, int count)
+{
+    item->count = dec(count);
+    if (count == 0) person->removeItemByID(item->instanceId);
+}
+
+}  // namespace
+
+ItemController* ItemController::create()
+{
+    auto* controller = new ItemController();
+    if (!controller->init()) {
+        delete controller;
+        return nullptr;
+    }
+    controller->autorelease();
+    return controller;
+}
+
+bool ItemController::init()
+{
+    if (!Controller::init()) return false;
+    for (const Subscription& subscription : kSubscriptions) {
+        marmot::SEL_CallFuncO handler =
+            subscription.handler ? subscription.handler : callfuncO_selector(ItemController::notBuiltYet);
+        m_notificationCenter->addObserver(this, handler, subscription.name, nullptr);
+    }
+    return true;
+}
+
+void ItemController::unsubscribeAll()
+{
+    for (const Subscription& subscription : kSubscriptions) m_notificationCenter->removeObserver(this, subscription.name);
+}
+
+int ItemController::subscriptionCount()
+{
+    return kSubscriptionCount;
+}
+
+const char* ItemController::subscriptionName(int index)
+{
+    return index >= 0 && index < kSubscriptionCount ? kSubscriptions[index].name : nullptr;
+}
+
+bool ItemController::subscriptionHandled(int index)
+{
+    return index >= 0 && index < kSubscriptionCount && kSubscriptions[index].handler != nullptr;
+}
+
+void ItemController::msgBoxCallBackOK(marmot::MMObject* sender) {}
+
+void ItemController::msgBoxCallBackCancel(marmot::MMObject* sender) {}
+
+void ItemController::msgBoxCallBackClose(marmot::MMObject* sender) {}
+
+void ItemController::notBuiltYet(marmot::MMObject* object)
+{
+    auto* msg = dynamic_cast<Msg*>(object);
+    marmot::MMLog("ItemController: no handler for %s yet", msg && msg->getName() ? msg->getName() : "a message");
+}
+
+// ---- Equipping ----
+
+void ItemController::equipEquip(marmot::MMObject* msg)
+{
+    Vx::Protocol::EquipEquip reply;
+    if (!parseBody(msg, reply, "equipEquip")) return;
+    if (Person* person = me("equipEquip")) {
+        if (reply.unequipedequip() != 0) {
+            if (Equipe* off = person->getEquipByID(dec(reply.unequipedequip()))) off->equiptorid = "0";
+        }
+        if (present(reply.has_equipid(), "equipEquip", "equipid") &&
+            present(reply.has_equiptorid(), "equipEquip", "equiptorid")) {
+            if (Equipe* on = person->getEquipByID(dec(reply.equipid()))) on->equiptorid = dec(reply.equiptorid());
+        }
+    }
+    post("uiBackPanel");
+    GameInfo::getInstance()->setIsUpdatePointPossible(true);
+}
+
+void ItemController::equipMagic(marmot::MMObject* msg)
+{
+    Vx::Protocol::EquipMagic reply;
+    if (!parseBody(msg, reply, "equipMagic")) return;
+    if (Person* person = me("equipMagic")) {
+        if (reply.unequipedequip() != 0) {
+            if (MagicWeapon* off = person->getMagicByID(dec(reply.unequipedequip()))) {
+                off->equiptorid = "0";
+                off->equippart = "0";
+            }
+        }
+        if (present(reply.has_equipid(), "equipMagic", "equipid")) {
+            if (MagicWeapon* on = person->getMagicByID(dec(reply.equipid()))) {
+                if (present(reply.has_equiptorid(), "equipMagic", "equiptorid")) on->equiptorid = dec(reply.equiptorid());
+                if (present(reply.has_equippart(), "equipMagic", "equippart")) on->equippart = dec(reply.equippart());
+            }
+        }
+    }
+    post("uiBackPanel");
+    GameInfo::getInstance()->setIsUpdatePointPossible(true);
+}
+
+// ---- Strengthening ----
+
+void ItemController::equipLvUp(marmot::MMObject* msg)
+{
+    Vx::Protocol::LevelUpEquip reply;
+    if (!parseBody(msg, reply, "equipLvUp")) return;
+    Person* person = me("equipLvUp");
+    Equipe* piece = person && present(reply.has_id(), "equipLvUp", "id") ? person->getEquipByID(dec(reply.id()))
+                                                                         : nullptr;
+    if (piece != nullptr) {
+        if (present(reply.has_newlevel(), "equipLvUp", "newlevel")) piece->level = dec(reply.newlevel());
+        // The first positive stat of the four is the main stat.
+        const int stats[] = {reply.attack(), reply.defense(), reply.magic(), reply.maxhp()};
+        for (int kind = 0; kind < 4; ++kind) {
+            if (stats[kind] > 0) {
+                piece->mainStatType = kind + 1;
+                piece->mainStatValue = dec(stats[kind]);
+                break;
+            }
+        }
+        piece->sortValue = dec(reply.battlepower());
+        post("UIQianghuaUpdate", piece);
+    } else {
+        marmot::MMLog("ItemController::equipLvUp: no piece %s owned", dec(reply.id()).c_str());
+    }
+    post("UIUpdateEquip");
+}
+
+// ---- Bag ----
+
+void ItemController::itemUse(marmot::MMObject* msg)
+{
+    Vx::Protocol::UseItem reply;
+    if (!parseBody(msg, reply, "itemUse")) return;
+    if (Person* person = me("itemUse")) {
+        if (sClient::Item* used = person->getItemByID(dec(reply.itemid()))) {
+            if (present(reply.has_newcount(), "itemUse", "newcount")) setItemCount(person, used, reply.newcount());
+        }
+        if (sClient::Item* consumed = person->getItemByID(dec(reply.consumeditemid()))) {
+            setItemCount(person, consumed, reply.consumeditemnewcount());
+        }
+    }
+    UIHelper::dealWithAward(reply.awardlist(), nullptr, 0);
+    if (reply.has_message()) toast(reply.message());
+    post("uiUpdataBag");
+}
+
+void ItemController::itemBuy(marmot::MMObject* msg)
+{
+    Vx::Protocol::Buy reply;
+    if (!parseBody(msg, reply, "itemBuy")) return;
+    Person* person = me("itemBuy");
+    if (person && reply.isvipgift()) person->addBoughtVipGift(static_cast<int>(reply.itemid()));
+    toast(WordController::GetInstance()->GetWordByKey("PurchaseSuccess"));
+    post("uiUpdataBag");
+
+    AnalyticsRecorder::Account* account = AnalyticsTracker::getInstance()->getAccount();
+    if (account == nullptr) return;
+    const std::string typeId = dec(reply.itemtypeid());
+    auto* kind = dynamic_cast<sClient::Item*>(ItemManager::shareManager()->getAllItems()->objectForKey(typeId));
+    account->onPurchase(kind ? kind->name : typeId, AnalyticsTracker::getInstance()->getBuyItemNumber(typeId),
+                        kind ? strtoi(kind->dollar) : 0);
+}
+
+// ---- Pushes ----
+
+void ItemController::getUpdateMagicData(marmot::MMObject* msg)
+{
+    Vx::Protocol::UpdateMagic reply;
+    if (!parseBody(msg, reply, "getUpdateMagicData")) return;
+    Person* person = me("getUpdateMagicData");
+    if (person == nullptr) return;
+    for (const Vx::Protocol::Magic& record : reply.magic()) {
+        MagicWeapon* magic = person->getMagicByID(dec(record.id()));
+        if (magic == nullptr) {
+            marmot::MMLog("ItemController::getUpdateMagicData: no magic item %s owned", dec(record.id()).c_str());
+            continue;
+        }
+        CharacterController::parseMagic(magic, record);
+    }
+}
+
+void ItemController::updateEquip(marmot::MMObject* msg)
+{
+    Vx::Protocol::UpdateEquip reply;
+    if (!parseBody(msg, reply, "updateEquip")) return;
+    if (Person* person = me("updateEquip")) {
+        for (const Vx::Protocol::Equip& record : reply.equip()) {
+            Equipe* piece = person->getEquipByID(dec(record.id()));
+            if (piece == nullptr) {
+                marmot::MMLog("ItemController::updateEquip: no piece %s owned", dec(record.id()).c_str());
+                continue;
+            }
+            CharacterController::parseEquip(piece, record);
+        }
+    }
+    post("UIUpdateEquip");
+}
+
+void ItemController::getEquipEvolveData(marmot::MMObject* msg)
+{
+    Vx::Protocol::EquipEvolve reply;
+    if (!parseBody(msg, reply, "getEquipEvolveData")) return;
+    Equipe* evolved = ItemManager::shareManager()->copyEquipByType(dec(reply.newequip().typeid_()));
+    if (evolved != nullptr) {
+        CharacterController::parseEquip(evolved, reply.newequip());
+        post("UIShowQualityUpEqip", evolved);
+        // An observer that keeps the record retains it.
+        evolved->release();
+    } else {
+        marmot::MMLog("ItemController::getEquipEvolveData: no equipment table to show the piece with");
+    }
+    post("UIUpdateEquipPanelList");
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Classes/main/Controller.h"
+
+// Turns the server's item replies and pushes (equipping, equipment
+// strengthening, item use and purchase, equipment and magic-item updates,
+// equipment evolution) into the player model and tells the open screens
+// with UI notifications. It observes its names from init on, for the life of
+// the process; the mount, worship and timed-sale names are logged until
+// their subsystems add handlers. A reply is used as far as it parsed: a
+// record id the player does not have is skipped, a missing value the handler
+// would write leaves the model's value alone (with a log line), absent
+// optional numbers read as 0. Main thread only.
+class ItemController : public Controller {
+public:
+    // Autoreleased; GameManager keeps one.
+    static ItemController* create();
+    ~ItemController() override = default;
+    bool init() override;
+    // Tests: takes the controller's observers off the notification centre.
+    void unsubscribeAll();
+    static int subscriptionCount();
+    static const char* subscriptionName(int index);
+    static bool subscriptionHandled(int index);
+
+    void msgBoxCallBackOK(marmot::MMObject* sender) override;
+    void msgBoxCallBackCancel(marmot::MMObject* sender) override;
+    void msgBoxCallBackClose(marmot::MMObject* sender) override;
+
+    // "EquipEquip": a piece onto a companion; posts "uiBackPanel".
+    void equipEquip(marmot::MMObject* msg);
+    // "MagicEquip": a magic item into a companion's slot; posts "uiBackPanel".
+    void equipMagic(marmot::MMObject* msg);
+    // "LvUpEquip": a piece's new level, main stat and battle power; posts
+    // "UIQianghuaUpdate" with the piece, then "UIUpdateEquip".
+    void equipLvUp(marmot::MMObject* msg);
+    // "ItemUse": new counts of the used and the consumed item (a stack at 0
+    // leaves the bag), the awards shown, the reply's message as a toast;
+    // posts "uiUpdataBag".
+    void itemUse(marmot::MMObject* msg);
+    // "ItemBuy": a VIP gift marked bought, the purchase toast; posts "uiUpdataBag".
+    void itemBuy(marmot::MMObject* msg);
+    // "DataUpdateMagic": owned magic items refreshed (never added).
+    void getUpdateMagicData(marmot::MMObject* msg);
+    // "UpdateEquip": owned pieces refreshed; posts "UIUpdateEquip".
+    void updateEquip(marmot::MMObject* msg);
+    // "DataEquipEvolve": posts "UIShowQualityUpEqip" with a new record of the
+    // evolved piece (the model is not changed), then "UIUpdateEquipPanelList".
+    void getEquipEvolveData(marmot::MMObject* msg);
+
+    // Stand-in for the names whose handler another subsystem adds.
+    void notBuiltYet(marmot::MMObject* msg);
+
+private:
+    ItemController() = default;
+};

@@ -1,0 +1,352 @@
+// Item replies and pushes as encoded bodies: equipping, strengthening, item
+// use and purchase, the equipment and magic-item pushes, evolution, and the
+// character controller's dismantle and combine replies; unknown ids and
+// missing fields are logged and change nothing.
+
+#include "CharacterControllerHarness.h"
+
+#include "Classes/framework/utils/AwardData.h"
+#include "Classes/main/controller/ItemController.h"
+#include "Classes/main/object/Equipe.h"
+#include "Classes/main/object/Item.h"
+#include "Classes/main/object/MagicWeapon.h"
+#include "marmot/cocoa/MMArray.h"
+
+using charactertest::ControllerTest;
+using namespace playermodel;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// What the item notifications carried: a piece's id and level, an award
+// list's "typeId:count" entries, the bag's state when it was told to refresh.
+class ItemRecorder : public marmot::MMObject {
+public:
+    void piece(marmot::MMObject* object)
+    {
+        auto* equip = dynamic_cast<Equipe*>(object);
+        pieces.push_back(equip ? equip->id + "/" + equip->instanceId + "@" + equip->level : "?");
+    }
+    void awards(marmot::MMObject* object)
+    {
+        std::string line;
+        if (auto* list = dynamic_cast<marmot::MMArray*>(object)) {
+            for (unsigned int i = 0; i < list->count(); ++i) {
+                auto* award = dynamic_cast<AwardData*>(list->objectAtIndex(i));
+                line += (line.empty() ? "" : " ") + (award ? award->typeId + ":" + award->count : "?");
+            }
+        }
+        awardLists.push_back(line);
+    }
+    void bag(marmot::MMObject*)
+    {
+        Person* me = PersonManager::shareManager()->getMe();
+        bagSizes.push_back(me ? static_cast<int>(me->getItemList()->count()) : -1);
+    }
+    Texts pieces;
+    Texts awardLists;
+    std::vector<int> bagSizes;
+};
+
+class ItemReplies : public ControllerTest {
+protected:
+    ItemReplies()
+        : ControllerTest({"uiBackPanel", "UIQianghuaUpdate", "UIUpdateEquip", "UIUpdateMagic", "uiUpdataBag",
+                          "UIGetAwardRemind", "UIShowQualityUpEqip", "UIUpdateEquipPanelList"})
+    {
+        items = ItemController::create();
+        items->retain();
+        recorder = new ItemRecorder();
+        auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+        centre->addObserver(recorder, callfuncO_selector(ItemRecorder::piece), "UIQianghuaUpdate", nullptr);
+        centre->addObserver(recorder, callfuncO_selector(ItemRecorder::piece), "UIShowQualityUpEqip", nullptr);
+        centre->addObserver(recorder, callfuncO_selector(ItemRecorder::awards), "UIGetAwardRemind", nullptr);
+        centre->addObserver(recorder, callfuncO_selector(ItemRecorder::bag), "uiUpdataBag", nullptr);
+    }
+    ~ItemReplies() override
+    {
+        marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(recorder);
+        recorder->release();
+        items->unsubscribeAll();
+        items->release();
+    }
+
+    // Signs in and gives the player pieces 7001 (worn by 9001) and 7002,
+    // magic items 8001 (9001's slot 2) and 8003, items 6001 (3 of 40001)
+    // and 6002 (1 of 40002).
+    Person* stocked()
+    {
+        Person* person = signIn();
+        Vx::Protocol::AllEquip pieces;  // "AllMagic" carries the equipment
+        *pieces.add_equiplist() = equip(7001, 30001, 9001);
+        *pieces.add_equiplist() = equip(7002, 30002);
+        deliver("AllMagic", pieces);
+        Vx::Protocol::AllMagic magics;  // and "AllEquip" the magic items
+        *magics.add_magiclist() = magic(8001, 20005, 9001, 2);
+        *magics.add_magiclist() = magic(8003, 20007);
+        deliver("AllEquip", magics);
+        Vx::Protocol::AllItem bag;
+        *bag.add_itemlist() = item(6001, 40001, 3);
+        *bag.add_itemlist() = item(6002, 40002, 1);
+        deliver("AllItem", bag);
+        h.events.clear();
+        clearScreen();
+        return person;
+    }
+
+    // Delivers a message and returns what it logged.
+    std::string deliverLogged(const char* name, const google::protobuf::MessageLite& body)
+    {
+        testing::internal::CaptureStdout();
+        deliver(name, body);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    static void addAward(google::protobuf::RepeatedPtrField<Vx::Protocol::Award>* awards, int64_t typeId, int count)
+    {
+        Vx::Protocol::Award* award = awards->Add();
+        award->set_entitytype(static_cast<Vx::Protocol::EntityType>(7));
+        award->set_preview(false);
+        award->set_satisfied(true);
+        award->mutable_shadowentity()->set_typeid_(typeId);
+        award->mutable_shadowentity()->set_count(count);
+    }
+
+    ItemController* items = nullptr;
+    ItemRecorder* recorder = nullptr;
+};
+
+}  // namespace
+
+TEST(ItemControllerTable, ObservesItsNames)
+{
+    ASSERT_EQ(ItemController::subscriptionCount(), 13);
+    auto* controller = ItemController::create();
+    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+    for (int i = 0; i < ItemController::subscriptionCount(); ++i) {
+        EXPECT_TRUE(centre->observerExisted(controller, ItemController::subscriptionName(i)))
+            << ItemController::subscriptionName(i);
+    }
+    EXPECT_TRUE(ItemController::subscriptionHandled(7)) << "DataEquipEvolve";
+    EXPECT_FALSE(ItemController::subscriptionHandled(8)) << "UpdateHorse belongs to the mounts";
+    controller->unsubscribeAll();
+}
+
+TEST_F(ItemReplies, EquippingMovesPiecesAndMagicItems)
+{
+    Person* person = stocked();
+    Vx::Protocol::EquipEquip on;
+    on.set_label(0);
+    on.set_equipid(7002);
+    on.set_equiptorid(9001);
+    deliver("EquipEquip", on);  // nothing taken off
+    EXPECT_EQ(person->getEquipByID("7001")->equiptorid, "9001");
+    EXPECT_EQ(person->getEquipByID("7002")->equiptorid, "9001");
+    on.set_unequipedequip(7001);
+    on.set_equiptorid(9002);
+    deliver("EquipEquip", on);
+    EXPECT_EQ(person->getEquipByID("7001")->equiptorid, "0");
+    EXPECT_EQ(person->getEquipByID("7002")->equiptorid, "9002");
+
+    Vx::Protocol::EquipMagic magic;
+    magic.set_label(0);
+    magic.set_unequipedequip(8001);
+    magic.set_equipid(8003);
+    magic.set_equiptorid(9001);
+    magic.set_equippart(static_cast<Vx::Protocol::MagicPart>(2));
+    deliver("MagicEquip", magic);
+    EXPECT_EQ(person->getMagicByID("8001")->equiptorid, "0");
+    EXPECT_EQ(person->getMagicByID("8001")->equippart, "0");
+    EXPECT_EQ(person->getMagicByID("8003")->equiptorid, "9001");
+    EXPECT_EQ(person->getMagicByID("8003")->equippart, "2");
+    EXPECT_EQ(h.count("uiBackPanel"), 3);
+    EXPECT_TRUE(GameInfo::getInstance()->getIsUpdatePointPossible());
+
+    // Unknown ids and a reply without its wearer: logged, nothing moves, the
+    // screen still goes back.
+    Vx::Protocol::EquipEquip partial;
+    partial.set_label(0);
+    partial.set_equipid(7001);
+    EXPECT_NE(deliverLogged("EquipEquip", partial).find("equiptorid"), std::string::npos);
+    EXPECT_EQ(person->getEquipByID("7001")->equiptorid, "0");
+    on.set_unequipedequip(7999);
+    on.set_equipid(7998);
+    deliver("EquipEquip", on);
+    EXPECT_EQ(person->getEquipByID("7002")->equiptorid, "9002");
+    EXPECT_EQ(h.count("uiBackPanel"), 5);
+}
+
+TEST_F(ItemReplies, StrengtheningSetsLevelMainStatAndPower)
+{
+    Person* person = stocked();
+    Equipe* sword = person->getEquipByID("7001");
+    Vx::Protocol::LevelUpEquip reply;
+    reply.set_id(7001);
+    reply.set_newlevel(6);
+    reply.set_levelup(1);
+    reply.set_attack(0);
+    reply.set_defense(15);
+    reply.set_battlepower(80);
+    deliver("LvUpEquip", reply);
+    EXPECT_EQ(sword->level, "6");
+    EXPECT_EQ(sword->mainStatType, 2);
+    EXPECT_EQ(sword->mainStatValue, "15");
+    EXPECT_EQ(sword->sortValue, "80");
+    EXPECT_EQ(h.names(), (Texts{"UIQianghuaUpdate", "UIUpdateEquip"}));
+    EXPECT_EQ(recorder->pieces, Texts{"30001/7001@6"});
+
+    // All four stats 0: the main stat stays, level and power change.
+    Vx::Protocol::LevelUpEquip flat;
+    flat.set_id(7001);
+    flat.set_newlevel(7);
+    flat.set_levelup(1);
+    flat.set_battlepower(90);
+    deliver("LvUpEquip", flat);
+    EXPECT_EQ(sword->level, "7");
+    EXPECT_EQ(sword->mainStatType, 2);
+    EXPECT_EQ(sword->mainStatValue, "15");
+    EXPECT_EQ(sword->sortValue, "90");
+
+    // A piece the player lacks: logged; the list still refreshes.
+    h.events.clear();
+    flat.set_id(7999);
+    EXPECT_NE(deliverLogged("LvUpEquip", flat).find("7999"), std::string::npos);
+    EXPECT_EQ(h.names(), Texts{"UIUpdateEquip"});
+}
+
+TEST_F(ItemReplies, PushesRefreshOwnedRecordsOnly)
+{
+    Person* person = stocked();
+    Vx::Protocol::UpdateMagic magics;
+    Vx::Protocol::Magic bolt = magic(8003, 20007, 0, 0);
+    bolt.set_buffattack(5.9);
+    bolt.set_buffhp(3.2);
+    bolt.set_exp(800);
+    bolt.set_nextlevelexp(-1);
+    *magics.add_magic() = bolt;
+    *magics.add_magic() = magic(8999, 20005);
+    EXPECT_NE(deliverLogged("DataUpdateMagic", magics).find("8999"), std::string::npos);
+    MagicWeapon* updated = person->getMagicByID("8003");
+    EXPECT_EQ(updated->buffType, 4) << "the last positive buff wins";
+    EXPECT_EQ(updated->buffValue, "3");
+    EXPECT_EQ(updated->nextlevelexp, "800");
+    EXPECT_EQ(person->getMagicByID("8999"), nullptr) << "a push never adds";
+    EXPECT_EQ(h.names(), Texts{}) << "nothing is posted";
+
+    Vx::Protocol::UpdateEquip pieces;
+    Vx::Protocol::Equip sword = equip(7002, 30002, 0, 120);
+    sword.set_attack(5);
+    sword.set_hp(3);
+    *pieces.add_equip() = sword;
+    deliver("UpdateEquip", pieces);
+    EXPECT_EQ(person->getEquipByID("7002")->mainStatType, 1) << "the first positive stat wins";
+    EXPECT_EQ(person->getEquipByID("7002")->mainStatValue, "5");
+    EXPECT_EQ(person->getEquipByID("7002")->sortValue, "120");
+    EXPECT_EQ(h.names(), Texts{"UIUpdateEquip"});
+
+    // A record lacking required values keeps the model's and logs them.
+    Vx::Protocol::UpdateMagic partial;
+    Vx::Protocol::Magic* thin = partial.add_magic();
+    thin->set_id(8003);
+    thin->set_buffdefense(2);
+    const std::string log = deliverLogged("DataUpdateMagic", partial);
+    EXPECT_NE(log.find("level"), std::string::npos);
+    EXPECT_EQ(updated->level, "3");
+    EXPECT_EQ(updated->exp, "800");
+    EXPECT_EQ(updated->buffType, 2);
+}
+
+TEST_F(ItemReplies, ItemUseSetsCountsAndEmptiesStacks)
+{
+    Person* person = stocked();
+    Vx::Protocol::UseItem reply;
+    reply.set_itemid(6002);
+    reply.set_newcount(0);
+    reply.set_consumeditemid(6001);
+    reply.set_consumeditemnewcount(2);
+    reply.set_message("获得银两");
+    addAward(reply.mutable_awardlist(), 40001, 2);
+    deliver("ItemUse", reply);
+    EXPECT_EQ(person->getItemByID("6002"), nullptr);
+    EXPECT_EQ(person->getItemByID("6001")->count, "2");
+    EXPECT_EQ(recorder->bagSizes, std::vector<int>{1}) << "the stack left before the bag refreshed";
+    EXPECT_EQ(recorder->awardLists, Texts{"40001:2"});
+    EXPECT_EQ(h.toast(), "获得银两");
+    EXPECT_EQ(h.names(), (Texts{"UIGetAwardRemind", "uiUpdataBag"}));
+
+    // Without "newcount" nothing is removed.
+    Vx::Protocol::UseItem partial;
+    partial.set_itemid(6001);
+    EXPECT_NE(deliverLogged("ItemUse", partial).find("newcount"), std::string::npos);
+    EXPECT_EQ(person->getItemByID("6001")->count, "2");
+    EXPECT_EQ(recorder->bagSizes, (std::vector<int>{1, 1}));
+}
+
+TEST_F(ItemReplies, PurchaseMarksVipGiftsAndReports)
+{
+    Person* person = stocked();
+    AnalyticsTracker::getInstance()->setUsername("game", "501");
+    AnalyticsTracker::getInstance()->setBuyItem("40001", 4);
+    Vx::Protocol::Buy reply;
+    reply.set_itemid(3);
+    reply.set_isvipgift(true);
+    reply.set_itemtypeid(40001);
+    deliver("ItemBuy", reply);
+    EXPECT_TRUE(person->isBoughtVipGift("3"));
+    EXPECT_EQ(h.toast(), word("PurchaseSuccess"));
+    EXPECT_EQ(h.names(), Texts{"uiUpdataBag"});
+    const auto& lines = AnalyticsRecorder::shared()->lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("purchase 回春丹 4"), std::string::npos) << lines.back();
+}
+
+TEST_F(ItemReplies, EvolutionShowsANewRecordOnly)
+{
+    Person* person = stocked();
+    Vx::Protocol::EquipEvolve reply;
+    reply.set_issuccess(true);
+    *reply.mutable_newequip() = equip(7001, 30002, 9001, 300);
+    deliver("DataEquipEvolve", reply);
+    EXPECT_EQ(recorder->pieces, Texts{"30002/7001@5"});
+    EXPECT_EQ(h.names(), (Texts{"UIShowQualityUpEqip", "UIUpdateEquipPanelList"}));
+    EXPECT_EQ(person->getEquipByID("7001")->id, "30001") << "the model is not changed";
+}
+
+TEST_F(ItemReplies, DismantlingRemovesAndShowsAwards)
+{
+    Person* person = stocked();
+    Vx::Protocol::DessembleEquip piece;
+    piece.set_equipid(7002);
+    addAward(piece.mutable_awards(), 40002, 3);
+    deliver("DessembleEquip", piece);
+    EXPECT_EQ(person->getEquipByID("7002"), nullptr);
+    EXPECT_EQ(h.names(), (Texts{"UIGetAwardRemind", "UIUpdateEquip"}));
+
+    Vx::Protocol::DessembleMagic magic;
+    magic.set_magicid(8003);
+    deliver("DessembleMagic", magic);
+    EXPECT_EQ(person->getMagicByID("8003"), nullptr);
+    EXPECT_EQ(person->getMagicByID("8001")->instanceId, "8001");
+
+    Vx::Protocol::CombineEquip combined;
+    addAward(combined.mutable_awards(), 40001, 1);
+    deliver("CombineEquip", combined);
+    EXPECT_EQ(person->getEquipList()->count(), 1u) << "the award reaches the model by the server's own push";
+
+    // Two equal awards show as one entry with the summed count.
+    Vx::Protocol::OneDessembleEquip batch;
+    batch.add_equipids(7001);
+    batch.add_equipids(7999);
+    addAward(batch.mutable_awards(), 40002, 2);
+    addAward(batch.mutable_awards(), 40002, 5);
+    deliver("TypeOneDessembleEquip", batch);
+    EXPECT_EQ(person->getEquipList()->count(), 0u);
+    EXPECT_EQ(recorder->awardLists, (Texts{"40002:3", "", "40001:1", "40002:7"}));
+    EXPECT_EQ(h.names(), (Texts{"UIGetAwardRemind", "UIUpdateEquip", "UIGetAwardRemind", "UIUpdateMagic",
+                                "UIGetAwardRemind", "uiUpdataBag", "UIGetAwardRemind", "UIUpdateEquip"}));
+
+    // A reply naming no piece removes nothing.
+    EXPECT_NE(deliverLogged("DessembleMagic", Vx::Protocol::DessembleMagic()).find("names no"), std::string::npos);
+    EXPECT_EQ(person->getWugongList()->count(), 1u);
+}
