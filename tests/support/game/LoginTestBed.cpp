@@ -9,12 +9,16 @@
 #include "Classes/main/GameManager.h"
 #include "Classes/main/ServerManager.h"
 #include "Classes/main/StoreUtils.h"
+#include "Classes/main/Validation.h"
 #include "Classes/main/channel/ChannelSdkBridge.h"
 #include "Classes/main/channel/ChannelService.h"
 #include "Classes/main/channel/FakeChannelService.h"
 #include "Classes/main/channel/GameChannelManager.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/ui/GameLogin/DownLoadResources.h"
+#include "Classes/ui/localPush/LocalPush.h"
+#include "Classes/main/LocalNotificationRegistry.h"
 #include "extensions/network/MMHttpClient.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
@@ -58,18 +62,23 @@ std::string LoginTestBed::serviceConfigLines()
 void LoginTestBed::resetLoginFlow()
 {
     extension::MMHttpClient::destroyInstance();
+    DownLoadResources::resetForTests();
     GameChannelManager::resetForTests();
     ChannelSdkBridge::resetForTests();
     FakeChannelService::resetForTests();
     ChannelService::install(nullptr);
     CharacterHooks::reset();
     Singleton<ServerManager>::release();
+    ServerManager::requestServerList = [] {};
     PersonManager::resetForTests();
     GameManager::resetForTests();
     GameInfo::destroyInstanceForTests();
     StoreUtils::resetForTests();
     AnalyticsTracker::getInstance()->resetForTests();
     AnalyticsRecorder::shared()->resetForTests();
+    Validation::setClockForTests(nullptr);
+    LocalPush::resetForTests();
+    LocalNotificationRegistry::resetForTests();
     Encrypt::setBundleIdSource(nullptr);
 }
 

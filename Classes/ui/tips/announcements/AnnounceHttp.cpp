@@ -1,0 +1,116 @@
+#include "Classes/ui/tips/announcements/AnnounceHttp.h"
+
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include <json/json.h>
+
+#include "Classes/framework/ConfigTXT.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Announce.h"
+#include "extensions/network/MMHttpClient.h"
+#include "extensions/network/MMHttpRequest.h"
+#include "extensions/network/MMHttpResponse.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/platform/MMCommon.h"
+#include "marmot/support/MMNotificationCenter.h"
+
+using marmot::extension::MMHttpClient;
+using marmot::extension::MMHttpRequest;
+using marmot::extension::MMHttpResponse;
+
+namespace {
+
+bool parseJson(const std::string& text, Json::Value& out)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    return !text.empty() && reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+}
+
+std::string textOf(const Json::Value& object, const char* name)
+{
+    if (!object.isObject()) return std::string();
+    const Json::Value& value = object[name];
+    return value.isString() ? value.asString() : std::string();
+}
+
+}  // namespace
+
+AnnounceHttp::AnnounceHttp() : m_request(new MMHttpRequest())
+{
+    m_request->setRequestType(MMHttpRequest::kHttpPost);
+    autorelease();
+}
+
+AnnounceHttp::~AnnounceHttp()
+{
+    marmot::MMLog("AnnounceHttp进入析构函数");
+    m_request->release();
+}
+
+std::string AnnounceHttp::buildContent()
+{
+    ConfigTXT config;
+    Json::Value content(Json::objectValue);
+    content["channel"] = config.readString("Channel");
+    const std::string code = config.readString("ChannelCode");
+    if (!code.empty()) content["channelCode"] = code;
+    content["version"] = GameInfo::getInstance()->AppVersionId;
+    content["timestamp"] = static_cast<double>(std::time(nullptr));
+    Json::FastWriter writer;
+    return writer.write(content);
+}
+
+void AnnounceHttp::sendAnnounceCmd()
+{
+    GameInfo* info = GameInfo::getInstance();
+    m_request->setHeaders(std::vector<std::string>{"Content-Type:application/json"});
+    m_request->setUrl(info->buildServiceUrl(5, info->BundleId, false).c_str());
+    const std::string body = info->buildRequestBody(buildContent(), "notice");
+    m_request->setRequestData(body.data(), static_cast<unsigned int>(body.size()));
+    m_request->setResponseCallback(this, httpresponse_selector(AnnounceHttp::onHttpRequestCompleted));
+    MMHttpClient::getInstance()->send(m_request);
+    info->sendAppId();
+}
+
+void AnnounceHttp::onHttpRequestCompleted(MMHttpClient*, MMHttpResponse* response)
+{
+    if (response == nullptr) return;
+    if (!response->isSucceed()) {
+        marmot::MMLog("response failed");
+        marmot::MMLog("error buffer:%s", response->getErrorBuffer());
+        return;
+    }
+    marmot::MMLog("response code : %d", response->getResponseCode());
+    std::string reply = GameInfo::unscrambleReply(response);
+    json_analysis(reply);
+}
+
+void AnnounceHttp::json_analysis(std::string& reply)
+{
+    PersonManager* persons = PersonManager::shareManager();
+    marmot::MMArray* notices = persons->getAnnounceOfLoginData();
+    if (notices == nullptr) {
+        notices = new marmot::MMArray();
+        notices->init();
+        persons->setAnnounceOfLoginData(notices);
+    }
+    notices->removeAllObjects();
+    Json::Value root;
+    Json::Value list;
+    if (parseJson(reply, root) && parseJson(textOf(root, "res"), list) && list.isArray()) {
+        for (const Json::Value& element : list) {
+            Announce* notice = new Announce();
+            notice->subject = textOf(element, "n_title");
+            notice->contentList.push_back(textOf(element, "n_content"));
+            notice->gotoPanel = -1;
+            notices->addObject(notice);
+            notice->release();
+        }
+    }
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIAnnouceOfLogin");
+}
