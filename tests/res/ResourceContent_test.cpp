@@ -136,7 +136,7 @@ TEST(ResourceContent, EveryTableHasRowsAndAnswersALookup)
         {"XSpiritPrice.csv", "spiritPrice", "300", "spiritPrice", "300"},
         {"XLevelTalk.csv", "sequenceNum", "3", "talkAbout", "好汉饶命，小的再也不敢了！"},
         {"XScene.csv", "id", "101", "name", "试炼秘境"},
-        {"XLevel.csv", "id", "50101", "groupName", "青石镇"},
+        {"XLevel.csv", "id", "50001", "groupName", "青石镇"},
         {"XRewardLogin.csv", "id", "3", "itemID", "40097"},
         {"XRewardRelation.csv", "id", "1", "name", "桃园结义"},
         {"XLevelReset.csv", "price", "200", "price", "200"},

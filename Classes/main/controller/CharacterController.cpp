@@ -62,9 +62,9 @@ const Subscription kSubscriptions[] = {
     {"HorseGet", HANDLER(getHorse)},
     {"DataGetNewcomerAwardList", nullptr},      // events and welfare: getGetNewcomerAwardListData
     {"DataTakeNewcomerAward", nullptr},         // events and welfare: getTakeNewcomerAwardData
-    {"Get_CurrentTask", nullptr},               // campaign: getCurrentTask
-    {"Get_TaskAward", nullptr},                 // campaign: getTaskAward
-    {"Notify_TaskComplished", nullptr},         // campaign: notifyTaskComplished
+    {"Get_CurrentTask", HANDLER(getCurrentTask)},
+    {"Get_TaskAward", HANDLER(getTaskAward)},
+    {"Notify_TaskComplished", HANDLER(notifyTaskComplished)},
     {"AwardGet", HANDLER(getAward)},
     {"DataGetRecruitInfo", HANDLER(getRecruitData)},
     {"RecruitBySpiritNPC", HANDLER(getRecruitBySpirit)},
@@ -80,7 +80,7 @@ const Subscription kSubscriptions[] = {
     {"AddFriendsToClient", nullptr},            // friends: friendAddFriend
     {"DataDeleteFriend", nullptr},              // friends: getDeleteFriendData
     {"DataGetFans", nullptr},                   // friends: getGetFansData
-    {"GetLevelRecordsToClient", nullptr},       // campaign: getLevelRecordsData
+    {"GetLevelRecordsToClient", HANDLER(getLevelRecordsData)},
     {"Speak", nullptr},                         // chat: speak
     {"AllAnnouncements", nullptr},              // chat: getAllAnnouncements
     {"ChangeNpcPosition", HANDLER(changePos)},
@@ -89,10 +89,10 @@ const Subscription kSubscriptions[] = {
     {"DataUpdateHorseProperty", nullptr},       // mounts: getUpdateHorsePropertyData
     {"DataSellHorse", nullptr},                 // mounts: getSellHorseData
     {"DataNpcEaten", HANDLER(getNpcEatenData)},
-    {"DataAttackLevel", nullptr},               // campaign: getAttackLevelData
-    {"SweepLevelRes", nullptr},                 // campaign: getSweepLevelResultData
-    {"CoolDownSweepLevel", nullptr},            // campaign: getCoolDownSweepLevelData
-    {"BuyAttackLevelTimes", nullptr},           // campaign: getBuyAttackLevelTimesData
+    {"DataAttackLevel", HANDLER(getAttackLevelData)},
+    {"SweepLevelRes", HANDLER(getSweepLevelResultData)},
+    {"CoolDownSweepLevel", HANDLER(getCoolDownSweepLevelData)},
+    {"BuyAttackLevelTimes", HANDLER(getBuyAttackLevelTimesData)},
     {"DataLevelUpMagic", nullptr},              // items: getLevelUpMagicData
     {"DataReleaseSoul", HANDLER(getReleaseSoulData)},
     {"DataEvolveLevel", HANDLER(getEvolveLevelData)},
@@ -124,7 +124,7 @@ const Subscription kSubscriptions[] = {
     {"DataLundaoStatus", nullptr},              // trials: getLundaoStatusData
     {"DataAdmireLundao", nullptr},              // trials: getAdmireLundaoData
     {"DataAttackLundao", nullptr},              // trials: getAttackLundaoData
-    {"DataTaskFinished", nullptr},              // campaign: getTaskFinishedData
+    {"DataTaskFinished", HANDLER(getTaskFinishedData)},
     {"MonthVipStatus", nullptr},                // events and welfare: getMonthStatus
     {"TakeDailyMonthVipAward", nullptr},        // events and welfare: getDailyMonthAward
     {"DessembleEquip", HANDLER(getDessembleEquip)},

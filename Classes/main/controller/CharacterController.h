@@ -9,6 +9,7 @@ namespace Vx {
 namespace Protocol {
 class Award;
 class CharacterInfo;
+class NpcExpAward;
 class Equip;
 class GetRecruitInfo;
 class Horse;
@@ -30,6 +31,7 @@ class HorseOne;
 class HuashenAble;
 class MagicWeapon;
 class NPC;
+class NpcExpAwardData;
 class SoulNPC;
 
 // Turns the server's player-state replies into the player model
@@ -112,6 +114,21 @@ public:
     // ---- Lineup positions ----
     void changePos(marmot::MMObject* msg);
     void npcChangePos(marmot::MMObject* msg);
+
+    // ---- Campaign and tasks (CharacterControllerTask.cpp) ----
+    // A reply naming a level the campaign table lacks leaves the tables as
+    // they are (logged); everything else it carries still applies.
+    void getLevelRecordsData(marmot::MMObject* msg);
+    void getAttackLevelData(marmot::MMObject* msg);
+    void getSweepLevelResultData(marmot::MMObject* msg);
+    void getCoolDownSweepLevelData(marmot::MMObject* msg);
+    void getBuyAttackLevelTimesData(marmot::MMObject* msg);
+    void getCurrentTask(marmot::MMObject* msg);
+    void getTaskAward(marmot::MMObject* msg);
+    void notifyTaskComplished(marmot::MMObject* msg);
+    void getTaskFinishedData(marmot::MMObject* msg);
+    // Fills the record from one wire experience award.
+    static void parseNpcExpAward(NpcExpAwardData* data, Vx::Protocol::NpcExpAward award);
 
     // Stand-in for the names whose handler another subsystem adds.
     void notBuiltYet(marmot::MMObject* msg);

@@ -1,6 +1,7 @@
 #include "Classes/main/controller/CharacterHooks.h"
 
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TaskManager.h"
 #include "marmot/platform/MMCommon.h"
 
 std::function<void(int)> CharacterHooks::setUnOpitionStatus;
@@ -21,7 +22,7 @@ struct DefaultsInstaller {
 void CharacterHooks::reset()
 {
     setUnOpitionStatus = [](int flags) { marmot::MMLog("CharacterHooks: unopened-feature flags %d kept nowhere", flags); };
-    setTaskResetCount = [](int count) { marmot::MMLog("CharacterHooks: level reset count %d kept nowhere", count); };
+    setTaskResetCount = [](int count) { TaskManager::shareManager()->setTaskResetCount(count); };
     finishedGuideStage = [](int stage) { marmot::MMLog("CharacterHooks: finished guide stage %d kept nowhere", stage); };
     // Without a channel sign-in service there is nothing to report; the
     // report counts as made once there is a player.

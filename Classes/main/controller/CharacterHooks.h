@@ -11,7 +11,8 @@ class ViewedTeamStore;
 struct CharacterHooks {
     // Remind dots: the server's flag word of unopened features.
     static std::function<void(int flags)> setUnOpitionStatus;
-    // Campaign: how many times level attacks were bought back today.
+    // Campaign: how many times level attacks were bought back today (by
+    // default into TaskManager).
     static std::function<void(int count)> setTaskResetCount;
     // New-player guide: the stage the server says the guide finished; the
     // guide takes it only while it waits for it.
