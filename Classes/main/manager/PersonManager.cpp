@@ -45,19 +45,11 @@ void ensure(T*& container)
     }
 }
 
-// Reads every row of "config/<file>"; a table that cannot be read is logged
-// and loads nothing.
+// Every row of "config/<file>".
 template <typename PerRow>
 void readTable(ConfigHelper* helper, const char* file, PerRow perRow)
 {
-    ConfigHelper own;
-    ConfigHelper* reader = helper ? helper : &own;
-    if (reader->analysis(std::string("config/") + file) == nullptr) {
-        marmot::MMLog("PersonManager: cannot read config/%s", file);
-        return;
-    }
-    while (reader->CSVReadNextRow()) perRow(*reader);
-    reader->close();
+    ConfigHelper::forEachRow(helper, "PersonManager", file, perRow);
 }
 
 std::string numbered(const char* stem, int n, const char* tail = "")
