@@ -229,6 +229,28 @@ TEST_F(CampaignScreen, EnteringFetchesOnceAndTheListGrowsAfterAWin)
     EXPECT_EQ(rows(), (std::vector<std::string>{"50001", "50002", "50003", "50004"}));
 }
 
+TEST_F(CampaignScreen, ASceneAskedForWhileFetchingIsSelectedOnceTheMenuIsBuilt)
+{
+    GameInfo::getInstance()->setTujianTaskLevel(2);
+    open(records({campaign::record(50001, 3, 1)}));
+    EXPECT_EQ(GameInfo::getInstance()->getTujianTaskLevel(), -1);
+    DT_TaskMenu* menu = panel->getDataCenter()->getMenuData();
+    EXPECT_EQ(menu->getFocusIdx(), 1);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"50006", "50007"}));
+    EXPECT_EQ(panel->getMenuTable()->getTableView()->cellAtIndex(2) != nullptr, true) << "the buttons were filled";
+
+    // Scene 1 is open, scene 3 is locked and inert.
+    auto tapScene = [this](unsigned index) {
+        marmot::extension::MMTableViewCell* cell = panel->getMenuTable()->getTableView()->cellAtIndex(index);
+        tapAt(centreOf(cell->getChildByTag(TaskMenuTable::kButtonTag)));
+    };
+    tapScene(2);
+    EXPECT_EQ(menu->getFocusIdx(), 1);
+    tapScene(0);
+    EXPECT_EQ(menu->getFocusIdx(), 0);
+    EXPECT_EQ(rows().front(), "50001");
+}
+
 TEST_F(CampaignScreen, ATouchEndingOutsideTheVisibleListSendsNothing)
 {
     open(records({campaign::record(50001, 3, 1)}));
