@@ -365,6 +365,12 @@ TEST_F(CampaignScreen, SweepButtonStatesAndTheSweepPopup)
     EXPECT_EQ(text(countdown), "00:04:59");
     for (int i = 0; i < 45; ++i) h.kit.frame();
     EXPECT_EQ(text(countdown), "00:04:58");
+    // The timer ran out while the stored times (the clock stands still
+    // here) still show time left: the countdown starts again.
+    info->updateTimeLabel(400);
+    EXPECT_TRUE(info->isCountingDown());
+    EXPECT_TRUE(countdown->isVisible());
+    EXPECT_EQ(text(countdown), "00:04:59");
     clearScreen();
     tapAt(centreOf(firstItem(info->getBtnNode())));
     std::vector<MessageBox*> boxes = h.kit.boxes();
