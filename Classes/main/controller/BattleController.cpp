@@ -18,6 +18,7 @@
 #include "marmot/cocoa/MMString.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/support/MMNotificationCenter.h"
+#include "marmot/support/mmUtils.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -258,7 +259,7 @@ DT_BattleGroup* BattleController::optBattleGroup(const Vx::Protocol::BattleGroup
         } else {
             TemplateRecord record;
             characterTemplate(a.typeid_(), record);
-            const int quality = std::atoi(record.quality.c_str());
+            const int quality = marmot::mmTextToInt(record.quality.c_str());
             actor->setName(quality == 6 ? wire.leadername() : record.name);
             actor->setCode(record.code);
             actor->setQuality(quality);

@@ -13,6 +13,7 @@
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/support/mmUtils.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -118,7 +119,7 @@ void FightCell::setData(marmot::MMObject* object, bool flip)
     if (!TemplateLookup::find(TemplateLookup::Companion, BattleController::itoa(m_actor->getTypeId()), character)) {
         TemplateLookup::find(TemplateLookup::Companion, "10001", character);
     }
-    m_gender = std::atoi(character.gender.c_str());
+    m_gender = marmot::mmTextToInt(character.gender.c_str());
     const std::string portraitFile = UIHelper::getCodeByType(2, character.code, "image/element/character/renwu/");
     if (marmot::MMSprite* portrait = marmot::MMSprite::create(portraitFile.c_str())) {
         portrait->setFlipX(flip);
@@ -198,7 +199,7 @@ int FightCell::getShownHp()
     if (!label) return 0;
     const char* text = label->getString();
     const char* colon = std::strchr(text, ':');
-    return std::atoi(colon ? colon + 1 : text);
+    return marmot::mmTextToInt(colon ? colon + 1 : text);
 }
 
 void FightCell::optInfoNode(marmot::MMInteger* damage)

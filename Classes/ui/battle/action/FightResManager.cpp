@@ -8,6 +8,7 @@
 #include "extensions/MarmotStudio/Armature/utils/MMArmatureDataManager.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/platform/MMCommon.h"
+#include "marmot/support/mmUtils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -147,7 +148,7 @@ std::string FightResManager::fullName(const std::string& name)
 
 int FightResManager::indexByMagic(const TemplateRecord& wugong)
 {
-    switch (std::atoi(wugong.magicPowerType.c_str())) {
+    switch (marmot::mmTextToInt(wugong.magicPowerType.c_str())) {
     case 6: return 1;
     case 7: return 2;
     default: return 0;

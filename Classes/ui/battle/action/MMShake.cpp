@@ -25,7 +25,10 @@ MMShake::MMShake()
 MMShake* MMShake::create(float duration, float outer, float inner)
 {
     auto* shake = new MMShake();
-    shake->initWithRing(duration, outer, inner);
+    if (!shake->initWithRing(duration, outer, inner)) {
+        delete shake;
+        return nullptr;
+    }
     shake->autorelease();
     return shake;
 }
@@ -33,7 +36,10 @@ MMShake* MMShake::create(float duration, float outer, float inner)
 MMShake* MMShake::create(float duration, float outerStart, float outerEnd, float innerStart, float innerEnd)
 {
     auto* shake = new MMShake();
-    shake->initWithDynamicRing(duration, outerStart, outerEnd, innerStart, innerEnd);
+    if (!shake->initWithDynamicRing(duration, outerStart, outerEnd, innerStart, innerEnd)) {
+        delete shake;
+        return nullptr;
+    }
     shake->autorelease();
     return shake;
 }

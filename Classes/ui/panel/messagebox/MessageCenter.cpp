@@ -1,7 +1,5 @@
 #include "Classes/ui/panel/messagebox/MessageCenter.h"
 
-#include <cstdlib>
-
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
@@ -14,6 +12,7 @@
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/support/MMNotificationCenter.h"
+#include "marmot/support/mmUtils.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ marmot::MMNotificationCenter* centre()
 
 int toInt(const std::string& text)
 {
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+    return marmot::mmTextToInt(text.c_str());
 }
 
 const char* buyCommand(int kind)
@@ -61,7 +60,10 @@ MessageCenter::~MessageCenter()
 MessageCenter* MessageCenter::create()
 {
     auto* center = new MessageCenter();
-    center->init();
+    if (!center->init()) {
+        delete center;
+        return nullptr;
+    }
     center->autorelease();
     return center;
 }
