@@ -35,8 +35,9 @@ MMPoint getAbsolutePosition(const MMPoint& pt, int nType, const MMSize& containe
         return MMPoint(w - pt.x, pt.y);
     case 4: {
         MMPoint ret;
-        const bool inRange = wholePercentOf(w, pt.x, &ret.x) & wholePercentOf(h, pt.y, &ret.y);
-        if (!inRange && pInRange) *pInRange = false;
+        const bool xInRange = wholePercentOf(w, pt.x, &ret.x);
+        const bool yInRange = wholePercentOf(h, pt.y, &ret.y);
+        if (!(xInRange && yInRange) && pInRange) *pInRange = false;
         return ret;
     }
     case 5: {

@@ -325,8 +325,8 @@ MMSize MMNodeLoader::parsePropTypeSize(MMNode* pNode, MMNode* pParent, MMBReader
     case 0:
         break;
     case 1:
-        inRange = wholePercentOf(containerSize.width, width, &width) &
-                  wholePercentOf(containerSize.height, height, &height);
+        inRange = wholePercentOf(containerSize.width, width, &width);
+        inRange = wholePercentOf(containerSize.height, height, &height) && inRange;
         break;
     case 2:
         width = containerSize.width - width;
