@@ -6,7 +6,9 @@
 #   scripts/fuzz.sh                     builds the targets and lists their names
 #   scripts/fuzz.sh <name> [args...]    runs one (libFuzzer arguments, e.g. -max_total_time=60)
 #   scripts/fuzz.sh --all <seconds>     runs every target for that long, MARMOT_JOBS at a time;
-#                                       exits non-zero when any target found a fault
+#                                       exits non-zero when any target found a fault (a crash,
+#                                       undefined behaviour, a leak, 2 GB of memory or one input
+#                                       running 25 s)
 #
 # A fault leaves its input in build/fuzz/artifacts/<name>/ and, with --all, the
 # run's output in build/fuzz/logs/<name>.log.
@@ -48,7 +50,8 @@ if [ "$1" = "--all" ]; then
   echo "fuzzing every target for $seconds s, $jobs at a time"
   running=0
   for name in $targets; do
-    ( if run "$name" -max_total_time="$seconds" -close_fd_mask=1 >"build/fuzz/logs/$name.log" 2>&1; then
+    # One input that runs for 25 s is a hang: a fault like a crash.
+    ( if run "$name" -max_total_time="$seconds" -timeout=25 -close_fd_mask=1 >"build/fuzz/logs/$name.log" 2>&1; then
         echo "$name: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "build/fuzz/logs/$name.log" | tail -1)"
       else
         touch "build/fuzz/logs/$name.fault"

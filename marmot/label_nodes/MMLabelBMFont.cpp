@@ -346,6 +346,9 @@ void MMLabelBMFont::updateLabel()
                 startOfWord = getLetterPosXLeft(characterSprite);
                 start_word = true;
             }
+            // This character opens its line: it stays on it even when it is
+            // wider than the label, or breaking before it would never end.
+            const bool firstOnLine = !start_line;
             if (!start_line) {
                 startOfLine = startOfWord;
                 start_line = true;
@@ -375,7 +378,8 @@ void MMLabelBMFont::updateLabel()
                 continue;
             }
 
-            if (getLetterPosXRight(characterSprite) - startOfLine > m_fWidth) {
+            if (getLetterPosXRight(characterSprite) - startOfLine > m_fWidth &&
+                !(m_bLineBreakWithoutSpaces && firstOnLine)) {
                 if (!m_bLineBreakWithoutSpaces) {
                     last_word.push_back(character);
                     int found = mm_utf8_find_last_not_char(multiline_string, ' ');

@@ -126,6 +126,14 @@ TEST_F(LabelBMFont, WrapsAtTheWidthAndTrimsTheSpaceBeforeTheBreak)
     EXPECT_TRUE(at(word, 3).equals(MMPointMake(4, 8)));
     EXPECT_TRUE(at(word, 4).equals(MMPointMake(14, 8)));
 
+    // Narrower than one glyph: each glyph on a line of its own, as "A\nB".
+    MMLabelBMFont* narrow = make("AB", 3);
+    narrow->setLineBreakWithoutSpace(true);
+    MMLabelBMFont* broken = make("A\nB");
+    EXPECT_FLOAT_EQ(narrow->getContentSize().height, 32);
+    EXPECT_TRUE(at(narrow, 0).equals(at(broken, 0)));
+    EXPECT_TRUE(at(narrow, 2).equals(at(broken, 2)));
+
     // Wider again: one line.
     label->setWidth(200);
     EXPECT_FLOAT_EQ(label->getContentSize().height, 16);
