@@ -86,6 +86,11 @@ public:
     void setBackGroundImageOpacity(uint8_t opacity);
     // The background image renderer (null until an image is given); borrowed.
     MMNode* getBackGroundImage() const { return m_backGroundImage; }
+    // The image name and type as last loaded, and the colour and opacity it is given.
+    const std::string& getBackGroundImageFileName() const { return m_backGroundImageFileName; }
+    TextureResType getBackGroundImageTextureType() const { return m_bgImageTexType; }
+    const mmColor3B& getBackGroundImageColor() const { return m_backGroundImageColor; }
+    uint8_t getBackGroundImageOpacity() const { return m_backGroundImageOpacity; }
     // The solid or gradient layer of the current colour type, or null; borrowed.
     MMLayerColor* getColorRenderer() const { return m_colorRender; }
     MMLayerGradient* getGradientRenderer() const { return m_gradientRender; }

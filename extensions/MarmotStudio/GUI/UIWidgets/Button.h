@@ -37,6 +37,12 @@ public:
     void setCapInsetsDisabledRenderer(const MMRect& capInsets);
     virtual void setScale9Enabled(bool able);
     bool isScale9Enabled() const { return m_scale9Enabled; }
+    // The image names and types as last loaded, per state.
+    const std::string& getNormalFileName() const { return m_normalFileName; }
+    const std::string& getPressedFileName() const { return m_clickedFileName; }
+    const std::string& getDisabledFileName() const { return m_disabledFileName; }
+    TextureResType getNormalTextureType() const { return m_normalTexType; }
+    const MMRect& getCapInsetsNormal() const { return m_capInsetsNormal; }
     // Refused (for true) in nine-slice mode.
     void ignoreContentAdaptWithSize(bool ignore) override;
     void setPressedActionEnabled(bool enabled) { m_pressedActionEnabled = enabled; }

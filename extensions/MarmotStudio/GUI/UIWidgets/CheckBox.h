@@ -44,6 +44,13 @@ public:
 
     void setSelectedState(bool selected);
     bool getSelectedState() const { return m_isSelected; }
+    // The image names and types as last loaded.
+    const std::string& getBackGroundFileName() const { return m_backGroundFileName; }
+    const std::string& getBackGroundSelectedFileName() const { return m_backGroundSelectedFileName; }
+    const std::string& getFrontCrossFileName() const { return m_frontCrossFileName; }
+    const std::string& getBackGroundDisabledFileName() const { return m_backGroundDisabledFileName; }
+    const std::string& getFrontCrossDisabledFileName() const { return m_frontCrossDisabledFileName; }
+    TextureResType getBackGroundTextureType() const { return m_backGroundTexType; }
     // The target is not retained: clear it (null) before it goes.
     void setCheckBoxEventListener(MMObject* target, SEL_SelectedStateEvent selector);
 

@@ -28,6 +28,11 @@ public:
                      const char* startCharMap);
     void setStringValue(const char* value);
     const char* getStringValue();
+    // The character map, cell size and start characters as last set.
+    const std::string& getCharMapFileName() const { return m_charMapFileName; }
+    int getItemWidth() const { return m_itemWidth; }
+    int getItemHeight() const { return m_itemHeight; }
+    const std::string& getStartCharMap() const { return m_startCharMap; }
 
     void setAnchorPoint(const MMPoint& pt) override;
     const MMSize& getContentSize() const override;

@@ -28,6 +28,8 @@ public:
     // Null is ignored.
     void setText(const char* value);
     const char* getStringValue() const { return m_stringValue.c_str(); }
+    // The font file as last set; empty before one is.
+    const std::string& getFntFileName() const { return m_fntFileName; }
 
     void setAnchorPoint(const MMPoint& pt) override;
     const MMSize& getContentSize() const override;

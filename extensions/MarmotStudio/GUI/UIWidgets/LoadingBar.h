@@ -33,6 +33,10 @@ public:
     // has no length yet.
     void setPercent(int percent);
     int getPercent() const { return m_percent; }
+    // The image name and type as last loaded, and the cap insets.
+    const std::string& getTextureFile() const { return m_textureFile; }
+    TextureResType getTextureType() const { return m_renderBarTexType; }
+    const MMRect& getCapInsets() const { return m_capInsets; }
     void setScale9Enabled(bool enabled);
     bool isScale9Enabled() const { return m_scale9Enabled; }
     void setCapInsets(const MMRect& capInsets);

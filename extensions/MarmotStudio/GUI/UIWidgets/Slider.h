@@ -51,6 +51,13 @@ public:
     // Clamped to 0..100.
     void setPercent(int percent);
     int getPercent() const { return m_percent; }
+    // The image names as last loaded.
+    const std::string& getBarFileName() const { return m_textureFile; }
+    const std::string& getProgressBarFileName() const { return m_progressBarTextureFile; }
+    const std::string& getBallNormalFileName() const { return m_slidBallNormalTextureFile; }
+    const std::string& getBallPressedFileName() const { return m_slidBallPressedTextureFile; }
+    const std::string& getBallDisabledFileName() const { return m_slidBallDisabledTextureFile; }
+    TextureResType getBarTextureType() const { return m_barTexType; }
     // The percentage a node-space x stands for, unclamped.
     float getPercentWithBallPos(float px);
     // The target is not retained: clear it (null) before it goes.

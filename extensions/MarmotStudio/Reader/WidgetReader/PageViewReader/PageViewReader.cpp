@@ -1,0 +1,42 @@
+#include "extensions/MarmotStudio/Reader/WidgetReader/PageViewReader/PageViewReader.h"
+
+#include "extensions/MarmotStudio/GUI/UIWidgets/ScrollWidget/PageView.h"
+
+namespace marmot {
+namespace extension {
+
+namespace {
+
+PageViewReader* instancePageViewReader = nullptr;
+
+}  // namespace
+
+ObjectFactory::TInfo PageViewReader::Type("PageViewReader", &PageViewReader::createInstance);
+
+PageViewReader::PageViewReader() {}
+
+PageViewReader* PageViewReader::getInstance()
+{
+    if (!instancePageViewReader) instancePageViewReader = new PageViewReader();
+    return instancePageViewReader;
+}
+
+MMObject* PageViewReader::createInstance()
+{
+    return getInstance();
+}
+
+void PageViewReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options)
+{
+    if (!dynamic_cast<ui::PageView*>(widget)) return;
+    LayoutReader::setPropsFromJsonDictionary(widget, options);
+}
+
+void PageViewReader::setPropsFromBinary(ui::Widget* widget, MarmotLoader* loader, stExpMarmotNode* options)
+{
+    if (!dynamic_cast<ui::PageView*>(widget)) return;
+    LayoutReader::setPropsFromBinary(widget, loader, options);
+}
+
+}  // namespace extension
+}  // namespace marmot
