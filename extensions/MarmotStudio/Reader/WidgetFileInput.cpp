@@ -16,16 +16,18 @@ bool joinToFolder(const std::string& folder, const char* name, const char* what,
 {
     const std::string written = name ? name : "";
     const char* why = nullptr;
+    // The tree is the one holding the layout being read, or the folder itself when a
+    // reader is used on its own.
+    GUIReader* reader = GUIReader::shareReader();
+    const std::string& owner = reader->getFilePath() == folder ? reader->getFileFullPath() : folder;
     std::string folded;
-    MMFileUtils* files = MMFileUtils::sharedFileUtils();
     if (MMFileUtils::isWrittenAbsolute(written)) {
         why = "absolute paths are not allowed";
-    } else if (!files->foldInsideResourceTree(folder + written, GUIReader::shareReader()->getFileFullPath(), folded)) {
+    } else if (!MMFileUtils::sharedFileUtils()->foldInsideResourceTree(folder + written, owner, folded)) {
         why = "it leaves the resource tree";
     }
     if (why) {
-        MMLog("GUIReader: %s \"%s\" of %s refused: %s", what, written.c_str(),
-              GUIReader::shareReader()->getFileFullPath().c_str(), why);
+        MMLog("GUIReader: %s \"%s\" of %s refused: %s", what, written.c_str(), owner.c_str(), why);
         out.clear();
         return false;
     }

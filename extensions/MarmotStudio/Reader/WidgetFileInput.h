@@ -16,8 +16,8 @@ namespace widgetfile {
 
 // `folder` followed by `name`, the way the layout's file names are resolved. False,
 // with a log line naming `what`, for a name written from a root or one that leaves
-// the resource tree (".." that stays inside it is fine). The owner of the tree is
-// the layout being read (GUIReader::getFileFullPath).
+// the resource tree (".." that stays inside it is fine): the tree that holds the
+// layout being read (GUIReader::getFileFullPath) when `folder` is its folder.
 bool joinToFolder(const std::string& folder, const char* name, const char* what, std::string& out);
 
 // A texture as the widget's loader gets it.

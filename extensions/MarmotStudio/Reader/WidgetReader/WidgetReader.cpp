@@ -30,18 +30,20 @@ const int kLastRelativeAlign = ui::kRelativeAlignBelowRight;
 ObjectFactory::TInfo WidgetReader::Type("WidgetReader", &WidgetReader::createInstance);
 
 WidgetReader::WidgetReader()
-    : m_sizePercentX(0),
-      m_sizePercentY(0),
-      m_positionPercentX(0),
-      m_positionPercentY(0),
-      m_width(0),
-      m_height(0),
-      m_color(mmc3(0, 0, 0)),
-      m_opacity(0),
-      m_position(0, 0),
-      m_adaptScreen(false),
-      m_anchorPoint(0, 0)
 {
+    clearPendingValues();
+}
+
+void WidgetReader::clearPendingValues()
+{
+    m_sizePercentX = m_sizePercentY = 0;
+    m_positionPercentX = m_positionPercentY = 0;
+    m_width = m_height = 0;
+    m_color = mmc3(0, 0, 0);
+    m_opacity = 0;
+    m_position = MMPoint(0, 0);
+    m_adaptScreen = false;
+    m_anchorPoint = MMPoint(0, 0);
 }
 
 WidgetReader* WidgetReader::getInstance()

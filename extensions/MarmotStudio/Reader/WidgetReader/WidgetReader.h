@@ -45,6 +45,10 @@ public:
     // The base pass: every shared key takes effect at once.
     void setPropsFromBinary(ui::Widget* widget, MarmotLoader* loader, stExpMarmotNode* options) override;
 
+    // Back to the pending values of a new reader (tests that must not see what an
+    // earlier file left behind).
+    void clearPendingValues();
+
     // Open and close the pending values of one binary widget.
     void beginSetBasicProperties(ui::Widget* widget);
     void endSetBasicProperties(ui::Widget* widget);

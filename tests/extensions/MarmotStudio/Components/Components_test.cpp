@@ -224,7 +224,7 @@ TEST_F(RenderRecords, TheClassNameAndTheFileDecideWhatIsShown)
         {"MMArmature", "anim/blank.csb", nullptr, 0, nullptr},  // a binary file starting with 0 is refused
         {"MMSprite", "button.png", "sheets/ui.plist", 1, &typeid(MMSprite)},
         {"MMSprite", "button.png", "sheets/ui.list", 1, nullptr},
-        {"GUIComponent", "ui/Panel.json", nullptr, 0, nullptr},  // no widget readers installed
+        {"GUIComponent", "ui/Panel.json", nullptr, 0, nullptr},  // no such layout
         {"MMLabel", "img/dot.png", nullptr, 0, nullptr},
     };
     for (bool binary : kForms) {

@@ -10,6 +10,8 @@
 #include "extensions/MarmotStudio/Action/ActionManager.h"
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
 #include "extensions/MarmotStudio/Reader/GUIReader.h"
+#include "extensions/MarmotStudio/Reader/WidgetReader/WidgetReader.h"
+#include "extensions/MarmotStudio/Trigger/ObjectFactory.h"
 #include "tests/extensions/MarmotStudio/GUI/widget_test_support.h"
 #include "tests/support/WidgetFileWriter.h"
 
@@ -21,6 +23,19 @@ public:
     enum Form { kJson, kBinary, kPackedBinary };
 
 protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        // The readers are shared for the whole process: no test sees what another left.
+        for (const char* name : {"WidgetReader", "ButtonReader", "CheckBoxReader", "ImageViewReader", "LabelAtlasReader",
+                                 "LabelBMFontReader", "LabelReader", "LoadingBarReader", "SliderReader",
+                                 "TextFieldReader", "LayoutReader", "ScrollViewReader", "ListViewReader",
+                                 "PageViewReader"}) {
+            auto* shared = dynamic_cast<extension::WidgetReader*>(extension::ObjectFactory::getInstance()->createObject(name));
+            ASSERT_NE(shared, nullptr) << name;
+            shared->clearPendingValues();
+        }
+    }
     void TearDown() override
     {
         extension::ActionManager::purge();
