@@ -51,11 +51,12 @@ void ButtonReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjso
             button->setSize(MMSize(jsonFloat(options, "scale9Width"), jsonFloat(options, "scale9Height")));
         }
     }
+    // Font and size before the text: each change to a title with text draws it again.
+    button->setTitleFontSize(jsonFloat(options, "fontSize", 14.0f));
+    button->setTitleFontName(jsonString(options, "fontName", "微软雅黑"));
     if (const char* text = jsonString(options, "text")) button->setTitleText(text);
     button->setTitleColor(mmc3(lowByte(jsonInt(options, "textColorR", 255)), lowByte(jsonInt(options, "textColorG", 255)),
                                lowByte(jsonInt(options, "textColorB", 255))));
-    button->setTitleFontSize(jsonFloat(options, "fontSize", 14.0f));
-    button->setTitleFontName(jsonString(options, "fontName", "微软雅黑"));
     setColorPropsFromJsonDictionary(widget, options);
 }
 

@@ -65,7 +65,7 @@ void LabelReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson
     if (!label) return;
     WidgetReader::setPropsFromJsonDictionary(widget, options);
     label->setTouchScaleChangeEnabled(jsonBool(options, "touchScaleEnable"));
-    label->setText(jsonString(options, "text", "Text Label"));
+    // Font and size before the text: each change to a label with text draws it again.
     label->setFontSize(jsonInt(options, "fontSize", 20));
     const std::string font = jsonString(options, "fontName", "微软雅黑");
     if (!isFontFile(font)) {
@@ -74,6 +74,7 @@ void LabelReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson
         std::string path;
         if (joinToFolder(layoutFolder(), font.c_str(), "font file", path)) label->setFontName(path.c_str());
     }
+    label->setText(jsonString(options, "text", "Text Label"));
     if (jsonHas(options, "areaWidth") && jsonHas(options, "areaHeight")) {
         label->setTextAreaSize(MMSize(jsonFloat(options, "areaWidth"), jsonFloat(options, "areaHeight")));
     }

@@ -37,11 +37,12 @@ void TextFieldReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapid
     ui::TextField* textField = dynamic_cast<ui::TextField*>(widget);
     if (!textField) return;
     WidgetReader::setPropsFromJsonDictionary(widget, options);
-    textField->setPlaceHolder(jsonString(options, "placeHolder", "inputs words here"));
-    textField->setText(jsonString(options, "text", "Text Field"));
+    // Font and size before the texts: each change to a field with text draws it again.
     textField->setFontSize(jsonInt(options, "fontSize", 20));
     // A font name is passed on as written: never a file beside the layout.
     textField->setFontName(jsonString(options, "fontName", "微软雅黑"));
+    textField->setPlaceHolder(jsonString(options, "placeHolder", "inputs words here"));
+    textField->setText(jsonString(options, "text", "Text Field"));
     if (jsonHas(options, "touchSizeWidth") && jsonHas(options, "touchSizeHeight")) {
         textField->setTouchSize(MMSize(jsonFloat(options, "touchSizeWidth"), jsonFloat(options, "touchSizeHeight")));
     }

@@ -1,0 +1,119 @@
+// Widget file readers, headless (SDL offscreen driver): loading one layout of
+// 300 widgets (a root panel with rows of buttons, labels, images, check boxes,
+// sliders and loading bars, each row a panel) from its JSON file and from its
+// binary file, file read and tree built, labels rendered. Target: under 10 ms
+// each. The tree is freed outside the timing. 100 iterations, 5 repetitions
+// interleaved at random; read the medians ("target_ms" is the target).
+#include <benchmark/benchmark.h>
+
+#include "BenchView.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "extensions/MarmotStudio/Action/ActionManager.h"
+#include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
+#include "extensions/MarmotStudio/Reader/GUIReader.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMAutoreleasePool.h"
+// The layout writer and the container encoder under it, compiled in.
+#include "tests/support/ArmatureFixtures.cpp"
+#include "tests/support/WidgetFileWriter.cpp"
+
+using namespace marmot;
+
+namespace {
+
+const int kWidgets = 300;
+
+void write(const std::string& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+struct Environment {
+    std::string root;
+    bool ok = false;
+    Environment()
+    {
+        bench::useTempFolders(root);
+        std::vector<uint8_t> px(48 * 24 * 4, 200);
+        write(root + "/res/ui/icon.png", bench::encodePng(px, 48, 24));
+        write(root + "/res/ui/bg.png", bench::encodePng(px, 48, 24));
+        const test::WidgetFileWriter file = test::manyWidgetsFile(kWidgets);
+        write(root + "/res/ui/many.json", file.json());
+        write(root + "/res/ui/many.csb", file.binary());
+        ok = bench::openHeadlessView(640, 960);
+    }
+    ~Environment() { std::filesystem::remove_all(root); }
+};
+
+Environment& env()
+{
+    static Environment e;
+    return e;
+}
+
+int countWidgets(ui::Widget* widget)
+{
+    int count = 1;
+    MMArray* children = widget->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        count += countWidgets(static_cast<ui::Widget*>(children->objectAtIndex(i)));
+    }
+    return count;
+}
+
+void load(benchmark::State& state, bool binary)
+{
+    if (!env().ok) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    extension::GUIReader* reader = extension::GUIReader::shareReader();
+    int widgets = 0;
+    for (auto _ : state) {
+        ui::Widget* root = binary ? reader->widgetFromBinaryFile("ui/many.csb") : reader->widgetFromJsonFile("ui/many.json");
+        benchmark::DoNotOptimize(root);
+        state.PauseTiming();
+        widgets = root ? countWidgets(root) : 0;
+        MMPoolManager::sharedPoolManager()->pop();
+        state.ResumeTiming();
+    }
+    if (widgets != kWidgets) state.SkipWithError("the layout did not build whole");
+    state.counters["target_ms"] = 10;
+}
+
+void BM_LoadJson300(benchmark::State& state)
+{
+    load(state, false);
+}
+
+void BM_LoadBinary300(benchmark::State& state)
+{
+    load(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadJson300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadBinary300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Interleaves the repetitions of the variants unless told otherwise.
+int main(int argc, char** argv)
+{
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
