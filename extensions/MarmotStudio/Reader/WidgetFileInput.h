@@ -8,6 +8,7 @@
 
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
 #include "marmot/cocoa/MMGeometry.h"
+#include "marmot/textures/MMFontDefinition.h"
 #include "rapidjson/fwd.h"
 
 namespace marmot {
@@ -51,6 +52,29 @@ int truncateToInt(float value);
 inline uint8_t lowByte(int value) { return static_cast<uint8_t>(value & 0xff); }
 // Enumerations are passed on only with a value they name; anything else is skipped.
 inline bool inRange(int value, int low, int high) { return value >= low && value <= high; }
+
+// Text alignments of labels and text fields, skipped for a value the engine does not name.
+template <class T>
+void setHorizontalAlignment(T* text, int value)
+{
+    if (inRange(value, kMMTextAlignmentLeft, kMMTextAlignmentRight)) {
+        text->setTextHorizontalAlignment(static_cast<MMTextAlignment>(value));
+    }
+}
+template <class T>
+void setVerticalAlignment(T* text, int value)
+{
+    if (inRange(value, kMMVerticalTextAlignmentTop, kMMVerticalTextAlignmentBottom)) {
+        text->setTextVerticalAlignment(static_cast<MMVerticalTextAlignment>(value));
+    }
+}
+// "hAlignment" and "vAlignment", each only when present.
+template <class T>
+void setAlignmentsFromJson(T* text, const rapidjson::Value& options)
+{
+    if (jsonHas(options, "hAlignment")) setHorizontalAlignment(text, jsonInt(options, "hAlignment"));
+    if (jsonHas(options, "vAlignment")) setVerticalAlignment(text, jsonInt(options, "vAlignment"));
+}
 
 }  // namespace widgetfile
 }  // namespace extension

@@ -141,6 +141,30 @@ ui::Widget* WidgetPropertiesReader::createWidgetFromDocument(const rapidjson::Va
 
 // ------------------------------------------------- shared steps of the setters
 
+void WidgetPropertiesReader::setPlacementPropsOfSetters(ui::Widget* widget, const rapidjson::Value& options)
+{
+    widget->setTag(jsonInt(options, "tag"));
+    widget->setActionTag(jsonInt(options, "actiontag"));
+    widget->setTouchEnabled(jsonBool(options, "touchAble"));
+    widget->setName(jsonString(options, "name", "default"));
+    widget->setPosition(MMPoint(jsonFloat(options, "x"), jsonFloat(options, "y")));
+    if (jsonHas(options, "scaleX")) widget->setScaleX(jsonFloat(options, "scaleX"));
+    if (jsonHas(options, "scaleY")) widget->setScaleY(jsonFloat(options, "scaleY"));
+    if (jsonHas(options, "rotation")) widget->setRotation(jsonFloat(options, "rotation"));
+    if (jsonHas(options, "visible")) widget->setVisible(jsonBool(options, "visible"));
+    widget->setZOrder(jsonInt(options, "ZOrder"));
+}
+
+void WidgetPropertiesReader::setImageViewScale9Props(ui::ImageView* imageView, bool scale9,
+                                                     const rapidjson::Value& options)
+{
+    if (!scale9) return;
+    if (jsonHas(options, "scale9Width") && jsonHas(options, "scale9Height")) {
+        imageView->setSize(MMSize(jsonFloat(options, "scale9Width"), jsonFloat(options, "scale9Height")));
+    }
+    imageView->setCapInsets(jsonCapInsets(options));
+}
+
 void WidgetPropertiesReader::setColorPropsOfSetters(ui::Widget* widget, const rapidjson::Value& options)
 {
     if (jsonHas(options, "opacity")) widget->setOpacity(lowByte(jsonInt(options, "opacity")));
@@ -171,18 +195,7 @@ void WidgetPropertiesReader::setLabelProps(ui::Label* label, const rapidjson::Va
     if (jsonHas(options, "areaWidth") && jsonHas(options, "areaHeight")) {
         label->setTextAreaSize(MMSize(jsonFloat(options, "areaWidth"), jsonFloat(options, "areaHeight")));
     }
-    if (jsonHas(options, "hAlignment")) {
-        const int alignment = jsonInt(options, "hAlignment");
-        if (inRange(alignment, kMMTextAlignmentLeft, kMMTextAlignmentRight)) {
-            label->setTextHorizontalAlignment(static_cast<MMTextAlignment>(alignment));
-        }
-    }
-    if (jsonHas(options, "vAlignment")) {
-        const int alignment = jsonInt(options, "vAlignment");
-        if (inRange(alignment, kMMVerticalTextAlignmentTop, kMMVerticalTextAlignmentBottom)) {
-            label->setTextVerticalAlignment(static_cast<MMVerticalTextAlignment>(alignment));
-        }
-    }
+    setAlignmentsFromJson(label, options);
 }
 
 void WidgetPropertiesReader::setTextFieldProps(ui::TextField* textField, const rapidjson::Value& options)

@@ -14,6 +14,7 @@
 namespace marmot {
 namespace ui {
 class Button;
+class ImageView;
 class Label;
 class Layout;
 class ScrollView;
@@ -75,6 +76,11 @@ protected:
     static void logDroppedWidget(const char* classname);
 
     // Steps the built-in setters of both readers share.
+    // "tag", "actiontag", "touchAble", "name", "x", "y", then "scaleX", "scaleY", "rotation"
+    // and "visible" only when present, and "ZOrder".
+    void setPlacementPropsOfSetters(ui::Widget* widget, const rapidjson::Value& options);
+    // The image view's scale-9 size (only with both keys) and cap insets, when scale-9 is on.
+    void setImageViewScale9Props(ui::ImageView* imageView, bool scale9, const rapidjson::Value& options);
     // Opacity (when present), colour (255 per missing channel), anchor, flips.
     void setColorPropsOfSetters(ui::Widget* widget, const rapidjson::Value& options);
     // "text", "textColorR/G/B", "fontSize", "fontName".

@@ -147,16 +147,7 @@ void WidgetPropertiesReader0250::setPropsForWidgetFromJsonDictionary(ui::Widget*
 {
     if (jsonHas(options, "ignoreSize")) widget->ignoreContentAdaptWithSize(jsonBool(options, "ignoreSize"));
     widget->setSize(MMSize(jsonFloat(options, "width"), jsonFloat(options, "height")));
-    widget->setTag(jsonInt(options, "tag"));
-    widget->setActionTag(jsonInt(options, "actiontag"));
-    widget->setTouchEnabled(jsonBool(options, "touchAble"));
-    widget->setName(jsonString(options, "name", "default"));
-    widget->setPosition(MMPoint(jsonFloat(options, "x"), jsonFloat(options, "y")));
-    if (jsonHas(options, "scaleX")) widget->setScaleX(jsonFloat(options, "scaleX"));
-    if (jsonHas(options, "scaleY")) widget->setScaleY(jsonFloat(options, "scaleY"));
-    if (jsonHas(options, "rotation")) widget->setRotation(jsonFloat(options, "rotation"));
-    if (jsonHas(options, "visible")) widget->setVisible(jsonBool(options, "visible"));
-    widget->setZOrder(jsonInt(options, "ZOrder"));
+    setPlacementPropsOfSetters(widget, options);
 }
 
 void WidgetPropertiesReader0250::setColorPropsForWidgetFromJsonDictionary(ui::Widget* widget,
@@ -215,12 +206,7 @@ void WidgetPropertiesReader0250::setPropsForImageViewFromJsonDictionary(ui::Widg
     const bool scale9 = jsonHas(options, "scale9Enable") && jsonBool(options, "scale9Enable");
     imageView->setScale9Enabled(scale9);
     imageView->loadTexture(image.c_str(), textureType(merged));
-    if (scale9) {
-        if (jsonHas(options, "scale9Width") && jsonHas(options, "scale9Height")) {
-            imageView->setSize(MMSize(jsonFloat(options, "scale9Width"), jsonFloat(options, "scale9Height")));
-        }
-        imageView->setCapInsets(jsonCapInsets(options));
-    }
+    setImageViewScale9Props(imageView, scale9, options);
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 

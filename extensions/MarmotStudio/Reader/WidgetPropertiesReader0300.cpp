@@ -235,25 +235,8 @@ void WidgetPropertiesReader0300::setPropsForAllWidgetFromBinary(WidgetReaderProt
 
 void WidgetPropertiesReader0300::setPropsForWidgetFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options)
 {
-    if (jsonHas(options, "ignoreSize")) widget->ignoreContentAdaptWithSize(jsonBool(options, "ignoreSize"));
-    const int sizeType = jsonInt(options, "sizeType");
-    if (inRange(sizeType, ui::kSizeAbsolute, ui::kSizePercent)) widget->setSizeType(static_cast<ui::SizeType>(sizeType));
-    const int positionType = jsonInt(options, "positionType");
-    if (inRange(positionType, ui::kPositionAbsolute, ui::kPositionPercent)) {
-        widget->setPositionType(static_cast<ui::PositionType>(positionType));
-    }
-    widget->setSizePercent(MMPoint(jsonFloat(options, "sizePercentX"), jsonFloat(options, "sizePercentY")));
-    widget->setPositionPercent(MMPoint(jsonFloat(options, "positionPercentX"), jsonFloat(options, "positionPercentY")));
-    widget->setTag(jsonInt(options, "tag"));
-    widget->setActionTag(jsonInt(options, "actiontag"));
-    widget->setTouchEnabled(jsonBool(options, "touchAble"));
-    widget->setName(jsonString(options, "name", "default"));
-    widget->setPosition(MMPoint(jsonFloat(options, "x"), jsonFloat(options, "y")));
-    if (jsonHas(options, "scaleX")) widget->setScaleX(jsonFloat(options, "scaleX"));
-    if (jsonHas(options, "scaleY")) widget->setScaleY(jsonFloat(options, "scaleY"));
-    if (jsonHas(options, "rotation")) widget->setRotation(jsonFloat(options, "rotation"));
-    if (jsonHas(options, "visible")) widget->setVisible(jsonBool(options, "visible"));
-    widget->setZOrder(jsonInt(options, "ZOrder"));
+    WidgetReader::setSizeAndPositionTypesFromJson(widget, options);
+    setPlacementPropsOfSetters(widget, options);
     if (jsonHas(options, "layoutParameter")) {
         WidgetReader::setLayoutParameterFromJson(widget, jsonObject(options, "layoutParameter"));
     }
@@ -314,12 +297,7 @@ void WidgetPropertiesReader0300::setPropsForImageViewFromJsonDictionary(ui::Widg
     if (image.load) imageView->loadTexture(image.c_str(), image.type);
     const bool scale9 = jsonHas(options, "scale9Enable") && jsonBool(options, "scale9Enable");
     imageView->setScale9Enabled(scale9);
-    if (scale9) {
-        if (jsonHas(options, "scale9Width") && jsonHas(options, "scale9Height")) {
-            imageView->setSize(MMSize(jsonFloat(options, "scale9Width"), jsonFloat(options, "scale9Height")));
-        }
-        imageView->setCapInsets(jsonCapInsets(options));
-    }
+    setImageViewScale9Props(imageView, scale9, options);
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 

@@ -79,9 +79,8 @@ float WidgetReader::valueToFloat(const std::string& value)
 
 // ---------------------------------------------------------------- JSON
 
-void WidgetReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options)
+void WidgetReader::setSizeAndPositionTypesFromJson(ui::Widget* widget, const rapidjson::Value& options)
 {
-    if (!widget) return;
     if (jsonHas(options, "ignoreSize")) widget->ignoreContentAdaptWithSize(jsonBool(options, "ignoreSize"));
     const int sizeType = jsonInt(options, "sizeType");
     if (inRange(sizeType, ui::kSizeAbsolute, ui::kSizePercent)) widget->setSizeType(static_cast<ui::SizeType>(sizeType));
@@ -91,6 +90,12 @@ void WidgetReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjso
     }
     widget->setSizePercent(MMPoint(jsonFloat(options, "sizePercentX"), jsonFloat(options, "sizePercentY")));
     widget->setPositionPercent(MMPoint(jsonFloat(options, "positionPercentX"), jsonFloat(options, "positionPercentY")));
+}
+
+void WidgetReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options)
+{
+    if (!widget) return;
+    setSizeAndPositionTypesFromJson(widget, options);
     widget->setSize(MMSize(jsonFloat(options, "width"), jsonFloat(options, "height")));
     widget->setTag(jsonInt(options, "tag"));
     widget->setActionTag(jsonInt(options, "actiontag"));

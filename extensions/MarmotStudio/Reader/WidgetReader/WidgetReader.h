@@ -67,6 +67,8 @@ public:
     static bool valueToBool(const std::string& value);
     static float valueToFloat(const std::string& value);
 
+    // "ignoreSize" (when present), "sizeType", "positionType", the size and position percents.
+    static void setSizeAndPositionTypesFromJson(ui::Widget* widget, const rapidjson::Value& options);
     // The JSON "layoutParameter" object: "type" 1 a linear parameter ("gravity"), 2 a
     // relative one ("relativeName", "relativeToName", "align"), each with its margin;
     // any other type leaves the widget's parameters as they are.

@@ -27,15 +27,6 @@ bool isFontFile(const std::string& name)
     return extension == ".TTF";
 }
 
-void setAlignment(ui::Label* label, bool horizontal, int alignment)
-{
-    if (horizontal && inRange(alignment, kMMTextAlignmentLeft, kMMTextAlignmentRight)) {
-        label->setTextHorizontalAlignment(static_cast<MMTextAlignment>(alignment));
-    } else if (!horizontal && inRange(alignment, kMMVerticalTextAlignmentTop, kMMVerticalTextAlignmentBottom)) {
-        label->setTextVerticalAlignment(static_cast<MMVerticalTextAlignment>(alignment));
-    }
-}
-
 }  // namespace
 
 namespace {
@@ -78,8 +69,7 @@ void LabelReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson
     if (jsonHas(options, "areaWidth") && jsonHas(options, "areaHeight")) {
         label->setTextAreaSize(MMSize(jsonFloat(options, "areaWidth"), jsonFloat(options, "areaHeight")));
     }
-    if (jsonHas(options, "hAlignment")) setAlignment(label, true, jsonInt(options, "hAlignment"));
-    if (jsonHas(options, "vAlignment")) setAlignment(label, false, jsonInt(options, "vAlignment"));
+    setAlignmentsFromJson(label, options);
     setColorPropsFromJsonDictionary(widget, options);
 }
 
@@ -109,9 +99,9 @@ void LabelReader::setPropsFromBinary(ui::Widget* widget, MarmotLoader* loader, s
         } else if (std::strcmp(key, "areaHeight") == 0) {
             label->setTextAreaSize(MMSize(label->getTextAreaSize().width, valueToFloat(value)));
         } else if (std::strcmp(key, "hAlignment") == 0) {
-            setAlignment(label, true, valueToInt(value));
+            setHorizontalAlignment(label, valueToInt(value));
         } else if (std::strcmp(key, "vAlignment") == 0) {
-            setAlignment(label, false, valueToInt(value));
+            setVerticalAlignment(label, valueToInt(value));
         }
     }
     endSetBasicProperties(widget);

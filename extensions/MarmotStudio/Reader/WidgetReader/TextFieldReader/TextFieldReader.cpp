@@ -56,18 +56,7 @@ void TextFieldReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapid
     if (jsonHas(options, "areaWidth") && jsonHas(options, "areaHeight")) {
         textField->setTextAreaSize(MMSize(jsonFloat(options, "areaWidth"), jsonFloat(options, "areaHeight")));
     }
-    if (jsonHas(options, "hAlignment")) {
-        const int alignment = jsonInt(options, "hAlignment");
-        if (inRange(alignment, kMMTextAlignmentLeft, kMMTextAlignmentRight)) {
-            textField->setTextHorizontalAlignment(static_cast<MMTextAlignment>(alignment));
-        }
-    }
-    if (jsonHas(options, "vAlignment")) {
-        const int alignment = jsonInt(options, "vAlignment");
-        if (inRange(alignment, kMMVerticalTextAlignmentTop, kMMVerticalTextAlignmentBottom)) {
-            textField->setTextVerticalAlignment(static_cast<MMVerticalTextAlignment>(alignment));
-        }
-    }
+    setAlignmentsFromJson(textField, options);
     setColorPropsFromJsonDictionary(widget, options);
 }
 
