@@ -60,11 +60,12 @@ void SliderReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjso
     const Texture bar = textureFromJson(options, "barFileNameData");
     if (bar.load) slider->loadBarTexture(bar.c_str(), bar.type);
     if (scale9) slider->setSize(MMSize(length, slider->getContentSize().height));
-    // The three ball images (the entries between the bar and the progress bar).
-    for (int i = 1; i <= 3; ++i) {
-        const Texture ball = textureFromJson(options, kSliderImages[i].key);
-        if (ball.load) (slider->*kSliderImages[i].load)(ball.c_str(), ball.type);
-    }
+    const Texture normal = textureFromJson(options, "ballNormalData");
+    if (normal.load) slider->loadSlidBallTextureNormal(normal.c_str(), normal.type);
+    const Texture pressed = textureFromJson(options, "ballPressedData");
+    if (pressed.load) slider->loadSlidBallTexturePressed(pressed.c_str(), pressed.type);
+    const Texture disabled = textureFromJson(options, "ballDisabledData");
+    if (disabled.load) slider->loadSlidBallTextureDisabled(disabled.c_str(), disabled.type);
     slider->setPercent(jsonInt(options, "percent"));
     const Texture progress = textureFromJson(options, "progressBarData");
     if (progress.load) slider->loadProgressBarTexture(progress.c_str(), progress.type);
