@@ -2,8 +2,8 @@
 // JSON (even) or the binary container (odd), the rest is the file. The layout is
 // read from a throw-away bundle that also holds a small image and bitmap font,
 // so widgets that find their files get real textures (a headless GL context is
-// made once). On start it writes well-formed layouts of every kind into an
-// empty corpus folder, so mutations begin from real trees.
+// made once). Seeds in tests/fuzz/corpus/widget_file/: layouts of every kind in
+// JSON, stored and compressed binary, and a legacy JSON layout.
 // Run: scripts/fuzz.sh widget_file -max_total_time=300 -close_fd_mask=1
 
 #include <unistd.h>
@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "extensions/MarmotStudio/Action/ActionManager.h"
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
@@ -23,16 +22,10 @@
 #include "marmot/platform/linux/MMGL.h"
 #include "marmot/shaders/mmGLStateCache.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
-// Fixture writers (the layout writer and the container encoder under it) and the
-// headless GL context, compiled into the target.
-#include "tests/support/ArmatureFixtures.cpp"
+// The headless GL context, compiled into the target.
 #include "tests/support/GLTestContext.cpp"
-#include "tests/support/WidgetFileWriter.cpp"
 
 namespace {
-
-using marmot::test::WidgetFileWriter;
-using marmot::test::WidgetSpec;
 
 std::string g_bundle;
 
@@ -49,54 +42,9 @@ void writeBytes(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string res(const std::string& path, int type = 0)
-{
-    return WidgetFileWriter::resource(path, type);
-}
-
-// Every kind, with textures, fonts and timelines.
-WidgetFileWriter everyKind()
-{
-    WidgetFileWriter file = marmot::test::manyWidgetsFile(24);
-    file.animation = R"({"actionlist": [{"name": "A", "unittime": 0.1, "actionnodelist": [
-        {"ActionTag": 3, "actionframelist": [{"frameid": 0, "opacity": 0}, {"frameid": 4, "opacity": 255}]}]}]})";
-    const std::string img = res("icon.png");
-    file.root.children.push_back(
-        {"ScrollView", R"("width": 100, "height": 100, "innerWidth": 300, "direction": 3, "backGroundScale9Enable": true,
-                          "backGroundImageData": )" + img,
-         {{"Button", R"("scale9Enable": true, "normalData": )" + img + R"(, "capInsetsX": 1, "capInsetsWidth": 2)", {}}}});
-    file.root.children.push_back({"ListView", R"("width": 80, "height": 200, "direction": 1, "gravity": 2, "itemMargin": 4)",
-                                  {{"Label", R"("text": "a")", {}}, {"ImageView", R"("scale9Enable": true, "fileNameData": )" + img, {}}}});
-    file.root.children.push_back({"PageView", R"("width": 80, "height": 80, "actiontag": 3)",
-                                  {{"Panel", R"("layoutType": 1)", {{"CheckBox", "", {}}}}, {"Panel", R"("layoutType": 3)", {}}}});
-    file.root.children.push_back({"TextField", R"("text": "hello", "maxLengthEnable": true, "maxLength": 3,
-                                                   "passwordEnable": true, "passwordStyleText": "#")", {}});
-    file.root.children.push_back({"LabelAtlas", R"("stringValue": "0123", "itemWidth": 2, "itemHeight": 8, "startCharMap": "0",
-                                                    "charMapFileData": )" + img, {}});
-    file.root.children.push_back({"LabelBMFont", R"("text": "ab", "fileNameData": )" + res("font.fnt"), {}});
-    file.root.children.push_back({"LoadingBar", R"("scale9Enable": true, "width": 40, "height": 8, "direction": 1,
-                                                    "textureData": )" + img, {}});
-    file.root.children.push_back({"Slider", R"("scale9Enable": true, "length": 90, "barFileNameData": )" + img +
-                                                R"(, "ballNormalData": )" + img + R"(, "progressBarData": )" + img, {}});
-    return file;
-}
-
-WidgetFileWriter legacy()
-{
-    WidgetFileWriter file;
-    file.version = "";
-    file.root = {"Panel", R"("width": 100, "height": 100, "backGroundImage": "icon.png", "colorType": 2)",
-                 {{"TextButton", R"("normal": "icon.png", "scale9Enable": true, "text": "x")", {}},
-                  {"DragPanel", R"("innerWidth": 300, "direction": 2)", {{"TextArea", R"("text": "t")", {}}}},
-                  {"LabelAtlas", R"("stringValue": "1", "charMapFile": "icon.png", "itemWidth": 2, "itemHeight": 8, "startCharMap": "0")", {}},
-                  {"Slider", R"("barFileName": "icon.png", "barTextureScale9Enable": true, "length": 50)", {}},
-                  {"LabelBMFont", R"("fileName": "font.fnt", "text": "ab")", {}}}};
-    return file;
-}
-
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     char folder[] = "/tmp/marmot-widget-fuzz-XXXXXX";
     if (!mkdtemp(folder)) std::abort();
@@ -114,18 +62,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     marmot::mmGLLoadExtensions();
     marmot::mmGLInvalidateStateCache();
     marmot::MMConfiguration::sharedConfiguration()->gatherGPUInfo();
-
-    for (int i = 1; i < *argc; ++i) {
-        const char* arg = (*argv)[i];
-        if (arg[0] == '-') continue;
-        std::error_code error;
-        if (!std::filesystem::is_directory(arg, error) || !std::filesystem::is_empty(arg, error)) continue;
-        const std::string dir = arg;
-        writeBytes(dir + "/seed-every.json", std::string(1, 0) + everyKind().json());
-        writeBytes(dir + "/seed-every.csb", std::string(1, 1) + everyKind().binary());
-        writeBytes(dir + "/seed-every.z.csb", std::string(1, 1) + everyKind().binary(true));
-        writeBytes(dir + "/seed-legacy.json", std::string(1, 0) + legacy().json());
-    }
     return 0;
 }
 
