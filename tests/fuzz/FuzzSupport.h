@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -52,7 +53,8 @@ inline void ensureGL()
 }
 
 // A fresh folder holding "res" (the bundle) and "data" (the per-user data),
-// made once and named to the file utilities before their first use.
+// made once and named to the file utilities before their first use, and
+// removed when the run ends normally (a fault leaves it for a look).
 inline const std::string& scratchTree()
 {
     static const std::string root = [] {
@@ -60,6 +62,12 @@ inline const std::string& scratchTree()
         const char* made = mkdtemp(pattern);
         if (!made) std::abort();
         const std::string dir = made;
+        static std::string removed;
+        removed = dir;
+        std::atexit([] {
+            std::error_code error;
+            std::filesystem::remove_all(removed, error);
+        });
         mkdir((dir + "/res").c_str(), 0700);
         mkdir((dir + "/data").c_str(), 0700);
         setenv("MARMOT_RESOURCE_DIR", (dir + "/res").c_str(), 1);
