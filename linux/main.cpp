@@ -1,15 +1,13 @@
-// Process entry of the client on Linux. Until the game's main scene exists it
-// runs the engine's demo scene (linux/DemoScene).
+// Process entry of the client on Linux: opens the window, then the start-up
+// of AppController and the game's AppDelegate run the one game scene.
 //   marmot-client [--frames N] [--screenshot FILE] [--size WxH]
 // --frames N ends after N frames; --screenshot writes the last frame as a PNG.
 // A run of N frames also steps the engine clock by one frame interval per
 // frame, so its animations (and screenshot) do not depend on machine speed.
 // Headless with SDL_VIDEODRIVER=offscreen.
-#include "Classes/main/GameManager.h"
-#include "linux/DemoScene.h"
-#include "marmot/MMDirector.h"
-#include "marmot/platform/MMApplication.h"
-#include "marmot/platform/MMTime.h"
+#include "Classes/AppDelegate.h"
+#include "linux/AppController.h"
+#include "linux/SteppedClock.h"
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMScreenshot.h"
@@ -75,44 +73,6 @@ bool parseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
-// The clock of a run of N frames, in microseconds: moved on by each frame.
-std::int64_t s_steppedClockMicros = 0;
-
-int steppedClock(struct mm_timeval* tv)
-{
-    tv->tv_sec = s_steppedClockMicros / 1000000;
-    tv->tv_usec = static_cast<std::int32_t>(s_steppedClockMicros % 1000000);
-    return 0;
-}
-
-// The engine's demo application: the game's start-up settings, the demo scene.
-class DemoApplication : public MMApplication {
-public:
-    bool applicationDidFinishLaunching() override
-    {
-        // The game's lower layers reach it only through hooks; set them first.
-        GameManager::installLowerLayerHooks();
-
-        MMDirector* director = MMDirector::sharedDirector();
-        MMEGLView* view = MMEGLView::sharedOpenGLView();
-        director->setOpenGLView(view);
-
-        const MMSize& frame = view->getFrameSize();
-        float shortSide = frame.width < frame.height ? frame.width : frame.height;
-        float longSide = frame.width < frame.height ? frame.height : frame.width;
-        ResolutionPolicy policy = shortSide / longSide >= 0.6666667f ? kResolutionShowAll : kResolutionFixedWidth;
-        view->setDesignResolutionSize(640, 960, policy);
-
-        director->setAnimationInterval(1.0 / 30);
-        director->setDepthTest(false);
-        director->runWithScene(DemoScene::create());
-        return true;
-    }
-
-    void applicationDidEnterBackground() override { MMDirector::sharedDirector()->pause(); }
-    void applicationWillEnterForeground() override { MMDirector::sharedDirector()->resume(); }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,30 +87,26 @@ int main(int argc, char** argv)
     if (!view->createWindow("marmot", options.width, options.height))
         return 1;
 
-    DemoApplication app;
+    // The one application delegate of the process.
+    AppDelegate app;
     MMDirectorCaller* caller = MMDirectorCaller::sharedDirectorCaller();
     caller->setFrameLimit(options.frames);
-    if (options.frames > 0) {
-        struct mm_timeval now;
-        MMTime::gettimeofdayMarmot(&now, nullptr);
-        // From a whole second, so every run sees the same frame deltas.
-        s_steppedClockMicros = now.tv_sec * 1000000;
-        MMTime::setClockFunction(steppedClock);
-    }
+    if (options.frames > 0)
+        SteppedClock::install();
     if (!options.screenshot.empty() || options.frames > 0) {
         unsigned int last = options.frames;
         bool capture = !options.screenshot.empty();
         caller->setFrameCallback([view, caller, last, capture](unsigned int framesRun) {
             if (last > 0 && framesRun > 0)
-                s_steppedClockMicros += static_cast<std::int64_t>(caller->interval()) * 1000000 / 60;
+                SteppedClock::advanceRefreshes(caller->interval());
             // Without a frame limit any frame may be the last one.
             if (capture && (last == 0 || framesRun + 1 == last))
                 view->requestCapture();
         });
     }
 
-    app.run();
-    MMTime::setClockFunction(nullptr);
+    AppController::shared()->run(&app);
+    SteppedClock::uninstall();
 
     if (!options.screenshot.empty()) {
         std::vector<std::uint8_t> pixels;

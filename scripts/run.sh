@@ -1,16 +1,77 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the client: in a window when a
-# display is there, otherwise headless for a few seconds with a screenshot.
+# Installs what is missing, builds, starts the stand-in world (game server,
+# app and account services on 127.0.0.1) and runs the client against it: in
+# a window when a display is there, otherwise headless along the scripted
+# walk (tools/walk), one screenshot per screen. The world stops with the
+# client.
+#
+# Environment: PRESET (build preset, default "default"); RUN_SKIP_BUILD=1
+# uses the build as it is; RUN_BUILD_DIR overrides the build folder;
+# RUN_SHOTS the folder of the walk's screenshots (default
+# build/screenshots/walk); RUN_DATA_DIR the client's data folder (with a
+# display default build/run-data, kept between runs; headless a fresh
+# folder, removed afterwards, so the walk always makes a first start).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
-BIN=build/${PRESET:-default}/linux/marmot-client
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$BIN" "$@"
+if [ -z "${RUN_SKIP_BUILD:-}" ]; then
+  bash scripts/build.sh
 fi
-mkdir -p build/screenshots
-SHOT="$PWD/build/screenshots/client.png"
-echo "run: no display found; running headless (SDL_VIDEODRIVER=offscreen)"
-SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
-  "$BIN" --frames 180 --screenshot "$SHOT" "$@"
-echo "run: screenshot of the last frame written to $SHOT"
+B="${RUN_BUILD_DIR:-build/${PRESET:-default}}"
+WORLD_BIN="$B/tools/standin-server/standin-server"
+
+headless=1
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  headless=0
+fi
+
+fresh=""
+if [ -n "${RUN_DATA_DIR:-}" ]; then
+  DATA="$RUN_DATA_DIR"
+elif [ "$headless" = 1 ]; then
+  fresh="$(mktemp -d)"
+  DATA="$fresh"
+else
+  DATA="$PWD/build/run-data"
+fi
+mkdir -p "$DATA/Documents"
+LOG="$DATA/standin-world.log"
+CFG="$DATA/Documents/game.over.cfg"
+rm -f "$CFG"
+
+"$WORLD_BIN" --port 0 --bundle "$B/res" --config-out "$CFG" >"$LOG" 2>&1 &
+WORLD=$!
+stop_world() {
+  kill "$WORLD" 2>/dev/null || true
+  wait "$WORLD" 2>/dev/null || true
+  if [ -n "$fresh" ]; then rm -rf "$fresh"; fi
+}
+trap stop_world EXIT
+
+for _ in $(seq 1 100); do
+  if [ -s "$CFG" ] && grep -q '^netaddress=' "$CFG"; then break; fi
+  if ! kill -0 "$WORLD" 2>/dev/null; then
+    echo "run: the stand-in world did not start:" >&2
+    cat "$LOG" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+echo "run: stand-in world: $(head -1 "$LOG")"
+
+if [ "$headless" = 0 ]; then
+  MARMOT_DATA_DIR="$DATA" "$B/linux/marmot-client" "$@"
+  exit $?
+fi
+
+SHOTS="${RUN_SHOTS:-$PWD/build/screenshots/walk}"
+mkdir -p "$SHOTS"
+echo "run: no display found; walking the client headless (SDL_VIDEODRIVER=offscreen)"
+status=0
+MARMOT_DATA_DIR="$DATA" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
+  "$B/tools/walk/marmot-walk" --shots "$SHOTS" "$@" >"$SHOTS/client.log" 2>&1 || status=$?
+grep '^walk:' "$SHOTS/client.log" || true
+if [ "$status" != 0 ]; then
+  echo "run: the walk failed ($status); the client's log is $SHOTS/client.log" >&2
+  exit "$status"
+fi
+echo "run: screenshots written to $SHOTS"

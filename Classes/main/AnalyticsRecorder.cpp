@@ -6,6 +6,11 @@ AnalyticsRecorder* AnalyticsRecorder::shared()
     return instance;
 }
 
+void AnalyticsRecorder::startGameAnalytics(const std::string& appId, const std::string& channelId)
+{
+    record("analytics start " + appId + " " + channelId);
+}
+
 void AnalyticsRecorder::record(const std::string& line)
 {
     m_lines.push_back(line);

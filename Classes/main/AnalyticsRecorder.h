@@ -34,6 +34,9 @@ public:
 
     static AnalyticsRecorder* shared();
 
+    // Start of the game-analytics service at launch.
+    void startGameAnalytics(const std::string& appId, const std::string& channelId);
+
     void record(const std::string& line);
     const std::vector<std::string>& lines() const { return m_lines; }
     // The account object for a name (the same object for the same name).

@@ -130,6 +130,7 @@ GameManager::~GameManager()
 {
     closeSocket();
     joinFinishedConnectThreads(true);
+    for (auto& kept : m_controllers) kept.second->release();
 }
 
 void GameManager::joinFinishedConnectThreads(bool all)

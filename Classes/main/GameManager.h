@@ -3,20 +3,28 @@
 #include "marmot/base_nodes/MMNode.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+class ConfigHelper;
 class Socket;
 
-// The game side's session manager: starts connection attempts (each on a
-// connect thread of its own), sends the login command and every request, and
-// reconnects with the kept account and code, paced after repeated failures,
-// until a session-ending notice; then only the player's own sign-in starts a
-// new session. The start-up half (initManager,
-// initConfig, complete, the kept controllers) comes with the feature managers.
-// A node that is never part of the scene.
+// The game side's start-up and session manager. Start-up: the session state,
+// first-run settings, common sheets, the server list and message-type table,
+// the six message controllers and the daily reminders (initManager), every
+// data table into its manager (initConfig), the head-portrait sheets
+// (complete). Session: starts connection attempts (each on a connect thread
+// of its own), sends the login command and every request, and reconnects
+// with the kept account and code, paced after repeated failures, until a
+// session-ending notice; then only the player's own sign-in starts a new
+// session. A node that is never part of the scene.
+//
+// Managers and controllers that feature issues build are reached through
+// slots: each feature fills its own at start-up (registerGameFeatures); an
+// empty slot is logged and skipped.
 class GameManager : public marmot::MMNode {
 public:
     static GameManager* shareManager();
@@ -31,6 +39,45 @@ public:
     // window size the virtual screen reports, the panel registry, the A/B
     // test's button colour, the UI effects behind UIHelper).
     static void installLowerLayerHooks();
+
+    // ---- Start-up, run by the main scene ----
+    void initManager();
+    // Every table, in the loading order, under the local loading view.
+    void initConfig();
+    // The head-portrait sheets; hides the loading indicator.
+    void complete();
+
+    // A table loader: reads its file(s) from "config/" through the helper it
+    // is given into its manager.
+    using ConfigLoader = std::function<void(ConfigHelper* helper)>;
+    struct ConfigSlot {
+        const char* loader;              // "PersonManager::initNpc"
+        std::vector<const char*> files;  // the tables it reads, in order
+    };
+    // The 32 loader calls of initConfig, in order (38 files).
+    static const std::vector<ConfigSlot>& configSlots();
+    // Fills the slot of a loader by its name; false (and a log line) for a
+    // name that is not in the loading order.
+    static bool setConfigLoader(const std::string& loader, ConfigLoader load);
+    static bool hasConfigLoader(const std::string& loader);
+
+    // A message controller: made once, subscribes in its own init.
+    using ControllerFactory = std::function<marmot::MMNode*()>;
+    // The controllers of initController after UserController, in order.
+    static const std::vector<const char*>& controllerSlots();
+    // Fills a controller slot ("CharacterController", ...); false for
+    // another name.
+    static bool setControllerFactory(const std::string& controller, ControllerFactory create);
+    // The kept controller of a slot (UserController included); null before
+    // initManager or while its slot is empty. Borrowed.
+    marmot::MMNode* getController(const std::string& controller);
+
+    // Cancels and schedules the two daily reminders (the local-notification
+    // feature installs it); until then initManager logs that it is missing.
+    static std::function<void()> scheduleDailyReminders;
+
+    // Tests: forgets every slot and hook filled above.
+    static void clearStartupSlotsForTests();
 
     // The player's own sign-in: a new session (the failure count and a
     // session end are forgotten) and a connection attempt; its outcome arrives
@@ -83,8 +130,16 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
 
+    void initShareObject();
+    void initRes();
+    void initPar();
+    void initController();
+    void initPush();
+
     std::shared_ptr<Socket> m_socket;
     std::vector<ConnectThread> m_connectThreads;
+    // Retained for the process's life, in the order they were made.
+    std::vector<std::pair<std::string, marmot::MMNode*>> m_controllers;
     bool m_timeoutScheduled = false;
     bool m_reconnectScheduled = false;
     bool m_sessionEnded = false;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "linux/DemoScene.h"
+#include "tests/linux/DemoScene.h"
 #include "marmot/MMDirector.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerGradient.h"

@@ -39,8 +39,11 @@ public:
     void applicationWillEnterForeground() override {}
 };
 
+// A test program that has its own application object (one per process)
+// keeps it; the others get this one.
 void ensureApplication()
 {
+    if (MMApplication::hasSharedApplication()) return;
     static HarnessApplication s_application;
     (void)s_application;
 }

@@ -1,20 +1,27 @@
-// standin-server: a stand-in game server on 127.0.0.1 for local runs of the
-// client. Prints every command line it receives and answers the login.
+// standin-server: the stand-in world on 127.0.0.1 for local runs of the
+// client: the game server (replies by feature, tests/support/game/world/)
+// and the app and account HTTP services. Prints every command it receives.
 //
-//   standin-server [--port N] [--seconds S]
+//   standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE]
 //
-// --port 0 picks a free port; the default is the client's default game-server
-// port. --seconds stops after S seconds (default: run until interrupted).
+// --port: the game server's port (default 2346; 0 picks a free one). The
+// HTTP services take a free port. --bundle: the client's resource folder,
+// whose game.cfg and Info.plist give the services' scrambling settings
+// (default: the build's staged res/). --config-out: writes the lines a
+// client needs to use this world (its game.over.cfg). --seconds: stops after
+// S seconds (default: run until interrupted).
 
-#include "tests/support/game/StandInGameServer.h"
+#include "tests/support/game/world/StandInWorld.h"
 
-#include "Classes/main/protocol/Morvane.pb.h"
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -28,8 +35,20 @@ void onSignal(int)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: standin-server [--port N] [--seconds S]\n");
+    std::fprintf(stderr, "usage: standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE]\n");
     return 2;
+}
+
+// <folder of this program>/../../res: the staged bundle of the build tree.
+std::string defaultBundle()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "res";
+    path[n] = '\0';
+    std::string dir(path);
+    for (int up = 0; up < 3; ++up) dir = dir.substr(0, dir.find_last_of('/'));
+    return dir + "/res";
 }
 
 }  // namespace
@@ -38,11 +57,17 @@ int main(int argc, char** argv)
 {
     int port = 2346;
     long seconds = -1;
+    std::string bundle = defaultBundle();
+    std::string configOut;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::atol(argv[++i]);
+        } else if (std::strcmp(argv[i], "--bundle") == 0 && i + 1 < argc) {
+            bundle = argv[++i];
+        } else if (std::strcmp(argv[i], "--config-out") == 0 && i + 1 < argc) {
+            configOut = argv[++i];
         } else {
             return usage();
         }
@@ -52,20 +77,37 @@ int main(int argc, char** argv)
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
+    marmot::test::StandInWorld::Settings settings;
+    if (!marmot::test::StandInWorld::settingsFromBundle(bundle, settings)) {
+        std::fprintf(stderr, "standin-server: cannot read game.cfg and Info.plist in %s\n", bundle.c_str());
+        return 1;
+    }
+    settings.gamePort = port;
     try {
-        marmot::test::StandInGameServer server(port);
-        using Step = marmot::test::StandInGameServer::Step;
-
-        // The login is answered with a login reply (type 1, "CharacterLogin").
-        Vx::Protocol::Login login;
-        login.set_label(1);
-        server.onCommand("PlatformLogin", std::vector<Step>{Step::makeReply(1, login, 0)});
-        server.setCommandListener([](const marmot::test::StandInGameServer::Command& command) {
+        marmot::test::StandInWorld world(settings);
+        world.setLog([](const std::string& line) {
+            std::printf("world: %s\n", line.c_str());
+            std::fflush(stdout);
+        });
+        if (!world.start()) {
+            std::fprintf(stderr, "standin-server: the HTTP services could not start\n");
+            return 1;
+        }
+        world.gameServer().setCommandListener([](const marmot::test::StandInGameServer::Command& command) {
             std::printf("connection %d: %s\n", command.connection, command.line.c_str());
             std::fflush(stdout);
         });
-
-        std::printf("standin-server listening on %s:%d\n", server.host(), server.port());
+        if (!configOut.empty()) {
+            std::ofstream out(configOut);
+            out << "; written by standin-server for a local run\n";
+            out << "netaddress=" << world.serviceUrl() << "\n";
+            if (!out) {
+                std::fprintf(stderr, "standin-server: cannot write %s\n", configOut.c_str());
+                return 1;
+            }
+        }
+        std::printf("standin-server listening on %s:%d, services at %s\n", world.host(), world.gamePort(),
+                    world.serviceUrl().c_str());
         std::fflush(stdout);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds < 0 ? 0 : seconds);
         while (!s_stop && (seconds < 0 || std::chrono::steady_clock::now() < end)) {

@@ -55,16 +55,23 @@ bool MMDirectorCaller::pumpEvents()
         if (event.type == SDL_QUIT) {
             quit = true;
         } else if (event.type == SDL_WINDOWEVENT
-                   && (event.window.event == SDL_WINDOWEVENT_MINIMIZED
-                       || event.window.event == SDL_WINDOWEVENT_RESTORED)) {
-            // A minimised window is the application going to the background.
-            bool background = event.window.event == SDL_WINDOWEVENT_MINIMIZED;
-            if (background != m_inBackground && MMApplication::hasSharedApplication()) {
+                   && (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN
+                       || event.window.event == SDL_WINDOWEVENT_RESTORED
+                       || event.window.event == SDL_WINDOWEVENT_SHOWN)) {
+            // A minimised or hidden window is the application going to the
+            // background; restored or shown again, it comes back.
+            bool background = event.window.event == SDL_WINDOWEVENT_MINIMIZED
+                || event.window.event == SDL_WINDOWEVENT_HIDDEN;
+            if (background != m_inBackground) {
                 m_inBackground = background;
-                if (background)
-                    MMApplication::sharedApplication()->applicationDidEnterBackground();
-                else
-                    MMApplication::sharedApplication()->applicationWillEnterForeground();
+                if (m_windowStateListener) {
+                    m_windowStateListener(background);
+                } else if (MMApplication::hasSharedApplication()) {
+                    if (background)
+                        MMApplication::sharedApplication()->applicationDidEnterBackground();
+                    else
+                        MMApplication::sharedApplication()->applicationWillEnterForeground();
+                }
             }
         } else {
             MMEGLView::sharedOpenGLView()->handleEvent(event);

@@ -28,6 +28,14 @@ public:
     void setFrameLimit(unsigned int frames) { m_frameLimit = frames; }
     // Called before each frame with the number of frames already run.
     void setFrameCallback(std::function<void(unsigned int)> callback) { m_frameCallback = std::move(callback); }
+    // Told when the window goes to the background (minimised or hidden:
+    // true) and comes back (restored or shown: false), once per change.
+    // Without a listener the application object is told directly.
+    void setWindowStateListener(std::function<void(bool background)> listener)
+    {
+        m_windowStateListener = std::move(listener);
+    }
+    bool inBackground() const { return m_inBackground; }
     unsigned int framesRun() const { return m_framesRun; }
 
 private:
@@ -40,6 +48,7 @@ private:
     bool m_stop = false;
     bool m_inBackground = false;
     std::function<void(unsigned int)> m_frameCallback;
+    std::function<void(bool)> m_windowStateListener;
 };
 
 } // namespace marmot

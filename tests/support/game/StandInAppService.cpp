@@ -147,6 +147,18 @@ StandInAppService::Answer StandInAppService::resText(const std::string& res)
     return reply(Json::writeString(writer, root));
 }
 
+void StandInAppService::respond(const std::string& urlType, Responder responder)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_responders[urlType] = std::move(responder);
+}
+
+void StandInAppService::respondPlain(const std::string& path, std::function<Answer()> responder)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_plain[path] = std::move(responder);
+}
+
 void StandInAppService::script(const std::string& urlType, std::vector<Answer> answers)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -177,6 +189,16 @@ StandInHttpReply StandInAppService::handle(const StandInHttpRequest& request)
         return StandInHttpReply{404, "no such service", {}, false};
     }
     path = path.substr(prefix.size());
+    std::function<Answer()> plain;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_plain.find(path);
+        if (it != m_plain.end()) plain = it->second;
+    }
+    if (plain) {
+        const Answer answer = plain();
+        return StandInHttpReply{answer.status, answer.json.empty() ? answer.rawBody : answer.json, {}, false};
+    }
     const size_t groupEnd = path.find('/');
     call.group = path.substr(0, groupEnd);
     const std::string rest = groupEnd == std::string::npos ? "" : path.substr(groupEnd + 1);
@@ -206,6 +228,7 @@ StandInHttpReply StandInAppService::handle(const StandInHttpRequest& request)
     }
 
     Answer answer;
+    Responder responder;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.push_back(call);
@@ -216,15 +239,22 @@ StandInHttpReply StandInAppService::handle(const StandInHttpRequest& request)
         if (!keyOk || (call.group != "open" && call.group != "user")) {
             return StandInHttpReply{404, "unknown service key", {}, false};
         }
-        auto it = m_answers.find(call.urlType);
-        if (it == m_answers.end() || it->second.empty()) {
-            return StandInHttpReply{404, "no answer scripted", {}, false};
-        }
-        answer = it->second.front();
-        if (it->second.size() > 1) {
-            it->second.erase(it->second.begin());
+        auto computed = m_responders.find(call.urlType);
+        if (computed != m_responders.end()) {
+            responder = computed->second;
+        } else {
+            auto it = m_answers.find(call.urlType);
+            if (it == m_answers.end() || it->second.empty()) {
+                return StandInHttpReply{404, "no answer scripted", {}, false};
+            }
+            answer = it->second.front();
+            if (it->second.size() > 1) {
+                it->second.erase(it->second.begin());
+            }
         }
     }
+    // Outside the lock: a responder may read the service's own records.
+    if (responder) answer = responder(call);
     StandInHttpReply reply;
     reply.status = answer.status;
     reply.body = answer.json.empty() ? answer.rawBody : scrambleReply(answer.json);

@@ -5,6 +5,7 @@
 // decoded requests and answers each request kind with a scripted reply,
 // scrambled the way the service does it.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,14 @@ public:
 
     // Answers for one request kind, used in order; the last one repeats.
     void script(const std::string& urlType, std::vector<Answer> answers);
+    // Computes the answer of a request kind from the decoded call (on the
+    // server thread); takes precedence over scripted answers.
+    using Responder = std::function<Answer(const Call& call)>;
+    void respond(const std::string& urlType, Responder responder);
+    // Answers plain requests (no scrambled envelope) below
+    // "/achieve-kq-master/api/" + `path`, such as the guide-variant query;
+    // the answer's rawBody is sent as it stands.
+    void respondPlain(const std::string& path, std::function<Answer()> responder);
     static Answer reply(const std::string& json) { return Answer{200, json, ""}; }
     static Answer resText(const std::string& res);
     static Answer status(int code) { return Answer{code, "", "error page"}; }
@@ -72,6 +81,8 @@ private:
     std::unique_ptr<StandInHttpServer> m_server;
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<Answer>> m_answers;
+    std::map<std::string, Responder> m_responders;
+    std::map<std::string, std::function<Answer()>> m_plain;
     std::vector<Call> m_calls;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The scene the client runs until the game's main scene exists: a gradient
+// An engine smoke scene for the headless rendering test: a gradient
 // background, system-font labels (Latin and Chinese), sprites cut from a
 // texture made in code, shapes of the draw node, actions repeating forever and
 // a menu item that changes the colours when tapped. Everything is made at

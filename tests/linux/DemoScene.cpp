@@ -1,4 +1,4 @@
-#include "linux/DemoScene.h"
+#include "tests/linux/DemoScene.h"
 
 #include "marmot/MMDirector.h"
 #include "marmot/actions/MMEaseBounceOut.h"

@@ -1,0 +1,223 @@
+// The game server's login: "PlatformLogin" with the sign-in token, hero
+// creation ("CreateCharacter name sex"), and the player's state that follows
+// a login of a player with a hero.
+
+#include <json/json.h>
+
+#include <chrono>
+#include <sstream>
+
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/game/world/StandInWorld.h"
+
+namespace marmot {
+namespace test {
+
+namespace {
+
+using Step = StandInGameServer::Step;
+namespace P = Vx::Protocol;
+
+void fillCharacter(const WorldCharacter& hero, P::CharacterInfo* info)
+{
+    info->set_id(hero.id);
+    info->set_name(hero.name);
+    info->set_level(hero.level);
+    info->set_exp(hero.exp);
+    info->set_nextlevelexp(100 * hero.level);
+    info->set_dollar(hero.dollar);
+    info->set_coin(hero.coin);
+    info->set_vip(hero.vip);
+    info->set_stamina(hero.stamina);
+    info->set_godstamina(hero.godStamina);
+    info->set_merit(hero.merit);
+    info->set_believernumber(hero.believers);
+    info->set_userguidestep(hero.guideStep);
+    info->set_horseinterferecount(0);
+    info->set_horsegeniusinterferecount(0);
+}
+
+void fillCompanion(const WorldCompanion& companion, P::Npc* npc)
+{
+    npc->set_id(companion.id);
+    npc->set_typeid_(companion.typeId);
+    npc->set_level(companion.level);
+    npc->set_position(companion.position);
+    npc->set_ismain(companion.isMain);
+    npc->set_relation(0);
+    npc->set_battlepower(100 * companion.level);
+    npc->set_potential(0);
+    npc->set_evolvelevel(0);
+    npc->set_inxiulian(false);
+    npc->set_inhufa(false);
+    npc->set_activatedmifaindex(0);
+}
+
+// Replies to a login of a player with a hero: the login, the owned lists
+// (type 402 carries the equipment, 403 the magic items), the level records
+// and, last, the all-state notice on which the client builds its main view.
+std::vector<Step> stateOf(const WorldCharacter& hero)
+{
+    std::vector<Step> steps;
+    P::Login login;
+    login.set_label(1);
+    fillCharacter(hero, login.mutable_character());
+    login.set_needshowguide(hero.guideStep < 11);
+    login.set_createtime(hero.createdMillis);
+    steps.push_back(Step::makeReply(1, login));
+
+    P::AllNpc companions;
+    for (const WorldCompanion& companion : hero.companions) fillCompanion(companion, companions.add_npclist());
+    steps.push_back(Step::makeReply(401, companions));
+
+    P::AllEquip equipment;
+    for (const WorldEquipment& piece : hero.equipment) {
+        P::Equip* equip = equipment.add_equiplist();
+        equip->set_id(piece.id);
+        equip->set_equiptorid(0);
+        equip->set_typeid_(piece.typeId);
+        equip->set_level(piece.level);
+        equip->set_battlepower(10 * piece.level);
+        equip->set_satisfied(true);
+    }
+    steps.push_back(Step::makeReply(402, equipment));
+    steps.push_back(Step::makeReply(403, P::AllMagic()));
+
+    P::AllItem items;
+    for (const WorldItem& owned : hero.items) {
+        P::Item* item = items.add_itemlist();
+        item->set_id(owned.id);
+        item->set_typeid_(owned.typeId);
+        item->set_count(owned.count);
+    }
+    steps.push_back(Step::makeReply(406, items));
+    steps.push_back(Step::makeReply(405, P::AllSpirit()));
+    steps.push_back(Step::makeReply(404, P::AllHorse()));
+
+    P::GetLevelRecords records;
+    records.set_currentsceneid(hero.currentSceneId);
+    records.set_currentlevelid(hero.currentLevelId);
+    records.set_nextsweeptime(0);
+    for (const WorldLevelRecord& level : hero.levels) {
+        P::LevelRecord* record = records.add_recordlist();
+        record->set_levelid(level.levelId);
+        record->set_star(level.star);
+        record->set_attackcounttoday(0);
+    }
+    steps.push_back(Step::makeReply(51, records));
+
+    P::AllInfo all;
+    all.set_exp(hero.exp);
+    all.set_nextlevelexp(100 * hero.level);
+    steps.push_back(Step::makeReply(4, all));
+    return steps;
+}
+
+// The hero and its start kit, filed under a new id.
+WorldCharacter makeHero(WorldState& state, const std::string& name, long long heroType)
+{
+    WorldCharacter hero;
+    hero.id = state.nextId++;
+    hero.name = name;
+    hero.heroTypeId = heroType;
+    hero.createdMillis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    WorldCompanion self;
+    self.id = state.nextId++;
+    self.typeId = heroType;
+    self.isMain = true;
+    self.position = 1;
+    hero.companions.push_back(self);
+    int position = 2;
+    for (long long type : state.startKit.companionTypes) {
+        WorldCompanion companion;
+        companion.id = state.nextId++;
+        companion.typeId = type;
+        companion.position = position++;
+        hero.companions.push_back(companion);
+    }
+    for (WorldItem item : state.startKit.items) {
+        item.id = state.nextId++;
+        hero.items.push_back(item);
+    }
+    for (long long type : state.startKit.equipmentTypes) hero.equipment.push_back({state.nextId++, type, 1});
+    hero.levels = state.startKit.levels;
+    hero.currentLevelId = state.startKit.currentLevelId;
+    return hero;
+}
+
+}  // namespace
+
+void installLoginReplies(StandInWorld& world)
+{
+    StandInGameServer& server = world.gameServer();
+
+    server.onCommand("PlatformLogin", [&world](const StandInGameServer::Command& command) {
+        Json::Value request;
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        std::string errors;
+        const std::string& line = command.line;
+        reader->parse(line.data(), line.data() + line.size(), &request, &errors);
+        const std::string name = request.isObject() && request["Account"].isString() ? request["Account"].asString() : "";
+        const std::string token =
+            request.isObject() && request["Password"].isString() ? request["Password"].asString() : "";
+
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldAccount* account = state.account(name);
+            P::Login login;
+            login.set_label(1);
+            if (account == nullptr || account->token.empty() || account->token != token) {
+                login.set_error(P::LOGIN_ERROR_WRONG_PASSWORD);
+                steps.push_back(Step::makeReply(1, login));
+                return;
+            }
+            state.sessions[command.connection] = name;
+            auto hero = state.characters.find(account->characterId);
+            if (hero == state.characters.end()) {
+                // No hero yet: character id 0 sends the player to hero creation.
+                login.mutable_character()->set_id(0);
+                login.mutable_character()->set_horseinterferecount(0);
+                login.mutable_character()->set_horsegeniusinterferecount(0);
+                login.set_needshowguide(true);
+                steps.push_back(Step::makeReply(1, login));
+                return;
+            }
+            steps = stateOf(hero->second);
+        });
+        world.log("login " + name + (steps.size() > 1 ? ": with a hero" : ""));
+        return steps;
+    });
+
+    server.onCommand("CreateCharacter", [&world](const StandInGameServer::Command& command) {
+        // "<sequence> CreateCharacter <name> <sex code>"
+        std::istringstream words(command.line);
+        std::string sequence, verb, name, sex;
+        words >> sequence >> verb >> name >> sex;
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            P::CreateCharacterResult result;
+            auto session = state.sessions.find(command.connection);
+            WorldAccount* account = session == state.sessions.end() ? nullptr : state.account(session->second);
+            bool taken = name.empty();
+            for (const auto& entry : state.characters) taken = taken || entry.second.name == name;
+            if (account == nullptr || account->characterId != 0 || taken) {
+                result.set_error(P::CREATE_ACCOUNT_ERROR_NAME_EXISTS);
+                steps.push_back(Step::makeReply(16, result));
+                return;
+            }
+            WorldCharacter hero = makeHero(state, name, sex == "10901" ? 10901 : 10902);
+            account->characterId = hero.id;
+            state.characters[hero.id] = hero;
+            steps.push_back(Step::makeReply(16, result));
+            for (Step& step : stateOf(hero)) steps.push_back(std::move(step));
+        });
+        world.log("hero created: " + name);
+        return steps;
+    });
+}
+
+}  // namespace test
+}  // namespace marmot

@@ -1,0 +1,105 @@
+#include "tests/support/game/world/StandInWorld.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace marmot {
+namespace test {
+
+namespace {
+
+bool readFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const char* blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// The value of "key=value" in a configuration text ("" when absent).
+std::string configValue(const std::string& text, const std::string& key)
+{
+    std::istringstream lines(text);
+    std::string line;
+    std::string value;
+    while (std::getline(lines, line)) {
+        line = trimmed(line);
+        if (line.empty() || line[0] == ';') continue;
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos && line.substr(0, eq) == key) value = line.substr(eq + 1);
+    }
+    return value;
+}
+
+}  // namespace
+
+bool StandInWorld::settingsFromBundle(const std::string& bundleRoot, Settings& out)
+{
+    std::string config;
+    std::string info;
+    if (!readFile(bundleRoot + "/game.cfg", config) || !readFile(bundleRoot + "/Info.plist", info)) return false;
+    out.service.seedHead = configValue(config, "PayloadSeedHead");
+    out.service.seedTail = configValue(config, "PayloadSeedTail");
+    out.service.openTag = configValue(config, "OpenServiceTag");
+    out.service.userTag = configValue(config, "UserServiceTag");
+    const std::string key = "<key>CFBundleIdentifier</key>";
+    const size_t at = info.find(key);
+    const size_t open = at == std::string::npos ? at : info.find("<string>", at + key.size());
+    const size_t close = open == std::string::npos ? open : info.find("</string>", open);
+    if (close == std::string::npos) return false;
+    out.service.bundleId = info.substr(open + 8, close - open - 8);
+    return !out.service.seedHead.empty() && !out.service.bundleId.empty();
+}
+
+StandInWorld::StandInWorld(Settings settings, WorldState state)
+    : m_settings(std::move(settings)), m_state(std::move(state))
+{
+}
+
+StandInWorld::~StandInWorld()
+{
+    stop();
+}
+
+bool StandInWorld::start()
+{
+    // A local run may last long: the service answers as many requests as come.
+    m_app.reset(new StandInAppService(m_settings.service, 1 << 30));
+    m_game.reset(new StandInGameServer(m_settings.gamePort));
+    installWorldReplies(*this);
+    return m_app->start();
+}
+
+void StandInWorld::stop()
+{
+    if (m_app) m_app->stop();
+    m_game.reset();
+}
+
+std::string StandInWorld::serviceUrl() const
+{
+    return m_app ? m_app->baseUrl() : std::string();
+}
+
+int StandInWorld::gamePort() const
+{
+    return m_game ? m_game->port() : 0;
+}
+
+void StandInWorld::log(const std::string& line)
+{
+    if (m_log) m_log(line);
+}
+
+}  // namespace test
+}  // namespace marmot

@@ -1,0 +1,76 @@
+#pragma once
+// A small, scriptable world for local runs and end-to-end tests: the app and
+// account HTTP services (one StandInAppService answers both groups) and the
+// game server (StandInGameServer), both on 127.0.0.1, answering from one
+// WorldState. Each feature's replies live in a file of their own in this
+// folder and are installed by WorldReplies.cpp; the state is read and
+// changed under the world's lock, since replies run on the servers' threads.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "tests/support/game/StandInAppService.h"
+#include "tests/support/game/StandInGameServer.h"
+#include "tests/support/game/world/WorldState.h"
+
+namespace marmot {
+namespace test {
+
+class StandInWorld {
+public:
+    struct Settings {
+        StandInAppService::Settings service;
+        int gamePort = 0;  // 0 picks a free port
+    };
+
+    // The service settings a client reads from its "game.cfg" (seed texts
+    // and tags) and "Info.plist" (bundle identifier) in `bundleRoot`; false
+    // when either cannot be read.
+    static bool settingsFromBundle(const std::string& bundleRoot, Settings& out);
+
+    explicit StandInWorld(Settings settings, WorldState state = WorldState::demo());
+    ~StandInWorld();
+
+    StandInWorld(const StandInWorld&) = delete;
+    StandInWorld& operator=(const StandInWorld&) = delete;
+
+    // Starts both servers and installs every feature's replies.
+    bool start();
+    void stop();
+
+    // The service address a client configures ("netaddress").
+    std::string serviceUrl() const;
+    int gamePort() const;
+    const char* host() const { return "127.0.0.1"; }
+
+    StandInGameServer& gameServer() { return *m_game; }
+    StandInAppService& appService() { return *m_app; }
+
+    // Runs `change` on the state under the world's lock.
+    template <typename F>
+    auto withState(F change)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return change(m_state);
+    }
+
+    // A line for the log of a local run ("" keeps quiet).
+    void setLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
+    void log(const std::string& line);
+
+private:
+    Settings m_settings;
+    WorldState m_state;
+    std::mutex m_mutex;
+    std::unique_ptr<StandInAppService> m_app;
+    std::unique_ptr<StandInGameServer> m_game;
+    std::function<void(const std::string&)> m_log;
+};
+
+// Installs the replies of every feature (WorldReplies.cpp).
+void installWorldReplies(StandInWorld& world);
+
+}  // namespace test
+}  // namespace marmot

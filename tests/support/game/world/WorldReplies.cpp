@@ -1,0 +1,22 @@
+// Every feature's replies of the stand-in world. A feature that needs the
+// world to answer adds a file of its own beside these (its replies to its
+// own commands and requests) and one line here.
+
+#include "tests/support/game/world/StandInWorld.h"
+
+namespace marmot {
+namespace test {
+
+void installReviewReplies(StandInWorld& world);
+void installAccountReplies(StandInWorld& world);
+void installLoginReplies(StandInWorld& world);
+
+void installWorldReplies(StandInWorld& world)
+{
+    installReviewReplies(world);
+    installAccountReplies(world);
+    installLoginReplies(world);
+}
+
+}  // namespace test
+}  // namespace marmot

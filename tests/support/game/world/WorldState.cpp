@@ -1,0 +1,40 @@
+#include "tests/support/game/world/WorldState.h"
+
+namespace marmot {
+namespace test {
+
+WorldAccount* WorldState::account(const std::string& name)
+{
+    for (WorldAccount& account : accounts)
+        if (account.name == name) return &account;
+    return nullptr;
+}
+
+WorldState WorldState::demo()
+{
+    WorldState state;
+    WorldAccount demo;
+    demo.name = "demo";
+    demo.password = "demo1234";
+    state.accounts.push_back(demo);
+
+    WorldServer first;
+    first.id = "1";
+    first.name = "青石镇";
+    first.recommend = true;
+    state.servers.push_back(first);
+    WorldServer second;
+    second.id = "2";
+    second.name = "白云山";
+    state.servers.push_back(second);
+
+    state.startKit.companionTypes = {10001, 10002};
+    state.startKit.items = {{0, 40001, 5}, {0, 40019, 3}, {0, 40002, 2}};
+    state.startKit.equipmentTypes = {30001, 30002};
+    state.startKit.levels = {{50101, 3}, {50102, 2}, {50103, 0}};
+    state.startKit.currentLevelId = 50103;
+    return state;
+}
+
+}  // namespace test
+}  // namespace marmot

@@ -1,0 +1,103 @@
+#pragma once
+// The content of the stand-in world: accounts, game servers and the players'
+// heroes with what they own. Plain values; StandInWorld guards them.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace marmot {
+namespace test {
+
+struct WorldAccount {
+    std::string name;
+    std::string password;
+    std::string token;       // the last sign-in token handed out ("" before)
+    bool guest = false;
+    long long characterId = 0;  // 0 until a hero is created
+};
+
+struct WorldCompanion {
+    long long id = 0;
+    long long typeId = 0;
+    int level = 1;
+    int position = 0;  // lineup position, 0 on the bench
+    bool isMain = false;
+};
+
+struct WorldItem {
+    long long id = 0;
+    long long typeId = 0;
+    int count = 1;
+};
+
+struct WorldEquipment {
+    long long id = 0;
+    long long typeId = 0;
+    int level = 1;
+};
+
+struct WorldLevelRecord {
+    long long levelId = 0;
+    int star = 0;
+};
+
+struct WorldCharacter {
+    long long id = 0;
+    std::string name;
+    long long heroTypeId = 10901;
+    int level = 1;
+    int exp = 0;
+    int dollar = 100;
+    int coin = 1000;
+    int vip = 0;
+    int stamina = 60;
+    int godStamina = 5;
+    int merit = 0;
+    int believers = 0;
+    std::vector<WorldCompanion> companions;  // the hero first
+    std::vector<WorldItem> items;
+    std::vector<WorldEquipment> equipment;
+    std::vector<WorldLevelRecord> levels;
+    long long currentSceneId = 1;
+    long long currentLevelId = 0;
+    // The finished guide stage the hero reports (11: the guide is done).
+    int guideStep = 11;
+    long long createdMillis = 0;
+};
+
+struct WorldServer {
+    std::string id;
+    std::string name;
+    std::string status = "1";  // "2" maintenance, "3" not yet open
+    bool recommend = false;
+};
+
+// What a new hero starts with, besides the hero itself.
+struct WorldStartKit {
+    std::vector<long long> companionTypes;
+    std::vector<WorldItem> items;        // ids are given when a hero is made
+    std::vector<long long> equipmentTypes;
+    std::vector<WorldLevelRecord> levels;
+    long long currentLevelId = 0;
+};
+
+struct WorldState {
+    std::vector<WorldAccount> accounts;
+    std::vector<WorldServer> servers;
+    std::map<long long, WorldCharacter> characters;
+    WorldStartKit startKit;
+    long long nextId = 1000;
+    // The account signed in on each game connection (by connection index).
+    std::map<int, std::string> sessions;
+
+    WorldAccount* account(const std::string& name);
+    // The demo: one account ("demo" / "demo1234") without a hero yet, two
+    // servers (the first recommended), and a start kit of two companions,
+    // three kinds of items, two pieces of equipment and the first three
+    // levels of the first scene (two cleared).
+    static WorldState demo();
+};
+
+}  // namespace test
+}  // namespace marmot

@@ -1,0 +1,42 @@
+#pragma once
+// The scripted walk of a headless run: a table of steps, one per screen, each
+// waiting for its screen, writing its screenshot and then acting on it (a
+// tap) to reach the next. See README.md beside this file.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace marmot {
+class MMNode;
+struct MMPoint;
+}  // namespace marmot
+class UIMain;
+
+// What a step sees of the running client.
+class WalkContext {
+public:
+    // The main scene's layer; null before the scene runs.
+    UIMain* main() const;
+    // A tap (touch down and up) at a point in world coordinates.
+    void tap(const marmot::MMPoint& world) const;
+    // A tap at the centre of a node.
+    void tapNode(marmot::MMNode* node) const;
+};
+
+struct WalkStep {
+    // The screenshot's name ("01-logo" writes "01-logo.png").
+    std::string shot;
+    std::string description;
+    // Whether the step's screen is there.
+    std::function<bool(const WalkContext&)> ready;
+    // Run once the screenshot is written, to go on to the next screen.
+    std::function<void(const WalkContext&)> next;
+    // Frames to wait for `ready` before the walk fails.
+    unsigned int maxFrames = 450;
+    // Frames between `ready` and the screenshot (for what is still moving in).
+    unsigned int settleFrames = 0;
+};
+
+// Every step, in the order of the road (WalkSteps.cpp).
+std::vector<WalkStep> walkSteps();

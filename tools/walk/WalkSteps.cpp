@@ -1,0 +1,18 @@
+// The road of the walk. A screen that a feature builds adds its step in a
+// file of its own under steps/ and one line here, in the order the player
+// meets the screens.
+
+#include "tools/walk/Walk.h"
+
+WalkStep logoStep();
+WalkStep splashStep();
+WalkStep loginHandOverStep();
+
+std::vector<WalkStep> walkSteps()
+{
+    return {
+        logoStep(),
+        splashStep(),
+        loginHandOverStep(),
+    };
+}

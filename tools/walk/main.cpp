@@ -1,0 +1,182 @@
+// marmot-walk: the client's start-up, played headless along a scripted road
+// (the step table of WalkSteps.cpp), one screenshot per screen.
+//
+//   marmot-walk --shots DIR [--size WxH]
+//
+// The client reads its configuration as marmot-client does (the run command
+// points it at the stand-in world through game.over.cfg in its data
+// folder). Exits 0 when every step's screen came and its screenshot was
+// written, 1 when a screen did not come in time. Headless with
+// SDL_VIDEODRIVER=offscreen.
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Classes/AppDelegate.h"
+#include "Classes/ui/uiMain/UIMain.h"
+#include "linux/AppController.h"
+#include "linux/SteppedClock.h"
+#include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/platform/linux/MMDirectorCaller.h"
+#include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/platform/linux/MMScreenshot.h"
+#include "tools/walk/Walk.h"
+
+using namespace marmot;
+
+UIMain* WalkContext::main() const
+{
+    MMScene* scene = MMDirector::sharedDirector()->getRunningScene();
+    return scene ? dynamic_cast<UIMain*>(scene->getChildByTag(UIMain::kSceneTag)) : nullptr;
+}
+
+void WalkContext::tap(const MMPoint& world) const
+{
+    MMEGLView* view = MMEGLView::sharedOpenGLView();
+    const MMSize design = MMDirector::sharedDirector()->getWinSize();
+    // World (origin bottom left, design points) to the view's touch input.
+    float x = world.x * view->getScaleX() + view->getViewPortRect().origin.x;
+    float y = (design.height - world.y) * view->getScaleY() + view->getViewPortRect().origin.y;
+    int id = 0;
+    view->handleTouchesBegin(1, &id, &x, &y);
+    view->handleTouchesEnd(1, &id, &x, &y);
+}
+
+void WalkContext::tapNode(MMNode* node) const
+{
+    if (node == nullptr || node->getParent() == nullptr) return;
+    tap(node->getParent()->convertToWorldSpace(node->getPosition()));
+}
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: marmot-walk --shots DIR [--size WxH]\n");
+    return 2;
+}
+
+// Where the walk stands, changed by the frame callback.
+struct Walker {
+    std::vector<WalkStep> steps;
+    std::string shots;
+    size_t index = 0;
+    unsigned int waited = 0;
+    bool ready = false;
+    unsigned int settle = 0;
+    bool shotPending = false;
+    bool finished = false;
+    int exitCode = 0;
+    std::vector<std::string> written;
+
+    void finish(int code)
+    {
+        finished = true;
+        exitCode = code;
+        MMDirector::sharedDirector()->end();
+    }
+
+    void onFrame()
+    {
+        if (finished) return;
+        MMEGLView* view = MMEGLView::sharedOpenGLView();
+        WalkContext context;
+        if (shotPending) {
+            shotPending = false;
+            std::vector<std::uint8_t> pixels;
+            int width = 0;
+            int height = 0;
+            const std::string path = shots + "/" + steps[index].shot + ".png";
+            if (!view->takeCapture(pixels, width, height) || !MMScreenshot::writePNG(path, pixels, width, height)) {
+                std::fprintf(stderr, "walk: could not write %s\n", path.c_str());
+                finish(1);
+                return;
+            }
+            written.push_back(path);
+            std::printf("walk: %s -> %s\n", steps[index].description.c_str(), path.c_str());
+            std::fflush(stdout);
+            if (steps[index].next) steps[index].next(context);
+            ++index;
+            waited = 0;
+            ready = false;
+        }
+        if (index == steps.size()) {
+            finish(0);
+            return;
+        }
+        const WalkStep& step = steps[index];
+        if (!ready) {
+            if (step.ready && step.ready(context)) {
+                ready = true;
+                settle = step.settleFrames;
+            } else if (++waited > step.maxFrames) {
+                std::fprintf(stderr, "walk: %s (%s) did not come within %u frames\n", step.shot.c_str(),
+                             step.description.c_str(), step.maxFrames);
+                finish(1);
+                return;
+            }
+        }
+        if (ready) {
+            if (settle > 0) {
+                --settle;
+            } else {
+                view->requestCapture();
+                shotPending = true;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string shots;
+    int width = 640;
+    int height = 960;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--shots" && i + 1 < argc) {
+            shots = argv[++i];
+        } else if (arg == "--size" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 ||
+                width > 8192 || height > 8192)
+                return usage();
+        } else {
+            return usage();
+        }
+    }
+    if (shots.empty()) return usage();
+    ::mkdir(shots.c_str(), 0755);
+
+    MMEGLView* view = MMEGLView::sharedOpenGLView();
+    if (!view->createWindow("marmot walk", width, height)) return 1;
+
+    AppDelegate app;
+    Walker walker;
+    walker.steps = walkSteps();
+    walker.shots = shots;
+    SteppedClock::install();
+    MMDirectorCaller* caller = MMDirectorCaller::sharedDirectorCaller();
+    caller->setFrameCallback([&walker, caller](unsigned int framesRun) {
+        if (framesRun > 0) SteppedClock::advanceRefreshes(caller->interval());
+        walker.onFrame();
+    });
+    AppController::shared()->run(&app);
+    SteppedClock::uninstall();
+
+    if (walker.exitCode == 0 && !walker.finished) {
+        std::fprintf(stderr, "walk: the client ended before the walk did\n");
+        return 1;
+    }
+    if (walker.exitCode == 0) {
+        std::printf("walk: %zu screenshots in %s\n", walker.written.size(), shots.c_str());
+    }
+    return walker.exitCode;
+}
