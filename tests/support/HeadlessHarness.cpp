@@ -144,6 +144,21 @@ std::array<std::uint8_t, 4> HeadlessHarness::pixel(int x, int y) const
     return px;
 }
 
+void HeadlessHarness::windowChange(WindowChange change)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof(e));
+    e.type = SDL_WINDOWEVENT;
+    switch (change) {
+    case WindowChange::Minimized: e.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
+    case WindowChange::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
+    case WindowChange::Hidden: e.window.event = SDL_WINDOWEVENT_HIDDEN; break;
+    case WindowChange::Shown: e.window.event = SDL_WINDOWEVENT_SHOWN; break;
+    }
+    SDL_PushEvent(&e);
+    MMDirectorCaller::sharedDirectorCaller()->pumpEvents();
+}
+
 bool HeadlessHarness::inject(const SDL_Event& event)
 {
     return view()->handleEvent(event);

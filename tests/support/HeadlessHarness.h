@@ -53,6 +53,11 @@ public:
     void textEditing(const char* utf8);
     void keyDown(int sdlKeycode);
 
+    // A change of the window's state, queued as the window system would and
+    // handled by the frame timer's event pump (as between two frames).
+    enum class WindowChange { Minimized, Restored, Hidden, Shown };
+    void windowChange(WindowChange change);
+
 private:
     bool m_ok = false;
     int m_width = 0;

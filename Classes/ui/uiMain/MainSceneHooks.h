@@ -18,8 +18,9 @@ class MMNodeLoader;
 // under its name and answers as said beside it. Main thread only.
 struct MainSceneHooks {
     // ---- Login, hero creation, resource update, announcements ----
-    // The loaders of "mmb/LoginPanel" and "mmb/HeroCreatePanel" (new, owned
-    // by the caller); empty: the screen is not shown.
+    // The loaders of "mmb/LoginPanel" and "mmb/HeroCreatePanel",
+    // autoreleased as a loader's loader() gives it; empty: the screen is
+    // not shown.
     static std::function<marmot::extension::MMNodeLoader*()> loginPanelLoader;
     static std::function<marmot::extension::MMNodeLoader*()> heroCreatePanelLoader;
     // The resource-version check (DownLoadResources::initialize).

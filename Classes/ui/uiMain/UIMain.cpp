@@ -71,9 +71,7 @@ marmot::MMNode* loadScreen(const char* name, const std::function<marmot::extensi
     }
     marmot::extension::MMNodeLoader* made = loader();
     if (made == nullptr) return nullptr;
-    marmot::MMNode* node = UIHelper::getCCBLayer("mmb/", name, made, owner);
-    made->release();
-    return node;
+    return UIHelper::getCCBLayer("mmb/", name, made, owner);
 }
 
 // The integer of a posted MMString (0 when there is none).

@@ -1,0 +1,315 @@
+// The client's start-up end to end, headless: the platform steps, the
+// application delegate, the main scene against the stand-in world up to the
+// login hand-over; and the window's life-cycle.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Classes/AppDelegate.h"
+#include "Classes/framework/ConfigHelper.h"
+#include "Classes/framework/ConfigTXT.h"
+#include "Classes/framework/Singleton.h"
+#include "Classes/framework/helper/AutoLayer.h"
+#include "Classes/framework/utils/SmartRes.h"
+#include "Classes/main/AppChannelHooks.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/GameManager.h"
+#include "Classes/main/MessageHandler.h"
+#include "Classes/main/StoreUtils.h"
+#include "Classes/main/controller/WordController.h"
+#include "Classes/main/manager/MediaManager.h"
+#include "Classes/ui/uiMain/HelpPage.h"
+#include "Classes/ui/uiMain/MainSceneHooks.h"
+#include "Classes/ui/uiMain/UIMain.h"
+#include "MarmotAudio/CDAudioManager.h"
+#include "MarmotAudio/CDLongAudioSource.h"
+#include "MarmotAudio/SimpleAudioEngine.h"
+#include "extensions/MMBReader/MMLayerLoader.h"
+#include "extensions/network/MMHttpClient.h"
+#include "linux/AppController.h"
+#include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/platform/MMFileUtils.h"
+#include "marmot/platform/linux/MMDirectorCaller.h"
+#include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/support/user_default/MMUserDefault.h"
+#include "tests/support/HeadlessHarness.h"
+#include "tests/support/LayoutFixture.h"
+#include "tests/support/ResourceFixture.h"
+#include "tests/support/game/GameResourceFixture.h"
+#include "tests/support/game/KitScreen.h"
+#include "tests/support/game/world/StandInWorld.h"
+
+namespace {
+
+using marmot::test::HeadlessHarness;
+using marmot::test::StandInWorld;
+
+// The one application object of this program, as the client has one.
+AppDelegate g_app;
+
+// The login screen as its feature will file it: a layer made by its loader.
+class LoginScreenDouble : public marmot::MMLayer {
+public:
+    static int made;
+    static LoginScreenDouble* create()
+    {
+        ++made;
+        auto* layer = new LoginScreenDouble();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+};
+int LoginScreenDouble::made = 0;
+
+class LoginScreenDoubleLoader : public marmot::extension::MMLayerLoader {
+public:
+    static LoginScreenDoubleLoader* loader()
+    {
+        auto* loader = new LoginScreenDoubleLoader();
+        loader->autorelease();
+        return loader;
+    }
+
+protected:
+    marmot::MMNode* createCCNode(marmot::MMNode*, marmot::extension::MMBReader*) override
+    {
+        return LoginScreenDouble::create();
+    }
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The staged bundle of this build, a fresh data folder.
+        ::setenv("MARMOT_RESOURCE_DIR", uikit::stagedResourceFolder().c_str(), 1);
+        marmot::test::GameResourceFixture::resetGameFiles();
+        resetGame();
+        StandInWorld::Settings settings;
+        ASSERT_TRUE(StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
+        world.reset(new StandInWorld(settings));
+        ASSERT_TRUE(world->start());
+        files.writeWritable("game.over.cfg", "netaddress=" + world->serviceUrl() + "\n");
+        files.writeWritable("mmb/LoginPanel.mmbi",
+                            marmot::test::compileLayout(
+                                R"({"version": 5, "root": {"class": "LoginPanel", "properties": [)"
+                                R"({"name": "contentSize", "type": "Size", "value": [640, 960, 0]}]}})"));
+        LoginScreenDouble::made = 0;
+    }
+    void TearDown() override
+    {
+        harness.reset();
+        resetGame();
+        world.reset();
+        ::setenv("MARMOT_RESOURCE_DIR", (files.root() + "/res").c_str(), 1);
+    }
+
+    void resetGame()
+    {
+        uikit::KitScreen::resetKit();
+        MainSceneHooks::reset();
+        AppChannelHooks::reset();
+        HelpPage::clearRegistrationsForTests();
+        GameManager::clearStartupSlotsForTests();
+        GameManager::resetForTests();
+        MessageHandler::resetForTests();
+        MediaManager::resetForTests();
+        MarmotAudio::SimpleAudioEngine::end();
+        marmot::extension::MMHttpClient::destroyInstance();
+        StoreUtils::resetForTests();
+        GameInfo::destroyInstanceForTests();
+        WordController::destroyInstanceForTests();
+        ConfigTXT::resetForTests();
+        SmartRes::destroyForTests();
+        AutoLayer::destroyForTests();
+        marmot::MMSpriteFrameCache::purgeSharedSpriteFrameCache();
+        marmot::MMDirectorCaller::sharedDirectorCaller()->setWindowStateListener(nullptr);
+    }
+
+    // The platform steps and the delegate's launch in a window of 640 x h.
+    void launch(int height)
+    {
+        harness.reset(new HeadlessHarness(640, height));
+        ASSERT_TRUE(harness->ok());
+        AppController::shared()->prepare();
+        AppController::shared()->installLifecycle(&g_app);
+        ASSERT_TRUE(g_app.applicationDidFinishLaunching());
+        harness->frame(1.0 / 30);
+    }
+    UIMain* main()
+    {
+        marmot::MMScene* scene = harness->director()->getRunningScene();
+        return scene ? dynamic_cast<UIMain*>(scene->getChildByTag(UIMain::kSceneTag)) : nullptr;
+    }
+    // Frames of 1/30 s until `done`, letting HTTP transfers finish between
+    // them; false after `limit` frames.
+    template <typename Done>
+    bool runUntil(Done done, int limit = 600)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            marmot::extension::MMHttpClient::getInstance()->waitForTransfers(200);
+            harness->frame(1.0 / 30);
+        }
+        return done();
+    }
+    std::string music()
+    {
+        MarmotAudio::CDLongAudioSource* source = MarmotAudio::CDAudioManager::sharedManager()->backgroundMusic();
+        return source ? source->audioSourceFilePath() : "";
+    }
+
+    marmot::test::GameResourceFixture files;
+    std::unique_ptr<StandInWorld> world;
+    std::unique_ptr<HeadlessHarness> harness;
+};
+
+class StartupToLogin : public StartupTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StartupToLogin, FromProcessStartToTheLoginHandOver)
+{
+    const int height = GetParam();
+    harness.reset(new HeadlessHarness(640, height));
+    ASSERT_TRUE(harness->ok());
+    marmot::MMFileUtils* fileUtils = marmot::MMFileUtils::sharedFileUtils();
+    ASSERT_EQ(fileUtils->getSearchPaths().size(), 1u);
+    const std::string bundleRoot = fileUtils->getSearchPaths().front();
+    AppController::shared()->prepare();
+
+    // Search paths: the writable folder, the bundle, "res_zh", then the extra folder.
+    const std::vector<std::string> paths = fileUtils->getSearchPaths();
+    ASSERT_GE(paths.size(), 4u);
+    EXPECT_EQ(paths[0], fileUtils->getWritablePath());
+    EXPECT_EQ(paths[1], bundleRoot);
+    EXPECT_EQ(paths[2], bundleRoot + "res_zh/");
+    EXPECT_EQ(paths[3], bundleRoot + "vovoruradi/");
+    EXPECT_EQ(GameInfo::getInstance()->ShortVersion, "1.0.0");
+
+    // What start-up reaches through the slots: the login screen's loader and
+    // a reader for every table slot no feature has filled yet.
+    MainSceneHooks::loginPanelLoader = [] { return LoginScreenDoubleLoader::loader(); };
+    std::vector<std::string> loaded;
+    int tablesWithRows = 0;
+    for (const auto& slot : GameManager::configSlots()) {
+        if (GameManager::hasConfigLoader(slot.loader)) continue;
+        const std::string name = slot.loader;
+        const std::vector<const char*> tables = slot.files;
+        GameManager::setConfigLoader(name, [&loaded, &tablesWithRows, name, tables](ConfigHelper* helper) {
+            loaded.push_back(name);
+            for (const char* table : tables) {
+                if (helper->analysis(std::string("config/") + table) == nullptr) continue;
+                if (helper->CSVReadNextRow()) ++tablesWithRows;
+            }
+        });
+    }
+
+    ASSERT_TRUE(g_app.applicationDidFinishLaunching());
+    const marmot::MMSize design = harness->view()->getDesignResolutionSize();
+    EXPECT_EQ(design.width, 640);
+    EXPECT_EQ(design.height, height);
+    EXPECT_EQ(harness->view()->getResolutionPolicy(),
+              height == 960 ? marmot::kResolutionShowAll : marmot::kResolutionFixedWidth);
+    EXPECT_FLOAT_EQ(AutoLayer::shared()->getGlobalOffset(), 480.0f - height / 2.0f);
+    // "kimbehack" is in the store file, written as false.
+    const std::string store = marmot::test::readFile(files.writablePath("UserDefaults.plist"));
+    EXPECT_NE(store.find("kimbehack"), std::string::npos);
+
+    harness->frame(1.0 / 30);
+    ASSERT_NE(main(), nullptr);
+    ASSERT_NE(main()->getChildByTag(UIMain::kLogoTag), nullptr);
+
+    // A first start: after the one-second hold, the start button and nothing else.
+    ASSERT_TRUE(runUntil([&] {
+        marmot::MMNode* logo = main()->getChildByTag(UIMain::kLogoTag);
+        return logo != nullptr && logo->getChildByTag(UIMain::kStartMenuTag) != nullptr;
+    }));
+    EXPECT_TRUE(world->appService().urlTypes().empty());
+    EXPECT_TRUE(loaded.empty());
+    // The button sits 275 points under the logo's centre.
+    const marmot::MMPoint button(320, SmartRes::sharedRes()->getCenter().y - 275);
+    harness->mouseDown(static_cast<int>(button.x), static_cast<int>(height - button.y));
+    harness->mouseUp(static_cast<int>(button.x), static_cast<int>(height - button.y));
+
+    ASSERT_TRUE(runUntil([&] { return main()->isHandedOverToLogin(); }, 1200));
+    const std::vector<std::string> calls = world->appService().urlTypes();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "ping");
+    EXPECT_EQ(calls[1], "real");
+
+    // Every table in the loading order, each through the one helper.
+    std::vector<std::string> order;
+    for (const auto& slot : GameManager::configSlots()) order.push_back(slot.loader);
+    EXPECT_EQ(loaded, order);
+    EXPECT_EQ(tablesWithRows, 38);
+    // The login screen from its layout, at tag 10; the head sheets; the music.
+    marmot::MMNode* login = main()->getChildByTag(UIMain::kLoginTag);
+    ASSERT_NE(login, nullptr);
+    EXPECT_NE(dynamic_cast<LoginScreenDouble*>(login), nullptr);
+    EXPECT_EQ(LoginScreenDouble::made, 1);
+    EXPECT_NE(marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("friend001_b.png"), nullptr);
+    const std::string playing = music();
+    EXPECT_NE(playing.find("music/music_temporary/bg/default.mp3"), std::string::npos) << playing;
+    EXPECT_TRUE(MarmotAudio::CDAudioManager::sharedManager()->isBackgroundMusicPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, StartupToLogin, ::testing::Values(960, 1136));
+
+TEST_F(StartupTest, KimbehackStaysWhenSet)
+{
+    marmot::MMUserDefault::sharedUserDefault()->setBoolForKey("kimbehack", true);
+    launch(960);
+    EXPECT_TRUE(marmot::MMUserDefault::sharedUserDefault()->getBoolForKey("kimbehack", false));
+}
+
+TEST_F(StartupTest, MinimisedOrHiddenIsTheBackgroundAndTheForegroundChecksTheVersion)
+{
+    std::vector<std::string> channel;
+    AppChannelHooks::lifecycle = [&](const std::string& event) { channel.push_back(event); };
+    AppChannelHooks::supportsFunction = [](int kind) { return kind == 1; };
+    AppChannelHooks::pausedGame = [&] { channel.push_back("paused game"); };
+    marmot::MMUserDefault::sharedUserDefault()->setBoolForKey("musicCtrl", true);
+    launch(960);
+    MediaManager::shareManager()->playMuiscWithType(0);
+    ASSERT_TRUE(MarmotAudio::CDAudioManager::sharedManager()->isBackgroundMusicPlaying());
+
+    using Change = HeadlessHarness::WindowChange;
+    harness->windowChange(Change::Minimized);
+    EXPECT_TRUE(harness->director()->isPaused());
+    EXPECT_TRUE(MarmotAudio::CDAudioManager::sharedManager()->backgroundMusic()->paused());
+    harness->windowChange(Change::Hidden);  // already in the background: nothing new
+    EXPECT_EQ(channel, (std::vector<std::string>{"applicationDidEnterBackground"}));
+
+    harness->windowChange(Change::Restored);
+    EXPECT_FALSE(harness->director()->isPaused());
+    EXPECT_FALSE(MarmotAudio::CDAudioManager::sharedManager()->backgroundMusic()->paused());
+    EXPECT_EQ(channel, (std::vector<std::string>{"applicationDidEnterBackground", "paused game",
+                                                 "applicationWillEnterForeground"}));
+    ASSERT_TRUE(runUntil([&] {
+        const auto types = world->appService().urlTypes();
+        return std::find(types.begin(), types.end(), "upgrade") != types.end();
+    }, 200));
+
+    // With the music switched off the foreground leaves it paused.
+    marmot::MMUserDefault::sharedUserDefault()->setBoolForKey("musicCtrl", false);
+    harness->windowChange(Change::Hidden);
+    EXPECT_TRUE(harness->director()->isPaused());
+    harness->windowChange(Change::Shown);
+    EXPECT_FALSE(harness->director()->isPaused());
+    EXPECT_TRUE(MarmotAudio::CDAudioManager::sharedManager()->backgroundMusic()->paused());
+    size_t upgrades = 0;
+    runUntil([&] {
+        upgrades = 0;
+        for (const std::string& type : world->appService().urlTypes()) upgrades += type == "upgrade";
+        return upgrades == 2;
+    }, 200);
+    EXPECT_EQ(upgrades, 2u);
+}
+
+}  // namespace
