@@ -1,7 +1,10 @@
 #include "Classes/main/GameFeatures.h"
 
-// A feature adds one line here: the call of its own registration function,
-// declared beside its classes. Keep them in the order of the features.
+// In the order of the features; each line is the feature's own registration.
 void registerGameFeatures()
 {
+    registerMusicFeature();
+    registerMainSceneFeature();
+    registerPlayerModelFeature();
+    registerBattleReplayFeature();
 }

@@ -4,8 +4,24 @@
 // Start-up's one visible step in which every feature of the game registers
 // itself: its table loaders and controller (GameManager's slots), its panels
 // and popups (HelpPage), its screens and model hooks (MainSceneHooks), its
-// channel glue (AppChannelHooks). Runs once, right after
-// GameManager::installLowerLayerHooks and before anything else of the game.
+// channel glue (AppChannelHooks) and the hooks other features left for it.
+// Runs once, right after GameManager::installLowerLayerHooks and before
+// anything else of the game.
 void registerGameFeatures();
+
+// Each feature's registration, defined beside its classes. A feature adds
+// its function here and its call to registerGameFeatures.
+
+// Music and sound effects (main/manager/MediaManager): the battle's sounds.
+void registerMusicFeature();
+// The main scene and the panel host (ui/uiMain): the battle screen probe,
+// the channel role report.
+void registerMainSceneFeature();
+// The player model (main/manager/PersonManager, TalentManager,
+// main/controller/CharacterController): its tables, its controller and the
+// player record the main scene reads and the guide changes.
+void registerPlayerModelFeature();
+// The battle replay (main/controller/BattleController): its controller.
+void registerBattleReplayFeature();
 
 #endif

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+class BattleController;
+class CharacterController;
 class ConfigHelper;
 class Socket;
 
@@ -71,6 +73,9 @@ public:
     // The kept controller of a slot (UserController included); null before
     // initManager or while its slot is empty. Borrowed.
     marmot::MMNode* getController(const std::string& controller);
+    // The two kept controllers other parts ask for; null as above.
+    CharacterController* getCharacterController();
+    BattleController* getBattleController();
 
     // Cancels and schedules the two daily reminders (the local-notification
     // feature installs it); until then initManager logs that it is missing.

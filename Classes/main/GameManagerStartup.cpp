@@ -11,6 +11,8 @@
 #include "Classes/main/Msgs.h"
 #include "Classes/main/ServerManager.h"
 #include "Classes/main/UserController.h"
+#include "Classes/main/controller/BattleController.h"
+#include "Classes/main/controller/CharacterController.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/ui/uiMain/UILoadingOfLocal.h"
 #include "marmot/platform/MMCommon.h"
@@ -130,6 +132,16 @@ marmot::MMNode* GameManager::getController(const std::string& controller)
     for (const auto& kept : m_controllers)
         if (kept.first == controller) return kept.second;
     return nullptr;
+}
+
+CharacterController* GameManager::getCharacterController()
+{
+    return dynamic_cast<CharacterController*>(getController("CharacterController"));
+}
+
+BattleController* GameManager::getBattleController()
+{
+    return dynamic_cast<BattleController*>(getController("BattleController"));
 }
 
 void GameManager::clearStartupSlotsForTests()

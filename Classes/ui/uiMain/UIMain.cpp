@@ -593,6 +593,13 @@ void UIMain::restartDownLoadConfig(MMObject* object)
         MainSceneHooks::missing("DownLoadResources");
 }
 
+bool UIMain::isBattleScreenOpen()
+{
+    marmot::MMScene* scene = marmot::MMDirector::sharedDirector()->getRunningScene();
+    marmot::MMNode* main = scene ? scene->getChildByTag(kSceneTag) : nullptr;
+    return main != nullptr && main->getChildByTag(kBattleTag) != nullptr;
+}
+
 void UIMain::applyGuideVariant(const std::string& body)
 {
     GameInfo* info = GameInfo::getInstance();

@@ -83,6 +83,9 @@ public:
     // Whether the logo has faded and the login screen was asked for.
     bool isHandedOverToLogin() const { return m_handedOver; }
 
+    // Whether the running scene's main layer shows a battle replay (tag 15).
+    static bool isBattleScreenOpen();
+
     // The guide-variant answer's body into the tutorial key and the temple's
     // opening level.
     static void applyGuideVariant(const std::string& body);

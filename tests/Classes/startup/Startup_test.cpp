@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@
 #include "Classes/main/GameManager.h"
 #include "Classes/main/MessageHandler.h"
 #include "Classes/main/StoreUtils.h"
+#include "Classes/main/controller/BattleController.h"
+#include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/ui/battle/FightSound.h"
+#include "marmot/cocoa/MMDictionary.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/MediaManager.h"
 #include "Classes/ui/uiMain/HelpPage.h"
@@ -116,6 +122,10 @@ protected:
         uikit::KitScreen::resetKit();
         MainSceneHooks::reset();
         AppChannelHooks::reset();
+        CharacterHooks::reset();
+        FightSound::resetForTests();
+        BattleController::setBattleScreenProbe(nullptr);
+        PersonManager::resetForTests();
         HelpPage::clearRegistrationsForTests();
         GameManager::clearStartupSlotsForTests();
         GameManager::resetForTests();
@@ -193,7 +203,9 @@ TEST_P(StartupToLogin, FromProcessStartToTheLoginHandOver)
     EXPECT_EQ(GameInfo::getInstance()->ShortVersion, "1.0.0");
 
     // What start-up reaches through the slots: the login screen's loader and
-    // a reader for every table slot no feature has filled yet.
+    // a reader for every table slot no feature has filled yet (the built
+    // managers' loaders stay).
+    EXPECT_TRUE(GameManager::hasConfigLoader("PersonManager::initNpc"));
     MainSceneHooks::loginPanelLoader = [] { return LoginScreenDoubleLoader::loader(); };
     std::vector<std::string> loaded;
     int tablesWithRows = 0;
@@ -243,11 +255,21 @@ TEST_P(StartupToLogin, FromProcessStartToTheLoginHandOver)
     EXPECT_EQ(calls[0], "ping");
     EXPECT_EQ(calls[1], "real");
 
-    // Every table in the loading order, each through the one helper.
+    // Every table in the loading order, each through the one helper: the
+    // built managers hold theirs, the readers standing in for the rest saw rows.
     std::vector<std::string> order;
-    for (const auto& slot : GameManager::configSlots()) order.push_back(slot.loader);
+    size_t tablesStandingIn = 0;
+    for (const auto& slot : GameManager::configSlots()) {
+        if (std::find(loaded.begin(), loaded.end(), slot.loader) == loaded.end()) continue;
+        order.push_back(slot.loader);
+        tablesStandingIn += slot.files.size();
+    }
     EXPECT_EQ(loaded, order);
-    EXPECT_EQ(tablesWithRows, 38);
+    EXPECT_EQ(tablesWithRows, static_cast<int>(tablesStandingIn));
+    EXPECT_EQ(loaded.size() + 13, GameManager::configSlots().size());
+    EXPECT_GT(PersonManager::shareManager()->getAllNpcDic()->count(), 20u);
+    EXPECT_NE(GameManager::shareManager()->getCharacterController(), nullptr);
+    EXPECT_NE(GameManager::shareManager()->getBattleController(), nullptr);
     // The login screen from its layout, at tag 10; the head sheets; the music.
     marmot::MMNode* login = main()->getChildByTag(UIMain::kLoginTag);
     ASSERT_NE(login, nullptr);

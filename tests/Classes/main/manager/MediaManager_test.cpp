@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "Classes/main/GameFeatures.h"
 #include "Classes/main/manager/SoundPaths.h"
+#include "Classes/ui/battle/FightSound.h"
 #include "MarmotAudio/CDAudioManager.h"
 #include "MarmotAudio/CDLongAudioSource.h"
 #include "MarmotAudio/SimpleAudioEngine.h"
@@ -140,6 +142,14 @@ TEST_F(MediaManagerTest, BattleHitsByRowAndColumn)
     media->fightMusicAllUnload();
     EXPECT_TRUE(media->loadedFightEffects().empty());
     EXPECT_EQ(media->playVoiceWithType(22), 0u);
+
+    // The battle plays through the manager once start-up registered it.
+    registerMusicFeature();
+    FightSound::fightMusicEffectPlay(2, 3);
+    EXPECT_EQ(media->loadedFightEffects(), (std::vector<std::string>{CFG::full_path + "lei_3.mp3"}));
+    EXPECT_NE(FightSound::playVoiceWithType(3), 0u);
+    EXPECT_EQ(media->loadedEffects(), (std::vector<int>{3}));
+    FightSound::resetForTests();
 }
 
 }  // namespace

@@ -87,6 +87,14 @@ TEST_F(UIMainTest, BattleEndChoosesTheNextStep)
     }
 }
 
+TEST_F(UIMainTest, ABattleLayerCountsAsTheOpenBattleScreen)
+{
+    ASSERT_NE(openMain(), nullptr);
+    EXPECT_FALSE(UIMain::isBattleScreenOpen());
+    main->addChild(marmot::MMLayer::create(), 0, UIMain::kBattleTag);
+    EXPECT_TRUE(UIMain::isBattleScreenOpen());
+}
+
 TEST_F(UIMainTest, BackKeyAsksOnceAndNotDuringTheGuide)
 {
     ASSERT_NE(openMain(), nullptr);
