@@ -1,0 +1,228 @@
+// The stand-in world against the client's own pieces: its services read the
+// client's scrambled requests and answer the server list and a guest
+// account; its game server takes the login, makes a hero on request and
+// sends the player's state, which the character controller turns into the
+// player model and the main scene's cue.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <json/json.h>
+
+#include "Classes/main/GameFeatures.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/GameManager.h"
+#include "Classes/main/MessageHandler.h"
+#include "Classes/main/StoreUtils.h"
+#include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/ui/uiMain/MainSceneHooks.h"
+#include "extensions/network/MMHttpClient.h"
+#include "extensions/network/MMHttpRequest.h"
+#include "extensions/network/MMHttpResponse.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMString.h"
+#include "marmot/platform/MMFileUtils.h"
+#include "marmot/support/MMNotificationCenter.h"
+#include "tests/support/game/GameResourceFixture.h"
+#include "tests/support/game/KitScreen.h"
+#include "tests/support/game/world/StandInWorld.h"
+
+namespace {
+
+using marmot::extension::MMHttpClient;
+using marmot::extension::MMHttpRequest;
+using marmot::extension::MMHttpResponse;
+using marmot::test::StandInWorld;
+
+// Keeps the unscrambled reply of one request, and the notifications seen.
+class Listener : public marmot::MMObject {
+public:
+    std::string reply;
+    bool answered = false;
+    std::vector<std::string> seen;
+
+    void onReply(MMHttpClient*, MMHttpResponse* response)
+    {
+        answered = true;
+        if (response != nullptr && response->isSucceed()) reply = GameInfo::unscrambleReply(response);
+    }
+    void onLoginResult(marmot::MMObject* object)
+    {
+        auto* text = dynamic_cast<marmot::MMString*>(object);
+        seen.push_back("UILoginResult " + (text ? text->getString() : std::string()));
+    }
+    void onHelpPage(marmot::MMObject*) { seen.push_back("uiCreateHelpPage"); }
+    void onHeroResult(marmot::MMObject*) { seen.push_back("UICreateHeroResult"); }
+};
+
+Json::Value parsed(const std::string& text)
+{
+    Json::Value value;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+    return value;
+}
+
+class StandInWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        files.writeBundleInfo("com.vedor.morvane", "1.0.0", "1");
+        ASSERT_TRUE(kit.ok());
+        // The tables and the configuration of this build behind the fixture.
+        marmot::MMFileUtils::sharedFileUtils()->addSearchPath(uikit::stagedResourceFolder().c_str());
+        StandInWorld::Settings settings;
+        ASSERT_TRUE(StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
+        world.reset(new StandInWorld(settings));
+        ASSERT_TRUE(world->start());
+        files.writeWritable("game.over.cfg", "netaddress=" + world->serviceUrl() + "\n");
+        files.useWritableFirst();
+        marmot::MMFileUtils::sharedFileUtils()->addSearchPath(uikit::stagedResourceFolder().c_str());
+        GameInfo::getInstance()->BundleId = StoreUtils::shareUtils()->getBundleId();
+
+        listener = new Listener();
+        auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+        centre->addObserver(listener, callfuncO_selector(Listener::onLoginResult), "UILoginResult", nullptr);
+        centre->addObserver(listener, callfuncO_selector(Listener::onHelpPage), "uiCreateHelpPage", nullptr);
+        centre->addObserver(listener, callfuncO_selector(Listener::onHeroResult), "UICreateHeroResult", nullptr);
+    }
+    void TearDown() override
+    {
+        marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(listener);
+        listener->release();
+        GameManager::resetForTests();
+        GameManager::clearStartupSlotsForTests();
+        MessageHandler::resetForTests();
+        MainSceneHooks::reset();
+        CharacterHooks::reset();
+        PersonManager::resetForTests();
+        MMHttpClient::destroyInstance();
+        StoreUtils::resetForTests();
+        GameInfo::destroyInstanceForTests();
+        world.reset();
+    }
+
+    // One request of the app services, built and scrambled as the client
+    // builds them; the unscrambled reply.
+    std::string ask(int kind, const std::string& urlType, const std::string& tail, bool userGroup,
+                    const std::string& content)
+    {
+        GameInfo* info = GameInfo::getInstance();
+        MMHttpRequest* request = new MMHttpRequest();
+        request->setRequestType(MMHttpRequest::kHttpPost);
+        request->setUrl(info->buildServiceUrl(kind, tail, userGroup).c_str());
+        request->setHeaders(std::vector<std::string>{"Content-Type:application/json"});
+        const std::string body = info->buildRequestBody(content, urlType);
+        request->setRequestData(body.data(), static_cast<unsigned int>(body.size()));
+        request->setResponseCallback(listener, httpresponse_selector(Listener::onReply));
+        listener->answered = false;
+        listener->reply.clear();
+        MMHttpClient::getInstance()->send(request);
+        request->release();
+        for (int i = 0; i < 200 && !listener->answered; ++i) {
+            MMHttpClient::getInstance()->waitForTransfers(100);
+            kit.frame();
+        }
+        return listener->reply;
+    }
+
+    // Frames until `name` has been seen, waiting for arrivals in between.
+    bool runUntil(const std::string& name)
+    {
+        for (int i = 0; i < 400; ++i) {
+            for (const std::string& seen : listener->seen)
+                if (seen.compare(0, name.size(), name) == 0) return true;
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            kit.frame();
+        }
+        return false;
+    }
+
+    marmot::test::GameResourceFixture files;
+    uikit::KitScreen kit{files};
+    std::unique_ptr<StandInWorld> world;
+    Listener* listener = nullptr;
+};
+
+TEST_F(StandInWorldTest, ServerListAndAGuestAccount)
+{
+    const Json::Value list = parsed(parsed(ask(3, "server", GameInfo::getInstance()->BundleId, false,
+                                               "{\"channel\":\"test\"}\n"))["res"].asString());
+    ASSERT_TRUE(list.isArray());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]["server_ip"].asString(), "127.0.0.1");
+    EXPECT_EQ(list[0]["server_port"].asString(), std::to_string(world->gamePort()));
+    EXPECT_EQ(list[0]["recommend"].asInt(), 1);
+    EXPECT_EQ(list[1]["status"].asString(), "1");
+
+    const std::string tail = GameInfo::getInstance()->BundleId + "/20261213120000";
+    const Json::Value guest = parsed(parsed(ask(8, "onegen", tail, true, "{}\n"))["res"].asString());
+    ASSERT_TRUE(guest.isArray());
+    ASSERT_EQ(guest.size(), 3u);
+    EXPECT_EQ(guest[2].asString().size(), 32u);
+    // The guest signs in again with its name and password for a new token.
+    Json::Value content(Json::objectValue);
+    content["uuid"] = guest[0];
+    content["password"] = guest[1];
+    const std::string token = parsed(ask(7, "onekey", tail, true, Json::FastWriter().write(content)))["res"].asString();
+    EXPECT_EQ(token.size(), 32u);
+    EXPECT_NE(token, guest[2].asString());
+    content["password"] = "wrong";
+    EXPECT_EQ(parsed(ask(7, "onekey", tail, true, Json::FastWriter().write(content)))["res"].asString(), "2");
+}
+
+TEST_F(StandInWorldTest, AHeroIsMadeAndItsStateFillsThePlayerModel)
+{
+    const std::string token = world->withState([](marmot::test::WorldState& state) {
+        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
+        return state.account("demo")->token;
+    });
+    registerPlayerModelFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    GameInfo::getInstance()->setServerIP("127.0.0.1");
+    GameInfo::getInstance()->setServerPort(world->gamePort());
+
+    manager->initConnection("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    EXPECT_EQ(listener->seen.front(), "UILoginResult 1");
+    // No hero yet: the character id is 0.
+    ASSERT_NE(PersonManager::shareManager()->getMe(), nullptr);
+    EXPECT_EQ(PersonManager::shareManager()->getMe()->id, "0");
+
+    manager->creatAccount("青云", 1);
+    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    // A hero made without an error goes on with the login (the creation
+    // screen only hears of refusals).
+    EXPECT_EQ(listener->seen, (std::vector<std::string>{"UILoginResult 1", "UILoginResult 1", "uiCreateHelpPage"}));
+    Person* me = PersonManager::shareManager()->getMe();
+    EXPECT_EQ(me->name, "青云");
+    EXPECT_NE(me->id, "0");
+    // The hero and the start kit's two companions.
+    ASSERT_NE(me->getNpcList(), nullptr);
+    EXPECT_EQ(me->getNpcList()->count(), 3u);
+    // A second hero of the same name is refused.
+    manager->creatAccount("青云", 2);
+    ASSERT_TRUE(runUntil("UICreateHeroResult"));
+    // The world keeps the hero for the next login.
+    world->withState([](marmot::test::WorldState& state) {
+        ASSERT_EQ(state.characters.size(), 1u);
+        const marmot::test::WorldCharacter& hero = state.characters.begin()->second;
+        EXPECT_EQ(hero.items.size(), 3u);
+        EXPECT_EQ(hero.levels.size(), 3u);
+        EXPECT_EQ(hero.heroTypeId, 10901);
+    });
+}
+
+}  // namespace
