@@ -15,7 +15,9 @@ std::function<std::string(MainSceneHooks::PlayerValue which)> MainSceneHooks::pl
 std::function<void(MainSceneHooks::PlayerValue which, const std::string& value)> MainSceneHooks::setPlayerValue;
 std::function<bool()> MainSceneHooks::hasAnnouncements;
 std::function<void()> MainSceneHooks::releaseChatMessages;
-std::function<void(const std::string& templateId, int kind, const std::string& id, bool isMain, const std::string& position)> MainSceneHooks::addCompanionCopy;
+std::function<void(const std::string& templateId, int kind, const std::string& id, bool isMain,
+                   const std::string& position)>
+    MainSceneHooks::addCompanionCopy;
 std::function<void(const std::string& templateId, const std::string& count)> MainSceneHooks::addItemCopy;
 std::function<int()> MainSceneHooks::finishGuideIndex;
 std::function<void()> MainSceneHooks::removeGuide;
@@ -27,7 +29,8 @@ std::function<marmot::MMNode*()> MainSceneHooks::createOpeningComic;
 std::function<void(marmot::MMNode* comic, int showType)> MainSceneHooks::setOpeningComicShowType;
 std::function<void(int index)> MainSceneHooks::addNewGuide;
 std::function<void()> MainSceneHooks::setFirstGetLevelData;
-std::function<marmot::MMNode*(marmot::MMObject* result, std::function<void(marmot::MMObject* choice)> onClose)> MainSceneHooks::makeBattleLayer;
+std::function<marmot::MMNode*(marmot::MMObject* result, std::function<void(marmot::MMObject* choice)> onClose)>
+    MainSceneHooks::makeBattleLayer;
 std::function<void(const std::string& index)> MainSceneHooks::setTempleTaskIndex;
 std::function<marmot::MMNode*(marmot::MMObject* message)> MainSceneHooks::makeTempleRun;
 std::function<marmot::MMNode*()> MainSceneHooks::topMenu;

@@ -161,9 +161,9 @@ void UIMain::addLogo(const char* file)
     m_logo->setPosition(SmartRes::sharedRes()->getCenter());
     addChild(m_logo, 0, kLogoTag);
     // The logo is already opaque: fading to 255 holds it for one second.
-    m_logo->runAction(marmot::MMSequence::create(marmot::MMFadeTo::create(1.0f, 255),
-                                                 marmot::MMCallFunc::create(this, callfunc_selector(UIMain::showSplashLayer)),
-                                                 nullptr));
+    m_logo->runAction(marmot::MMSequence::create(
+        marmot::MMFadeTo::create(1.0f, 255),
+        marmot::MMCallFunc::create(this, callfunc_selector(UIMain::showSplashLayer)), nullptr));
 }
 
 void UIMain::initLogin()

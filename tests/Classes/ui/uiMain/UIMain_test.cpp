@@ -12,6 +12,7 @@
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/platform/MMFileUtils.h"
+#include "marmot/support/user_default/MMUserDefault.h"
 #include "tests/Classes/ui/uiMain/MainSceneTest.h"
 
 namespace mainscene {
@@ -179,12 +180,15 @@ TEST_F(UIMainTest, ANewPlayerGetsTheOpeningComicOrSkipsTheGuide)
 
 TEST_F(UIMainTest, ReviewBuildWithAbMode5TakesItsFolderAndFont)
 {
-    files.writeWritable("game.over.cfg", "ModeReview=true\nab_mode=5\n");
+    files.writeWritable("game.over.cfg", "ModeReview=true\nab_mode=5\nMode=debug\n");
+    marmot::MMUserDefault::sharedUserDefault()->setBoolForKey("isNormal", true);
     ConfigTXT::resetForTests();
     files.useWritableFirst();
     int promotions = 0;
     MainSceneHooks::startPromotion = [&](const std::string&) { ++promotions; };
     ASSERT_NE(openMain(), nullptr);
+    // A debug build asks the review check again at every start.
+    EXPECT_FALSE(marmot::MMUserDefault::sharedUserDefault()->getBoolForKey("isNormal", true));
     EXPECT_EQ(GameInfo::getInstance()->AbMode, 5);
     marmot::MMLabelTTF::clearReplaceTTFs();
     main->onPingOver(nullptr);

@@ -160,7 +160,8 @@ void installLoginReplies(StandInWorld& world)
         std::string errors;
         const std::string& line = command.line;
         reader->parse(line.data(), line.data() + line.size(), &request, &errors);
-        const std::string name = request.isObject() && request["Account"].isString() ? request["Account"].asString() : "";
+        const std::string name =
+            request.isObject() && request["Account"].isString() ? request["Account"].asString() : "";
         const std::string token =
             request.isObject() && request["Password"].isString() ? request["Password"].asString() : "";
 
