@@ -110,9 +110,9 @@ void freshProcess(int run)
     Singleton<TipManager>::getInstance()->removeContainer();
     GameManager::resetForTests();
     MessageHandler::resetForTests();
+    extension::MMHttpClient::destroyInstance();
     MediaManager::resetForTests();
     MarmotAudio::SimpleAudioEngine::end();
-    extension::MMHttpClient::destroyInstance();
     StoreUtils::resetForTests();
     GameInfo::destroyInstanceForTests();
     WordController::destroyInstanceForTests();

@@ -111,8 +111,9 @@ protected:
     }
     void TearDown() override
     {
-        harness.reset();
+        // While the window's director (and its scheduler) still lives.
         resetGame();
+        harness.reset();
         world.reset();
         ::setenv("MARMOT_RESOURCE_DIR", (files.root() + "/res").c_str(), 1);
     }
@@ -130,9 +131,9 @@ protected:
         GameManager::clearStartupSlotsForTests();
         GameManager::resetForTests();
         MessageHandler::resetForTests();
+        marmot::extension::MMHttpClient::destroyInstance();
         MediaManager::resetForTests();
         MarmotAudio::SimpleAudioEngine::end();
-        marmot::extension::MMHttpClient::destroyInstance();
         StoreUtils::resetForTests();
         GameInfo::destroyInstanceForTests();
         WordController::destroyInstanceForTests();

@@ -347,7 +347,23 @@ TEST_F(HelpPageTest, GuideStepFiveFadesToTheComicAndStepTwelveOpensTheCampaign)
     ASSERT_NE(openHost(), nullptr);
     post("UINewPlaerGuide", marmot::MMString::create("12"));
     EXPECT_EQ(currentType(), 2);
+    // The temple screen takes the step and gives back the poster's reference.
+    struct Temple : marmot::MMObject {
+        std::vector<std::string> steps;
+        void on(marmot::MMObject* object)
+        {
+            auto* step = static_cast<marmot::MMString*>(object);
+            steps.push_back(step->getString());
+            step->release();
+        }
+    };
+    auto* temple = new Temple();
+    marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+        temple, callfuncO_selector(Temple::on), "UINewPlayerTemple", nullptr);
     post("UINewPlaerGuide", marmot::MMString::create("5"));
+    marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(temple);
+    EXPECT_EQ(temple->steps, (std::vector<std::string>{"2"}));
+    temple->release();
     EXPECT_TRUE(kit.localLoadingShown());
     for (int tick = 0; tick < 25; ++tick) kit.frame(0.05);
     EXPECT_TRUE(host->isVisible());
