@@ -54,6 +54,11 @@ public:
 };
 int ControllerDouble::made = 0;
 
+std::vector<std::string> texts(const std::vector<const char*>& list)
+{
+    return std::vector<std::string>(list.begin(), list.end());
+}
+
 TEST(GameManagerStartupOrder, ThirtyEightFilesInThirtyTwoLoaderCalls)
 {
     const auto& slots = GameManager::configSlots();
@@ -64,13 +69,13 @@ TEST(GameManagerStartupOrder, ThirtyEightFilesInThirtyTwoLoaderCalls)
     EXPECT_STREQ(slots.front().loader, "PersonManager::initNpc");
     EXPECT_STREQ(slots.front().files.front(), "XNpc.csv");
     EXPECT_STREQ(slots[10].loader, "TaskManager::init");
-    EXPECT_EQ(slots[10].files, (std::vector<const char*>{"XSpiritPrice.csv", "XLevelTalk.csv", "XScene.csv",
+    EXPECT_EQ(texts(slots[10].files), (std::vector<std::string>{"XSpiritPrice.csv", "XLevelTalk.csv", "XScene.csv",
                                                           "XLevel.csv", "XRewardLogin.csv", "XRewardRelation.csv",
                                                           "XLevelReset.csv"}));
     EXPECT_STREQ(slots[26].files.front(), "DRward.csv");
     EXPECT_STREQ(slots.back().loader, "AlchemyManager::initAlchemyExp");
-    EXPECT_EQ(GameManager::controllerSlots(),
-              (std::vector<const char*>{"CharacterController", "ItemController", "BattleController",
+    EXPECT_EQ(texts(GameManager::controllerSlots()),
+              (std::vector<std::string>{"CharacterController", "ItemController", "BattleController",
                                         "TempleController", "ActivityController"}));
 }
 
