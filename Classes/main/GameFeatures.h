@@ -12,10 +12,11 @@ void registerGameFeatures();
 // Each feature's registration, defined beside its classes. A feature adds
 // its function here and its call to registerGameFeatures.
 
-// Music and sound effects (main/manager/MediaManager): the battle's sounds.
+// Music and sound effects (main/manager/MediaManager): the battle's and the
+// UI effects' sounds.
 void registerMusicFeature();
 // The main scene and the panel host (ui/uiMain): the battle screen probe,
-// the channel role report.
+// the channel role report, the reveals through the UI effects.
 void registerMainSceneFeature();
 // The player model (main/manager/PersonManager, TalentManager,
 // main/controller/CharacterController): its tables, its controller and the

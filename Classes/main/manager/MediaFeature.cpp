@@ -2,6 +2,7 @@
 
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/manager/MediaManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/ui/battle/FightSound.h"
 
 void registerMusicFeature()
@@ -9,4 +10,5 @@ void registerMusicFeature()
     FightSound::setHooks([](int row, int column) { MediaManager::shareManager()->fightMusicEffect_play(row, column); },
                          [](int type) { return MediaManager::shareManager()->playVoiceWithType(type); },
                          [](unsigned int id) { MediaManager::shareManager()->stopEffect(id); });
+    UIEffectsManager::setSoundPlayer([](int sound) { MediaManager::shareManager()->playVoiceWithType(sound); });
 }

@@ -77,8 +77,9 @@ public:
 
     // Plays a reveal effect (0 companion, 11 fusion, 18 mount) on the host,
     // dimming the screen; the host is called back with the armature's
-    // movement events. The UI effects install it.
-    using EffectPlayer = std::function<void(int effect, HelpPage* host)>;
+    // movement events. False when the effect could not be made: the card
+    // then shows at once. The main scene's feature installs the UI effects.
+    using EffectPlayer = std::function<bool(int effect, HelpPage* host)>;
     static void setRevealEffectPlayer(EffectPlayer play);
     // Lifts the dimming of a reveal.
     static void setRevealDimmingRemover(std::function<void()> remove);

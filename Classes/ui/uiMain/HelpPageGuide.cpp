@@ -80,7 +80,7 @@ void postFirstTempleTaskAnswer()
     award->set_satisfied(false);
     answer.set_horsetypeid(60007);
 
-    const int size = answer.ByteSize();
+    const int size = static_cast<int>(answer.ByteSizeLong());
     char* body = new char[1000];
     if (size > 1000 || !answer.SerializeToArray(body, 1000)) {
         delete[] body;

@@ -136,15 +136,11 @@ void HelpPage::queueReveal(int effect, MMObject* object)
 void HelpPage::playNextReveal()
 {
     if (m_reveals.empty()) return;
-    if (!effectPlayer()) {
-        // Without effects the card shows at once.
-        MainSceneHooks::missing("UIEffectsManager");
-        m_revealPlaying = true;
-        onArmatureOver(nullptr, marmot::extension::MOVEMENT_COMPLETE, "");
-        return;
-    }
     m_revealPlaying = true;
-    effectPlayer()(m_reveals.front().effect, this);
+    if (!effectPlayer()) MainSceneHooks::missing("UIEffectsManager");
+    if (effectPlayer() && effectPlayer()(m_reveals.front().effect, this)) return;
+    // No effect to wait for: the card shows at once and the queue moves on.
+    onArmatureOver(nullptr, marmot::extension::MOVEMENT_COMPLETE, "");
 }
 
 void HelpPage::showDiscipleInfo(MMObject* companion)
@@ -179,7 +175,9 @@ void HelpPage::onArmatureOver(marmot::extension::MMArmature* armature, marmot::e
     }
     Reveal reveal = m_reveals.front();
     m_reveals.pop_front();
-    const int effect = armature != nullptr ? armature->getTag() : reveal.effect;
+    // The stored reveal decides the card, so a mount is never filled in as a
+    // companion whatever armature reports the end.
+    const int effect = reveal.effect;
 
     if (effect == 0 || effect == 11) {
         // The card is filled from the stored companion by its kind; a mount

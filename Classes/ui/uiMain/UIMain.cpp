@@ -16,6 +16,7 @@
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/MediaManager.h"
 #include "Classes/main/manager/TipManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/tips/TipLayer.h"
 #include "Classes/ui/uiMain/HelpPage.h"
@@ -112,6 +113,13 @@ UIMain* UIMain::create()
     return nullptr;
 }
 
+UIMain::~UIMain()
+{
+    // The effects hold the scene unretained: leave them no dangling pointer.
+    UIEffectsManager* effects = UIEffectsManager::shareManager();
+    if (effects->getUIMain() == this) effects->registeredUIMain(nullptr);
+}
+
 bool UIMain::init()
 {
     if (!marmot::MMLayer::init()) return false;
@@ -182,6 +190,7 @@ void UIMain::initMain()
     m_downloadRunning = false;
     setKeypadEnabled(true);
     GameInfo::getInstance()->setScene(this);
+    UIEffectsManager::shareManager()->registeredUIMain(this);
 }
 
 void UIMain::onEnter()

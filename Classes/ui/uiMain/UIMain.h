@@ -92,6 +92,7 @@ public:
 
 private:
     UIMain() = default;
+    ~UIMain() override;
 
     void addLogo(const char* file);
     // End of the logo's fade: the login hand-over.

@@ -210,8 +210,12 @@ TEST_P(StartupToLogin, FromProcessStartToTheLoginHandOver)
     MainSceneHooks::loginPanelLoader = [] { return LoginScreenDoubleLoader::loader(); };
     std::vector<std::string> loaded;
     int tablesWithRows = 0;
+    size_t builtSlots = 0;
     for (const auto& slot : GameManager::configSlots()) {
-        if (GameManager::hasConfigLoader(slot.loader)) continue;
+        if (GameManager::hasConfigLoader(slot.loader)) {
+            ++builtSlots;
+            continue;
+        }
         const std::string name = slot.loader;
         const std::vector<const char*> tables = slot.files;
         GameManager::setConfigLoader(name, [&loaded, &tablesWithRows, name, tables](ConfigHelper* helper) {
@@ -267,7 +271,7 @@ TEST_P(StartupToLogin, FromProcessStartToTheLoginHandOver)
     }
     EXPECT_EQ(loaded, order);
     EXPECT_EQ(tablesWithRows, static_cast<int>(tablesStandingIn));
-    EXPECT_EQ(loaded.size() + 13, GameManager::configSlots().size());
+    EXPECT_EQ(loaded.size() + builtSlots, GameManager::configSlots().size());
     EXPECT_GT(PersonManager::shareManager()->getAllNpcDic()->count(), 20u);
     EXPECT_NE(GameManager::shareManager()->getCharacterController(), nullptr);
     EXPECT_NE(GameManager::shareManager()->getBattleController(), nullptr);

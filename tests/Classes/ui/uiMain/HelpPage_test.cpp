@@ -3,10 +3,15 @@
 // award reminders, the level-up popup and the guide's end.
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/framework/utils/WordFormat.h"
+#include "Classes/main/GameFeatures.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/controller/BattleController.h"
+#include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
@@ -14,6 +19,8 @@
 #include "Classes/ui/tips/TipLayer.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/framework/utils/UIHelper.h"
+#include "extensions/MarmotStudio/Armature/MMArmature.h"
+#include "extensions/MarmotStudio/Armature/utils/MMArmatureDataManager.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "tests/Classes/ui/uiMain/MainSceneTest.h"
@@ -153,7 +160,10 @@ TEST_F(HelpPageTest, ASecondRevealWaitsForTheFirstAndEachShowsItsOwn)
     registerPanels({0, 12});
     std::vector<int> effects;
     int dimmingLifted = 0;
-    HelpPage::setRevealEffectPlayer([&](int effect, HelpPage*) { effects.push_back(effect); });
+    HelpPage::setRevealEffectPlayer([&](int effect, HelpPage*) {
+        effects.push_back(effect);
+        return true;
+    });
     HelpPage::setRevealDimmingRemover([&] { ++dimmingLifted; });
     std::vector<std::string> companionCards;
     std::vector<std::string> mountCards;
@@ -194,6 +204,45 @@ TEST_F(HelpPageTest, ASecondRevealWaitsForTheFirstAndEachShowsItsOwn)
     EXPECT_EQ(currentType(), 12);
     host->onArmatureOver(nullptr, marmot::extension::MOVEMENT_COMPLETE, "play");
     EXPECT_EQ(companionCards.size(), 2u);
+}
+
+TEST_F(HelpPageTest, RevealsPlayTheRealEffectUnderTheGreyBackgroundOrShowAtOnce)
+{
+    // The companion reveal's effect export from the staged bundle.
+    const std::string effect = "image/effects/eft_jiemian_huodekapai";
+    std::filesystem::create_directories(files.root() + "/res/image/effects");
+    std::filesystem::copy(uikit::stagedResourceFolder() + "/" + effect, files.root() + "/res/" + effect,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    registerPanels({0});
+    registerMainSceneFeature();
+    int cards = 0;
+    HelpPage::setPopupBuilder(HelpPage::Popup::CompanionCard, [&](HelpPage*, marmot::MMObject*, int) {
+        ++cards;
+        return marmot::MMLayer::create();
+    });
+    ASSERT_NE(openHost(), nullptr);
+    marmot::MMNode* container = Singleton<TipManager>::getInstance()->getContainer();
+
+    post("UICharacterShowNPC", marmot::MMString::create("companion"));
+    EXPECT_NE(container->getChildByTag(UIEffectsManager::kGrayBgTag), nullptr);
+    EXPECT_NE(dynamic_cast<marmot::extension::MMArmature*>(host->getChildByTag(0)), nullptr);
+    for (int i = 0; i < 300 && cards == 0; ++i) kit.frame();
+    EXPECT_EQ(cards, 1);
+    EXPECT_NE(host->getChildByTag(HelpPage::kCardTag), nullptr);
+    EXPECT_EQ(host->getChildByTag(0), nullptr);
+    EXPECT_EQ(container->getChildByTag(UIEffectsManager::kGrayBgTag), nullptr);
+
+    // An effect that cannot be made does not hold the queue: each card shows at once.
+    HelpPage::setRevealEffectPlayer([](int, HelpPage*) { return false; });
+    post("UICharacterShowNPC", marmot::MMString::create("first"));
+    post("UICharacterShowNPC", marmot::MMString::create("second"));
+    EXPECT_EQ(cards, 3);
+    EXPECT_EQ(host->pendingReveals(), 0u);
+
+    BattleController::setBattleScreenProbe(nullptr);
+    CharacterHooks::reset();
+    UIEffectsManager::destroyForTests();
+    marmot::extension::MMArmatureDataManager::purge();
 }
 
 TEST_F(HelpPageTest, AwardRemindersByCountAndDisplayMode)
