@@ -5,7 +5,9 @@
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/controller/CharacterController.h"
+#include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/RemindManager.h"
 #include "Classes/main/manager/TalentManager.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/Person.h"
@@ -61,6 +63,10 @@ void registerPlayerModelFeature()
         Singleton<TalentManager>::getInstance()->initTalent(nullptr, helper);
     });
     GameManager::setControllerFactory("CharacterController", [] { return CharacterController::create(); });
+    // The server's bits of unopened features are kept for the remind dots.
+    CharacterHooks::setUnOpitionStatus = [](int flags) {
+        Singleton<RemindManager>::getInstance()->setUnOpitionStatus(flags);
+    };
 
     MainSceneHooks::hasPlayer = [] { return me() != nullptr; };
     MainSceneHooks::playerValue = [](Value which) { return me() ? *field(me(), which) : std::string(); };

@@ -23,6 +23,7 @@
 #include "Classes/main/controller/BattleController.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/RemindManager.h"
 #include "Classes/ui/battle/FightSound.h"
 #include "marmot/cocoa/MMDictionary.h"
 #include "Classes/main/controller/WordController.h"
@@ -127,6 +128,7 @@ protected:
         FightSound::resetForTests();
         BattleController::setBattleScreenProbe(nullptr);
         PersonManager::resetForTests();
+        RemindManager::release();
         HelpPage::clearRegistrationsForTests();
         GameManager::clearStartupSlotsForTests();
         GameManager::resetForTests();
@@ -207,6 +209,9 @@ TEST_P(StartupToLogin, FromProcessStartToTheLoginHandOver)
     // a reader for every table slot no feature has filled yet (the built
     // managers' loaders stay).
     EXPECT_TRUE(GameManager::hasConfigLoader("PersonManager::initNpc"));
+    // The server's unopened-feature bits reach the remind dots.
+    CharacterHooks::setUnOpitionStatus(6);
+    EXPECT_EQ(Singleton<RemindManager>::getInstance()->getUnOpitionStatus(), 6);
     MainSceneHooks::loginPanelLoader = [] { return LoginScreenDoubleLoader::loader(); };
     std::vector<std::string> loaded;
     int tablesWithRows = 0;
