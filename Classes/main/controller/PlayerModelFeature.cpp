@@ -2,6 +2,7 @@
 // player record that the main scene reads and the guide's steps change.
 
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/controller/CharacterController.h"
@@ -63,6 +64,11 @@ void registerPlayerModelFeature()
         Singleton<TalentManager>::getInstance()->initTalent(nullptr, helper);
     });
     GameManager::setControllerFactory("CharacterController", [] { return CharacterController::create(); });
+    // What "UIShowNPCInfo" shows is chosen in the player model.
+    UIHelper::setNpcInfoSelector([](int showType, const std::string& id) {
+        PersonManager::shareManager()->setShowNPCInfoType(showType);
+        PersonManager::shareManager()->setShowNPCInfoID(id);
+    });
     // The server's bits of unopened features are kept for the remind dots.
     CharacterHooks::setUnOpitionStatus = [](int flags) {
         Singleton<RemindManager>::getInstance()->setUnOpitionStatus(flags);

@@ -14,6 +14,7 @@
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/helper/AutoLayer.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/main/AppChannelHooks.h"
 #include "Classes/main/GameInfo.h"
@@ -129,6 +130,7 @@ protected:
         BattleController::setBattleScreenProbe(nullptr);
         PersonManager::resetForTests();
         RemindManager::release();
+        UIHelper::resetForTests();
         HelpPage::clearRegistrationsForTests();
         GameManager::clearStartupSlotsForTests();
         GameManager::resetForTests();
@@ -212,6 +214,10 @@ TEST_P(StartupToLogin, FromProcessStartToTheLoginHandOver)
     // The server's unopened-feature bits reach the remind dots.
     CharacterHooks::setUnOpitionStatus(6);
     EXPECT_EQ(Singleton<RemindManager>::getInstance()->getUnOpitionStatus(), 6);
+    // An award's companion is chosen for the companion information popup.
+    UIHelper::showInfoByEntityType(2, "11800", 0);
+    EXPECT_EQ(PersonManager::shareManager()->getShowNPCInfoType(), 3);
+    EXPECT_EQ(PersonManager::shareManager()->getShowNPCInfoID(), "11800");
     MainSceneHooks::loginPanelLoader = [] { return LoginScreenDoubleLoader::loader(); };
     std::vector<std::string> loaded;
     int tablesWithRows = 0;
