@@ -1,5 +1,7 @@
 #include "Classes/main/GameFeatures.h"
 
+#include "Classes/ui/GameLogin/LoginFeature.h"
+
 // In the order of the features; each line is the feature's own registration.
 void registerGameFeatures()
 {
@@ -7,4 +9,8 @@ void registerGameFeatures()
     registerMainSceneFeature();
     registerPlayerModelFeature();
     registerBattleReplayFeature();
+    registerItemFeature();
+    registerChannelFeature();
+    registerLocalPushFeature();
+    registerLoginFeature();
 }

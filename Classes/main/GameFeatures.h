@@ -16,7 +16,7 @@ void registerGameFeatures();
 // UI effects' sounds.
 void registerMusicFeature();
 // The main scene and the panel host (ui/uiMain): the battle screen probe,
-// the channel role report, the reveals through the UI effects.
+// the reveals through the UI effects, the award popups.
 void registerMainSceneFeature();
 // The player model (main/manager/PersonManager, TalentManager,
 // main/controller/CharacterController): its tables, its controller and the
@@ -24,5 +24,15 @@ void registerMainSceneFeature();
 void registerPlayerModelFeature();
 // The battle replay (main/controller/BattleController): its controller.
 void registerBattleReplayFeature();
+// Items (main/manager/ItemManager, main/controller/ItemController): their
+// tables, controller and template finders, the guide's gift of an item.
+void registerItemFeature();
+// The channel sign-in (main/channel): the service and its glue behind the
+// platform start-up's and the life-cycle's hooks (AppChannelHooks).
+void registerChannelFeature();
+// The daily reminders (ui/localPush).
+void registerLocalPushFeature();
+// The account client and login (ui/GameLogin/LoginFeature.h) registers
+// through its own header.
 
 #endif

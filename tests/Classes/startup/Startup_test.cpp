@@ -20,12 +20,18 @@
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/MessageHandler.h"
+#include "Classes/main/LocalNotificationRegistry.h"
+#include "Classes/main/ServerManager.h"
 #include "Classes/main/StoreUtils.h"
+#include "Classes/main/channel/FakeChannelService.h"
+#include "Classes/main/channel/GameChannelManager.h"
 #include "Classes/main/controller/BattleController.h"
 #include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/RemindManager.h"
 #include "Classes/ui/battle/FightSound.h"
+#include "Classes/ui/localPush/LocalPush.h"
 #include "marmot/cocoa/MMDictionary.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/MediaManager.h"
@@ -131,6 +137,11 @@ protected:
         PersonManager::resetForTests();
         RemindManager::release();
         UIHelper::resetForTests();
+        ItemManager::destroyForTests();
+        GameChannelManager::resetForTests();
+        FakeChannelService::resetForTests();
+        LocalPush::resetForTests();
+        ServerManager::requestServerList = nullptr;
         HelpPage::clearRegistrationsForTests();
         GameManager::clearStartupSlotsForTests();
         GameManager::resetForTests();
@@ -206,6 +217,9 @@ TEST_P(StartupToLogin, FromProcessStartToTheLoginHandOver)
     EXPECT_EQ(paths[2], bundleRoot + "res_zh/");
     EXPECT_EQ(paths[3], bundleRoot + "vovoruradi/");
     EXPECT_EQ(GameInfo::getInstance()->ShortVersion, "1.0.0");
+    // The channel service was started with the configured product key.
+    EXPECT_EQ(FakeChannelService::shared()->startCount(), 1);
+    EXPECT_EQ(FakeChannelService::shared()->productKey(), "58471960");
 
     // What start-up reaches through the slots: the login screen's loader and
     // a reader for every table slot no feature has filled yet (the built
@@ -285,6 +299,12 @@ TEST_P(StartupToLogin, FromProcessStartToTheLoginHandOver)
     EXPECT_EQ(loaded.size() + builtSlots, GameManager::configSlots().size());
     EXPECT_GT(PersonManager::shareManager()->getAllNpcDic()->count(), 20u);
     EXPECT_NE(GameManager::shareManager()->getCharacterController(), nullptr);
+    EXPECT_NE(GameManager::shareManager()->getController("ItemController"), nullptr);
+    EXPECT_GT(ItemManager::shareManager()->getAllItems()->count(), 5u);
+    // The two daily reminders, earlier runs' cancelled.
+    std::vector<std::string> reminders;
+    for (const auto& entry : LocalNotificationRegistry::scheduled()) reminders.push_back(entry.fireTime);
+    EXPECT_EQ(reminders, (std::vector<std::string>{"11:58:00", "17:58:00"}));
     EXPECT_NE(GameManager::shareManager()->getBattleController(), nullptr);
     // The login screen from its layout, at tag 10; the head sheets; the music.
     marmot::MMNode* login = main()->getChildByTag(UIMain::kLoginTag);
@@ -308,10 +328,8 @@ TEST_F(StartupTest, KimbehackStaysWhenSet)
 
 TEST_F(StartupTest, MinimisedOrHiddenIsTheBackgroundAndTheForegroundChecksTheVersion)
 {
-    std::vector<std::string> channel;
-    AppChannelHooks::lifecycle = [&](const std::string& event) { channel.push_back(event); };
-    AppChannelHooks::supportsFunction = [](int kind) { return kind == 1; };
-    AppChannelHooks::pausedGame = [&] { channel.push_back("paused game"); };
+    FakeChannelService* channel = FakeChannelService::shared();
+    channel->setSupportedFunction(1);
     marmot::MMUserDefault::sharedUserDefault()->setBoolForKey("musicCtrl", true);
     launch(960);
     MediaManager::shareManager()->playMuiscWithType(0);
@@ -322,13 +340,15 @@ TEST_F(StartupTest, MinimisedOrHiddenIsTheBackgroundAndTheForegroundChecksTheVer
     EXPECT_TRUE(harness->director()->isPaused());
     EXPECT_TRUE(MarmotAudio::CDAudioManager::sharedManager()->backgroundMusic()->paused());
     harness->windowChange(Change::Hidden);  // already in the background: nothing new
-    EXPECT_EQ(channel, (std::vector<std::string>{"applicationDidEnterBackground"}));
+    EXPECT_EQ(channel->events(), (std::vector<std::string>{"applicationDidEnterBackground"}));
+    EXPECT_EQ(channel->pausedCount(), 0);
 
     harness->windowChange(Change::Restored);
     EXPECT_FALSE(harness->director()->isPaused());
     EXPECT_FALSE(MarmotAudio::CDAudioManager::sharedManager()->backgroundMusic()->paused());
-    EXPECT_EQ(channel, (std::vector<std::string>{"applicationDidEnterBackground", "paused game",
-                                                 "applicationWillEnterForeground"}));
+    EXPECT_EQ(channel->pausedCount(), 1);
+    EXPECT_EQ(channel->events(),
+              (std::vector<std::string>{"applicationDidEnterBackground", "applicationWillEnterForeground"}));
     ASSERT_TRUE(runUntil([&] {
         const auto types = world->appService().urlTypes();
         return std::find(types.begin(), types.end(), "upgrade") != types.end();

@@ -14,6 +14,8 @@
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/ui/panel/Award/AwardInfoAll.h"
+#include "Classes/ui/panel/Award/AwardInfoOne.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/tips/TipLayer.h"
@@ -247,20 +249,12 @@ TEST_F(HelpPageTest, RevealsPlayTheRealEffectUnderTheGreyBackgroundOrShowAtOnce)
 
 TEST_F(HelpPageTest, AwardRemindersByCountAndDisplayMode)
 {
+    // The UI kit's award popups, as start-up registers them.
     registerPanels({0});
-    std::vector<std::string> titles;
-    HelpPage::setPopupBuilder(HelpPage::Popup::AwardList, [&](HelpPage*, marmot::MMObject* data, int) {
-        auto* frame = dynamic_cast<CommonInfo*>(
-            UIHelper::getCCBLayer("mmb/", "CommonInfo", CommonInfoLoader::loader(), nullptr));
-        titles.push_back(std::to_string(static_cast<marmot::MMArray*>(data)->count()));
-        return frame;
-    });
-    int single = 0;
-    HelpPage::setPopupBuilder(HelpPage::Popup::AwardOne, [&](HelpPage*, marmot::MMObject*, int) {
-        ++single;
-        return TipLayer::create();
-    });
+    registerMainSceneFeature();
     ASSERT_NE(openHost(), nullptr);
+    AllInfoLayer* container = Singleton<TipManager>::getInstance()->getContainer();
+    auto top = [container] { return container->getChildren()->lastObject(); };
     auto award = [](int kind, int playerValue, const char* count) {
         auto* data = new AwardData();
         data->autorelease();
@@ -276,20 +270,21 @@ TEST_F(HelpPageTest, AwardRemindersByCountAndDisplayMode)
     };
 
     post("UIGetAwardRemind", awards({award(5, 0, "1"), award(7, 0, "2")}));
-    ASSERT_EQ(titles, (std::vector<std::string>{"2"}));
-    AllInfoLayer* container = Singleton<TipManager>::getInstance()->getContainer();
-    auto* list = dynamic_cast<CommonInfo*>(container->getChildren()->lastObject());
+    auto* list = dynamic_cast<AwardInfoAll*>(top());
     ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getAwards()->count(), 2u);
     EXPECT_EQ(std::string(list->getTitleLabel()->getString()), word("RewardTips"));
 
     post("UIReturnGiftTaken", awards({award(5, 0, "1"), award(7, 0, "2"), award(8, 0, "3")}));
-    list = dynamic_cast<CommonInfo*>(container->getChildren()->lastObject());
+    list = dynamic_cast<AwardInfoAll*>(top());
     ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getAwards()->count(), 3u);
     EXPECT_EQ(std::string(list->getTitleLabel()->getString()), word("Back_Tip"));
     EXPECT_EQ(std::string(list->getSubTitleLabel()->getString()), word("Back_Instro"));
 
     post("UIGetAwardRemind", awards({award(5, 0, "1")}));
-    EXPECT_EQ(single, 1);
+    EXPECT_NE(dynamic_cast<AwardInfoOne*>(top()), nullptr);
+    marmot::MMObject* shown = top();
     post("UIGetAwardRemind", awards({award(103, 1, "30")}));
     EXPECT_EQ(kit.toastText(), WordFormat::format(word("Congratule_GetEnergy").c_str(), {std::string("30")}));
     post("UIGetAwardRemind", awards({award(5, 1, "30")}));
@@ -297,8 +292,8 @@ TEST_F(HelpPageTest, AwardRemindersByCountAndDisplayMode)
     // Nothing for no array or an empty one.
     post("UIGetAwardRemind", marmot::MMArray::create());
     post("UIGetAwardRemind");
-    EXPECT_EQ(titles.size(), 2u);
-    EXPECT_EQ(single, 1);
+    EXPECT_EQ(top(), shown);
+    BattleController::setBattleScreenProbe(nullptr);
 }
 
 TEST_F(HelpPageTest, LevelUpPopupASecondAfterTheFightAndTheNewFunctionAfterIt)

@@ -1,0 +1,51 @@
+// Items join start-up: their tables, their controller, the template finders
+// the UI kit and the battle read, and the guide's gift of an item.
+
+#include "Classes/main/GameFeatures.h"
+#include "Classes/main/GameManager.h"
+#include "Classes/main/controller/ItemController.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Item.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/ui/uiMain/MainSceneHooks.h"
+#include "marmot/platform/MMCommon.h"
+
+namespace {
+
+using Loader = void (ItemManager::*)(CSVFile*, ConfigHelper*);
+
+void item(const char* slot, Loader load)
+{
+    GameManager::setConfigLoader(slot, [load](ConfigHelper* helper) {
+        (ItemManager::shareManager()->*load)(nullptr, helper);
+    });
+}
+
+}  // namespace
+
+void registerItemFeature()
+{
+    item("ItemManager::initMagic", &ItemManager::initMagic);
+    item("ItemManager::initEquip", &ItemManager::initEquip);
+    item("ItemManager::initItems", &ItemManager::initItems);
+    item("ItemManager::initMagicExp", &ItemManager::initMagicExp);
+    item("ItemManager::initEquipLvUpCost", &ItemManager::initEquipLvUpCost);
+    item("ItemManager::initMifa", &ItemManager::initMifa);
+    GameManager::setControllerFactory("ItemController", [] { return ItemController::create(); });
+    ItemManager::installTemplateFinders();
+
+    MainSceneHooks::addItemCopy = [](const std::string& templateId, const std::string& count) {
+        Person* me = PersonManager::shareManager()->getMe();
+        if (me == nullptr) return;
+        sClient::Item* copy = ItemManager::shareManager()->copyItemByType(templateId);
+        if (copy == nullptr) {
+            marmot::MMLog("ItemManager: no item template %s", templateId.c_str());
+            return;
+        }
+        copy->count = count;
+        me->addItem(copy);
+        // The player's bag holds the only reference from here on.
+        copy->release();
+    };
+}
