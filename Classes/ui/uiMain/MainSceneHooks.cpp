@@ -6,7 +6,6 @@
 
 std::function<marmot::extension::MMNodeLoader*()> MainSceneHooks::loginPanelLoader;
 std::function<marmot::extension::MMNodeLoader*()> MainSceneHooks::heroCreatePanelLoader;
-std::function<void()> MainSceneHooks::startResourceCheck;
 std::function<marmot::MMNode*(int second, int third)> MainSceneHooks::makeDownloadScreen;
 std::function<marmot::extension::MMNodeLoader*()> MainSceneHooks::announcementLoader;
 std::function<void(const std::string& bundleId)> MainSceneHooks::startPromotion;
@@ -56,7 +55,6 @@ void MainSceneHooks::reset()
 {
     loginPanelLoader = nullptr;
     heroCreatePanelLoader = nullptr;
-    startResourceCheck = nullptr;
     makeDownloadScreen = nullptr;
     announcementLoader = nullptr;
     startPromotion = nullptr;

@@ -17,14 +17,12 @@ class MMNodeLoader;
 // hooks at start-up (registerGameFeatures); an empty hook is logged once
 // under its name and answers as said beside it. Main thread only.
 struct MainSceneHooks {
-    // ---- Login, hero creation, resource update, announcements ----
+    // ---- Login, hero creation, the download screen, announcements ----
     // The loaders of "mmb/LoginPanel" and "mmb/HeroCreatePanel",
     // autoreleased as a loader's loader() gives it; empty: the screen is
     // not shown.
     static std::function<marmot::extension::MMNodeLoader*()> loginPanelLoader;
     static std::function<marmot::extension::MMNodeLoader*()> heroCreatePanelLoader;
-    // The resource-version check (DownLoadResources::initialize).
-    static std::function<void()> startResourceCheck;
     // The download screen, given the two totals of "DownLoadLayerShow";
     // autoreleased, or null.
     static std::function<marmot::MMNode*(int second, int third)> makeDownloadScreen;

@@ -17,6 +17,7 @@
 #include "Classes/main/manager/MediaManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
+#include "Classes/ui/GameLogin/DownLoadResources.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/tips/TipLayer.h"
 #include "Classes/ui/uiMain/HelpPage.h"
@@ -344,10 +345,7 @@ void UIMain::onLogoFinishOver(MMObject* sender, void* data)
     GameManager::shareManager()->complete();
     centre()->addObserver(this, callfuncO_selector(UIMain::thereNeedDownload), "DownLoadLayerShow", nullptr);
     if (!GameInfo::getInstance()->IsReview) {
-        if (MainSceneHooks::startResourceCheck)
-            MainSceneHooks::startResourceCheck();
-        else
-            MainSceneHooks::missing("DownLoadResources");
+        DownLoadResources::getInstance()->initialize();
     }
     if (config("Mode") == "debug") {
         const std::string text = "Channel:" + config("Channel") + "\n" + "MirvoChannel:" + config("MirvoChannel") +
@@ -596,10 +594,7 @@ void UIMain::downloadOver(MMObject* object)
 void UIMain::restartDownLoadConfig(MMObject* object)
 {
     (void)object;
-    if (MainSceneHooks::startResourceCheck)
-        MainSceneHooks::startResourceCheck();
-    else
-        MainSceneHooks::missing("DownLoadResources");
+    DownLoadResources::getInstance()->initialize();
 }
 
 bool UIMain::isBattleScreenOpen()

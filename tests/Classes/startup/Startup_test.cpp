@@ -30,6 +30,7 @@
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/RemindManager.h"
+#include "Classes/ui/GameLogin/DownLoadResources.h"
 #include "Classes/ui/battle/FightSound.h"
 #include "Classes/ui/localPush/LocalPush.h"
 #include "marmot/cocoa/MMDictionary.h"
@@ -142,6 +143,7 @@ protected:
         FakeChannelService::resetForTests();
         LocalPush::resetForTests();
         ServerManager::requestServerList = nullptr;
+        DownLoadResources::resetForTests();
         HelpPage::clearRegistrationsForTests();
         GameManager::clearStartupSlotsForTests();
         GameManager::resetForTests();
@@ -315,6 +317,8 @@ TEST_P(StartupToLogin, FromProcessStartToTheLoginHandOver)
     const std::string playing = music();
     EXPECT_NE(playing.find("music/music_temporary/bg/default.mp3"), std::string::npos) << playing;
     EXPECT_TRUE(MarmotAudio::CDAudioManager::sharedManager()->isBackgroundMusicPlaying());
+    // The resource check runs to its end (the world has no manifest to offer).
+    EXPECT_TRUE(runUntil([] { return GameInfo::getInstance()->getIsDownLoadConfig(); }, 300));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, StartupToLogin, ::testing::Values(960, 1136));
