@@ -12,5 +12,6 @@ void registerGameFeatures()
     registerItemFeature();
     registerChannelFeature();
     registerLocalPushFeature();
+    registerCampaignFeature();
     registerLoginFeature();
 }

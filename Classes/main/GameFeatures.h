@@ -32,6 +32,9 @@ void registerItemFeature();
 void registerChannelFeature();
 // The daily reminders (ui/localPush).
 void registerLocalPushFeature();
+// The campaign (main/manager/TaskManager, ui/panel/task): its tables, its
+// panel, the sweep results, fresh level data after the guide.
+void registerCampaignFeature();
 // The account client and login (ui/GameLogin/LoginFeature.h) registers
 // through its own header.
 

@@ -29,6 +29,7 @@
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/manager/RemindManager.h"
 #include "Classes/ui/GameLogin/DownLoadResources.h"
 #include "Classes/ui/battle/FightSound.h"
@@ -139,6 +140,7 @@ protected:
         RemindManager::release();
         UIHelper::resetForTests();
         ItemManager::destroyForTests();
+        TaskManager::resetForTests();
         GameChannelManager::resetForTests();
         FakeChannelService::resetForTests();
         LocalPush::resetForTests();
@@ -303,6 +305,8 @@ TEST_P(StartupToLogin, FromProcessStartToTheLoginHandOver)
     EXPECT_NE(GameManager::shareManager()->getCharacterController(), nullptr);
     EXPECT_NE(GameManager::shareManager()->getController("ItemController"), nullptr);
     EXPECT_GT(ItemManager::shareManager()->getAllItems()->count(), 5u);
+    EXPECT_GT(TaskManager::shareManager()->getSceneCount(), 0);
+    EXPECT_TRUE(HelpPage::hasPanelBuilder(2));
     // The two daily reminders, earlier runs' cancelled.
     std::vector<std::string> reminders;
     for (const auto& entry : LocalNotificationRegistry::scheduled()) reminders.push_back(entry.fireTime);
