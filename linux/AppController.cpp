@@ -16,6 +16,7 @@
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/support/zip_support/ZipUtils.h"
+#include "publisher-account/Channel/DQChannelService.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ void AppController::prepare()
     // feature joins through its registration: both before anything else.
     GameManager::installLowerLayerHooks();
     registerGameFeatures();
+    // The publisher's account client signs the player in when the
+    // configuration says so; otherwise it passes every call on.
+    DQChannelService::install();
 
     marmot::MMFileUtils* files = marmot::MMFileUtils::sharedFileUtils();
     std::vector<std::string> paths = files->getSearchPaths();

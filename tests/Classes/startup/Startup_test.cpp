@@ -54,6 +54,7 @@
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/user_default/MMUserDefault.h"
+#include "publisher-account/Channel/DQChannelService.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/LayoutFixture.h"
 #include "tests/support/ResourceFixture.h"
@@ -142,6 +143,7 @@ protected:
         ItemManager::destroyForTests();
         TaskManager::resetForTests();
         GameChannelManager::resetForTests();
+        DQChannelService::resetForTests();
         FakeChannelService::resetForTests();
         LocalPush::resetForTests();
         ServerManager::requestServerList = nullptr;
@@ -224,6 +226,8 @@ TEST_P(StartupToLogin, FromProcessStartToTheLoginHandOver)
     // The channel service was started with the configured product key.
     EXPECT_EQ(FakeChannelService::shared()->startCount(), 1);
     EXPECT_EQ(FakeChannelService::shared()->productKey(), "58471960");
+    // The publisher's account client stands in front of it.
+    EXPECT_EQ(ChannelService::current(), DQChannelService::shared());
 
     // What start-up reaches through the slots: the login screen's loader and
     // a reader for every table slot no feature has filled yet (the built
