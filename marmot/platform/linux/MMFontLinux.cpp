@@ -27,6 +27,8 @@ const char* kAliases =
     "<prefer><family>WenQuanYi Micro Hei</family><family>Noto Sans CJK SC</family></prefer></alias>\n"
     "  <alias binding=\"same\"><family>STHeitiSC-Medium</family>"
     "<prefer><family>WenQuanYi Micro Hei</family><family>Noto Sans CJK SC</family></prefer></alias>\n"
+    "  <alias binding=\"same\"><family>宋体</family>"
+    "<prefer><family>WenQuanYi Micro Hei</family><family>Noto Sans CJK SC</family></prefer></alias>\n"
     "  <alias binding=\"same\"><family>Helvetica</family>"
     "<prefer><family>WenQuanYi Micro Hei</family><family>DejaVu Sans</family></prefer></alias>\n"
     "  <alias binding=\"same\"><family>Arial</family>"

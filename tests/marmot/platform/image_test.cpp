@@ -222,6 +222,8 @@ TEST(TextBitmap, GameFontsMapToAChineseFont)
     std::string mapped = MMFontLinux::fileForName("HYLingXinJ");
     std::transform(mapped.begin(), mapped.end(), mapped.begin(), ::tolower);
     EXPECT_TRUE(mapped.find("wqy") != std::string::npos || mapped.find("cjk") != std::string::npos) << mapped;
+    // The battle's bubble and labels name these; they must land on the same Chinese face.
+    for (const char* name : {"宋体", "FZCuYuan-M03S"}) EXPECT_EQ(MMFontLinux::fileForName(name), MMFontLinux::fileForName("HYLingXinJ")) << name;
 }
 
 TEST(TextBitmap, SizeFollowsMeasureBoxAndMargins)
