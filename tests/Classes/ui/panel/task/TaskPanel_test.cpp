@@ -276,6 +276,20 @@ TEST_F(CampaignScreen, ATouchEndingOutsideTheVisibleListSendsNothing)
     EXPECT_EQ(sent().back(), "AttackLevel 50001");
 }
 
+TEST_F(CampaignScreen, ATableIdThatIsNotAllDigitsGoesIntoNoCommand)
+{
+    open(records({campaign::record(50001, 3, 1)}));
+    TaskLevel* level = TaskManager::shareManager()->getTaskLevelByID(50002);
+    level->id = "50002 1";
+    testing::internal::CaptureStdout();
+    tapButton(row(1));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("level row \"50002 1\""), std::string::npos) << log;
+    EXPECT_FALSE(h.server.waitForCommands(3, std::chrono::milliseconds(100)));
+    EXPECT_EQ(sent(), std::vector<std::string>{"GetLevelRecords"});
+    level->id = "50002";
+}
+
 TEST_F(CampaignScreen, AUsedUpLevelOffersAPaidResetFromVipTwo)
 {
     open(records({campaign::record(50001, 3, 5)}));
