@@ -21,7 +21,11 @@
 #include "Classes/main/StoreUtils.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/object/TaskLevel.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/ui/panel/messagebox/CurrencyPromptSource.h"
+#include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "extensions/network/MMHttpClient.h"
 #include "extensions/network/MMHttpRequest.h"
@@ -30,6 +34,7 @@
 #include "marmot/cocoa/MMString.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/support/MMNotificationCenter.h"
+#include "tests/support/NotificationLog.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
 #include "tests/support/game/world/StandInWorld.h"
@@ -103,6 +108,9 @@ protected:
         GameManager::clearStartupSlotsForTests();
         MessageHandler::resetForTests();
         MainSceneHooks::reset();
+        HelpPage::clearRegistrationsForTests();
+        CurrencyPromptSource::reset();
+        TaskManager::resetForTests();
         CharacterHooks::reset();
         PersonManager::resetForTests();
         MMHttpClient::destroyInstance();
@@ -223,6 +231,74 @@ TEST_F(StandInWorldTest, AHeroIsMadeAndItsStateFillsThePlayerModel)
         EXPECT_EQ(hero.levels.size(), 3u);
         EXPECT_EQ(hero.heroTypeId, 10901);
     });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StandInWorldTest, TheCampaignAnswersFromTheHerosRecords)
+{
+    TaskManager::resetForTests();
+    const std::string token = world->withState([](marmot::test::WorldState& state) {
+        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
+        return state.account("demo")->token;
+    });
+    registerPlayerModelFeature();
+    registerCampaignFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    TaskManager* tasks = TaskManager::shareManager();
+    ASSERT_NE(tasks->getTaskLevelByID(50001), nullptr) << "start-up loads the campaign tables";
+    GameInfo::getInstance()->setServerIP("127.0.0.1");
+    GameInfo::getInstance()->setServerPort(world->gamePort());
+    manager->initConnection("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    manager->creatAccount("青云", 1);
+    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+
+    marmot::test::NotificationLog posts({"UIGetLevelRecord", "UISweepLevel"});
+    auto runUntilPosted = [&](const char* name, size_t times) {
+        for (int i = 0; i < 400 && posts.count(name) < times; ++i) {
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            kit.frame();
+        }
+        return posts.count(name) >= times;
+    };
+    manager->sendMessage("GetLevelRecords");
+    ASSERT_TRUE(runUntilPosted("UIGetLevelRecord", 1));
+    EXPECT_EQ(tasks->getTaskLevelByID(50002)->star, "2");
+    EXPECT_EQ(tasks->getTaskLevelByID(50004)->star, "0");
+
+    Person* me = PersonManager::shareManager()->getMe();
+    const int stamina = std::atoi(me->stamina.c_str());
+    manager->sendMessage("AttackLevel 50003");
+    ASSERT_TRUE(runUntilPosted("UIGetLevelRecord", 2));
+    EXPECT_EQ(tasks->getTaskLevelByID(50003)->star, "3");
+    EXPECT_EQ(tasks->getTaskLevelByID(50003)->attackCountToday, "1");
+    for (int i = 0; i < 20 && std::atoi(me->stamina.c_str()) == stamina; ++i) runUntilPosted("none", 1);
+    EXPECT_EQ(std::atoi(me->stamina.c_str()), stamina - 6);
+
+    // One run per attempt left that the stamina pays for, then a cool-down.
+    manager->sendMessage("SweepLevel 50003");
+    ASSERT_TRUE(runUntilPosted("UISweepLevel", 1));
+    auto* runs = dynamic_cast<marmot::MMArray*>(posts.entries().back().object);
+    ASSERT_NE(runs, nullptr);
+    EXPECT_EQ(runs->count(), 4u);
+    EXPECT_EQ(tasks->getTaskLevelByID(50003)->attackCountToday, "5");
+    EXPECT_GT(tasks->remainingSweepTime(), 0);
+
+    const int dollar = std::atoi(me->dollar.c_str());
+    manager->sendMessage("CoolDownSweepLevel");
+    ASSERT_TRUE(runUntilPosted("UIGetLevelRecord", 3));
+    EXPECT_EQ(tasks->remainingSweepTime(), 0);
+    manager->sendMessage("BuyAttackLevelTimes 50003");
+    ASSERT_TRUE(runUntilPosted("UIGetLevelRecord", 4));
+    EXPECT_EQ(tasks->getTaskLevelByID(50003)->attackCountToday, "0");
+    EXPECT_EQ(tasks->getTaskResetCount(), 1);
+    EXPECT_EQ(std::atoi(me->dollar.c_str()), dollar - 30 - 20);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The campaign joins start-up: its tables, its panel (type 2), the sweep
-// results the panel host opens and the guide's request for fresh level data.
+// results the panel host opens, the guide's request for fresh level data and
+// the stamina prices of the purchase prompts.
 
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/manager/TaskManager.h"
+#include "Classes/ui/panel/messagebox/CurrencyPromptSource.h"
 #include "Classes/ui/panel/task/TaskAttackInfo.h"
 #include "Classes/ui/panel/task/TaskPanel.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
+#include "marmot/cocoa/MMString.h"
 
 void registerCampaignFeature()
 {
@@ -21,4 +24,7 @@ void registerCampaignFeature()
                                   return popup;
                               });
     MainSceneHooks::setFirstGetLevelData = [] { TaskManager::shareManager()->setIsFirstGetLevelData(true); };
+    CurrencyPromptSource::staminaCostByTimes = [](int times) {
+        return TaskManager::shareManager()->getStaminaCostByTimes(times)->getString();
+    };
 }

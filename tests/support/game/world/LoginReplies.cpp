@@ -13,12 +13,14 @@
 namespace marmot {
 namespace test {
 
-namespace {
-
 using Step = StandInGameServer::Step;
 namespace P = Vx::Protocol;
 
-void fillCharacter(const WorldCharacter& hero, P::CharacterInfo* info)
+// The campaign's level records of a hero (CampaignReplies.cpp).
+P::GetLevelRecords worldLevelRecords(const WorldCharacter& hero);
+
+// The character record of a hero, as the login and every update carry it.
+void fillWorldCharacter(const WorldCharacter& hero, P::CharacterInfo* info)
 {
     info->set_id(hero.id);
     info->set_name(hero.name);
@@ -35,7 +37,10 @@ void fillCharacter(const WorldCharacter& hero, P::CharacterInfo* info)
     info->set_userguidestep(hero.guideStep);
     info->set_horseinterferecount(0);
     info->set_horsegeniusinterferecount(0);
+    info->set_boughtattackleveltime(hero.boughtAttackTimes);
 }
+
+namespace {
 
 void fillCompanion(const WorldCompanion& companion, P::Npc* npc)
 {
@@ -61,7 +66,7 @@ std::vector<Step> stateOf(const WorldCharacter& hero)
     std::vector<Step> steps;
     P::Login login;
     login.set_label(1);
-    fillCharacter(hero, login.mutable_character());
+    fillWorldCharacter(hero, login.mutable_character());
     login.set_needshowguide(hero.guideStep < 11);
     login.set_createtime(hero.createdMillis);
     steps.push_back(Step::makeReply(1, login));
@@ -94,17 +99,7 @@ std::vector<Step> stateOf(const WorldCharacter& hero)
     steps.push_back(Step::makeReply(405, P::AllSpirit()));
     steps.push_back(Step::makeReply(404, P::AllHorse()));
 
-    P::GetLevelRecords records;
-    records.set_currentsceneid(hero.currentSceneId);
-    records.set_currentlevelid(hero.currentLevelId);
-    records.set_nextsweeptime(0);
-    for (const WorldLevelRecord& level : hero.levels) {
-        P::LevelRecord* record = records.add_recordlist();
-        record->set_levelid(level.levelId);
-        record->set_star(level.star);
-        record->set_attackcounttoday(0);
-    }
-    steps.push_back(Step::makeReply(51, records));
+    steps.push_back(Step::makeReply(51, worldLevelRecords(hero)));
 
     P::AllInfo all;
     all.set_exp(hero.exp);

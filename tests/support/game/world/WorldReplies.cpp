@@ -10,12 +10,14 @@ namespace test {
 void installReviewReplies(StandInWorld& world);
 void installAccountReplies(StandInWorld& world);
 void installLoginReplies(StandInWorld& world);
+void installCampaignReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
     installReviewReplies(world);
     installAccountReplies(world);
     installLoginReplies(world);
+    installCampaignReplies(world);
 }
 
 }  // namespace test

@@ -31,8 +31,8 @@ WorldState WorldState::demo()
     state.startKit.companionTypes = {10001, 10002};
     state.startKit.items = {{0, 40001, 5}, {0, 40019, 3}, {0, 40002, 2}};
     state.startKit.equipmentTypes = {30001, 30002};
-    state.startKit.levels = {{50101, 3}, {50102, 2}, {50103, 0}};
-    state.startKit.currentLevelId = 50103;
+    state.startKit.levels = {{50001, 3}, {50002, 2}, {50003, 0}};
+    state.startKit.currentLevelId = 50003;
     return state;
 }
 

@@ -40,6 +40,7 @@ struct WorldEquipment {
 struct WorldLevelRecord {
     long long levelId = 0;
     int star = 0;
+    int attacksToday = 0;
 };
 
 struct WorldCharacter {
@@ -61,6 +62,10 @@ struct WorldCharacter {
     std::vector<WorldLevelRecord> levels;
     long long currentSceneId = 1;
     long long currentLevelId = 0;
+    // Campaign: the end of the sweep cool-down (seconds since the epoch) and
+    // the level attempts bought today.
+    long long sweepReadyAt = 0;
+    int boughtAttackTimes = 0;
     // The finished guide stage the hero reports (11: the guide is done).
     int guideStep = 11;
     long long createdMillis = 0;

@@ -5,9 +5,11 @@
 
 #include "tests/Classes/main/controller/CharacterControllerHarness.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Classes/framework/Singleton.h"
+#include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/manager/TaskManager.h"
@@ -29,9 +31,12 @@
 #include "Classes/ui/panel/task/table/TaskMenuTable.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
+#include "marmot/cocoa/MMInteger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/sprite_nodes/MMSpriteBatchNode.h"
 #include "marmot/textures/MMTextureCache.h"
+#include "Classes/ui/uiMain/HelpPage.h"
+#include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "Classes/ui/uiMain/UILoadingOfLocal.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenu.h"
@@ -495,6 +500,66 @@ TEST_F(CampaignScreen, TheSweepPopupListsItsRunsAndRefreshesTheListOnClose)
     EXPECT_EQ(h.names(), (std::vector<std::string>{"UIUpdateFightResult", "UI_Task_RefreshLevel"}));
     EXPECT_EQ(popup->getParent(), nullptr);
     popup->release();
+}
+
+}  // namespace
+
+namespace {
+
+// The campaign through the panel host, as start-up registers it.
+TEST_F(CampaignScreen, TheHostOpensTheCampaignAndTheSweepResult)
+{
+    MainSceneHooks::reset();
+    HelpPage::clearRegistrationsForTests();
+    registerPlayerModelFeature();
+    registerCampaignFeature();
+    h.server.onCommand("GetLevelRecords", {StandInGameServer::Step::makeReply(
+                                              kGetLevelRecordsToClient, records({campaign::record(50001, 3, 2)}))});
+    Vx::Protocol::SweepLevel swept;
+    swept.set_levelid(50001);
+    swept.set_updatedattackcount(5);
+    swept.set_nextsweeptime(300);
+    for (int run = 0; run < 3; ++run) swept.add_resultlist()->mutable_battleaward()->set_coin(100 + run);
+    h.server.onCommand("SweepLevel", {StandInGameServer::Step::makeReply(kSweepLevelRes, swept)});
+
+    HelpPage* host = HelpPage::create();
+    ASSERT_NE(host, nullptr);
+    h.kit.scene()->addChild(host);
+    h.kit.frame();
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
+                                                                              marmot::MMInteger::create(2));
+    panel = dynamic_cast<TaskPanel*>(host->getCurPanel());
+    ASSERT_NE(panel, nullptr) << "panel type 2 is the campaign";
+    panel->retain();
+    ASSERT_TRUE(h.runUntil("UIGetLevelRecord"));
+    h.kit.frame();
+    std::vector<std::string> lines = sent();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "GetLevelRecords"), 1);
+
+    person->vip = "3";
+    tapBody(row(0));
+    h.kit.frame();
+    ASSERT_NE(detail(row(0)), nullptr);
+    tapAt(centreOf(firstItem(detail(row(0))->getBtnNode())));
+    ASSERT_TRUE(waitSent(lines.size() + 1));
+    EXPECT_EQ(sent().back(), "SweepLevel 50001");
+    ASSERT_TRUE(h.runUntil("UISweepLevel"));
+    h.kit.frame();
+    TaskAttackInfo* popup = nullptr;
+    marmot::MMObject* child = nullptr;
+    MMARRAY_FOREACH(Singleton<TipManager>::getInstance()->getContainer()->getChildren(), child)
+    {
+        if (auto* found = dynamic_cast<TaskAttackInfo*>(child)) popup = found;
+    }
+    ASSERT_NE(popup, nullptr) << "the host opens the sweep result";
+    EXPECT_EQ(popup->getTable()->getData()->count(), 3u);
+    EXPECT_EQ(popup->getPosition().x, 320);
+
+    host->removeFromParentAndCleanup(true);
+    h.kit.frame();
+    HelpPage::clearRegistrationsForTests();
+    MainSceneHooks::reset();
+    GameManager::clearStartupSlotsForTests();
 }
 
 }  // namespace
