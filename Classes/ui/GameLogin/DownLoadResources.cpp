@@ -15,6 +15,7 @@
 #include "Classes/main/CreateAFolder.h"
 #include "Classes/main/DownLoadConfig.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/GameManager.h"
 #include "Classes/main/ServerManager.h"
 #include "Classes/ui/GameLogin/Res_VersionInformation.h"
 #include "extensions/network/MMHttpClient.h"
@@ -474,6 +475,7 @@ void DownLoadResources::downLoadComplete()
         s_instance = nullptr;
         release();
     }
+    GameManager::shareManager()->complete();
 }
 
 void DownLoadResources::msgBoxCallBackOK(marmot::MMObject*)

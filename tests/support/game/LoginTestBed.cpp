@@ -1,5 +1,7 @@
 #include "tests/support/game/LoginTestBed.h"
 
+#include <filesystem>
+
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/Encrypt.h"
 #include "Classes/framework/Singleton.h"
@@ -15,6 +17,10 @@
 #include "Classes/main/channel/FakeChannelService.h"
 #include "Classes/main/channel/GameChannelManager.h"
 #include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/main/AppChannelHooks.h"
+#include "Classes/ui/uiMain/MainSceneHooks.h"
+#include "Classes/ui/GameLogin/LoginHooks.h"
+#include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/ui/GameLogin/DownLoadResources.h"
 #include "Classes/ui/localPush/LocalPush.h"
@@ -68,6 +74,10 @@ void LoginTestBed::resetLoginFlow()
     FakeChannelService::resetForTests();
     ChannelService::install(nullptr);
     CharacterHooks::reset();
+    AppChannelHooks::reset();
+    MainSceneHooks::reset();
+    LoginHooks::reset();
+    MMTableViewLayer::unregisterRowLoader(CellType_ServiceNewCell);
     Singleton<ServerManager>::release();
     ServerManager::requestServerList = [] {};
     PersonManager::resetForTests();
@@ -91,6 +101,16 @@ LoginTestBed::LoginTestBed(const ResourceFixture& files, const std::string& serv
     ConfigTXT::resetForTests();
     resetLoginFlow();
     m_kit.reset(new uikit::KitScreen(files));
+    // The login screens' own pictures beside the kit's.
+    for (const char* piece : {"image/ui/login", "bg_018.jpg", "config"}) {
+        std::error_code error;
+        const std::filesystem::path from = std::filesystem::path(uikit::stagedResourceFolder()) / piece;
+        const std::filesystem::path to = std::filesystem::path(files.root()) / "res" / piece;
+        std::filesystem::create_directories(to.parent_path(), error);
+        std::filesystem::copy(from, to,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                              error);
+    }
     GameInfo* info = GameInfo::getInstance();
     info->BundleId = kBundleId;
     info->AppVersionId = std::string(kBundleId) + ".1.0.0.1";
