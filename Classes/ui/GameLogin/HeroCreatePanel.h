@@ -52,6 +52,8 @@ public:
     std::string getHeroName() const;
     marmot::MMMenu* getMenu() { return m_pMenu; }
     marmot::MMMenuItemImage* getHeroButton(int hero) { return hero == 1 ? m_pHeroMan : m_pHeroLady; }
+    marmot::MMSprite* getHeroPicture() { return m_sHeroPic; }
+    marmot::MMSprite* getCaption() { return m_typeName; }
 
     // The name list and pictures of a hero value (1 man, 2 lady).
     static const char* captionFrame(int hero) { return hero == 1 ? "ft_juese_02.png" : "ft_juese_03.png"; }

@@ -52,7 +52,7 @@ TEST_F(LoginPanelTest, TheStoredPickOrTheHighestListNumberIsEntered)
     EXPECT_TRUE(panel->getNodeNodata()->isVisible());
     EXPECT_FALSE(panel->getNodeData()->isVisible());
     panel->onStartGame();
-    EXPECT_EQ(toast(), "请先选择一个服务器");
+    EXPECT_EQ(toast(), word("PChooseAServerGame"));
     panel->removeFromParentAndCleanup(true);
 
     // Keys 1, 2 and 10: the largest by number; "s1" naming a gone server too.
@@ -83,7 +83,7 @@ TEST_F(LoginPanelTest, AServerInMaintenanceOrNotYetOpenIsRefusedAndTheListAskedA
         const char* status;
         const char* toast;
     };
-    const Case cases[] = {{"2", "服务器正在维护，请稍后再试"}, {"3", "该服务器尚未开放，敬请期待"}};
+    const Case cases[] = {{"2", "ServerMaintain"}, {"3", "ServerNoOpen"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
         addServer("1", "a", "云岭", c.status);
@@ -92,7 +92,7 @@ TEST_F(LoginPanelTest, AServerInMaintenanceOrNotYetOpenIsRefusedAndTheListAskedA
         LoginPanel* panel = open();
         const size_t before = service.calls().size();
         panel->onStartGame();
-        EXPECT_EQ(toast(), c.toast);
+        EXPECT_EQ(toast(), word(c.toast));
         ASSERT_TRUE(bed->settle());
         std::vector<std::string> types;
         for (size_t i = before; i < service.calls().size(); i++) types.push_back(service.calls()[i].urlType);
@@ -113,13 +113,13 @@ TEST_F(LoginPanelTest, ARejectedStoredAccountIsForgottenAndOtherFailuresKeepIt)
 
     panel->onStartGame();
     ASSERT_TRUE(bed->settle());
-    EXPECT_EQ(toast(), "登录失败，请稍后再试");
+    EXPECT_EQ(toast(), word("LoginFailureR"));
     EXPECT_EQ(defaults()->getStringForKey("username"), "hero01");
     EXPECT_FALSE(bed->kit().loadingShown());
 
     panel->onStartGame();
     ASSERT_TRUE(bed->settle());
-    EXPECT_EQ(toast(), "账号或密码错误，请重新输入");
+    EXPECT_EQ(toast(), word("AccountOrPasswordW"));
     EXPECT_EQ(defaults()->getStringForKey("username"), "");
     EXPECT_EQ(defaults()->getStringForKey("password"), "");
     EXPECT_TRUE(panel->getNodeNodata()->isVisible()) << "the start view was rebuilt";
@@ -138,7 +138,7 @@ TEST_F(LoginPanelTest, GuestPlayAsksFirstAndACreatedGuestIsKept)
     LoginPanel* panel = open();
     ASSERT_TRUE(bed->settle());
     panel->onGuest();
-    ASSERT_EQ(boxes(), std::vector<std::string>{"您还没有登录账号，是否以游客身份直接进入游戏？"});
+    ASSERT_EQ(boxes(), std::vector<std::string>{word("DirectPlayAndC")});
     lastBox()->sure();
     EXPECT_TRUE(bed->kit().loadingShown());
     ASSERT_TRUE(bed->settle());

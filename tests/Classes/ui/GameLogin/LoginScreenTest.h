@@ -16,6 +16,7 @@
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/ServerConfig.h"
 #include "Classes/main/ServerManager.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "marmot/cocoa/MMDictionary.h"
@@ -84,6 +85,7 @@ protected:
     }
 
     std::string toast() { return bed->kit().toastText(); }
+    static std::string word(const char* key) { return WordController::GetInstance()->GetWordByKey(key); }
     std::vector<std::string> boxes() { return bed->kit().boxTexts(); }
     MessageBox* lastBox()
     {
