@@ -37,6 +37,7 @@ public:
     MMRect rect();
     void setTarget(MMObject* rec, SEL_MenuHandler selector);
     MMObject* getTarget() { return m_pListener; }
+    SEL_MenuHandler getSelector() const { return m_pfnSelector; }
 
 protected:
     bool m_bSelected;

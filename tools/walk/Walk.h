@@ -8,8 +8,13 @@
 #include <vector>
 
 namespace marmot {
+class MMMenuItem;
 class MMNode;
+class MMObject;
 struct MMPoint;
+namespace extension {
+class MMBSelectorResolver;
+}
 }  // namespace marmot
 class UIMain;
 
@@ -22,6 +27,10 @@ public:
     void tap(const marmot::MMPoint& world) const;
     // A tap at the centre of a node.
     void tapNode(marmot::MMNode* node) const;
+    // The visible menu item under `root` that a layout tied to the selector
+    // `name` of `owner` (resolved for `target`); null when there is none.
+    marmot::MMMenuItem* item(marmot::MMNode* root, marmot::extension::MMBSelectorResolver* owner,
+                             marmot::MMObject* target, const char* name) const;
 };
 
 struct WalkStep {

@@ -7,6 +7,13 @@
 WalkStep logoStep();
 WalkStep splashStep();
 WalkStep loginHandOverStep();
+WalkStep loginNoticesStep();
+WalkStep loginScreenStep();
+WalkStep serverListStep();
+WalkStep guestPromptStep();
+WalkStep connectStep();
+WalkStep heroCreationStep();
+WalkStep firstGameScreenStep();
 
 std::vector<WalkStep> walkSteps()
 {
@@ -14,5 +21,12 @@ std::vector<WalkStep> walkSteps()
         logoStep(),
         splashStep(),
         loginHandOverStep(),
+        loginNoticesStep(),
+        loginScreenStep(),
+        serverListStep(),
+        guestPromptStep(),
+        connectStep(),
+        heroCreationStep(),
+        firstGameScreenStep(),
     };
 }

@@ -18,11 +18,13 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/ui/uiMain/UIMain.h"
+#include "extensions/MMBReader/MMBSelectorResolver.h"
 #include "linux/AppController.h"
 #include "linux/SteppedClock.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMScreenshot.h"
@@ -52,6 +54,20 @@ void WalkContext::tapNode(MMNode* node) const
 {
     if (node == nullptr || node->getParent() == nullptr) return;
     tap(node->getParent()->convertToWorldSpace(node->getPosition()));
+}
+
+MMMenuItem* WalkContext::item(MMNode* root, extension::MMBSelectorResolver* owner, MMObject* target,
+                              const char* name) const
+{
+    const SEL_MenuHandler selector = owner != nullptr ? owner->onResolveCCBCCMenuItemSelector(target, name) : nullptr;
+    if (root == nullptr || !root->isVisible() || selector == nullptr) return nullptr;
+    auto* found = dynamic_cast<MMMenuItem*>(root);
+    if (found != nullptr && found->getTarget() == target && found->getSelector() == selector) return found;
+    MMArray* children = root->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+        if (MMMenuItem* inner = item(static_cast<MMNode*>(children->objectAtIndex(i)), owner, target, name))
+            return inner;
+    return nullptr;
 }
 
 namespace {

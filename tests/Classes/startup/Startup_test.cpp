@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -39,16 +40,26 @@
 #include "Classes/main/manager/MediaManager.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
+#include "Classes/ui/GameLogin/HeroCreatePanel.h"
+#include "Classes/ui/GameLogin/LoginPanel.h"
+#include "Classes/ui/GameLogin/ServiceNewLayer.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/messagebox/MessageBox.h"
+#include "Classes/ui/tips/announcements/AnnounceOfLogin.h"
 #include "Classes/ui/uiMain/UIMain.h"
 #include "MarmotAudio/CDAudioManager.h"
 #include "MarmotAudio/CDLongAudioSource.h"
 #include "MarmotAudio/SimpleAudioEngine.h"
+#include "extensions/MMBReader/MMBSelectorResolver.h"
 #include "extensions/MMBReader/MMLayerLoader.h"
 #include "extensions/network/MMHttpClient.h"
 #include "linux/AppController.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/menu_nodes/MMMenuItem.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMEGLView.h"
@@ -57,6 +68,7 @@
 #include "publisher-account/Channel/DQChannelService.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/LayoutFixture.h"
+#include "tests/support/NotificationLog.h"
 #include "tests/support/ResourceFixture.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
@@ -100,6 +112,35 @@ protected:
         return LoginScreenDouble::create();
     }
 };
+
+// The first node under `root` (itself included) of type T, depth first.
+template <typename T>
+T* findNode(marmot::MMNode* root)
+{
+    if (root == nullptr) return nullptr;
+    if (T* found = dynamic_cast<T*>(root)) return found;
+    marmot::MMArray* children = root->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+        if (T* found = findNode<T>(static_cast<marmot::MMNode*>(children->objectAtIndex(i)))) return found;
+    return nullptr;
+}
+
+// The visible menu item under `root` that the layout tied to `owner`'s
+// selector `name`.
+marmot::MMMenuItem* itemFor(marmot::MMNode* root, marmot::extension::MMBSelectorResolver* owner,
+                            marmot::MMObject* target, const char* name)
+{
+    const marmot::SEL_MenuHandler selector = owner->onResolveCCBCCMenuItemSelector(target, name);
+    if (root == nullptr || !root->isVisible() || selector == nullptr) return nullptr;
+    auto* item = dynamic_cast<marmot::MMMenuItem*>(root);
+    if (item != nullptr && item->getTarget() == target && item->getSelector() == selector) return item;
+    marmot::MMArray* children = root->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+        if (marmot::MMMenuItem* found =
+                itemFor(static_cast<marmot::MMNode*>(children->objectAtIndex(i)), owner, target, name))
+            return found;
+    return nullptr;
+}
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -179,6 +220,28 @@ protected:
     {
         marmot::MMScene* scene = harness->director()->getRunningScene();
         return scene ? dynamic_cast<UIMain*>(scene->getChildByTag(UIMain::kSceneTag)) : nullptr;
+    }
+    // A tap at the centre of a node, as the player's finger gives it.
+    void tap(marmot::MMNode* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const marmot::MMPoint world = node->getParent()->convertToWorldSpace(node->getPosition());
+        const int height = static_cast<int>(harness->view()->getDesignResolutionSize().height);
+        harness->mouseDown(static_cast<int>(world.x), static_cast<int>(height - world.y));
+        harness->mouseUp(static_cast<int>(world.x), static_cast<int>(height - world.y));
+    }
+    // Past the splash of a first start to the login hand-over.
+    void startToLogin()
+    {
+        ASSERT_TRUE(runUntil([&] {
+            marmot::MMNode* logo = main()->getChildByTag(UIMain::kLogoTag);
+            return logo != nullptr && logo->getChildByTag(UIMain::kStartMenuTag) != nullptr;
+        }));
+        const marmot::MMPoint button(320, SmartRes::sharedRes()->getCenter().y - 275);
+        const int height = static_cast<int>(harness->view()->getDesignResolutionSize().height);
+        harness->mouseDown(static_cast<int>(button.x), static_cast<int>(height - button.y));
+        harness->mouseUp(static_cast<int>(button.x), static_cast<int>(height - button.y));
+        ASSERT_TRUE(runUntil([&] { return main()->isHandedOverToLogin(); }, 1200));
     }
     // Frames of 1/30 s until `done`, letting HTTP transfers finish between
     // them; false after `limit` frames.
@@ -380,6 +443,79 @@ TEST_F(StartupTest, MinimisedOrHiddenIsTheBackgroundAndTheForegroundChecksTheVer
         return upgrades == 2;
     }, 200);
     EXPECT_EQ(upgrades, 2u);
+}
+
+// The road a new player takes, with the real screens against the stand-in
+// world: the login screen with its notices, the server picker, a guest
+// account made on the spot, the game server's login of an account without a
+// hero, hero creation and the server's answer that opens the game.
+TEST_F(StartupTest, ANewGuestGoesFromTheLoginScreenThroughHeroCreationIntoTheGame)
+{
+    std::remove(files.writablePath("mmb/LoginPanel.mmbi").c_str());
+    marmot::test::NotificationLog log({"UILoginResult", "uiCreateHelpPage", "UI_SERVICE_CHECKED"});
+    launch(960);
+    startToLogin();
+    auto* login = dynamic_cast<LoginPanel*>(main()->getChildByTag(UIMain::kLoginTag));
+    ASSERT_NE(login, nullptr);
+    // The bundle's debug mode shows its test-mode box on top first.
+    MessageBox* testMode = findNode<MessageBox>(harness->director()->getRunningScene());
+    ASSERT_NE(testMode, nullptr);
+    tap(itemFor(testMode, testMode, testMode, "close"));
+    EXPECT_EQ(findNode<MessageBox>(harness->director()->getRunningScene()), nullptr);
+
+    // The notices come first, over the screen; their button closes them.
+    ASSERT_TRUE(runUntil([&] { return login->getChildByTag(LoginPanel::kNoticeTag) != nullptr; }));
+    auto* notices = dynamic_cast<AnnounceOfLogin*>(login->getChildByTag(LoginPanel::kNoticeTag));
+    ASSERT_NE(notices, nullptr);
+    harness->frame(1.0 / 30);
+    tap(notices->getInfo()->getBtnByType(CommonInfo_BtnMiddle));
+    EXPECT_EQ(login->getChildByTag(LoginPanel::kNoticeTag), nullptr);
+
+    // The server list arrived: the highest list number is entered.
+    ASSERT_TRUE(runUntil([&] {
+        return std::string(login->getServerNameLabel()->getString()) !=
+               WordController::GetInstance()->GetWordByKey("PChooseServer");
+    }));
+    EXPECT_EQ(marmot::MMUserDefault::sharedUserDefault()->getStringForKey("s1"), "2");
+
+    // The picker: its first row holds the highest list number first; the
+    // second slot of that row is server 1.
+    tap(itemFor(login, login, login, "onService"));
+    EXPECT_EQ(login->getCurrentView(), LoginPanel::kServerView);
+    harness->frame(1.0 / 30);
+    ServiceNewCell* row = findNode<ServiceNewCell>(login);
+    ASSERT_NE(row, nullptr);
+    tap(itemFor(row->getSlot(1), row, row, "callBackBtn"));
+    EXPECT_EQ(log.count("UI_SERVICE_CHECKED"), 1u);
+    EXPECT_EQ(login->getCurrentView(), LoginPanel::kStartView);
+    EXPECT_EQ(marmot::MMUserDefault::sharedUserDefault()->getStringForKey("s1"), "1");
+    EXPECT_EQ(marmot::MMUserDefault::sharedUserDefault()->getStringForKey("s2"), "2");
+
+    // Play as a guest: asked first, then an account is made and kept.
+    tap(itemFor(login, login, login, "onGuest"));
+    harness->frame(1.0 / 30);
+    MessageBox* box = findNode<MessageBox>(harness->director()->getRunningScene());
+    ASSERT_NE(box, nullptr);
+    tap(itemFor(box, box, box, "sure"));
+
+    // Signed in, connected, logged in without a hero: hero creation.
+    ASSERT_TRUE(runUntil([&] { return main()->getChildByTag(UIMain::kHeroCreateTag) != nullptr; }, 900));
+    EXPECT_FALSE(marmot::MMUserDefault::sharedUserDefault()->getStringForKey("GuestA").empty());
+    EXPECT_EQ(main()->getChildByTag(UIMain::kLoginTag), nullptr) << "the login screen made way";
+    auto* hero = dynamic_cast<HeroCreatePanel*>(main()->getChildByTag(UIMain::kHeroCreateTag));
+    ASSERT_NE(hero, nullptr);
+    const std::string name = hero->getHeroName();
+    ASSERT_FALSE(name.empty());
+    harness->frame(1.0 / 30);
+    tap(itemFor(hero, hero, hero, "callBackStart"));
+
+    // The server hears the man's creation and the game opens.
+    ASSERT_TRUE(runUntil([&] { return log.count("uiCreateHelpPage") > 0; }, 900));
+    std::vector<std::string> created;
+    for (const auto& command : world->gameServer().commands())
+        if (command.verb == "CreateCharacter") created.push_back(command.line);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_NE(created[0].find("CreateCharacter " + name + " 10901"), std::string::npos) << created[0];
 }
 
 }  // namespace

@@ -162,15 +162,18 @@ void installLoginReplies(StandInWorld& world)
 
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
-            WorldAccount* account = state.account(name);
+            // The token names the account: after a guest sign-in the client
+            // sends the account name it holds from before, which may be
+            // another one or empty.
+            WorldAccount* account = state.accountWithToken(token);
             P::Login login;
             login.set_label(1);
-            if (account == nullptr || account->token.empty() || account->token != token) {
+            if (account == nullptr) {
                 login.set_error(P::LOGIN_ERROR_WRONG_PASSWORD);
                 steps.push_back(Step::makeReply(1, login));
                 return;
             }
-            state.sessions[command.connection] = name;
+            state.sessions[command.connection] = account->name;
             auto hero = state.characters.find(account->characterId);
             if (hero == state.characters.end()) {
                 // No hero yet: character id 0 sends the player to hero creation.

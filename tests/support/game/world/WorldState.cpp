@@ -10,6 +10,14 @@ WorldAccount* WorldState::account(const std::string& name)
     return nullptr;
 }
 
+WorldAccount* WorldState::accountWithToken(const std::string& token)
+{
+    if (token.empty()) return nullptr;
+    for (WorldAccount& account : accounts)
+        if (account.token == token) return &account;
+    return nullptr;
+}
+
 WorldState WorldState::demo()
 {
     WorldState state;

@@ -97,6 +97,8 @@ struct WorldState {
     std::map<int, std::string> sessions;
 
     WorldAccount* account(const std::string& name);
+    // The account that was last handed `token` (null for an empty one).
+    WorldAccount* accountWithToken(const std::string& token);
     // The demo: one account ("demo" / "demo1234") without a hero yet, two
     // servers (the first recommended), and a start kit of two companions,
     // three kinds of items, two pieces of equipment and the first three
