@@ -1,9 +1,8 @@
 #include "tests/support/StandInFileServer.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "tests/support/ResourceFixture.h"
 
 namespace marmot {
 namespace test {
@@ -54,7 +53,10 @@ std::string StandInFileServer::baseUrl() const
 
 void StandInFileServer::put(const std::string& path, const std::string& bytes) const
 {
-    writeFile(m_root + "/" + path, bytes);
+    const std::string file = m_root + "/" + path;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void StandInFileServer::failNext(const std::string& path, int times, int status)

@@ -1,6 +1,7 @@
 // standin-server: the stand-in world on 127.0.0.1 for local runs of the
 // client: the game server (replies by feature, tests/support/game/world/)
-// and the app and account HTTP services. Prints every command it receives.
+// the app and account HTTP services and the resource download server. Prints
+// every command it receives.
 //
 //   standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE]
 //
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
             std::ofstream out(configOut);
             out << "; written by standin-server for a local run\n";
             out << "netaddress=" << world.serviceUrl() << "\n";
+            out << "downaddress=" << world.downloadUrl() << "\n";
             if (!out) {
                 std::fprintf(stderr, "standin-server: cannot write %s\n", configOut.c_str());
                 return 1;

@@ -1,5 +1,8 @@
 #include "tests/support/game/world/StandInWorld.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -77,18 +80,45 @@ bool StandInWorld::start()
     m_app.reset(new StandInAppService(m_settings.service, 1 << 30));
     m_game.reset(new StandInGameServer(m_settings.gamePort));
     installWorldReplies(*this);
-    return m_app->start();
+    if (!m_app->start()) return false;
+
+    // The resource update's files: a manifest of one text file.
+    char folder[] = "/tmp/standin-world-files-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return false;
+    m_filesRoot = folder;
+    m_files.reset(new StandInFileServer(m_filesRoot, 1 << 30));
+    // The manifest carries the file's size and MD5 (of exactly this text).
+    const std::string text = "Files of the stand-in world's resource update.\n";
+    const char* digest = "ba146bcc330c00c427c8eb9924f4a26a";
+    const std::string version = "achieve-kq-slave/version/";
+    m_files->put(version + "files/world.txt", text);
+    m_files->put(version + "downConfig.csv", "id,size,MD5,name,clientPath,serverPath\n1," +
+                                                 std::to_string(text.size()) + "," + digest +
+                                                 ",world.txt,update/,files/world.txt\n");
+    return m_files->start();
 }
 
 void StandInWorld::stop()
 {
     if (m_app) m_app->stop();
     m_game.reset();
+    if (m_files) m_files->stop();
+    m_files.reset();
+    if (!m_filesRoot.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_filesRoot, ignored);
+        m_filesRoot.clear();
+    }
 }
 
 std::string StandInWorld::serviceUrl() const
 {
     return m_app ? m_app->baseUrl() : std::string();
+}
+
+std::string StandInWorld::downloadUrl() const
+{
+    return m_files ? m_files->baseUrl() : std::string();
 }
 
 int StandInWorld::gamePort() const

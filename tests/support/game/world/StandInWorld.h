@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "tests/support/StandInFileServer.h"
 #include "tests/support/game/StandInAppService.h"
 #include "tests/support/game/StandInGameServer.h"
 #include "tests/support/game/world/WorldState.h"
@@ -42,6 +43,9 @@ public:
 
     // The service address a client configures ("netaddress").
     std::string serviceUrl() const;
+    // The resource download address ("downaddress"): a loopback file server
+    // with a version manifest of one small file (update/world.txt).
+    std::string downloadUrl() const;
     int gamePort() const;
     const char* host() const { return "127.0.0.1"; }
 
@@ -66,6 +70,8 @@ private:
     std::mutex m_mutex;
     std::unique_ptr<StandInAppService> m_app;
     std::unique_ptr<StandInGameServer> m_game;
+    std::string m_filesRoot;
+    std::unique_ptr<StandInFileServer> m_files;
     std::function<void(const std::string&)> m_log;
 };
 
