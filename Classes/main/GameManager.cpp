@@ -17,6 +17,7 @@
 #include "Classes/main/manager/PanelManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/ui/panel/Award/AwardCell.h"
+#include "Classes/ui/panel/ItemScreens.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/uiMain/UILoading.h"
 
@@ -85,6 +86,7 @@ void GameManager::installLowerLayerHooks()
     });
     // Rows of the UI kit's own lists; feature rows register with their features.
     MMTableViewLayer::registerRowLoader(CellType_AwardCell, [] { return AwardCellLoader::loader(); });
+    ItemScreens::registerRows();
     UIHelper::setEffectPlayer([](int number, marmot::MMNode* node, bool loop, bool onParent) {
         UIEffectsManager::shareManager()->playEffect(number, node, nullptr, loop, onParent);
     });

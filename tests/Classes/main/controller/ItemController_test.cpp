@@ -11,6 +11,7 @@
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/MagicWeapon.h"
 #include "marmot/cocoa/MMArray.h"
+#include "tests/support/game/StandInItems.h"
 
 using charactertest::ControllerTest;
 using namespace playermodel;
@@ -105,12 +106,7 @@ protected:
 
     static void addAward(google::protobuf::RepeatedPtrField<Vx::Protocol::Award>* awards, int64_t typeId, int count)
     {
-        Vx::Protocol::Award* award = awards->Add();
-        award->set_entitytype(static_cast<Vx::Protocol::EntityType>(7));
-        award->set_preview(false);
-        award->set_satisfied(true);
-        award->mutable_shadowentity()->set_typeid_(typeId);
-        award->mutable_shadowentity()->set_count(count);
+        marmot::test::StandInItems::addItemAward(awards, typeId, count);
     }
 
     ItemController* items = nullptr;

@@ -1,0 +1,444 @@
+// The bag, the item detail and the chest popup on the headless screen,
+// signed in against the stand-in server whose item replies change the model.
+
+#include "tests/Classes/main/controller/CharacterControllerHarness.h"
+
+#include <filesystem>
+
+#include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/controller/ItemController.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/main/object/Item.h"
+#include "Classes/ui/panel/bag/BagCell.h"
+#include "Classes/ui/panel/bag/BagOpen.h"
+#include "Classes/ui/panel/bag/BagPanel.h"
+#include "Classes/ui/panel/bag/ItemActions.h"
+#include "Classes/ui/panel/bag/ItemInfo.h"
+#include "Classes/ui/panel/ListHeadLayer.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "extensions/GUI/MMScrollView/MMTableView.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMInteger.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
+#include "marmot/platform/linux/MMScreenshot.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/support/user_default/MMUserDefault.h"
+#include "tests/support/HeadlessHarness.h"
+#include "tests/support/game/StandInItems.h"
+#include "tests/support/game/StandInPlayerState.h"
+
+using charactertest::ControllerTest;
+using marmot::test::StandInItems;
+using namespace playermodel;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Texts = std::vector<std::string>;
+
+// Item kinds of these screens: id,name,description,code,subType,operation,
+// panelType,panelTab,consumeItemId,canOpenBatch,useLv,dollar,awardToString,awardShowString.
+const char kItems[] =
+    "id,name,description,code,subType,operation,panelType,panelTab,consumeItemId,canOpenBatch,useLv,dollar,"
+    "sortIndex,quality,awardToString,awardShowString\n"
+    "40001,回春丹,恢复体力,item001,丹药,2,0,0,0,0,1,0,2,1,,\n"
+    "40002,还魂丹,恢复大量体力,item002,神丹,2,0,0,0,0,1,0,1,2,,\n"
+    "40050,改名卡,修改名字,item050,功能,4,0,0,0,0,1,100,12,3,,\n"
+    "40101,黄金宝箱,需要钥匙,item101,宝箱,3,0,0,40102,1,1,50,17,4,,"
+    "7:40001:2|7:40002:1|7:40050:1|7:40019:5|7:40020:2|7:40102:1\n"
+    "40102,黄金钥匙,开启黄金宝箱,item102,材料,0,0,0,0,0,1,20,18,3,,\n"
+    "40103,白银宝箱,无需钥匙,item103,宝箱,1,0,0,0,1,1,0,19,2,,7:40001:2\n"
+    "40104,青铜宝箱,一次一个,item104,宝箱,3,0,0,0,0,1,0,20,1,,7:40001:1\n"
+    "40105,剑仙碎片,集齐可召唤,item105,碎片,8,12,1,0,0,1,0,21,3,,\n"
+    "40106,洗髓丹,高等级服用,item106,丹药,2,0,0,0,0,60,0,22,4,,\n"
+    "40107,合成卷轴,合成所需,item107,材料,5,0,0,0,0,1,0,23,2,,\n"
+    "40108,杂物,无用之物,item108,杂物,0,0,0,0,0,1,0,24,0,,\n"
+    "40060,VIP礼包,专属礼包,item060,宝箱,1,0,0,0,0,1,100,13,4,105:40095:100|7:40019:10,\n";
+
+std::vector<std::string> typeIds(marmot::MMArray* list)
+{
+    std::vector<std::string> out;
+    for (unsigned int i = 0; list && i < list->count(); ++i) out.push_back(static_cast<sClient::Item*>(list->objectAtIndex(i))->id);
+    return out;
+}
+
+class BagScreens : public ControllerTest {
+protected:
+    BagScreens()
+        : ControllerTest({"uiCreateHelpPage", "uiUpdataBag", "uiChangePanel", "UIVIPAwardList",
+                          "UIShowChangeNameInfo", "UIShowRechargeInActivity", "UIGetAwardRemind"})
+    {
+        files.writeResource("config/XItem.csv", kItems);
+        ItemManager::shareManager()->initItems(nullptr, nullptr);
+        fs::create_directories(fs::path(files.root()) / "res/image/element/character");
+        fs::copy(fs::path(uikit::stagedResourceFolder()) / "image/element/character",
+                 fs::path(files.root()) / "res/image/element/character",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+            "image/element/character/renwuHead3.plist");
+        items = ItemController::create();
+        items->retain();
+        // The popup stack on the screen, as the panel host holds it.
+        h.kit.scene()->addChild(Singleton<TipManager>::getInstance()->getContainer(), 100);
+    }
+    ~BagScreens() override
+    {
+        if (panel) panel->removeFromParentAndCleanup(true);
+        items->unsubscribeAll();
+        items->release();
+    }
+
+    // Signs in through the stand-in server, which then sends the bag.
+    Person* signInWithBag(std::map<int64_t, StandInItems::Stack> bag, int level = 10)
+    {
+        world.items = std::move(bag);
+        world.loot[40103] = {40001, 2};
+        world.loot[40101] = {40019, 5};
+        world.keys[40101] = 40102;
+        world.install(h.server);
+        h.withUserController();
+        marmot::test::StandInPlayerState::answerLogin(h.server, character(501, "侠客", level), {});
+        GameManager::shareManager()->initConnection("hero01", "s3cret");
+        EXPECT_TRUE(h.runUntil("uiCreateHelpPage"));
+        world.pushAll(h.server);
+        Person* me = PersonManager::shareManager()->getMe();
+        for (int i = 0; i < 200 && me && me->getItemList()->count() < world.items.size(); ++i) {
+            h.waitQueued(1, std::chrono::milliseconds(20));
+            h.frame();
+        }
+        EXPECT_EQ(me ? me->getItemList()->count() : 0u, world.items.size());
+        return me;
+    }
+
+    BagPanel* openBag()
+    {
+        panel = BagPanel::create();
+        panel->setPosition(marmot::MMPoint(320, 480));
+        h.kit.scene()->addChild(panel);
+        h.kit.frame();
+        return panel;
+    }
+
+    void selectTab(int tab)
+    {
+        panel->getListHead()->menuClick(tab, true);
+        h.kit.frame();
+    }
+
+    // The rows on screen, top first.
+    std::vector<BagCell*> rows()
+    {
+        std::vector<BagCell*> out;
+        marmot::extension::MMTableView* table = panel->getTableView()->getTableView();
+        if (table == nullptr) return out;
+        for (unsigned int i = 0; i < 30; ++i) {
+            auto* cell = table->cellAtIndex(i);
+            if (cell == nullptr) continue;
+            if (auto* row = dynamic_cast<BagCell*>(cell->getChildByTag(MMTableViewLayer::kRowTag))) out.push_back(row);
+        }
+        return out;
+    }
+    // The row of an item kind of the current tab, scrolled into view.
+    BagCell* rowOf(const std::string& typeId)
+    {
+        const std::vector<std::string> kinds = typeIds(panel->listOf(panel->getCurrentTab()));
+        const auto at = std::find(kinds.begin(), kinds.end(), typeId);
+        if (at == kinds.end()) return nullptr;
+        panel->getTableView()->setContainOffSetByIndex(static_cast<int>(at - kinds.begin()));
+        h.kit.frame();
+        for (BagCell* row : rows()) {
+            if (row->getItem() && row->getItem()->id == typeId) return row;
+        }
+        return nullptr;
+    }
+    static std::string caption(BagCell* row)
+    {
+        auto* label = dynamic_cast<marmot::MMLabelTTF*>(findMember(row, "btnFont"));
+        return label && label->isVisible() ? label->getString() : "";
+    }
+    // The label a row bound under a layout name (searched by kind and place).
+    static marmot::MMNode* findMember(BagCell* row, const char* which)
+    {
+        marmot::MMNode* found = nullptr;
+        std::function<void(marmot::MMNode*)> walk = [&](marmot::MMNode* node) {
+            auto* children = node->getChildren();
+            for (unsigned int i = 0; children && i < children->count(); ++i) {
+                auto* child = static_cast<marmot::MMNode*>(children->objectAtIndex(i));
+                if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(child)) {
+                    // The caption is the label over the action button.
+                    if (std::string(which) == "btnFont" && label->getPositionX() > 200) found = label;
+                }
+                walk(child);
+            }
+        };
+        walk(row);
+        return found;
+    }
+
+    // A tap on the centre of a node, as the player makes it.
+    void tapNode(marmot::MMNode* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const marmot::MMSize size = node->getContentSize();
+        const marmot::MMPoint world = node->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
+        h.kit.tap(world.x, world.y);
+        h.kit.frame();
+    }
+    void tapUse(BagCell* row) { tapNode(buttonUnder(row, "onUse")); }
+    void tapIcon(BagCell* row) { tapNode(buttonUnder(row, "callBackIconBtn")); }
+    // The row's buttons: the icon button at the left, the action button at the right.
+    static marmot::MMMenuItemImage* buttonUnder(marmot::MMNode* root, const char* which)
+    {
+        marmot::MMMenuItemImage* found = nullptr;
+        std::function<void(marmot::MMNode*)> walk = [&](marmot::MMNode* node) {
+            auto* children = node->getChildren();
+            for (unsigned int i = 0; children && i < children->count(); ++i) {
+                auto* child = static_cast<marmot::MMNode*>(children->objectAtIndex(i));
+                if (auto* button = dynamic_cast<marmot::MMMenuItemImage*>(child)) {
+                    const bool right = button->getPositionX() > 0;
+                    if (right == (std::string(which) == "onUse")) found = button;
+                }
+                walk(child);
+            }
+        };
+        walk(root);
+        return found;
+    }
+
+    // Waits for the server to see `count` commands in all and for its replies.
+    std::vector<std::string> commandsAfter(size_t before, size_t count, const char* until = nullptr)
+    {
+        h.server.waitForCommands(before + count);
+        if (until) EXPECT_TRUE(h.runUntil(until, h.count(until) + 1));
+        std::vector<std::string> lines;
+        for (const auto& command : h.server.commands()) {
+            if (command.verb == "PlatformLogin") continue;
+            lines.push_back(command.line.substr(command.line.find(' ') + 1));
+        }
+        return lines;
+    }
+    size_t commandCount() { return h.server.commands().size(); }
+
+    template <typename T>
+    T* topPopup()
+    {
+        AllInfoLayer* container = Singleton<TipManager>::getInstance()->getContainer();
+        auto* children = container ? container->getChildren() : nullptr;
+        if (children == nullptr || children->count() == 0) return nullptr;
+        return dynamic_cast<T*>(children->objectAtIndex(children->count() - 1));
+    }
+
+    StandInItems world;
+    ItemController* items = nullptr;
+    BagPanel* panel = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BagScreens, TabsByKindAndTheRowCaptions)
+{
+    signInWithBag({{7001, {40001, 3}}, {7002, {40002, 1}}, {7003, {40050, 1}}, {7004, {40101, 2}},
+                   {7005, {40102, 1}}, {7006, {40105, 4}}, {7007, {40107, 2}}, {7008, {40108, 1}}});
+    openBag();
+    EXPECT_EQ(typeIds(panel->listOf(0)),
+              (Texts{"40002", "40001", "40050", "40101", "40102", "40105", "40107", "40108"}));
+    EXPECT_EQ(typeIds(panel->listOf(1)), (Texts{"40101"}));
+    EXPECT_EQ(typeIds(panel->listOf(2)), (Texts{"40002", "40001"}));
+    EXPECT_EQ(typeIds(panel->listOf(3)), (Texts{"40102", "40107"}));
+    EXPECT_EQ(typeIds(panel->listOf(4)), (Texts{"40050", "40105"}));
+    EXPECT_EQ(panel->getCurrentTab(), 0);
+
+    const struct {
+        const char* typeId;
+        const char* caption;
+    } cases[] = {{"40001", "使用"}, {"40050", "改名"}, {"40101", "开启"}, {"40102", ""},
+                 {"40105", "前往"}, {"40107", "合成"}, {"40108", ""}};
+    for (const auto& c : cases) {
+        BagCell* row = rowOf(c.typeId);
+        ASSERT_NE(row, nullptr) << c.typeId;
+        EXPECT_EQ(caption(row), c.caption) << c.typeId;
+    }
+
+    // The same tab again does nothing; another tab is remembered for the next opening.
+    const int built = panel->getTableView()->getRowsBuilt();
+    selectTab(0);
+    EXPECT_EQ(panel->getTableView()->getRowsBuilt(), built);
+    selectTab(3);
+    EXPECT_EQ(GameInfo::getInstance()->getBagSubIndex(), 3);
+    ASSERT_EQ(rows().size(), 2u);
+
+    // A jump stores the item's tab and names its panel; "合成" does nothing.
+    selectTab(4);
+    tapUse(rowOf("40105"));
+    EXPECT_EQ(GameInfo::getInstance()->getXianyouSubIndex(), 1);
+    EXPECT_EQ(GameInfo::getInstance()->getLilianSubIndex(), 1);
+    ASSERT_EQ(h.count("uiChangePanel"), 1);
+    tapUse(rowOf("40050"));
+    EXPECT_EQ(h.count("UIShowChangeNameInfo"), 1);
+    selectTab(3);
+    const size_t before = commandCount();
+    tapUse(rowOf("40107"));
+    EXPECT_EQ(commandCount(), before);
+
+    fs::create_directories(uikit::stagedResourceFolder() + "/../screenshots/items");
+    selectTab(0);
+    h.kit.frame();
+    EXPECT_TRUE(marmot::MMScreenshot::writePNG(uikit::stagedResourceFolder() + "/../screenshots/items/bag.png",
+                                               h.kit.harness().lastFrame(), 640, 960));
+}
+
+TEST_F(BagScreens, UsingAnItemRefreshesTheBagInPlace)
+{
+    Person* me = signInWithBag({{7001, {40001, 3}}, {7002, {40002, 1}}, {7009, {40106, 1}}});
+    openBag();
+    selectTab(2);
+    const size_t before = commandCount();
+    tapUse(rowOf("40001"));
+    EXPECT_EQ(commandsAfter(before, 1, "uiUpdataBag").back(), "UseItem 7001");
+    EXPECT_EQ(me->getItemByID("7001")->count, "2");
+    EXPECT_EQ(panel->getCurrentTab(), 2);
+
+    // The last one of a stack: the row goes, the tab stays.
+    tapUse(rowOf("40002"));
+    EXPECT_EQ(commandsAfter(before, 2, "uiUpdataBag").back(), "UseItem 7002");
+    EXPECT_EQ(me->getItemByID("7002"), nullptr);
+    EXPECT_EQ(panel->getCurrentTab(), 2);
+    EXPECT_EQ(typeIds(panel->listOf(2)), (Texts{"40001", "40106"}));
+    EXPECT_EQ(rows().size(), 2u);
+
+    // Too low a level: a toast, nothing sent.
+    tapUse(rowOf("40106"));
+    EXPECT_EQ(h.toast(), "主角等级不足，无法开启");
+    EXPECT_EQ(commandCount(), before + 2);
+}
+
+TEST_F(BagScreens, IconsOpenTheDetailOrTheGiftPreview)
+{
+    Person* me = signInWithBag({{7001, {40001, 3}}, {7010, {40060, 1}}});
+    openBag();
+    tapIcon(rowOf("40060"));
+    EXPECT_EQ(objectsOf("UIVIPAwardList"), Texts{"105:40095:100|7:40019:10"});
+    EXPECT_EQ(topPopup<ItemInfo>(), nullptr);
+
+    tapIcon(rowOf("40001"));
+    auto* info = topPopup<ItemInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getItem(), me->getItemByID("7001"));
+    EXPECT_EQ(info->getInfo()->getCaption(CommonInfo_BtnRight)->getString(), std::string("使用"));
+    EXPECT_EQ(info->getInfo()->getCaption(CommonInfo_BtnLeft)->getString(), std::string("关闭"));
+    const size_t before = commandCount();
+    info->callBackRightBtn(nullptr);
+    EXPECT_EQ(commandsAfter(before, 1, "uiUpdataBag").back(), "UseItem 7001");
+    EXPECT_EQ(topPopup<ItemInfo>(), nullptr) << "using closes the detail";
+
+    // A template copy of an owned kind acts on the player's record; an unowned one only tells.
+    sClient::Item* copy = ItemManager::shareManager()->copyItemByType("40001");
+    auto* detail = dynamic_cast<ItemInfo*>(UIHelper::getCCBLayer("mmb/", "ItemInfo", ItemInfoLoader::loader(), nullptr,
+                                                                 "CommonInfo", CommonInfoLoader::loader()));
+    ASSERT_NE(detail, nullptr);
+    detail->setData(copy, true);
+    copy->release();
+    EXPECT_TRUE(detail->isOwned());
+    EXPECT_EQ(detail->getItem()->instanceId, "7001");
+    sClient::Item* other = ItemManager::shareManager()->copyItemByType("40002");
+    detail->setData(other, true);
+    other->release();
+    detail->useItemLogic(nullptr);
+    EXPECT_EQ(h.toast(), "还没有拥有该道具");
+    sClient::Item* card = ItemManager::shareManager()->copyItemByType("40050");
+    detail->setData(card, true);
+    card->release();
+    detail->changeNameLogic(nullptr);
+    EXPECT_EQ(h.toast(), "改名卡数量不足，请去商城购买。");
+}
+
+TEST_F(BagScreens, ChestBatchesKeysAndIngots)
+{
+    Person* me = signInWithBag({{8001, {40103, 25}}, {8002, {40101, 25}}, {8003, {40102, 12}}});
+    me->dollar = "100";
+    auto open = [&](const char* id) {
+        itemactions::openChest(me->getItemByID(id));
+        h.kit.frame();
+        return topPopup<BagOpen>();
+    };
+    auto costText = [](BagOpen* popup, int button) {
+        marmot::MMNode* group = popup->getBtnNode()->getChildByTag(button)->getChildByTag(0);
+        return std::string(static_cast<marmot::MMLabelTTF*>(group->getChildByTag(1))->getString());
+    };
+
+    // No key: no costs; 25 chests open ten at a time.
+    BagOpen* silver = open("8001");
+    ASSERT_NE(silver, nullptr);
+    EXPECT_FALSE(silver->getBtnNode()->getChildByTag(0)->isVisible());
+    EXPECT_EQ(silver->getInfo()->getCaption(CommonInfo_BtnRight)->getString(), std::string("开启10次"));
+    EXPECT_EQ(silver->getAwards()->count(), 1u);
+    EXPECT_TRUE(silver->getAwardNode()->getChildByTag(10)->isVisible());
+    EXPECT_FALSE(silver->getAwardNode()->getChildByTag(11)->isVisible());
+    size_t before = commandCount();
+    silver->onBatch(nullptr);
+    EXPECT_EQ(commandsAfter(before, 1, "uiUpdataBag").back(), "UseItemInBatch 8001 10");
+    EXPECT_EQ(me->getItemByID("8001")->count, "15");
+    EXPECT_EQ(marmot::MMUserDefault::sharedUserDefault()->getIntegerForKey("opentreasureten"), 1);
+    silver->onClose(nullptr);
+
+    // A key is needed: 12 keys cover ten chests.
+    BagOpen* gold = open("8002");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_TRUE(gold->getBtnNode()->getChildByTag(1)->isVisible());
+    EXPECT_EQ(costText(gold, 0), "1/12");
+    EXPECT_EQ(costText(gold, 1), "10/12");
+    EXPECT_EQ(gold->getAwards()->count(), 6u);
+    EXPECT_TRUE(gold->getAwardNode()->getChildByTag(14)->isVisible()) << "five of the six rewards are shown";
+    before = commandCount();
+    gold->onBatch(nullptr);
+    EXPECT_EQ(commandsAfter(before, 1, "uiUpdataBag").back(), "UseItemInBatch 8002 10");
+    // Two keys left for 15 chests: the whole batch is priced in ingots (10 × 20).
+    h.runUntil("uiUpdataBag", h.count("uiUpdataBag") + 1, 20);
+    EXPECT_EQ(me->getItemByID("8003")->count, "2");
+    EXPECT_EQ(costText(gold, 0), "1/2");
+    EXPECT_EQ(costText(gold, 1), "200");
+    before = commandCount();
+    gold->onBatch(nullptr);
+    EXPECT_EQ(h.boxCount(), 1u) << "100 ingots do not cover 200";
+    EXPECT_EQ(commandCount(), before);
+    clearScreen();
+    gold->onOnce(nullptr);
+    EXPECT_EQ(commandsAfter(before, 1, "uiUpdataBag").back(), "UseItem 8002") << "one key left pays the once";
+    gold->onClose(nullptr);
+}
+
+TEST_F(BagScreens, WithoutKeysTheIngotPriceAndTheLastChestsClose)
+{
+    Person* me = signInWithBag({{8002, {40101, 3}}, {8004, {40104, 1}}});
+    me->dollar = "100";
+    itemactions::openChest(me->getItemByID("8002"));
+    h.kit.frame();
+    BagOpen* gold = topPopup<BagOpen>();
+    ASSERT_NE(gold, nullptr);
+    auto costText = [&](int button) {
+        marmot::MMNode* group = gold->getBtnNode()->getChildByTag(button)->getChildByTag(0);
+        return std::string(static_cast<marmot::MMLabelTTF*>(group->getChildByTag(1))->getString());
+    };
+    EXPECT_EQ(costText(0), "20");
+    EXPECT_EQ(costText(1), "60");
+    EXPECT_EQ(gold->getInfo()->getCaption(CommonInfo_BtnRight)->getString(), std::string("开启10次"));
+    const size_t before = commandCount();
+    gold->onBatch(nullptr);
+    EXPECT_EQ(commandsAfter(before, 1, "uiUpdataBag").back(), "UseItemInBatch 8002 3");
+    EXPECT_EQ(me->getItemByID("8002"), nullptr);
+    EXPECT_EQ(topPopup<BagOpen>(), nullptr) << "no chest left: the popup closed";
+
+    // A chest without batches: the middle button only.
+    itemactions::openChest(me->getItemByID("8004"));
+    h.kit.frame();
+    BagOpen* bronze = topPopup<BagOpen>();
+    ASSERT_NE(bronze, nullptr);
+    EXPECT_EQ(bronze->getInfo()->getInfoBtnType(), 1);
+    EXPECT_EQ(bronze->getInfo()->getCaption(CommonInfo_BtnMiddle)->getString(), std::string("开启1次"));
+    EXPECT_FALSE(bronze->getBtnNode()->getChildByTag(1)->isVisible());
+}
