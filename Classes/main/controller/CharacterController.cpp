@@ -93,7 +93,7 @@ const Subscription kSubscriptions[] = {
     {"SweepLevelRes", HANDLER(getSweepLevelResultData)},
     {"CoolDownSweepLevel", HANDLER(getCoolDownSweepLevelData)},
     {"BuyAttackLevelTimes", HANDLER(getBuyAttackLevelTimesData)},
-    {"DataLevelUpMagic", nullptr},              // items: getLevelUpMagicData
+    {"DataLevelUpMagic", HANDLER(getLevelUpMagicData)},
     {"DataReleaseSoul", HANDLER(getReleaseSoulData)},
     {"DataEvolveLevel", HANDLER(getEvolveLevelData)},
     {"DataEvolve", HANDLER(getEvolveData)},

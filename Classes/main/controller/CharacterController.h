@@ -100,7 +100,11 @@ public:
     void getEvolveData(marmot::MMObject* msg);
     void geCombineBuddaData(marmot::MMObject* msg);
 
-    // ---- Item replies (dismantling, combining) ----
+    // ---- Item replies (magic-item strengthening, dismantling, combining) ----
+    // "DataLevelUpMagic": the fed magic items removed; level, experience,
+    // buff and power of the strengthened one; posts "UIMagicWeaponExpAward"
+    // with the experience award (the poster's record).
+    void getLevelUpMagicData(marmot::MMObject* msg);
     // "DessembleEquip": the piece removed, the awards shown; posts "UIUpdateEquip".
     void getDessembleEquip(marmot::MMObject* msg);
     // "DessembleMagic": the magic item removed, the awards shown; posts "UIUpdateMagic".

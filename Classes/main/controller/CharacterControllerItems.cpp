@@ -1,11 +1,20 @@
-// The character controller's item replies: dismantled equipment and magic
-// items, combined equipment. The awards of these replies are shown only; the
-// server's own update messages bring them into the model.
+// The character controller's item replies: strengthened, dismantled and
+// combined equipment and magic items. The awards of these replies are shown
+// only; the server's own update messages bring them into the model.
 #include "Classes/main/controller/CharacterController.h"
 
+#include "Classes/framework/Maths.h"
+#include "Classes/framework/Singleton.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/controller/CharacterControllerSupport.h"
+#include "Classes/main/controller/WordController.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/object/MagicWeapon.h"
+#include "Classes/main/object/NpcExpAwardData.h"
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMString.h"
 
 using namespace charactercontroller;
 
@@ -56,4 +65,49 @@ void CharacterController::getOneDessembleEquip(marmot::MMObject* msg)
     }
     UIHelper::dealWithAward(reply.awards(), nullptr, 2);
     post("UIUpdateEquip");
+}
+
+void CharacterController::getLevelUpMagicData(marmot::MMObject* msg)
+{
+    Vx::Protocol::LevelUpMagic reply;
+    if (!parseBody(msg, reply, "getLevelUpMagicData")) return;
+    if (reply.expaward().type() != Vx::Protocol::EXP_TYPE_3) {
+        Singleton<MessageBoxManager>::getInstance()->setMsg(
+            WordController::GetInstance()->GetWordByKey("GetRaiseSkillDataNotType"), 0, nullptr, true, false);
+        return;
+    }
+    Person* person = me("getLevelUpMagicData");
+    if (person == nullptr) return;
+    for (int64_t id : reply.consumedmagics()) person->removeMagicByID(dec(id));
+    MagicWeapon* magic = person->getMagicByID(dec(reply.id()));
+    if (magic == nullptr) {
+        marmot::MMLog("CharacterController::getLevelUpMagicData: no magic item %s owned", dec(reply.id()).c_str());
+        return;
+    }
+    // The last positive bonus of the four wins.
+    const struct {
+        double value;
+        int type;
+    } bonuses[] = {{reply.attack(), 1}, {reply.defense(), 2}, {reply.maxhp(), 4}, {reply.magic(), 3}};
+    for (const auto& bonus : bonuses) {
+        if (bonus.value > 0) {
+            magic->buffValue = dec(static_cast<int64_t>(bonus.value));
+            magic->buffType = bonus.type;
+        }
+    }
+    if (reply.has_power()) magic->power = dec(reply.power());
+    if (reply.has_magicpower()) magic->magicpower = dec(reply.magicpower());
+
+    // The poster owns the award record; observers only read it.
+    auto* award = new NpcExpAwardData();
+    parseNpcExpAward(award, reply.expaward());
+    magic->exp = award->newexp;
+    magic->level = award->levelup.empty() || award->levelup == "0" ? award->oldlevel : award->levelup;
+    if (marmot::MMString* next =
+            ItemManager::shareManager()->getMagicWeaponExp(magic->quality, dec(strtoi(magic->level) + 1))) {
+        magic->nextlevelexp = next->getCString();
+    }
+    Person::sortByCondition(SORT_OBJECT_MAGIC, person->getWugongList(), 1);
+    post("UIMagicWeaponExpAward", award);
+    award->release();
 }

@@ -7,6 +7,7 @@
 
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/main/controller/ItemController.h"
+#include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/MagicWeapon.h"
@@ -345,4 +346,60 @@ TEST_F(ItemReplies, DismantlingRemovesAndShowsAwards)
     // A reply naming no piece removes nothing.
     EXPECT_NE(deliverLogged("DessembleMagic", Vx::Protocol::DessembleMagic()).find("names no"), std::string::npos);
     EXPECT_EQ(person->getWugongList()->count(), 1u);
+}
+
+TEST_F(ItemReplies, MagicStrengtheningAppliesTheExperienceAward)
+{
+    files.writeResource("config/XMagicExp.csv",
+                        "talismanEXPD,talismanEXPB,talismanEXPY,talismanEXPJ,talismanEXPS,talismanEXPSS\n"
+                        "10,20,30,40,50,60\n100,200,300,400,500,600\n1000,2000,3000,4000,5000,6000\n");
+    ItemManager::shareManager()->initMagicExp(nullptr, nullptr);
+    Person* person = stocked();
+    h.observe("UIMagicWeaponExpAward");
+    MagicWeapon* bolt = person->getMagicByID("8001");  // quality 3, level 3
+    auto reply = [](int levelup, int oldlevel, int newexp) {
+        Vx::Protocol::LevelUpMagic message;
+        message.set_id(8001);
+        message.add_consumedmagics(8003);
+        message.set_attack(4.7);
+        message.set_maxhp(9.9);
+        message.set_power(33);
+        Vx::Protocol::NpcExpAward* award = message.mutable_expaward();
+        award->set_id(8001);
+        award->set_exp(60);
+        if (levelup >= 0) award->set_levelup(levelup);
+        award->set_newexp(newexp);
+        award->set_oldlevel(oldlevel);
+        award->set_type(Vx::Protocol::EXP_TYPE_3);
+        return message;
+    };
+
+    // Level-up "0": the old level stays; experience and the next figure refresh.
+    deliver("DataLevelUpMagic", reply(0, 1, 75));
+    EXPECT_EQ(person->getMagicByID("8003"), nullptr) << "the fed item is gone";
+    EXPECT_EQ(bolt->level, "1");
+    EXPECT_EQ(bolt->exp, "75");
+    EXPECT_EQ(bolt->nextlevelexp, "400") << "row 2 of the quality-3 column";
+    EXPECT_EQ(bolt->buffType, 4) << "the last positive of attack, defense, hp, magic";
+    EXPECT_EQ(bolt->buffValue, "9");
+    EXPECT_EQ(bolt->power, "33");
+    EXPECT_EQ(h.count("UIMagicWeaponExpAward"), 1);
+
+    deliver("DataLevelUpMagic", reply(2, 1, 20));
+    EXPECT_EQ(bolt->level, "2");
+    EXPECT_EQ(bolt->nextlevelexp, "4000");
+
+    // A quality outside the table keeps the next figure.
+    bolt->quality = "9";
+    deliver("DataLevelUpMagic", reply(3, 2, 5));
+    EXPECT_EQ(bolt->level, "3");
+    EXPECT_EQ(bolt->nextlevelexp, "4000");
+
+    // An award of another kind: a box, nothing changes.
+    Vx::Protocol::LevelUpMagic other = reply(4, 3, 1);
+    other.mutable_expaward()->set_type(Vx::Protocol::EXP_TYPE_1);
+    deliver("DataLevelUpMagic", other);
+    EXPECT_EQ(bolt->level, "3");
+    EXPECT_EQ(h.kit.boxTexts(), std::vector<std::string>{word("GetRaiseSkillDataNotType")});
+    EXPECT_EQ(h.count("UIMagicWeaponExpAward"), 3);
 }
