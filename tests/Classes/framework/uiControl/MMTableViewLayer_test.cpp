@@ -233,8 +233,8 @@ TEST_F(TableViewLayerTest, ATypeWithoutARowClassShowsAnEmptyList)
     MMTableViewLayer* layer = list(5);
     layer->reload(numbers(10), static_cast<CellType>(5), false);
     EXPECT_EQ(layer->numberOfCellsInTableView(layer->getTableView()), 0u);
-    EXPECT_FALSE(MMTableViewLayer::hasRowClass(CellType_BagCell));
-    layer->reload(numbers(10), CellType_BagCell, false);  // a row class no feature registered yet
+    EXPECT_FALSE(MMTableViewLayer::hasRowClass(CellType_FriendsCell));
+    layer->reload(numbers(10), CellType_FriendsCell, false);  // a row class no feature registered yet
     EXPECT_EQ(layer->numberOfCellsInTableView(layer->getTableView()), 0u);
     EXPECT_EQ(layer->getRowsBuilt(), 0);
 }

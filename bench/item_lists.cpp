@@ -1,0 +1,237 @@
+// The bag of a player holding 500 item stacks (besides 300 pieces of
+// equipment and 200 magic items), headless at 640x960: a tab switch with the
+// frame that shows it, and the refresh after an item reply ("uiUpdataBag")
+// with its frame, against a frame of the bag standing still, measured in the
+// same run as interleaved repetitions. The bag's rows and layouts are the
+// game's own, read from the staged resources of the build.
+//
+// Pass mark (the program exits 1 when it is missed): the median real time of
+// a tab switch and of a refresh after a reply, each with its frame, under
+// 20 ms.
+// Run: SDL_VIDEODRIVER=offscreen build/default/bench/bench_item_lists
+#include <benchmark/benchmark.h>
+
+#include "BenchMedians.h"
+#include "BenchView.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "Classes/main/GameManager.h"
+#include "Classes/main/controller/WordController.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Equipe.h"
+#include "Classes/main/object/Item.h"
+#include "Classes/main/object/MagicWeapon.h"
+#include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/ui/panel/ListHeadLayer.h"
+#include "Classes/ui/panel/bag/BagPanel.h"
+#include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMAutoreleasePool.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/platform/linux/MMDirectorCaller.h"
+#include "marmot/platform/linux/MMGL.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/support/MMNotificationCenter.h"
+
+namespace bench = marmot::bench;
+namespace fs = std::filesystem;
+using namespace marmot;
+
+namespace {
+
+constexpr int kItems = 500;
+constexpr int kPieces = 300;
+constexpr int kMagicItems = 200;
+constexpr double kTargetMs = 20.0;
+
+std::string g_root;
+MMScene* g_scene = nullptr;
+BagPanel* g_bag = nullptr;
+
+void writeText(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << text;
+}
+
+// The build's staged bundle, beside the benchmark's folder.
+std::string stagedResources()
+{
+    char self[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
+    return n > 0 ? (fs::path(std::string(self, static_cast<size_t>(n))).parent_path().parent_path() / "res").string()
+                 : std::string();
+}
+
+bool prepareBundle()
+{
+    const fs::path from(stagedResources());
+    const fs::path to(g_root + "/res");
+    for (const char* piece : {"mmb", "image/ui/common", "image/element/character", "fonts", "config/word.dat"}) {
+        std::error_code error;
+        fs::create_directories((to / piece).parent_path(), error);
+        fs::copy(from / piece, to / piece, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+        if (error) {
+            std::fprintf(stderr, "cannot copy %s from %s\n", piece, from.c_str());
+            return false;
+        }
+    }
+    const char* const kinds[] = {"宝箱", "丹药", "材料", "碎片", "功能", "神丹"};
+    std::string items = "id,name,description,code,subType,operation,sortIndex,quality\n";
+    for (int i = 0; i < kItems; ++i) {
+        items += std::to_string(40001 + i) + ",item" + std::to_string(i) + ",description of the item," + "item00" +
+                 std::to_string(1 + i % 2) + "," + kinds[i % 6] + "," + std::to_string(i % 4) + "," +
+                 std::to_string(i) + "," + std::to_string(i % 6) + "\n";
+    }
+    writeText(g_root + "/res/config/XItem.csv", items);
+    writeText(g_root + "/res/config/XEquip.csv", "id,name,type,quality,code\n30012,piece,1,2,equip012\n");
+    writeText(g_root + "/res/config/XMagic.csv", "id,code,name,quality,baseAttack\n20001,magic001,magic,3,10\n");
+    return true;
+}
+
+// A player holding the items, pieces and magic items.
+void fillPlayer()
+{
+    ItemManager* tables = ItemManager::shareManager();
+    tables->initItems(nullptr, nullptr);
+    tables->initEquip(nullptr, nullptr);
+    tables->initMagic(nullptr, nullptr);
+    auto* me = new Person();
+    for (int i = 0; i < kItems; ++i) {
+        sClient::Item* item = tables->copyItemByType(std::to_string(40001 + i));
+        item->instanceId = std::to_string(700000 + i);
+        item->count = std::to_string(1 + i % 30);
+        me->addItem(item);
+        item->release();
+    }
+    for (int i = 0; i < kPieces; ++i) {
+        Equipe* piece = tables->copyEquipByType("30012");
+        piece->instanceId = std::to_string(800000 + i);
+        me->addEquip(piece);
+        piece->release();
+    }
+    for (int i = 0; i < kMagicItems; ++i) {
+        MagicWeapon* magic = tables->copyMagicByType("20001");
+        magic->instanceId = std::to_string(900000 + i);
+        me->addWugong(magic);
+        magic->release();
+    }
+    PersonManager::shareManager()->setMe(me);
+    me->release();
+}
+
+void frame()
+{
+    MMDirectorCaller::sharedDirectorCaller()->doCaller();
+    glFinish();
+}
+
+bool start()
+{
+    static bool s_tried = false;
+    static bool s_ok = false;
+    if (s_tried) return s_ok;
+    s_tried = true;
+    char pattern[] = "/tmp/item-lists-bench-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (made == nullptr) return false;
+    g_root = made;
+    ::setenv("MARMOT_RESOURCE_DIR", (g_root + "/res").c_str(), 1);
+    ::setenv("MARMOT_DATA_DIR", (g_root + "/data").c_str(), 1);
+    if (!prepareBundle() || !bench::openHeadlessView(640, 960)) return false;
+    WordController::GetInstance()->loadData();
+    GameManager::installLowerLayerHooks();
+    MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/element/character/renwuHead3.plist");
+    fillPlayer();
+    g_scene = MMScene::create();
+    g_scene->retain();
+    MMDirector::sharedDirector()->runWithScene(g_scene);
+    g_bag = BagPanel::create();
+    if (g_bag == nullptr) return false;
+    g_bag->retain();
+    g_bag->setPosition(MMPoint(320, 480));
+    g_scene->addChild(g_bag);
+    frame();
+    if (g_bag->listOf(0)->count() != static_cast<unsigned int>(kItems) || g_bag->getTableView()->getRowsBuilt() == 0) {
+        std::fprintf(stderr, "the bag shows no rows of the player's items\n");
+        return false;
+    }
+    s_ok = true;
+    return true;
+}
+
+void BM_Bag_Standing(benchmark::State& state)
+{
+    if (!start()) {
+        state.SkipWithError("no headless view or bundle");
+        return;
+    }
+    for (auto _ : state) frame();
+}
+
+void BM_Bag_SwitchTab(benchmark::State& state)
+{
+    if (!start()) {
+        state.SkipWithError("no headless view or bundle");
+        return;
+    }
+    int tab = g_bag->getCurrentTab();
+    for (auto _ : state) {
+        tab = (tab + 1) % BagPanel::kTabCount;
+        g_bag->getListHead()->menuClick(tab, true);
+        frame();
+    }
+    MMPoolManager::sharedPoolManager()->pop();
+}
+
+void BM_Bag_ReloadAfterReply(benchmark::State& state)
+{
+    if (!start()) {
+        state.SkipWithError("no headless view or bundle");
+        return;
+    }
+    for (auto _ : state) {
+        MMNotificationCenter::sharedNotificationCenter()->postNotification("uiUpdataBag");
+        frame();
+    }
+    MMPoolManager::sharedPoolManager()->pop();
+}
+
+}  // namespace
+
+BENCHMARK(BM_Bag_Standing)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Bag_SwitchTab)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Bag_ReloadAfterReply)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    bench::initialize(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nBag of %d item stacks (%d pieces, %d magic items besides), per operation with its frame:\n",
+                kItems, kPieces, kMagicItems);
+    bench::printMedians("real", reporter.real);
+    int status = 0;
+    for (const char* name : {"BM_Bag_SwitchTab", "BM_Bag_ReloadAfterReply"}) {
+        const auto found = reporter.real.find(name);
+        if (found == reporter.real.end()) continue;
+        const double median = bench::spreadOf(found->second).median;
+        const bool pass = median < kTargetMs;
+        std::printf("%s: %.2f ms (pass mark under %.0f ms: %s)\n", name, median, kTargetMs, pass ? "PASS" : "FAIL");
+        if (!pass) status = 1;
+    }
+    std::error_code ignored;
+    fs::remove_all(g_root, ignored);
+    return status;
+}
