@@ -118,7 +118,9 @@ TEST_F(RegistrationTest, ChecksRunInOrderAndStopAtTheFirstFailure)
         fill(c.name, c.code, c.password, c.agreed);
         const bool passed = view->check();
         EXPECT_EQ(passed, std::string(c.message).empty()) << c.page << " " << c.name;
-        if (!passed) EXPECT_EQ(messages(), std::vector<std::string>{c.message}) << c.page << " " << c.name;
+        if (!passed) {
+            EXPECT_EQ(messages(), std::vector<std::string>{c.message}) << c.page << " " << c.name;
+        }
     }
     // A failing confirm sends nothing.
     view->setUsingStyle(DQLoginView::kAccountRegistration);

@@ -83,10 +83,10 @@ std::string md5(const std::string& text)
 
 } // namespace
 
-StandInPublisherService::Settings StandInPublisherService::fromRepositoryConfig()
+StandInPublisherService::Settings StandInPublisherService::fromConfigFile(const std::string& path)
 {
     Settings settings;
-    std::ifstream in(std::string(MARMOT_SOURCE_DIR) + "/res/game.cfg");
+    std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         const size_t eq = line.find('=');

@@ -51,8 +51,13 @@ public:
     static Answer plain(const std::string& json) { return Answer{200, Answer::kPlain, json, "", 1, false}; }
     static Answer raw(int status, const std::string& body) { return Answer{status, Answer::kRaw, "", body, 1, false}; }
 
-    // The key array and app key of the repository's res/game.cfg.
-    static Settings fromRepositoryConfig();
+    // The key array and app key of a game.cfg ("PublisherKeyArray",
+    // "PublisherAppKey"); empty texts when the file cannot be read.
+    static Settings fromConfigFile(const std::string& path);
+#ifdef MARMOT_SOURCE_DIR
+    // Those of the repository's res/game.cfg.
+    static Settings fromRepositoryConfig() { return fromConfigFile(std::string(MARMOT_SOURCE_DIR) + "/res/game.cfg"); }
+#endif
     // The lines a test's game.cfg needs so the client talks to this service.
     std::string configLines() const;
 
