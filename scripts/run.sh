@@ -10,7 +10,10 @@
 # RUN_SHOTS the folder of the walk's screenshots (default
 # build/screenshots/walk); RUN_DATA_DIR the client's data folder (with a
 # display default build/run-data, kept between runs; headless a fresh
-# folder, removed afterwards, so the walk always makes a first start).
+# folder, removed afterwards, so the walk always makes a first start);
+# RUN_CHANNEL=publisher plays channel mode through the publisher's account
+# client against a stand-in publisher service (account player / 123456; it
+# needs a display: the walk plays the ordinary sign-in).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${RUN_SKIP_BUILD:-}" ]; then
@@ -38,7 +41,18 @@ LOG="$DATA/standin-world.log"
 CFG="$DATA/Documents/game.over.cfg"
 rm -f "$CFG"
 
-"$WORLD_BIN" --port 0 --bundle "$B/res" --config-out "$CFG" >"$LOG" 2>&1 &
+WORLD_ARGS=(--port 0 --bundle "$B/res" --config-out "$CFG")
+case "${RUN_CHANNEL:-}" in
+  "") ;;
+  publisher)
+    if [ "$headless" = 1 ]; then
+      echo "run: RUN_CHANNEL=publisher needs a display (the headless walk signs in the ordinary way)" >&2
+      exit 2
+    fi
+    WORLD_ARGS+=(--publisher) ;;
+  *) echo "run: RUN_CHANNEL is \"publisher\" or unset" >&2; exit 2 ;;
+esac
+"$WORLD_BIN" "${WORLD_ARGS[@]}" >"$LOG" 2>&1 &
 WORLD=$!
 stop_world() {
   kill "$WORLD" 2>/dev/null || true

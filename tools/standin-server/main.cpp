@@ -3,15 +3,20 @@
 // the app and account HTTP services and the resource download server. Prints
 // every command it receives.
 //
-//   standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE]
+//   standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher]
 //
 // --port: the game server's port (default 2346; 0 picks a free one). The
 // HTTP services take a free port. --bundle: the client's resource folder,
 // whose game.cfg and Info.plist give the services' scrambling settings
 // (default: the build's staged res/). --config-out: writes the lines a
 // client needs to use this world (its game.over.cfg). --seconds: stops after
-// S seconds (default: run until interrupted).
+// S seconds (default: run until interrupted). --publisher: channel mode
+// through the publisher's account client: a stand-in publisher service
+// beside the world (account "player", password "123456", two sub-accounts,
+// a real-name check and a notice), and the configuration lines that turn
+// channel mode on and point the client at it.
 
+#include "tests/support/game/StandInPublisherService.h"
 #include "tests/support/game/world/StandInWorld.h"
 
 #include <unistd.h>
@@ -36,7 +41,8 @@ void onSignal(int)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE]\n");
+    std::fprintf(stderr,
+                 "usage: standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher]\n");
     return 2;
 }
 
@@ -52,6 +58,31 @@ std::string defaultBundle()
     return dir + "/res";
 }
 
+// The publisher service of a channel-mode run, with one account to play.
+std::unique_ptr<marmot::test::StandInPublisherService> startPublisher(const std::string& bundle)
+{
+    using marmot::test::StandInPublisherService;
+    const StandInPublisherService::Settings settings = StandInPublisherService::fromConfigFile(bundle + "/game.cfg");
+    if (settings.keyArray.size() != 64) {
+        std::fprintf(stderr, "standin-server: no PublisherKeyArray in %s/game.cfg\n", bundle.c_str());
+        return nullptr;
+    }
+    // A local run may last long: the service answers as many requests as come.
+    std::unique_ptr<StandInPublisherService> service(new StandInPublisherService(settings, 1 << 30));
+    if (!service->start()) {
+        std::fprintf(stderr, "standin-server: the publisher service could not start\n");
+        return nullptr;
+    }
+    service->addAccount("player", "123456", true);
+    service->addSubAccount("player", "大号");
+    service->addSubAccount("player", "小号");
+    static const std::string notice = "欢迎来到本地试玩服";
+    service->setNotice("1", "0", &notice);
+    std::printf("publisher service at %s (account player / 123456)\n", service->baseUrl().c_str());
+    std::fflush(stdout);
+    return service;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -60,6 +91,7 @@ int main(int argc, char** argv)
     long seconds = -1;
     std::string bundle = defaultBundle();
     std::string configOut;
+    bool publisher = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
@@ -69,6 +101,8 @@ int main(int argc, char** argv)
             bundle = argv[++i];
         } else if (std::strcmp(argv[i], "--config-out") == 0 && i + 1 < argc) {
             configOut = argv[++i];
+        } else if (std::strcmp(argv[i], "--publisher") == 0) {
+            publisher = true;
         } else {
             return usage();
         }
@@ -98,11 +132,17 @@ int main(int argc, char** argv)
             std::printf("connection %d: %s\n", command.connection, command.line.c_str());
             std::fflush(stdout);
         });
+        std::unique_ptr<marmot::test::StandInPublisherService> accounts;
+        if (publisher) {
+            accounts = startPublisher(bundle);
+            if (!accounts) return 1;
+        }
         if (!configOut.empty()) {
             std::ofstream out(configOut);
             out << "; written by standin-server for a local run\n";
             out << "netaddress=" << world.serviceUrl() << "\n";
             out << "downaddress=" << world.downloadUrl() << "\n";
+            if (accounts) out << accounts->configLines() << "channelCode=dalo\nChannelSignIn=publisher\n";
             if (!out) {
                 std::fprintf(stderr, "standin-server: cannot write %s\n", configOut.c_str());
                 return 1;

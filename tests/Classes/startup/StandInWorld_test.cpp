@@ -2,7 +2,8 @@
 // client's scrambled requests and answer the server list and a guest
 // account; its game server takes the login, makes a hero on request and
 // sends the player's state, which the character controller turns into the
-// player model and the main scene's cue.
+// player model and the main scene's cue; a channel sign-in's check hands
+// out a token the game server knows.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@
 #include "Classes/main/GameManager.h"
 #include "Classes/main/MessageHandler.h"
 #include "Classes/main/StoreUtils.h"
+#include "Classes/main/channel/ChannelSdkBridge.h"
+#include "Classes/main/channel/FakeChannelService.h"
+#include "Classes/main/channel/GameChannelManager.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
@@ -65,6 +69,15 @@ public:
     }
     void onHelpPage(marmot::MMObject*) { seen.push_back("uiCreateHelpPage"); }
     void onHeroResult(marmot::MMObject*) { seen.push_back("UICreateHeroResult"); }
+    void onSdkLogin(marmot::MMObject* object)
+    {
+        auto* answer = dynamic_cast<marmot::MMArray*>(object);
+        if (answer == nullptr || answer->count() != 2) return;
+        sdkUid = static_cast<marmot::MMString*>(answer->objectAtIndex(0))->getString();
+        sdkToken = static_cast<marmot::MMString*>(answer->objectAtIndex(1))->getString();
+    }
+    std::string sdkUid;
+    std::string sdkToken;
 };
 
 Json::Value parsed(const std::string& text)
@@ -99,6 +112,7 @@ protected:
         centre->addObserver(listener, callfuncO_selector(Listener::onLoginResult), "UILoginResult", nullptr);
         centre->addObserver(listener, callfuncO_selector(Listener::onHelpPage), "uiCreateHelpPage", nullptr);
         centre->addObserver(listener, callfuncO_selector(Listener::onHeroResult), "UICreateHeroResult", nullptr);
+        centre->addObserver(listener, callfuncO_selector(Listener::onSdkLogin), "SDKLOGIN", nullptr);
     }
     void TearDown() override
     {
@@ -114,6 +128,9 @@ protected:
         CharacterHooks::reset();
         PersonManager::resetForTests();
         MMHttpClient::destroyInstance();
+        GameChannelManager::resetForTests();
+        ChannelSdkBridge::resetForTests();
+        FakeChannelService::resetForTests();
         StoreUtils::resetForTests();
         GameInfo::destroyInstanceForTests();
         world.reset();
@@ -231,6 +248,37 @@ TEST_F(StandInWorldTest, AHeroIsMadeAndItsStateFillsThePlayerModel)
         EXPECT_EQ(hero.levels.size(), 3u);
         EXPECT_EQ(hero.heroTypeId, 10901);
     });
+}
+
+// The channel service's user "player" (channel type 1) is checked by the
+// world's account service, becomes an account without a hero, and its token
+// logs in at the game server.
+TEST_F(StandInWorldTest, AChannelSignInIsCheckedAndItsTokenLogsIn)
+{
+    registerPlayerModelFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    GameChannelManager::getInstance()->init();
+    GameChannelManager::getInstance()->login();
+    for (int i = 0; i < 200 && listener->sdkToken.empty(); ++i) {
+        MMHttpClient::getInstance()->waitForTransfers(100);
+        kit.frame();
+    }
+    ASSERT_EQ(listener->sdkUid, "1_player");
+    ASSERT_EQ(listener->sdkToken.size(), 32u);
+    world->withState([&](marmot::test::WorldState& state) {
+        ASSERT_NE(state.account("1_player"), nullptr);
+        EXPECT_EQ(state.account("1_player")->token, listener->sdkToken);
+    });
+
+    GameInfo::getInstance()->setServerIP("127.0.0.1");
+    GameInfo::getInstance()->setServerPort(world->gamePort());
+    manager->initConnection(listener->sdkUid, listener->sdkToken);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    EXPECT_EQ(listener->seen.front(), "UILoginResult 1");
+    ASSERT_NE(PersonManager::shareManager()->getMe(), nullptr);
+    EXPECT_EQ(PersonManager::shareManager()->getMe()->id, "0");
 }
 
 }  // namespace

@@ -159,6 +159,13 @@ void StandInAppService::respondPlain(const std::string& path, std::function<Answ
     m_plain[path] = std::move(responder);
 }
 
+void StandInAppService::respondPath(const std::string& path,
+                                    std::function<Answer(const std::string& pathAndQuery)> responder)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_paths[path] = std::move(responder);
+}
+
 void StandInAppService::script(const std::string& urlType, std::vector<Answer> answers)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -185,6 +192,16 @@ StandInHttpReply StandInAppService::handle(const StandInHttpRequest& request)
     Call call;
     const std::string prefix = "/achieve-kq-master/api/";
     std::string path = request.path;
+    std::function<Answer(const std::string&)> whole;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_paths.find(path.substr(0, path.find('?')));
+        if (it != m_paths.end()) whole = it->second;
+    }
+    if (whole) {
+        const Answer answer = whole(path);
+        return StandInHttpReply{answer.status, answer.rawBody, {}, false};
+    }
     if (path.compare(0, prefix.size(), prefix) != 0) {
         return StandInHttpReply{404, "no such service", {}, false};
     }

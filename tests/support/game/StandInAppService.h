@@ -62,6 +62,10 @@ public:
     // "/achieve-kq-master/api/" + `path`, such as the guide-variant query;
     // the answer's rawBody is sent as it stands.
     void respondPlain(const std::string& path, std::function<Answer()> responder);
+    // Answers every request whose path (before the query) is `path`, such
+    // as "/achieve-kq-master/asset/cavlo/loginios"; the responder gets the
+    // path with its query, and the answer's rawBody is sent as it stands.
+    void respondPath(const std::string& path, std::function<Answer(const std::string& pathAndQuery)> responder);
     static Answer reply(const std::string& json) { return Answer{200, json, ""}; }
     static Answer resText(const std::string& res);
     static Answer status(int code) { return Answer{code, "", "error page"}; }
@@ -83,6 +87,7 @@ private:
     std::map<std::string, std::vector<Answer>> m_answers;
     std::map<std::string, Responder> m_responders;
     std::map<std::string, std::function<Answer()>> m_plain;
+    std::map<std::string, std::function<Answer(const std::string&)>> m_paths;
     std::vector<Call> m_calls;
 };
 

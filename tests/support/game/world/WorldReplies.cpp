@@ -11,6 +11,7 @@ void installReviewReplies(StandInWorld& world);
 void installAccountReplies(StandInWorld& world);
 void installLoginReplies(StandInWorld& world);
 void installCampaignReplies(StandInWorld& world);
+void installChannelReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -18,6 +19,7 @@ void installWorldReplies(StandInWorld& world)
     installAccountReplies(world);
     installLoginReplies(world);
     installCampaignReplies(world);
+    installChannelReplies(world);
 }
 
 }  // namespace test
