@@ -27,6 +27,18 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   headless=0
 fi
 
+WORLD_EXTRA=()
+case "${RUN_CHANNEL:-}" in
+  "") ;;
+  publisher)
+    if [ "$headless" = 1 ]; then
+      echo "run: RUN_CHANNEL=publisher needs a display (the headless walk signs in the ordinary way)" >&2
+      exit 2
+    fi
+    WORLD_EXTRA=(--publisher) ;;
+  *) echo "run: RUN_CHANNEL is \"publisher\" or unset" >&2; exit 2 ;;
+esac
+
 fresh=""
 if [ -n "${RUN_DATA_DIR:-}" ]; then
   DATA="$RUN_DATA_DIR"
@@ -41,18 +53,7 @@ LOG="$DATA/standin-world.log"
 CFG="$DATA/Documents/game.over.cfg"
 rm -f "$CFG"
 
-WORLD_ARGS=(--port 0 --bundle "$B/res" --config-out "$CFG")
-case "${RUN_CHANNEL:-}" in
-  "") ;;
-  publisher)
-    if [ "$headless" = 1 ]; then
-      echo "run: RUN_CHANNEL=publisher needs a display (the headless walk signs in the ordinary way)" >&2
-      exit 2
-    fi
-    WORLD_ARGS+=(--publisher) ;;
-  *) echo "run: RUN_CHANNEL is \"publisher\" or unset" >&2; exit 2 ;;
-esac
-"$WORLD_BIN" "${WORLD_ARGS[@]}" >"$LOG" 2>&1 &
+"$WORLD_BIN" --port 0 --bundle "$B/res" --config-out "$CFG" ${WORLD_EXTRA[@]+"${WORLD_EXTRA[@]}"} >"$LOG" 2>&1 &
 WORLD=$!
 stop_world() {
   kill "$WORLD" 2>/dev/null || true
