@@ -1,5 +1,9 @@
-// The player model joins start-up: its tables, its controller, and the
-// player record that the main scene reads and the guide's steps change.
+// The player model joins start-up: its tables, its controller, the player
+// record that the main scene reads and the guide's steps change, and the
+// player's counters and VIP limits that the purchase prompts read.
+
+#include <cstdlib>
+#include <string>
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/utils/UIHelper.h"
@@ -12,6 +16,8 @@
 #include "Classes/main/manager/TalentManager.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/main/object/VIPData.h"
+#include "Classes/ui/panel/messagebox/CurrencyPromptSource.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/platform/MMCommon.h"
@@ -44,6 +50,37 @@ std::string* field(Person* player, Value which)
     return nullptr;
 }
 
+// A counter the server has not sent yet is held empty; the prompts show it
+// as no purchase.
+std::string countText(const std::string& value)
+{
+    return value.empty() ? std::string("0") : value;
+}
+
+std::string todayPurchases(int kind)
+{
+    Person* player = me();
+    if (player == nullptr) return "0";
+    switch (kind) {
+    case 2: return countText(player->buyStaminaTime);
+    case 3: return countText(player->buyQiTime);
+    case 4: return countText(player->buyGodStaminaTime);
+    default: return "0";
+    }
+}
+
+void installCurrencyPromptSource()
+{
+    CurrencyPromptSource::todayPurchases = todayPurchases;
+    CurrencyPromptSource::premiumCurrency = [] { return me() ? countText(me()->dollar) : std::string("0"); };
+    CurrencyPromptSource::vipLevel = [] { return me() ? std::atoi(me()->vip.c_str()) : 0; };
+    // Looked up by number: a level above the table's highest reads the highest row.
+    CurrencyPromptSource::buyStaminaLimit = [](int level) {
+        VIPData* row = PersonManager::shareManager()->getVIPByLv(level);
+        return row != nullptr ? countText(row->buyStaminaLimit) : std::string("0");
+    };
+}
+
 }  // namespace
 
 void registerPlayerModelFeature()
@@ -73,6 +110,8 @@ void registerPlayerModelFeature()
     CharacterHooks::setUnOpitionStatus = [](int flags) {
         Singleton<RemindManager>::getInstance()->setUnOpitionStatus(flags);
     };
+
+    installCurrencyPromptSource();
 
     MainSceneHooks::hasPlayer = [] { return me() != nullptr; };
     MainSceneHooks::playerValue = [](Value which) { return me() ? *field(me(), which) : std::string(); };

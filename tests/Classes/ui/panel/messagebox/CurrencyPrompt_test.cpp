@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "Classes/framework/utils/WordFormat.h"
+#include "Classes/main/GameFeatures.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/messagebox/CurrencyPromptSource.h"
 #include "Classes/ui/panel/messagebox/DT_MessageEx.h"
 #include "Classes/ui/panel/messagebox/MessageBoxEx.h"
@@ -18,7 +21,9 @@
 #include "marmot/cocoa/MMString.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
+#include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "tests/Classes/main/SessionTestHarness.h"
+#include "tests/support/game/PlayerModelFixtures.h"
 
 using namespace marmot;
 using sessiontest::Harness;
@@ -242,4 +247,84 @@ TEST_F(CurrencyPromptTest, ALatePromptReplacesAnOpenOneAndAGoneCentreShowsNothin
     h.kit.frame();  // the autorelease pool lets go of it too
     MMNotificationCenter::sharedNotificationCenter()->postNotification("UIBuyStamina");
     EXPECT_TRUE(h.kit.boxes().empty());
+}
+
+namespace {
+
+// The prompts as start-up wires them: the player model fills the player's
+// values; only the price list stays the fixture's.
+class PlayerPromptTest : public CurrencyPromptTest {
+protected:
+    void SetUp() override
+    {
+        CurrencyPromptTest::SetUp();
+        h.files.writeResource("config/XVip.csv",
+                              "id,level,exp,buyStaminaLimit,trainHorseLimit,description,vipAwardID,dailyArenaPoint\n"
+                              "1,0,0,1,0,VIP0,0,0\n2,1,100,2,0,VIP1,0,0\n"
+                              "3,2,300,4,0,VIP2,0,0\n4,3,900,6,0,VIP3,0,0\n");
+        registerPlayerModelFeature();
+        PersonManager::shareManager()->initVIP(nullptr, nullptr);
+        me = new Person();
+        PersonManager::shareManager()->setMe(me);
+        me->release();
+    }
+    void TearDown() override
+    {
+        CurrencyPromptTest::TearDown();
+        playermodel::resetPlayerModel();
+        MainSceneHooks::reset();
+        GameManager::clearStartupSlotsForTests();
+    }
+
+    Person* me = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PlayerPromptTest, PromptsReadThePlayersCountersCurrencyAndVipLimits)
+{
+    me->vip = "2";
+    me->dollar = "45";
+    me->buyStaminaTime = "1";
+    me->buyQiTime = "2";  // temple stamina: not sent yet
+    const struct {
+        const char* notice;
+        const char* bought;
+    } kinds[] = {{"UIBuyStamina", "1"}, {"UIBuyQi", "2"}, {"UIBuyGodStamina", "0"}};
+    for (const auto& kind : kinds) {
+        MMNotificationCenter::sharedNotificationCenter()->postNotification(kind.notice);
+        ASSERT_NE(shownBox(), nullptr);
+        const std::vector<std::string> rows = pieces(shownBox());
+        ASSERT_EQ(rows.size(), 10u);
+        EXPECT_EQ(rows[6], kind.bought) << kind.notice;
+        EXPECT_EQ(rows[7], WordFormat::format(word("TodayBuyLimit").c_str(), {"4"}));
+        EXPECT_EQ(rows[8], "VIP3");
+        EXPECT_EQ(rows[9], WordFormat::format(word("BuyCountDay").c_str(), {"6"}));
+    }
+    shownBox()->sure();  // 0 of 4 bought, 10 of 45 ingots
+    ASSERT_TRUE(h.server.waitForCommands(2));
+    EXPECT_EQ(sent(), std::vector<std::string>{"-1 BuyGodStamina"});
+
+    // At the highest level the next level reads the highest row; the day's
+    // purchases are used up.
+    me->vip = "3";
+    me->buyGodStaminaTime = "6";
+    MMNotificationCenter::sharedNotificationCenter()->postNotification("UIBuyGodStamina");
+    EXPECT_EQ(pieces(shownBox())[8], "VIP4");
+    EXPECT_EQ(pieces(shownBox())[9], WordFormat::format(word("BuyCountDay").c_str(), {"6"}));
+    shownBox()->sure();
+    ASSERT_NE(shownBox(), nullptr);
+    EXPECT_EQ(shownBox()->getType(), 5);
+    shownBox()->cancel();
+
+    // The third purchase's price, 40, against the player's ingots.
+    me->dollar = "39";
+    me->buyGodStaminaTime = "2";
+    MMNotificationCenter::sharedNotificationCenter()->postNotification("UIBuyGodStamina");
+    ASSERT_NE(shownBox(), nullptr);
+    EXPECT_EQ(pieces(shownBox())[1], "40");
+    shownBox()->sure();
+    ASSERT_NE(shownBox(), nullptr);
+    EXPECT_EQ(shownBox()->getType(), 6);
+    EXPECT_EQ(sent().size(), 1u);
 }
