@@ -8,6 +8,8 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/ui/panel/bag/BagPanel.h"
+#include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "marmot/platform/MMCommon.h"
 
@@ -34,6 +36,7 @@ void registerItemFeature()
     item("ItemManager::initMifa", &ItemManager::initMifa);
     GameManager::setControllerFactory("ItemController", [] { return ItemController::create(); });
     ItemManager::installTemplateFinders();
+    HelpPage::setPanelBuilder(7, [](HelpPage*) -> marmot::MMNode* { return BagPanel::create(); });
 
     MainSceneHooks::addItemCopy = [](const std::string& templateId, const std::string& count) {
         Person* me = PersonManager::shareManager()->getMe();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/controller/ItemController.h"
 #include "Classes/main/manager/ItemManager.h"
@@ -19,9 +20,12 @@
 #include "Classes/ui/panel/ListHeadLayer.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "Classes/ui/uiMain/HelpPage.h"
+#include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
+#include "marmot/support/MMNotificationCenter.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
@@ -290,6 +294,29 @@ TEST_F(BagScreens, TabsByKindAndTheRowCaptions)
     h.kit.frame();
     EXPECT_TRUE(marmot::MMScreenshot::writePNG(uikit::stagedResourceFolder() + "/../screenshots/items/bag.png",
                                                h.kit.harness().lastFrame(), 640, 960));
+}
+
+// The bag through the panel host, as start-up registers it.
+TEST_F(BagScreens, TheHostOpensTheBagAsPanelSeven)
+{
+    signInWithBag({{7001, {40001, 3}}, {7004, {40101, 2}}});
+    MainSceneHooks::reset();
+    HelpPage::clearRegistrationsForTests();
+    registerItemFeature();
+    HelpPage* host = HelpPage::create();
+    ASSERT_NE(host, nullptr);
+    h.kit.scene()->addChild(host);
+    h.kit.frame();
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
+                                                                              marmot::MMInteger::create(7));
+    h.kit.frame();
+    auto* bag = dynamic_cast<BagPanel*>(host->getCurPanel());
+    ASSERT_NE(bag, nullptr) << "panel type 7 is the bag";
+    EXPECT_EQ(typeIds(bag->listOf(0)), (Texts{"40001", "40101"}));
+    host->removeFromParentAndCleanup(true);
+    h.kit.frame();
+    HelpPage::clearRegistrationsForTests();
+    MainSceneHooks::reset();
 }
 
 TEST_F(BagScreens, UsingAnItemRefreshesTheBagInPlace)
