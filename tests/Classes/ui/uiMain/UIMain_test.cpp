@@ -6,7 +6,12 @@
 
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/utils/LvUtils.h"
+#include "Classes/main/GameFeatures.h"
+#include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/data/DT_BattleResult.h"
+#include "Classes/ui/battle/data/FightDataCenter.h"
 #include "Classes/ui/uiMain/UIMain.h"
+#include "marmot/actions/MMCallFuncO.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "marmot/cocoa/MMArray.h"
@@ -86,6 +91,33 @@ TEST_F(UIMainTest, BattleEndChoosesTheNextStep)
         EXPECT_EQ(posts.log, c.expected) << c.value;
         EXPECT_FALSE(GameInfo::getInstance()->getIsFightStart());
     }
+}
+
+TEST_F(UIMainTest, ABattleResultOpensTheBattleScreenWhoseCallbackEndsTheBattle)
+{
+    registerBattleReplayFeature();
+    ASSERT_NE(openMain(), nullptr);
+    Posts posts({"uiChangePanel", "UI_UpdateArenaUI", "UIUpdateFightResult"});
+    DT_BattleResult* result = DT_BattleResult::create();
+    result->setBattleType(1);
+    GameInfo::getInstance()->setIsFightStart(true);
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UI_Battle_Start", result);
+    auto* battle = dynamic_cast<FightLayer*>(main->getChildByTag(UIMain::kBattleTag));
+    ASSERT_NE(battle, nullptr);
+    EXPECT_TRUE(UIMain::isBattleScreenOpen());
+    EXPECT_EQ(battle->getDataCenter()->getData(), result);
+    // The settlement's values reach the main scene: a panel, then the close.
+    marmot::MMCallFuncO* close = battle->getCbk();
+    ASSERT_NE(close, nullptr);
+    for (int value : {2, -1}) {
+        close->setObject(marmot::MMInteger::create(value));
+        close->execute();
+    }
+    EXPECT_EQ(posts.log, (std::vector<std::pair<std::string, std::string>>{
+                             {"uiChangePanel", "2"}, {"UI_UpdateArenaUI", ""}, {"UIUpdateFightResult", ""}}));
+    EXPECT_FALSE(GameInfo::getInstance()->getIsFightStart());
+    battle->removeFromParentAndCleanup(true);
+    kit.frame();
 }
 
 TEST_F(UIMainTest, ABattleLayerCountsAsTheOpenBattleScreen)
