@@ -14,6 +14,10 @@
 #include "tests/support/game/BattleScript.h"
 #include "tests/support/game/KitScreen.h"
 
+#include "marmot/platform/linux/MMScreenshot.h"
+
+#include <filesystem>
+
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenu.h"
@@ -234,6 +238,37 @@ TEST_F(FightLayerTest, SkipTypes)
         tap(skip.x, skip.y);
         EXPECT_NE(settlement(), nullptr);
     }
+}
+
+// Screenshots of a won battle: the field in the middle of the replay, the
+// win banner and the settlement, under <build>/screenshots/.
+TEST_F(FightLayerTest, ScreenshotsOfAWonBattle)
+{
+    BattleScript s;
+    s.level(50002).star(2);
+    script(s, 8, 3);
+    s.round().magic(1, 102, 20002).pre(1, 102, 80006, BattleScript::IconOn).hurt(2, 203, 40);
+    FightLayer* layer = open(s);
+    tapThroughLines();
+    const std::string shots = uikit::stagedResourceFolder() + "/../screenshots";
+    std::filesystem::create_directories(shots);
+    auto shoot = [&](const char* name) {
+        frames(1);
+        EXPECT_TRUE(MMScreenshot::writePNG(shots + "/" + name, harness->lastFrame(), 640, 960)) << name;
+    };
+    ASSERT_TRUE(runUntil([&] { return log.count("UI_Fight_BattleStart") > 0; }));
+    frames(45);
+    shoot("battle_field.png");
+    // The middle of the field shows the scene's background, not the default one.
+    ASSERT_TRUE(runUntil([&] { return layer->getChildByTag(FightLayer::kFinishTipTag) != nullptr || bubble(); }));
+    tapThroughLines();
+    ASSERT_TRUE(runUntil([&] { return layer->getChildByTag(FightLayer::kFinishTipTag) != nullptr; }));
+    frames(40);
+    shoot("battle_win.png");
+    tap();
+    ASSERT_NE(settlement(), nullptr);
+    frames(10);
+    shoot("battle_settlement.png");
 }
 
 TEST_F(FightLayerTest, BrokenSettlementLayoutReturnsToTheScene)

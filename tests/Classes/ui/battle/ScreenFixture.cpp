@@ -2,6 +2,7 @@
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/MMToast.h"
+#include "Classes/framework/utils/SmartRes.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/manager/MediaManager.h"
 #include "Classes/main/manager/TaskManager.h"
@@ -38,6 +39,7 @@ void ScreenFixture::SetUp()
     writeAllEffects();
     writeTalkTables();
     test::searchStagedGameResources();
+    SmartRes::sharedRes()->setVirtualScreenWidth(640, true);
     uikit::KitScreen::resetKit();
     MMUserDefault::sharedUserDefault()->setBoolForKey("musicCtrl", true);
     MMUserDefault::sharedUserDefault()->setBoolForKey("effectCtrl", true);
@@ -56,6 +58,7 @@ void ScreenFixture::TearDown()
     uikit::KitScreen::resetKit();
     MediaManager::resetForTests();
     TaskManager::resetForTests();
+    SmartRes::destroyForTests();
     BattleFixture::TearDown();
 }
 
@@ -85,7 +88,7 @@ void ScreenFixture::script(BattleScript& s, int fighters, int rounds)
     BattleScript::Group left = s.attacker(1, "我方").power(12345);
     BattleScript::Group right = s.defender(2, "敌方").power(0);
     for (int i = 0; i < fighters; ++i) {
-        left.actor(101 + i, i % 2 ? 10005 : 10006, 1000);
+        left.actor(101 + i, 10001, 1000);
         right.actor(201 + i, 10001, 1000);
         s.failStat(101 + i, i == 1 ? 3 : 0, 100 * (i + 1));
     }
