@@ -29,7 +29,23 @@
 #include "Classes/main/object/TaskLevel.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/messagebox/CurrencyPromptSource.h"
+#include "Classes/main/controller/BattleController.h"
+#include "Classes/main/GameFeatures.h"
+#include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/settlement/FightSettlementLayer.h"
+#include "Classes/ui/battle/typewriter/Typewriter.h"
+#include "Classes/ui/panel/task/TaskCell.h"
+#include "Classes/ui/panel/task/TaskPanel.h"
+#include "Classes/ui/panel/task/data/DT_TaskLevelCell.h"
+#include "Classes/ui/panel/task/table/TaskLevelTable.h"
 #include "Classes/ui/uiMain/HelpPage.h"
+#include "Classes/ui/uiMain/UIMain.h"
+#include "extensions/GUI/MMScrollView/MMTableView.h"
+#include "marmot/cocoa/MMInteger.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/menu_nodes/MMMenu.h"
+#include <functional>
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "extensions/network/MMHttpClient.h"
 #include "extensions/network/MMHttpRequest.h"
@@ -347,6 +363,152 @@ TEST_F(StandInWorldTest, TheCampaignAnswersFromTheHerosRecords)
     EXPECT_EQ(tasks->getTaskLevelByID(50003)->attackCountToday, "0");
     EXPECT_EQ(tasks->getTaskResetCount(), 1);
     EXPECT_EQ(std::atoi(me->dollar.c_str()), dollar - 30 - 20);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road of a campaign battle: a tap on a level row of the campaign
+// panel, the world's battle on the battle screen that the main scene opens,
+// the dialogue, the replay, the win banner, the settlement and its campaign
+// button back to the panel.
+TEST_F(StandInWorldTest, ACampaignBattlePlaysFromTheLevelListToTheSettlementAndBack)
+{
+    TaskManager::resetForTests();
+    const std::string token = world->withState([](marmot::test::WorldState& state) {
+        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
+        // The first level is still to be won.
+        for (marmot::test::WorldLevelRecord& level : state.startKit.levels)
+            if (level.levelId == 50001) level.star = 0;
+        return state.account("demo")->token;
+    });
+    registerMusicFeature();
+    registerMainSceneFeature();
+    registerPlayerModelFeature();
+    registerItemFeature();
+    registerBattleReplayFeature();
+    registerCampaignFeature();
+    MainSceneHooks::finishGuideIndex = [] { return 11; };
+    UIMain* main = UIMain::create();
+    ASSERT_NE(main, nullptr);
+    kit.scene()->addChild(main, 0, UIMain::kSceneTag);
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    GameInfo::getInstance()->setServerIP("127.0.0.1");
+    GameInfo::getInstance()->setServerPort(world->gamePort());
+    manager->initConnection("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    manager->creatAccount("青云", 1);
+    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    kit.frame();
+
+    marmot::test::NotificationLog posts({"UIGetLevelRecord", "UI_Fight_Finish", "UIUpdateFightResult",
+                                         "Typewriter", "UI_Fight_BattleStart"});
+    auto runUntilTrue = [&](const std::function<bool()>& done, int frames = 3000) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            kit.frame();
+        }
+        return done();
+    };
+    auto host = [&] { return dynamic_cast<HelpPage*>(main->getChildByTag(UIMain::kHelpPageTag)); };
+    ASSERT_NE(host(), nullptr);
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
+                                                                              marmot::MMInteger::create(2));
+    auto* panel = dynamic_cast<TaskPanel*>(host()->getCurPanel());
+    ASSERT_NE(panel, nullptr);
+    // The hero's level records, as the panel asks for them after the guide.
+    manager->sendMessage("GetLevelRecords");
+    ASSERT_TRUE(runUntilTrue([&] { return posts.count("UIGetLevelRecord") > 0; }, 400));
+    kit.frame();
+
+    // The row of level 50001 and a tap on its attack button.
+    TaskCell* row = nullptr;
+    for (unsigned i = 0; i < 8 && row == nullptr; ++i) {
+        marmot::extension::MMTableViewCell* cell = panel->getLevelTable()->getTableView()->cellAtIndex(i);
+        auto* candidate = cell ? dynamic_cast<TaskCell*>(cell->getChildByTag(TaskLevelTable::kRowTag)) : nullptr;
+        auto* level = candidate && candidate->getRecord() ? dynamic_cast<TaskLevel*>(candidate->getRecord()->getData())
+                                                           : nullptr;
+        if (level && level->id == "50001") row = candidate;
+    }
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(TaskManager::shareManager()->getTaskLevelByID(50001)->star, "0");
+    manager->getBattleController()->setFightRecord(true);
+    auto* menu = row->getBtnNode()->getChildByTag(0);
+    auto* button = static_cast<marmot::MMNode*>(menu->getChildren()->objectAtIndex(0));
+    const marmot::MMSize size = button->getContentSize();
+    const marmot::MMPoint at = button->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
+    kit.tap(at.x, at.y);
+
+    // The main scene opens the battle screen with the scene's background, both groups and "0/20".
+    auto battle = [&] { return dynamic_cast<FightLayer*>(main->getChildByTag(UIMain::kBattleTag)); };
+    ASSERT_TRUE(runUntilTrue([&] { return battle() != nullptr; }, 600));
+    EXPECT_EQ(battle()->getBgFile(), "image/element/bg/bg_zhandou_01.jpg");
+    EXPECT_GT(battle()->getLeftNode()->getChildrenCount(), 1u);
+    EXPECT_GT(battle()->getRightNode()->getChildrenCount(), 4u);
+    EXPECT_STREQ(dynamic_cast<marmot::MMLabelTTF*>(battle()->getChildByTag(FightLayer::kRoundTag))->getString(),
+                 "0/20");
+    EXPECT_TRUE(GameInfo::getInstance()->getIsFightStart());
+
+    // The lines before the battle, typed and tapped through; then the start banner and the replay.
+    auto bubble = [&]() -> Typewriter* {
+        return battle() ? dynamic_cast<Typewriter*>(battle()->getChildByTag(Typewriter::kTag)) : nullptr;
+    };
+    auto tapThrough = [&] {
+        std::vector<std::string> lines;
+        while (bubble() != nullptr && lines.size() < 10) {
+            lines.push_back(bubble()->getContent());
+            if (bubble()->isSpeaking()) kit.tap(320, 600);
+            kit.frame();
+            kit.tap(320, 600);
+            kit.frame();
+        }
+        return lines;
+    };
+    ASSERT_NE(bubble(), nullptr);
+    kit.frame();
+    kit.frame();
+    const std::string typed = bubble()->getLabel()->getString();
+    EXPECT_EQ(bubble()->getContent().compare(0, typed.size(), typed), 0) << typed;
+    EXPECT_EQ(tapThrough().size(), 2u);
+    ASSERT_TRUE(runUntilTrue([&] { return posts.count("UI_Fight_BattleStart") > 0; }));
+    ASSERT_TRUE(runUntilTrue([&] { return posts.count("UI_Fight_Finish") > 0; }, 20000));
+    // The won battle's closing line comes before the win banner.
+    ASSERT_NE(bubble(), nullptr);
+    EXPECT_EQ(battle()->getChildByTag(FightLayer::kFinishTipTag), nullptr);
+    EXPECT_EQ(tapThrough().size(), 1u);
+    ASSERT_NE(battle()->getChildByTag(FightLayer::kFinishTipTag), nullptr);
+    kit.tap(320, 600);
+    kit.frame();
+
+    // The settlement: a row per fighter, the stars, experience and coins; the
+    // recorded-battle flag hides the failure menu.
+    auto* settlement = dynamic_cast<FightSettlementLayer*>(main->getChildByTag(UIMain::kBattleTag));
+    ASSERT_NE(settlement, nullptr);
+    EXPECT_TRUE(settlement->getWinNode()->isVisible());
+    EXPECT_TRUE(settlement->getCellNode()->getChildByTag(0)->isVisible());
+    EXPECT_FALSE(settlement->getFailMenuNode()->isVisible());
+    marmot::MMNode* awards = settlement->getWinNode()->getChildByTag(0);
+    EXPECT_EQ(awards->getChildByTag(0)->getChildrenCount(), 1u);  // the experience number
+    EXPECT_EQ(awards->getChildByTag(1)->getChildrenCount(), 1u);  // the coins
+    EXPECT_TRUE(UIMain::isBattleScreenOpen());
+
+    // The campaign button: the panel again, with the level's new star.
+    posts.clear();
+    marmot::SEL_MenuHandler upgrade = settlement->onResolveCCBCCMenuItemSelector(settlement, "onUpgrade");
+    (settlement->*upgrade)(nullptr);
+    kit.frame();
+    EXPECT_EQ(main->getChildByTag(UIMain::kBattleTag), nullptr);
+    EXPECT_EQ(posts.count("UIUpdateFightResult"), 1u);
+    EXPECT_FALSE(GameInfo::getInstance()->getIsFightStart());
+    EXPECT_FALSE(manager->getBattleController()->getFightRecord());
+    EXPECT_NE(dynamic_cast<TaskPanel*>(host()->getCurPanel()), nullptr);
+    ASSERT_TRUE(runUntilTrue([&] { return TaskManager::shareManager()->getTaskLevelByID(50001)->star == "3"; }));
+    main->removeFromParentAndCleanup(true);
+    kit.frame();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldBattles.h"
 
 namespace marmot {
 namespace test {
@@ -74,23 +75,11 @@ int sweepLeft(const WorldCharacter& hero)
 // A won level battle of three stars, decided at once (no rounds to replay).
 P::BattleResult wonBattle(const WorldCharacter& hero, long long levelId)
 {
-    P::BattleResult battle;
-    battle.set_win(true);
-    battle.set_star(3);
-    battle.set_attackerfirst(true);
-    battle.set_battletype(P::BATTLE_TYPE_LEVEL);
-    battle.set_battlename("");
-    battle.set_tripleaward(false);
-    battle.set_skiptype(P::SKIP_BATTLE_TYPE_AT_ONCE);
-    battle.set_levelid(levelId);
-    for (P::BattleGroup* group : {battle.mutable_attacker(), battle.mutable_defender()}) {
-        group->set_leaderid(group == battle.mutable_attacker() ? hero.id : 0);
-        group->set_battlepower(0);
-        group->set_leadername(group == battle.mutable_attacker() ? hero.name : "");
-    }
-    battle.mutable_award()->set_coin(kLevelCoin);
-    battle.mutable_award()->set_cexp(kLevelExp);
-    return battle;
+    WorldBattleSpec spec;
+    spec.levelId = levelId;
+    spec.coin = kLevelCoin;
+    spec.exp = kLevelExp;
+    return worldBattle(hero, spec);
 }
 
 Step characterUpdate(const WorldCharacter& hero)
