@@ -89,6 +89,9 @@ int intField(const Value& entry, const char* key)
 
 bool sameUtcDay(double a, double b)
 {
+    // A damaged "savetime" counts as another day.
+    const double limit = 1e15;
+    if (!(a > -limit && a < limit && b > -limit && b < limit)) return false;
     const time_t first = static_cast<time_t>(a);
     const time_t second = static_cast<time_t>(b);
     struct tm one;
@@ -149,6 +152,7 @@ void CampaignPrivate::dropScreen()
 void CampaignPrivate::init(const char* key)
 {
     m_key = key ? key : "";
+    m_imagePath = getImagePath();
     m_record = valueMapFromJson(getCampaignPath() + "/" + kRecordName);
     m_firstRun = m_record.find("oldcommer") == m_record.end();
     if (m_firstRun) {
@@ -172,7 +176,7 @@ void CampaignPrivate::saveRecord()
 bool CampaignPrivate::hasImage(const std::string& name) const
 {
     struct stat info;
-    return ::stat((getImagePath() + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::stat((m_imagePath + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 static void sendGet(const std::string& url, const std::string& tag, CampaignPrivate* target)

@@ -78,6 +78,7 @@ private:
     void countShowing(const char* kind, const std::string& id);
 
     std::string m_key;
+    std::string m_imagePath;  // made once at init: ticks look into it often
     ValueMap m_record;
     ValueMap m_data;
     bool m_firstRun = true;

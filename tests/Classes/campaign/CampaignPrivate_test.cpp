@@ -252,6 +252,21 @@ TEST_F(CampaignOverlayTest, DailyLimitThenAUtcDayChange)
     EXPECT_FALSE(menusAt(fourth, 998).empty());
 }
 
+TEST_F(CampaignOverlayTest, ADamagedRecordStartsTheDayAfresh)
+{
+    files.writeWritable("campaign/record.json",
+                        R"({"oldcommer":"true","savetime":"1e300","buttons":{"b1":"9"},"scenepics":"x"})");
+    document(R"({"buttons": {"b1": {"layers": {"mainlayer": "0,0,0"}, "pics": ["f1.png"], "showtime": 5,
+                 "timesoneday": 1, "ishow": 1}}})");
+    Campaign::campaignInit(kKey.c_str());
+    Campaign::enterLayer(screen, "mainlayer");
+    settle();
+    EXPECT_FALSE(CampaignPrivate::getInstance()->isFirstRun());
+    EXPECT_EQ(menusAt(screen, 998).size(), 1u);
+    EXPECT_EQ(count("buttons", "b1"), 1);
+    EXPECT_EQ(CampaignPrivate::getInstance()->getRecord().at("scenepics").getType(), Campaign::Value::Type::MAP);
+}
+
 TEST_F(CampaignOverlayTest, FirstRunHidesNewcomerEntries)
 {
     document(R"({"scenepics": {
