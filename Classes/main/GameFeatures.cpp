@@ -13,5 +13,6 @@ void registerGameFeatures()
     registerChannelFeature();
     registerLocalPushFeature();
     registerCampaignFeature();
+    registerPromotionFeature();
     registerLoginFeature();
 }

@@ -13,7 +13,9 @@
 
 #include "Classes/campaign/Campaign.h"
 #include "Classes/campaign/CampaignPrivate.h"
+#include "Classes/main/GameFeatures.h"
 #include "Classes/main/SystemUrlOpener.h"
+#include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
@@ -395,6 +397,21 @@ TEST_F(CampaignOverlayTest, AScreenTakenDownDropsItsPendingEntries)
     settle();
     EXPECT_EQ(overlay->getCurrentLayer(), early);
     EXPECT_EQ(menusAt(early, 998).size(), 1u);
+}
+
+TEST_F(CampaignOverlayTest, StartUpStartsItThroughTheMainScenesHook)
+{
+    document(kButtonAndPicture);
+    registerPromotionFeature();
+    ASSERT_TRUE(MainSceneHooks::startPromotion);
+    MainSceneHooks::startPromotion(kKey);
+    MainSceneHooks::reset();
+    Campaign::enterLayer(screen, "mainlayer");
+    settle();
+    EXPECT_EQ(requests(kJsonPath), 1u);
+    EXPECT_EQ(menusAt(screen, 998).size(), 1u);
+    bed->frame(0.05);
+    EXPECT_EQ(count("buttons", "b1"), 1) << "ticks on";
 }
 
 TEST(CampaignPlacement, PositionAndSizeTexts)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Classes/AppDelegate.h"
+#include "Classes/campaign/CampaignPrivate.h"
 #include "Classes/framework/ConfigHelper.h"
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/Singleton.h"
@@ -189,6 +190,7 @@ protected:
         LocalPush::resetForTests();
         ServerManager::requestServerList = nullptr;
         DownLoadResources::resetForTests();
+        Campaign::CampaignPrivate::destroyInstanceForTests();
         HelpPage::clearRegistrationsForTests();
         GameManager::clearStartupSlotsForTests();
         GameManager::resetForTests();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Classes/campaign/CampaignPrivate.h"
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/Encrypt.h"
 #include "Classes/framework/Singleton.h"
@@ -67,6 +68,7 @@ std::string LoginTestBed::serviceConfigLines()
 
 void LoginTestBed::resetLoginFlow()
 {
+    Campaign::CampaignPrivate::destroyInstanceForTests();
     extension::MMHttpClient::destroyInstance();
     DownLoadResources::resetForTests();
     GameChannelManager::resetForTests();

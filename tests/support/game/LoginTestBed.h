@@ -4,7 +4,7 @@
 // stand-ins, the bundle identity, the HTTP client delivering through the
 // director, and every process-wide piece of the login flow reset on both
 // ends (global state, server list, channel glue and its fake service, player
-// model, account client clock, resource updater, reminders).
+// model, account client clock, resource updater, reminders, promotion overlay).
 
 #include <memory>
 #include <string>
