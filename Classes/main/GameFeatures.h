@@ -35,7 +35,8 @@ void registerLocalPushFeature();
 // The campaign (main/manager/TaskManager, ui/panel/task): its tables, its
 // panel, the sweep results, fresh level data after the guide.
 void registerCampaignFeature();
-// The promotion overlay (campaign/): started by the main scene.
+// The promotion overlay (campaign/): started by the main scene, announced by
+// the login screen.
 void registerPromotionFeature();
 // The account client and login (ui/GameLogin/LoginFeature.h) registers
 // through its own header.

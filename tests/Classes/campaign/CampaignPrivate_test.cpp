@@ -15,6 +15,7 @@
 #include "Classes/campaign/CampaignPrivate.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/SystemUrlOpener.h"
+#include "Classes/ui/GameLogin/LoginHooks.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
@@ -399,19 +400,21 @@ TEST_F(CampaignOverlayTest, AScreenTakenDownDropsItsPendingEntries)
     EXPECT_EQ(menusAt(early, 998).size(), 1u);
 }
 
-TEST_F(CampaignOverlayTest, StartUpStartsItThroughTheMainScenesHook)
+TEST_F(CampaignOverlayTest, StartUpAndTheLoginScreenReachItThroughTheirHooks)
 {
     document(kButtonAndPicture);
     registerPromotionFeature();
     ASSERT_TRUE(MainSceneHooks::startPromotion);
+    ASSERT_TRUE(LoginHooks::enterPromotion);
     MainSceneHooks::startPromotion(kKey);
+    LoginHooks::enterPromotion(screen, "loginlayer");
     MainSceneHooks::reset();
-    Campaign::enterLayer(screen, "mainlayer");
+    LoginHooks::reset();
     settle();
     EXPECT_EQ(requests(kJsonPath), 1u);
-    EXPECT_EQ(menusAt(screen, 998).size(), 1u);
-    bed->frame(0.05);
-    EXPECT_EQ(count("buttons", "b1"), 1) << "ticks on";
+    EXPECT_EQ(CampaignPrivate::getInstance()->getCurrentName(), "loginlayer");
+    EXPECT_EQ(CampaignPrivate::getInstance()->getShownEntries(), std::vector<std::string>{"p2"});
+    EXPECT_EQ(menusAt(bed->kit().scene(), 999).size(), 1u);
 }
 
 TEST(CampaignPlacement, PositionAndSizeTexts)
