@@ -70,19 +70,19 @@ const Subscription kSubscriptions[] = {
     {"RecruitBySpiritNPC", HANDLER(getRecruitBySpirit)},
     {"DataGetSpirit", HANDLER(getSpiritData)},
     {"DataRecruitNpc", HANDLER(getRecruitNpcData)},
-    {"MailGetMail", nullptr},                   // mail: getAllMails
-    {"SendMail", nullptr},                      // mail: sendMailResult
-    {"MailReceived", nullptr},                  // mail: receiveMail
-    {"DataGetAttach", nullptr},                 // mail: getGetAttashData
+    {"MailGetMail", HANDLER(getAllMails)},
+    {"SendMail", HANDLER(sendMailResult)},
+    {"MailReceived", HANDLER(receiveMail)},
+    {"DataGetAttach", HANDLER(getGetAttashData)},
     {"GetNpc", HANDLER(addDisciple)},
     {"CreateCharacterResult", HANDLER(createResult)},
-    {"GetFriendsToClient", nullptr},            // friends: friendGetFriends
-    {"AddFriendsToClient", nullptr},            // friends: friendAddFriend
-    {"DataDeleteFriend", nullptr},              // friends: getDeleteFriendData
-    {"DataGetFans", nullptr},                   // friends: getGetFansData
+    {"GetFriendsToClient", HANDLER(friendGetFriends)},
+    {"AddFriendsToClient", HANDLER(friendAddFriend)},
+    {"DataDeleteFriend", HANDLER(getDeleteFriendData)},
+    {"DataGetFans", HANDLER(getGetFansData)},
     {"GetLevelRecordsToClient", HANDLER(getLevelRecordsData)},
-    {"Speak", nullptr},                         // chat: speak
-    {"AllAnnouncements", nullptr},              // chat: getAllAnnouncements
+    {"Speak", HANDLER(speak)},
+    {"AllAnnouncements", HANDLER(getAllAnnouncements)},
     {"ChangeNpcPosition", HANDLER(changePos)},
     {"RearrangeNpc", HANDLER(npcChangePos)},
     {"DataEquipHorse", nullptr},                // mounts: getEquipHorseData
@@ -110,7 +110,7 @@ const Subscription kSubscriptions[] = {
     {"DataTopUp", nullptr},                     // events and welfare: getTopUpData
     {"DataBuyQi", nullptr},                     // events and welfare: getBuyQiData
     {"DataBuyGodStamina", nullptr},             // events and welfare: getBuyGodStaminaData
-    {"ReadMaikl", nullptr},                     // mail: getReadMailData
+    {"ReadMaikl", HANDLER(getReadMailData)},
     {"DataCaptureHorseResult", nullptr},        // mounts: getCaptureHorseResultData
     {"DataCaptureHorseEvent", nullptr},         // mounts: getCaptureHorseEventData
     {"DataFinishGuide", HANDLER(getFinishGuideData)},

@@ -10,6 +10,8 @@ namespace Protocol {
 class Award;
 class CharacterInfo;
 class NpcExpAward;
+class Mail;
+class Others;
 class Equip;
 class GetRecruitInfo;
 class Horse;
@@ -27,6 +29,8 @@ class Item;
 }
 
 class Equipe;
+class FriendArena;
+class MailInfo;
 class HorseOne;
 class HuashenAble;
 class MagicWeapon;
@@ -133,6 +137,27 @@ public:
     void getTaskFinishedData(marmot::MMObject* msg);
     // Fills the record from one wire experience award.
     static void parseNpcExpAward(NpcExpAwardData* data, Vx::Protocol::NpcExpAward award);
+
+    // ---- Chat, announcements, friends and mail (CharacterControllerSocial.cpp) ----
+    // "Speak": one chat line kept (the newest 20); posts "uiSpeak" with it.
+    void speak(marmot::MMObject* msg);
+    // "AllAnnouncements": replaces the announcement list (not in review mode).
+    void getAllAnnouncements(marmot::MMObject* msg);
+    // Friend replies; each posts "UIUpdataAllFriend".
+    void friendGetFriends(marmot::MMObject* msg);
+    void getGetFansData(marmot::MMObject* msg);
+    // Also marks the followed player's mails and posts "MailUpdateUI".
+    void friendAddFriend(marmot::MMObject* msg);
+    void getDeleteFriendData(marmot::MMObject* msg);
+    static void parseFriend(FriendArena* record, const Vx::Protocol::Others& summary);
+    // Mail replies: the whole mailbox and a new mail (kept newest first; post
+    // "MailUpdateUI"), read marking, a claimed attachment, a sent mail's outcome.
+    void getAllMails(marmot::MMObject* msg);
+    void receiveMail(marmot::MMObject* msg);
+    void getReadMailData(marmot::MMObject* msg);
+    void getGetAttashData(marmot::MMObject* msg);
+    void sendMailResult(marmot::MMObject* msg);
+    static void parseMail(MailInfo* mail, const Vx::Protocol::Mail& wire);
 
     // Stand-in for the names whose handler another subsystem adds.
     void notBuiltYet(marmot::MMObject* msg);

@@ -22,6 +22,8 @@ class Equipe;
 class HorseOne;
 class MagicWeapon;
 class NPC;
+class FriendArena;
+class MailInfo;
 class SoulNPC;
 class WuGong;
 
@@ -263,6 +265,14 @@ public:
     bool isHaveHorseOfID(const std::string& id);
     // By the stones' companion type id.
     SoulNPC* getSoulNPCByID(const std::string& typeId);
+    // The first player of the friend list with that id and kind.
+    FriendArena* getFriendByID(const std::string& id, int friendType);
+    // A new autoreleased list of one kind: 0 or 1 as asked, any other kind
+    // the duel and treasure foes together, in list order.
+    marmot::MMArray* getFriendByType(int friendType);
+    MailInfo* getMailByID(const std::string& mailId);
+    // Newest first by send time; equal times keep the order of adding.
+    void sortMailByTime();
 
     // ---- Lists (the containers themselves unless said otherwise) ----
     marmot::MMArray* getNpcList() { return m_npcList; }

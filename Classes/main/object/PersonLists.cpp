@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <vector>
+#include <algorithm>
 
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/object/Equipe.h"
+#include "Classes/main/object/FriendArena.h"
 #include "Classes/main/object/HorseOne.h"
 #include "Classes/main/object/Item.h"
+#include "Classes/main/object/MailInfo.h"
 #include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/SoulNPC.h"
@@ -551,4 +555,52 @@ void Person::updataNpcList()
     m_unEquipNpcSnapshot->release();
     m_equipNpcSnapshot = lineup;
     m_unEquipNpcSnapshot = bench;
+}
+
+// ---- Friends and mails ----
+
+FriendArena* Person::getFriendByID(const std::string& id, int friendType)
+{
+    return firstOf<FriendArena>(m_friendsList, [&](FriendArena* record) {
+        return record->m_id == id && record->friendType == friendType;
+    });
+}
+
+marmot::MMArray* Person::getFriendByType(int friendType)
+{
+    marmot::MMArray* out = marmot::MMArray::create();
+    marmot::MMObject* object = nullptr;
+    MMARRAY_FOREACH(m_friendsList, object)
+    {
+        auto* record = dynamic_cast<FriendArena*>(object);
+        if (record == nullptr) continue;
+        const bool wanted = friendType == FRIEND_FOLLOWED || friendType == FRIEND_FAN
+                                ? record->friendType == friendType
+                                : record->friendType == FRIEND_TREASURE_FOE || record->friendType == FRIEND_DUEL_FOE;
+        if (wanted) out->addObject(record);
+    }
+    return out;
+}
+
+MailInfo* Person::getMailByID(const std::string& mailId)
+{
+    return firstOf<MailInfo>(m_mailList, [&](MailInfo* mail) { return mail->mailId == mailId; });
+}
+
+void Person::sortMailByTime()
+{
+    std::vector<MailInfo*> mails;
+    marmot::MMObject* object = nullptr;
+    MMARRAY_FOREACH(m_mailList, object)
+    {
+        if (auto* mail = dynamic_cast<MailInfo*>(object)) mails.push_back(mail);
+    }
+    std::stable_sort(mails.begin(), mails.end(),
+                     [](MailInfo* a, MailInfo* b) { return idValue(a->sendTime) > idValue(b->sendTime); });
+    for (MailInfo* mail : mails) mail->retain();
+    m_mailList->removeAllObjects();
+    for (MailInfo* mail : mails) {
+        m_mailList->addObject(mail);
+        mail->release();
+    }
 }

@@ -26,8 +26,11 @@
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
-#include "Classes/main/object/TaskLevel.h"
+#include "Classes/main/object/FriendArena.h"
+#include "Classes/main/object/MailInfo.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/main/object/Speaks.h"
+#include "Classes/main/object/TaskLevel.h"
 #include "Classes/ui/panel/messagebox/CurrencyPromptSource.h"
 #include "Classes/main/controller/BattleController.h"
 #include "Classes/main/GameFeatures.h"
@@ -85,6 +88,10 @@ public:
     }
     void onHelpPage(marmot::MMObject*) { seen.push_back("uiCreateHelpPage"); }
     void onHeroResult(marmot::MMObject*) { seen.push_back("UICreateHeroResult"); }
+    void onOther(marmot::MMObject* object)
+    {
+        seen.push_back(dynamic_cast<Speaks*>(object) ? "uiSpeak" : "update");
+    }
     void onSdkLogin(marmot::MMObject* object)
     {
         auto* answer = dynamic_cast<marmot::MMArray*>(object);
@@ -363,6 +370,80 @@ TEST_F(StandInWorldTest, TheCampaignAnswersFromTheHerosRecords)
     EXPECT_EQ(tasks->getTaskLevelByID(50003)->attackCountToday, "0");
     EXPECT_EQ(tasks->getTaskResetCount(), 1);
     EXPECT_EQ(std::atoi(me->dollar.c_str()), dollar - 30 - 20);
+}
+
+TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
+{
+    const std::string token = world->withState([](marmot::test::WorldState& state) {
+        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
+        return state.account("demo")->token;
+    });
+    registerPlayerModelFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    GameInfo::getInstance()->setServerIP("127.0.0.1");
+    GameInfo::getInstance()->setServerPort(world->gamePort());
+    manager->initConnection("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    manager->creatAccount("青云", 1);
+    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+    centre->addObserver(listener, callfuncO_selector(Listener::onOther), "uiSpeak", nullptr);
+    Person* me = PersonManager::shareManager()->getMe();
+    // Sends one command and waits until `name` has been posted `posts` times.
+    auto answered = [&](const std::string& command, size_t posts, const char* name) {
+        centre->addObserver(listener, callfuncO_selector(Listener::onOther), name, nullptr);
+        listener->seen.clear();
+        manager->sendMessage(command);
+        for (int i = 0; i < 400 && listener->seen.size() < posts; ++i) {
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            kit.frame();
+        }
+        centre->removeObserver(listener, name);
+        return listener->seen.size() >= posts;
+    };
+
+    ASSERT_TRUE(answered("Speak 你好|江湖", 1, "uiSpeak"));
+    auto* line = static_cast<Speaks*>(me->getSpeakMsgList()->lastObject());
+    EXPECT_EQ(line->content, "你好 江湖");
+    EXPECT_TRUE(line->isMe);
+
+    ASSERT_TRUE(answered("GetFriends", 1, "UIUpdataAllFriend"));
+    ASSERT_TRUE(answered("GetMyFans", 1, "UIUpdataAllFriend"));
+    ASSERT_TRUE(answered("AddFriend 7003", 1, "UIUpdataAllFriend"));
+    auto kinds = [&]() {
+        std::vector<std::string> out;
+        marmot::MMObject* object = nullptr;
+        MMARRAY_FOREACH(me->getFriendsList(), object)
+        {
+            auto* record = static_cast<FriendArena*>(object);
+            out.push_back(record->m_name + ":" + std::to_string(record->friendType));
+        }
+        return out;
+    };
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"云中鹤:0", "林月如:1", "石头:0"}));
+    ASSERT_TRUE(answered("DeleteFriend 7001", 1, "UIUpdataAllFriend"));
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"林月如:1", "石头:0"}));
+
+    ASSERT_TRUE(answered("ReadMail", 1, "MailUpdateUI"));
+    for (int i = 0; i < 20; ++i) kit.frame();  // the read marking follows the mailbox
+    std::vector<std::string> box;
+    marmot::MMObject* object = nullptr;
+    MMARRAY_FOREACH(me->getMailList(), object)
+    {
+        auto* mail = static_cast<MailInfo*>(object);
+        box.push_back(mail->mailId + ":" + mail->mailStatus + (mail->hasAttachment ? "+" : ""));
+    }
+    EXPECT_EQ(box, (std::vector<std::string>{"8002:0+", "8001:1", "8003:1"}));
+    ASSERT_TRUE(answered("GetAttach 8002", 1, "MailUpdateUI"));
+    EXPECT_EQ(me->getMailByID("8002")->mailStatus, "1");
+    // A mail to oneself arrives at once.
+    ASSERT_TRUE(answered("SendMail 青云 问候 路上|小心", 1, "MailUpdateUI"));
+    auto* newest = static_cast<MailInfo*>(me->getMailList()->objectAtIndex(0));
+    EXPECT_EQ(newest->mailContent, "路上 小心");
+    EXPECT_EQ(newest->mailSubject, "问候");
 }
 
 }  // namespace

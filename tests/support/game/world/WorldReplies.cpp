@@ -12,6 +12,7 @@ void installAccountReplies(StandInWorld& world);
 void installLoginReplies(StandInWorld& world);
 void installCampaignReplies(StandInWorld& world);
 void installChannelReplies(StandInWorld& world);
+void installSocialReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -20,6 +21,7 @@ void installWorldReplies(StandInWorld& world)
     installLoginReplies(world);
     installCampaignReplies(world);
     installChannelReplies(world);
+    installSocialReplies(world);
 }
 
 }  // namespace test

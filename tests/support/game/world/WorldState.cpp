@@ -41,6 +41,15 @@ WorldState WorldState::demo()
     state.startKit.equipmentTypes = {30001, 30002};
     state.startKit.levels = {{50001, 3}, {50002, 2}, {50003, 0}};
     state.startKit.currentLevelId = 50003;
+
+    state.social.players = {{7001, "云中鹤", 36, 12}, {7002, "林月如", 28, 40}, {7003, "石头", 15, 0}};
+    state.social.follows = {7001};
+    state.social.fans = {7002};
+    state.social.mailbox = {
+        {8001, 7001, "云中鹤", "问候", "一起闯荡江湖吧", 0, 0, 1700000100, false},
+        {8002, 0, "系统", "登录奖励", "请收下这份礼物", 3, 0, 1700000200, true},
+        {8003, 7002, "林月如", "关注", "林月如关注了你", 4, 0, 1700000000, false},
+    };
     return state;
 }
 

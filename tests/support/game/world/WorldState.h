@@ -87,7 +87,43 @@ struct WorldStartKit {
     long long currentLevelId = 0;
 };
 
+// Another player of the world, as friend lists and chat show him.
+struct WorldPlayer {
+    long long id = 0;
+    std::string name;
+    int level = 1;
+    int rank = 0;
+};
+
+struct WorldMail {
+    long long id = 0;
+    long long senderId = 0;
+    std::string senderName;
+    std::string subject;
+    std::string content;
+    int type = 0;    // the wire's mail type, 0..9
+    int status = 0;  // 0 unread, 1 read
+    int sendTime = 0;
+    bool attachment = false;
+};
+
+// Follows, fans and the mailbox of the world's player (one at a time).
+struct WorldSocial {
+    std::vector<WorldPlayer> players;
+    std::vector<long long> follows;
+    std::vector<long long> fans;
+    std::vector<WorldMail> mailbox;
+    long long nextMailId = 9000;
+    const WorldPlayer* player(long long id) const
+    {
+        for (const WorldPlayer& player : players)
+            if (player.id == id) return &player;
+        return nullptr;
+    }
+};
+
 struct WorldState {
+    WorldSocial social;
     std::vector<WorldAccount> accounts;
     std::vector<WorldServer> servers;
     std::map<long long, WorldCharacter> characters;
@@ -102,7 +138,8 @@ struct WorldState {
     // The demo: one account ("demo" / "demo1234") without a hero yet, two
     // servers (the first recommended), and a start kit of two companions,
     // three kinds of items, two pieces of equipment and the first three
-    // levels of the first scene (two cleared).
+    // levels of the first scene (two cleared); three other players (the
+    // first followed, the second a fan) and three mails, one with an award.
     static WorldState demo();
 };
 

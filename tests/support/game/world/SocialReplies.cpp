@@ -1,0 +1,225 @@
+// The game server's chat, friends and mail: a spoken line comes back as
+// "Speak" (as every line does, the speaker's own included), the follow lists
+// and their changes, the mailbox pushed when the client reads its mail,
+// claimed attachments and sent mails (one to the player arrives at once).
+
+#include <sstream>
+
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/game/world/StandInWorld.h"
+
+namespace marmot {
+namespace test {
+
+namespace {
+
+using Step = StandInGameServer::Step;
+using Command = StandInGameServer::Command;
+namespace P = Vx::Protocol;
+
+// Types of the replies.
+constexpr int kReadMail = 21;
+constexpr int kSendMail = 22;
+constexpr int kGetMails = 23;
+constexpr int kMailReceived = 24;
+constexpr int kAddFriend = 25;
+constexpr int kGetFriends = 26;
+constexpr int kDeleteFriend = 28;
+constexpr int kGetAttach = 29;
+constexpr int kSpeak = 30;
+constexpr int kGetFans = 33;
+
+// The words of a command line after its sequence number and verb.
+std::vector<std::string> argumentsOf(const Command& command)
+{
+    std::istringstream words(command.line);
+    std::string skipped;
+    words >> skipped >> skipped;
+    std::vector<std::string> out;
+    for (std::string word; words >> word;) out.push_back(word);
+    return out;
+}
+
+long long number(const std::vector<std::string>& words, size_t index)
+{
+    return index < words.size() ? std::atoll(words[index].c_str()) : 0;
+}
+
+// The hero signed in on the command's connection, or null.
+WorldCharacter* heroOf(WorldState& state, const Command& command)
+{
+    auto session = state.sessions.find(command.connection);
+    WorldAccount* account = session == state.sessions.end() ? nullptr : state.account(session->second);
+    if (account == nullptr) return nullptr;
+    auto hero = state.characters.find(account->characterId);
+    return hero == state.characters.end() ? nullptr : &hero->second;
+}
+
+void fillOther(const WorldPlayer& player, int group, P::Others* other)
+{
+    other->set_id(player.id);
+    other->set_name(player.name);
+    other->set_level(player.level);
+    other->set_rank(player.rank);
+    other->set_friendtype(static_cast<P::FriendGroup>(group));
+}
+
+void fillMail(const WorldMail& mail, long long receiverId, P::Mail* wire)
+{
+    wire->set_id(mail.id);
+    wire->set_receiverid(receiverId);
+    wire->set_senderid(mail.senderId);
+    wire->set_receivername("");
+    wire->set_sendername(mail.senderName);
+    wire->set_status(static_cast<P::MailStatus>(mail.status));
+    wire->set_type(static_cast<P::MailType>(mail.type));
+    wire->set_sendtime(mail.sendTime);
+    wire->set_subject(mail.subject);
+    wire->set_content(mail.content);
+    wire->set_hasattachment(mail.attachment);
+}
+
+// "|" stood for a space on the wire.
+std::string spaced(std::string text)
+{
+    for (char& c : text)
+        if (c == '|') c = ' ';
+    return text;
+}
+
+}  // namespace
+
+void installSocialReplies(StandInWorld& world)
+{
+    StandInGameServer& server = world.gameServer();
+
+    server.onCommand("Speak", [&world](const Command& command) {
+        // "<sequence> Speak <text>": the text is the rest of the line.
+        const std::string::size_type verb = command.line.find("Speak");
+        std::string text = verb == std::string::npos ? "" : command.line.substr(verb + 5);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = heroOf(state, command);
+            if (hero == nullptr) return;
+            P::Speak line;
+            line.set_speakerid(hero->id);
+            line.set_speakername(hero->name);
+            line.set_content(spaced(text));
+            line.set_time(1700000000);
+            line.set_channel(P::SpeakChannel(1));
+            line.set_speakertypeid(hero->heroTypeId);
+            line.set_viplevel(hero->vip);
+            line.set_vipexp(0);
+            steps.push_back(Step::makeReply(kSpeak, line));
+        });
+        return steps;
+    });
+
+    server.onCommand("GetFriends", [&world](const Command&) {
+        P::GetFriends reply;
+        world.withState([&](WorldState& state) {
+            for (long long id : state.social.follows)
+                if (const WorldPlayer* player = state.social.player(id)) fillOther(*player, 0, reply.add_friendlist());
+            reply.set_count(reply.friendlist_size());
+        });
+        return std::vector<Step>{Step::makeReply(kGetFriends, reply)};
+    });
+
+    server.onCommand("GetMyFans", [&world](const Command&) {
+        P::GetFans reply;
+        world.withState([&](WorldState& state) {
+            for (long long id : state.social.fans)
+                if (const WorldPlayer* player = state.social.player(id)) fillOther(*player, 3, reply.add_fanlist());
+        });
+        return std::vector<Step>{Step::makeReply(kGetFans, reply)};
+    });
+
+    server.onCommand("AddFriend", [&world](const Command& command) {
+        const long long id = number(argumentsOf(command), 0);
+        P::AddFriend reply;
+        world.withState([&](WorldState& state) {
+            const WorldPlayer* player = state.social.player(id);
+            bool followed = false;
+            for (long long followedId : state.social.follows) followed = followed || followedId == id;
+            reply.set_success(player != nullptr && !followed);
+            if (player) fillOther(*player, 0, reply.mutable_friend_());
+            if (reply.success()) state.social.follows.push_back(id);
+        });
+        return std::vector<Step>{Step::makeReply(kAddFriend, reply)};
+    });
+
+    server.onCommand("DeleteFriend", [&world](const Command& command) {
+        const long long id = number(argumentsOf(command), 0);
+        world.withState([&](WorldState& state) {
+            auto& follows = state.social.follows;
+            for (auto it = follows.begin(); it != follows.end(); ++it) {
+                if (*it == id) {
+                    follows.erase(it);
+                    break;
+                }
+            }
+        });
+        P::DeleteFriend reply;
+        reply.set_id(id);
+        return std::vector<Step>{Step::makeReply(kDeleteFriend, reply)};
+    });
+
+    server.onCommand("ReadMail", [&world](const Command& command) {
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = heroOf(state, command);
+            P::GetMails box;
+            for (WorldMail& mail : state.social.mailbox) {
+                fillMail(mail, hero ? hero->id : 0, box.add_maillist());
+                if (!mail.attachment) mail.status = 1;
+            }
+            steps.push_back(Step::makeReply(kGetMails, box));
+        });
+        P::ReadMail read;
+        read.set_success(true);
+        steps.push_back(Step::makeReply(kReadMail, read));
+        return steps;
+    });
+
+    server.onCommand("GetAttach", [&world](const Command& command) {
+        const long long id = number(argumentsOf(command), 0);
+        P::GetAttach reply;
+        reply.set_id(id);
+        world.withState([&](WorldState& state) {
+            for (WorldMail& mail : state.social.mailbox) {
+                if (mail.id != id || !mail.attachment) continue;
+                mail.attachment = false;
+                mail.status = 1;
+                reply.add_awardlist()->set_coin(500);
+            }
+        });
+        return std::vector<Step>{Step::makeReply(kGetAttach, reply)};
+    });
+
+    server.onCommand("SendMail", [&world](const Command& command) {
+        // "<sequence> SendMail <addressee> <title> <content with | for spaces>"
+        const std::vector<std::string> words = argumentsOf(command);
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = heroOf(state, command);
+            const std::string addressee = words.empty() ? "" : words[0];
+            bool known = hero && addressee == hero->name;
+            for (const WorldPlayer& player : state.social.players) known = known || player.name == addressee;
+            P::SendMail result;
+            result.set_success(hero != nullptr && known && words.size() >= 3);
+            steps.push_back(Step::makeReply(kSendMail, result));
+            if (!result.success() || addressee != hero->name) return;
+            WorldMail mail{state.social.nextMailId++, hero->id, hero->name, words[1], spaced(words[2]), 1, 0,
+                           1700000300, false};
+            state.social.mailbox.push_back(mail);
+            P::MailReceived arrival;
+            fillMail(mail, hero->id, arrival.mutable_mail());
+            steps.push_back(Step::makeReply(kMailReceived, arrival));
+        });
+        return steps;
+    });
+}
+
+}  // namespace test
+}  // namespace marmot
