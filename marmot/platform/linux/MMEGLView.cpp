@@ -328,6 +328,20 @@ void MMEGLView::setIMEKeyboardState(bool bOpen)
     }
 }
 
+void MMEGLView::setTextInputOnly(bool on)
+{
+    dropMarkedText();
+    if (on == m_impl->textInputActive)
+        return;
+    m_impl->textInputActive = on;
+    if (m_impl->window) {
+        if (on)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+}
+
 void MMEGLView::showKeyboard()
 {
     if (m_impl->keyboardShown)

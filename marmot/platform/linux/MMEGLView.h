@@ -54,8 +54,12 @@ public:
     // Simulated keyboard.
     bool isKeyboardShown() const;
     const MMRect& getCaretRect() const;
-    // True while the GL view owns text input (after setIMEKeyboardState(true)).
+    // True while the GL view owns text input (after setIMEKeyboardState(true)
+    // or setTextInputOnly(true)).
     bool isTextInputActive() const;
+    // Text input from the physical keyboard without the simulated one, for a
+    // dialog whose buttons must stay tappable while the player types.
+    void setTextInputOnly(bool on);
     // Called for a touch that begins while the keyboard shows (a native edit
     // box ends its editing here); touches then do not reach the engine.
     void setTouchWhileKeyboardShownHandler(std::function<void()> handler);
