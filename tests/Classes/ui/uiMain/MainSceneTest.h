@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "marmot/cocoa/MMString.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/support/MMNotificationCenter.h"
+#include "tests/support/NotificationLog.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
 
@@ -46,16 +48,14 @@ public:
 };
 
 // Records the notifications of some names with their integer or text, in
-// order (one observer per name: a handler does not learn the name).
+// order.
 class Posts {
 public:
-    explicit Posts(const std::vector<std::string>& names)
+    explicit Posts(std::initializer_list<std::string> names) : m_posts(names)
     {
-        for (const std::string& name : names) m_targets.push_back(new Target(name, &log));
-    }
-    ~Posts()
-    {
-        for (Target* target : m_targets) target->release();
+        m_posts.setHook([this](const std::string& name, marmot::MMObject* object) {
+            log.push_back({name, valueOf(object)});
+        });
     }
     std::vector<std::string> of(const std::string& name) const
     {
@@ -67,28 +67,13 @@ public:
     std::vector<std::pair<std::string, std::string>> log;
 
 private:
-    class Target : public marmot::MMObject {
-    public:
-        Target(std::string name, std::vector<std::pair<std::string, std::string>>* log)
-            : m_name(std::move(name)), m_log(log)
-        {
-            marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
-                this, callfuncO_selector(Target::on), m_name.c_str(), nullptr);
-        }
-        ~Target() override { marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
-        void on(marmot::MMObject* object)
-        {
-            std::string value;
-            if (auto* number = dynamic_cast<marmot::MMInteger*>(object)) value = std::to_string(number->getValue());
-            if (auto* text = dynamic_cast<marmot::MMString*>(object)) value = text->getString();
-            m_log->push_back({m_name, value});
-        }
-
-    private:
-        std::string m_name;
-        std::vector<std::pair<std::string, std::string>>* m_log;
-    };
-    std::vector<Target*> m_targets;
+    static std::string valueOf(marmot::MMObject* object)
+    {
+        if (auto* number = dynamic_cast<marmot::MMInteger*>(object)) return std::to_string(number->getValue());
+        if (auto* text = dynamic_cast<marmot::MMString*>(object)) return text->getString();
+        return std::string();
+    }
+    marmot::test::NotificationLog m_posts;
 };
 
 class MainSceneTest : public ::testing::Test {

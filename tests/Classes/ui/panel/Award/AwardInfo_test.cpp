@@ -5,6 +5,7 @@
 // popup stack, the reload a renumbering brings, and the rows' icons.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,35 +24,27 @@
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/sprite_nodes/MMSprite.h"
-#include "marmot/support/MMNotificationCenter.h"
 #include "tests/Classes/framework/uiControl/UiControlTest.h"
+#include "tests/support/NotificationLog.h"
 
 using namespace marmot;
 
 namespace {
 
 // Records the notifications a test watches, with their text object if any.
-class Watcher : public MMObject {
+class Watcher {
 public:
-    explicit Watcher(std::vector<const char*> names) : m_names(std::move(names))
+    explicit Watcher(std::initializer_list<std::string> names) : m_log(names)
     {
-        for (const char* n : m_names)
-            MMNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(Watcher::seen), n,
-                                                                           nullptr);
-    }
-    ~Watcher() override
-    {
-        for (const char* n : m_names) MMNotificationCenter::sharedNotificationCenter()->removeObserver(this, n);
-    }
-    void seen(MMObject* object)
-    {
-        auto* text = dynamic_cast<MMString*>(object);
-        posts.push_back(text ? text->getCString() : "");
+        m_log.setHook([this](const std::string&, MMObject* object) {
+            auto* text = dynamic_cast<MMString*>(object);
+            posts.push_back(text ? text->getCString() : "");
+        });
     }
     std::vector<std::string> posts;
 
 private:
-    std::vector<const char*> m_names;
+    marmot::test::NotificationLog m_log;
 };
 
 AwardData* award(int kind, const std::string& name, const std::string& count, const std::string& display = "1")
