@@ -7,7 +7,6 @@
 #include "Classes/framework/ConfigHelper.h"
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/utils/TemplateLookup.h"
-#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/interface/HuashenAble.h"
 #include "Classes/main/object/CollectHeroAward.h"
@@ -406,10 +405,6 @@ void PersonManager::installHooks()
         auto* found = templates ? dynamic_cast<Character*>(templates->objectForKey(id)) : nullptr;
         if (found) fillRecord(*found, out);
         return found != nullptr;
-    });
-    UIHelper::setNpcInfoSelector([](int showType, const std::string& id) {
-        shareManager()->setShowNPCInfoType(showType);
-        shareManager()->setShowNPCInfoID(id);
     });
 }
 

@@ -124,8 +124,9 @@ private:
     PersonManager(const PersonManager&) = delete;
     PersonManager& operator=(const PersonManager&) = delete;
 
-    // The templates are there: the template lookup and the companion detail
-    // hand-over read this manager from now on.
+    // The templates are there: the template lookup reads this manager from
+    // now on. (The companion detail hand-over is the player model feature's,
+    // installed at start-up.)
     void installHooks();
 
     marmot::MMDictionary* m_templates = nullptr;
