@@ -34,17 +34,12 @@ namespace {
 bool s_createRoleFlg = false;
 bool s_enterZoom = false;
 
-struct Subscription {
-    const char* name;
-    marmot::SEL_CallFuncO handler;  // null: the owning subsystem adds it
-};
-
 #define HANDLER(method) callfuncO_selector(CharacterController::method)
 
 // Every name the controller observes, in registration order. A row without
 // a handler belongs to a later subsystem (the comment names it), which puts
 // its member function here.
-const Subscription kSubscriptions[] = {
+const Controller::Subscription kRows[] = {
     {"CharacterLogin", HANDLER(login)},
     {"CharacterAllInfo", HANDLER(allInfo)},
     {"AllNpc", HANDLER(allNpc)},
@@ -148,7 +143,7 @@ const Subscription kSubscriptions[] = {
 
 #undef HANDLER
 
-constexpr int kSubscriptionCount = sizeof(kSubscriptions) / sizeof(kSubscriptions[0]);
+const Controller::SubscriptionTable kSubscriptions(kRows);
 
 // The analytics account of the signed-in player, or null.
 AnalyticsRecorder::Account* account()
@@ -174,37 +169,29 @@ CharacterController* CharacterController::create()
 bool CharacterController::init()
 {
     if (!Controller::init()) return false;
-    for (const Subscription& subscription : kSubscriptions) {
-        marmot::SEL_CallFuncO handler =
-            subscription.handler ? subscription.handler : callfuncO_selector(CharacterController::notBuiltYet);
-        m_notificationCenter->addObserver(this, handler, subscription.name, nullptr);
-    }
+    kSubscriptions.subscribe(this, callfuncO_selector(CharacterController::notBuiltYet));
     return true;
 }
 
 void CharacterController::unsubscribeAll()
 {
-    for (const Subscription& subscription : kSubscriptions) m_notificationCenter->removeObserver(this, subscription.name);
+    kSubscriptions.unsubscribe(this);
 }
 
 int CharacterController::subscriptionCount()
 {
-    return kSubscriptionCount;
+    return kSubscriptions.count();
 }
 
 const char* CharacterController::subscriptionName(int index)
 {
-    return index >= 0 && index < kSubscriptionCount ? kSubscriptions[index].name : nullptr;
+    return kSubscriptions.name(index);
 }
 
 bool CharacterController::subscriptionHandled(int index)
 {
-    return index >= 0 && index < kSubscriptionCount && kSubscriptions[index].handler != nullptr;
+    return kSubscriptions.handled(index);
 }
-
-void CharacterController::msgBoxCallBackOK(marmot::MMObject*) {}
-void CharacterController::msgBoxCallBackCancel(marmot::MMObject*) {}
-void CharacterController::msgBoxCallBackClose(marmot::MMObject*) {}
 
 void CharacterController::notBuiltYet(marmot::MMObject* msg)
 {

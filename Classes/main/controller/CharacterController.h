@@ -59,10 +59,6 @@ public:
     // Whether the name's handler exists (false: another subsystem adds it).
     static bool subscriptionHandled(int index);
 
-    void msgBoxCallBackOK(marmot::MMObject* sender) override;
-    void msgBoxCallBackCancel(marmot::MMObject* sender) override;
-    void msgBoxCallBackClose(marmot::MMObject* sender) override;
-
     // ---- Login and all-state replies ----
     void login(marmot::MMObject* msg);
     void allInfo(marmot::MMObject* msg);

@@ -24,15 +24,10 @@
 
 namespace {
 
-struct Subscription {
-    const char* name;
-    marmot::SEL_CallFuncO handler;  // null: the owning subsystem adds it
-};
-
 #define HANDLER(method) callfuncO_selector(ItemController::method)
 
 // Every name the controller observes, in registration order.
-const Subscription kSubscriptions[] = {
+const Controller::Subscription kRows[] = {
     {"EquipEquip", HANDLER(equipEquip)},
     {"MagicEquip", HANDLER(equipMagic)},
     {"LvUpEquip", HANDLER(equipLvUp)},
@@ -50,7 +45,7 @@ const Subscription kSubscriptions[] = {
 
 #undef HANDLER
 
-constexpr int kSubscriptionCount = sizeof(kSubscriptions) / sizeof(kSubscriptions[0]);
+const Controller::SubscriptionTable kSubscriptions(kRows);
 
 template <typename Message>
 bool parseBody(marmot::MMObject* object, Message& message, const char* handler)
@@ -116,39 +111,29 @@ ItemController* ItemController::create()
 bool ItemController::init()
 {
     if (!Controller::init()) return false;
-    for (const Subscription& subscription : kSubscriptions) {
-        marmot::SEL_CallFuncO handler =
-            subscription.handler ? subscription.handler : callfuncO_selector(ItemController::notBuiltYet);
-        m_notificationCenter->addObserver(this, handler, subscription.name, nullptr);
-    }
+    kSubscriptions.subscribe(this, callfuncO_selector(ItemController::notBuiltYet));
     return true;
 }
 
 void ItemController::unsubscribeAll()
 {
-    for (const Subscription& subscription : kSubscriptions) m_notificationCenter->removeObserver(this, subscription.name);
+    kSubscriptions.unsubscribe(this);
 }
 
 int ItemController::subscriptionCount()
 {
-    return kSubscriptionCount;
+    return kSubscriptions.count();
 }
 
 const char* ItemController::subscriptionName(int index)
 {
-    return index >= 0 && index < kSubscriptionCount ? kSubscriptions[index].name : nullptr;
+    return kSubscriptions.name(index);
 }
 
 bool ItemController::subscriptionHandled(int index)
 {
-    return index >= 0 && index < kSubscriptionCount && kSubscriptions[index].handler != nullptr;
+    return kSubscriptions.handled(index);
 }
-
-void ItemController::msgBoxCallBackOK(marmot::MMObject* sender) {}
-
-void ItemController::msgBoxCallBackCancel(marmot::MMObject* sender) {}
-
-void ItemController::msgBoxCallBackClose(marmot::MMObject* sender) {}
 
 void ItemController::notBuiltYet(marmot::MMObject* object)
 {

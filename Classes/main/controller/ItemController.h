@@ -23,10 +23,6 @@ public:
     static const char* subscriptionName(int index);
     static bool subscriptionHandled(int index);
 
-    void msgBoxCallBackOK(marmot::MMObject* sender) override;
-    void msgBoxCallBackCancel(marmot::MMObject* sender) override;
-    void msgBoxCallBackClose(marmot::MMObject* sender) override;
-
     // "EquipEquip": a piece onto a companion; posts "uiBackPanel".
     void equipEquip(marmot::MMObject* msg);
     // "MagicEquip": a magic item into a companion's slot; posts "uiBackPanel".
