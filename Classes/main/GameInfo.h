@@ -273,6 +273,13 @@ public:
     std::string buildServiceUrl(int kind, const std::string& tail, bool userRoot);
     // The reply text after unscrambling.
     static std::string unscrambleReply(marmot::extension::MMHttpResponse* response);
+    // Posts `content` to `url` as a scrambled body for `urlType`, tagged with
+    // `tag` (may be null); the request retains `target` until `onDone` is
+    // called with the answer.
+    void postServiceRequest(const std::string& url, const std::string& urlType, const std::string& content,
+                            const char* tag, marmot::MMObject* target,
+                            void (marmot::MMObject::*onDone)(marmot::extension::MMHttpClient*,
+                                                             marmot::extension::MMHttpResponse*));
 
 private:
     GameInfo();

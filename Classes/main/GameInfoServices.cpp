@@ -162,6 +162,13 @@ void GameInfo::sendServiceRequest(int kind, const std::string& urlType, const st
                                   void (GameInfo::*handler)(MMHttpClient*, MMHttpResponse*))
 {
     (void)kind;
+    postServiceRequest(url, urlType, content, tag, this, static_cast<marmot::extension::SEL_HttpResponse>(handler));
+}
+
+void GameInfo::postServiceRequest(const std::string& url, const std::string& urlType, const std::string& content,
+                                  const char* tag, marmot::MMObject* target,
+                                  marmot::extension::SEL_HttpResponse onDone)
+{
     MMHttpRequest* request = new MMHttpRequest();
     request->setRequestType(MMHttpRequest::kHttpPost);
     request->setUrl(url.c_str());
@@ -171,7 +178,7 @@ void GameInfo::sendServiceRequest(int kind, const std::string& urlType, const st
     if (tag) {
         request->setTag(tag);
     }
-    request->setResponseCallback(this, static_cast<marmot::extension::SEL_HttpResponse>(handler));
+    request->setResponseCallback(target, onDone);
     MMHttpClient::getInstance()->send(request);
     request->release();
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
-#include <vector>
 
 #include <json/json.h>
 
@@ -29,7 +28,6 @@
 #include "marmot/support/user_default/MMUserDefault.h"
 
 using marmot::extension::MMHttpClient;
-using marmot::extension::MMHttpRequest;
 using marmot::extension::MMHttpResponse;
 
 namespace {
@@ -205,16 +203,8 @@ void Validation::send(int kind, bool userRoot, const std::string& tail, const st
                       const std::string& content, const char* tag)
 {
     GameInfo* info = GameInfo::getInstance();
-    MMHttpRequest* request = new MMHttpRequest();
-    request->setRequestType(MMHttpRequest::kHttpPost);
-    request->setUrl(info->buildServiceUrl(kind, tail, userRoot).c_str());
-    request->setHeaders(std::vector<std::string>{"Content-Type:application/json"});
-    const std::string body = info->buildRequestBody(content, urlType);
-    request->setRequestData(body.data(), static_cast<unsigned int>(body.size()));
-    request->setTag(tag);
-    request->setResponseCallback(this, httpresponse_selector(Validation::onHttpRequestCompleted));
-    MMHttpClient::getInstance()->send(request);
-    request->release();
+    info->postServiceRequest(info->buildServiceUrl(kind, tail, userRoot), urlType, content, tag, this,
+                             httpresponse_selector(Validation::onHttpRequestCompleted));
 }
 
 namespace {

@@ -65,7 +65,6 @@
 namespace {
 
 using marmot::extension::MMHttpClient;
-using marmot::extension::MMHttpRequest;
 using marmot::extension::MMHttpResponse;
 using marmot::test::StandInWorld;
 
@@ -165,17 +164,10 @@ protected:
                     const std::string& content)
     {
         GameInfo* info = GameInfo::getInstance();
-        MMHttpRequest* request = new MMHttpRequest();
-        request->setRequestType(MMHttpRequest::kHttpPost);
-        request->setUrl(info->buildServiceUrl(kind, tail, userGroup).c_str());
-        request->setHeaders(std::vector<std::string>{"Content-Type:application/json"});
-        const std::string body = info->buildRequestBody(content, urlType);
-        request->setRequestData(body.data(), static_cast<unsigned int>(body.size()));
-        request->setResponseCallback(listener, httpresponse_selector(Listener::onReply));
         listener->answered = false;
         listener->reply.clear();
-        MMHttpClient::getInstance()->send(request);
-        request->release();
+        info->postServiceRequest(info->buildServiceUrl(kind, tail, userGroup), urlType, content, nullptr, listener,
+                                 httpresponse_selector(Listener::onReply));
         for (int i = 0; i < 200 && !listener->answered; ++i) {
             MMHttpClient::getInstance()->waitForTransfers(100);
             kit.frame();
