@@ -14,7 +14,6 @@
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/cocoa/MMString.h"
-#include "marmot/platform/MMCommon.h"
 
 namespace {
 
@@ -28,19 +27,11 @@ T* retained()
     return container;
 }
 
-// Reads every row of "config/<file>"; a table that cannot be read is logged
-// and loads nothing.
+// Every row of "config/<file>".
 template <typename PerRow>
 void readTable(ConfigHelper* helper, const char* file, PerRow perRow)
 {
-    ConfigHelper own;
-    ConfigHelper* reader = helper ? helper : &own;
-    if (reader->analysis(std::string("config/") + file) == nullptr) {
-        marmot::MMLog("ItemManager: cannot read config/%s", file);
-        return;
-    }
-    while (reader->CSVReadNextRow()) perRow(*reader);
-    reader->close();
+    ConfigHelper::forEachRow(helper, "ItemManager", file, perRow);
 }
 
 // A table text that holds a value other than zero ("" counts as 0).
@@ -61,6 +52,16 @@ marmot::MMString* entry(marmot::MMArray* list, int index)
 {
     if (list == nullptr || index < 0 || static_cast<unsigned int>(index) >= list->count()) return nullptr;
     return dynamic_cast<marmot::MMString*>(list->objectAtIndex(static_cast<unsigned int>(index)));
+}
+
+// The texts every template record offers.
+template <typename T>
+void fillCommon(const T& kind, TemplateRecord& out)
+{
+    out.typeId = kind.id;
+    out.name = kind.name;
+    out.code = kind.code;
+    out.description = kind.description;
 }
 
 }  // namespace
@@ -360,11 +361,8 @@ void ItemManager::installTemplateFinders()
     TemplateLookup::setFinder(TemplateLookup::MagicItem, [](const std::string& id, int, TemplateRecord& out) {
         const WuGong* kind = s_instance ? s_instance->getWuGongByType(id) : nullptr;
         if (kind == nullptr) return false;
-        out.typeId = kind->id;
-        out.name = kind->name;
-        out.code = kind->code;
+        fillCommon(*kind, out);
         out.quality = kind->quality;
-        out.description = kind->description;
         out.baseBattlePower = kind->baseBattlePower;
         out.magicPowerType = kind->magicPowerType;
         return true;
@@ -372,22 +370,16 @@ void ItemManager::installTemplateFinders()
     TemplateLookup::setFinder(TemplateLookup::Equipment, [](const std::string& id, int, TemplateRecord& out) {
         const Equipe* equip = s_instance ? s_instance->getEquipByType(id) : nullptr;
         if (equip == nullptr) return false;
-        out.typeId = equip->id;
-        out.name = equip->name;
-        out.code = equip->code;
+        fillCommon(*equip, out);
         out.quality = equip->quality;
-        out.description = equip->description;
         out.equipType = equip->type;
         return true;
     });
     TemplateLookup::setFinder(TemplateLookup::Item, [](const std::string& id, int, TemplateRecord& out) {
         const sClient::Item* item = s_instance ? s_instance->getItemByType(id) : nullptr;
         if (item == nullptr) return false;
-        out.typeId = item->id;
-        out.name = item->name;
-        out.code = item->code;
+        fillCommon(*item, out);
         out.quality = item->quality;
-        out.description = item->description;
         out.awardToString = item->awardToString;
         out.sortIndex = item->sortIndex;
         return true;
@@ -395,10 +387,7 @@ void ItemManager::installTemplateFinders()
     TemplateLookup::setFinder(TemplateLookup::SecretArt, [](const std::string& id, int, TemplateRecord& out) {
         const Mifa* mifa = s_instance ? s_instance->getMifaByType(id) : nullptr;
         if (mifa == nullptr) return false;
-        out.typeId = mifa->id;
-        out.name = mifa->name;
-        out.code = mifa->code;
-        out.description = mifa->description;
+        fillCommon(*mifa, out);
         return true;
     });
 }
