@@ -15,4 +15,6 @@ void registerGameFeatures()
     registerCampaignFeature();
     registerPromotionFeature();
     registerLoginFeature();
+    registerHomeFeature();
+    registerLineupFeature();
 }

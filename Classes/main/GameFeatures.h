@@ -40,5 +40,12 @@ void registerCampaignFeature();
 void registerPromotionFeature();
 // The account client and login (ui/GameLogin/LoginFeature.h) registers
 // through its own header.
+// The home screen, the top and bottom menus, the effect layer, the player
+// info, rename, settings and gift-code popups (ui/panel/homePage,
+// ui/panel/Settings, ui/uiMain).
+void registerHomeFeature();
+// The lineup screen, another player's lineup and the formation screen
+// (ui/panel/character, ui/panel/zhenrong).
+void registerLineupFeature();
 
 #endif

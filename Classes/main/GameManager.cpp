@@ -18,6 +18,7 @@
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/ui/panel/Award/AwardCell.h"
 #include "Classes/ui/panel/ItemScreens.h"
+#include "Classes/ui/panel/zhenrong/TeamCell.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/uiMain/UILoading.h"
 
@@ -87,6 +88,7 @@ void GameManager::installLowerLayerHooks()
     // Rows of the UI kit's own lists; feature rows register with their features.
     MMTableViewLayer::registerRowLoader(CellType_AwardCell, [] { return AwardCellLoader::loader(); });
     ItemScreens::registerRows();
+    MMTableViewLayer::registerRowLoader(CellType_TeamCell, [] { return TeamCellLoader::loader(); });
     UIHelper::setEffectPlayer([](int number, marmot::MMNode* node, bool loop, bool onParent) {
         UIEffectsManager::shareManager()->playEffect(number, node, nullptr, loop, onParent);
     });

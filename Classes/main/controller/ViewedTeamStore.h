@@ -2,6 +2,9 @@
 
 #include <string>
 
+namespace marmot {
+class MMArray;
+}
 class Equipe;
 class HorseOne;
 class MagicWeapon;
@@ -24,4 +27,14 @@ public:
     virtual void addWugong(MagicWeapon* magic) = 0;
     virtual void releaseHorse() = 0;
     virtual void addHorse(HorseOne* horse) = 0;
+
+    // The companions in reply order (borrowed; may be null).
+    virtual marmot::MMArray* getNpcList() { return nullptr; }
+    // What a companion wears, by equipment type, magic-item slot ("1" to "3")
+    // or mount; null when nothing.
+    virtual Equipe* getEquipedByType(int type, const std::string& npcId) { return nullptr; }
+    virtual MagicWeapon* getMagicByType(const std::string& part, const std::string& npcId) { return nullptr; }
+    virtual HorseOne* getHorseOfNPC(const std::string& npcId) { return nullptr; }
+    virtual std::string getViewedExp() { return std::string(); }
+    virtual std::string getViewedNextLevelExp() { return std::string(); }
 };

@@ -1,0 +1,292 @@
+// The lineup screen, another player's lineup and the battle-power figure on
+// the real panel host: members switched by head taps and swipes, the screen
+// shown a second time still following "UIUpdateNPC", the empty slots and
+// the replace button, the experience text and bar without a division by
+// zero; another player's lineup from a filled viewed-player store; a second
+// battle-power change replacing the figure still on screen.
+
+#include "tests/Classes/ui/panel/ScreenTest.h"
+
+#include "Classes/framework/PanelType.h"
+#include "Classes/framework/uiControl/ScrollView.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/main/controller/ViewedTeamStore.h"
+#include "Classes/main/object/Equipe.h"
+#include "Classes/main/object/HorseOne.h"
+#include "Classes/main/object/MagicWeapon.h"
+#include "Classes/main/object/NPC.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/ui/panel/character/BattlePowerChangeLayer.h"
+#include "Classes/ui/panel/character/DiziListLayer.h"
+#include "Classes/ui/panel/character/PlayerInfo.h"
+#include "Classes/ui/panel/character/RenwuPanel.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/uiMain/AllEffectLayer.h"
+#include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
+#include "marmot/misc_nodes/MMProgressTimer.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+
+using namespace marmot;
+using screentest::ScreenTest;
+
+namespace {
+
+bool shows(MMSprite* sprite, const char* frame)
+{
+    return sprite && sprite->isFrameDisplayed(MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame));
+}
+
+std::string text(MMLabelTTF* label)
+{
+    return label ? label->getString() : "?";
+}
+
+// The viewed-player data as the arena's store would keep it.
+class Store : public ViewedTeamStore {
+public:
+    Store()
+    {
+        for (MMArray** list : {&npcs, &equips, &magics, &horses}) {
+            *list = MMArray::create();
+            (*list)->retain();
+        }
+    }
+    ~Store() override
+    {
+        for (MMArray* list : {npcs, equips, magics, horses}) list->release();
+    }
+    void setViewedExp(const std::string& e, const std::string& n) override
+    {
+        exp = e;
+        next = n;
+    }
+    void releaseNpcList() override { npcs->removeAllObjects(); }
+    void addNpc(NPC* npc) override { npcs->addObject(npc); }
+    void releaseEquipList() override { equips->removeAllObjects(); }
+    void addEquip(Equipe* equip) override { equips->addObject(equip); }
+    void releaseWugongList() override { magics->removeAllObjects(); }
+    void addWugong(MagicWeapon* magic) override { magics->addObject(magic); }
+    void releaseHorse() override { horses->removeAllObjects(); }
+    void addHorse(HorseOne* horse) override { horses->addObject(horse); }
+    MMArray* getNpcList() override { return npcs; }
+    Equipe* getEquipedByType(int type, const std::string& id) override
+    {
+        for (unsigned int i = 0; i < equips->count(); ++i) {
+            auto* e = static_cast<Equipe*>(equips->objectAtIndex(i));
+            if (e->equiptorid == id && std::atoi(e->type.c_str()) == type) return e;
+        }
+        return nullptr;
+    }
+    std::string getViewedExp() override { return exp; }
+    std::string getViewedNextLevelExp() override { return next; }
+
+    MMArray* npcs = nullptr;
+    MMArray* equips = nullptr;
+    MMArray* magics = nullptr;
+    MMArray* horses = nullptr;
+    std::string exp, next;
+};
+
+class Lineup : public ScreenTest {
+protected:
+    RenwuPanel* open(int members, const std::string& subValue = "0")
+    {
+        if (!signInWith(20, lineupOf(members)) || !openHost()) return nullptr;
+        GameInfo::getInstance()->setSubValue(subValue);
+        switchTo(PanelType_RenWu);
+        return panel<RenwuPanel>();
+    }
+    static NPC* member(int i)
+    {
+        return static_cast<NPC*>(PersonManager::shareManager()->getMe()->getEquipNpcList(false, 1)->objectAtIndex(i));
+    }
+};
+
+}  // namespace
+
+TEST_F(Lineup, HeadTapsAndSwipesSwitchTheMember)
+{
+    RenwuPanel* screen = open(3);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getCurrentIndex(), 0);
+    EXPECT_EQ(text(screen->view().name), member(0)->name);
+    EXPECT_FALSE(screen->getReplaceMenu()->isVisible());  // the hero stays
+
+    DiziListLayer* strip = screen->getStrip();
+    ASSERT_NE(strip, nullptr);
+    tapNode(strip->getHead(1));
+    EXPECT_EQ(screen->getCurrentIndex(), 1);
+    EXPECT_EQ(text(screen->view().name), member(1)->name);
+    EXPECT_EQ(GameInfo::getInstance()->getSubValue(), "1");
+    EXPECT_TRUE(screen->getReplaceMenu()->isVisible());
+
+    // A swipe to the left over the figure turns one page on.
+    drag(400, 500, -300, 0);
+    frames(30);
+    EXPECT_EQ(screen->getCurrentIndex(), 2);
+    EXPECT_EQ(text(screen->view().name), member(2)->name);
+    EXPECT_EQ(GameInfo::getInstance()->getSubValue(), "2");
+    EXPECT_FALSE(screen->isClick());  // the swipe was no tap on the figure
+}
+
+TEST_F(Lineup, AStoredIndexOutOfRangeShowsTheFirstMember)
+{
+    RenwuPanel* screen = open(2, "9");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getCurrentIndex(), 0);
+    EXPECT_EQ(GameInfo::getInstance()->getSubValue(), "0");
+}
+
+TEST_F(Lineup, TheScreenShownASecondTimeStillFollowsCompanionUpdates)
+{
+    RenwuPanel* screen = open(2);
+    ASSERT_NE(screen, nullptr);
+    screen->retain();
+    screen->removeFromParentAndCleanup(false);
+    host->addChild(screen, 0, HelpPage::kPanelTag);
+    frames();
+    member(0)->level = "33";
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIUpdateNPC");
+    EXPECT_EQ(text(screen->view().lv), "Lv.33");
+    screen->release();
+}
+
+TEST_F(Lineup, EmptySlotsShowTheirPlaceholdersAndNoLevels)
+{
+    RenwuPanel* screen = open(1);
+    ASSERT_NE(screen, nullptr);
+    const LineupView& v = screen->view();
+    const char* equip[] = {"ic_zhenrong_003.png", "ic_zhenrong_004.png", "ic_zhenrong_001.png"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(shows(v.equipIcons[i], equip[i])) << i;
+        EXPECT_TRUE(shows(v.magicIcons[i], "ic_zhenrong_002.png")) << i;
+    }
+    EXPECT_TRUE(shows(v.horseIcon, "ic_zhenrong_005.png"));
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_FALSE(v.levelLabels[i]->isVisible()) << i;
+        EXPECT_FALSE(v.addIcons[i]->isVisible()) << i;  // nothing owned that fits
+    }
+    EXPECT_EQ(text(v.exp), "50%");
+}
+
+TEST_F(Lineup, ExperienceTextAndBarNeverDivideByZero)
+{
+    const struct {
+        const char* exp;
+        const char* next;
+        const char* text;
+        float bar;
+    } cases[] = {{"150", "300", "50%", 50}, {"150", "100", "150%", 100}, {"7", "0", "700%", 100},
+                 {"0", "", "0%", 0},        {"3", "-5", "300%", 100}};
+    MMSprite* picture = MMSprite::createWithSpriteFrameName("bg_054.png");
+    MMProgressTimer* bar = MMProgressTimer::create(picture);
+    for (const auto& c : cases) {
+        EXPECT_EQ(LineupView::expText(c.exp, c.next), c.text) << c.exp << "/" << c.next;
+        LineupView::setExpPercent(bar, c.exp, c.next);
+        EXPECT_FLOAT_EQ(bar->getPercentage(), c.bar) << c.exp << "/" << c.next;
+    }
+}
+
+TEST_F(Lineup, AnotherPlayersLineupComesFromTheViewedStore)
+{
+    ASSERT_TRUE(signInWith(20, lineupOf(1)));
+    ASSERT_NE(openHost(), nullptr);
+    Store store;
+    CharacterHooks::viewedTeam = &store;
+    Vx::Protocol::TeamInfo team;
+    Vx::Protocol::AllInfo* info = team.mutable_info();
+    info->set_exp(40);
+    info->set_nextlevelexp(0);
+    Vx::Protocol::Npc first = playermodel::npc(9101, 10002, 1, 5000);
+    first.set_relation(5);
+    *info->add_npclist() = first;
+    *info->add_npclist() = playermodel::npc(9102, 10003, 2, 4000);
+    deliver("DataViewTeam", team);
+    frames();
+    CharacterHooks::viewedTeam = nullptr;
+
+    AllInfoLayer* popups = Singleton<TipManager>::getInstance()->getContainer();
+    ASSERT_EQ(popups->getChildrenCount(), 1u);
+    auto* popup = dynamic_cast<PlayerInfo*>(static_cast<MMNode*>(popups->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(text(popup->getPosLabel()), "位置1");
+    EXPECT_EQ(text(popup->view().bp), "5000");
+    EXPECT_EQ(text(popup->view().exp), "4000%");
+    // Relations 0 and 2 of the mask 5 are active.
+    NPC* shown = static_cast<NPC*>(store.npcs->objectAtIndex(0));
+    for (int i = 0; i < 6; ++i) {
+        MMLabelTTF* label = popup->view().yuanLabels[i];
+        const bool named = !shown->relationName[i].empty() && shown->relationName[i] != "0";
+        EXPECT_EQ(label->isVisible(), named) << i;
+        if (!named) continue;
+        const mmColor3B c = label->getColor();
+        const bool yellow = c.r == 252 && c.g == 255 && c.b == 0;
+        EXPECT_EQ(yellow, i == 0 || i == 2) << i;
+    }
+    ASSERT_EQ(popup->getHeads()->count(), 2u);
+    popup->buttonClick(static_cast<MMObject*>(popup->getHeads()->objectAtIndex(1)));
+    EXPECT_EQ(popup->getCurrentIndex(), 1);
+    EXPECT_EQ(text(popup->getPosLabel()), "位置2");
+    EXPECT_EQ(text(popup->view().bp), "4000");
+    // An empty slot opens nothing; the store is only read.
+    popup->zhuangbeiS(popup->view().equipBtns[0]);
+    EXPECT_EQ(popups->getChildrenCount(), 1u);
+    EXPECT_EQ(store.npcs->count(), 2u);
+    popup->callBackClose(nullptr);
+    EXPECT_EQ(popups->getChildrenCount(), 0u);
+}
+
+TEST_F(Lineup, ASecondBattlePowerChangeReplacesTheFigure)
+{
+    ASSERT_TRUE(signInWith(20, lineupOf(1)));
+    ASSERT_NE(openHost(), nullptr);
+    AllEffectLayer* effects = nullptr;
+    for (unsigned int i = 0; i < host->getChildrenCount(); ++i)
+        if (!effects) effects = dynamic_cast<AllEffectLayer*>(static_cast<MMNode*>(host->getChildren()->objectAtIndex(i)));
+    ASSERT_NE(effects, nullptr);
+    Person* me = PersonManager::shareManager()->getMe();
+
+    const int before = h.count("UIUpdateBattlePower");
+    marmot::test::StandInPlayerState::pushBattlePower(h.server, 1234);
+    ASSERT_TRUE(h.runUntil("UIUpdateBattlePower", before + 1));
+    frames();
+    auto* first = dynamic_cast<BattlePowerChangeLayer*>(effects->getChildByTag(AllEffectLayer::kFigureTag));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getAmount(), 234);
+    EXPECT_TRUE(first->isRising());
+    EXPECT_EQ(me->oldBattlePower, me->newBattlePower);
+    first->retain();
+
+    marmot::test::StandInPlayerState::pushBattlePower(h.server, 1000);
+    ASSERT_TRUE(h.runUntil("UIUpdateBattlePower", before + 2));
+    frames();
+    auto* second = dynamic_cast<BattlePowerChangeLayer*>(effects->getChildByTag(AllEffectLayer::kFigureTag));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(second->getAmount(), 234);
+    EXPECT_FALSE(second->isRising());
+    first->release();
+    // The figure goes by itself after its dip and its second.
+    frames(45);
+    EXPECT_EQ(effects->getChildByTag(AllEffectLayer::kFigureTag), nullptr);
+
+    // During a fight nothing shows and the previous value waits for the
+    // fight's end.
+    me->newBattlePower = "1500";
+    GameInfo::getInstance()->setIsFightStart(true);
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIUpdateBattlePower");
+    EXPECT_EQ(effects->getChildByTag(AllEffectLayer::kFigureTag), nullptr);
+    EXPECT_EQ(me->oldBattlePower, "1000");
+    GameInfo::getInstance()->setIsFightStart(false);
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIUpdateFightResult");
+    auto* after = dynamic_cast<BattlePowerChangeLayer*>(effects->getChildByTag(AllEffectLayer::kFigureTag));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->getAmount(), 500);
+    EXPECT_EQ(me->oldBattlePower, "1500");
+}

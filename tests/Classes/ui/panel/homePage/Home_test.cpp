@@ -1,0 +1,373 @@
+// The home screen and its popups on the real panel host, against the stand-in
+// game server: the buttons' panel types, the ranked-event query from level
+// 20, the top bar refreshed while lowered, the bottom bar's highlight and
+// top-menu type, the player info figures, the rename checks and the framed
+// "ChangeName", the settings switches kept in the user defaults, the gift
+// code's results and its award popup.
+
+#include "tests/Classes/ui/panel/ScreenTest.h"
+
+#include "Classes/framework/PanelType.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/object/Item.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/ui/panel/Award/AwardInfoAll.h"
+#include "Classes/framework/uiControl/MMToast.h"
+#include "Classes/ui/panel/Settings/CDKeyPanel.h"
+#include "Classes/ui/panel/Settings/SystemSetting.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/homePage/BaseInfo.h"
+#include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
+#include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "extensions/GUI/MMEditBox/MMEditBox.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/support/user_default/MMUserDefault.h"
+
+using namespace marmot;
+using screentest::ScreenTest;
+
+namespace {
+
+// Records the panel types posted with "uiChangePanel".
+class PanelPosts : public MMObject {
+public:
+    PanelPosts()
+    {
+        MMNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(PanelPosts::on),
+                                                                      "uiChangePanel", nullptr);
+    }
+    ~PanelPosts() override { MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+    void on(MMObject* object)
+    {
+        auto* type = dynamic_cast<MMInteger*>(object);
+        types.push_back(type ? type->getValue() : -1);
+    }
+    std::vector<int> types;
+};
+
+std::string text(MMLabelTTF* label)
+{
+    return label ? label->getString() : "?";
+}
+
+class Home : public ScreenTest {
+protected:
+    MainInterface* home(int level = 20)
+    {
+        if (!signInWith(level, lineupOf(2)) || !openHost()) return nullptr;
+        return panel<MainInterface>();
+    }
+    MMNode* topPopup()
+    {
+        AllInfoLayer* popups = Singleton<TipManager>::getInstance()->getContainer();
+        const unsigned int n = popups->getChildrenCount();
+        return n ? static_cast<MMNode*>(popups->getChildren()->objectAtIndex(n - 1)) : nullptr;
+    }
+    // Presses the layout's button tied to `selector` on the home screen.
+    void press(MainInterface* screen, const char* selector)
+    {
+        SEL_MenuHandler handler = screen->onResolveCCBCCMenuItemSelector(screen, selector);
+        ASSERT_NE(handler, nullptr) << selector;
+        (screen->*handler)(nullptr);
+        frames();
+    }
+    BaseInfo* openInfo(MainInterface* screen)
+    {
+        press(screen, "callBackBaseInfo");
+        return dynamic_cast<BaseInfo*>(topPopup());
+    }
+};
+
+}  // namespace
+
+TEST_F(Home, ButtonsPostTheirPanelTypes)
+{
+    ASSERT_NE(home(), nullptr);
+    const struct {
+        const char* selector;
+        int type;
+    } buttons[] = {{"onEquip", 13},   {"onMagicTool", 14}, {"onHorse", 15},   {"onProp", 7},
+                   {"onFriends", 9},  {"onDisciple", 12},  {"onMail", 8},     {"onChat", 10},
+                   {"onActivity", 18}, {"onSell", 6},      {"onTuJian", 19},  {"onXianWang", 3}};
+    for (const auto& b : buttons) {
+        switchTo(PanelType_Interface);
+        MainInterface* screen = panel<MainInterface>();
+        ASSERT_NE(screen, nullptr) << b.selector;
+        PanelPosts posts;
+        press(screen, b.selector);
+        EXPECT_EQ(posts.types, std::vector<int>{b.type}) << b.selector;
+    }
+    EXPECT_TRUE(GameInfo::getInstance()->OpenSaleTab);
+    EXPECT_EQ(GameInfo::getInstance()->getLilianSubIndex(), 22);
+}
+
+TEST_F(Home, BelowLevelTwentyNoRankedEventQueryAndOnlyAToast)
+{
+    MainInterface* screen = home(19);
+    ASSERT_NE(screen, nullptr);
+    markCommands();
+    switchTo(PanelType_Interface);
+    PanelPosts posts;
+    press(panel<MainInterface>(), "onXianWang");
+    EXPECT_TRUE(posts.types.empty());
+    EXPECT_EQ(h.toast(), "20级开放冒险功能");
+    for (const std::string& line : commandsAfterLogin()) EXPECT_EQ(line.find("XianWangStatus"), std::string::npos);
+}
+
+TEST_F(Home, FromLevelTwentyTheRankedEventIsAskedAndItsButtonFollowsTheAnswer)
+{
+    Vx::Protocol::XianWangStatus running;
+    running.set_type(static_cast<Vx::Protocol::XianWangStatusType>(2));
+    running.set_othernumber(0);
+    h.server.onCommand("XianWangStatus", {marmot::test::StandInGameServer::Step::makeReply(1238, running)});
+    h.observe("XianWangStatus");
+    MainInterface* screen = home(20);
+    ASSERT_NE(screen, nullptr);
+    const std::vector<std::string> lines = h.server.commandLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "-1 XianWangStatus -1"), lines.end());
+    ASSERT_TRUE(h.runUntil("XianWangStatus"));
+    frames();
+    EXPECT_TRUE(screen->getXianWangButton()->isVisible());
+
+    Vx::Protocol::XianWangStatus closed;
+    closed.set_type(static_cast<Vx::Protocol::XianWangStatusType>(5));
+    closed.set_othernumber(0);
+    h.server.push(1238, closed);
+    ASSERT_TRUE(h.runUntil("XianWangStatus", 2));
+    frames();
+    EXPECT_FALSE(screen->getXianWangButton()->isVisible());
+}
+
+TEST_F(Home, APushedCharacterRefreshesTheLoweredTopBarAndTheHome)
+{
+    MainInterface* screen = home(20);
+    ASSERT_NE(screen, nullptr);
+    TopMenu* bar = TopMenu::getInstance();
+    EXPECT_EQ(bar->getZOrder(), -1);  // the home screen covers it
+    EXPECT_EQ(text(screen->label("staminaTTF")), "12/60");
+    EXPECT_EQ(text(screen->label("energyTTF")), "7/30");
+    Vx::Protocol::CharacterInfo richer = playermodel::character(9000000000501LL, "侠客", 23);
+    richer.set_stamina(75);
+    marmot::test::StandInPlayerState::pushCharacter(h.server, richer);
+    ASSERT_TRUE(h.runUntil("UIUpdatePersonData", h.count("UIUpdatePersonData") + 1));
+    frames();
+    EXPECT_EQ(text(bar->getLayer()->getLevelLabel()), "23");
+    EXPECT_EQ(text(screen->label("m_top_lv")), "23");
+    EXPECT_EQ(text(screen->label("staminaTTF")), "75/60");
+    // The type of panel 2 shows the stamina beside the coins, never clamped.
+    bar->setMenuType(1);
+    EXPECT_FALSE(bar->getLayer()->getNormalNode()->isVisible());
+    auto* figure = dynamic_cast<MMLabelTTF*>(bar->getLayer()->getTaskNode()->getChildByTag(0)->getChildByTag(0));
+    EXPECT_EQ(text(figure), "75/60");
+    switchTo(PanelType_RenWu);
+    EXPECT_EQ(bar->getZOrder(), TopMenu::kRaisedZ);
+}
+
+TEST_F(Home, TheBottomBarFollowsThePanelAndSetsTheTopMenuType)
+{
+    ASSERT_NE(home(20), nullptr);
+    BottomMenu* bar = BottomMenu::getInstance();
+    PanelPosts posts;
+    tapNode(bar->getButton(1));
+    EXPECT_EQ(posts.types, std::vector<int>{1});
+    EXPECT_EQ(bar->getCurrentIndex(), 1);
+    EXPECT_EQ(bar->getButton(1)->getChildByTag(BottomMenu::kHighlightTag) != nullptr, true);
+    EXPECT_EQ(TopMenu::getInstance()->getMenuType(), 0);
+    MMNotificationCenter::sharedNotificationCenter()->postNotification("CHANGE_PANEL_RESULT", MMInteger::create(5));
+    EXPECT_EQ(TopMenu::getInstance()->getMenuType(), 2);
+    MMNotificationCenter::sharedNotificationCenter()->postNotification("CHANGE_PANEL_RESULT", MMInteger::create(2));
+    EXPECT_EQ(TopMenu::getInstance()->getMenuType(), 1);
+    EXPECT_NE(bar->getButton(2)->getChildByTag(BottomMenu::kHighlightTag), nullptr);
+}
+
+TEST_F(Home, PlayerInfoShowsItsFiguresAndPriorities)
+{
+    MainInterface* screen = home(12);
+    ASSERT_NE(screen, nullptr);
+    Person* me = PersonManager::shareManager()->getMe();
+    me->stamina = "50";
+    me->qi = "30";
+    me->godStamina = "10";
+    me->merit = "7";
+    BaseInfo* info = openInfo(screen);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(text(info->label("teamTTF")), "2/4");
+    EXPECT_EQ(text(info->label("staminaTTF")), "50/60");
+    EXPECT_EQ(text(info->label("staminaDes")), "3分钟恢复1点体力，还有0.5小时恢复满");
+    EXPECT_EQ(text(info->label("magicDes")), "您的精力已满");
+    EXPECT_EQ(text(info->label("energyDes")), "30分钟恢复1点魔力，还有10.0小时恢复满");
+    EXPECT_EQ(text(info->label("meritTTF")), "7");
+    EXPECT_EQ(text(info->label("expTTF")), "150/300");
+    info->setTipLayerTouchPriority(-2148);
+    EXPECT_EQ(info->getFrame()->getTouchPriority(), -2149);
+    EXPECT_EQ(info->getFrame()->getMenu()->getTouchPriority(), -2150);
+    EXPECT_EQ(info->getMenu()->getTouchPriority(), -2151);
+    // Settings close the info popup before they open.
+    info->onSystemSet(nullptr);
+    frames();
+    EXPECT_NE(dynamic_cast<SystemSetting*>(topPopup()), nullptr);
+    EXPECT_EQ(Singleton<TipManager>::getInstance()->getContainer()->getChildrenCount(), 1u);
+}
+
+TEST_F(Home, RenameChecksTheNameAndSendsItFramed)
+{
+    MainInterface* screen = home(20);
+    ASSERT_NE(screen, nullptr);
+    Person* me = PersonManager::shareManager()->getMe();
+    BaseInfo* info = openInfo(screen);
+    ASSERT_NE(info, nullptr);
+    info->onTurnName(nullptr);
+    frames();
+    auto* dialog = dynamic_cast<BaseInfoChangeName*>(topPopup());
+    ASSERT_NE(dialog, nullptr);
+    markCommands();
+    const struct {
+        const char* name;
+        const char* dollar;
+        const char* toast;  // null: sent
+    } cases[] = {
+        {"", "500", "名称不能为空"},
+        {"侠 客", "500", "名称中不能包含空格"},
+        {"侠客 ", "500", "名称中不能包含空格"},
+        {"一二三四五六七", "500", "名字过长，最多为6个汉字。"},
+        {"abcdefghijklmnopqrs", "500", "名字过长，最多为6个汉字。"},
+        {"一二三四五六", "500", nullptr},
+        {"abcdefghijklmnopqr", "100", nullptr},
+    };
+    size_t sent = 0;
+    for (const auto& c : cases) {
+        me->dollar = c.dollar;
+        dialog->getField()->setText(c.name);
+        Singleton<MMToast>::getInstance()->complete();
+        dialog->onOk(nullptr);
+        if (c.toast) {
+            EXPECT_EQ(h.toast(), c.toast) << c.name;
+            continue;
+        }
+        ++sent;
+        const std::vector<std::string> lines = commandsAfterLogin(sent);
+        ASSERT_EQ(lines.size(), sent) << c.name;
+        EXPECT_EQ(lines.back(), std::string("ChangeName ") + c.name);
+    }
+    // The frame: 10000 and the line's length, then the line.
+    const marmot::test::StandInGameServer::Command last = h.server.commands().back();
+    EXPECT_EQ(last.magic, 10000);
+    EXPECT_EQ(last.declaredLength, static_cast<int>(last.line.size()));
+    // No card and 99 gold: the top-up question instead, whose yes asks for top-up.
+    me->dollar = "99";
+    h.observe("UIChangeToRecharge");
+    dialog->getField()->setText("新名");
+    dialog->onOk(nullptr);
+    ASSERT_TRUE(h.hasBox("你的元宝数量不足，无法改名，是否要立即充值？"));
+    dialog->msgBoxCallBackOK(nullptr);
+    EXPECT_EQ(h.count("UIChangeToRecharge"), 1);
+    EXPECT_EQ(commandsAfterLogin().size(), sent);
+    // A successful rename closes the dialog.
+    MMNotificationCenter::sharedNotificationCenter()->postNotification("UIUpdateChangeName");
+    frames();
+    EXPECT_EQ(dynamic_cast<BaseInfoChangeName*>(topPopup()), nullptr);
+}
+
+TEST_F(Home, SettingsSwitchesPersistAndOptionalRowsFollowTheirFlags)
+{
+    MainInterface* screen = home(20);
+    ASSERT_NE(screen, nullptr);
+    GameInfo::getInstance()->ShowGiftCode = false;
+    GameInfo::getInstance()->ShowBindAndDownload = true;
+    BaseInfo* info = openInfo(screen);
+    ASSERT_NE(info, nullptr);
+    info->onSystemSet(nullptr);
+    frames();
+    auto* settings = dynamic_cast<SystemSetting*>(topPopup());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->getCDKeyNode()->isVisible());
+    EXPECT_TRUE(settings->getBindNode()->isVisible());
+    EXPECT_TRUE(settings->getDownloadNode()->isVisible());
+    MMUserDefault* defaults = MMUserDefault::sharedUserDefault();
+    const bool music = defaults->getBoolForKey("musicCtrl");
+    const bool effects = defaults->getBoolForKey("effectCtrl");
+    settings->onMusic(nullptr);
+    settings->onEffect(nullptr);
+    EXPECT_EQ(defaults->getBoolForKey("musicCtrl"), !music);
+    EXPECT_EQ(defaults->getBoolForKey("effectCtrl"), !effects);
+    EXPECT_TRUE(settings->getMusicStatus()->isFrameDisplayed(MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(
+        !music ? "ft_zhujiemian_009.png" : "ft_zhujiemian_010.png")));
+    // A later start reads what was kept.
+    MediaManager::resetForTests();
+    EXPECT_EQ(MediaManager::shareManager()->getBackgroundMuiscCanBePlay(), !music);
+    settings->onMusic(nullptr);
+    EXPECT_EQ(defaults->getBoolForKey("musicCtrl"), music);
+    EXPECT_EQ(SystemSetting::downloadUrl("ios01"), "http://127.0.0.1:1080/vxw/tools/skin/download/k4/ios01");
+}
+
+TEST_F(Home, GiftCodesSendAsTypedAndEveryResultAnswers)
+{
+    h.observe("UseActivationCode");
+    MainInterface* screen = home(20);
+    ASSERT_NE(screen, nullptr);
+    auto* popup = dynamic_cast<CDKeyPanel*>(UIHelper::getCCBLayer("mmb/", "CDKeyPanel", CDKeyPanelLoader::loader(),
+                                                                   nullptr, "CommonInfo", CommonInfoLoader::loader()));
+    ASSERT_NE(popup, nullptr);
+    Singleton<TipManager>::getInstance()->addTip(popup);
+    frames();
+    markCommands();
+    popup->getField()->setText("");
+    popup->onDuihuanClick(nullptr);
+    EXPECT_EQ(h.toast(), "输入不能为空");
+    // The debug marker is never sent and, in this build, switches nothing.
+    popup->getField()->setText("qzvtk:fight:1");
+    popup->onDuihuanClick(nullptr);
+    EXPECT_FALSE(GameInfo::getInstance()->getGMFightOpen());
+    popup->getField()->setText("AB CD 12");
+    popup->onDuihuanClick(nullptr);
+    EXPECT_EQ(commandsAfterLogin(1), std::vector<std::string>{"UseActivationCode AB CD 12"});
+
+    const char* refusals[] = {"请您输入正确的礼品码", "礼品码不存在", "此礼品码已经被使用", "此类型的礼品码仅可使用一次"};
+    for (int result = 1; result <= 4; ++result) {
+        Vx::Protocol::UseActivationCode reply;
+        reply.set_result(static_cast<Vx::Protocol::UseActivationCodeResult>(result));
+        h.server.push(284, reply);
+        ASSERT_TRUE(h.runUntil("UseActivationCode", result)) << result;
+        frames();
+        EXPECT_EQ(h.toast(), refusals[result - 1]);
+        EXPECT_EQ(topPopup(), popup);
+    }
+    Vx::Protocol::UseActivationCode granted;
+    granted.set_result(static_cast<Vx::Protocol::UseActivationCodeResult>(0));
+    for (int64_t item : {40001, 40002}) {
+        Vx::Protocol::Award* award = granted.add_awardlist();
+        award->set_entitytype(Vx::Protocol::ENTITY_TYPE_7);
+        award->mutable_shadowentity()->set_typeid_(item);
+        award->mutable_shadowentity()->set_count(2);
+    }
+    h.server.push(284, granted);
+    const int reminders = h.count("UIGetAwardRemind");
+    ASSERT_TRUE(h.runUntil("UseActivationCode", 5));
+    frames();
+    EXPECT_EQ(h.toast(), "兑换成功");
+    EXPECT_EQ(h.count("UIGetAwardRemind"), reminders + 1);
+    EXPECT_NE(dynamic_cast<AwardInfoAll*>(topPopup()), nullptr);
+}
+
+TEST(GiftCodeMarker, TheCommandWordLiesBetweenTheMarkerAndTheLastTwoCharacters)
+{
+    const struct {
+        const char* text;
+        bool marked;
+        const char* word;
+        int value;
+    } cases[] = {{"qzvtk:fight:1", true, "fight", 1}, {"xqzvtk:temple,0", true, "temple", 0},
+                 {"qzvtk:a:1", true, "a", 1},         {"qzvtk::1", true, "", 0},
+                 {"qzvtk:", true, "", 0},             {"CODE-123", false, "", 0}};
+    for (const auto& c : cases) {
+        std::string word;
+        int value = -1;
+        EXPECT_EQ(CDKeyPanel::parseDebugCommand(c.text, word, value), c.marked) << c.text;
+        EXPECT_EQ(word, c.word) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
