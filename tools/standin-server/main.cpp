@@ -119,7 +119,11 @@ int main(int argc, char** argv)
     }
     settings.gamePort = port;
     try {
-        marmot::test::StandInWorld world(settings);
+        // The new-player guide is not part of the client yet: a new hero is
+        // offered to skip it, so a local run reaches the home screen.
+        marmot::test::WorldState state = marmot::test::WorldState::demo();
+        state.offerGuideSkip = true;
+        marmot::test::StandInWorld world(settings, state);
         world.setLog([](const std::string& line) {
             std::printf("world: %s\n", line.c_str());
             std::fflush(stdout);

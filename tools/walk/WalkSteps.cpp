@@ -13,7 +13,10 @@ WalkStep serverListStep();
 WalkStep guestPromptStep();
 WalkStep connectStep();
 WalkStep heroCreationStep();
-WalkStep firstGameScreenStep();
+WalkStep guideSkipStep();
+WalkStep homeStep();
+WalkStep lineupStep();
+WalkStep formationStep();
 
 std::vector<WalkStep> walkSteps()
 {
@@ -27,6 +30,9 @@ std::vector<WalkStep> walkSteps()
         guestPromptStep(),
         connectStep(),
         heroCreationStep(),
-        firstGameScreenStep(),
+        guideSkipStep(),
+        homeStep(),
+        lineupStep(),
+        formationStep(),
     };
 }

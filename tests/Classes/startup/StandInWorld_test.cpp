@@ -19,6 +19,9 @@
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/MessageHandler.h"
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/main/object/NPC.h"
+#include "Classes/main/Msg.h"
 #include "Classes/main/StoreUtils.h"
 #include "Classes/main/channel/ChannelSdkBridge.h"
 #include "Classes/main/channel/FakeChannelService.h"
@@ -86,6 +89,15 @@ public:
         seen.push_back("UILoginResult " + (text ? text->getString() : std::string()));
     }
     void onHelpPage(marmot::MMObject*) { seen.push_back("uiCreateHelpPage"); }
+    void onRenamed(marmot::MMObject*) { seen.push_back("UIUpdateChangeName"); }
+    void onBack(marmot::MMObject*) { seen.push_back("uiBackPanel"); }
+    void onGiftCode(marmot::MMObject* object)
+    {
+        Vx::Protocol::UseActivationCode reply;
+        if (auto* msg = dynamic_cast<Msg*>(object)) reply.ParseFromArray(msg->getBody(), msg->getLength());
+        seen.push_back("UseActivationCode " + std::to_string(reply.result()) + " " +
+                       std::to_string(reply.awardlist_size()));
+    }
     void onHeroResult(marmot::MMObject*) { seen.push_back("UICreateHeroResult"); }
     void onOther(marmot::MMObject* object)
     {
@@ -582,6 +594,53 @@ TEST_F(StandInWorldTest, ACampaignBattlePlaysFromTheLevelListToTheSettlementAndB
     ASSERT_TRUE(runUntilTrue([&] { return TaskManager::shareManager()->getTaskLevelByID(50001)->star == "3"; }));
     main->removeFromParentAndCleanup(true);
     kit.frame();
+}
+
+// The home road's and the formation's commands: a rename that the world
+// keeps and pushes back, the world's one gift code (once per hero) and a
+// rearranged lineup.
+TEST_F(StandInWorldTest, RenameGiftCodeAndLineupOrderAreAnswered)
+{
+    const std::string token = world->withState([](marmot::test::WorldState& state) {
+        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
+        return state.account("demo")->token;
+    });
+    registerPlayerModelFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    GameInfo::getInstance()->setServerIP("127.0.0.1");
+    GameInfo::getInstance()->setServerPort(world->gamePort());
+    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+    centre->addObserver(listener, callfuncO_selector(Listener::onRenamed), "UIUpdateChangeName", nullptr);
+    centre->addObserver(listener, callfuncO_selector(Listener::onBack), "uiBackPanel", nullptr);
+    centre->addObserver(listener, callfuncO_selector(Listener::onGiftCode), "UseActivationCode", nullptr);
+    manager->initConnection("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    manager->creatAccount("青云", 1);
+    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    Person* me = PersonManager::shareManager()->getMe();
+
+    manager->sendMessage("ChangeName 白云", false);
+    ASSERT_TRUE(runUntil("UIUpdateChangeName"));
+    for (int i = 0; i < 100 && me->name != "白云"; ++i) kit.frame();
+    EXPECT_EQ(me->name, "白云");
+
+    manager->sendMessage("UseActivationCode NOPE", false);
+    ASSERT_TRUE(runUntil("UseActivationCode 2"));
+    manager->sendMessage("UseActivationCode WELCOME", false);
+    ASSERT_TRUE(runUntil("UseActivationCode 0 3"));
+    manager->sendMessage("UseActivationCode WELCOME", false);
+    ASSERT_TRUE(runUntil("UseActivationCode 3"));
+
+    marmot::MMArray* lineup = me->getEquipNpcList(false, 1);
+    ASSERT_GE(lineup->count(), 2u);
+    const std::string first = static_cast<NPC*>(lineup->objectAtIndex(0))->instanceId;
+    const std::string second = static_cast<NPC*>(lineup->objectAtIndex(1))->instanceId;
+    manager->sendMessage("RearrangeNpc " + second + " " + first + " 0 0 0 0 0 0", false);
+    ASSERT_TRUE(runUntil("uiBackPanel"));
+    EXPECT_EQ(me->getNpcByID(second)->position, "1");
+    EXPECT_EQ(me->getNpcByID(first)->position, "2");
 }
 
 }  // namespace

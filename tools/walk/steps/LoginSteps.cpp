@@ -1,7 +1,6 @@
 // The login road of a new player: the notices over the login screen, the
 // login screen with the entered server, the server picker, the guest prompt,
-// the sign-in and game connection, hero creation and the first screen of the
-// game after it.
+// the sign-in and game connection and hero creation.
 
 #include <string>
 
@@ -152,21 +151,5 @@ WalkStep heroCreationStep()
         auto* panel = dynamic_cast<HeroCreatePanel*>(walk.main()->getChildByTag(UIMain::kHeroCreateTag));
         walk.tapNode(walk.item(panel, panel, panel, "callBackStart"));
     };
-    return step;
-}
-
-WalkStep firstGameScreenStep()
-{
-    WalkStep step;
-    step.shot = "10-game";
-    step.description = "the first screen of the game after hero creation";
-    // The server's answer removed hero creation; what the main scene shows
-    // next (opening comic, panel host) belongs to the features that build it.
-    step.ready = [](const WalkContext& walk) {
-        UIMain* main = walk.main();
-        return main != nullptr && main->getChildByTag(UIMain::kHeroCreateTag) == nullptr &&
-               main->getChildByTag(UIMain::kLoginTag) == nullptr;
-    };
-    step.settleFrames = 20;
     return step;
 }

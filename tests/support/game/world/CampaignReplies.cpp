@@ -48,15 +48,6 @@ long long argumentOf(const std::string& line)
     return id;
 }
 
-WorldCharacter* heroOf(WorldState& state, int connection)
-{
-    auto session = state.sessions.find(connection);
-    WorldAccount* account = session == state.sessions.end() ? nullptr : state.account(session->second);
-    if (account == nullptr) return nullptr;
-    auto hero = state.characters.find(account->characterId);
-    return hero == state.characters.end() ? nullptr : &hero->second;
-}
-
 WorldLevelRecord& recordOf(WorldCharacter& hero, long long levelId)
 {
     for (WorldLevelRecord& record : hero.levels) {
@@ -113,7 +104,7 @@ void installCampaignReplies(StandInWorld& world)
     server.onCommand("GetLevelRecords", [&world](const StandInGameServer::Command& command) {
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
-            if (WorldCharacter* hero = heroOf(state, command.connection)) {
+            if (WorldCharacter* hero = state.heroOf(command.connection)) {
                 steps.push_back(Step::makeReply(51, worldLevelRecords(*hero)));
             }
         });
@@ -125,7 +116,7 @@ void installCampaignReplies(StandInWorld& world)
         const long long levelId = argumentOf(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
-            WorldCharacter* hero = heroOf(state, command.connection);
+            WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr || levelId == 0) return;
             WorldLevelRecord& record = recordOf(*hero, levelId);
             if (hero->stamina < kStaminaCost || record.attacksToday >= kDailyLimit) return;
@@ -155,7 +146,7 @@ void installCampaignReplies(StandInWorld& world)
         const long long levelId = argumentOf(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
-            WorldCharacter* hero = heroOf(state, command.connection);
+            WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr || levelId == 0 || sweepLeft(*hero) > 0) return;
             WorldLevelRecord& record = recordOf(*hero, levelId);
             P::SweepLevel reply;
@@ -188,7 +179,7 @@ void installCampaignReplies(StandInWorld& world)
         const long long levelId = argumentOf(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
-            WorldCharacter* hero = heroOf(state, command.connection);
+            WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr || levelId == 0 || hero->dollar < kAttemptPrice) return;
             hero->dollar -= kAttemptPrice;
             ++hero->boughtAttackTimes;
@@ -205,7 +196,7 @@ void installCampaignReplies(StandInWorld& world)
     server.onCommand("CoolDownSweepLevel", [&world](const StandInGameServer::Command& command) {
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
-            WorldCharacter* hero = heroOf(state, command.connection);
+            WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr || hero->dollar < kCoolDownPrice) return;
             hero->dollar -= kCoolDownPrice;
             hero->sweepReadyAt = 0;

@@ -180,7 +180,7 @@ void installLoginReplies(StandInWorld& world)
                 login.mutable_character()->set_id(0);
                 login.mutable_character()->set_horseinterferecount(0);
                 login.mutable_character()->set_horsegeniusinterferecount(0);
-                login.set_needshowguide(true);
+                login.set_needshowguide(!state.offerGuideSkip);
                 steps.push_back(Step::makeReply(1, login));
                 return;
             }

@@ -13,6 +13,8 @@ void installLoginReplies(StandInWorld& world);
 void installCampaignReplies(StandInWorld& world);
 void installChannelReplies(StandInWorld& world);
 void installSocialReplies(StandInWorld& world);
+void installHomeReplies(StandInWorld& world);
+void installLineupReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -22,6 +24,8 @@ void installWorldReplies(StandInWorld& world)
     installCampaignReplies(world);
     installChannelReplies(world);
     installSocialReplies(world);
+    installHomeReplies(world);
+    installLineupReplies(world);
 }
 
 }  // namespace test

@@ -18,6 +18,15 @@ WorldAccount* WorldState::accountWithToken(const std::string& token)
     return nullptr;
 }
 
+WorldCharacter* WorldState::heroOf(int connection)
+{
+    auto session = sessions.find(connection);
+    WorldAccount* signedIn = session == sessions.end() ? nullptr : account(session->second);
+    if (signedIn == nullptr) return nullptr;
+    auto hero = characters.find(signedIn->characterId);
+    return hero == characters.end() ? nullptr : &hero->second;
+}
+
 WorldState WorldState::demo()
 {
     WorldState state;

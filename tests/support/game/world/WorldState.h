@@ -69,6 +69,8 @@ struct WorldCharacter {
     // The finished guide stage the hero reports (11: the guide is done).
     int guideStep = 11;
     long long createdMillis = 0;
+    // The world's one gift code was redeemed.
+    bool usedGiftCode = false;
 };
 
 struct WorldServer {
@@ -129,12 +131,18 @@ struct WorldState {
     std::map<long long, WorldCharacter> characters;
     WorldStartKit startKit;
     long long nextId = 1000;
+    // A new hero is offered to skip the new-player guide (the login's
+    // "needshowguide" false): the run command's world does, so that a local
+    // run reaches the home screen.
+    bool offerGuideSkip = false;
     // The account signed in on each game connection (by connection index).
     std::map<int, std::string> sessions;
 
     WorldAccount* account(const std::string& name);
     // The account that was last handed `token` (null for an empty one).
     WorldAccount* accountWithToken(const std::string& token);
+    // The hero of the account signed in on a game connection; null when none.
+    WorldCharacter* heroOf(int connection);
     // The demo: one account ("demo" / "demo1234") without a hero yet, two
     // servers (the first recommended), and a start kit of two companions,
     // three kinds of items, two pieces of equipment and the first three

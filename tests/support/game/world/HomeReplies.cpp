@@ -1,0 +1,81 @@
+// The home screen's commands: the rename ("ChangeName name"), the gift code
+// ("UseActivationCode code": the world knows one, "WELCOME", that gives two
+// items once per hero) and the ranked event's status, which is never running
+// in this world.
+
+#include <sstream>
+
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/game/world/StandInWorld.h"
+
+namespace marmot {
+namespace test {
+
+void fillWorldCharacter(const WorldCharacter& hero, Vx::Protocol::CharacterInfo* info);
+
+namespace {
+
+using Step = StandInGameServer::Step;
+namespace P = Vx::Protocol;
+
+// The rest of a command line after its sequence number and verb.
+std::string argument(const std::string& line, const std::string& verb)
+{
+    const size_t at = line.find(verb);
+    if (at == std::string::npos || at + verb.size() >= line.size()) return std::string();
+    return line.substr(at + verb.size() + 1);
+}
+
+}  // namespace
+
+void installHomeReplies(StandInWorld& world)
+{
+    StandInGameServer& server = world.gameServer();
+    server.onCommand("ChangeName", [&world](const StandInGameServer::Command& command) {
+        std::vector<Step> steps;
+        const std::string name = argument(command.line, "ChangeName");
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero == nullptr || name.empty()) return;
+            hero->name = name;
+            steps.push_back(Step::makeReply(421, P::ChangeName()));
+            P::UpdateCharacterProperty update;
+            fillWorldCharacter(*hero, update.mutable_character());
+            steps.push_back(Step::makeReply(8, update));
+        });
+        world.log("rename to " + name);
+        return steps;
+    });
+    server.onCommand("UseActivationCode", [&world](const StandInGameServer::Command& command) {
+        const std::string code = argument(command.line, "UseActivationCode");
+        P::UseActivationCode reply;
+        reply.set_result(P::UseActivationCodeResult(2));
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero == nullptr || code != "WELCOME") return;
+            if (hero->usedGiftCode) {
+                reply.set_result(P::UseActivationCodeResult(3));
+                return;
+            }
+            hero->usedGiftCode = true;
+            reply.set_result(P::UseActivationCodeResult(0));
+            for (const WorldItem& item : state.startKit.items) {
+                P::Award* award = reply.add_awardlist();
+                award->set_entitytype(P::ENTITY_TYPE_7);
+                award->mutable_shadowentity()->set_typeid_(item.typeId);
+                award->mutable_shadowentity()->set_count(1);
+            }
+        });
+        world.log("gift code " + code);
+        return std::vector<Step>{Step::makeReply(284, reply)};
+    });
+    server.onCommand("XianWangStatus", [](const StandInGameServer::Command&) {
+        P::XianWangStatus status;
+        status.set_type(P::XianWangStatusType(5));
+        status.set_othernumber(0);
+        return std::vector<Step>{Step::makeReply(1238, status)};
+    });
+}
+
+}  // namespace test
+}  // namespace marmot
