@@ -4,10 +4,10 @@
 // which the panels' headers sit, and the promotion overlay over the home
 // screen.
 
+#include "Classes/campaign/Campaign.h"
 #include "Classes/framework/uiControl/MMPanel.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameFeatures.h"
-#include "Classes/ui/GameLogin/LoginHooks.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
@@ -17,6 +17,7 @@
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "Classes/ui/uiMain/TopMenu.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 
 void registerHomeFeature()
 {
@@ -33,9 +34,6 @@ void registerHomeFeature()
             CommonInfoLoader::loader()));
     });
     MainInterface::setPromotionEntry([](marmot::MMNode* owner, const char* screen) {
-        if (LoginHooks::enterPromotion)
-            LoginHooks::enterPromotion(owner, screen);
-        else
-            LoginHooks::missing("enterPromotion");
+        if (auto* layer = dynamic_cast<marmot::MMLayer*>(owner)) Campaign::enterLayer(layer, screen);
     });
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/campaign/CampaignPrivate.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/manager/MediaManager.h"
@@ -58,6 +59,8 @@ protected:
         HelpPage::clearRegistrationsForTests();
         LineupHooks::reset();
         MediaManager::resetForTests();
+        // The home screen announces itself to the promotion overlay, which keeps it.
+        Campaign::CampaignPrivate::destroyInstanceForTests();
     }
 
     // Signs in through the stand-in server with a lineup of `companions`

@@ -7,8 +7,10 @@
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
 
+#include "Classes/campaign/CampaignPrivate.h"
 #include "Classes/framework/PanelType.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/Award/AwardInfoAll.h"
@@ -103,6 +105,34 @@ TEST_F(Home, ButtonsPostTheirPanelTypes)
     }
     EXPECT_TRUE(GameInfo::getInstance()->OpenSaleTab);
     EXPECT_EQ(GameInfo::getInstance()->getLilianSubIndex(), 22);
+}
+
+// The promotion overlay sees the home screen as "mainlayer" from level 6 on,
+// and never in review.
+TEST_F(Home, TheHomeAnnouncesItselfToThePromotionOverlayAboveLevelFive)
+{
+    const struct {
+        int level;
+        bool review;
+        bool announced;
+    } cases[] = {{5, false, false}, {6, false, true}, {30, true, false}};
+    for (const auto& c : cases) {
+        Campaign::CampaignPrivate::destroyInstanceForTests();
+        GameInfo::getInstance()->IsReview = c.review;
+        MainInterface* screen = c.level == cases[0].level ? home(c.level) : nullptr;
+        if (screen == nullptr) {
+            // A later case: the same host, the player's level changed, the home opened again.
+            PersonManager::shareManager()->getMe()->level = std::to_string(c.level);
+            switchTo(1);
+            switchTo(PanelType_Interface);
+            screen = panel<MainInterface>();
+        }
+        ASSERT_NE(screen, nullptr) << c.level;
+        Campaign::CampaignPrivate* promotion = Campaign::CampaignPrivate::getInstance();
+        EXPECT_EQ(promotion->getCurrentLayer() == screen, c.announced) << c.level;
+        EXPECT_EQ(promotion->getCurrentName(), c.announced ? "mainlayer" : "") << c.level;
+    }
+    GameInfo::getInstance()->IsReview = false;
 }
 
 TEST_F(Home, BelowLevelTwentyNoRankedEventQueryAndOnlyAToast)
