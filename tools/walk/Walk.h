@@ -34,7 +34,8 @@ public:
 };
 
 struct WalkStep {
-    // The screenshot's name ("01-logo" writes "01-logo.png").
+    // The screenshot's name ("01-logo" writes "01-logo.png"); empty for a
+    // screen the walk only passes through (no screenshot, no number).
     std::string shot;
     std::string description;
     // Whether the step's screen is there.
@@ -49,3 +50,9 @@ struct WalkStep {
 
 // Every step, in the order of the road (WalkSteps.cpp).
 std::vector<WalkStep> walkSteps();
+
+// Steps shared by several places on the road (steps/BattleSteps.cpp): a
+// battle screen, left by its skip button; its settlement, left by the
+// button tied to the selector `button` ("onClose", "onUpgrade", ...).
+WalkStep battleStep(const std::string& shot, const std::string& description);
+WalkStep settlementStep(const std::string& shot, const std::string& description, const char* button);

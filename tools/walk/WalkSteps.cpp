@@ -14,6 +14,8 @@ WalkStep guestPromptStep();
 WalkStep connectStep();
 WalkStep heroCreationStep();
 WalkStep guideSkipStep();
+WalkStep guideBattleStep();
+WalkStep guideSettlementStep();
 WalkStep homeStep();
 WalkStep lineupStep();
 WalkStep formationStep();
@@ -31,6 +33,8 @@ std::vector<WalkStep> walkSteps()
         connectStep(),
         heroCreationStep(),
         guideSkipStep(),
+        guideBattleStep(),
+        guideSettlementStep(),
         homeStep(),
         lineupStep(),
         formationStep(),

@@ -105,19 +105,26 @@ struct Walker {
         WalkContext context;
         if (shotPending) {
             shotPending = false;
-            std::vector<std::uint8_t> pixels;
-            int width = 0;
-            int height = 0;
-            const std::string path = shots + "/" + steps[index].shot + ".png";
-            if (!view->takeCapture(pixels, width, height) || !MMScreenshot::writePNG(path, pixels, width, height)) {
-                std::fprintf(stderr, "walk: could not write %s\n", path.c_str());
-                finish(1);
-                return;
+            const WalkStep& done = steps[index];
+            if (done.shot.empty()) {
+                // A screen passed through: no screenshot, only the way on.
+                std::printf("walk: %s\n", done.description.c_str());
+            } else {
+                std::vector<std::uint8_t> pixels;
+                int width = 0;
+                int height = 0;
+                const std::string path = shots + "/" + done.shot + ".png";
+                if (!view->takeCapture(pixels, width, height) ||
+                    !MMScreenshot::writePNG(path, pixels, width, height)) {
+                    std::fprintf(stderr, "walk: could not write %s\n", path.c_str());
+                    finish(1);
+                    return;
+                }
+                written.push_back(path);
+                std::printf("walk: %s -> %s\n", done.description.c_str(), path.c_str());
             }
-            written.push_back(path);
-            std::printf("walk: %s -> %s\n", steps[index].description.c_str(), path.c_str());
             std::fflush(stdout);
-            if (steps[index].next) steps[index].next(context);
+            if (done.next) done.next(context);
             ++index;
             waited = 0;
             ready = false;
@@ -132,7 +139,8 @@ struct Walker {
                 ready = true;
                 settle = step.settleFrames;
             } else if (++waited > step.maxFrames) {
-                std::fprintf(stderr, "walk: %s (%s) did not come within %u frames\n", step.shot.c_str(),
+                std::fprintf(stderr, "walk: %s (%s) did not come within %u frames\n",
+                             step.shot.empty() ? "a screen passed through" : step.shot.c_str(),
                              step.description.c_str(), step.maxFrames);
                 finish(1);
                 return;
@@ -142,7 +150,7 @@ struct Walker {
             if (settle > 0) {
                 --settle;
             } else {
-                view->requestCapture();
+                if (!step.shot.empty()) view->requestCapture();
                 shotPending = true;
             }
         }

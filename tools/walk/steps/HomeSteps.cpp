@@ -41,8 +41,7 @@ T* current(const WalkContext& walk)
 }
 
 // No indicator holds the touches: a request's waits for its answer, the
-// local one (the guide's first battle, which this world does not fight)
-// for its own time-out.
+// local one (the guide's first battle) for the battle.
 bool settled()
 {
     UILoadingTouchLayer* local = Singleton<UILoadingOfLocal>::getInstance()->getTouchLayer();
@@ -73,7 +72,9 @@ WalkStep homeStep()
     WalkStep step;
     step.shot = "11-home";
     step.description = "the home screen";
-    step.ready = [](const WalkContext& walk) { return current<MainInterface>(walk) != nullptr && settled(); };
+    step.ready = [](const WalkContext& walk) {
+        return current<MainInterface>(walk) != nullptr && settled() && !UIMain::isBattleScreenOpen();
+    };
     step.settleFrames = 20;
     step.maxFrames = 600;
     step.next = [](const WalkContext& walk) { walk.tapNode(BottomMenu::getInstance()->getButton(1)); };
