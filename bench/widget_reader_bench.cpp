@@ -6,6 +6,7 @@
 // interleaved at random; read the medians ("target_ms" is the target).
 #include <benchmark/benchmark.h>
 
+#include "BenchMedians.h"
 #include "BenchView.h"
 
 #include <filesystem>
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "extensions/MarmotStudio/Action/ActionManager.h"
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
 #include "extensions/MarmotStudio/Reader/GUIReader.h"
 #include "marmot/cocoa/MMArray.h"
@@ -104,15 +104,10 @@ BENCHMARK(BM_LoadJson300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 BENCHMARK(BM_LoadBinary300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Interleaves the repetitions of the variants unless told otherwise.
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    bench::initialize(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
