@@ -35,7 +35,6 @@ public:
     {
         m_windowStateListener = std::move(listener);
     }
-    bool inBackground() const { return m_inBackground; }
     unsigned int framesRun() const { return m_framesRun; }
 
 private:

@@ -309,23 +309,12 @@ void MMEGLView::dropMarkedText()
 
 void MMEGLView::setIMEKeyboardState(bool bOpen)
 {
-    // The GL view takes the keyboard only through this call.
-    dropMarkedText();
-    if (bOpen) {
-        if (!m_impl->textInputActive) {
-            m_impl->textInputActive = true;
-            if (m_impl->window)
-                SDL_StartTextInput();
-        }
+    // The GL view takes the keyboard only through this call (or setTextInputOnly).
+    setTextInputOnly(bOpen);
+    if (bOpen)
         showKeyboard();
-    } else {
-        if (m_impl->textInputActive) {
-            m_impl->textInputActive = false;
-            if (m_impl->window)
-                SDL_StopTextInput();
-        }
+    else
         hideKeyboard();
-    }
 }
 
 void MMEGLView::setTextInputOnly(bool on)
