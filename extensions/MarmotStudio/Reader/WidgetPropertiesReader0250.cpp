@@ -166,15 +166,12 @@ void WidgetPropertiesReader0250::setPropsForButtonFromJsonDictionary(ui::Widget*
     const LegacyTexture normal = textureName(options, "normal", merged);
     const LegacyTexture pressed = textureName(options, "pressed", merged);
     const LegacyTexture disabled = textureName(options, "disabled", merged);
+    button->loadTextures(normal.c_str(), pressed.c_str(), disabled.c_str(), textureType(merged));
     if (scale9) {
-        const MMRect insets = jsonCapInsets(options);
-        button->loadTextures(normal.c_str(), pressed.c_str(), disabled.c_str(), textureType(merged));
-        button->setCapInsets(insets);
+        button->setCapInsets(jsonCapInsets(options));
         if (jsonHas(options, "scale9Width") && jsonHas(options, "scale9Height")) {
             button->setSize(MMSize(jsonFloat(options, "scale9Width"), jsonFloat(options, "scale9Height")));
         }
-    } else {
-        button->loadTextures(normal.c_str(), pressed.c_str(), disabled.c_str(), textureType(merged));
     }
     setButtonTitleProps(button, options);
     setColorPropsForWidgetFromJsonDictionary(widget, options);
@@ -309,13 +306,8 @@ void WidgetPropertiesReader0250::setPropsForLayoutFromJsonDictionary(ui::Widget*
     setBackGroundColorProps(layout, options);
     const bool merged = jsonBool(options, "useMergedTexture");
     const LegacyTexture image = textureName(options, "backGroundImage", merged);
-    if (scale9) {
-        const MMRect insets = jsonCapInsets(options);
-        layout->setBackGroundImage(image.c_str(), textureType(merged));
-        layout->setBackGroundImageCapInsets(insets);
-    } else {
-        layout->setBackGroundImage(image.c_str(), textureType(merged));
-    }
+    layout->setBackGroundImage(image.c_str(), textureType(merged));
+    if (scale9) layout->setBackGroundImageCapInsets(jsonCapInsets(options));
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 
