@@ -65,7 +65,7 @@ bool Load::parseData(void* response, std::string path)
     std::printf("%s\n", path.c_str());
     auto* answer = static_cast<MMHttpResponse*>(response);
     if (answer == nullptr || !answer->isSucceed()) return false;
-    const std::vector<char> body = *answer->getResponseData();
+    const std::vector<char>& body = *answer->getResponseData();
     FILE* file = std::fopen(path.c_str(), "wb+");
     if (file == nullptr) return false;
     const bool written = body.empty() || std::fwrite(body.data(), 1, body.size(), file) == body.size();
