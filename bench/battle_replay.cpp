@@ -20,7 +20,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 #include "Classes/framework/helper/AutoLayer.h"
 #include "Classes/main/GameFeatures.h"
@@ -94,15 +93,6 @@ namespace {
 const int kFighters = 8;
 const int kRounds = 20;
 const double kTargetMs = 16;
-
-std::string stagedBundle()
-{
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "res";
-    path[n] = '\0';
-    return std::filesystem::path(path).parent_path().parent_path().string() + "/res";
-}
 
 // The battle on the wire: fighters of the staged tables, every turn carrying
 // a secret art, physical and magic attacks in turn, each hitting one fighter.
@@ -183,7 +173,7 @@ struct Stage {
         const std::string root = mkdtemp(pattern) ? pattern : "/tmp/marmot-bench";
         std::filesystem::create_directories(root + "/Documents");
         setenv("MARMOT_DATA_DIR", root.c_str(), 1);
-        setenv("MARMOT_RESOURCE_DIR", stagedBundle().c_str(), 1);
+        setenv("MARMOT_RESOURCE_DIR", bench::stagedBundle().c_str(), 1);
         if (!bench::openHeadlessView(640, 960)) return;
         scene = MMScene::create();
         scene->retain();

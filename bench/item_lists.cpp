@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "Classes/main/GameManager.h"
 #include "Classes/main/controller/WordController.h"
@@ -61,18 +60,9 @@ void writeText(const std::string& path, const std::string& text)
     std::ofstream(path) << text;
 }
 
-// The build's staged bundle, beside the benchmark's folder.
-std::string stagedResources()
-{
-    char self[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
-    return n > 0 ? (fs::path(std::string(self, static_cast<size_t>(n))).parent_path().parent_path() / "res").string()
-                 : std::string();
-}
-
 bool prepareBundle()
 {
-    const fs::path from(stagedResources());
+    const fs::path from(bench::stagedBundle());
     const fs::path to(g_root + "/res");
     for (const char* piece : {"mmb", "image/ui/common", "image/element/character", "fonts", "config/word.dat"}) {
         std::error_code error;

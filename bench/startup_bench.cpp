@@ -14,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,16 +60,6 @@ namespace {
 // The one application object of the process.
 AppDelegate s_app;
 
-// <folder of this program>/../res: the staged bundle of the build tree.
-std::string stagedBundle()
-{
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "res";
-    path[n] = '\0';
-    return std::filesystem::path(path).parent_path().parent_path().string() + "/res";
-}
-
 struct Environment {
     std::string root;
     std::unique_ptr<test::StandInWorld> world;
@@ -82,9 +70,9 @@ struct Environment {
         setenv("ALSOFT_DRIVERS", "null", 0);
         char pattern[] = "/tmp/marmot-bench-XXXXXX";
         root = mkdtemp(pattern) ? pattern : "/tmp/marmot-bench";
-        setenv("MARMOT_RESOURCE_DIR", stagedBundle().c_str(), 1);
+        setenv("MARMOT_RESOURCE_DIR", bench::stagedBundle().c_str(), 1);
         test::StandInWorld::Settings settings;
-        if (!test::StandInWorld::settingsFromBundle(stagedBundle(), settings)) return;
+        if (!test::StandInWorld::settingsFromBundle(bench::stagedBundle(), settings)) return;
         world.reset(new test::StandInWorld(settings));
         ok = world->start();
     }

@@ -1,6 +1,9 @@
 #include "BenchView.h"
 
 #include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
 
 #include <SDL.h>
 #include <png.h>
@@ -36,6 +39,15 @@ bool openHeadlessView(int width, int height)
     MMDirector::sharedDirector()->setOpenGLView(view);
     view->setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height), kResolutionShowAll);
     return true;
+}
+
+std::string stagedBundle()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "res";
+    path[n] = '\0';
+    return std::filesystem::path(path).parent_path().parent_path().string() + "/res";
 }
 
 void useTempFolders(std::string& root)

@@ -12,6 +12,9 @@ namespace bench {
 // Callers that need it once per process keep their own guard.
 bool openHeadlessView(int width = 640, int height = 960);
 
+// "<build>/res": the bundle the build stages, beside the benchmark's folder.
+std::string stagedBundle();
+
 // Points the resource and data folders at "<root>/res" and "<root>/data" of a
 // fresh temp folder, whose path goes to `root`.
 void useTempFolders(std::string& root);
