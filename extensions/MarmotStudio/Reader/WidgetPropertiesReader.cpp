@@ -49,15 +49,12 @@ void WidgetPropertiesReader::logDroppedWidget(const char* classname)
 
 ui::Widget* WidgetPropertiesReader::createGUI(const std::string& classname)
 {
-    return dynamic_cast<ui::Widget*>(ObjectFactory::getInstance()->createObject(getGUIClassName(classname)));
+    return dynamic_cast<ui::Widget*>(ObjectFactory::getInstance()->createGUI(classname));
 }
 
 std::string WidgetPropertiesReader::getGUIClassName(const std::string& name)
 {
-    if (name == "Panel") return "Layout";
-    if (name == "TextArea") return "Label";
-    if (name == "TextButton") return "Button";
-    return name;
+    return ObjectFactory::guiClassName(name);
 }
 
 WidgetReaderProtocol* WidgetPropertiesReader::createWidgetReaderProtocol(const std::string& classname)

@@ -52,16 +52,17 @@ MMObject* ObjectFactory::createObject(std::string name)
     return it->second._fun();
 }
 
+std::string ObjectFactory::guiClassName(const std::string& name)
+{
+    if (name == "Panel") return "Layout";
+    if (name == "TextArea") return "Label";
+    if (name == "TextButton") return "Button";
+    return name;
+}
+
 MMObject* ObjectFactory::createGUI(std::string name)
 {
-    if (name == "Panel") {
-        name = "Layout";
-    } else if (name == "TextArea") {
-        name = "Label";
-    } else if (name == "TextButton") {
-        name = "Button";
-    }
-    return createObject(name);
+    return createObject(guiClassName(name));
 }
 
 const ObjectFactory::TInfo* ObjectFactory::findType(const std::string& name) const

@@ -51,6 +51,8 @@ public:
     // createObject after the legacy widget renames: "Panel" -> "Layout",
     // "TextArea" -> "Label", "TextButton" -> "Button".
     MMObject* createGUI(std::string name);
+    // The class name createGUI makes for a file's class name (the renames above).
+    static std::string guiClassName(const std::string& name);
 
     // The record of a name, or null. Borrowed: valid until that name is unregistered.
     const TInfo* findType(const std::string& name) const;
