@@ -19,8 +19,6 @@ using namespace widgetfile;
 
 namespace {
 
-WidgetReader* instanceWidgetReader = nullptr;
-
 // Linear gravities and relative alignments the parameters name.
 const int kLastLinearGravity = ui::kLinearGravityCenterHorizontal;
 const int kLastRelativeAlign = ui::kRelativeAlignBelowRight;
@@ -48,8 +46,7 @@ void WidgetReader::clearPendingValues()
 
 WidgetReader* WidgetReader::getInstance()
 {
-    if (!instanceWidgetReader) instanceWidgetReader = new WidgetReader();
-    return instanceWidgetReader;
+    return sharedInstance<WidgetReader>();
 }
 
 MMObject* WidgetReader::createInstance()

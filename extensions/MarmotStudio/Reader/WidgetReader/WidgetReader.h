@@ -81,6 +81,14 @@ public:
     Texture textureFromBinary(MarmotLoader* loader, stExpMarmotNode* resourceNode);
 
 protected:
+    // The one instance of a reader class, for its getInstance: made on first use, never destroyed.
+    template <class T>
+    static T* sharedInstance()
+    {
+        static T* const instance = new T();
+        return instance;
+    }
+
     // The common binary key chain of the per-kind passes; false when the key is none of it.
     bool setBasicPropFromBinary(ui::Widget* widget, MarmotLoader* loader, stExpMarmotNode* child, const char* key,
                                 const char* value);

@@ -11,20 +11,13 @@ namespace extension {
 
 using namespace widgetfile;
 
-namespace {
-
-ButtonReader* instanceButtonReader = nullptr;
-
-}  // namespace
-
 ObjectFactory::TInfo ButtonReader::Type("ButtonReader", &ButtonReader::createInstance);
 
 ButtonReader::ButtonReader() {}
 
 ButtonReader* ButtonReader::getInstance()
 {
-    if (!instanceButtonReader) instanceButtonReader = new ButtonReader();
-    return instanceButtonReader;
+    return sharedInstance<ButtonReader>();
 }
 
 MMObject* ButtonReader::createInstance()

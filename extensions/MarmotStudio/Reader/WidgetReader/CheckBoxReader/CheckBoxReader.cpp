@@ -29,20 +29,13 @@ const struct {
 
 }  // namespace
 
-namespace {
-
-CheckBoxReader* instanceCheckBoxReader = nullptr;
-
-}  // namespace
-
 ObjectFactory::TInfo CheckBoxReader::Type("CheckBoxReader", &CheckBoxReader::createInstance);
 
 CheckBoxReader::CheckBoxReader() {}
 
 CheckBoxReader* CheckBoxReader::getInstance()
 {
-    if (!instanceCheckBoxReader) instanceCheckBoxReader = new CheckBoxReader();
-    return instanceCheckBoxReader;
+    return sharedInstance<CheckBoxReader>();
 }
 
 MMObject* CheckBoxReader::createInstance()

@@ -11,20 +11,13 @@ namespace extension {
 
 using namespace widgetfile;
 
-namespace {
-
-ImageViewReader* instanceImageViewReader = nullptr;
-
-}  // namespace
-
 ObjectFactory::TInfo ImageViewReader::Type("ImageViewReader", &ImageViewReader::createInstance);
 
 ImageViewReader::ImageViewReader() {}
 
 ImageViewReader* ImageViewReader::getInstance()
 {
-    if (!instanceImageViewReader) instanceImageViewReader = new ImageViewReader();
-    return instanceImageViewReader;
+    return sharedInstance<ImageViewReader>();
 }
 
 MMObject* ImageViewReader::createInstance()

@@ -11,20 +11,13 @@ namespace extension {
 
 using namespace widgetfile;
 
-namespace {
-
-LabelAtlasReader* instanceLabelAtlasReader = nullptr;
-
-}  // namespace
-
 ObjectFactory::TInfo LabelAtlasReader::Type("LabelAtlasReader", &LabelAtlasReader::createInstance);
 
 LabelAtlasReader::LabelAtlasReader() {}
 
 LabelAtlasReader* LabelAtlasReader::getInstance()
 {
-    if (!instanceLabelAtlasReader) instanceLabelAtlasReader = new LabelAtlasReader();
-    return instanceLabelAtlasReader;
+    return sharedInstance<LabelAtlasReader>();
 }
 
 MMObject* LabelAtlasReader::createInstance()

@@ -11,20 +11,13 @@ namespace extension {
 
 using namespace widgetfile;
 
-namespace {
-
-LabelBMFontReader* instanceLabelBMFontReader = nullptr;
-
-}  // namespace
-
 ObjectFactory::TInfo LabelBMFontReader::Type("LabelBMFontReader", &LabelBMFontReader::createInstance);
 
 LabelBMFontReader::LabelBMFontReader() {}
 
 LabelBMFontReader* LabelBMFontReader::getInstance()
 {
-    if (!instanceLabelBMFontReader) instanceLabelBMFontReader = new LabelBMFontReader();
-    return instanceLabelBMFontReader;
+    return sharedInstance<LabelBMFontReader>();
 }
 
 MMObject* LabelBMFontReader::createInstance()

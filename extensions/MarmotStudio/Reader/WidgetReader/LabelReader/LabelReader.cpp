@@ -29,20 +29,13 @@ bool isFontFile(const std::string& name)
 
 }  // namespace
 
-namespace {
-
-LabelReader* instanceLabelReader = nullptr;
-
-}  // namespace
-
 ObjectFactory::TInfo LabelReader::Type("LabelReader", &LabelReader::createInstance);
 
 LabelReader::LabelReader() {}
 
 LabelReader* LabelReader::getInstance()
 {
-    if (!instanceLabelReader) instanceLabelReader = new LabelReader();
-    return instanceLabelReader;
+    return sharedInstance<LabelReader>();
 }
 
 MMObject* LabelReader::createInstance()

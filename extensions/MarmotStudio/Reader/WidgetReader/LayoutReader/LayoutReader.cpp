@@ -52,20 +52,13 @@ void setColorType(ui::Layout* layout, int type)
 
 }  // namespace
 
-namespace {
-
-LayoutReader* instanceLayoutReader = nullptr;
-
-}  // namespace
-
 ObjectFactory::TInfo LayoutReader::Type("LayoutReader", &LayoutReader::createInstance);
 
 LayoutReader::LayoutReader() {}
 
 LayoutReader* LayoutReader::getInstance()
 {
-    if (!instanceLayoutReader) instanceLayoutReader = new LayoutReader();
-    return instanceLayoutReader;
+    return sharedInstance<LayoutReader>();
 }
 
 MMObject* LayoutReader::createInstance()

@@ -30,20 +30,13 @@ void setGravity(ui::ListView* listView, int gravity)
 
 }  // namespace
 
-namespace {
-
-ListViewReader* instanceListViewReader = nullptr;
-
-}  // namespace
-
 ObjectFactory::TInfo ListViewReader::Type("ListViewReader", &ListViewReader::createInstance);
 
 ListViewReader::ListViewReader() {}
 
 ListViewReader* ListViewReader::getInstance()
 {
-    if (!instanceListViewReader) instanceListViewReader = new ListViewReader();
-    return instanceListViewReader;
+    return sharedInstance<ListViewReader>();
 }
 
 MMObject* ListViewReader::createInstance()

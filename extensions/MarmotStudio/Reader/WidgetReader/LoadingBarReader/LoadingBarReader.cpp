@@ -22,20 +22,13 @@ void setDirection(ui::LoadingBar* loadingBar, int direction)
 
 }  // namespace
 
-namespace {
-
-LoadingBarReader* instanceLoadingBar = nullptr;
-
-}  // namespace
-
 ObjectFactory::TInfo LoadingBarReader::Type("LoadingBarReader", &LoadingBarReader::createInstance);
 
 LoadingBarReader::LoadingBarReader() {}
 
 LoadingBarReader* LoadingBarReader::getInstance()
 {
-    if (!instanceLoadingBar) instanceLoadingBar = new LoadingBarReader();
-    return instanceLoadingBar;
+    return sharedInstance<LoadingBarReader>();
 }
 
 MMObject* LoadingBarReader::createInstance()

@@ -5,20 +5,13 @@
 namespace marmot {
 namespace extension {
 
-namespace {
-
-PageViewReader* instancePageViewReader = nullptr;
-
-}  // namespace
-
 ObjectFactory::TInfo PageViewReader::Type("PageViewReader", &PageViewReader::createInstance);
 
 PageViewReader::PageViewReader() {}
 
 PageViewReader* PageViewReader::getInstance()
 {
-    if (!instancePageViewReader) instancePageViewReader = new PageViewReader();
-    return instancePageViewReader;
+    return sharedInstance<PageViewReader>();
 }
 
 MMObject* PageViewReader::createInstance()

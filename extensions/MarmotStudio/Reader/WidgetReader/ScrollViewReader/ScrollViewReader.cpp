@@ -23,20 +23,13 @@ void setDirection(ui::ScrollView* scrollView, int direction)
 
 }  // namespace
 
-namespace {
-
-ScrollViewReader* instanceScrollViewReader = nullptr;
-
-}  // namespace
-
 ObjectFactory::TInfo ScrollViewReader::Type("ScrollViewReader", &ScrollViewReader::createInstance);
 
 ScrollViewReader::ScrollViewReader() {}
 
 ScrollViewReader* ScrollViewReader::getInstance()
 {
-    if (!instanceScrollViewReader) instanceScrollViewReader = new ScrollViewReader();
-    return instanceScrollViewReader;
+    return sharedInstance<ScrollViewReader>();
 }
 
 MMObject* ScrollViewReader::createInstance()

@@ -28,20 +28,13 @@ const struct {
 
 }  // namespace
 
-namespace {
-
-SliderReader* instanceSliderReader = nullptr;
-
-}  // namespace
-
 ObjectFactory::TInfo SliderReader::Type("SliderReader", &SliderReader::createInstance);
 
 SliderReader::SliderReader() {}
 
 SliderReader* SliderReader::getInstance()
 {
-    if (!instanceSliderReader) instanceSliderReader = new SliderReader();
-    return instanceSliderReader;
+    return sharedInstance<SliderReader>();
 }
 
 MMObject* SliderReader::createInstance()

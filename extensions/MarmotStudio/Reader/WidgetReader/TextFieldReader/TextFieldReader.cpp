@@ -11,20 +11,13 @@ namespace extension {
 
 using namespace widgetfile;
 
-namespace {
-
-TextFieldReader* instanceTextFieldReader = nullptr;
-
-}  // namespace
-
 ObjectFactory::TInfo TextFieldReader::Type("TextFieldReader", &TextFieldReader::createInstance);
 
 TextFieldReader::TextFieldReader() {}
 
 TextFieldReader* TextFieldReader::getInstance()
 {
-    if (!instanceTextFieldReader) instanceTextFieldReader = new TextFieldReader();
-    return instanceTextFieldReader;
+    return sharedInstance<TextFieldReader>();
 }
 
 MMObject* TextFieldReader::createInstance()
