@@ -200,8 +200,7 @@ bool GUIReader::mayLoad(const char* fileName)
 std::string GUIReader::beginFile(const char* fileName)
 {
     m_fileFullPath = MMFileUtils::sharedFileUtils()->fullPathForFilename(fileName, true);
-    const size_t slash = m_fileFullPath.rfind('/');
-    m_filePath = slash == std::string::npos ? std::string() : m_fileFullPath.substr(0, slash + 1);
+    m_filePath = widgetfile::folderOf(m_fileFullPath);
     return m_fileFullPath;
 }
 

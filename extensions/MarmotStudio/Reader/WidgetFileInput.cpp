@@ -35,6 +35,12 @@ bool joinToFolder(const std::string& folder, const char* name, const char* what,
     return true;
 }
 
+std::string folderOf(const std::string& fullPath)
+{
+    const size_t slash = fullPath.rfind('/');
+    return slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+}
+
 int jsonInt(const rapidjson::Value& root, const char* key, int def)
 {
     return DictionaryHelper::shareHelper()->getIntValue_json(root, key, def);

@@ -20,6 +20,8 @@ namespace widgetfile {
 // the resource tree (".." that stays inside it is fine): the tree that holds the
 // layout being read (GUIReader::getFileFullPath) when `folder` is its folder.
 bool joinToFolder(const std::string& folder, const char* name, const char* what, std::string& out);
+// The folder of a file's full path, up to and including its last "/"; empty without one.
+std::string folderOf(const std::string& fullPath);
 
 // A texture as the widget's loader gets it.
 struct Texture {

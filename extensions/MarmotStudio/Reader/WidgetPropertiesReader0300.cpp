@@ -125,9 +125,7 @@ void WidgetPropertiesReader0300::setPropsForAllCustomWidgetFromJsonDictionary(co
 ui::Widget* WidgetPropertiesReader0300::createWidgetFromBinary(MarmotLoader* loader, stExpMarmotNode* root,
                                                                const char* fileName)
 {
-    const std::string fullPath = MMFileUtils::sharedFileUtils()->fullPathForFilename(fileName, true);
-    const size_t slash = fullPath.rfind('/');
-    m_filePath = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+    m_filePath = folderOf(MMFileUtils::sharedFileUtils()->fullPathForFilename(fileName, true));
 
     float width = 0;
     float height = 0;
