@@ -73,8 +73,8 @@ public:
     // (not retained: unregister it before it goes) with the widget's custom options.
     void registerCustomWidget(const std::string& className, MMObject* object, SEL_ParseEvent callBack);
     void unregisterCustomWidget(const std::string& className);
-    ParseObjectMap getParseObjectMap() { return m_parseObjectMap; }
-    ParseCallBackMap getParseCallBackMap() { return m_parseCallBackMap; }
+    const ParseObjectMap& getParseObjectMap() const { return m_parseObjectMap; }
+    const ParseCallBackMap& getParseCallBackMap() const { return m_parseCallBackMap; }
 
 private:
     // Sets the folder and full path for a file name; returns the full path.

@@ -112,12 +112,16 @@ void WidgetPropertiesReader0300::setPropsForAllCustomWidgetFromJsonDictionary(co
                                                                               const rapidjson::Value& customOptions)
 {
     GUIReader* guiReader = GUIReader::shareReader();
-    const GUIReader::ParseObjectMap objects = guiReader->getParseObjectMap();
-    const GUIReader::ParseCallBackMap callBacks = guiReader->getParseCallBackMap();
-    auto object = objects.find(classType);
-    auto callBack = callBacks.find(classType);
-    if (object == objects.end() || callBack == callBacks.end() || !object->second || !callBack->second) return;
-    (object->second->*(callBack->second))(classType, widget, customOptions);
+    const GUIReader::ParseObjectMap& objects = guiReader->getParseObjectMap();
+    const GUIReader::ParseCallBackMap& callBacks = guiReader->getParseCallBackMap();
+    auto foundObject = objects.find(classType);
+    auto foundCallBack = callBacks.find(classType);
+    if (foundObject == objects.end() || foundCallBack == callBacks.end()) return;
+    // Taken out first: the callback may unregister its class.
+    MMObject* object = foundObject->second;
+    const SEL_ParseEvent callBack = foundCallBack->second;
+    if (!object || !callBack) return;
+    (object->*callBack)(classType, widget, customOptions);
 }
 
 // ---------------------------------------------------------------- binary
