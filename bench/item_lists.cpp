@@ -16,7 +16,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "Classes/main/GameManager.h"
@@ -54,12 +53,6 @@ std::string g_root;
 MMScene* g_scene = nullptr;
 BagPanel* g_bag = nullptr;
 
-void writeText(const std::string& path, const std::string& text)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path) << text;
-}
-
 bool prepareBundle()
 {
     const fs::path from(bench::stagedBundle());
@@ -80,9 +73,9 @@ bool prepareBundle()
                  std::to_string(1 + i % 2) + "," + kinds[i % 6] + "," + std::to_string(i % 4) + "," +
                  std::to_string(i) + "," + std::to_string(i % 6) + "\n";
     }
-    writeText(g_root + "/res/config/XItem.csv", items);
-    writeText(g_root + "/res/config/XEquip.csv", "id,name,type,quality,code\n30012,piece,1,2,equip012\n");
-    writeText(g_root + "/res/config/XMagic.csv", "id,code,name,quality,baseAttack\n20001,magic001,magic,3,10\n");
+    bench::writeFile(g_root + "/res/config/XItem.csv", items);
+    bench::writeFile(g_root + "/res/config/XEquip.csv", "id,name,type,quality,code\n30012,piece,1,2,equip012\n");
+    bench::writeFile(g_root + "/res/config/XMagic.csv", "id,code,name,quality,baseAttack\n20001,magic001,magic,3,10\n");
     return true;
 }
 

@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,12 +30,6 @@ using namespace marmot;
 using namespace marmot::extension;
 
 namespace {
-
-void writeFile(const std::string& path, const void* data, size_t size)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary).write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
 
 std::string makePng(int size, uint8_t shade)
 {
@@ -159,12 +152,12 @@ struct Environment {
         if (!bench::makeGLContext()) return;
         for (int k = 0; k < 4; ++k) {
             const std::string png = makePng(64, static_cast<uint8_t>(40 * k + 20));
-            writeFile(root + "/res/image/icon" + std::to_string(k) + ".png", png.data(), png.size());
+            bench::writeFile(root + "/res/image/icon" + std::to_string(k) + ".png", png.data(), png.size());
         }
         std::vector<uint8_t> bytes;
         std::string error;
         if (!MMBLayoutWriter::write(screen(), bytes, error)) return;
-        writeFile(root + "/res/mmb/Bench.mmbi", bytes.data(), bytes.size());
+        bench::writeFile(root + "/res/mmb/Bench.mmbi", bytes.data(), bytes.size());
         ok = true;
     }
     ~Environment() { std::filesystem::remove_all(root); }

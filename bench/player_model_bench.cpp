@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "BenchMedians.h"
+#include "BenchView.h"
 #include "Classes/framework/utils/TemplateLookup.h"
 #include "Classes/main/Msg.h"
 #include "Classes/main/controller/CharacterController.h"
@@ -35,12 +35,6 @@ constexpr double kTarget = 100.0;
 
 std::string g_root;
 
-void writeText(const std::string& path, const std::string& text)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << text;
-}
-
 // Companion templates and evolution rows in a throw-away bundle.
 void writeTables()
 {
@@ -51,10 +45,10 @@ void writeTables()
         npcs += std::to_string(id) + ",companion" + std::to_string(id) + ",friend" + std::to_string(i) + ",text," +
                 std::to_string(i % 6) + ",100,80,60,900,20001,link,1,10002:10003\xEF\xBC\x8C" "10004,601,7:40001:1\n";
     }
-    writeText(g_root + "/res/config/XNpc.csv", npcs);
+    bench::writeFile(g_root + "/res/config/XNpc.csv", npcs);
     std::string evolution = "id,consumeMerit,buffAttack,buffDefense,buffHp,buffMagic,drugNum\n";
     for (int level = 1; level < 10; ++level) evolution += std::to_string(level) + ",100,10,10,10,10,1\n";
-    writeText(g_root + "/res/config/XNpcEvolution.csv", evolution);
+    bench::writeFile(g_root + "/res/config/XNpcEvolution.csv", evolution);
 }
 
 struct Bodies {

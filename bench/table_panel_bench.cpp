@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <malloc.h>
 #include <string>
 #include <vector>
@@ -163,12 +162,6 @@ const char* kRowLayout = R"({"version": 5, "root": {"class": "BagCell",
           {"name": "normalSpriteFrame", "type": "SpriteFrame", "value": ["", "icon.png"]},
           {"name": "block", "type": "Block", "value": ["onIcon", 1]}]}]}]}})";
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 std::string solidPng(int width, int height, uint8_t r, uint8_t g, uint8_t b)
 {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
@@ -196,9 +189,9 @@ bool startDirector()
         std::fprintf(stderr, "row layout: %s\n", error.c_str());
         return false;
     }
-    writeFile(g_root + "/res/mmb/BagCell.mmbi", std::string(bytes.begin(), bytes.end()));
-    writeFile(g_root + "/res/row.png", solidPng(600, 76, 58, 48, 64));
-    writeFile(g_root + "/res/icon.png", solidPng(64, 64, 200, 120, 40));
+    bench::writeFile(g_root + "/res/mmb/BagCell.mmbi", bytes.data(), bytes.size());
+    bench::writeFile(g_root + "/res/row.png", solidPng(600, 76, 58, 48, 64));
+    bench::writeFile(g_root + "/res/icon.png", solidPng(64, 64, 200, 120, 40));
     if (!bench::openHeadlessView(kWidth, kHeight)) return false;
     g_scene = MMScene::create();
     g_scene->retain();

@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,12 +33,6 @@ using namespace marmot;
 namespace {
 
 const unsigned int kKey[4] = {0x11111111u, 0x22222222u, 0x33333333u, 0x44444444u};
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A sheet of game art, RGBA: cells of 128 x 128 holding shaded ellipses and
 // rounded boxes with soft edges, a few colours each, a little grain, and
@@ -143,8 +136,8 @@ struct Environment {
         const std::string mmz = makeMMZ(2048);
         pngRatio = static_cast<double>(png.size()) / (1024.0 * 1024 * 4);
         mmzRatio = static_cast<double>(mmz.size()) / (2048.0 * 2048 * 4);
-        writeFile(root + "/res/image/big.png", png);
-        writeFile(root + "/res/image/big.pvr.mmz", mmz);
+        bench::writeFile(root + "/res/image/big.png", png);
+        bench::writeFile(root + "/res/image/big.pvr.mmz", mmz);
         ok = true;
     }
     ~Environment() { std::filesystem::remove_all(root); }

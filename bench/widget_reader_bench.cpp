@@ -10,7 +10,6 @@
 #include "BenchView.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,12 +27,6 @@ namespace {
 
 const int kWidgets = 300;
 
-void write(const std::string& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
-}
-
 struct Environment {
     std::string root;
     bool ok = false;
@@ -41,11 +34,11 @@ struct Environment {
     {
         bench::useTempFolders(root);
         std::vector<uint8_t> px(48 * 24 * 4, 200);
-        write(root + "/res/ui/icon.png", bench::encodePng(px, 48, 24));
-        write(root + "/res/ui/bg.png", bench::encodePng(px, 48, 24));
+        bench::writeFile(root + "/res/ui/icon.png", bench::encodePng(px, 48, 24));
+        bench::writeFile(root + "/res/ui/bg.png", bench::encodePng(px, 48, 24));
         const test::WidgetFileWriter file = test::manyWidgetsFile(kWidgets);
-        write(root + "/res/ui/many.json", file.json());
-        write(root + "/res/ui/many.csb", file.binary());
+        bench::writeFile(root + "/res/ui/many.json", file.json());
+        bench::writeFile(root + "/res/ui/many.csb", file.binary());
         ok = bench::openHeadlessView(640, 960);
     }
     ~Environment() { std::filesystem::remove_all(root); }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <unistd.h>
 
@@ -48,6 +49,12 @@ std::string stagedBundle()
     if (n <= 0) return "res";
     path[n] = '\0';
     return std::filesystem::path(path).parent_path().parent_path().string() + "/res";
+}
+
+void writeFile(const std::string& path, const void* data, size_t size)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary).write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 void useTempFolders(std::string& root)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,13 @@ void useTempFolders(std::string& root);
 // A bare GLES 2.0 context (no director) with the engine's extensions and GPU
 // limits gathered, for benchmarks of textures and loaders.
 bool makeGLContext();
+
+// Writes `size` bytes to `path`, making its folders first.
+void writeFile(const std::string& path, const void* data, size_t size);
+inline void writeFile(const std::string& path, const std::string& bytes)
+{
+    writeFile(path, bytes.data(), bytes.size());
+}
 
 // A PNG file's bytes for width x height RGBA pixels (rows from the top).
 std::string encodePng(const std::vector<uint8_t>& rgba, int width, int height);
