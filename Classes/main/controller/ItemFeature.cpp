@@ -6,9 +6,15 @@
 #include "Classes/main/controller/ItemController.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/bag/BagPanel.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/equip/EquipChoicePanel.h"
+#include "Classes/ui/panel/equip/EquipInfoPanel.h"
+#include "Classes/ui/panel/equip/EquipPanels.h"
+#include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "marmot/platform/MMCommon.h"
@@ -37,6 +43,17 @@ void registerItemFeature()
     GameManager::setControllerFactory("ItemController", [] { return ItemController::create(); });
     ItemManager::installTemplateFinders();
     HelpPage::setPanelBuilder(7, [](HelpPage*) -> marmot::MMNode* { return BagPanel::create(); });
+    HelpPage::setPanelBuilder(13, [](HelpPage*) -> marmot::MMNode* { return EquipPanels::create(); });
+    HelpPage::setPanelBuilder(27, [](HelpPage*) -> marmot::MMNode* { return EquipChoicePanel::create(); });
+    AllInfoLayer::registerPopup(AllInfoLayer::Popup::Equipe, [](const std::string& typeId) -> TipLayer* {
+        auto* popup = dynamic_cast<EquipInfoPanel*>(
+            AllInfoLayer::loadPopupLayout("EquipInfoPanel", EquipInfoPanelLoader::loader()));
+        Equipe* copy = popup ? ItemManager::shareManager()->copyEquipByType(typeId) : nullptr;
+        if (copy == nullptr) return nullptr;
+        popup->setDataOfTemplate(copy);
+        copy->release();
+        return popup;
+    });
 
     MainSceneHooks::addItemCopy = [](const std::string& templateId, const std::string& count) {
         Person* me = PersonManager::shareManager()->getMe();

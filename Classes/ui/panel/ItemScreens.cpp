@@ -1,13 +1,183 @@
 #include "Classes/ui/panel/ItemScreens.h"
 
+#include "Classes/framework/PanelType.h"
+#include "Classes/framework/Singleton.h"
+#include "Classes/framework/helper/AutoLayer.h"
+#include "Classes/framework/uiControl/MMPanel.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/framework/utils/SmartRes.h"
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/main/object/Equipe.h"
+#include "Classes/main/object/MagicWeapon.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/bag/BagCell.h"
+#include "Classes/ui/panel/bag/ItemActions.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/commonLayer/CommonCell.h"
+#include "Classes/ui/panel/equip/EquipChoicePanel.h"
+#include "Classes/ui/panel/equip/EquipInfoPanel.h"
+#include "Classes/ui/panel/equip/EquipStrengthenInfo.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "Classes/ui/uiMain/MainSceneHooks.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/menu_nodes/MMMenuItemSprite.h"
+#include "marmot/platform/MMCommon.h"
+#include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 
 namespace ItemScreens {
 
 void registerRows()
 {
+    MMTableViewLayer::registerRowLoader(CellType_EquipCell, [] { return EquipCellLoader::loader(); });
+    MMTableViewLayer::registerRowLoader(CellType_EquipDecomposeCell, [] { return EquipDecomposeCellLoader::loader(); });
     MMTableViewLayer::registerRowLoader(CellType_BagCell, [] { return BagCellLoader::loader(); });
+    MMTableViewLayer::registerRowLoader(CellType_EquipTeamCell, [] { return EquipTeamCellLoader::loader(); });
+}
+
+Person* player(const char* caller)
+{
+    return itemactions::player(caller);
+}
+
+void toast(const std::string& text)
+{
+    Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(text.c_str());
+}
+
+void setMenusPriority(marmot::MMNode* root, int priority)
+{
+    auto* children = root ? root->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        auto* child = static_cast<marmot::MMNode*>(children->objectAtIndex(i));
+        if (auto* menu = dynamic_cast<marmot::MMMenu*>(child)) menu->setTouchPriority(priority - 1);
+        setMenusPriority(child, priority);
+    }
+}
+
+bool showFrame(marmot::MMSprite* sprite, const std::string& name)
+{
+    if (sprite == nullptr || name.empty()) return false;
+    marmot::MMSpriteFrame* frame = marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str());
+    if (frame == nullptr) return false;
+    sprite->setDisplayFrame(frame);
+    return true;
+}
+
+bool showIcon(marmot::MMSprite* sprite, const std::string& code, const char* fallback)
+{
+    if (showFrame(sprite, UIHelper::getCodeByType(1, code, "image/element/character/renwu/"))) return true;
+    return showFrame(sprite, fallback ? fallback : "");
+}
+
+void openEquipInfo(Equipe* piece, int showType)
+{
+    auto* popup = dynamic_cast<EquipInfoPanel*>(UIHelper::getCCBLayer(
+        "mmb/", "EquipInfoPanel", EquipInfoPanelLoader::loader(), nullptr, "CommonInfo", CommonInfoLoader::loader()));
+    if (popup == nullptr) {
+        marmot::MMLog("ItemScreens: the equipment detail cannot be read");
+        return;
+    }
+    popup->setShowType(showType);
+    popup->setData(piece);
+    popup->setPosition(SmartRes::sharedRes()->getCenter());
+    Singleton<TipManager>::getInstance()->addTip(popup);
+}
+
+void openEquipStrengthen(Equipe* piece, MMPanel* delegate)
+{
+    auto* popup = dynamic_cast<EquipStrengthenInfo*>(
+        UIHelper::getCCBLayer("mmb/", "EquipStrengthenInfo", EquipStrengthenInfoLoader::loader(), nullptr, "CommonInfo",
+                              CommonInfoLoader::loader()));
+    if (popup == nullptr) {
+        marmot::MMLog("ItemScreens: the strengthen popup cannot be read");
+        return;
+    }
+    popup->setPosition(marmot::MMPoint(320, 480));
+    popup->setData(piece);
+    if (delegate) popup->setDelegate(delegate);
+    Singleton<TipManager>::getInstance()->addTip(popup);
+}
+
+void addChoiceButtons(MMPanel* panel, marmot::SEL_MenuHandler confirm, marmot::SEL_MenuHandler cancel,
+                      const char* cancelCaption, float captionRaise)
+{
+    const float g = AutoLayer::shared()->getGlobalOffset();
+    auto* menu = marmot::MMMenu::create();
+    const struct {
+        float x;
+        marmot::SEL_MenuHandler action;
+        const char* caption;
+    } buttons[] = {{140, confirm, "确定"}, {-140, cancel, cancelCaption}};
+    std::vector<marmot::MMLabelTTF*> captions;
+    for (const auto& b : buttons) {
+        marmot::MMSprite* normal = marmot::MMSprite::createWithSpriteFrameName("bt_normal_020.png");
+        marmot::MMSprite* down = marmot::MMSprite::createWithSpriteFrameName("bt_down_020.png");
+        if (normal && down) {
+            auto* item = marmot::MMMenuItemSprite::create(normal, down, panel, b.action);
+            item->setPosition(marmot::MMPoint(b.x, -422 + g));
+            item->setScaleX(0.65f);
+            menu->addChild(item);
+        }
+        marmot::MMLabelTTF* label = marmot::MMLabelTTF::create(b.caption, "Helvetica-Bold", 26);
+        label->setColor(marmot::mmColor3B{255, 255, 255});
+        label->disableStroke();
+        label->setPosition(marmot::MMPoint(b.x, -422 + captionRaise + g));
+        captions.push_back(label);
+    }
+    menu->setPosition(marmot::MMPoint(0, 0));
+    menu->setTouchPriority(-329);
+    panel->addChild(menu);
+    for (marmot::MMLabelTTF* label : captions) panel->addChild(label);
+}
+
+void showBottomMenu(bool shown)
+{
+    if (!MainSceneHooks::bottomMenu) return;
+    if (marmot::MMNode* menu = MainSceneHooks::bottomMenu()) menu->setVisible(shown);
+}
+
+void markSelection(marmot::MMArray* list, int index, std::string* selectedId)
+{
+    for (unsigned int i = 0; list && i < list->count(); ++i) {
+        marmot::MMObject* entry = list->objectAtIndex(i);
+        const bool chosen = static_cast<int>(i) == index;
+        if (auto* piece = dynamic_cast<Equipe*>(entry)) {
+            piece->setSelected(chosen);
+            if (chosen && selectedId) *selectedId = piece->instanceId;
+        } else if (auto* magic = dynamic_cast<MagicWeapon*>(entry)) {
+            magic->setSelected(chosen);
+            if (chosen && selectedId) *selectedId = magic->instanceId;
+        }
+    }
+}
+
+void reloadKeepingOffset(MMTableViewLayer* table, marmot::MMArray* list, int cellType, int panelType)
+{
+    GameInfo* info = GameInfo::getInstance();
+    const bool hadTable = table->getTableView() != nullptr;
+    if (hadTable) {
+        info->setChangedOffSet(static_cast<::PanelType>(panelType), table->getContentOffSet());
+        info->setIsSetChangeOffSet(true);
+    }
+    table->reload(list, static_cast<CellType>(cellType), true);
+    if (hadTable) table->setContentOffSet(info->getChangedOffSet(static_cast<::PanelType>(panelType)));
+}
+
+void showSelectionMark(marmot::MMSprite* holder, bool selected)
+{
+    if (holder == nullptr) return;
+    holder->removeChildByTag(kSelectionMarkTag, true);
+    if (!selected) return;
+    if (marmot::MMSprite* mark = marmot::MMSprite::createWithSpriteFrameName("bg_0010.png")) {
+        const marmot::MMSize size = holder->getContentSize();
+        mark->setPosition(marmot::MMPoint(size.width / 2, size.height / 2));
+        holder->addChild(mark, 100, kSelectionMarkTag);
+    }
 }
 
 }  // namespace ItemScreens

@@ -1,10 +1,73 @@
 #pragma once
 
-// The item screens register their list rows with the list component here;
-// start-up makes the one call.
+#include <string>
+
+#include "marmot/cocoa/MMObject.h"
+
+namespace marmot {
+class MMArray;
+class MMNode;
+class MMSprite;
+}  // namespace marmot
+class MMTableViewLayer;
+class Equipe;
+class MagicWeapon;
+class MMPanel;
+class Person;
+
+// What the item screens share: their list rows' registration with the list
+// component (start-up makes the one call), the popups more than one screen
+// opens, and small helpers. Main thread only.
 namespace ItemScreens {
 
-// Cell type 4 (the bag's rows).
+// Cell types 1 to 4 (equipment rows, bag rows, magic item rows), 31 and 33
+// (the choice lists) and 40 (feeding materials).
 void registerRows();
+
+// The player's record; logged for `caller` when there is none yet.
+Person* player(const char* caller);
+
+// A transient message.
+void toast(const std::string& text);
+
+// Every menu below `root` answers one step before `priority` (a row's
+// buttons before its list).
+void setMenusPriority(marmot::MMNode* root, int priority);
+
+// Shows the icon frame of an item code on `sprite`, or `fallback` when the
+// frame cache has neither the code's frame nor its default. False when
+// nothing could be shown.
+bool showIcon(marmot::MMSprite* sprite, const std::string& code, const char* fallback);
+// Shows a frame by name on a sprite; false (and nothing changed) when the
+// frame cache lacks it.
+bool showFrame(marmot::MMSprite* sprite, const std::string& frame);
+
+// The equipment detail popup for a piece, on the popup stack at the screen
+// centre. The caller keeps the piece alive while the popup is open.
+void openEquipInfo(Equipe* piece, int showType);
+// The strengthen popup for a piece at (320, 480); the list that opened it,
+// or null.
+void openEquipStrengthen(Equipe* piece, MMPanel* delegate);
+// The magic item detail popup (show type 0) at the screen centre.
+void openMagicInfo(MagicWeapon* magic);
+
+// ---- The choice lists (equipment and magic items) ----
+
+// Tag of the selection mark a choice row puts on its mark holder.
+constexpr int kSelectionMarkTag = 100;
+// "确定" (confirm) and a cancel button at the foot of a choice list, their
+// captions `captionRaise` points above the buttons' centres.
+void addChoiceButtons(MMPanel* panel, marmot::SEL_MenuHandler confirm, marmot::SEL_MenuHandler cancel,
+                      const char* cancelCaption, float captionRaise);
+// Shows or hides the main scene's bottom menu.
+void showBottomMenu(bool shown);
+// Exactly the entry at `index` of a list of selectable records is selected;
+// its instance id is copied to `selectedId`.
+void markSelection(marmot::MMArray* list, int index, std::string* selectedId);
+// Reloads a list where it stands (the offset goes through the remembered
+// slot of `panelType`, as every list screen's does).
+void reloadKeepingOffset(MMTableViewLayer* table, marmot::MMArray* list, int cellType, int panelType);
+// The selection mark ("bg_0010.png") at the holder's centre, or none.
+void showSelectionMark(marmot::MMSprite* holder, bool selected);
 
 }  // namespace ItemScreens
