@@ -18,9 +18,11 @@ class MMLabelTTF;
 }
 
 // The overlay takes touches at this priority; controls of the shown page
-// (edit boxes, lists) at a higher one.
-constexpr int kDQOverlayTouchPriority = -200;
-constexpr int kDQControlTouchPriority = -201;
+// (edit boxes, lists) at a higher one. The client's windows lie above the
+// game, so both come before any layer of the game, modal boxes and loading
+// wheels included (the most urgent of the game's is -9 999 999).
+constexpr int kDQOverlayTouchPriority = -100000000;
+constexpr int kDQControlTouchPriority = kDQOverlayTouchPriority - 1;
 
 class DQViewNode : public marmot::MMNode {
 public:

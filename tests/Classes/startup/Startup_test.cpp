@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_keycode.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -67,12 +69,22 @@
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 #include "publisher-account/Channel/DQChannelService.h"
+#include "publisher-account/DQLogin/DQAlterLoginVC.h"
+#include "publisher-account/DQLogin/DQLoginView.h"
+#include "publisher-account/DaloroUI/DQHelper.h"
+#include "publisher-account/DaloroUI/DQOverlay.h"
+#include "publisher-account/DaloroUI/DQViewNode.h"
+#include "publisher-account/DaloroUI/DQWindow.h"
+#include "publisher-account/Model/ShareVale.h"
+#include "tests/publisher-account/PublisherFixture.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/LayoutFixture.h"
 #include "tests/support/NotificationLog.h"
 #include "tests/support/ResourceFixture.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
+#include "tests/support/game/LoginTestBed.h"
+#include "tests/support/game/StandInPublisherService.h"
 #include "tests/support/game/world/StandInWorld.h"
 
 namespace {
@@ -143,6 +155,19 @@ marmot::MMMenuItem* itemFor(marmot::MMNode* root, marmot::extension::MMBSelector
     return nullptr;
 }
 
+// The first shown label under `root` that reads `text`.
+marmot::MMLabelTTF* labelReading(marmot::MMNode* root, const std::string& text)
+{
+    if (root == nullptr || !root->isVisible()) return nullptr;
+    auto* label = dynamic_cast<marmot::MMLabelTTF*>(root);
+    if (label != nullptr && text == label->getString()) return label;
+    marmot::MMArray* children = root->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+        if (marmot::MMLabelTTF* found = labelReading(static_cast<marmot::MMNode*>(children->objectAtIndex(i)), text))
+            return found;
+    return nullptr;
+}
+
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -185,6 +210,7 @@ protected:
         ItemManager::destroyForTests();
         TaskManager::resetForTests();
         GameChannelManager::resetForTests();
+        publishertest::resetClient();
         DQChannelService::resetForTests();
         FakeChannelService::resetForTests();
         LocalPush::resetForTests();
@@ -231,6 +257,33 @@ protected:
         const int height = static_cast<int>(harness->view()->getDesignResolutionSize().height);
         harness->mouseDown(static_cast<int>(world.x), static_cast<int>(height - world.y));
         harness->mouseUp(static_cast<int>(world.x), static_cast<int>(height - world.y));
+    }
+    // A tap at a point of the design (origin bottom left).
+    void tapAt(const marmot::MMPoint& world)
+    {
+        const int height = static_cast<int>(harness->view()->getDesignResolutionSize().height);
+        harness->mouseDown(static_cast<int>(world.x), static_cast<int>(height - world.y));
+        harness->mouseUp(static_cast<int>(world.x), static_cast<int>(height - world.y));
+    }
+    // A tap on the middle of what the publisher's client shows reading
+    // `text` (a button's title, a list row, an empty field's placeholder).
+    void tapText(const std::string& text)
+    {
+        harness->frame(1.0 / 30);
+        marmot::MMLabelTTF* label = labelReading(DQOverlay::shared().root(), text);
+        ASSERT_NE(label, nullptr) << text;
+        const marmot::MMSize size = label->getContentSize();
+        tapAt(label->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2)));
+        harness->frame(1.0 / 30);
+    }
+    // Taps on an empty field of the client, types `text` into it and ends
+    // with the return key (the keyboard takes every touch while it shows).
+    void typeInto(const std::string& placeholder, const std::string& text)
+    {
+        tapText(placeholder);
+        harness->textInput(text.c_str());
+        harness->keyDown(SDLK_RETURN);
+        harness->frame(1.0 / 30);
     }
     // Past the splash of a first start to the login hand-over.
     void startToLogin()
@@ -518,6 +571,147 @@ TEST_F(StartupTest, ANewGuestGoesFromTheLoginScreenThroughHeroCreationIntoTheGam
         if (command.verb == "CreateCharacter") created.push_back(command.line);
     ASSERT_EQ(created.size(), 1u);
     EXPECT_NE(created[0].find("CreateCharacter " + name + " 10901"), std::string::npos) << created[0];
+}
+
+// A channel player's road with the publisher's account client in front of
+// the channel sign-in service, the real screens against the stand-in world and
+// a stand-in publisher service: the login screen opens the client's sign-in
+// window; the player signs in, declines the real-name check, reads the new
+// notice and picks a sub-account, which the world checks as the channel
+// sign-in. A log-out from the client's helper brings back the screen's
+// channel button; it opens the prefilled window, the player signs in again,
+// passes the real-name check, picks the other sub-account, starts the game,
+// and its token logs in at the game server; a hero is made.
+TEST_F(StartupTest, AChannelPlayerSignsInThroughThePublishersWindowAndEntersTheGame)
+{
+    using marmot::test::StandInPublisherService;
+    std::remove(files.writablePath("mmb/LoginPanel.mmbi").c_str());
+    StandInPublisherService publisher(
+        StandInPublisherService::fromConfigFile(uikit::stagedResourceFolder() + "/game.cfg"));
+    ASSERT_TRUE(publisher.start());
+    publisher.addAccount("player", "123456", true);
+    publisher.addSubAccount("player", "大号");
+    publisher.addSubAccount("player", "小号");
+    const std::string notice = "今晚八点开新服";
+    publisher.setNotice("3", "0", &notice);
+    files.writeWritable("game.over.cfg", "netaddress=" + world->serviceUrl() + "\n" + publisher.configLines() +
+                                             "channelCode=dalo\nChannelSignIn=publisher\n");
+    marmot::test::NotificationLog log({"SDKLOGIN", "uiQuit", "uiCreateHelpPage"});
+    auto lastSignIn = [&] { return marmot::test::LoginTestBed::lastText(log, "SDKLOGIN"); };
+    launch(960);
+    // A channel build has no start button on the logo: on to the login screen.
+    ASSERT_TRUE(GameInfo::getInstance()->IsChannelLogin);
+    ASSERT_TRUE(runUntil([&] { return main()->isHandedOverToLogin(); }, 1200));
+    auto* login = dynamic_cast<LoginPanel*>(main()->getChildByTag(UIMain::kLoginTag));
+    ASSERT_NE(login, nullptr);
+
+    // The screen's channel sign-in opens the client's window on the sign-in page.
+    ASSERT_TRUE(runUntil([] { return DQAlterLoginVC::shown() != nullptr; }));
+    EXPECT_EQ(DQAlterLoginVC::shown()->loginView()->usingStyle(), DQLoginView::kSignIn);
+    harness->frames(20, 1.0 / 30);  // dimmed, the panel has dropped in
+    // The window takes the player's taps before the game's modal box below it.
+    ASSERT_NE(findNode<MessageBox>(harness->director()->getRunningScene()), nullptr);
+    typeInto("请输入账号", "player");
+    typeInto("请输入密码", "123456");
+    tapText("登 录");
+    // After the pause the service asks for the real-name check: declined.
+    ASSERT_TRUE(runUntil([] { return labelReading(DQOverlay::shared().root(), "确定") != nullptr; }));
+    tapText("确定");
+    tapText("暂不认证");
+    ASSERT_TRUE(runUntil([&] { return labelReading(DQOverlay::shared().root(), notice) != nullptr; }));
+    tapText("关闭");
+    ASSERT_TRUE(runUntil([] { return labelReading(DQOverlay::shared().root(), "大号") != nullptr; }));
+    tapText("大号");
+    // The sub-account becomes the service's sign-in, the world checks it.
+    ASSERT_TRUE(runUntil([&] { return log.count("SDKLOGIN") == 1; }));
+    const std::string first = lastSignIn();
+    ASSERT_EQ(first.size(), std::string("1_player_1|").size() + 32) << first;
+    EXPECT_EQ(first.substr(0, 11), "1_player_1|");
+    EXPECT_EQ(GameInfo::getInstance()->getSDKUid(), "1_player_1");
+    // The window fades out and the game's window is key again.
+    ASSERT_TRUE(runUntil([] { return DQWindow::keyWindow() == DQWindow::applicationWindow(); }));
+    EXPECT_EQ(DQAlterLoginVC::shown(), nullptr);
+    EXPECT_EQ(itemFor(login, login, login, "onAccount"), nullptr) << "signed in: no channel button";
+
+    // The game's login screen below: its test-mode box, then its notices.
+    MessageBox* testMode = findNode<MessageBox>(harness->director()->getRunningScene());
+    ASSERT_NE(testMode, nullptr);
+    tap(itemFor(testMode, testMode, testMode, "close"));
+    ASSERT_TRUE(runUntil([&] { return login->getChildByTag(LoginPanel::kNoticeTag) != nullptr; }));
+    auto* notices = dynamic_cast<AnnounceOfLogin*>(login->getChildByTag(LoginPanel::kNoticeTag));
+    ASSERT_NE(notices, nullptr);
+    harness->frame(1.0 / 30);
+    tap(notices->getInfo()->getBtnByType(CommonInfo_BtnMiddle));
+    ASSERT_TRUE(runUntil([&] {
+        return std::string(login->getServerNameLabel()->getString()) !=
+               WordController::GetInstance()->GetWordByKey("PChooseServer");
+    }));
+    // The helper: a tap brings it out, a second opens its menu, the lower
+    // sector logs out.
+    auto* helper = dynamic_cast<DQHelper*>(DQWindow::applicationWindow()->firstSubviewNamed("DQHelper"));
+    ASSERT_NE(helper, nullptr);
+    ASSERT_FALSE(helper->isHidden());
+    const float pointsHigh = DQWindow::mainScreenSize().height;
+    auto tapHelper = [&](float dy) {
+        const marmot::MMRect button = helper->buttonFrame();
+        const marmot::MMPoint inHelper(button.origin.x + button.size.width / 2,
+                                       button.origin.y + button.size.height / 2 + dy);
+        if (dy != 0) {
+            ASSERT_TRUE(helper->sectorContains(DQHelper::kLogOut, inHelper));
+        }
+        const float x = std::min(helper->frame().origin.x + inHelper.x, DQWindow::mainScreenSize().width - 4);
+        const float y = helper->frame().origin.y + inHelper.y;
+        tapAt(marmot::MMPoint(DQViewNode::pt(x), DQViewNode::pt(pointsHigh - y)));
+        harness->frames(10, 1.0 / 30);
+    };
+    tapHelper(0);
+    tapHelper(0);
+    ASSERT_EQ(helper->STATU(), DQHelperButton::kMenuOpen);
+    tapHelper(60);
+    ASSERT_TRUE(runUntil([&] { return log.count("uiQuit") == 1; }));
+    EXPECT_TRUE(helper->isHidden());
+    EXPECT_EQ(ShareVale::sharedInstance()->loginStyle(), 2);
+    EXPECT_FALSE(GameInfo::getInstance()->getSDKLogined());
+
+    // The channel button is back; it opens the window prefilled.
+    harness->frame(1.0 / 30);
+    tap(itemFor(login, login, login, "onAccount"));
+    ASSERT_TRUE(runUntil([] { return DQAlterLoginVC::shown() != nullptr; }));
+    EXPECT_EQ(DQAlterLoginVC::shown()->loginView()->loginName().text(), "player");
+    harness->frames(20, 1.0 / 30);
+    typeInto("请输入密码", "123456");
+    tapText("登 录");
+    ASSERT_TRUE(runUntil([] { return labelReading(DQOverlay::shared().root(), "确定") != nullptr; }));
+    tapText("确定");
+    typeInto("请输入真实姓名", "张三");
+    typeInto("请输入身份证号码", "110101199001011234");
+    tapText("提交");
+    // The notice is known now: straight on to the sub-accounts.
+    ASSERT_TRUE(runUntil([] { return labelReading(DQOverlay::shared().root(), "小号") != nullptr; }));
+    EXPECT_EQ(labelReading(DQOverlay::shared().root(), notice), nullptr);
+    tapText("小号");
+    ASSERT_TRUE(runUntil([&] { return log.count("SDKLOGIN") == 2; }));
+    EXPECT_EQ(lastSignIn().substr(0, 11), "1_player_2|");
+    ASSERT_TRUE(runUntil([] { return DQWindow::keyWindow() == DQWindow::applicationWindow(); }));
+    EXPECT_EQ(publisher.callsTo("login/logout").size(), 1u);
+    EXPECT_EQ(publisher.callsTo("login/idcheck").size(), 1u);
+
+    // Start: the game connects with the checked sign-in.
+    tap(itemFor(login, login, login, "onStartGame"));
+
+    // The game server knows the checked token: no hero yet, so hero creation.
+    ASSERT_TRUE(runUntil([&] { return main()->getChildByTag(UIMain::kHeroCreateTag) != nullptr; }, 900));
+    std::vector<std::string> logins;
+    for (const auto& command : world->gameServer().commands())
+        if (command.verb == "PlatformLogin") logins.push_back(command.line);
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_NE(logins[0].find("1_player_2"), std::string::npos) << logins[0];
+    EXPECT_NE(logins[0].find(lastSignIn().substr(11)), std::string::npos) << logins[0];
+    auto* hero = dynamic_cast<HeroCreatePanel*>(main()->getChildByTag(UIMain::kHeroCreateTag));
+    ASSERT_NE(hero, nullptr);
+    harness->frame(1.0 / 30);
+    tap(itemFor(hero, hero, hero, "callBackStart"));
+    ASSERT_TRUE(runUntil([&] { return log.count("uiCreateHelpPage") > 0; }, 900));
 }
 
 }  // namespace
