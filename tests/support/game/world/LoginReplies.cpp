@@ -198,8 +198,7 @@ void installLoginReplies(StandInWorld& world)
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             P::CreateCharacterResult result;
-            auto session = state.sessions.find(command.connection);
-            WorldAccount* account = session == state.sessions.end() ? nullptr : state.account(session->second);
+            WorldAccount* account = state.sessionAccount(command.connection);
             bool taken = name.empty();
             for (const auto& entry : state.characters) taken = taken || entry.second.name == name;
             if (account == nullptr || account->characterId != 0 || taken) {

@@ -45,16 +45,6 @@ long long number(const std::vector<std::string>& words, size_t index)
     return index < words.size() ? std::atoll(words[index].c_str()) : 0;
 }
 
-// The hero signed in on the command's connection, or null.
-WorldCharacter* heroOf(WorldState& state, const Command& command)
-{
-    auto session = state.sessions.find(command.connection);
-    WorldAccount* account = session == state.sessions.end() ? nullptr : state.account(session->second);
-    if (account == nullptr) return nullptr;
-    auto hero = state.characters.find(account->characterId);
-    return hero == state.characters.end() ? nullptr : &hero->second;
-}
-
 void fillOther(const WorldPlayer& player, int group, P::Others* other)
 {
     other->set_id(player.id);
@@ -100,7 +90,7 @@ void installSocialReplies(StandInWorld& world)
         if (!text.empty() && text[0] == ' ') text.erase(0, 1);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
-            WorldCharacter* hero = heroOf(state, command);
+            WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
             P::Speak line;
             line.set_speakerid(hero->id);
@@ -168,7 +158,7 @@ void installSocialReplies(StandInWorld& world)
     server.onCommand("ReadMail", [&world](const Command& command) {
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
-            WorldCharacter* hero = heroOf(state, command);
+            WorldCharacter* hero = state.heroOf(command.connection);
             P::GetMails box;
             for (WorldMail& mail : state.social.mailbox) {
                 fillMail(mail, hero ? hero->id : 0, box.add_maillist());
@@ -202,7 +192,7 @@ void installSocialReplies(StandInWorld& world)
         const std::vector<std::string> words = argumentsOf(command);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
-            WorldCharacter* hero = heroOf(state, command);
+            WorldCharacter* hero = state.heroOf(command.connection);
             const std::string addressee = words.empty() ? "" : words[0];
             bool known = hero && addressee == hero->name;
             for (const WorldPlayer& player : state.social.players) known = known || player.name == addressee;

@@ -18,10 +18,15 @@ WorldAccount* WorldState::accountWithToken(const std::string& token)
     return nullptr;
 }
 
-WorldCharacter* WorldState::heroOf(int connection)
+WorldAccount* WorldState::sessionAccount(int connection)
 {
     auto session = sessions.find(connection);
-    WorldAccount* signedIn = session == sessions.end() ? nullptr : account(session->second);
+    return session == sessions.end() ? nullptr : account(session->second);
+}
+
+WorldCharacter* WorldState::heroOf(int connection)
+{
+    WorldAccount* signedIn = sessionAccount(connection);
     if (signedIn == nullptr) return nullptr;
     auto hero = characters.find(signedIn->characterId);
     return hero == characters.end() ? nullptr : &hero->second;

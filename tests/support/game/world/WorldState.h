@@ -141,7 +141,9 @@ struct WorldState {
     WorldAccount* account(const std::string& name);
     // The account that was last handed `token` (null for an empty one).
     WorldAccount* accountWithToken(const std::string& token);
-    // The hero of the account signed in on a game connection; null when none.
+    // The account signed in on a game connection, and its hero; null when
+    // the connection has not logged in or the account has no hero yet.
+    WorldAccount* sessionAccount(int connection);
     WorldCharacter* heroOf(int connection);
     // The demo: one account ("demo" / "demo1234") without a hero yet, two
     // servers (the first recommended), and a start kit of two companions,
