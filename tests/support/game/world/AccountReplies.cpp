@@ -3,10 +3,8 @@
 
 #include <json/json.h>
 
-#include <cstdio>
-#include <random>
-
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {
@@ -33,16 +31,6 @@ std::string compact(const Json::Value& value)
 std::string member(const Json::Value& object, const char* name)
 {
     return object.isObject() && object[name].isString() ? object[name].asString() : std::string();
-}
-
-// A sign-in token: 32 hexadecimal digits.
-std::string newToken()
-{
-    static std::mt19937_64 random{0x5eed};
-    char text[33];
-    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(random()),
-                  static_cast<unsigned long long>(random()));
-    return text;
 }
 
 }  // namespace
@@ -77,7 +65,7 @@ void installAccountReplies(StandInWorld& world)
         std::string token;
         world.withState([&](WorldState& state) {
             WorldAccount* account = state.account(name);
-            if (account != nullptr && !account->guest) token = account->token = newToken();
+            if (account != nullptr && !account->guest) token = account->token = newSignInToken();
         });
         world.log(token.empty() ? "sign-in refused: " + name : "signed in: " + name);
         return StandInAppService::resText(token.empty() ? "2" : token);
@@ -91,7 +79,7 @@ void installAccountReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldAccount* account = state.account(name);
             if (account != nullptr && account->guest && account->password == password)
-                token = account->token = newToken();
+                token = account->token = newSignInToken();
         });
         world.log(token.empty() ? "guest sign-in refused: " + name : "guest signed in: " + name);
         return StandInAppService::resText(token.empty() ? "2" : token);
@@ -103,8 +91,8 @@ void installAccountReplies(StandInWorld& world)
             WorldAccount guest;
             guest.guest = true;
             guest.name = "guest" + std::to_string(state.nextId++);
-            guest.password = newToken().substr(0, 12);
-            guest.token = newToken();
+            guest.password = newSignInToken().substr(0, 12);
+            guest.token = newSignInToken();
             triple.append(guest.name);
             triple.append(guest.password);
             triple.append(guest.token);

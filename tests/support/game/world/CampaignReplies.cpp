@@ -4,19 +4,16 @@
 // feature.
 
 #include <chrono>
-#include <sstream>
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
 #include "tests/support/game/world/WorldBattles.h"
+#include "tests/support/game/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {
 
 namespace P = Vx::Protocol;
-
-// LoginReplies.cpp.
-void fillWorldCharacter(const WorldCharacter& hero, P::CharacterInfo* info);
 
 namespace {
 
@@ -36,16 +33,6 @@ long long nowSeconds()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-// The argument after the verb: "<sequence> Verb <id>".
-long long argumentOf(const std::string& line)
-{
-    std::istringstream words(line);
-    std::string sequence, verb;
-    long long id = 0;
-    words >> sequence >> verb >> id;
-    return id;
 }
 
 WorldLevelRecord& recordOf(WorldCharacter& hero, long long levelId)
@@ -113,7 +100,7 @@ void installCampaignReplies(StandInWorld& world)
 
     // A won battle of three stars, its level's record and the stamina spent.
     server.onCommand("AttackLevel", [&world](const StandInGameServer::Command& command) {
-        const long long levelId = argumentOf(command.line);
+        const long long levelId = numberArgument(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
@@ -143,7 +130,7 @@ void installCampaignReplies(StandInWorld& world)
     // One run per attempt left today that the stamina pays for; then the
     // cool-down.
     server.onCommand("SweepLevel", [&world](const StandInGameServer::Command& command) {
-        const long long levelId = argumentOf(command.line);
+        const long long levelId = numberArgument(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
@@ -176,7 +163,7 @@ void installCampaignReplies(StandInWorld& world)
     });
 
     server.onCommand("BuyAttackLevelTimes", [&world](const StandInGameServer::Command& command) {
-        const long long levelId = argumentOf(command.line);
+        const long long levelId = numberArgument(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
@@ -208,7 +195,7 @@ void installCampaignReplies(StandInWorld& world)
     });
 
     server.onCommand("EatPeach", [&world](const StandInGameServer::Command& command) {
-        world.log("peach of scene " + std::to_string(argumentOf(command.line)) + " asked for");
+        world.log("peach of scene " + std::to_string(numberArgument(command.line)) + " asked for");
         return std::vector<Step>();
     });
 }

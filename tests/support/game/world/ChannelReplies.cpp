@@ -3,11 +3,10 @@
 // (without a hero), and handed a new 32-character sign-in token that the game
 // server's login then knows.
 
-#include <cstdio>
-#include <random>
 #include <string>
 
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {
@@ -46,15 +45,6 @@ std::string unescaped(const std::string& text)
     return out;
 }
 
-std::string channelToken()
-{
-    static std::mt19937_64 random{0xc4a77e1};
-    char text[33];
-    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(random()),
-                  static_cast<unsigned long long>(random()));
-    return text;
-}
-
 }  // namespace
 
 void installChannelReplies(StandInWorld& world)
@@ -63,7 +53,7 @@ void installChannelReplies(StandInWorld& world)
         "/achieve-kq-master/asset/cavlo/loginios", [&world](const std::string& pathAndQuery) {
             const std::string user = unescaped(queryValue(pathAndQuery, "userId"));
             if (user.empty()) return StandInAppService::Answer{200, "", "0"};
-            std::string token = channelToken();
+            std::string token = newSignInToken();
             world.withState([&](WorldState& state) {
                 WorldAccount* account = state.account(user);
                 if (account == nullptr) {

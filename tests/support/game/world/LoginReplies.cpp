@@ -5,10 +5,10 @@
 #include <json/json.h>
 
 #include <chrono>
-#include <sstream>
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {
@@ -16,10 +16,6 @@ namespace test {
 using Step = StandInGameServer::Step;
 namespace P = Vx::Protocol;
 
-// The campaign's level records of a hero (CampaignReplies.cpp).
-P::GetLevelRecords worldLevelRecords(const WorldCharacter& hero);
-
-// The character record of a hero, as the login and every update carry it.
 void fillWorldCharacter(const WorldCharacter& hero, P::CharacterInfo* info)
 {
     info->set_id(hero.id);
@@ -192,9 +188,9 @@ void installLoginReplies(StandInWorld& world)
 
     server.onCommand("CreateCharacter", [&world](const StandInGameServer::Command& command) {
         // "<sequence> CreateCharacter <name> <sex code>"
-        std::istringstream words(command.line);
-        std::string sequence, verb, name, sex;
-        words >> sequence >> verb >> name >> sex;
+        const std::vector<std::string> words = commandArguments(command.line);
+        const std::string name = words.empty() ? "" : words[0];
+        const std::string sex = words.size() < 2 ? "" : words[1];
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             P::CreateCharacterResult result;

@@ -3,10 +3,9 @@
 // and their changes, the mailbox pushed when the client reads its mail,
 // claimed attachments and sent mails (one to the player arrives at once).
 
-#include <sstream>
-
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {
@@ -28,22 +27,6 @@ constexpr int kDeleteFriend = 28;
 constexpr int kGetAttach = 29;
 constexpr int kSpeak = 30;
 constexpr int kGetFans = 33;
-
-// The words of a command line after its sequence number and verb.
-std::vector<std::string> argumentsOf(const Command& command)
-{
-    std::istringstream words(command.line);
-    std::string skipped;
-    words >> skipped >> skipped;
-    std::vector<std::string> out;
-    for (std::string word; words >> word;) out.push_back(word);
-    return out;
-}
-
-long long number(const std::vector<std::string>& words, size_t index)
-{
-    return index < words.size() ? std::atoll(words[index].c_str()) : 0;
-}
 
 void fillOther(const WorldPlayer& player, int group, P::Others* other)
 {
@@ -126,7 +109,7 @@ void installSocialReplies(StandInWorld& world)
     });
 
     server.onCommand("AddFriend", [&world](const Command& command) {
-        const long long id = number(argumentsOf(command), 0);
+        const long long id = numberArgument(command.line);
         P::AddFriend reply;
         world.withState([&](WorldState& state) {
             const WorldPlayer* player = state.social.player(id);
@@ -140,7 +123,7 @@ void installSocialReplies(StandInWorld& world)
     });
 
     server.onCommand("DeleteFriend", [&world](const Command& command) {
-        const long long id = number(argumentsOf(command), 0);
+        const long long id = numberArgument(command.line);
         world.withState([&](WorldState& state) {
             auto& follows = state.social.follows;
             for (auto it = follows.begin(); it != follows.end(); ++it) {
@@ -173,7 +156,7 @@ void installSocialReplies(StandInWorld& world)
     });
 
     server.onCommand("GetAttach", [&world](const Command& command) {
-        const long long id = number(argumentsOf(command), 0);
+        const long long id = numberArgument(command.line);
         P::GetAttach reply;
         reply.set_id(id);
         world.withState([&](WorldState& state) {
@@ -189,7 +172,7 @@ void installSocialReplies(StandInWorld& world)
 
     server.onCommand("SendMail", [&world](const Command& command) {
         // "<sequence> SendMail <addressee> <title> <content with | for spaces>"
-        const std::vector<std::string> words = argumentsOf(command);
+        const std::vector<std::string> words = commandArguments(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);

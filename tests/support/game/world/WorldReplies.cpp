@@ -2,10 +2,46 @@
 // world to answer adds a file of its own beside these (its replies to its
 // own commands and requests) and one line here.
 
+#include "tests/support/game/world/WorldReplies.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <sstream>
+
 #include "tests/support/game/world/StandInWorld.h"
 
 namespace marmot {
 namespace test {
+
+std::vector<std::string> commandArguments(const std::string& line)
+{
+    std::istringstream words(line);
+    std::string skipped;
+    words >> skipped >> skipped;
+    std::vector<std::string> out;
+    for (std::string word; words >> word;) out.push_back(word);
+    return out;
+}
+
+long long numberArgument(const std::string& line, size_t index)
+{
+    const std::vector<std::string> words = commandArguments(line);
+    return index < words.size() ? std::atoll(words[index].c_str()) : 0;
+}
+
+std::string newSignInToken()
+{
+    // The account and channel services hand tokens out from their own threads.
+    static std::mutex mutex;
+    static std::mt19937_64 random{0x5eed};
+    std::lock_guard<std::mutex> lock(mutex);
+    char text[33];
+    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(random()),
+                  static_cast<unsigned long long>(random()));
+    return text;
+}
 
 void installReviewReplies(StandInWorld& world);
 void installAccountReplies(StandInWorld& world);

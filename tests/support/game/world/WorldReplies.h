@@ -1,0 +1,37 @@
+#pragma once
+// What the feature reply files of the stand-in world share: a game command's
+// arguments, fresh sign-in tokens, and the records that more than one
+// feature's replies carry.
+
+#include <string>
+#include <vector>
+
+#include "tests/support/game/world/WorldState.h"
+
+namespace Vx {
+namespace Protocol {
+class CharacterInfo;
+class GetLevelRecords;
+}  // namespace Protocol
+}  // namespace Vx
+
+namespace marmot {
+namespace test {
+
+// The words of a game command line after its sequence number and verb
+// ("<sequence> Verb <arguments...>").
+std::vector<std::string> commandArguments(const std::string& line);
+// The argument at `index` as a number; 0 when it is missing.
+long long numberArgument(const std::string& line, size_t index = 0);
+
+// A sign-in token: 32 hexadecimal digits, a new one on every call (any thread).
+std::string newSignInToken();
+
+// The character record of a hero, as the login and every update carry it
+// (LoginReplies.cpp).
+void fillWorldCharacter(const WorldCharacter& hero, Vx::Protocol::CharacterInfo* info);
+// The campaign's level records of a hero (CampaignReplies.cpp).
+Vx::Protocol::GetLevelRecords worldLevelRecords(const WorldCharacter& hero);
+
+}  // namespace test
+}  // namespace marmot
