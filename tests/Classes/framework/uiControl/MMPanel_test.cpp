@@ -48,33 +48,6 @@ public:
     std::vector<int> buttons;
 };
 
-// A targeted handler that claims every touch, at a given priority.
-class Probe : public MMLayer {
-public:
-    static Probe* create(int priority)
-    {
-        auto* probe = new Probe();
-        probe->init();
-        probe->m_priority = priority;
-        probe->setTouchEnabled(true);
-        probe->autorelease();
-        return probe;
-    }
-    void registerWithTouchDispatcher() override
-    {
-        MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_priority, false);
-    }
-    bool mmTouchBegan(MMTouch*, MMEvent*) override
-    {
-        ++began;
-        return true;
-    }
-    int began = 0;
-
-private:
-    int m_priority = 0;
-};
-
 class MMPanelTest : public uicontrol::UiControlTest {
 protected:
     ProbePanel* place()
@@ -135,7 +108,7 @@ TEST_F(MMPanelTest, APanelTakingAllTouchesSwallowsThemBeforeLaterHandlers)
 {
     open();
     ProbePanel* panel = place();
-    Probe* beneath = Probe::create(5);
+    uicontrol::TouchProbe* beneath = uicontrol::TouchProbe::create(5);
     scene->addChild(beneath);
     frame();
 
@@ -147,7 +120,7 @@ TEST_F(MMPanelTest, APanelTakingAllTouchesSwallowsThemBeforeLaterHandlers)
     EXPECT_EQ(beneath->began, 1);
 
     // A handler with a lower number is asked first and still gets it.
-    Probe* above = Probe::create(-1);
+    uicontrol::TouchProbe* above = uicontrol::TouchProbe::create(-1);
     scene->addChild(above);
     frame();
     tap(100, 100);

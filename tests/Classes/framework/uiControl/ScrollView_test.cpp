@@ -33,33 +33,6 @@ struct Pages : public ScrollerDelegate, public ScrollerMoveDelegate {
     void scrollerTouchEnd() override { moves.push_back("end"); }
 };
 
-// Claims every touch at a priority, without swallowing.
-class Listener : public MMLayer {
-public:
-    static Listener* create(int priority)
-    {
-        auto* l = new Listener();
-        l->init();
-        l->m_priority = priority;
-        l->setTouchEnabled(true);
-        l->autorelease();
-        return l;
-    }
-    void registerWithTouchDispatcher() override
-    {
-        MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_priority, false);
-    }
-    bool mmTouchBegan(MMTouch*, MMEvent*) override
-    {
-        ++began;
-        return true;
-    }
-    int began = 0;
-
-private:
-    int m_priority = 0;
-};
-
 class GameScrollViewTest : public uicontrol::UiControlTest {
 protected:
     void SetUp() override { open(); }
@@ -214,7 +187,7 @@ TEST_F(GameScrollViewTest, TheStripCountsMoreThanThirtyWholePointsInXAsAScroll)
 
 TEST_F(GameScrollViewTest, TheStripSwallowsUnlessTurnedOff)
 {
-    Listener* after = Listener::create(5);
+    uicontrol::TouchProbe* after = uicontrol::TouchProbe::create(5);
     scene->addChild(after);
     auto* strip = extension::ScrollViewOfAdventrue::create();
     strip->setViewSize(MMSize(530, 114));

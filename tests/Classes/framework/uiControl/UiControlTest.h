@@ -23,6 +23,7 @@
 #include "Classes/main/manager/PanelManager.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/platform/MMDevice.h"
 #include "marmot/platform/linux/MMEGLView.h"
@@ -44,6 +45,34 @@ inline std::string pt(const marmot::MMPoint& p)
     std::snprintf(text, sizeof text, "%g,%g", p.x, p.y);
     return text;
 }
+
+// A targeted handler that claims every touch at a given priority, without
+// swallowing it, and counts the touches it was offered.
+class TouchProbe : public marmot::MMLayer {
+public:
+    static TouchProbe* create(int priority)
+    {
+        auto* probe = new TouchProbe();
+        probe->init();
+        probe->m_priority = priority;
+        probe->setTouchEnabled(true);
+        probe->autorelease();
+        return probe;
+    }
+    void registerWithTouchDispatcher() override
+    {
+        marmot::MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_priority, false);
+    }
+    bool mmTouchBegan(marmot::MMTouch*, marmot::MMEvent*) override
+    {
+        ++began;
+        return true;
+    }
+    int began = 0;
+
+private:
+    int m_priority = 0;
+};
 
 class UiControlTest : public ::testing::Test {
 protected:
