@@ -36,7 +36,6 @@
 #include "Classes/main/object/TaskLevel.h"
 #include "Classes/ui/panel/messagebox/CurrencyPromptSource.h"
 #include "Classes/main/controller/BattleController.h"
-#include "Classes/main/GameFeatures.h"
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/settlement/FightSettlementLayer.h"
 #include "Classes/ui/battle/typewriter/Typewriter.h"
@@ -200,6 +199,33 @@ protected:
         return false;
     }
 
+    // The demo account with a known sign-in token; the token.
+    std::string demoToken()
+    {
+        return world->withState([](marmot::test::WorldState& state) {
+            state.account("demo")->token = "0123456789abcdef0123456789abcdef";
+            return state.account("demo")->token;
+        });
+    }
+
+    // The game connection to the world's server, signing in as `name`.
+    void connect(const std::string& name, const std::string& token)
+    {
+        GameInfo::getInstance()->setServerIP("127.0.0.1");
+        GameInfo::getInstance()->setServerPort(world->gamePort());
+        GameManager::shareManager()->initConnection(name, token);
+    }
+
+    // The demo account logged in and its hero "青云" made.
+    ::testing::AssertionResult signInWithNewHero()
+    {
+        connect("demo", demoToken());
+        if (!runUntil("UILoginResult")) return ::testing::AssertionFailure() << "no login result";
+        GameManager::shareManager()->creatAccount("青云", 1);
+        if (!runUntil("uiCreateHelpPage")) return ::testing::AssertionFailure() << "no hero made";
+        return ::testing::AssertionSuccess();
+    }
+
     marmot::test::GameResourceFixture files;
     uikit::KitScreen kit{files};
     std::unique_ptr<StandInWorld> world;
@@ -235,18 +261,12 @@ TEST_F(StandInWorldTest, ServerListAndAGuestAccount)
 
 TEST_F(StandInWorldTest, AHeroIsMadeAndItsStateFillsThePlayerModel)
 {
-    const std::string token = world->withState([](marmot::test::WorldState& state) {
-        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
-        return state.account("demo")->token;
-    });
     registerPlayerModelFeature();
     GameManager* manager = GameManager::shareManager();
     manager->initManager();
     manager->initConfig();
-    GameInfo::getInstance()->setServerIP("127.0.0.1");
-    GameInfo::getInstance()->setServerPort(world->gamePort());
 
-    manager->initConnection("demo", token);
+    connect("demo", demoToken());
     ASSERT_TRUE(runUntil("UILoginResult"));
     EXPECT_EQ(listener->seen.front(), "UILoginResult 1");
     // No hero yet: the character id is 0.
@@ -299,9 +319,7 @@ TEST_F(StandInWorldTest, AChannelSignInIsCheckedAndItsTokenLogsIn)
         EXPECT_EQ(state.account("1_player")->token, listener->sdkToken);
     });
 
-    GameInfo::getInstance()->setServerIP("127.0.0.1");
-    GameInfo::getInstance()->setServerPort(world->gamePort());
-    manager->initConnection(listener->sdkUid, listener->sdkToken);
+    connect(listener->sdkUid, listener->sdkToken);
     ASSERT_TRUE(runUntil("UILoginResult"));
     EXPECT_EQ(listener->seen.front(), "UILoginResult 1");
     ASSERT_NE(PersonManager::shareManager()->getMe(), nullptr);
@@ -315,10 +333,6 @@ namespace {
 TEST_F(StandInWorldTest, TheCampaignAnswersFromTheHerosRecords)
 {
     TaskManager::resetForTests();
-    const std::string token = world->withState([](marmot::test::WorldState& state) {
-        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
-        return state.account("demo")->token;
-    });
     registerPlayerModelFeature();
     registerCampaignFeature();
     GameManager* manager = GameManager::shareManager();
@@ -326,12 +340,7 @@ TEST_F(StandInWorldTest, TheCampaignAnswersFromTheHerosRecords)
     manager->initConfig();
     TaskManager* tasks = TaskManager::shareManager();
     ASSERT_NE(tasks->getTaskLevelByID(50001), nullptr) << "start-up loads the campaign tables";
-    GameInfo::getInstance()->setServerIP("127.0.0.1");
-    GameInfo::getInstance()->setServerPort(world->gamePort());
-    manager->initConnection("demo", token);
-    ASSERT_TRUE(runUntil("UILoginResult"));
-    manager->creatAccount("青云", 1);
-    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    ASSERT_TRUE(signInWithNewHero());
 
     marmot::test::NotificationLog posts({"UIGetLevelRecord", "UISweepLevel"});
     auto runUntilPosted = [&](const char* name, size_t times) {
@@ -378,20 +387,11 @@ TEST_F(StandInWorldTest, TheCampaignAnswersFromTheHerosRecords)
 
 TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
 {
-    const std::string token = world->withState([](marmot::test::WorldState& state) {
-        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
-        return state.account("demo")->token;
-    });
     registerPlayerModelFeature();
     GameManager* manager = GameManager::shareManager();
     manager->initManager();
     manager->initConfig();
-    GameInfo::getInstance()->setServerIP("127.0.0.1");
-    GameInfo::getInstance()->setServerPort(world->gamePort());
-    manager->initConnection("demo", token);
-    ASSERT_TRUE(runUntil("UILoginResult"));
-    manager->creatAccount("青云", 1);
-    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    ASSERT_TRUE(signInWithNewHero());
     auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
     centre->addObserver(listener, callfuncO_selector(Listener::onOther), "uiSpeak", nullptr);
     Person* me = PersonManager::shareManager()->getMe();
@@ -461,12 +461,10 @@ namespace {
 TEST_F(StandInWorldTest, ACampaignBattlePlaysFromTheLevelListToTheSettlementAndBack)
 {
     TaskManager::resetForTests();
-    const std::string token = world->withState([](marmot::test::WorldState& state) {
-        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
+    world->withState([](marmot::test::WorldState& state) {
         // The first level is still to be won.
         for (marmot::test::WorldLevelRecord& level : state.startKit.levels)
             if (level.levelId == 50001) level.star = 0;
-        return state.account("demo")->token;
     });
     registerMusicFeature();
     registerMainSceneFeature();
@@ -481,12 +479,7 @@ TEST_F(StandInWorldTest, ACampaignBattlePlaysFromTheLevelListToTheSettlementAndB
     GameManager* manager = GameManager::shareManager();
     manager->initManager();
     manager->initConfig();
-    GameInfo::getInstance()->setServerIP("127.0.0.1");
-    GameInfo::getInstance()->setServerPort(world->gamePort());
-    manager->initConnection("demo", token);
-    ASSERT_TRUE(runUntil("UILoginResult"));
-    manager->creatAccount("青云", 1);
-    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    ASSERT_TRUE(signInWithNewHero());
     kit.frame();
 
     marmot::test::NotificationLog posts({"UIGetLevelRecord", "UI_Fight_Finish", "UIUpdateFightResult",
