@@ -153,12 +153,6 @@ void StandInAppService::respond(const std::string& urlType, Responder responder)
     m_responders[urlType] = std::move(responder);
 }
 
-void StandInAppService::respondPlain(const std::string& path, std::function<Answer()> responder)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_plain[path] = std::move(responder);
-}
-
 void StandInAppService::respondPath(const std::string& path,
                                     std::function<Answer(const std::string& pathAndQuery)> responder)
 {
@@ -206,16 +200,6 @@ StandInHttpReply StandInAppService::handle(const StandInHttpRequest& request)
         return StandInHttpReply{404, "no such service", {}, false};
     }
     path = path.substr(prefix.size());
-    std::function<Answer()> plain;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_plain.find(path);
-        if (it != m_plain.end()) plain = it->second;
-    }
-    if (plain) {
-        const Answer answer = plain();
-        return StandInHttpReply{answer.status, answer.json.empty() ? answer.rawBody : answer.json, {}, false};
-    }
     const size_t groupEnd = path.find('/');
     call.group = path.substr(0, groupEnd);
     const std::string rest = groupEnd == std::string::npos ? "" : path.substr(groupEnd + 1);

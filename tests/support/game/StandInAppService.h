@@ -58,13 +58,10 @@ public:
     // server thread); takes precedence over scripted answers.
     using Responder = std::function<Answer(const Call& call)>;
     void respond(const std::string& urlType, Responder responder);
-    // Answers plain requests (no scrambled envelope) below
-    // "/achieve-kq-master/api/" + `path`, such as the guide-variant query;
-    // the answer's rawBody is sent as it stands.
-    void respondPlain(const std::string& path, std::function<Answer()> responder);
-    // Answers every request whose path (before the query) is `path`, such
-    // as "/achieve-kq-master/asset/cavlo/loginios"; the responder gets the
-    // path with its query, and the answer's rawBody is sent as it stands.
+    // Answers plain requests (no scrambled envelope) whose path (before the
+    // query) is `path`, such as "/achieve-kq-master/asset/cavlo/loginios" or
+    // the guide-variant query; the responder gets the path with its query,
+    // and the answer's rawBody is sent as it stands.
     void respondPath(const std::string& path, std::function<Answer(const std::string& pathAndQuery)> responder);
     static Answer reply(const std::string& json) { return Answer{200, json, ""}; }
     static Answer resText(const std::string& res);
@@ -86,7 +83,6 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<Answer>> m_answers;
     std::map<std::string, Responder> m_responders;
-    std::map<std::string, std::function<Answer()>> m_plain;
     std::map<std::string, std::function<Answer(const std::string&)>> m_paths;
     std::vector<Call> m_calls;
 };

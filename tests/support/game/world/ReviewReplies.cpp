@@ -19,7 +19,8 @@ void installReviewReplies(StandInWorld& world)
     service.script("pid", {StandInAppService::resText("ok")});
     service.script("isBind", {StandInAppService::resText("0")});
     // Tutorial battle 1, the temple opening at its usual level.
-    service.respondPlain("open/getGuildHardOpen", [] { return StandInAppService::Answer{200, "", "1"}; });
+    service.respondPath("/achieve-kq-master/api/open/getGuildHardOpen",
+                        [](const std::string&) { return StandInAppService::Answer{200, "", "1"}; });
 }
 
 }  // namespace test
