@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 namespace marmot {
@@ -482,6 +483,16 @@ void StandInGameServer::drop(Connection& connection, bool reset)
         --m_openConnections;
     }
     m_changed.notify_all();
+}
+
+std::vector<std::string> commandArguments(const std::string& line)
+{
+    std::istringstream words(line);
+    std::string skipped;
+    words >> skipped >> skipped;
+    std::vector<std::string> out;
+    for (std::string word; words >> word;) out.push_back(word);
+    return out;
 }
 
 }  // namespace test

@@ -151,5 +151,9 @@ private:
     std::thread m_thread;
 };
 
+// The words of a game command line after its sequence number and verb
+// ("<sequence> Verb <arguments...>").
+std::vector<std::string> commandArguments(const std::string& line);
+
 }  // namespace test
 }  // namespace marmot

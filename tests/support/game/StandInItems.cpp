@@ -9,18 +9,6 @@ namespace {
 
 using Step = StandInGameServer::Step;
 
-// The words of a command line after its sequence number and verb.
-std::vector<std::string> argumentsOf(const StandInGameServer::Command& command)
-{
-    std::istringstream in(command.line);
-    std::vector<std::string> words;
-    std::string word;
-    while (in >> word) words.push_back(word);
-    // "<sequence> <verb> args…"
-    if (words.size() >= 2) words.erase(words.begin(), words.begin() + 2);
-    return words;
-}
-
 int64_t number(const std::vector<std::string>& words, size_t index)
 {
     if (index >= words.size()) return 0;
@@ -106,31 +94,31 @@ void StandInItems::install(StandInGameServer& server)
 {
     server.onCommand("UseItem", [this](const StandInGameServer::Command& command) {
         auto guard = lock();
-        return useItem(number(argumentsOf(command), 0), 1);
+        return useItem(number(commandArguments(command.line), 0), 1);
     });
     server.onCommand("UseItemInBatch", [this](const StandInGameServer::Command& command) {
         auto guard = lock();
-        const std::vector<std::string> words = argumentsOf(command);
+        const std::vector<std::string> words = commandArguments(command.line);
         return useItem(number(words, 0), static_cast<int>(number(words, 1)));
     });
     server.onCommand("Equip", [this](const StandInGameServer::Command& command) {
         auto guard = lock();
-        const std::vector<std::string> words = argumentsOf(command);
+        const std::vector<std::string> words = commandArguments(command.line);
         return equip(number(words, 0), number(words, 1));
     });
     server.onCommand("EquipMagic", [this](const StandInGameServer::Command& command) {
         auto guard = lock();
-        const std::vector<std::string> words = argumentsOf(command);
+        const std::vector<std::string> words = commandArguments(command.line);
         return equipMagic(number(words, 0), number(words, 1), static_cast<int>(number(words, 2)));
     });
     server.onCommand("LvUpEquip", [this](const StandInGameServer::Command& command) {
         auto guard = lock();
-        const std::vector<std::string> words = argumentsOf(command);
+        const std::vector<std::string> words = commandArguments(command.line);
         return levelUpPiece(number(words, 0), static_cast<int>(number(words, 1)));
     });
     server.onCommand("DessembleEquip", [this](const StandInGameServer::Command& command) {
         auto guard = lock();
-        const std::vector<std::string> words = argumentsOf(command);
+        const std::vector<std::string> words = commandArguments(command.line);
         if (words.size() == 1) return dismantlePieces({number(words, 0)}, false);
         // "<tab> true null": every unworn piece of the tab; "<tab> false a,b,c": those.
         std::vector<int64_t> ids;
@@ -148,7 +136,7 @@ void StandInItems::install(StandInGameServer& server)
     });
     server.onCommand("DessembleMagic", [this](const StandInGameServer::Command& command) {
         auto guard = lock();
-        return dismantleMagic(number(argumentsOf(command), 0));
+        return dismantleMagic(number(commandArguments(command.line), 0));
     });
 }
 

@@ -8,22 +8,11 @@
 #include <cstdlib>
 #include <mutex>
 #include <random>
-#include <sstream>
 
 #include "tests/support/game/world/StandInWorld.h"
 
 namespace marmot {
 namespace test {
-
-std::vector<std::string> commandArguments(const std::string& line)
-{
-    std::istringstream words(line);
-    std::string skipped;
-    words >> skipped >> skipped;
-    std::vector<std::string> out;
-    for (std::string word; words >> word;) out.push_back(word);
-    return out;
-}
 
 long long numberArgument(const std::string& line, size_t index)
 {

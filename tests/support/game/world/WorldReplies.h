@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/game/StandInGameServer.h"  // commandArguments
 #include "tests/support/game/world/WorldState.h"
 
 namespace Vx {
@@ -18,9 +19,6 @@ class GetLevelRecords;
 namespace marmot {
 namespace test {
 
-// The words of a game command line after its sequence number and verb
-// ("<sequence> Verb <arguments...>").
-std::vector<std::string> commandArguments(const std::string& line);
 // The argument at `index` as a number; 0 when it is missing.
 long long numberArgument(const std::string& line, size_t index = 0);
 
