@@ -25,6 +25,7 @@ const mmColor3B kTextColor = {51, 51, 51};
 const mmColor4F kOrange = {1.0f, 0.52f, 0.1f, 1};
 const mmColor4F kBorderGrey = {0.83f, 0.83f, 0.83f, 1};
 const mmColor4F kClear = {0, 0, 0, 0};
+const mmColor4F kIconGrey = {0.55f, 0.55f, 0.55f, 1};
 
 void triangle(MMDrawNode* draw, const MMPoint& a, const MMPoint& b, const MMPoint& c, const mmColor4F& colour)
 {
@@ -39,11 +40,10 @@ void arrowIcon(MMDrawNode* draw, const MMSize& size, const DQButton& model)
     const float cy = size.height / 2;
     const float w = DQViewNode::pt(7);
     const float h = DQViewNode::pt(5);
-    const mmColor4F grey = mmc4f(0.55f, 0.55f, 0.55f, 1);
     if (model.isSelected()) {
-        triangle(draw, MMPoint(cx - w, cy - h / 2), MMPoint(cx + w, cy - h / 2), MMPoint(cx, cy + h / 2), grey);
+        triangle(draw, MMPoint(cx - w, cy - h / 2), MMPoint(cx + w, cy - h / 2), MMPoint(cx, cy + h / 2), kIconGrey);
     } else {
-        triangle(draw, MMPoint(cx - w, cy + h / 2), MMPoint(cx, cy - h / 2), MMPoint(cx + w, cy + h / 2), grey);
+        triangle(draw, MMPoint(cx - w, cy + h / 2), MMPoint(cx, cy - h / 2), MMPoint(cx + w, cy + h / 2), kIconGrey);
     }
 }
 
@@ -54,25 +54,24 @@ void eyeIcon(MMDrawNode* draw, const MMSize& size, const DQButton& model)
     const float cy = size.height / 2;
     const float rx = DQViewNode::pt(9);
     const float ry = DQViewNode::pt(5.5f);
-    const mmColor4F grey = mmc4f(0.55f, 0.55f, 0.55f, 1);
     MMPoint outline[24];
     for (int k = 0; k < 24; k++) {
         const float a = 6.2831853f * k / 24;
         outline[k] = MMPoint(cx + rx * std::cos(a), cy + ry * std::sin(a));
     }
-    draw->drawPolygon(outline, 24, mmc4f(1, 1, 1, 1), DQViewNode::pt(0.8f), grey);
+    draw->drawPolygon(outline, 24, mmc4f(1, 1, 1, 1), DQViewNode::pt(0.8f), kIconGrey);
     MMPoint pupil[12];
     const float r = DQViewNode::pt(2.6f);
     for (int k = 0; k < 12; k++) {
         const float a = 6.2831853f * k / 12;
         pupil[k] = MMPoint(cx + r * std::cos(a), cy + r * std::sin(a));
     }
-    draw->drawPolygon(pupil, 12, grey, 0, kClear);
+    draw->drawPolygon(pupil, 12, kIconGrey, 0, kClear);
     if (!model.isSelected()) {
         const float t = DQViewNode::pt(0.9f);
         MMPoint slash[4] = {MMPoint(cx - rx, cy - ry - t), MMPoint(cx - rx + t, cy - ry - 2 * t),
                             MMPoint(cx + rx + t, cy + ry), MMPoint(cx + rx, cy + ry + t)};
-        draw->drawPolygon(slash, 4, grey, 0, kClear);
+        draw->drawPolygon(slash, 4, kIconGrey, 0, kClear);
     }
 }
 
@@ -104,12 +103,11 @@ void underlineIcon(MMDrawNode* draw, const MMSize& size, const DQButton&)
 void drawFieldIcon(MMDrawNode* draw, bool phone)
 {
     draw->clear();
-    const mmColor4F grey = mmc4f(0.55f, 0.55f, 0.55f, 1);
     const float u = DQViewNode::pt(1);
     if (phone) {
         MMPoint body[4] = {MMPoint(-6 * u, -10 * u), MMPoint(6 * u, -10 * u), MMPoint(6 * u, 10 * u), MMPoint(-6 * u, 10 * u)};
-        draw->drawPolygon(body, 4, mmc4f(1, 1, 1, 1), 1.5f * u, grey);
-        DQViewNode::stroke(draw, MMPoint(-2 * u, -7 * u), MMPoint(2 * u, -7 * u), 1.5f * u, grey);
+        draw->drawPolygon(body, 4, mmc4f(1, 1, 1, 1), 1.5f * u, kIconGrey);
+        DQViewNode::stroke(draw, MMPoint(-2 * u, -7 * u), MMPoint(2 * u, -7 * u), 1.5f * u, kIconGrey);
         return;
     }
     MMPoint head[12];
@@ -120,8 +118,8 @@ void drawFieldIcon(MMDrawNode* draw, bool phone)
         const float b = 3.1415926f * k / 11;
         shoulders[k] = MMPoint(-8 * u * std::cos(b), -9 * u + 8 * u * std::sin(b));
     }
-    draw->drawPolygon(head, 12, grey, 0, kClear);
-    draw->drawPolygon(shoulders, 12, grey, 0, kClear);
+    draw->drawPolygon(head, 12, kIconGrey, 0, kClear);
+    draw->drawPolygon(shoulders, 12, kIconGrey, 0, kClear);
 }
 
 // The stored-accounts drop-down: rows of user names, unfolding from its top.
@@ -225,10 +223,7 @@ public:
         m_protocalModel.setTitle(m_view->protocalTitle());
         if (m_view->registerBoxesStyled() != m_registerStyled) {
             m_registerStyled = m_view->registerBoxesStyled();
-            for (DQBoxNode* box : {m_regNameBox, m_codeBox, m_regPwdBox}) {
-                box->setLayerCornerRadius(pt(5));
-                box->setLayerBorderWidth(pt(1), kBorderGrey);
-            }
+            outline({m_regNameBox, m_codeBox, m_regPwdBox});
         }
         if (m_translationRevision != m_view->translationRevision()) {
             m_translationRevision = m_view->translationRevision();
@@ -239,10 +234,7 @@ public:
         m_change->setVisible(l.changeBtnH > 0);
         if (m_view->signInBoxesStyled() != m_boxesStyled) {
             m_boxesStyled = m_view->signInBoxesStyled();
-            for (DQBoxNode* box : {m_nameBox, m_pwdBox}) {
-                box->setLayerCornerRadius(pt(5));
-                box->setLayerBorderWidth(pt(1), kBorderGrey);
-            }
+            outline({m_nameBox, m_pwdBox});
         }
         if (m_view->tishiTitle() != m_shownWelcome) {
             m_shownWelcome = m_view->tishiTitle();
@@ -300,12 +292,9 @@ private:
         m_arrow = DQButtonNode::create(&m_view->accuntChange(), 44, 44, plain, [this] { m_view->btnUpOrDown(); });
         plain.icon = eyeIcon;
         m_eye = DQButtonNode::create(&m_view->showOrHiddenBtn(), 44, 44, plain, [this] { m_view->btnShowOrHidden(); });
-        DQButtonNode::Style filled;
-        filled.fill = kOrange;
-        filled.cornerPoints = 5;
-        filled.fontPoints = 18;
         m_confirmModel.setTitle("登 录");
-        m_confirm = DQButtonNode::create(&m_confirmModel, 264, 44, filled, [this] { m_view->gotoLoginAndQuickRegister(); });
+        m_confirm =
+            DQButtonNode::create(&m_confirmModel, 264, 44, confirmStyle(), [this] { m_view->gotoLoginAndQuickRegister(); });
         m_welcome = makeLabel("", 16, kTextColor);
         DQButtonNode::Style outlined;
         outlined.titleColor = mmc3(255, 133, 26);
@@ -331,6 +320,16 @@ private:
         m_translationRevision = m_view->translationRevision();
         sync();
         return true;
+    }
+
+    // The orange confirm buttons of the sign-in and registration pages.
+    static DQButtonNode::Style confirmStyle()
+    {
+        DQButtonNode::Style filled;
+        filled.fill = kOrange;
+        filled.cornerPoints = 5;
+        filled.fontPoints = 18;
+        return filled;
     }
 
     static DQButtonNode::Style linkStyle()
@@ -380,13 +379,9 @@ private:
         link.fontPoints = 13;
         link.icon = underlineIcon;
         m_protocal = DQButtonNode::create(&m_protocalModel, 140, 30, link, [this] { m_view->showAgreement(); });
-        DQButtonNode::Style filled;
-        filled.fill = kOrange;
-        filled.cornerPoints = 5;
-        filled.fontPoints = 18;
         m_regConfirmModel.setTitle("注 册");
-        m_regConfirm =
-            DQButtonNode::create(&m_regConfirmModel, 264, 44, filled, [this] { m_view->gotoLoginAndQuickRegister(); });
+        m_regConfirm = DQButtonNode::create(&m_regConfirmModel, 264, 44, confirmStyle(),
+                                            [this] { m_view->gotoLoginAndQuickRegister(); });
         m_switch = DQButtonNode::create(&m_switchModel, 80, 30, linkStyle(), [this] {
             if (m_view->usingStyle() == DQLoginView::kPhoneRegistration) {
                 m_view->accountRegister();
@@ -490,6 +485,15 @@ private:
         placeFrame(m_change, h, (kWidth - 120) / 2,
                    kProgressPadding + l.welcomeTitleH + l.progressH + kProgressTitleRoom + 4, 120, 32);
         if (m_dpNode) m_dpNode->setPositionY(m_progressTop - pt(l.welcomeTitleH + l.progressH));
+    }
+
+    // The rounded grey border the view gives its input boxes once styled.
+    void outline(std::initializer_list<DQBoxNode*> boxes)
+    {
+        for (DQBoxNode* box : boxes) {
+            box->setLayerCornerRadius(pt(5));
+            box->setLayerBorderWidth(pt(1), kBorderGrey);
+        }
     }
 
     void placeBox(DQBoxNode* box, float x, float y)
