@@ -2,9 +2,10 @@
 
 #include <cctype>
 #include <cstdint>
-#include <memory>
 
 #include <json/json.h>
+
+#include "tests/support/game/JsonText.h"
 
 namespace marmot {
 namespace test {
@@ -78,14 +79,6 @@ std::string xorWith(const std::string& text, int key)
         c = static_cast<char>(c ^ key);
     }
     return out;
-}
-
-bool parseObject(const std::string& text, Json::Value& out)
-{
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors) && out.isObject();
 }
 
 }  // namespace
@@ -218,7 +211,7 @@ StandInHttpReply StandInAppService::handle(const StandInHttpRequest& request)
 
     Json::Value envelope;
     std::string content;
-    if (parseObject(unscrambleBody(request.body), envelope) && envelope["content"].isString() &&
+    if (readJson(unscrambleBody(request.body), envelope) && envelope.isObject() && envelope["content"].isString() &&
         envelope["urlType"].isString() && urlDecode(envelope["content"].asString(), content)) {
         std::string inner;
         if (urlDecode(xorWith(content, key()), inner)) {

@@ -10,6 +10,7 @@
 #include <json/json.h>
 
 #include "Classes/framework/MD5.h"
+#include "tests/support/game/JsonText.h"
 
 namespace marmot {
 namespace test {
@@ -64,14 +65,6 @@ std::string writeJson(const Json::Value& value)
     builder["indentation"] = "";
     builder["emitUTF8"] = true;
     return Json::writeString(builder, value);
-}
-
-bool readJson(const std::string& text, Json::Value& out)
-{
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
 }
 
 std::string md5(const std::string& text)

@@ -3,6 +3,7 @@
 
 #include <json/json.h>
 
+#include "tests/support/game/JsonText.h"
 #include "tests/support/game/world/StandInWorld.h"
 #include "tests/support/game/world/WorldReplies.h"
 
@@ -14,10 +15,7 @@ namespace {
 Json::Value parsed(const std::string& text)
 {
     Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+    readJson(text, value);
     return value;
 }
 

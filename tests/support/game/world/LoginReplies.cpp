@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/game/JsonText.h"
 #include "tests/support/game/world/StandInWorld.h"
 #include "tests/support/game/world/WorldReplies.h"
 
@@ -146,11 +147,7 @@ void installLoginReplies(StandInWorld& world)
 
     server.onCommand("PlatformLogin", [&world](const StandInGameServer::Command& command) {
         Json::Value request;
-        Json::CharReaderBuilder builder;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        std::string errors;
-        const std::string& line = command.line;
-        reader->parse(line.data(), line.data() + line.size(), &request, &errors);
+        readJson(command.line, request);
         const std::string name =
             request.isObject() && request["Account"].isString() ? request["Account"].asString() : "";
         const std::string token =
