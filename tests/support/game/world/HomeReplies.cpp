@@ -3,15 +3,12 @@
 // items once per hero) and the ranked event's status, which is never running
 // in this world.
 
-#include <sstream>
-
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {
-
-void fillWorldCharacter(const WorldCharacter& hero, Vx::Protocol::CharacterInfo* info);
 
 namespace {
 
