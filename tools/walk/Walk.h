@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "marmot/cocoa/MMObject.h"
+
 namespace marmot {
 class MMMenuItem;
 class MMNode;
-class MMObject;
 struct MMPoint;
 namespace extension {
 class MMBSelectorResolver;
 }
 }  // namespace marmot
+class MMPanel;
 class UIMain;
 
 // What a step sees of the running client.
@@ -23,6 +25,11 @@ class WalkContext {
 public:
     // The main scene's layer; null before the scene runs.
     UIMain* main() const;
+    // The panel the main scene's panel host shows; null before there is one.
+    MMPanel* panel() const;
+    // No loading indicator holds the touches: neither a request's (waiting
+    // for its answer) nor the local one.
+    bool settled() const;
     // A tap (touch down and up) at a point in world coordinates.
     void tap(const marmot::MMPoint& world) const;
     // A tap at the centre of a node.
@@ -31,6 +38,9 @@ public:
     // `name` of `owner` (resolved for `target`); null when there is none.
     marmot::MMMenuItem* item(marmot::MMNode* root, marmot::extension::MMBSelectorResolver* owner,
                              marmot::MMObject* target, const char* name) const;
+    // The visible menu item under `root` that calls `selector` of `target`.
+    marmot::MMMenuItem* item(marmot::MMNode* root, marmot::MMObject* target,
+                             marmot::SEL_MenuHandler selector) const;
 };
 
 struct WalkStep {

@@ -19,6 +19,13 @@ WalkStep guideSettlementStep();
 WalkStep homeStep();
 WalkStep lineupStep();
 WalkStep formationStep();
+WalkStep lineupAgainStep();
+WalkStep campaignStep();
+WalkStep campaignBattleStep();
+WalkStep campaignSettlementStep();
+WalkStep campaignAgainStep();
+WalkStep homeAgainStep();
+WalkStep bagStep();
 
 std::vector<WalkStep> walkSteps()
 {
@@ -38,5 +45,12 @@ std::vector<WalkStep> walkSteps()
         homeStep(),
         lineupStep(),
         formationStep(),
+        lineupAgainStep(),
+        campaignStep(),
+        campaignBattleStep(),
+        campaignSettlementStep(),
+        campaignAgainStep(),
+        homeAgainStep(),
+        bagStep(),
     };
 }

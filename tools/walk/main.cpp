@@ -17,6 +17,11 @@
 #include <vector>
 
 #include "Classes/AppDelegate.h"
+#include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/ui/uiMain/HelpPage.h"
+#include "Classes/ui/uiMain/UILoading.h"
+#include "Classes/ui/uiMain/UILoadingOfLocal.h"
+#include "Classes/ui/uiMain/UILoadingTouchLayer.h"
 #include "Classes/ui/uiMain/UIMain.h"
 #include "extensions/MMBReader/MMBSelectorResolver.h"
 #include "linux/AppController.h"
@@ -56,16 +61,35 @@ void WalkContext::tapNode(MMNode* node) const
     tap(node->getParent()->convertToWorldSpace(node->getPosition()));
 }
 
+MMPanel* WalkContext::panel() const
+{
+    UIMain* layer = main();
+    HelpPage* host = layer ? layer->getHelpPage() : nullptr;
+    return host ? host->getCurPanel() : nullptr;
+}
+
+bool WalkContext::settled() const
+{
+    UILoadingTouchLayer* local = Singleton<UILoadingOfLocal>::getInstance()->getTouchLayer();
+    const bool localShown = local != nullptr && local->getParent() != nullptr && local->isVisible();
+    return Singleton<UILoading>::getInstance()->getParent() == nullptr && !localShown;
+}
+
 MMMenuItem* WalkContext::item(MMNode* root, extension::MMBSelectorResolver* owner, MMObject* target,
                               const char* name) const
 {
     const SEL_MenuHandler selector = owner != nullptr ? owner->onResolveCCBCCMenuItemSelector(target, name) : nullptr;
+    return selector != nullptr ? item(root, target, selector) : nullptr;
+}
+
+MMMenuItem* WalkContext::item(MMNode* root, MMObject* target, SEL_MenuHandler selector) const
+{
     if (root == nullptr || !root->isVisible() || selector == nullptr) return nullptr;
     auto* found = dynamic_cast<MMMenuItem*>(root);
     if (found != nullptr && found->getTarget() == target && found->getSelector() == selector) return found;
     MMArray* children = root->getChildren();
     for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
-        if (MMMenuItem* inner = item(static_cast<MMNode*>(children->objectAtIndex(i)), owner, target, name))
+        if (MMMenuItem* inner = item(static_cast<MMNode*>(children->objectAtIndex(i)), target, selector))
             return inner;
     return nullptr;
 }

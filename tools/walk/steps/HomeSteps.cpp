@@ -1,17 +1,15 @@
 // After hero creation: the offer to skip the new-player guide (taken), the
-// home screen, the lineup screen opened from the bottom bar and the
-// formation screen opened from the lineup's head strip.
+// home screen, the lineup screen opened from the bottom bar, the formation
+// screen opened from the lineup's head strip (left by its cancel button)
+// and the lineup again, left for the campaign by the bottom bar.
 
+#include "Classes/framework/PanelType.h"
 #include "Classes/ui/panel/character/DiziListLayer.h"
 #include "Classes/ui/panel/character/RenwuPanel.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "Classes/ui/panel/zhenrong/TeamPanel.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
-#include "Classes/ui/uiMain/HelpPage.h"
-#include "Classes/ui/uiMain/UILoading.h"
-#include "Classes/ui/uiMain/UILoadingOfLocal.h"
-#include "Classes/ui/uiMain/UILoadingTouchLayer.h"
 #include "Classes/ui/uiMain/UIMain.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
@@ -35,18 +33,7 @@ MessageBox* box(marmot::MMNode* root)
 template <typename T>
 T* current(const WalkContext& walk)
 {
-    UIMain* main = walk.main();
-    HelpPage* host = main ? main->getHelpPage() : nullptr;
-    return host ? dynamic_cast<T*>(host->getCurPanel()) : nullptr;
-}
-
-// No indicator holds the touches: a request's waits for its answer, the
-// local one (the guide's first battle) for the battle.
-bool settled()
-{
-    UILoadingTouchLayer* local = Singleton<UILoadingOfLocal>::getInstance()->getTouchLayer();
-    const bool localShown = local != nullptr && local->getParent() != nullptr && local->isVisible();
-    return Singleton<UILoading>::getInstance()->getParent() == nullptr && !localShown;
+    return dynamic_cast<T*>(walk.panel());
 }
 
 }  // namespace
@@ -73,11 +60,11 @@ WalkStep homeStep()
     step.shot = "11-home";
     step.description = "the home screen";
     step.ready = [](const WalkContext& walk) {
-        return current<MainInterface>(walk) != nullptr && settled() && !UIMain::isBattleScreenOpen();
+        return current<MainInterface>(walk) != nullptr && walk.settled() && !UIMain::isBattleScreenOpen();
     };
     step.settleFrames = 20;
     step.maxFrames = 600;
-    step.next = [](const WalkContext& walk) { walk.tapNode(BottomMenu::getInstance()->getButton(1)); };
+    step.next = [](const WalkContext& walk) { walk.tapNode(BottomMenu::getInstance()->getButton(PanelType_RenWu)); };
     return step;
 }
 
@@ -86,7 +73,7 @@ WalkStep lineupStep()
     WalkStep step;
     step.shot = "12-lineup";
     step.description = "the lineup screen";
-    step.ready = [](const WalkContext& walk) { return current<RenwuPanel>(walk) != nullptr && settled(); };
+    step.ready = [](const WalkContext& walk) { return current<RenwuPanel>(walk) != nullptr && walk.settled(); };
     step.settleFrames = 20;
     step.next = [](const WalkContext& walk) {
         DiziListLayer* strip = current<RenwuPanel>(walk)->getStrip();
@@ -105,5 +92,21 @@ WalkStep formationStep()
         return team != nullptr && team->getShowType() == TeamPanel::Show_Arrange;
     };
     step.settleFrames = 10;
+    step.next = [](const WalkContext& walk) {
+        TeamPanel* team = current<TeamPanel>(walk);
+        walk.tapNode(walk.item(team, team, menu_selector(TeamPanel::cancelChange)));
+    };
+    return step;
+}
+
+WalkStep lineupAgainStep()
+{
+    WalkStep step;
+    step.description = "back on the lineup screen, going to the campaign";
+    step.ready = [](const WalkContext& walk) {
+        return current<RenwuPanel>(walk) != nullptr && walk.settled() && BottomMenu::getInstance()->isVisible();
+    };
+    step.settleFrames = 5;
+    step.next = [](const WalkContext& walk) { walk.tapNode(BottomMenu::getInstance()->getButton(PanelType_Task)); };
     return step;
 }

@@ -1,0 +1,97 @@
+// The campaign: the campaign panel with the hero's level records, the battle
+// of its first level row, the settlement (closed: back on the panel), then
+// home by the bottom bar and the bag from the home screen's bag button.
+
+#include "Classes/framework/PanelType.h"
+#include "Classes/ui/panel/bag/BagPanel.h"
+#include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/panel/task/TaskCell.h"
+#include "Classes/ui/panel/task/TaskPanel.h"
+#include "Classes/ui/panel/task/table/TaskLevelTable.h"
+#include "Classes/ui/uiMain/BottomMenu.h"
+#include "Classes/ui/uiMain/UIMain.h"
+#include "extensions/GUI/MMScrollView/MMTableView.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/menu_nodes/MMMenuItem.h"
+#include "marmot/sprite_nodes/MMSprite.h"
+#include "tools/walk/Walk.h"
+
+namespace {
+
+// The attack button of the first level row on the campaign panel.
+marmot::MMNode* attackButton(const WalkContext& walk)
+{
+    auto* campaign = dynamic_cast<TaskPanel*>(walk.panel());
+    TaskLevelTable* levels = campaign ? campaign->getLevelTable() : nullptr;
+    marmot::extension::MMTableView* table = levels ? levels->getTableView() : nullptr;
+    marmot::extension::MMTableViewCell* cell = table ? table->cellAtIndex(0) : nullptr;
+    auto* row = cell ? dynamic_cast<TaskCell*>(cell->getChildByTag(TaskLevelTable::kRowTag)) : nullptr;
+    marmot::MMNode* menu = row && row->getBtnNode() ? row->getBtnNode()->getChildByTag(0) : nullptr;
+    marmot::MMArray* buttons = menu ? menu->getChildren() : nullptr;
+    return buttons && buttons->count() > 0 ? static_cast<marmot::MMNode*>(buttons->objectAtIndex(0)) : nullptr;
+}
+
+// The host shows a `T`, free to be touched.
+template <typename T>
+bool shows(const WalkContext& walk)
+{
+    return dynamic_cast<T*>(walk.panel()) != nullptr && walk.settled() && !UIMain::isBattleScreenOpen();
+}
+
+}  // namespace
+
+WalkStep campaignStep()
+{
+    WalkStep step;
+    step.shot = "14-campaign";
+    step.description = "the campaign panel with the hero's levels";
+    step.ready = [](const WalkContext& walk) { return walk.settled() && attackButton(walk) != nullptr; };
+    step.settleFrames = 20;
+    step.next = [](const WalkContext& walk) { walk.tapNode(attackButton(walk)); };
+    return step;
+}
+
+WalkStep campaignBattleStep()
+{
+    return battleStep("15-battle", "the first level's battle");
+}
+
+WalkStep campaignSettlementStep()
+{
+    return settlementStep("16-settlement", "the battle's settlement", "onClose");
+}
+
+WalkStep campaignAgainStep()
+{
+    WalkStep step;
+    step.description = "back on the campaign panel, going home";
+    step.ready = shows<TaskPanel>;
+    step.settleFrames = 5;
+    step.next = [](const WalkContext& walk) {
+        walk.tapNode(BottomMenu::getInstance()->getButton(PanelType_Interface));
+    };
+    return step;
+}
+
+WalkStep homeAgainStep()
+{
+    WalkStep step;
+    step.description = "the home screen again, opening the bag";
+    step.ready = shows<MainInterface>;
+    step.settleFrames = 5;
+    step.next = [](const WalkContext& walk) {
+        auto* home = dynamic_cast<MainInterface*>(walk.panel());
+        walk.tapNode(walk.item(home, home, home, "onProp"));
+    };
+    return step;
+}
+
+WalkStep bagStep()
+{
+    WalkStep step;
+    step.shot = "17-bag";
+    step.description = "the bag";
+    step.ready = shows<BagPanel>;
+    step.settleFrames = 20;
+    return step;
+}
