@@ -14,6 +14,7 @@ void registerGameFeatures()
     registerLocalPushFeature();
     registerCampaignFeature();
     registerPromotionFeature();
+    registerSocialFeature();
     registerLoginFeature();
     registerHomeFeature();
     registerLineupFeature();

@@ -38,6 +38,9 @@ void registerCampaignFeature();
 // The promotion overlay (campaign/): started by the main scene, announced by
 // the login screen.
 void registerPromotionFeature();
+// Chat, friends and mail (ui/panel/chat, friends, mail): their panels and
+// rows, the mail composer, the text-input dialog behind the login hook.
+void registerSocialFeature();
 // The account client and login (ui/GameLogin/LoginFeature.h) registers
 // through its own header.
 // The home screen, the top and bottom menus, the effect layer, the player
