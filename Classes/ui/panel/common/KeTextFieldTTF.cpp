@@ -1,6 +1,7 @@
 #include "Classes/ui/panel/common/KeTextFieldTTF.h"
 
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
+#include "marmot/text_input_node/MMIMEDispatcher.h"
 #include "marmot/MMDirector.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
@@ -93,6 +94,21 @@ bool KeTextFieldTTF::init()
     m_textField->attachWithIME();
     addChild(m_textField, 1);
     return true;
+}
+
+void KeTextFieldTTF::onEnter()
+{
+    MMLayer::onEnter();
+    if (m_reattachOnEnter && m_textField) m_textField->attachWithIME();
+    m_reattachOnEnter = false;
+}
+
+void KeTextFieldTTF::onExit()
+{
+    marmot::MMIMEDispatcher* ime = marmot::MMIMEDispatcher::sharedDispatcher();
+    m_reattachOnEnter = m_textField && ime->getAttachedDelegate() == m_textField;
+    if (m_reattachOnEnter) m_textField->detachWithIME();
+    MMLayer::onExit();
 }
 
 void KeTextFieldTTF::registerWithTouchDispatcher()

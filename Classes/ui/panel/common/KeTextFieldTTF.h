@@ -25,6 +25,10 @@ public:
     bool initWithData(marmot::MMSize size, const char* backgroundFile);
     void setKeSize(marmot::MMSize size);
     bool init() override;
+    // Leaving the stage closes the keyboard the box holds; coming back
+    // (a popup that re-adds it to take a new touch priority) opens it again.
+    void onEnter() override;
+    void onExit() override;
 
     void registerWithTouchDispatcher() override;
     bool mmTouchBegan(marmot::MMTouch* touch, marmot::MMEvent* event) override;
@@ -53,6 +57,7 @@ private:
     marmot::extension::MMScale9Sprite* m_background = nullptr;
     std::string m_text;
     marmot::MMSize m_size;
+    bool m_reattachOnEnter = false;
 };
 
 #endif

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "Classes/ui/panel/common/KeTextFieldTTF.h"
+#include "marmot/MMDirector.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/platform/linux/MMEGLView.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
@@ -72,4 +74,34 @@ TEST(KeTextFieldTTF, TypedTextObeysTheByteLimit)
     field->setText("");
     EXPECT_EQ(field->getText(), "");
     EXPECT_STREQ(field->getTextField()->getPlaceHolder(), "请输入留言信息");
+}
+
+TEST(KeTextFieldTTF, LeavingTheStageClosesTheKeyboard)
+{
+    test::GameResourceFixture files;
+    uikit::KitScreen kit(files);
+    ASSERT_TRUE(kit.ok());
+    KeTextFieldTTF* field = KeTextFieldTTF::create(MMSize(510, 324), "image/ui/common/disable/bg_029.png");
+    ASSERT_NE(field, nullptr);
+    field->retain();
+    field->setPosition(MMPoint(320, 480));
+    kit.scene()->addChild(field);
+    MMEGLView* view = MMDirector::sharedDirector()->getOpenGLView();
+    EXPECT_TRUE(view->isKeyboardShown());
+
+    // Re-added (as a popup does to change its priority): the keyboard comes back.
+    field->removeFromParentAndCleanup(false);
+    EXPECT_FALSE(view->isKeyboardShown()) << "no keyboard over the screen once the box is gone";
+    kit.scene()->addChild(field);
+    EXPECT_TRUE(view->isKeyboardShown());
+    kit.harness().textInput("a");
+    EXPECT_EQ(field->getText(), "a");
+
+    // Closed by the player before it leaves: it stays closed.
+    kit.harness().keyDown(SDLK_RETURN);
+    field->removeFromParentAndCleanup(false);
+    kit.scene()->addChild(field);
+    EXPECT_FALSE(view->isKeyboardShown());
+    field->removeFromParentAndCleanup(true);
+    field->release();
 }
