@@ -1,7 +1,8 @@
 // The game server's chat, friends and mail: a spoken line comes back as
 // "Speak" (as every line does, the speaker's own included), the follow lists
-// and their changes, the mailbox pushed when the client reads its mail,
-// claimed attachments and sent mails (one to the player arrives at once).
+// and their changes, another player's lineup ("ViewTeam"), the mailbox
+// pushed when the client reads its mail, claimed attachments and sent mails
+// (one to the player arrives at once).
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
@@ -27,6 +28,8 @@ constexpr int kDeleteFriend = 28;
 constexpr int kGetAttach = 29;
 constexpr int kSpeak = 30;
 constexpr int kGetFans = 33;
+constexpr int kViewTeam = 158;
+constexpr int kExecutionError = 1004;
 
 void fillOther(const WorldPlayer& player, int group, P::Others* other)
 {
@@ -50,6 +53,34 @@ void fillMail(const WorldMail& mail, long long receiverId, P::Mail* wire)
     wire->set_subject(mail.subject);
     wire->set_content(mail.content);
     wire->set_hasattachment(mail.attachment);
+}
+
+// Another player's lineup: the start kit's companions at his level, the
+// first one his hero; ids follow from his own.
+P::TeamInfo teamOf(const WorldPlayer& player, const WorldStartKit& kit)
+{
+    P::TeamInfo team;
+    P::AllInfo* info = team.mutable_info();
+    int position = 1;
+    for (long long typeId : kit.companionTypes) {
+        P::Npc* npc = info->add_npclist();
+        npc->set_id(player.id * 100 + position);
+        npc->set_typeid_(typeId);
+        npc->set_level(player.level);
+        npc->set_position(position);
+        npc->set_ismain(position == 1);
+        npc->set_relation(0);
+        npc->set_battlepower(100 * player.level);
+        npc->set_potential(0);
+        npc->set_evolvelevel(0);
+        npc->set_inxiulian(false);
+        npc->set_inhufa(false);
+        npc->set_activatedmifaindex(0);
+        ++position;
+    }
+    info->set_exp(10 * player.level);
+    info->set_nextlevelexp(100 * player.level);
+    return team;
 }
 
 // "|" stood for a space on the wire.
@@ -136,6 +167,19 @@ void installSocialReplies(StandInWorld& world)
         P::DeleteFriend reply;
         reply.set_id(id);
         return std::vector<Step>{Step::makeReply(kDeleteFriend, reply)};
+    });
+
+    server.onCommand("ViewTeam", [&world](const Command& command) {
+        const long long id = number(argumentsOf(command), 0);
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            // A player the world does not know has no lineup: the command fails.
+            if (const WorldPlayer* player = state.social.player(id))
+                steps.push_back(Step::makeReply(kViewTeam, teamOf(*player, state.startKit)));
+            else
+                steps.push_back(Step::makeReply(kExecutionError, P::ExecutionError()));
+        });
+        return steps;
     });
 
     server.onCommand("ReadMail", [&world](const Command& command) {

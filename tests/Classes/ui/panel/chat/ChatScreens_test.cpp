@@ -318,3 +318,22 @@ TEST_F(ChatScreens, HandlersShrugOffWrongObjects)
 }
 
 }  // namespace
+
+namespace {
+
+// Start-up fills the login screens' dialog hook with this dialog: hero names
+// and chat lines are typed into one and the same dialog.
+TEST_F(ChatScreens, TheLoginHookOpensTheSameDialog)
+{
+    ASSERT_TRUE(LoginHooks::showAlertView);
+    LoginHooks::showAlertView("角色名输入框", "请输入角色名", "取消", "确定", "剑客", 255);
+    frames();
+    ASSERT_TRUE(ChatOC::getInstance()->isShowing());
+    EXPECT_EQ(ChatOC::getInstance()->text(), "剑客");
+    type("一");
+    EXPECT_EQ(ChatOC::getInstance()->text(), "剑客一");
+    pressDialog(0);
+    EXPECT_FALSE(ChatOC::getInstance()->isShowing());
+}
+
+}  // namespace
