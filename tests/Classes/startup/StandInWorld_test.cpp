@@ -27,6 +27,7 @@
 #include "Classes/main/channel/FakeChannelService.h"
 #include "Classes/main/channel/GameChannelManager.h"
 #include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/main/controller/ViewedTeamStore.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/object/FriendArena.h"
@@ -448,6 +449,28 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
     auto* newest = static_cast<MailInfo*>(me->getMailList()->objectAtIndex(0));
     EXPECT_EQ(newest->mailContent, "路上 小心");
     EXPECT_EQ(newest->mailSubject, "问候");
+
+    // Another player's lineup: the start kit's companions at his level.
+    struct Viewed : ViewedTeamStore {
+        void setViewedExp(const std::string&, const std::string& next) override { nextExp = next; }
+        void releaseNpcList() override { levels.clear(); }
+        void addNpc(NPC* npc) override { levels.push_back(npc->level); }
+        void releaseEquipList() override {}
+        void addEquip(Equipe*) override {}
+        void releaseWugongList() override {}
+        void addWugong(MagicWeapon*) override {}
+        void releaseHorse() override {}
+        void addHorse(HorseOne*) override {}
+        std::vector<std::string> levels;
+        std::string nextExp;
+    } viewed;
+    CharacterHooks::viewedTeam = &viewed;
+    const bool shown = answered("ViewTeam 7001", 1, "UIViewTeam");
+    CharacterHooks::viewedTeam = nullptr;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(viewed.levels, (std::vector<std::string>{"36", "36"}));
+    EXPECT_EQ(viewed.nextExp, "3600");
+    EXPECT_TRUE(answered("ViewTeam 99", 1, "ExecutionError")) << "no such player";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Classes/main/object/Speaks.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "marmot/MMMacros.h"
+#include "marmot/platform/MMCommon.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
@@ -108,7 +109,10 @@ void ChatCell::setData(marmot::MMObject* object)
         MM_SAFE_RELEASE(m_pRecord);
         m_pRecord = line;
     }
-    if (line == nullptr) return;
+    if (line == nullptr) {
+        marmot::MMLog("ChatCell: a row element that is not a chat line");
+        return;
+    }
     auto show = [](marmot::MMNode* group, bool visible) {
         if (group) group->setVisible(visible);
     };

@@ -196,7 +196,10 @@ void ChatPanel::setCurrentCheckBox(int tab)
 
 void ChatPanel::addSpeak(marmot::MMObject* object)
 {
-    if (dynamic_cast<Speaks*>(object) == nullptr) return;
+    if (dynamic_cast<Speaks*>(object) == nullptr) {
+        marmot::MMLog("ChatPanel: uiSpeak without a chat line");
+        return;
+    }
     setCurrentCheckBox(getCurrentCheckBox());
 }
 
@@ -227,7 +230,10 @@ void ChatPanel::speak()
 void ChatPanel::sendChatMsg(marmot::MMObject* object)
 {
     auto* typed = dynamic_cast<marmot::MMString*>(object);
-    if (typed == nullptr) return;
+    if (typed == nullptr) {
+        marmot::MMLog("ChatPanel: Data_FromUIAlertView without a text");
+        return;
+    }
     std::string text = typed->getCString();
     if (text.empty()) {
         marmot::MMLog("聊天内容不能为空");
@@ -254,6 +260,7 @@ void ChatPanel::callbackFromChild(int, marmot::MMObject* line)
 void ChatPanel::callbackFromSubUI(int choice, marmot::MMObject* object)
 {
     auto* line = dynamic_cast<Speaks*>(object);
+    if (line == nullptr && (choice == 1 || choice == 2)) marmot::MMLog("ChatPanel: a popup choice without a chat line");
     switch (choice) {
     case 0:
         centre()->postNotification("MailResponse", object);

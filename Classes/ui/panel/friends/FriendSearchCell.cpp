@@ -6,6 +6,7 @@
 #include "Classes/main/object/FriendArena.h"
 #include "Classes/ui/panel/friends/FriendRow.h"
 #include "marmot/MMMacros.h"
+#include "marmot/platform/MMCommon.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/sprite_nodes/MMSprite.h"
@@ -70,7 +71,10 @@ void FriendSearchCell::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLo
 void FriendSearchCell::setData(marmot::MMObject* object)
 {
     auto* record = dynamic_cast<FriendArena*>(object);
-    if (record == nullptr) return;
+    if (record == nullptr) {
+        marmot::MMLog("FriendSearchCell: a row element that is not a player record");
+        return;
+    }
     m_pRecord = record;
     if (m_pName) m_pName->setString(record->m_name.c_str());
     if (m_pLevel) {

@@ -7,6 +7,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/object/FriendArena.h"
 #include "marmot/MMMacros.h"
+#include "marmot/platform/MMCommon.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/sprite_nodes/MMSprite.h"
@@ -72,7 +73,10 @@ void FriendsCell::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*
 void FriendsCell::setData(marmot::MMObject* object)
 {
     auto* record = dynamic_cast<FriendArena*>(object);
-    if (record == nullptr) return;
+    if (record == nullptr) {
+        marmot::MMLog("FriendsCell: a row element that is not a player record");
+        return;
+    }
     m_pRecord = record;
     if (m_pName) m_pName->setString(record->m_name.c_str());
     if (m_pLevel) m_pLevel->setString(("Lv." + record->m_level).c_str());

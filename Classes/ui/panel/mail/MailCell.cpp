@@ -84,7 +84,10 @@ void MailCell::showButton(bool shown, const char* caption)
 void MailCell::setData(marmot::MMObject* object)
 {
     auto* mail = dynamic_cast<MailInfo*>(object);
-    if (mail == nullptr) return;
+    if (mail == nullptr) {
+        marmot::MMLog("MailCell: a row element that is not a mail");
+        return;
+    }
     m_pMail = mail;
     if (m_pSender) m_pSender->setString(mail->mailSubject.c_str());
     if (m_pContentLabel) m_pContentLabel->setString(mail->mailContent.c_str());
