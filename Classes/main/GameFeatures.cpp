@@ -13,6 +13,7 @@ void registerGameFeatures()
     registerChannelFeature();
     registerLocalPushFeature();
     registerCampaignFeature();
+    registerCompanionFeature();
     registerPromotionFeature();
     registerSocialFeature();
     registerLoginFeature();

@@ -41,6 +41,11 @@ void registerPromotionFeature();
 // Chat, friends and mail (ui/panel/chat, friends, mail): their panels and
 // rows, the mail composer, the text-input dialog behind the login hook.
 void registerSocialFeature();
+// Companions (ui/panel/xianyou, ui/panel/character: the companion screen and
+// its rows, rank-up and its result, evolution, the companion detail;
+// main/controller/TempleController's rank replies): their rows, panels,
+// popup and controller.
+void registerCompanionFeature();
 // The account client and login (ui/GameLogin/LoginFeature.h) registers
 // through its own header.
 // The home screen, the top and bottom menus, the effect layer, the player

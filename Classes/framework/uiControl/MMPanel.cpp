@@ -380,6 +380,11 @@ void MMPanel::setStageListener(StageListener listener)
     s_stageListener = std::move(listener);
 }
 
+float MMPanel::topMenuHeight()
+{
+    return s_topMenuHeight ? s_topMenuHeight() : 0.0f;
+}
+
 void MMPanel::setTopMenuHeightSource(TopMenuHeightSource source)
 {
     s_topMenuHeight = std::move(source);

@@ -119,6 +119,8 @@ public:
     // installs it. 0 until then.
     using TopMenuHeightSource = std::function<float()>;
     static void setTopMenuHeightSource(TopMenuHeightSource source);
+    // The top menu's height as the source tells it; 0 without a source.
+    static float topMenuHeight();
     // The A/B test's mode and button colour of the session state.
     struct ButtonStyle {
         int abMode = 0;

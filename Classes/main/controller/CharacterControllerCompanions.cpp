@@ -15,6 +15,7 @@
 #include "Classes/main/object/SoulNPC.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMBool.h"
 #include "marmot/cocoa/MMString.h"
 
 using namespace charactercontroller;
@@ -259,7 +260,10 @@ void CharacterController::getEvolveLevelData(marmot::MMObject* msg)
 {
     Vx::Protocol::EvolveLevel reply;
     if (!parseBody(msg, reply, "getEvolveLevelData")) return;
-    post("UIEvolveLevel");
+    // The screen waits for this answer either way; a reply without the flag
+    // counts as refused.
+    if (!reply.has_success()) marmot::MMLog("CharacterController::getEvolveLevelData: no success flag");
+    post("UIEvolveLevel", marmot::MMBool::create(reply.has_success() && reply.success()));
 }
 
 void CharacterController::getEvolveData(marmot::MMObject* msg)

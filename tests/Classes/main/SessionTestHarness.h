@@ -20,6 +20,7 @@
 #include "tests/support/game/StandInGameServer.h"
 
 #include "marmot/MMScheduler.h"
+#include "marmot/cocoa/MMBool.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/support/user_default/MMUserDefault.h"
@@ -39,7 +40,7 @@ namespace sessiontest {
 struct Event {
     std::string name;
     std::string body;
-    std::string object;  // text of an MMString object, when the object is one
+    std::string object;  // text of an MMString object, "true"/"false" of an MMBool
 };
 
 // Observes one name and appends what arrives to a shared log.
@@ -55,6 +56,8 @@ public:
             if (msg->getBody()) event.body.assign(msg->getBody(), static_cast<size_t>(msg->getLength()));
         } else if (auto* text = dynamic_cast<marmot::MMString*>(object)) {
             event.object = text->getString();
+        } else if (auto* flag = dynamic_cast<marmot::MMBool*>(object)) {
+            event.object = flag->getValue() ? "true" : "false";
         }
         m_log->push_back(event);
     }

@@ -209,8 +209,12 @@ TEST_F(CharacterCompanions, FeedingReleaseEvolutionAndFusion)
     deliver("DataReleaseSoul", release);
     EXPECT_EQ(person->merit, "140");
     EXPECT_EQ(objectsOf("UIReleaseSoul"), (std::vector<std::string>{"40"}));
+    // The evolution answer carries its success flag; one without it is a refusal.
     deliver("DataEvolveLevel", Vx::Protocol::EvolveLevel());
-    EXPECT_EQ(h.count("UIEvolveLevel"), 1);
+    Vx::Protocol::EvolveLevel evolved;
+    evolved.set_success(true);
+    deliver("DataEvolveLevel", evolved);
+    EXPECT_EQ(objectsOf("UIEvolveLevel"), (std::vector<std::string>{"false", "true"}));
 
     // Fusion consumes 9003 with its innate item; its other item is no longer worn.
     Vx::Protocol::CombineBudda fusion;
