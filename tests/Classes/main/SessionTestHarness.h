@@ -21,6 +21,7 @@
 
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMBool.h"
+#include "marmot/cocoa/MMInteger.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/support/user_default/MMUserDefault.h"
@@ -40,7 +41,7 @@ namespace sessiontest {
 struct Event {
     std::string name;
     std::string body;
-    std::string object;  // text of an MMString object, "true"/"false" of an MMBool
+    std::string object;  // text of an MMString object, "true"/"false" of an MMBool, the number of an MMInteger
 };
 
 // Observes one name and appends what arrives to a shared log.
@@ -58,6 +59,8 @@ public:
             event.object = text->getString();
         } else if (auto* flag = dynamic_cast<marmot::MMBool*>(object)) {
             event.object = flag->getValue() ? "true" : "false";
+        } else if (auto* number = dynamic_cast<marmot::MMInteger*>(object)) {
+            event.object = std::to_string(number->getValue());
         }
         m_log->push_back(event);
     }

@@ -233,12 +233,16 @@ void NPCInfo::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*)
     marmot::MMLayerColor* holder = marmot::MMLayerColor::create(marmot::mmColor4B{255, 0, 0, 0});
     scroll->setContainer(holder);
     scroll->setPosition(marmot::MMPoint(-300, -310));
+    // The container and the blocks it stacks are placed by their lower left
+    // corner, whatever their anchor says.
+    holder->ignoreAnchorPointForPosition(true);
     holder->setAnchorPoint(marmot::MMPoint(0, 1));
     scroll->setViewSize(marmot::MMSize(2000, kViewHeight));
     scroll->setDirection(marmot::extension::kMMScrollViewDirectionVertical);
     scroll->setTouchPriority(-9103);
     addChild(scroll, 200, kScrollTag);
     if (content) {
+        content->ignoreAnchorPointForPosition(true);
         content->setAnchorPoint(marmot::MMPoint(0, 1));
         content->setTag(kBaseTag);
         scroll->getContainer()->addChild(content);

@@ -64,6 +64,7 @@ void NPCInfo::showTianming(const Character* c)
     marmot::MMNode* holder = container();
     if (holder == nullptr || c == nullptr) return;
     marmot::MMLayer* layer = marmot::MMLayer::create();
+    layer->ignoreAnchorPointForPosition(true);
     layer->setAnchorPoint(marmot::MMPoint(0, 1));
     layer->setTag(kDestinyTag);
     int h = 0;
@@ -116,6 +117,7 @@ void NPCInfo::showTalent(Character* c)
     marmot::MMNode* holder = container();
     if (holder == nullptr || c == nullptr) return;
     marmot::MMLayer* layer = marmot::MMLayer::create();
+    layer->ignoreAnchorPointForPosition(true);
     layer->setAnchorPoint(marmot::MMPoint(0, 1));
     layer->setTag(kTalentTag);
     int h = 0;

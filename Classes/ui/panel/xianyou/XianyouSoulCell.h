@@ -43,6 +43,7 @@ public:
 
     SoulNPC* getStones() const { return m_pSoul; }
     marmot::MMMenuItemImage* getRecruitButton() const { return m_pGetBtn; }
+    marmot::MMMenuItemImage* getIconButton() const { return m_IconBtn; }
     marmot::MMLabelTTF* getStateLabel() const { return m_lCanGetLabel; }
     marmot::MMLabelTTF* getCountLabel() const { return m_lCount; }
     marmot::extension::MMScale9Sprite* getStateBackground() const { return m_sCanGetBg; }

@@ -1,0 +1,299 @@
+#include "tests/support/game/StandInCompanions.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace marmot {
+namespace test {
+
+namespace {
+
+using Step = StandInGameServer::Step;
+
+constexpr int64_t kPillType = 40019;
+
+// The words of a command line after its sequence number and verb.
+std::vector<std::string> wordsAfterVerb(const StandInGameServer::Command& command)
+{
+    std::istringstream in(command.line);
+    std::vector<std::string> words;
+    std::string word;
+    while (in >> word) words.push_back(word);
+    if (words.size() >= 2) words.erase(words.begin(), words.begin() + 2);
+    return words;
+}
+
+int64_t idOf(const StandInGameServer::Command& command)
+{
+    const std::vector<std::string> words = wordsAfterVerb(command);
+    if (words.empty()) return 0;
+    try {
+        return std::stoll(words[0]);
+    } catch (...) {
+        return 0;
+    }
+}
+
+void addItemAward(google::protobuf::RepeatedPtrField<Vx::Protocol::Award>* awards, int64_t typeId, int count)
+{
+    Vx::Protocol::Award* award = awards->Add();
+    award->set_entitytype(static_cast<Vx::Protocol::EntityType>(7));
+    award->set_preview(false);
+    award->set_satisfied(true);
+    award->mutable_shadowentity()->set_typeid_(typeId);
+    award->mutable_shadowentity()->set_count(count);
+}
+
+}  // namespace
+
+Vx::Protocol::Npc StandInCompanions::npcRecord(int64_t id) const
+{
+    Vx::Protocol::Npc record;
+    const Companion& c = companions.at(id);
+    record.set_id(id);
+    record.set_typeid_(c.typeId);
+    record.set_position(c.position);
+    record.set_attack(c.attack);
+    record.set_defense(c.defense);
+    record.set_magic(c.magic);
+    record.set_maxhp(c.maxhp);
+    record.set_level(c.level);
+    record.set_npcclass(c.quality);
+    record.set_ismain(c.isMain);
+    record.set_relation(c.relation);
+    record.set_battlepower(c.battlePower);
+    record.set_potential(c.potential);
+    record.set_evolvelevel(c.evolveLevel);
+    record.set_inxiulian(false);
+    record.set_inhufa(false);
+    record.set_activatedmifaindex(0);
+    return record;
+}
+
+std::vector<Vx::Protocol::Npc> StandInCompanions::npcRecords() const
+{
+    std::vector<Vx::Protocol::Npc> out;
+    for (const auto& entry : companions) out.push_back(npcRecord(entry.first));
+    return out;
+}
+
+Vx::Protocol::Item StandInCompanions::itemRecord(int64_t id) const
+{
+    Vx::Protocol::Item record;
+    record.set_id(id);
+    auto found = items.find(id);
+    record.set_typeid_(found != items.end() ? found->second.typeId : 0);
+    record.set_count(found != items.end() ? found->second.count : 0);
+    return record;
+}
+
+void StandInCompanions::pushAll(StandInGameServer& server)
+{
+    auto guard = lock();
+    Vx::Protocol::AllItem bag;
+    for (const auto& entry : items) *bag.add_itemlist() = itemRecord(entry.first);
+    server.push(406, bag);
+    Vx::Protocol::AllSpirit souls;
+    for (const auto& entry : stones) {
+        Vx::Protocol::Spirit* record = souls.add_spiritlist();
+        record->set_id(entry.first);
+        record->set_typeid_(entry.second.typeId);
+        record->set_count(entry.second.count);
+    }
+    server.push(405, souls);
+}
+
+int StandInCompanions::held(int64_t typeId) const
+{
+    for (const auto& entry : items)
+        if (entry.second.typeId == typeId) return entry.second.count;
+    return 0;
+}
+
+Step StandInCompanions::changeItem(int64_t typeId, int delta)
+{
+    int64_t id = 0;
+    for (auto& entry : items) {
+        if (entry.second.typeId == typeId) id = entry.first;
+    }
+    if (id == 0) {
+        id = nextId++;
+        items[id] = Stack{typeId, 0};
+    }
+    Stack& stack = items[id];
+    stack.count = std::max(0, stack.count + delta);
+    Vx::Protocol::GetItem push;
+    *push.mutable_item() = itemRecord(id);
+    if (stack.count == 0) items.erase(id);
+    return Step::makeReply(kItemGet, push);
+}
+
+Step StandInCompanions::companionUpdate(int64_t id) const
+{
+    Vx::Protocol::UpdateNpcList update;
+    *update.add_list() = npcRecord(id);
+    return Step::makeReply(kDataUpdateNpcList, update);
+}
+
+Step StandInCompanions::characterUpdate() const
+{
+    Vx::Protocol::UpdateCharacterProperty update;
+    update.mutable_character()->set_id(characterId);
+    update.mutable_character()->set_dollar(dollar);
+    update.mutable_character()->set_merit(merit);
+    return Step::makeReply(kCharacterUpProperty, update);
+}
+
+StandInCompanions::Steps StandInCompanions::rankUp(int64_t id, bool payIngots)
+{
+    Vx::Protocol::UpgradeActorRank reply;
+    reply.set_issuccess(false);
+    reply.set_originalactorid(id);
+    reply.set_newactorid(id);
+    auto found = companions.find(id);
+    if (found == companions.end() || refuseRankUp) return {Step::makeReply(kDataUpgradeActorRank, reply)};
+    Companion& c = found->second;
+    const std::vector<Cost>& costs = rankCosts[c.typeId];
+    const Cost cost = c.potential < static_cast<int>(costs.size()) ? costs[c.potential] : Cost();
+    int ingots = 0;
+    for (const auto& need : cost) {
+        const int missing = std::max(0, need.second - held(need.first));
+        if (missing > 0 && !payIngots) return {Step::makeReply(kDataUpgradeActorRank, reply)};
+        ingots += missing * prices[need.first];
+    }
+    if (ingots > dollar) return {Step::makeReply(kDataUpgradeActorRank, reply)};
+    Steps steps;
+    for (const auto& need : cost) steps.push_back(changeItem(need.first, -std::min(need.second, held(need.first))));
+    if (ingots > 0) {
+        dollar -= ingots;
+        steps.push_back(characterUpdate());
+    }
+    c.potential += 1;
+    c.maxhp += gainHp;
+    c.attack += gainAttack;
+    c.defense += gainDefense;
+    c.magic += gainMagic;
+    // The companion first: the result popup reads the new rank.
+    steps.push_back(companionUpdate(id));
+    reply.set_issuccess(true);
+    steps.push_back(Step::makeReply(kDataUpgradeActorRank, reply));
+    return steps;
+}
+
+StandInCompanions::Steps StandInCompanions::rankDown(int64_t id)
+{
+    Vx::Protocol::ReduceActorRank reply;
+    reply.set_issuccess(false);
+    reply.set_originalactorid(id);
+    reply.set_newactorid(id);
+    auto found = companions.find(id);
+    if (found == companions.end() || found->second.potential <= 0) return {Step::makeReply(kDataReduceActorRank, reply)};
+    Companion& c = found->second;
+    c.potential -= 1;
+    c.maxhp -= gainHp;
+    c.attack -= gainAttack;
+    c.defense -= gainDefense;
+    c.magic -= gainMagic;
+    Steps steps{companionUpdate(id)};
+    const std::vector<Cost>& costs = rankCosts[c.typeId];
+    if (c.potential < static_cast<int>(costs.size())) {
+        for (const auto& back : costs[c.potential]) {
+            steps.push_back(changeItem(back.first, back.second));
+            addItemAward(reply.mutable_items(), back.first, back.second);
+        }
+    }
+    reply.set_issuccess(true);
+    steps.push_back(Step::makeReply(kDataReduceActorRank, reply));
+    return steps;
+}
+
+StandInCompanions::Steps StandInCompanions::evolveLevel(int64_t id)
+{
+    Vx::Protocol::EvolveLevel reply;
+    reply.set_success(false);
+    auto found = companions.find(id);
+    if (found == companions.end() || refuseEvolveLevel) return {Step::makeReply(kDataEvolveLevel, reply)};
+    Companion& c = found->second;
+    if (c.evolveLevel >= static_cast<int>(evolveCosts.size())) return {Step::makeReply(kDataEvolveLevel, reply)};
+    const auto cost = evolveCosts[c.evolveLevel];
+    if (held(kPillType) < cost.first || merit < cost.second) return {Step::makeReply(kDataEvolveLevel, reply)};
+    Steps steps{changeItem(kPillType, -cost.first)};
+    merit -= cost.second;
+    steps.push_back(characterUpdate());
+    c.evolveLevel += 1;
+    steps.push_back(companionUpdate(id));
+    reply.set_success(true);
+    steps.push_back(Step::makeReply(kDataEvolveLevel, reply));
+    return steps;
+}
+
+StandInCompanions::Steps StandInCompanions::evolve(int64_t id)
+{
+    Vx::Protocol::Evolve reply;
+    auto found = companions.find(id);
+    if (found == companions.end() || evolveTargets.count(found->second.typeId) == 0)
+        return {Step::makeReply(kDataEvolve, reply)};
+    Companion next = found->second;
+    next.typeId = evolveTargets[found->second.typeId];
+    next.evolveLevel = 0;
+    next.quality += 1;
+    const int64_t newId = nextId++;
+    companions.erase(found);
+    companions[newId] = next;
+    Vx::Protocol::NewNpc gained;
+    *gained.mutable_thenpc() = npcRecord(newId);
+    reply.set_originalactor(id);
+    reply.set_position(next.position);
+    return {Step::makeReply(kGetNpc, gained), Step::makeReply(kDataEvolve, reply)};
+}
+
+StandInCompanions::Steps StandInCompanions::recruit(int64_t stoneId)
+{
+    auto found = stones.find(stoneId);
+    if (found == stones.end()) return {};
+    Stones& s = found->second;
+    for (const auto& entry : companions)
+        if (entry.second.typeId == s.typeId) return {};
+    if (s.count < s.needed) return {};
+    s.count -= s.needed;
+    Companion gained;
+    gained.typeId = s.typeId;
+    const int64_t newId = nextId++;
+    companions[newId] = gained;
+    Vx::Protocol::NewNpc push;
+    *push.mutable_thenpc() = npcRecord(newId);
+    Vx::Protocol::RecruitBySpirit reply;
+    reply.set_typeid_(s.typeId);
+    reply.set_newcount(s.count);
+    return {Step::makeReply(kGetNpc, push), Step::makeReply(kRecruitBySpiritNpc, reply)};
+}
+
+void StandInCompanions::install(StandInGameServer& server)
+{
+    server.onCommand("upgradeActorRank", [this](const StandInGameServer::Command& command) {
+        auto guard = lock();
+        const std::vector<std::string> words = wordsAfterVerb(command);
+        return rankUp(idOf(command), words.size() > 1 && words[1] == "true");
+    });
+    server.onCommand("ReduceActorRank", [this](const StandInGameServer::Command& command) {
+        auto guard = lock();
+        return rankDown(idOf(command));
+    });
+    server.onCommand("EvolveLevel", [this](const StandInGameServer::Command& command) {
+        auto guard = lock();
+        return evolveLevel(idOf(command));
+    });
+    server.onCommand("Evolve", [this](const StandInGameServer::Command& command) {
+        auto guard = lock();
+        return evolve(idOf(command));
+    });
+    server.onCommand("RecruitBySpirit", [this](const StandInGameServer::Command& command) {
+        auto guard = lock();
+        return recruit(idOf(command));
+    });
+    // Recorded only: the temple answers it.
+    server.onCommand("GetCurrentTempleTask", Steps{});
+}
+
+}  // namespace test
+}  // namespace marmot

@@ -1,0 +1,125 @@
+#pragma once
+// The stand-in world's companion replies: the server keeps the player's
+// companions, spirit stones, the bag items that rank-ups and evolutions
+// consume, ingots and merit, and answers the companion commands with the
+// pushes that bring the change into the model first and the reply after:
+//   "upgradeActorRank <id> false|true"  companion update, item pushes, then
+//                                       "DataUpgradeActorRank";
+//   "ReduceActorRank <id>"              companion update, the returned items,
+//                                       then "DataReduceActorRank" with them;
+//   "EvolveLevel <id>"                  item and merit pushes, companion
+//                                       update, then "DataEvolveLevel";
+//   "Evolve <id>"                       the new form ("NewNpc"), then
+//                                       "DataEvolve" (the old one goes);
+//   "RecruitBySpirit <stone id>"        the new companion, then
+//                                       "RecruitBySpiritNPC";
+//   "GetCurrentTempleTask"              recorded, not answered (the temple
+//                                       answers it).
+// Refusals are scripted (refuseRankUp, refuseEvolveLevel) or follow from
+// the state (items, ingots, pills, merit, stones short).
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/game/StandInGameServer.h"
+
+namespace marmot {
+namespace test {
+
+class StandInCompanions {
+public:
+    struct Companion {
+        int64_t typeId = 0;
+        int quality = 2;
+        int potential = 0;
+        int level = 10;
+        int position = 0;
+        bool isMain = false;
+        int evolveLevel = 0;
+        int attack = 100;
+        int defense = 80;
+        int maxhp = 500;
+        int magic = 60;
+        int battlePower = 1000;
+        int relation = 0;
+    };
+    struct Stones {
+        int64_t typeId = 0;  // the companion type they recruit
+        int count = 0;
+        int needed = 30;
+    };
+    struct Stack {
+        int64_t typeId = 0;
+        int count = 0;
+    };
+    using Cost = std::vector<std::pair<int64_t, int>>;  // item type, count
+
+    // Message type ids of the frames sent here.
+    enum : int {
+        kCharacterUpProperty = 8,
+        kItemGet = 18,
+        kGetNpc = 15,
+        kRecruitBySpiritNpc = 72,
+        kDataGetSpirit = 71,
+        kDataEvolveLevel = 162,
+        kDataEvolve = 163,
+        kDataUpdateNpcList = 302,
+        kDataUpgradeActorRank = 1151,
+        kDataReduceActorRank = 1152,
+    };
+
+    // The state; set it up before install, or under lock() after.
+    int64_t characterId = 0;
+    std::map<int64_t, Companion> companions;  // by instance id
+    std::map<int64_t, Stones> stones;         // by stone id
+    std::map<int64_t, Stack> items;           // the bag by item id
+    int dollar = 0;
+    int merit = 0;
+    // What rank r -> r + 1 costs, by companion type (index r).
+    std::map<int64_t, std::vector<Cost>> rankCosts;
+    // Ingot price of an item type (a forced rank-up pays the missing items).
+    std::map<int64_t, int> prices;
+    // The gain of one rank.
+    int gainHp = 50, gainAttack = 10, gainDefense = 8, gainMagic = 8;
+    // Pills ("40019") and merit of evolution level l -> l + 1 (index l).
+    std::vector<std::pair<int, int>> evolveCosts;
+    // What a companion type becomes on "Evolve".
+    std::map<int64_t, int64_t> evolveTargets;
+    bool refuseRankUp = false;
+    bool refuseEvolveLevel = false;
+    int64_t nextId = 95001;
+
+    // This object must outlive the server's use of it.
+    void install(StandInGameServer& server);
+
+    Vx::Protocol::Npc npcRecord(int64_t id) const;
+    std::vector<Vx::Protocol::Npc> npcRecords() const;
+    Vx::Protocol::Item itemRecord(int64_t id) const;
+    // "AllItem" and "AllSpirit" of the state, pushed now.
+    void pushAll(StandInGameServer& server);
+
+    std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(m_mutex); }
+
+private:
+    using Steps = std::vector<StandInGameServer::Step>;
+    Steps rankUp(int64_t id, bool payIngots);
+    Steps rankDown(int64_t id);
+    Steps evolveLevel(int64_t id);
+    Steps evolve(int64_t id);
+    Steps recruit(int64_t stoneId);
+    // Changes the bag count of a type by `delta`; the "ItemGet" push of its stack.
+    StandInGameServer::Step changeItem(int64_t typeId, int delta);
+    int held(int64_t typeId) const;
+    StandInGameServer::Step companionUpdate(int64_t id) const;
+    StandInGameServer::Step characterUpdate() const;
+
+    std::mutex m_mutex;
+};
+
+}  // namespace test
+}  // namespace marmot
