@@ -56,6 +56,9 @@ bool fileExists(const std::string& path)
 std::string UIHelper::getCodeByType(int kind, std::string code, std::string folder)
 {
     if (code == "0" || code.empty()) code = "friend160";
+    // Codes come from tables and the wire: one that would leave the picture
+    // folder shows the default portrait instead.
+    if (code.find('/') != std::string::npos || code.find("..") != std::string::npos) code = "friend000";
     switch (kind) {
     case 0: {
         std::string path = folder + code + "_a.png";

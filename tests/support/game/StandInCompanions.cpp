@@ -268,29 +268,26 @@ StandInCompanions::Steps StandInCompanions::recruit(int64_t stoneId)
     return {Step::makeReply(kGetNpc, push), Step::makeReply(kRecruitBySpiritNpc, reply)};
 }
 
+StandInCompanions::Steps StandInCompanions::answer(const StandInGameServer::Command& command)
+{
+    const std::vector<std::string> words = wordsAfterVerb(command);
+    const int64_t id = idOf(command);
+    if (command.verb == "upgradeActorRank") return rankUp(id, words.size() > 1 && words[1] == "true");
+    if (command.verb == "ReduceActorRank") return rankDown(id);
+    if (command.verb == "EvolveLevel") return evolveLevel(id);
+    if (command.verb == "Evolve") return evolve(id);
+    if (command.verb == "RecruitBySpirit") return recruit(id);
+    return {};
+}
+
 void StandInCompanions::install(StandInGameServer& server)
 {
-    server.onCommand("upgradeActorRank", [this](const StandInGameServer::Command& command) {
-        auto guard = lock();
-        const std::vector<std::string> words = wordsAfterVerb(command);
-        return rankUp(idOf(command), words.size() > 1 && words[1] == "true");
-    });
-    server.onCommand("ReduceActorRank", [this](const StandInGameServer::Command& command) {
-        auto guard = lock();
-        return rankDown(idOf(command));
-    });
-    server.onCommand("EvolveLevel", [this](const StandInGameServer::Command& command) {
-        auto guard = lock();
-        return evolveLevel(idOf(command));
-    });
-    server.onCommand("Evolve", [this](const StandInGameServer::Command& command) {
-        auto guard = lock();
-        return evolve(idOf(command));
-    });
-    server.onCommand("RecruitBySpirit", [this](const StandInGameServer::Command& command) {
-        auto guard = lock();
-        return recruit(idOf(command));
-    });
+    for (const char* verb : {"upgradeActorRank", "ReduceActorRank", "EvolveLevel", "Evolve", "RecruitBySpirit"}) {
+        server.onCommand(verb, [this](const StandInGameServer::Command& command) {
+            auto guard = lock();
+            return answer(command);
+        });
+    }
     // Recorded only: the temple answers it.
     server.onCommand("GetCurrentTempleTask", Steps{});
 }

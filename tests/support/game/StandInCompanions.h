@@ -96,6 +96,9 @@ public:
 
     // This object must outlive the server's use of it.
     void install(StandInGameServer& server);
+    // The steps that answer one of the commands above (the caller holds
+    // whatever lock guards the state); none for another verb.
+    std::vector<StandInGameServer::Step> answer(const StandInGameServer::Command& command);
 
     Vx::Protocol::Npc npcRecord(int64_t id) const;
     std::vector<Vx::Protocol::Npc> npcRecords() const;

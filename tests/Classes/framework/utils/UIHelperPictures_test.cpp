@@ -336,6 +336,12 @@ TEST_F(PicturesTest, IconNamesByDisplayKind)
     EXPECT_EQ(UIHelper::getCodeByType(3, "", folder), "friend160_b.png");
     EXPECT_EQ(UIHelper::getCodeByType(4, "npc105", folder), "npc105_e.png");
     EXPECT_EQ(UIHelper::getCodeByType(9, "npc105", folder), "npc105");
+    // A code that reaches out of the folder gives the default portrait.
+    files.writeResource("image/element/npc105_a.png", "png");
+    for (const char* code : {"../npc105", "sub/npc105", "..npc105"}) {
+        EXPECT_EQ(UIHelper::getCodeByType(0, code, folder), folder + "friend000_a.png") << code;
+        EXPECT_EQ(UIHelper::getCodeByType(3, code, folder), "friend000_b.png") << code;
+    }
 
     EXPECT_TRUE(UIHelper::isFileExist(folder + "npc105_a.png"));
     EXPECT_FALSE(UIHelper::isFileExist(folder + "nothing.png"));

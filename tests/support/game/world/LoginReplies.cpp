@@ -48,8 +48,9 @@ void fillCompanion(const WorldCompanion& companion, P::Npc* npc)
     npc->set_ismain(companion.isMain);
     npc->set_relation(0);
     npc->set_battlepower(100 * companion.level);
-    npc->set_potential(0);
-    npc->set_evolvelevel(0);
+    npc->set_npcclass(companion.quality);
+    npc->set_potential(companion.potential);
+    npc->set_evolvelevel(companion.evolveLevel);
     npc->set_inxiulian(false);
     npc->set_inhufa(false);
     npc->set_activatedmifaindex(0);
@@ -93,7 +94,14 @@ std::vector<Step> stateOf(const WorldCharacter& hero)
         item->set_count(owned.count);
     }
     steps.push_back(Step::makeReply(406, items));
-    steps.push_back(Step::makeReply(405, P::AllSpirit()));
+    P::AllSpirit stones;
+    for (const WorldItem& stack : hero.spiritStones) {
+        P::Spirit* record = stones.add_spiritlist();
+        record->set_id(stack.id);
+        record->set_typeid_(stack.typeId);
+        record->set_count(stack.count);
+    }
+    steps.push_back(Step::makeReply(405, stones));
     steps.push_back(Step::makeReply(404, P::AllHorse()));
 
     steps.push_back(Step::makeReply(51, worldLevelRecords(hero)));
@@ -132,6 +140,10 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
     for (WorldItem item : state.startKit.items) {
         item.id = state.nextId++;
         hero.items.push_back(item);
+    }
+    for (WorldItem stones : state.startKit.spiritStones) {
+        stones.id = state.nextId++;
+        hero.spiritStones.push_back(stones);
     }
     for (long long type : state.startKit.equipmentTypes) hero.equipment.push_back({state.nextId++, type, 1});
     hero.levels = state.startKit.levels;

@@ -40,6 +40,7 @@ void installChannelReplies(StandInWorld& world);
 void installSocialReplies(StandInWorld& world);
 void installHomeReplies(StandInWorld& world);
 void installLineupReplies(StandInWorld& world);
+void installCompanionReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -51,6 +52,7 @@ void installWorldReplies(StandInWorld& world)
     installSocialReplies(world);
     installHomeReplies(world);
     installLineupReplies(world);
+    installCompanionReplies(world);
 }
 
 }  // namespace test

@@ -23,6 +23,9 @@ struct WorldCompanion {
     int level = 1;
     int position = 0;  // lineup position, 0 on the bench
     bool isMain = false;
+    int quality = 0;
+    int potential = 0;    // rank
+    int evolveLevel = 0;
 };
 
 struct WorldItem {
@@ -58,6 +61,7 @@ struct WorldCharacter {
     int believers = 0;
     std::vector<WorldCompanion> companions;  // the hero first
     std::vector<WorldItem> items;
+    std::vector<WorldItem> spiritStones;  // type id: the companion the stones recruit
     std::vector<WorldEquipment> equipment;
     std::vector<WorldLevelRecord> levels;
     long long currentSceneId = 1;
@@ -84,6 +88,7 @@ struct WorldServer {
 struct WorldStartKit {
     std::vector<long long> companionTypes;
     std::vector<WorldItem> items;        // ids are given when a hero is made
+    std::vector<WorldItem> spiritStones;  // likewise
     std::vector<long long> equipmentTypes;
     std::vector<WorldLevelRecord> levels;
     long long currentLevelId = 0;
@@ -148,7 +153,8 @@ struct WorldState {
     // The demo: one account ("demo" / "demo1234") without a hero yet, two
     // servers (the first recommended), and a start kit of two companions,
     // three kinds of items, two pieces of equipment and the first three
-    // levels of the first scene (two cleared); three other players (the
+    // levels of the first scene (two cleared), spirit stones of two companions
+    // (one kind enough to recruit); three other players (the
     // first followed, the second a fan) and three mails, one with an award.
     static WorldState demo();
 };
