@@ -13,10 +13,10 @@ void registerGameFeatures()
     registerChannelFeature();
     registerLocalPushFeature();
     registerCampaignFeature();
-    registerCompanionFeature();
     registerPromotionFeature();
     registerSocialFeature();
     registerLoginFeature();
     registerHomeFeature();
     registerLineupFeature();
+    registerCompanionFeature();
 }

@@ -11,22 +11,17 @@
 
 namespace {
 
-struct Subscription {
-    const char* name;
-    marmot::SEL_CallFuncO handler;
-};
-
 #define HANDLER(method) callfuncO_selector(TempleController::method)
 
 // Every name the controller observes, in registration order.
-const Subscription kSubscriptions[] = {
+const Controller::Subscription kRows[] = {
     {"DataUpgradeActorRank", HANDLER(getAdvanceResult)},
     {"DataReduceActorRank", HANDLER(getReduceActorRankData)},
 };
 
 #undef HANDLER
 
-constexpr int kSubscriptionCount = sizeof(kSubscriptions) / sizeof(kSubscriptions[0]);
+const Controller::SubscriptionTable kSubscriptions(kRows);
 
 // False when there is no message; a body that is empty or cut is used as far
 // as it parsed.
@@ -63,24 +58,24 @@ TempleController* TempleController::create()
 bool TempleController::init()
 {
     if (!Controller::init()) return false;
-    for (const Subscription& subscription : kSubscriptions)
-        m_notificationCenter->addObserver(this, subscription.handler, subscription.name, nullptr);
+    // Every row has its handler: no fallback is needed.
+    kSubscriptions.subscribe(this, nullptr);
     return true;
 }
 
 void TempleController::unsubscribeAll()
 {
-    for (const Subscription& subscription : kSubscriptions) m_notificationCenter->removeObserver(this, subscription.name);
+    kSubscriptions.unsubscribe(this);
 }
 
 int TempleController::subscriptionCount()
 {
-    return kSubscriptionCount;
+    return kSubscriptions.count();
 }
 
 const char* TempleController::subscriptionName(int index)
 {
-    return index >= 0 && index < kSubscriptionCount ? kSubscriptions[index].name : nullptr;
+    return kSubscriptions.name(index);
 }
 
 void TempleController::getAdvanceResult(marmot::MMObject* msg)

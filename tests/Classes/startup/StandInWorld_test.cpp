@@ -32,7 +32,9 @@
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/object/FriendArena.h"
 #include "Classes/main/object/MailInfo.h"
+#include "Classes/main/object/NPC.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/main/object/SoulNPC.h"
 #include "Classes/main/object/Speaks.h"
 #include "Classes/main/object/TaskLevel.h"
 #include "Classes/ui/panel/messagebox/CurrencyPromptSource.h"
@@ -471,6 +473,61 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
     EXPECT_EQ(viewed.levels, (std::vector<std::string>{"36", "36"}));
     EXPECT_EQ(viewed.nextExp, "3600");
     EXPECT_TRUE(answered("ViewTeam 99", 1, "ExecutionError")) << "no such player";
+}
+
+TEST_F(StandInWorldTest, CompanionsRankRecruitAndEvolveInTheWorld)
+{
+    const std::string token = world->withState([](marmot::test::WorldState& state) {
+        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
+        return state.account("demo")->token;
+    });
+    registerPlayerModelFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    GameInfo::getInstance()->setServerIP("127.0.0.1");
+    GameInfo::getInstance()->setServerPort(world->gamePort());
+    manager->initConnection("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    manager->creatAccount("青云", 1);
+    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    Person* me = PersonManager::shareManager()->getMe();
+    ASSERT_EQ(me->getSoulNPCList()->count(), 2u) << "the start kit's spirit stones";
+    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+    auto answered = [&](const std::string& command, const char* name) {
+        centre->addObserver(listener, callfuncO_selector(Listener::onOther), name, nullptr);
+        listener->seen.clear();
+        manager->sendMessage(command);
+        for (int i = 0; i < 400 && listener->seen.empty(); ++i) {
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            kit.frame();
+        }
+        for (int i = 0; i < 5; ++i) kit.frame();
+        centre->removeObserver(listener, name);
+        return !listener->seen.empty();
+    };
+
+    // Twenty stones of 10011 recruit it; the stones that remain are counted down.
+    SoulNPC* stones = me->getSoulNPCByID("10011");
+    ASSERT_NE(stones, nullptr);
+    ASSERT_TRUE(answered("RecruitBySpirit " + stones->instanceId, "UICharacterShowNPC"));
+    NPC* ranger = me->getNpcByTypeID("10011");
+    ASSERT_NE(ranger, nullptr);
+    // A rank-up: the companion's update before the answer.
+    ASSERT_TRUE(answered("upgradeActorRank " + ranger->instanceId + " false", "DataUpgradeActorRank"));
+    EXPECT_EQ(me->getNpcByTypeID("10011")->potential, "1");
+    ASSERT_TRUE(answered("ReduceActorRank " + ranger->instanceId, "DataReduceActorRank"));
+    EXPECT_EQ(me->getNpcByTypeID("10011")->potential, "0");
+    // 10011 does not evolve: refused.
+    ASSERT_TRUE(answered("EvolveLevel " + ranger->instanceId, "UIEvolveLevel"));
+    const int potential = world->withState([](marmot::test::WorldState& state) {
+        for (const auto& entry : state.characters)
+            for (const auto& companion : entry.second.companions)
+                if (companion.typeId == 10011) return companion.potential;
+        return -1;
+    });
+    EXPECT_EQ(potential, 0) << "the world keeps the rank";
 }
 
 }  // namespace

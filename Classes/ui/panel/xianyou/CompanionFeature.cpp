@@ -9,11 +9,15 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameManager.h"
+#include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/controller/TempleController.h"
+#include "Classes/main/controller/ViewedTeamStore.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/character/HuashenPanel.h"
+#include "Classes/ui/panel/character/LineupHooks.h"
 #include "Classes/ui/panel/character/NPCInfo.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/xianyou/XianyouAdvancePanel.h"
@@ -21,7 +25,9 @@
 #include "Classes/ui/panel/xianyou/XianyouHuashenCell.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
 #include "Classes/ui/panel/xianyou/XianyouSoulCell.h"
+#include "Classes/ui/panel/zhenrong/TeamPanel.h"
 #include "Classes/ui/uiMain/HelpPage.h"
+#include "marmot/cocoa/MMArray.h"
 #include "marmot/platform/MMCommon.h"
 
 namespace {
@@ -92,6 +98,52 @@ marmot::MMNode* buildDetail()
     return popup;
 }
 
+// Member `index` of the lineup the viewed-player store holds, in its detail popup.
+marmot::MMNode* viewedCompanion(int index)
+{
+    ViewedTeamStore* store = CharacterHooks::viewedTeam;
+    marmot::MMArray* list = store ? store->getNpcList() : nullptr;
+    if (list == nullptr || index < 0 || static_cast<unsigned int>(index) >= list->count()) {
+        marmot::MMLog("Companions: no viewed companion %d", index);
+        return nullptr;
+    }
+    NPCInfo* popup = loadDetail();
+    if (popup) popup->setDataOfPlayerInfo(dynamic_cast<NPC*>(list->objectAtIndex(index)));
+    return popup;
+}
+
+// What the detail reads of another player: the magic items their
+// companions wear (by slot) and their experience.
+void installViewedPlayer()
+{
+    NPCInfo::ViewedPlayer viewed;
+    viewed.magicByType = [](const std::string& typeId, const std::string& npcId) -> MagicWeapon* {
+        ViewedTeamStore* store = CharacterHooks::viewedTeam;
+        for (int part = 1; store && part <= 3; ++part) {
+            MagicWeapon* worn = store->getMagicByType(std::to_string(part), npcId);
+            if (worn && worn->id == typeId) return worn;
+        }
+        return nullptr;
+    };
+    viewed.magicById = [](const std::string& id) -> MagicWeapon* {
+        ViewedTeamStore* store = CharacterHooks::viewedTeam;
+        marmot::MMArray* list = store ? store->getNpcList() : nullptr;
+        for (unsigned int i = 0; list && i < list->count(); ++i) {
+            auto* npc = dynamic_cast<NPC*>(list->objectAtIndex(i));
+            for (int part = 1; npc && part <= 3; ++part) {
+                MagicWeapon* worn = store->getMagicByType(std::to_string(part), npc->instanceId);
+                if (worn && worn->instanceId == id) return worn;
+            }
+        }
+        return nullptr;
+    };
+    viewed.exp = [] { return CharacterHooks::viewedTeam ? CharacterHooks::viewedTeam->getViewedExp() : "0"; };
+    viewed.nextLevelExp = [] {
+        return CharacterHooks::viewedTeam ? CharacterHooks::viewedTeam->getViewedNextLevelExp() : "0";
+    };
+    NPCInfo::setViewedPlayer(viewed);
+}
+
 }  // namespace
 
 namespace companionscreens {
@@ -119,4 +171,25 @@ void registerCompanionFeature()
     });
     HelpPage::setPopupBuilder(HelpPage::Popup::CompanionInfo,
                               [](HelpPage*, marmot::MMObject*, int) { return buildDetail(); });
+
+    // The lineup screens: another player's member opens the detail; the
+    // detail's replace button configures the formation screen; its magic-item
+    // button opens the lineup's magic-item popup (view only) once the magic
+    // items fill that hook.
+    LineupHooks::viewedCompanionInfo = viewedCompanion;
+    installViewedPlayer();
+    NPCInfo::setReplaceChooser([](marmot::MMNode* panel, int index) {
+        auto* team = dynamic_cast<TeamPanel*>(panel);
+        if (team == nullptr) return false;
+        team->setShowType(TeamPanel::Show_Replace);
+        team->setReplacePositon(index);
+        return true;
+    });
+    NPCInfo::setMagicInfoMaker([](MagicWeapon* item, bool) -> marmot::MMNode* {
+        if (!LineupHooks::magicInfo) {
+            LineupHooks::missing("magicInfo");
+            return nullptr;
+        }
+        return LineupHooks::magicInfo(item, 0, item->equiptorid, strtoi(item->equippart));
+    });
 }

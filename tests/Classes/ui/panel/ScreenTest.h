@@ -39,7 +39,8 @@ inline std::string pt(const marmot::MMPoint& p)
 
 class ScreenTest : public charactertest::ControllerTest {
 protected:
-    ScreenTest()
+    explicit ScreenTest(const std::vector<std::string>& observed = defaultObserved())
+        : ControllerTest(observed)
     {
         marmot::test::searchStagedGameResources();
         MainSceneHooks::reset();

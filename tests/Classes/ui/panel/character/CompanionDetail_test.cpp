@@ -46,7 +46,7 @@ protected:
         bench.quality = 1;
         world.companions[4002] = bench;
         Person* me = signIn(level, 0);
-        openHost(PanelType_Xianyou);
+        openOn(PanelType_Xianyou);
         return me;
     }
     NPCInfo* show(int type, const std::string& id, int index = 0)

@@ -37,7 +37,7 @@ protected:
     }
     HuashenPanel* openEvolution()
     {
-        openHost(PanelType_Xianyou);
+        openOn(PanelType_Xianyou);
         auto* list = panel<XianyouPanel>();
         if (list == nullptr) return nullptr;
         list->getListHead()->menuClick(2, true);
@@ -187,7 +187,7 @@ TEST_F(Evolution, LastLevelWithTheTargetOwnedIsDisabled)
     world.companions[4005] = owned;
     signIn(20, 0);
     GameInfo::getInstance()->setNPCID("4001");
-    openHost(PanelType_Huashen);
+    openOn(PanelType_Huashen);
     auto* screen = panel<HuashenPanel>();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(text("m_pRightBtnFont"), word("ChangeBody"));

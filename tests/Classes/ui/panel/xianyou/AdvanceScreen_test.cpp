@@ -43,7 +43,7 @@ protected:
     // The rank-up screen of 4001, opened from its row.
     XianyouAdvancePanel* openAdvance()
     {
-        openHost(PanelType_Xianyou);
+        openOn(PanelType_Xianyou);
         auto* list = panel<XianyouPanel>();
         EXPECT_NE(list, nullptr);
         if (list == nullptr) return nullptr;
@@ -133,6 +133,7 @@ TEST_F(AdvanceScreen, AdvanceButtonAnswers)
         auto* screen = panel<XianyouAdvancePanel>();
         ASSERT_NE(screen, nullptr);
         markCommands();
+        const int answers = h.count("UI_AdvanceResult");
         screen->onAdvance(nullptr);
         EXPECT_EQ(boxes(), c.box);
         if (!c.box.empty()) {
@@ -156,7 +157,7 @@ TEST_F(AdvanceScreen, AdvanceButtonAnswers)
         clearScreen();
         if (!c.sent.empty()) {
             EXPECT_EQ(commands(1), c.sent);
-            waitFor("UI_AdvanceResult", h.count("UI_AdvanceResult") + 1);
+            waitFor("UI_AdvanceResult", answers + 1);
             clearScreen();
         } else {
             EXPECT_EQ(commands(), Texts{});

@@ -1,9 +1,9 @@
 #pragma once
-// The companion screens on a headless screen against the stand-in game
-// server: small companion, item, talent, strengthen and evolution tables, a
-// player signed in through the server with the companions, items and spirit
-// stones of a StandInCompanions state, the real panel host with the main
-// scene's and the companions' registrations, and the commands the server saw.
+// The companion screens on the main scene's screen test against the stand-in
+// game server: small companion, item, talent, strengthen and evolution
+// tables, a player signed in through the server with the companions, items
+// and spirit stones of a StandInCompanions state, and the real panel host
+// with the companions registered beside the main scene, home and lineup.
 
 #include <filesystem>
 #include <functional>
@@ -33,6 +33,7 @@
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "tests/Classes/main/controller/CharacterControllerHarness.h"
+#include "tests/Classes/ui/panel/ScreenTest.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/game/StagedGameResources.h"
 #include "tests/support/game/StandInCompanions.h"
@@ -43,11 +44,7 @@ namespace companiontest {
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
-// "x,y" of a point, for comparisons.
-inline std::string pt(const marmot::MMPoint& p)
-{
-    return std::to_string(p.x) + "," + std::to_string(p.y);
-}
+using screentest::pt;
 using marmot::test::StandInCompanions;
 
 // One row of the companion table: the named columns, every other "0" or "".
@@ -151,23 +148,25 @@ inline void writeCompanionTables(const marmot::test::ResourceFixture& files)
                         "20001,magic001,青锋剑诀,,0,2,100,40,0,0,0,10,4,1,40\n");
 }
 
-class CompanionScreenTest : public charactertest::ControllerTest {
+class CompanionScreenTest : public screentest::ScreenTest {
 protected:
-    CompanionScreenTest()
-        : ControllerTest({"uiCreateHelpPage", "uiChangePanel", "UIShowNPCInfo", "UI_AdvanceResult", "UIReduceActor",
-                          "UIEvolveLevel", "UIShowHuashenBudda", "UI_HuashenOk", "UIUpdateNPC", "uiUpdataBag",
-                          "UIGetAwardRemind", "UI_AdvancePanelRefresh", "UICharacterShowNPC"})
+    static std::vector<std::string> observed()
     {
-        marmot::test::searchStagedGameResources();
+        std::vector<std::string> names = defaultObserved();
+        for (const char* name : {"uiChangePanel", "UIShowNPCInfo", "UI_AdvanceResult", "UIReduceActor",
+                                 "UI_HuashenOk", "UIUpdateNPC", "UI_AdvancePanelRefresh", "UIUpdateSoulNPCList"})
+            names.push_back(name);
+        return names;
+    }
+    CompanionScreenTest()
+        : ScreenTest(observed())
+    {
         writeCompanionTables(files);
         playermodel::loadCharacterTables();
         ItemManager::shareManager()->initMifa(nullptr, nullptr);
         marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
             "image/element/character/renwuHead.plist");
-        MainSceneHooks::reset();
-        HelpPage::clearRegistrationsForTests();
         NPCInfo::resetHooksForTests();
-        registerMainSceneFeature();
         registerCompanionFeature();
         items = ItemController::create();
         items->retain();
@@ -177,14 +176,10 @@ protected:
     }
     ~CompanionScreenTest() override
     {
-        if (host) host->removeFromParentAndCleanup(true);
-        h.kit.frame();
         items->unsubscribeAll();
         items->release();
         temple->unsubscribeAll();
         temple->release();
-        MainSceneHooks::reset();
-        HelpPage::clearRegistrationsForTests();
         NPCInfo::resetHooksForTests();
         UIEffectsManager::destroyForTests();
         // The host's device report started the HTTP client on this test's scheduler.
@@ -210,10 +205,9 @@ protected:
         EXPECT_TRUE(h.runUntil("uiCreateHelpPage"));
         world.pushAll(h.server);
         Person* person = PersonManager::shareManager()->getMe();
-        size_t stones = world.stones.size();
         for (int i = 0; i < 200 && person &&
                         (person->getItemList()->count() < world.items.size() ||
-                         person->getSoulNPCList()->count() < stones);
+                         person->getSoulNPCList()->count() < world.stones.size());
              ++i) {
             h.waitQueued(1, std::chrono::milliseconds(20));
             h.frame();
@@ -222,61 +216,21 @@ protected:
         return person;
     }
 
-    // The panel host on the screen, on the panel of `type`.
-    HelpPage* openHost(int type)
+    // The panel host on the screen, on the panel of `type`; later commands count from here.
+    HelpPage* openOn(int type)
     {
-        h.kit.scene()->addChild(Singleton<TipManager>::getInstance()->getContainer(), 100);
-        host = HelpPage::create();
-        h.kit.scene()->addChild(host);
-        frames(2);
+        openHost();
         switchTo(type);
-        // What the host asks for by itself is not the screen's.
         markCommands();
         return host;
     }
-    void switchTo(int type)
-    {
-        marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
-                                                                                  marmot::MMInteger::create(type));
-        frames();
-    }
-    template <typename T>
-    T* panel()
-    {
-        return host ? dynamic_cast<T*>(host->getCurPanel()) : nullptr;
-    }
-    void frames(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            h.frame();
-            h.kit.frame();
-        }
-    }
-    // Runs frames until the server's answer to the last command arrived and was posted as `name`.
+    // Runs frames until the server's answer was posted as `name` `count` times.
     void waitFor(const char* name, int count)
     {
         EXPECT_TRUE(h.runUntil(name, count)) << name;
         frames();
     }
-
-    void markCommands()
-    {
-        h.server.waitIdle();
-        m_mark = h.server.commandLines().size();
-        Singleton<UILoading>::getInstance()->removeLoading();
-    }
-    // The command lines since the mark, without their sequence number.
-    Texts commands(size_t atLeast = 0)
-    {
-        h.server.waitForCommands(m_mark + atLeast);
-        Texts out;
-        const std::vector<std::string> all = h.server.commandLines();
-        for (size_t i = m_mark; i < all.size(); ++i) {
-            const size_t space = all[i].find(' ');
-            out.push_back(space == std::string::npos ? all[i] : all[i].substr(space + 1));
-        }
-        return out;
-    }
+    Texts commands(size_t atLeast = 0) { return commandsAfterLogin(atLeast); }
 
     template <typename T>
     T* topPopup()
@@ -303,23 +257,9 @@ protected:
         return out;
     }
 
-    // A tap at the centre of a node, in design points.
-    void tapNode(marmot::MMNode* node)
-    {
-        ASSERT_NE(node, nullptr);
-        const marmot::MMSize size = node->getContentSize();
-        const marmot::MMPoint at = node->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
-        h.kit.tap(at.x, at.y);
-        frames();
-    }
-
     StandInCompanions world;
     ItemController* items = nullptr;
     TempleController* temple = nullptr;
-    HelpPage* host = nullptr;
-
-private:
-    size_t m_mark = 0;
 };
 
 }  // namespace companiontest

@@ -81,7 +81,7 @@ TEST_F(CompanionScreen, ListsOrdersAndFusionFilters)
     signIn(20, 0);
     // A new player (nothing reaches the server while the guide runs).
     GameInfo::getInstance()->setIsNew(true);
-    openHost(PanelType_Xianyou);
+    openOn(PanelType_Xianyou);
     ASSERT_NE(screen(), nullptr);
     EXPECT_EQ(screen()->getCurrentTab(), 0);
 
@@ -107,7 +107,7 @@ TEST_F(CompanionScreen, RankCaptionsCountsAndTheWayBack)
     world.items[7001] = {40031, 10};  // 10 held, 2 needed: counts 2
     Person* me = signIn(20, 0);
     ASSERT_NE(me, nullptr);
-    openHost(PanelType_Xianyou);
+    openOn(PanelType_Xianyou);
     XianyouCell* sword = rowOf("4001");
     XianyouCell* ranger = rowOf("4002");
     ASSERT_NE(sword, nullptr);
@@ -149,7 +149,7 @@ TEST_F(CompanionScreen, RankDownAsksSendsAndRebuilds)
     world.companions[4001].potential = 4;
     world.rankCosts[10021] = {{{40031, 2}}, {{40031, 1}}, {{40031, 2}}, {{40032, 1}}};
     signIn(20, 0);
-    openHost(PanelType_Xianyou);
+    openOn(PanelType_Xianyou);
     XianyouCell* sword = rowOf("4001");
     ASSERT_NE(sword, nullptr);
     EXPECT_EQ(std::string(sword->getButtonCaption()->getString()), "降阶");
@@ -192,7 +192,7 @@ TEST_F(CompanionScreen, SpiritStoneRows)
     world.stones[3002] = {10031, 10, 30};
     world.stones[3003] = {10021, 40, 30};  // its companion is owned
     Person* me = signIn(20, 0);
-    openHost(PanelType_Xianyou);
+    openOn(PanelType_Xianyou);
     tab(1);
     ASSERT_NE(screen()->getChildByTag(XianyouPanel::kSoulCaptionTag), nullptr);
     std::map<std::string, XianyouSoulCell*> rows;
