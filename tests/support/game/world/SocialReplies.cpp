@@ -170,7 +170,7 @@ void installSocialReplies(StandInWorld& world)
     });
 
     server.onCommand("ViewTeam", [&world](const Command& command) {
-        const long long id = number(argumentsOf(command), 0);
+        const long long id = numberArgument(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             // A player the world does not know has no lineup: the command fails.
