@@ -14,7 +14,13 @@
 #include "Classes/ui/panel/equip/EquipChoicePanel.h"
 #include "Classes/ui/panel/equip/EquipInfoPanel.h"
 #include "Classes/ui/panel/equip/EquipPanels.h"
+#include "Classes/ui/panel/wugongs/MagicInfoPanel.h"
+#include "Classes/ui/panel/wugongs/MagicNewLvUpPanel.h"
+#include "Classes/ui/panel/wugongs/MagicPanel.h"
+#include "Classes/ui/panel/wugongs/MagicSelectPanel.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/object/MagicWeapon.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "marmot/platform/MMCommon.h"
@@ -45,6 +51,22 @@ void registerItemFeature()
     HelpPage::setPanelBuilder(7, [](HelpPage*) -> marmot::MMNode* { return BagPanel::create(); });
     HelpPage::setPanelBuilder(13, [](HelpPage*) -> marmot::MMNode* { return EquipPanels::create(); });
     HelpPage::setPanelBuilder(27, [](HelpPage*) -> marmot::MMNode* { return EquipChoicePanel::create(); });
+    HelpPage::setPanelBuilder(14, [](HelpPage*) -> marmot::MMNode* { return MagicPanel::create(); });
+    HelpPage::setPanelBuilder(28, [](HelpPage*) -> marmot::MMNode* { return MagicSelectPanel::create(); });
+    // The feeding screen is a layout of its own (root class MagicNewLvUpPanel).
+    HelpPage::setPanelBuilder(20, [](HelpPage* host) -> marmot::MMNode* {
+        return UIHelper::getCCBLayer("mmb/", "MagicLevelUpPanel", nullptr, host, "MagicNewLvUpPanel",
+                                     MagicNewLvUpPanelLoader::loader());
+    });
+    AllInfoLayer::registerPopup(AllInfoLayer::Popup::Magic, [](const std::string& typeId) -> TipLayer* {
+        auto* popup = dynamic_cast<MagicInfoPanel*>(
+            AllInfoLayer::loadPopupLayout("MagicInfoPanel", MagicInfoPanelLoader::loader()));
+        MagicWeapon* copy = popup ? ItemManager::shareManager()->copyMagicByType(typeId) : nullptr;
+        if (copy == nullptr) return nullptr;
+        popup->setDataOfTemplate(copy);
+        copy->release();
+        return popup;
+    });
     AllInfoLayer::registerPopup(AllInfoLayer::Popup::Equipe, [](const std::string& typeId) -> TipLayer* {
         auto* popup = dynamic_cast<EquipInfoPanel*>(
             AllInfoLayer::loadPopupLayout("EquipInfoPanel", EquipInfoPanelLoader::loader()));

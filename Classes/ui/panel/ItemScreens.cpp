@@ -20,6 +20,10 @@
 #include "Classes/ui/panel/equip/EquipInfoPanel.h"
 #include "Classes/ui/panel/equip/EquipStrengthenInfo.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "Classes/ui/panel/wugongs/MagicCell.h"
+#include "Classes/ui/panel/wugongs/MagicInfoPanel.h"
+#include "Classes/ui/panel/wugongs/MagicNewLvUpPanel.h"
+#include "Classes/ui/panel/wugongs/MagicSelectPanel.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -37,6 +41,9 @@ void registerRows()
     MMTableViewLayer::registerRowLoader(CellType_EquipDecomposeCell, [] { return EquipDecomposeCellLoader::loader(); });
     MMTableViewLayer::registerRowLoader(CellType_BagCell, [] { return BagCellLoader::loader(); });
     MMTableViewLayer::registerRowLoader(CellType_EquipTeamCell, [] { return EquipTeamCellLoader::loader(); });
+    MMTableViewLayer::registerRowLoader(CellType_MagicCell, [] { return MagicCellLoader::loader(); });
+    MMTableViewLayer::registerRowLoader(CellType_MagicTeamCell, [] { return MagicTeamCellLoader::loader(); });
+    MMTableViewLayer::registerRowLoader(CellType_MagicLevelUpCell, [] { return MagicLevelUpCellLoader::loader(); });
 }
 
 Person* player(const char* caller)
@@ -100,6 +107,36 @@ void openEquipStrengthen(Equipe* piece, MMPanel* delegate)
     popup->setPosition(marmot::MMPoint(320, 480));
     popup->setData(piece);
     if (delegate) popup->setDelegate(delegate);
+    Singleton<TipManager>::getInstance()->addTip(popup);
+}
+
+std::vector<MagicStat> magicStats(const std::string& power, int buffType, const std::string& buffValue,
+                                  const std::string& magicPowerType, const std::string& magicPower)
+{
+    auto given = [](const std::string& text) { return !text.empty() && text != "0"; };
+    std::vector<MagicStat> rows;
+    if (given(power)) rows.push_back({0, "ft_004.png", power});
+    if (buffType != 0) rows.push_back({1, UIHelper::getMagicBufferCode(buffType), buffValue});
+    if (given(magicPowerType)) rows.push_back({2, UIHelper::getMagicPowerTypeCode(magicPowerType), magicPower});
+    return rows;
+}
+
+std::vector<MagicStat> magicStats(const MagicWeapon* magic)
+{
+    if (magic == nullptr) return {};
+    return magicStats(magic->power, magic->buffType, magic->buffValue, magic->magicPowerType, magic->magicpower);
+}
+
+void openMagicInfo(MagicWeapon* magic)
+{
+    auto* popup = dynamic_cast<MagicInfoPanel*>(UIHelper::getCCBLayer(
+        "mmb/", "MagicInfoPanel", MagicInfoPanelLoader::loader(), nullptr, "CommonInfo", CommonInfoLoader::loader()));
+    if (popup == nullptr) {
+        marmot::MMLog("ItemScreens: the magic item detail cannot be read");
+        return;
+    }
+    popup->setData(magic);
+    popup->setPosition(SmartRes::sharedRes()->getCenter());
     Singleton<TipManager>::getInstance()->addTip(popup);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "marmot/cocoa/MMObject.h"
 
@@ -50,6 +51,23 @@ void openEquipInfo(Equipe* piece, int showType);
 void openEquipStrengthen(Equipe* piece, MMPanel* delegate);
 // The magic item detail popup (show type 0) at the screen centre.
 void openMagicInfo(MagicWeapon* magic);
+
+// ---- Magic items ----
+
+// One stat row of a magic item: 0 power, 1 buff, 2 magic power; the row's
+// icon frame and its bare value.
+struct MagicStat {
+    int kind = 0;
+    std::string icon;
+    std::string value;
+};
+// The rows shown, in their order: the power unless it is "0", the buff
+// unless its kind is 0, the magic power unless its kind is "0" (empty texts
+// count as "0").
+std::vector<MagicStat> magicStats(const std::string& power, int buffType, const std::string& buffValue,
+                                  const std::string& magicPowerType, const std::string& magicPower);
+// The stats of an owned magic item.
+std::vector<MagicStat> magicStats(const MagicWeapon* magic);
 
 // ---- The choice lists (equipment and magic items) ----
 

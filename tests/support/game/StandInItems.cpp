@@ -138,6 +138,22 @@ void StandInItems::install(StandInGameServer& server)
         auto guard = lock();
         return dismantleMagic(number(commandArguments(command.line), 0));
     });
+    server.onCommand("LvUpMagic", [this](const StandInGameServer::Command& command) {
+        auto guard = lock();
+        const std::vector<std::string> words = argumentsOf(command);
+        std::vector<int64_t> ids;
+        if (words.size() >= 2) {
+            std::istringstream list(words[1]);
+            std::string id;
+            while (std::getline(list, id, ',')) ids.push_back(std::stoll(id));
+        }
+        return feedMagic(number(words, 0), ids, -1);
+    });
+    server.onCommand("LvUpMagicAll", [this](const StandInGameServer::Command& command) {
+        auto guard = lock();
+        const std::vector<std::string> words = argumentsOf(command);
+        return feedMagic(number(words, 0), {}, static_cast<int>(number(words, 1)));
+    });
 }
 
 Step StandInItems::gain(int64_t typeId, int count)
@@ -307,6 +323,43 @@ StandInItems::Steps StandInItems::dismantleMagic(int64_t id)
     magics.erase(found);
     addItemAward(reply.mutable_awards(), dismantleAward, 1);
     return {Step::makeReply(kDessembleMagic, reply), gain(dismantleAward, 1)};
+}
+
+StandInItems::Steps StandInItems::feedMagic(int64_t target, std::vector<int64_t> materials, int bound)
+{
+    auto found = magics.find(target);
+    if (found == magics.end()) return {};  // an unknown target is refused without a reply
+    if (bound >= 0) {
+        for (const auto& entry : magics) {
+            if (entry.first != target && entry.second.wearer == 0 && entry.second.quality <= bound) {
+                materials.push_back(entry.first);
+            }
+        }
+    }
+    static const int kFeed[] = {25, 100, 400};
+    Vx::Protocol::LevelUpMagic reply;
+    reply.set_id(target);
+    int gained = 0;
+    for (int64_t id : materials) {
+        auto material = magics.find(id);
+        if (material == magics.end() || id == target || material->second.wearer != 0) continue;
+        const int quality = material->second.quality;
+        gained += (quality >= 0 && quality <= 2 ? kFeed[quality] : 0) + material->second.exp;
+        reply.add_consumedmagics(id);
+        magics.erase(material);
+    }
+    MagicItem& magic = magics.at(target);
+    Vx::Protocol::NpcExpAward* award = reply.mutable_expaward();
+    award->set_id(target);
+    award->set_exp(gained);
+    award->set_oldlevel(magic.level);
+    magic.exp += gained;
+    while (magic.level < magicLevelCap && magic.exp >= 100 * (magic.level + 1)) ++magic.level;
+    award->set_levelup(magic.level);
+    award->set_newexp(magic.exp);
+    award->set_type(Vx::Protocol::EXP_TYPE_3);
+    reply.set_power(10 * magic.level);
+    return {Step::makeReply(kDataLevelUpMagic, reply)};
 }
 
 }  // namespace test

@@ -38,6 +38,7 @@ public:
         int part = 0;
         int level = 1;
         int exp = 0;
+        int quality = 0;  // the kind's quality: what feeding it gives and the automatic bounds
     };
     // What opening one chest of a type gives: an item type and count.
     struct Loot {
@@ -50,6 +51,7 @@ public:
         kEquipEquip = 6,
         kMagicEquip = 7,
         kLvUpEquip = 10,
+        kDataLevelUpMagic = 11,
         kItemGet = 18,
         kItemUse = 61,
         kUpdateEquip = 261,
@@ -66,6 +68,8 @@ public:
     // Chest type → what one opening gives; chest type → key item type.
     std::map<int64_t, Loot> loot;
     std::map<int64_t, int64_t> keys;
+    // Feeding: a level needs 100 × level experience in all; levels stop here.
+    int magicLevelCap = 10;
     // What dismantling gives: this item type, two per piece, one per magic item.
     int64_t dismantleAward = 40019;
     // Item id given to a stack the player did not have yet.
@@ -98,6 +102,9 @@ private:
     Steps levelUpPiece(int64_t id, int times);
     Steps dismantlePieces(const std::vector<int64_t>& ids, bool batch);
     Steps dismantleMagic(int64_t id);
+    // Feeds the materials (ids, or with `bound` every unworn item of that
+    // quality or lower) into the target.
+    Steps feedMagic(int64_t target, std::vector<int64_t> materials, int bound);
     // Adds `count` of a type to the bag; the "ItemGet" push of its stack.
     StandInGameServer::Step gain(int64_t typeId, int count);
 

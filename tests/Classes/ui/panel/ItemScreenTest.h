@@ -17,6 +17,7 @@
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
+#include "extensions/network/MMHttpClient.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
@@ -116,6 +117,9 @@ protected:
         if (screen) screen->removeFromParentAndCleanup(true);
         items->unsubscribeAll();
         items->release();
+        // The panel host's start-up request made the HTTP client on this
+        // test's scheduler; the next test has another.
+        marmot::extension::MMHttpClient::destroyInstance();
     }
 
     // The hero 9001 (level 30) and the companion 9002, the world's pieces
