@@ -9,7 +9,9 @@
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/ui/panel/ItemScreens.h"
 #include "Classes/ui/panel/bag/BagPanel.h"
+#include "Classes/ui/panel/character/LineupHooks.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/equip/EquipChoicePanel.h"
 #include "Classes/ui/panel/equip/EquipInfoPanel.h"
@@ -76,6 +78,29 @@ void registerItemFeature()
         copy->release();
         return popup;
     });
+
+    // The lineup's equipment and magic item slots.
+    LineupHooks::equipInfo = [](Equipe* piece, int type, const std::string& memberId, bool viewOnly) {
+        return ItemScreens::makeEquipInfo(piece, viewOnly ? 1 : 0, type, memberId);
+    };
+    LineupHooks::magicInfo = [](MagicWeapon* item, int showType, const std::string& memberId, int part) {
+        return ItemScreens::makeMagicInfo(item, showType, memberId, part);
+    };
+    LineupHooks::chooseEquip = [](MMPanel* panel, int type, const std::string& memberId) {
+        auto* choice = dynamic_cast<EquipChoicePanel*>(panel);
+        if (choice) choice->setEquipType(type, memberId);
+        return choice != nullptr;
+    };
+    LineupHooks::chooseMagic = [](MMPanel* panel, const std::string& memberId, int part) {
+        auto* choice = dynamic_cast<MagicSelectPanel*>(panel);
+        if (choice) choice->setNpcID(memberId, part);
+        return choice != nullptr;
+    };
+    LineupHooks::makeEquipChoice = [](int type, const std::string& memberId) -> MMPanel* {
+        EquipChoicePanel* choice = EquipChoicePanel::create();
+        if (choice) choice->setEquipType(type, memberId);
+        return choice;
+    };
 
     MainSceneHooks::addItemCopy = [](const std::string& templateId, const std::string& count) {
         Person* me = PersonManager::shareManager()->getMe();

@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/ItemScreens.h"
 
+#include "Classes/framework/Maths.h"
 #include "Classes/framework/PanelType.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/helper/AutoLayer.h"
@@ -81,16 +82,24 @@ bool showIcon(marmot::MMSprite* sprite, const std::string& code, const char* fal
     return showFrame(sprite, fallback ? fallback : "");
 }
 
-void openEquipInfo(Equipe* piece, int showType)
+marmot::MMNode* makeEquipInfo(Equipe* piece, int showType, int slotType, const std::string& companionId)
 {
     auto* popup = dynamic_cast<EquipInfoPanel*>(UIHelper::getCCBLayer(
         "mmb/", "EquipInfoPanel", EquipInfoPanelLoader::loader(), nullptr, "CommonInfo", CommonInfoLoader::loader()));
     if (popup == nullptr) {
         marmot::MMLog("ItemScreens: the equipment detail cannot be read");
-        return;
+        return nullptr;
     }
     popup->setShowType(showType);
+    popup->setEquipType(slotType, companionId);
     popup->setData(piece);
+    return popup;
+}
+
+void openEquipInfo(Equipe* piece, int showType)
+{
+    auto* popup = dynamic_cast<TipLayer*>(makeEquipInfo(piece, showType, piece ? strtoi(piece->type) : 0, ""));
+    if (popup == nullptr) return;
     popup->setPosition(SmartRes::sharedRes()->getCenter());
     Singleton<TipManager>::getInstance()->addTip(popup);
 }
@@ -127,15 +136,24 @@ std::vector<MagicStat> magicStats(const MagicWeapon* magic)
     return magicStats(magic->power, magic->buffType, magic->buffValue, magic->magicPowerType, magic->magicpower);
 }
 
-void openMagicInfo(MagicWeapon* magic)
+marmot::MMNode* makeMagicInfo(MagicWeapon* magic, int showType, const std::string& companionId, int slot)
 {
     auto* popup = dynamic_cast<MagicInfoPanel*>(UIHelper::getCCBLayer(
         "mmb/", "MagicInfoPanel", MagicInfoPanelLoader::loader(), nullptr, "CommonInfo", CommonInfoLoader::loader()));
     if (popup == nullptr) {
         marmot::MMLog("ItemScreens: the magic item detail cannot be read");
-        return;
+        return nullptr;
     }
+    popup->setShowType(showType);
+    popup->setNpcID(companionId, slot);
     popup->setData(magic);
+    return popup;
+}
+
+void openMagicInfo(MagicWeapon* magic)
+{
+    auto* popup = dynamic_cast<TipLayer*>(makeMagicInfo(magic, 0, "", 0));
+    if (popup == nullptr) return;
     popup->setPosition(SmartRes::sharedRes()->getCenter());
     Singleton<TipManager>::getInstance()->addTip(popup);
 }

@@ -43,12 +43,19 @@ bool showIcon(marmot::MMSprite* sprite, const std::string& code, const char* fal
 // frame cache lacks it.
 bool showFrame(marmot::MMSprite* sprite, const std::string& frame);
 
-// The equipment detail popup for a piece, on the popup stack at the screen
-// centre. The caller keeps the piece alive while the popup is open.
+// The equipment detail popup for a piece (autoreleased, not placed), acting
+// for a slot type and a companion in show type 0; null when it cannot be
+// read. The caller keeps the piece alive while the popup is open.
+marmot::MMNode* makeEquipInfo(Equipe* piece, int showType, int slotType, const std::string& companionId);
+// The same at the screen centre on the popup stack.
 void openEquipInfo(Equipe* piece, int showType);
 // The strengthen popup for a piece at (320, 480); the list that opened it,
 // or null.
 void openEquipStrengthen(Equipe* piece, MMPanel* delegate);
+// The magic item detail popup (autoreleased, not placed) with its show type
+// and the companion and slot its change button acts for; null when it
+// cannot be read.
+marmot::MMNode* makeMagicInfo(MagicWeapon* magic, int showType, const std::string& companionId, int slot);
 // The magic item detail popup (show type 0) at the screen centre.
 void openMagicInfo(MagicWeapon* magic);
 

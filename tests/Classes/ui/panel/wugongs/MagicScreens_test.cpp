@@ -3,6 +3,7 @@
 
 #include "tests/Classes/ui/panel/ItemScreenTest.h"
 
+#include "Classes/framework/PanelType.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/object/MagicWeapon.h"
@@ -14,6 +15,12 @@
 #include "Classes/ui/panel/wugongs/MagicNewLvUpPanel.h"
 #include "Classes/ui/panel/wugongs/MagicPanel.h"
 #include "Classes/ui/panel/wugongs/MagicSelectPanel.h"
+#include "Classes/main/object/Equipe.h"
+#include "Classes/ui/panel/character/LineupHooks.h"
+#include "Classes/ui/panel/character/RenwuPanel.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
+#include "Classes/ui/panel/equip/EquipChoicePanel.h"
+#include "Classes/ui/panel/equip/EquipInfoPanel.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "Classes/ui/uiMain/UILoading.h"
@@ -52,6 +59,7 @@ protected:
             h.kit.frame();
             HelpPage::clearRegistrationsForTests();
             MainSceneHooks::reset();
+            LineupHooks::reset();
             AllInfoLayer::clearPopups();
         }
     }
@@ -61,6 +69,8 @@ protected:
     {
         MainSceneHooks::reset();
         HelpPage::clearRegistrationsForTests();
+        LineupHooks::reset();
+        registerLineupFeature();
         registerItemFeature();
         m_host = HelpPage::create();
         h.kit.scene()->addChild(m_host);
@@ -391,4 +401,81 @@ TEST_F(MagicScreens, FeedingStopsAtTheTableAndLeavesWithoutATarget)
     ASSERT_NE(dynamic_cast<MagicNewLvUpPanel*>(page->getCurPanel()), nullptr);
     for (int i = 0; i < 3; ++i) h.kit.frame();
     EXPECT_NE(dynamic_cast<MagicPanel*>(page->getCurPanel()), nullptr);
+}
+
+// The lineup's slots: a filled slot opens the detail acting for it, an empty
+// one the choice list for the slot and the member.
+TEST_F(MagicScreens, LineupSlotsOpenTheDetailOrTheChoice)
+{
+    world.pieces = {{7001, {30001, 1, 9001, 12, 80, 0, 90}}, {7002, {30001, 1, 0, 3, 35, 0, 40}},
+                    {7003, {30002, 2, 0, 2, 0, 30, 45}}};
+    Person* me = signIn();
+    GameInfo::getInstance()->setSubValue("0");
+    HelpPage* page = host(PanelType_RenWu);
+    auto* lineup = dynamic_cast<RenwuPanel*>(page->getCurPanel());
+    ASSERT_NE(lineup, nullptr);
+
+    // The hero's weapon: change and strengthen, acting for slot 1 of the hero.
+    lineup->zhuangbeiS(lineup->view().equipBtns[0]);
+    auto* piece = topPopup<EquipInfoPanel>();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->getPiece(), me->getEquipByID("7001"));
+    EXPECT_EQ(piece->getInfo()->getInfoBtnType(), 2);
+    piece->huanzhuang();
+    h.kit.frame();
+    auto* equipChoice = dynamic_cast<EquipChoicePanel*>(page->getCurPanel());
+    ASSERT_NE(equipChoice, nullptr);
+    ASSERT_EQ(equipChoice->getList()->count(), 1u) << "the hero's own weapon is not offered";
+    EXPECT_EQ(static_cast<Equipe*>(equipChoice->getList()->objectAtIndex(0))->instanceId, "7002");
+    equipChoice->cancelChange();
+    h.kit.frame();
+    lineup = dynamic_cast<RenwuPanel*>(page->getCurPanel());
+    ASSERT_NE(lineup, nullptr);
+
+    // The empty armour slot: the choice list of slot 2 for the hero.
+    lineup->zhuangbeiS(lineup->view().equipBtns[1]);
+    h.kit.frame();
+    equipChoice = dynamic_cast<EquipChoicePanel*>(page->getCurPanel());
+    ASSERT_NE(equipChoice, nullptr);
+    ASSERT_EQ(equipChoice->getList()->count(), 1u);
+    EXPECT_EQ(static_cast<Equipe*>(equipChoice->getList()->objectAtIndex(0))->instanceId, "7003");
+    equipChoice->cancelChange();
+    h.kit.frame();
+    lineup = dynamic_cast<RenwuPanel*>(page->getCurPanel());
+    ASSERT_NE(lineup, nullptr);
+
+    // Magic slot 2 holds 8002: exchangeable; slot 1 (8001): close and strengthen.
+    lineup->wugongS(lineup->view().magicBtns[1]);
+    auto* magic = topPopup<MagicInfoPanel>();
+    ASSERT_NE(magic, nullptr);
+    EXPECT_EQ(std::string(magic->getInfo()->getCaption(CommonInfo_BtnLeft)->getString()), "更换法宝");
+    magic->callBackLeft();
+    h.kit.frame();
+    auto* magicChoice = dynamic_cast<MagicSelectPanel*>(page->getCurPanel());
+    ASSERT_NE(magicChoice, nullptr);
+    EXPECT_EQ(ids(magicChoice->getList()), (Texts{"8003", "8004", "8005", "8008", "8007"}));
+    magicChoice->cancelChange();
+    h.kit.frame();
+    lineup = dynamic_cast<RenwuPanel*>(page->getCurPanel());
+    ASSERT_NE(lineup, nullptr);
+    lineup->wugongS(lineup->view().magicBtns[0]);
+    magic = topPopup<MagicInfoPanel>();
+    ASSERT_NE(magic, nullptr);
+    EXPECT_EQ(std::string(magic->getInfo()->getCaption(CommonInfo_BtnLeft)->getString()), "关闭");
+    magic->callBackRight();
+    h.kit.frame();
+    EXPECT_EQ(GameInfo::getInstance()->getQianghuaMagic(), "8001");
+    ASSERT_NE(dynamic_cast<MagicNewLvUpPanel*>(page->getCurPanel()), nullptr) << "strengthen opens feeding";
+    dynamic_cast<MagicNewLvUpPanel*>(page->getCurPanel())->callBackExit();
+    h.kit.frame();
+    lineup = dynamic_cast<RenwuPanel*>(page->getCurPanel());
+    ASSERT_NE(lineup, nullptr) << "feeding returns to the lineup";
+
+    // The empty magic slot 3: the choice list for slot 3.
+    lineup->wugongS(lineup->view().magicBtns[2]);
+    h.kit.frame();
+    magicChoice = dynamic_cast<MagicSelectPanel*>(page->getCurPanel());
+    ASSERT_NE(magicChoice, nullptr);
+    EXPECT_EQ(ids(magicChoice->getList()), (Texts{"8003", "8004", "8005", "8008", "8007", "8002"}))
+        << "carried items last, the higher quality first";
 }
