@@ -1,13 +1,15 @@
-// The bag of a player holding 500 item stacks (besides 300 pieces of
-// equipment and 200 magic items), headless at 640x960: a tab switch with the
-// frame that shows it, and the refresh after an item reply ("uiUpdataBag")
-// with its frame, against a frame of the bag standing still, measured in the
-// same run as interleaved repetitions. The bag's rows and layouts are the
-// game's own, read from the staged resources of the build.
+// The item lists of a player holding 500 item stacks, 300 pieces of
+// equipment and 200 magic items, headless at 640x960: on the bag, the
+// equipment list and the magic item list, a tab switch with the frame that
+// shows it and the refresh after an item reply ("uiUpdataBag",
+// "UIUpdateEquip", "UIUpdateMagic") with its frame, against a frame of the
+// bag standing still, measured in the same run as interleaved repetitions.
+// The rows and layouts are the game's own, read from the staged resources of
+// the build.
 //
 // Pass mark (the program exits 1 when it is missed): the median real time of
-// a tab switch and of a refresh after a reply, each with its frame, under
-// 20 ms.
+// every tab switch and every refresh after a reply, each with its frame,
+// under 20 ms.
 // Run: SDL_VIDEODRIVER=offscreen build/default/bench/bench_item_lists
 #include <benchmark/benchmark.h>
 
@@ -29,6 +31,8 @@
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/ListHeadLayer.h"
 #include "Classes/ui/panel/bag/BagPanel.h"
+#include "Classes/ui/panel/equip/EquipPanels.h"
+#include "Classes/ui/panel/wugongs/MagicPanel.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
@@ -52,12 +56,24 @@ constexpr double kTargetMs = 20.0;
 std::string g_root;
 MMScene* g_scene = nullptr;
 BagPanel* g_bag = nullptr;
+EquipPanels* g_equip = nullptr;
+MagicPanel* g_magic = nullptr;
+
+// Only the measured list is drawn.
+void showOnly(marmot::MMNode* panel)
+{
+    for (marmot::MMNode* node : {static_cast<marmot::MMNode*>(g_bag), static_cast<marmot::MMNode*>(g_equip),
+                                 static_cast<marmot::MMNode*>(g_magic)}) {
+        if (node) node->setVisible(node == panel);
+    }
+}
 
 bool prepareBundle()
 {
     const fs::path from(bench::stagedBundle());
     const fs::path to(g_root + "/res");
-    for (const char* piece : {"mmb", "image/ui/common", "image/element/character", "fonts", "config/word.dat"}) {
+    for (const char* piece :
+         {"mmb", "image/ui/common", "image/ui/equip", "image/element/character", "fonts", "config/word.dat"}) {
         std::error_code error;
         fs::create_directories((to / piece).parent_path(), error);
         fs::copy(from / piece, to / piece, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
@@ -74,8 +90,13 @@ bool prepareBundle()
                  std::to_string(i) + "," + std::to_string(i % 6) + "\n";
     }
     bench::writeFile(g_root + "/res/config/XItem.csv", items);
-    bench::writeFile(g_root + "/res/config/XEquip.csv", "id,name,type,quality,code\n30012,piece,1,2,equip012\n");
-    bench::writeFile(g_root + "/res/config/XMagic.csv", "id,code,name,quality,baseAttack\n20001,magic001,magic,3,10\n");
+    bench::writeFile(g_root + "/res/config/XEquip.csv",
+                     "id,name,type,quality,code,baseStrengthenCost,attackGrowth\n30012,piece,1,2,equip012,100,5\n"
+                     "30013,armour,2,3,equip013,100,5\n30014,ring,3,4,equip014,100,5\n");
+    bench::writeFile(g_root + "/res/config/XMagic.csv",
+                     "id,code,name,quality,affectScope,basePower,baseAttack,magicPowerType\n"
+                     "20003,magic003,single,3,0,100,10,4\n20004,magic004,group,2,1,100,10,0\n"
+                     "20005,magic005,boost,1,2,0,10,6\n");
     return true;
 }
 
@@ -95,14 +116,18 @@ void fillPlayer()
         item->release();
     }
     for (int i = 0; i < kPieces; ++i) {
-        Equipe* piece = tables->copyEquipByType("30012");
+        Equipe* piece = tables->copyEquipByType(std::to_string(30012 + i % 3));
         piece->instanceId = std::to_string(800000 + i);
+        piece->level = std::to_string(1 + i % 40);
+        piece->mainStatValue = std::to_string(20 + i);
         me->addEquip(piece);
         piece->release();
     }
     for (int i = 0; i < kMagicItems; ++i) {
-        MagicWeapon* magic = tables->copyMagicByType("20001");
+        MagicWeapon* magic = tables->copyMagicByType(std::to_string(20003 + i % 3));
         magic->instanceId = std::to_string(900000 + i);
+        magic->level = std::to_string(1 + i % 20);
+        magic->power = std::to_string(10 * (1 + i % 20));
         me->addWugong(magic);
         magic->release();
     }
@@ -147,8 +172,57 @@ bool start()
         std::fprintf(stderr, "the bag shows no rows of the player's items\n");
         return false;
     }
+    g_equip = EquipPanels::create();
+    g_magic = MagicPanel::create();
+    if (g_equip == nullptr || g_magic == nullptr) return false;
+    for (MMPanel* panel : {static_cast<MMPanel*>(g_equip), static_cast<MMPanel*>(g_magic)}) {
+        panel->retain();
+        panel->setPosition(MMPoint(320, 480));
+        g_scene->addChild(panel);
+    }
+    showOnly(g_bag);
+    frame();
+    if (g_equip->listOf(0)->count() != static_cast<unsigned int>(kPieces) ||
+        g_magic->listOf(0)->count() != static_cast<unsigned int>(kMagicItems) ||
+        g_equip->getTableViewLayer()->getRowsBuilt() == 0 || g_magic->getTableViewLayer()->getRowsBuilt() == 0) {
+        std::fprintf(stderr, "the equipment or magic item list shows no rows of the player's records\n");
+        return false;
+    }
     s_ok = true;
     return true;
+}
+
+// A tab switch on a list screen with its frame.
+template <typename Panel>
+void switchTabs(benchmark::State& state, Panel* panel, int tabs)
+{
+    if (!start()) {
+        state.SkipWithError("no headless view or bundle");
+        return;
+    }
+    showOnly(panel);
+    int tab = 0;
+    for (auto _ : state) {
+        tab = (tab + 1) % tabs;
+        panel->getListHead()->menuClick(tab, true);
+        frame();
+    }
+    MMPoolManager::sharedPoolManager()->pop();
+}
+
+// The refresh after a reply's notification with its frame.
+void reloadAfter(benchmark::State& state, marmot::MMNode* panel, const char* notification)
+{
+    if (!start()) {
+        state.SkipWithError("no headless view or bundle");
+        return;
+    }
+    showOnly(panel);
+    for (auto _ : state) {
+        MMNotificationCenter::sharedNotificationCenter()->postNotification(notification);
+        frame();
+    }
+    MMPoolManager::sharedPoolManager()->pop();
 }
 
 void BM_Bag_Standing(benchmark::State& state)
@@ -157,35 +231,38 @@ void BM_Bag_Standing(benchmark::State& state)
         state.SkipWithError("no headless view or bundle");
         return;
     }
+    showOnly(g_bag);
     for (auto _ : state) frame();
 }
 
 void BM_Bag_SwitchTab(benchmark::State& state)
 {
-    if (!start()) {
-        state.SkipWithError("no headless view or bundle");
-        return;
-    }
-    int tab = g_bag->getCurrentTab();
-    for (auto _ : state) {
-        tab = (tab + 1) % BagPanel::kTabCount;
-        g_bag->getListHead()->menuClick(tab, true);
-        frame();
-    }
-    MMPoolManager::sharedPoolManager()->pop();
+    switchTabs(state, g_bag, BagPanel::kTabCount);
 }
 
 void BM_Bag_ReloadAfterReply(benchmark::State& state)
 {
-    if (!start()) {
-        state.SkipWithError("no headless view or bundle");
-        return;
-    }
-    for (auto _ : state) {
-        MMNotificationCenter::sharedNotificationCenter()->postNotification("uiUpdataBag");
-        frame();
-    }
-    MMPoolManager::sharedPoolManager()->pop();
+    reloadAfter(state, g_bag, "uiUpdataBag");
+}
+
+void BM_Equipment_SwitchTab(benchmark::State& state)
+{
+    switchTabs(state, g_equip, EquipPanels::kTabCount);
+}
+
+void BM_Equipment_ReloadAfterReply(benchmark::State& state)
+{
+    reloadAfter(state, g_equip, "UIUpdateEquip");
+}
+
+void BM_MagicItems_SwitchTab(benchmark::State& state)
+{
+    switchTabs(state, g_magic, MagicPanel::kTabCount);
+}
+
+void BM_MagicItems_ReloadAfterReply(benchmark::State& state)
+{
+    reloadAfter(state, g_magic, "UIUpdateMagic");
 }
 
 }  // namespace
@@ -193,6 +270,10 @@ void BM_Bag_ReloadAfterReply(benchmark::State& state)
 BENCHMARK(BM_Bag_Standing)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Bag_SwitchTab)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Bag_ReloadAfterReply)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Equipment_SwitchTab)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Equipment_ReloadAfterReply)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MagicItems_SwitchTab)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MagicItems_ReloadAfterReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -202,11 +283,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nBag of %d item stacks (%d pieces, %d magic items besides), per operation with its frame:\n",
+    std::printf("\nItem lists of %d item stacks, %d pieces and %d magic items, per operation with its frame:\n",
                 kItems, kPieces, kMagicItems);
     bench::printMedians("real", reporter.real);
     int status = 0;
-    for (const char* name : {"BM_Bag_SwitchTab", "BM_Bag_ReloadAfterReply"}) {
+    for (const char* name : {"BM_Bag_SwitchTab", "BM_Bag_ReloadAfterReply", "BM_Equipment_SwitchTab",
+                             "BM_Equipment_ReloadAfterReply", "BM_MagicItems_SwitchTab",
+                             "BM_MagicItems_ReloadAfterReply"}) {
         const auto found = reporter.real.find(name);
         if (found == reporter.real.end()) continue;
         const double median = bench::spreadOf(found->second).median;
