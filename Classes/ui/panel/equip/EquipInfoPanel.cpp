@@ -44,6 +44,14 @@ EquipInfoPanel::~EquipInfoPanel()
     MM_SAFE_RELEASE(m_sTalentSprite);
     MM_SAFE_RELEASE(m_sIconBg);
     MM_SAFE_RELEASE(m_sIcon);
+    MM_SAFE_RELEASE(m_pPiece);
+}
+
+void EquipInfoPanel::keep(Equipe* piece)
+{
+    if (piece) piece->retain();
+    MM_SAFE_RELEASE(m_pPiece);
+    m_pPiece = piece;
 }
 
 EquipInfoPanel* EquipInfoPanel::create()
@@ -143,7 +151,7 @@ void EquipInfoPanel::showCommon(Equipe* piece)
 void EquipInfoPanel::setData(Equipe* piece)
 {
     if (piece == nullptr) return;
-    m_pPiece = piece;
+    keep(piece);
     if (name) name->setString(piece->name.c_str());
     if (des) des->setString(piece->description.c_str());
     if (lv) lv->setString(("Lv." + piece->level).c_str());
@@ -172,8 +180,7 @@ void EquipInfoPanel::setData(Equipe* piece)
 void EquipInfoPanel::setDataOfTemplate(Equipe* piece)
 {
     if (piece == nullptr) return;
-    // A template lives only for this call: nothing keeps it.
-    m_pPiece = nullptr;
+    keep(piece);
     if (name) name->setString(piece->name.c_str());
     if (des) des->setString(piece->description.c_str());
     if (lv) lv->setString("Lv.1");
@@ -193,7 +200,7 @@ void EquipInfoPanel::setDataOfTemplate(Equipe* piece)
 
 void EquipInfoPanel::qianghua(marmot::MMObject*)
 {
-    if (!m_canStrengthen || m_pPiece == nullptr) {
+    if (!m_canStrengthen || m_pPiece == nullptr || m_pPiece->instanceId.empty()) {
         ItemScreens::toast("装备等级不能超过主角等级");
         return;
     }

@@ -21,9 +21,8 @@ class Equipe;
 // The equipment detail popup (layout "EquipInfoPanel" in the shared frame).
 // Show type 0 (the lineup's slot) offers "更换装备" (the choice list for the
 // slot) and "强化" (the strengthen popup); type 1 and the template view only
-// "关闭". Set the show type before the data. The piece is not retained: the
-// caller keeps it alive while the popup is open; a template is read only
-// inside setDataOfTemplate.
+// "关闭". Set the show type before the data. The popup keeps the record it
+// shows alive (a caller may free a template copy once it is shown).
 class EquipInfoPanel : public TipLayer,
                        public marmot::extension::MMBMemberVariableAssigner,
                        public marmot::extension::MMBSelectorResolver,
@@ -59,6 +58,8 @@ public:
 
 private:
     void showCommon(Equipe* piece);
+    // Retains the record shown (releasing the one before).
+    void keep(Equipe* piece);
 
     CommonInfo* m_pInfo = nullptr;
     marmot::MMNode* middleNode = nullptr;
@@ -73,7 +74,7 @@ private:
     marmot::MMSprite* m_sTalentSprite = nullptr;
     marmot::MMSprite* m_sIconBg = nullptr;
     marmot::MMSprite* m_sIcon = nullptr;
-    Equipe* m_pPiece = nullptr;
+    Equipe* m_pPiece = nullptr;  // retained
     int m_showType = 0;
     std::string m_companionId;
     int m_slotType = 0;

@@ -76,6 +76,7 @@ EquipStrengthenInfo::~EquipStrengthenInfo()
     MM_SAFE_RELEASE(m_sSelectSprite);
     MM_SAFE_RELEASE(m_pStrengthCount);
     MM_SAFE_RELEASE(m_sTalentBg);
+    MM_SAFE_RELEASE(m_pPiece);
 }
 
 EquipStrengthenInfo* EquipStrengthenInfo::create()
@@ -197,6 +198,8 @@ int EquipStrengthenInfo::severalCount() const
 void EquipStrengthenInfo::setData(Equipe* piece)
 {
     m_levelAllowed = false;
+    if (piece) piece->retain();
+    MM_SAFE_RELEASE(m_pPiece);
     m_pPiece = piece;
     if (piece == nullptr) return;
     if (m_pName) m_pName->setString(piece->name.c_str());

@@ -24,8 +24,8 @@ class MMPanel;
 // with the current and resulting main stat and the silver cost of the chosen
 // step. Confirming sends "LvUpEquip <id> <times>"; the reply's
 // "UIQianghuaUpdate" redraws it for the new level and it stays open. The
-// piece and the delegate (the equipment list that opened it, or null) are
-// not retained.
+// popup keeps the piece alive; the delegate (the equipment list that opened
+// it, or null) is not retained.
 class EquipStrengthenInfo : public TipLayer,
                             public marmot::extension::MMBMemberVariableAssigner,
                             public marmot::extension::MMBSelectorResolver,
@@ -95,7 +95,7 @@ private:
     marmot::MMLabelTTF* m_pStrengthCount = nullptr;
     marmot::extension::MMScale9Sprite* m_sTalentBg = nullptr;
 
-    Equipe* m_pPiece = nullptr;
+    Equipe* m_pPiece = nullptr;  // retained
     bool m_levelAllowed = false;
     int m_times = 1;
     int m_cost = 0;

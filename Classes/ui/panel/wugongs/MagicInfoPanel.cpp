@@ -39,6 +39,14 @@ MagicInfoPanel::~MagicInfoPanel()
         MM_SAFE_RELEASE(s[i]);
         MM_SAFE_RELEASE(v[i]);
     }
+    MM_SAFE_RELEASE(m_pMagic);
+}
+
+void MagicInfoPanel::keep(MagicWeapon* magic)
+{
+    if (magic) magic->retain();
+    MM_SAFE_RELEASE(m_pMagic);
+    m_pMagic = magic;
 }
 
 MagicInfoPanel* MagicInfoPanel::create()
@@ -176,7 +184,7 @@ void MagicInfoPanel::setData(MagicWeapon* magic)
             m_pInfo->setLabelString(CommonInfo_BtnLeft, "关闭");
         }
     }
-    m_pMagic = magic;
+    keep(magic);
     m_instanceId = magic->instanceId;
     showBody(magic, magic->level);
     showRows(magic->power, magic->buffType, magic->buffValue, magic->magicPowerType, magic->magicpower);
@@ -186,8 +194,8 @@ void MagicInfoPanel::setDataOfTemplate(MagicWeapon* magic)
 {
     if (magic == nullptr) return;
     if (m_pInfo) m_pInfo->setInfoBtnType(1);
-    // A template is freed right after this call: nothing keeps it.
-    m_pMagic = nullptr;
+    keep(magic);
+    // A template has no instance to strengthen.
     m_instanceId.clear();
     showBody(magic, "1");
     // The template copy carries the kind's main base stat as its buff.

@@ -20,8 +20,7 @@ class MagicWeapon;
 // type 0 offers "关闭"; 1 (a companion's slot other than the first)
 // "更换法宝" (the choice list for that slot) and "强化" (feeding); 2 (the
 // first slot) "关闭" and "强化". A template always shows only "关闭". The
-// record is not retained: the caller keeps an owned item alive while the
-// popup is open; a template is read only inside setDataOfTemplate.
+// popup keeps the record it shows alive.
 class MagicInfoPanel : public TipLayer,
                        public marmot::extension::MMBMemberVariableAssigner,
                        public marmot::extension::MMBSelectorResolver,
@@ -54,6 +53,8 @@ public:
 
 private:
     void showBody(MagicWeapon* magic, const std::string& level);
+    // Retains the record shown (releasing the one before).
+    void keep(MagicWeapon* magic);
     // Rows: power, buff (both with "%"), magic power; "+" before the first two.
     void showRows(const std::string& power, int buffType, const std::string& buffValue,
                   const std::string& magicPowerType, const std::string& magicPower);
@@ -73,7 +74,7 @@ private:
     int m_showType = 0;
     std::string m_companionId;
     int m_slot = 0;
-    MagicWeapon* m_pMagic = nullptr;
+    MagicWeapon* m_pMagic = nullptr;  // retained
     std::string m_instanceId;
 };
 

@@ -326,6 +326,8 @@ TEST_F(EquipScreens, DetailByShowTypeAndTemplate)
     EXPECT_EQ(std::string(info->getLevelLabel()->getString()), "Lv.1");
     EXPECT_EQ(std::string(info->getValueLabel()->getString()), "+120");
     EXPECT_EQ(info->getInfo()->getInfoBtnType(), 1);
+    ASSERT_NE(info->getPiece(), nullptr);
+    EXPECT_EQ(info->getPiece()->name, "玉佩") << "the popup keeps the template copy it shows";
     info->close();
     HelpPage::clearRegistrationsForTests();
     MainSceneHooks::reset();
