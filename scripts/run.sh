@@ -12,8 +12,9 @@
 # display default build/run-data, kept between runs; headless a fresh
 # folder, removed afterwards, so the walk always makes a first start);
 # RUN_CHANNEL=publisher plays channel mode through the publisher's account
-# client against a stand-in publisher service (account player / 123456; it
-# needs a display: the walk plays the ordinary sign-in).
+# client against a stand-in publisher service (account player / 123456);
+# headless, the walk takes the channel road (screenshots by default in
+# build/screenshots/walk-channel).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${RUN_SKIP_BUILD:-}" ]; then
@@ -28,14 +29,14 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 WORLD_EXTRA=()
+WALK_EXTRA=()
+SHOTS_DEFAULT="$PWD/build/screenshots/walk"
 case "${RUN_CHANNEL:-}" in
   "") ;;
   publisher)
-    if [ "$headless" = 1 ]; then
-      echo "run: RUN_CHANNEL=publisher needs a display (the headless walk signs in the ordinary way)" >&2
-      exit 2
-    fi
-    WORLD_EXTRA=(--publisher) ;;
+    WORLD_EXTRA=(--publisher)
+    WALK_EXTRA=(--road channel)
+    SHOTS_DEFAULT="$PWD/build/screenshots/walk-channel" ;;
   *) echo "run: RUN_CHANNEL is \"publisher\" or unset" >&2; exit 2 ;;
 esac
 
@@ -78,12 +79,12 @@ if [ "$headless" = 0 ]; then
   exit $?
 fi
 
-SHOTS="${RUN_SHOTS:-$PWD/build/screenshots/walk}"
+SHOTS="${RUN_SHOTS:-$SHOTS_DEFAULT}"
 mkdir -p "$SHOTS"
 echo "run: no display found; walking the client headless (SDL_VIDEODRIVER=offscreen)"
 status=0
 MARMOT_DATA_DIR="$DATA" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
-  "$B/tools/walk/marmot-walk" --shots "$SHOTS" "$@" >"$SHOTS/client.log" 2>&1 || status=$?
+  "$B/tools/walk/marmot-walk" --shots "$SHOTS" ${WALK_EXTRA[@]+"${WALK_EXTRA[@]}"} "$@" >"$SHOTS/client.log" 2>&1 || status=$?
 grep '^walk:' "$SHOTS/client.log" || true
 if [ "$status" != 0 ]; then
   echo "run: the walk failed ($status); the client's log is $SHOTS/client.log" >&2

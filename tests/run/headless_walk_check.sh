@@ -1,26 +1,50 @@
 #!/usr/bin/env bash
 # The run command without a display, on the binaries of a build: it must walk
-# the client to the end of its road, write one PNG per screen and exit 0.
+# the client to the end of its road, write one PNG per screen and exit 0; the
+# same for the channel road of a channel-mode run (RUN_CHANNEL=publisher).
 #   headless_walk_check.sh BUILD_DIR
 set -euo pipefail
 build="$1"
 shots="$(mktemp -d)"
 trap 'rm -rf "$shots"' EXIT
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-env -u DISPLAY -u WAYLAND_DISPLAY RUN_SKIP_BUILD=1 RUN_BUILD_DIR="$build" RUN_SHOTS="$shots" \
-  bash "$root/scripts/run.sh"
-# Every screenshot of the road, in order; a new road adds its line.
+
+# walk FOLDER [VARIABLE=VALUE...]: the run command's headless walk into FOLDER.
+walk() {
+  local folder="$1"
+  shift
+  env -u DISPLAY -u WAYLAND_DISPLAY RUN_SKIP_BUILD=1 RUN_BUILD_DIR="$build" RUN_SHOTS="$folder" "$@" \
+    bash "$root/scripts/run.sh"
+}
+
+# check FOLDER SHOT...: every screenshot is there and a PNG.
+check() {
+  local folder="$1"
+  shift
+  for shot in "$@"; do
+    file="$folder/$shot.png"
+    if [ ! -s "$file" ] || [ "$(head -c 4 "$file" | tail -c 3)" != "PNG" ]; then
+      echo "headless walk: $file is missing or no PNG" >&2
+      exit 1
+    fi
+  done
+}
+
+# Every screenshot of the guest road, in order; a new part of the road adds its line.
+walk "$shots/guest"
 expected=(
   01-logo 02-splash 03-login
   04-login-notices 05-login-screen 06-server-list 07-guest-sign-in 08-connect 09-hero-creation
   10-guide-skip 11-home 12-lineup 13-formation
   14-campaign 15-battle 16-settlement 17-bag
 )
-for shot in "${expected[@]}"; do
-  file="$shots/$shot.png"
-  if [ ! -s "$file" ] || [ "$(head -c 4 "$file" | tail -c 3)" != "PNG" ]; then
-    echo "headless walk: $file is missing or no PNG" >&2
-    exit 1
-  fi
-done
-echo "headless walk: every screenshot written"
+check "$shots/guest" "${expected[@]}"
+
+# The channel road of a channel-mode run.
+walk "$shots/channel" RUN_CHANNEL=publisher
+channel=(
+  01-logo 02-channel-sign-in 03-real-name 04-notice 05-sub-accounts 06-channel-signed-in
+  07-login-notices 08-channel-login-screen 09-hero-creation 10-guide-skip 11-home
+)
+check "$shots/channel" "${channel[@]}"
+echo "headless walk: every screenshot written on both roads"

@@ -60,6 +60,8 @@ struct WalkStep {
 
 // Every step, in the order of the road (WalkSteps.cpp).
 std::vector<WalkStep> walkSteps();
+// The road of a channel-mode run (the publisher's account client signs in).
+std::vector<WalkStep> channelWalkSteps();
 
 // Steps shared by several places on the road (steps/BattleSteps.cpp): a
 // battle screen, left by its skip button; its settlement, left by the

@@ -26,6 +26,26 @@ WalkStep campaignSettlementStep();
 WalkStep campaignAgainStep();
 WalkStep homeAgainStep();
 WalkStep bagStep();
+WalkStep channelSignInStep();
+WalkStep channelPasswordStep();
+WalkStep channelConfirmStep();
+WalkStep channelRealNamePromptStep();
+WalkStep channelRealNameStep();
+WalkStep channelNoticeStep();
+WalkStep channelSubAccountStep();
+WalkStep channelSignedInStep();
+WalkStep channelStartStep();
+
+namespace {
+
+// A step of the guest road met again on another road, under that road's number.
+WalkStep as(WalkStep step, const std::string& shot)
+{
+    step.shot = shot;
+    return step;
+}
+
+}  // namespace
 
 std::vector<WalkStep> walkSteps()
 {
@@ -52,5 +72,27 @@ std::vector<WalkStep> walkSteps()
         campaignAgainStep(),
         homeAgainStep(),
         bagStep(),
+    };
+}
+
+std::vector<WalkStep> channelWalkSteps()
+{
+    return {
+        logoStep(),
+        channelSignInStep(),
+        channelPasswordStep(),
+        channelConfirmStep(),
+        channelRealNamePromptStep(),
+        channelRealNameStep(),
+        channelNoticeStep(),
+        channelSubAccountStep(),
+        channelSignedInStep(),
+        as(loginNoticesStep(), "07-login-notices"),
+        channelStartStep(),
+        as(heroCreationStep(), "09-hero-creation"),
+        as(guideSkipStep(), "10-guide-skip"),
+        guideBattleStep(),
+        guideSettlementStep(),
+        as(homeStep(), "11-home"),
     };
 }

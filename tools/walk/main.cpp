@@ -1,8 +1,10 @@
 // marmot-walk: the client's start-up, played headless along a scripted road
 // (the step table of WalkSteps.cpp), one screenshot per screen.
 //
-//   marmot-walk --shots DIR [--size WxH]
+//   marmot-walk --shots DIR [--size WxH] [--road channel]
 //
+// --road channel walks the road of a channel-mode run (channelWalkSteps:
+// the publisher's account client signs in) instead of the guest's.
 // The client reads its configuration as marmot-client does (the run command
 // points it at the stand-in world through game.over.cfg in its data
 // folder). Exits 0 when every step's screen came and its screenshot was
@@ -98,7 +100,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: marmot-walk --shots DIR [--size WxH]\n");
+    std::fprintf(stderr, "usage: marmot-walk --shots DIR [--size WxH] [--road channel]\n");
     return 2;
 }
 
@@ -188,6 +190,7 @@ int main(int argc, char** argv)
     std::string shots;
     int width = 640;
     int height = 960;
+    bool channel = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--shots" && i + 1 < argc) {
@@ -196,6 +199,9 @@ int main(int argc, char** argv)
             if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 ||
                 width > 8192 || height > 8192)
                 return usage();
+        } else if (arg == "--road" && i + 1 < argc && std::string(argv[i + 1]) == "channel") {
+            channel = true;
+            ++i;
         } else {
             return usage();
         }
@@ -208,7 +214,7 @@ int main(int argc, char** argv)
 
     AppDelegate app;
     Walker walker;
-    walker.steps = walkSteps();
+    walker.steps = channel ? channelWalkSteps() : walkSteps();
     walker.shots = shots;
     SteppedClock::install();
     MMDirectorCaller* caller = MMDirectorCaller::sharedDirectorCaller();
