@@ -140,7 +140,7 @@ void StandInItems::install(StandInGameServer& server)
     });
     server.onCommand("LvUpMagic", [this](const StandInGameServer::Command& command) {
         auto guard = lock();
-        const std::vector<std::string> words = argumentsOf(command);
+        const std::vector<std::string> words = commandArguments(command.line);
         std::vector<int64_t> ids;
         if (words.size() >= 2) {
             std::istringstream list(words[1]);
@@ -151,7 +151,7 @@ void StandInItems::install(StandInGameServer& server)
     });
     server.onCommand("LvUpMagicAll", [this](const StandInGameServer::Command& command) {
         auto guard = lock();
-        const std::vector<std::string> words = argumentsOf(command);
+        const std::vector<std::string> words = commandArguments(command.line);
         return feedMagic(number(words, 0), {}, static_cast<int>(number(words, 1)));
     });
 }
