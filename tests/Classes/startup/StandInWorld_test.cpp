@@ -21,6 +21,8 @@
 #include "Classes/main/MessageHandler.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/main/object/NPC.h"
+#include "Classes/main/object/Equipe.h"
+#include "Classes/main/object/Item.h"
 #include "Classes/main/Msg.h"
 #include "Classes/main/StoreUtils.h"
 #include "Classes/main/channel/ChannelSdkBridge.h"
@@ -716,4 +718,66 @@ TEST_F(StandInWorldTest, RenameGiftCodeAndLineupOrderAreAnswered)
     EXPECT_EQ(me->getNpcByID(first)->position, "2");
 }
 
+
+// Item commands of the world's hero: equipping, strengthening, using an item
+// and dismantling change the hero the world keeps and, through the replies,
+// the player model.
+TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
+{
+    const std::string token = world->withState([](marmot::test::WorldState& state) {
+        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
+        return state.account("demo")->token;
+    });
+    registerPlayerModelFeature();
+    registerItemFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    GameInfo::getInstance()->setServerIP("127.0.0.1");
+    GameInfo::getInstance()->setServerPort(world->gamePort());
+    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+    centre->addObserver(listener, callfuncO_selector(Listener::onBack), "uiBackPanel", nullptr);
+    centre->addObserver(listener, callfuncO_selector(Listener::onOther), "UIUpdateEquip", nullptr);
+    manager->initConnection("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    manager->creatAccount("青云", 1);
+    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    Person* me = PersonManager::shareManager()->getMe();
+    for (int i = 0; i < 200 && (me->getEquipList()->count() < 2 || me->getItemList()->count() < 3); ++i) kit.frame();
+    ASSERT_EQ(me->getEquipList()->count(), 2u);
+    const std::string hero = me->getHeroNPC()->instanceId;
+    auto* weapon = static_cast<Equipe*>(me->getEquipList()->objectAtIndex(0));
+    auto* armour = static_cast<Equipe*>(me->getEquipList()->objectAtIndex(1));
+    const std::string weaponId = weapon->instanceId;
+    const std::string armourId = armour->instanceId;
+    auto waitFor = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            kit.frame();
+        }
+        return done();
+    };
+
+    manager->sendMessage("Equip " + hero + " " + weaponId, false);
+    ASSERT_TRUE(runUntil("uiBackPanel"));
+    EXPECT_EQ(me->getEquipByID(weaponId)->equiptorid, hero);
+    manager->sendMessage("LvUpEquip " + weaponId + " 3", false);
+    EXPECT_TRUE(waitFor([&] { return me->getEquipByID(weaponId)->level == "4"; }));
+    sClient::Item* pills = me->getItemByType("40001");
+    ASSERT_NE(pills, nullptr);
+    manager->sendMessage("UseItem " + pills->instanceId, false);
+    EXPECT_TRUE(waitFor([&] { return me->getItemByType("40001") && me->getItemByType("40001")->count == "4"; }));
+    manager->sendMessage("DessembleEquip " + armourId, false);
+    EXPECT_TRUE(waitFor([&] { return me->getEquipByID(armourId) == nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return me->getItemByType("40019") && me->getItemByType("40019")->count == "5"; }))
+        << "two dismantle stones beside the kit's three";
+
+    world->withState([&](marmot::test::WorldState& state) {
+        const marmot::test::WorldCharacter& kept = state.characters.begin()->second;
+        ASSERT_EQ(kept.equipment.size(), 1u);
+        EXPECT_EQ(std::to_string(kept.equipment[0].wearer), hero);
+        EXPECT_EQ(kept.equipment[0].level, 4);
+        EXPECT_EQ(kept.items.size(), 3u);
+    });
+}
 }  // namespace

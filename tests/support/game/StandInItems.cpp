@@ -19,6 +19,21 @@ int64_t number(const std::vector<std::string>& words, size_t index)
     }
 }
 
+// "a,b,c" as numbers.
+std::vector<int64_t> numberList(const std::string& text)
+{
+    std::vector<int64_t> out;
+    std::istringstream list(text);
+    std::string id;
+    while (std::getline(list, id, ',')) {
+        try {
+            out.push_back(std::stoll(id));
+        } catch (...) {
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void StandInItems::addItemAward(google::protobuf::RepeatedPtrField<Vx::Protocol::Award>* awards, int64_t typeId,
@@ -90,35 +105,32 @@ void StandInItems::pushAll(StandInGameServer& server)
     server.push(403, magicItems);
 }
 
+const char* const StandInItems::kVerbs[] = {"UseItem",        "UseItemInBatch", "Equip",     "EquipMagic",
+                                            "LvUpEquip",      "DessembleEquip", "DessembleMagic", "LvUpMagic",
+                                            "LvUpMagicAll"};
+
 void StandInItems::install(StandInGameServer& server)
 {
-    server.onCommand("UseItem", [this](const StandInGameServer::Command& command) {
-        auto guard = lock();
-        return useItem(number(commandArguments(command.line), 0), 1);
-    });
-    server.onCommand("UseItemInBatch", [this](const StandInGameServer::Command& command) {
-        auto guard = lock();
-        const std::vector<std::string> words = commandArguments(command.line);
-        return useItem(number(words, 0), static_cast<int>(number(words, 1)));
-    });
-    server.onCommand("Equip", [this](const StandInGameServer::Command& command) {
-        auto guard = lock();
-        const std::vector<std::string> words = commandArguments(command.line);
-        return equip(number(words, 0), number(words, 1));
-    });
-    server.onCommand("EquipMagic", [this](const StandInGameServer::Command& command) {
-        auto guard = lock();
-        const std::vector<std::string> words = commandArguments(command.line);
+    for (const char* verb : kVerbs) {
+        const std::string name(verb);
+        server.onCommand(verb, [this, name](const StandInGameServer::Command& command) {
+            auto guard = lock();
+            return answer(name, commandArguments(command.line));
+        });
+    }
+}
+
+StandInItems::Steps StandInItems::answer(const std::string& verb, const std::vector<std::string>& words)
+{
+    if (verb == "UseItem") return useItem(number(words, 0), 1);
+    if (verb == "UseItemInBatch") return useItem(number(words, 0), static_cast<int>(number(words, 1)));
+    if (verb == "Equip") return equip(number(words, 0), number(words, 1));
+    if (verb == "EquipMagic") {
         return equipMagic(number(words, 0), number(words, 1), static_cast<int>(number(words, 2)));
-    });
-    server.onCommand("LvUpEquip", [this](const StandInGameServer::Command& command) {
-        auto guard = lock();
-        const std::vector<std::string> words = commandArguments(command.line);
-        return levelUpPiece(number(words, 0), static_cast<int>(number(words, 1)));
-    });
-    server.onCommand("DessembleEquip", [this](const StandInGameServer::Command& command) {
-        auto guard = lock();
-        const std::vector<std::string> words = commandArguments(command.line);
+    }
+    if (verb == "LvUpEquip") return levelUpPiece(number(words, 0), static_cast<int>(number(words, 1)));
+    if (verb == "DessembleMagic") return dismantleMagic(number(words, 0));
+    if (verb == "DessembleEquip") {
         if (words.size() == 1) return dismantlePieces({number(words, 0)}, false);
         // "<tab> true null": every unworn piece of the tab; "<tab> false a,b,c": those.
         std::vector<int64_t> ids;
@@ -128,32 +140,15 @@ void StandInItems::install(StandInGameServer& server)
                 if (entry.second.wearer == 0 && (tab == 0 || entry.second.slot == tab)) ids.push_back(entry.first);
             }
         } else if (words.size() >= 3) {
-            std::istringstream list(words[2]);
-            std::string id;
-            while (std::getline(list, id, ',')) ids.push_back(std::stoll(id));
+            for (int64_t id : numberList(words[2])) ids.push_back(id);
         }
         return dismantlePieces(ids, true);
-    });
-    server.onCommand("DessembleMagic", [this](const StandInGameServer::Command& command) {
-        auto guard = lock();
-        return dismantleMagic(number(commandArguments(command.line), 0));
-    });
-    server.onCommand("LvUpMagic", [this](const StandInGameServer::Command& command) {
-        auto guard = lock();
-        const std::vector<std::string> words = commandArguments(command.line);
-        std::vector<int64_t> ids;
-        if (words.size() >= 2) {
-            std::istringstream list(words[1]);
-            std::string id;
-            while (std::getline(list, id, ',')) ids.push_back(std::stoll(id));
-        }
-        return feedMagic(number(words, 0), ids, -1);
-    });
-    server.onCommand("LvUpMagicAll", [this](const StandInGameServer::Command& command) {
-        auto guard = lock();
-        const std::vector<std::string> words = commandArguments(command.line);
-        return feedMagic(number(words, 0), {}, static_cast<int>(number(words, 1)));
-    });
+    }
+    if (verb == "LvUpMagic") {
+        return feedMagic(number(words, 0), words.size() >= 2 ? numberList(words[1]) : std::vector<int64_t>{}, -1);
+    }
+    if (verb == "LvUpMagicAll") return feedMagic(number(words, 0), {}, static_cast<int>(number(words, 1)));
+    return {};
 }
 
 Step StandInItems::gain(int64_t typeId, int count)

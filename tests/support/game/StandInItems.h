@@ -75,10 +75,17 @@ public:
     // Item id given to a stack the player did not have yet.
     int64_t nextItemId = 90001;
 
-    // Answers "UseItem", "UseItemInBatch", "Equip", "EquipMagic",
-    // "LvUpEquip", "DessembleEquip" (its three forms) and "DessembleMagic".
-    // This object must outlive the server's use of it.
+    using Steps = std::vector<StandInGameServer::Step>;
+    // The item commands: "UseItem", "UseItemInBatch", "Equip", "EquipMagic",
+    // "LvUpEquip", "DessembleEquip" (its three forms), "DessembleMagic",
+    // "LvUpMagic" and "LvUpMagicAll".
+    static const char* const kVerbs[9];
+    // Answers them from this state. This object must outlive the server's use of it.
     void install(StandInGameServer& server);
+    // One command (its verb and the words after it) answered from the state,
+    // changing it; the caller holds the lock when the state is shared. For a
+    // world that keeps each player's state elsewhere.
+    Steps answer(const std::string& verb, const std::vector<std::string>& words);
 
     // Wire records of the state, for the login lists.
     Vx::Protocol::Item itemRecord(int64_t id) const;
@@ -95,7 +102,6 @@ public:
                              int count);
 
 private:
-    using Steps = std::vector<StandInGameServer::Step>;
     Steps useItem(int64_t id, int times);
     Steps equip(int64_t wearer, int64_t pieceId);
     Steps equipMagic(int64_t wearer, int64_t magicId, int part);

@@ -77,9 +77,11 @@ std::vector<Step> stateOf(const WorldCharacter& hero)
     for (const WorldEquipment& piece : hero.equipment) {
         P::Equip* equip = equipment.add_equiplist();
         equip->set_id(piece.id);
-        equip->set_equiptorid(0);
+        equip->set_equiptorid(piece.wearer);
         equip->set_typeid_(piece.typeId);
         equip->set_level(piece.level);
+        if (piece.attack > 0) equip->set_attack(piece.attack);
+        if (piece.defense > 0) equip->set_defense(piece.defense);
         equip->set_battlepower(10 * piece.level);
         equip->set_satisfied(true);
     }
@@ -145,7 +147,10 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
         stones.id = state.nextId++;
         hero.spiritStones.push_back(stones);
     }
-    for (long long type : state.startKit.equipmentTypes) hero.equipment.push_back({state.nextId++, type, 1});
+    for (WorldEquipment piece : state.startKit.equipment) {
+        piece.id = state.nextId++;
+        hero.equipment.push_back(piece);
+    }
     hero.levels = state.startKit.levels;
     hero.currentLevelId = state.startKit.currentLevelId;
     return hero;

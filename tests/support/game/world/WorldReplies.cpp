@@ -41,6 +41,7 @@ void installSocialReplies(StandInWorld& world);
 void installHomeReplies(StandInWorld& world);
 void installLineupReplies(StandInWorld& world);
 void installCompanionReplies(StandInWorld& world);
+void installItemReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -53,6 +54,7 @@ void installWorldReplies(StandInWorld& world)
     installHomeReplies(world);
     installLineupReplies(world);
     installCompanionReplies(world);
+    installItemReplies(world);
 }
 
 }  // namespace test

@@ -38,6 +38,10 @@ struct WorldEquipment {
     long long id = 0;
     long long typeId = 0;
     int level = 1;
+    long long wearer = 0;  // the companion wearing it, 0 none
+    int slot = 1;          // equipment type 1..3
+    int attack = 0;        // main stat: the first positive of attack, defense
+    int defense = 0;
 };
 
 struct WorldLevelRecord {
@@ -89,7 +93,7 @@ struct WorldStartKit {
     std::vector<long long> companionTypes;
     std::vector<WorldItem> items;        // ids are given when a hero is made
     std::vector<WorldItem> spiritStones;  // likewise
-    std::vector<long long> equipmentTypes;
+    std::vector<WorldEquipment> equipment;  // ids are given when a hero is made
     std::vector<WorldLevelRecord> levels;
     long long currentLevelId = 0;
 };
