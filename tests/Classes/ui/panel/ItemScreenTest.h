@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
 // Equipment kinds: slot 1 quality 2 (growth 5, cost 100), slot 2 quality 3,
-// slot 1 quality 5, slot 3 quality 4, slot 3 quality 1.
+// slot 1 quality 5, slot 3 quality 4, slot 3 quality 1, slot 1 quality 4.
 inline const char kEquip[] =
     "id,name,description,type,quality,code,baseAttack,baseDefense,baseHp,baseMagic,baseStrengthenCost,"
     "attackGrowth,defenseGrowth,hpGrowth,talentTypeId,gallaryIndex,canDessemble\n"
@@ -42,7 +42,8 @@ inline const char kEquip[] =
     "30002,玄铁甲,厚重的甲,2,3,equip002,0,25,0,0,200,0,6,0,0,2,1\n"
     "30003,轩辕剑,上古神兵,1,5,equip003,60,0,0,0,500,9,0,0,0,3,1\n"
     "30004,玉佩,温润的玉,3,4,equip004,0,0,120,0,300,0,0,12,0,4,1\n"
-    "30005,草鞋,一双草鞋,3,1,equip005,0,0,40,0,100,0,0,3,0,5,1\n";
+    "30005,草鞋,一双草鞋,3,1,equip005,0,0,40,0,100,0,0,3,0,5,1\n"
+    "30006,龙泉剑,名匠之剑,1,4,equip006,45,0,0,0,300,7,0,0,0,6,1\n";
 
 // Magic kinds: id,code,name,…: single 20010 (quality 2), group 20011
 // (quality 4), boost 20012 (quality 1, cannot be dismantled), single

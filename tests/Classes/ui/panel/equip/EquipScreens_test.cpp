@@ -334,6 +334,29 @@ TEST_F(EquipScreens, DetailByShowTypeAndTemplate)
     AllInfoLayer::clearPopups();
 }
 
+// The companion's karma piece goes first unless the other piece is of
+// quality 5; worn pieces after unworn ones; then quality and level.
+TEST_F(EquipScreens, ChoiceListPutsTheKarmaPieceFirst)
+{
+    world.pieces = {{7002, {30001, 1, 0, 3, 35, 0, 40}},  {7004, {30003, 1, 0, 1, 100, 0, 120}},
+                    {7008, {30001, 1, 0, 9, 60, 0, 60}},  {7009, {30001, 1, 9002, 2, 30, 0, 35}},
+                    {7010, {30006, 1, 0, 1, 45, 0, 50}}};
+    Person* me = signIn();
+    auto* choice = show(EquipChoicePanel::create());
+    choice->setEquipType(1, "9001");
+    EXPECT_EQ(ids(choice->getList()), (Texts{"7004", "7010", "7008", "7002", "7009"})) << "no karma";
+
+    // The hero, shown on the lineup, asks for the kind 30001 in its weapon relation.
+    NPC* hero = me->getNpcByID("9001");
+    hero->karmaDemandTypeInt[2] = "3";
+    hero->karmaDemandId[2] = "30001";
+    me->currentNpc = hero;
+    choice->setEquipType(1, "9001");
+    EXPECT_EQ(Person::getNPCKarmaTypeId(), "30001");
+    EXPECT_EQ(ids(choice->getList()), (Texts{"7004", "7008", "7002", "7009", "7010"}));
+    me->currentNpc = nullptr;
+}
+
 TEST_F(EquipScreens, ChoiceListOrderSelectionAndTheCommand)
 {
     Person* me = signIn();

@@ -346,12 +346,14 @@ TEST_F(MagicScreens, FeedingPreviewsModesAndTheReply)
     tapMaterial(screen, "8004");
     EXPECT_EQ(screen->getSelectedBtnType(), 0);
     EXPECT_EQ(screen->getSelectedIds(), Texts{"8004"});
+    tapMaterial(screen, "8005");
     screen->callBackOK();
-    EXPECT_EQ(commandsAfter(before, 1, "UIMagicWeaponExpAward").back(), "LvUpMagic 8002 8004");
+    EXPECT_EQ(commandsAfter(before, 1, "UIMagicWeaponExpAward").back(), "LvUpMagic 8002 8004,8005");
     h.kit.frame();
     EXPECT_EQ(h.toast(), "恭喜英雄，强化成功!");
     EXPECT_EQ(me->getMagicByID("8004"), nullptr);
-    EXPECT_EQ(screen->getMaterials()->count(), 4u) << "the fed item left the grid";
+    EXPECT_EQ(me->getMagicByID("8005"), nullptr);
+    EXPECT_EQ(screen->getMaterials()->count(), 3u) << "the fed items left the grid";
     EXPECT_EQ(screen->levelText(), "Lv.4");
     EXPECT_EQ(screen->getSelectedBtnType(), 0);
     EXPECT_FALSE(screen->confirmShown());
