@@ -7,9 +7,14 @@
 #include <filesystem>
 
 #include "Classes/framework/PanelType.h"
+#include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/main/controller/ViewedTeamStore.h"
 #include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/NPC.h"
+#include "Classes/ui/panel/character/LineupHooks.h"
 #include "Classes/ui/panel/character/NPCInfo.h"
+#include "Classes/ui/panel/character/RenwuPanel.h"
+#include "Classes/ui/panel/zhenrong/TeamPanel.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/xianyou/XianyouAdvancePanel.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
@@ -235,4 +240,92 @@ TEST_F(CompanionDetail, UnknownTalentsAndNoLinks)
     EXPECT_EQ(talents->getChildByTag(0), nullptr) << "an unknown talent has no row";
     marmot::MMNode* destiny = section(popup, NPCInfo::kDestinyTag);
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(destiny->getChildByTag(i)->isVisible());
+}
+
+namespace {
+
+// Another player's lineup as the viewed-player store keeps it: one member
+// wearing its signature item in slot 1.
+class ViewedStore : public ViewedTeamStore {
+public:
+    ViewedStore()
+    {
+        npcs = marmot::MMArray::create();
+        npcs->retain();
+    }
+    ~ViewedStore() override
+    {
+        npcs->release();
+        if (worn) worn->release();
+    }
+    void setViewedExp(const std::string&, const std::string&) override {}
+    void releaseNpcList() override {}
+    void addNpc(NPC*) override {}
+    void releaseEquipList() override {}
+    void addEquip(Equipe*) override {}
+    void releaseWugongList() override {}
+    void addWugong(MagicWeapon*) override {}
+    void releaseHorse() override {}
+    void addHorse(HorseOne*) override {}
+    marmot::MMArray* getNpcList() override { return npcs; }
+    MagicWeapon* getMagicByType(const std::string& part, const std::string& npcId) override
+    {
+        return worn && part == "1" && worn->equiptorid == npcId ? worn : nullptr;
+    }
+    std::string getViewedExp() override { return "40"; }
+    std::string getViewedNextLevelExp() override { return "80"; }
+
+    marmot::MMArray* npcs = nullptr;
+    MagicWeapon* worn = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CompanionDetail, FromTheLineupScreensAndToTheFormation)
+{
+    lineup();
+    // The own lineup's member opens its detail through the host.
+    switchTo(PanelType_RenWu);
+    auto* renwu = panel<RenwuPanel>();
+    ASSERT_NE(renwu, nullptr);
+    renwu->mmbShowInfo(nullptr);
+    frames();
+    NPCInfo* own = topPopup<NPCInfo>();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getBtnType(), 2);
+    EXPECT_EQ(own->getShownNpc()->instanceId, "4000");
+
+    // Replace: the formation screen, told which lineup place to fill.
+    NPCInfo* sword = show(0, "", 1);
+    ASSERT_NE(sword, nullptr);
+    sword->callBackLeftBtn(nullptr);
+    frames();
+    auto* team = panel<TeamPanel>();
+    ASSERT_NE(team, nullptr);
+    EXPECT_EQ(team->getShowType(), TeamPanel::Show_Replace);
+    EXPECT_EQ(team->getReplacePosition(), 1);
+    EXPECT_EQ(topPopup<NPCInfo>(), nullptr);
+
+    // Another player's member, from the viewed-player store.
+    ViewedStore store;
+    NPC* other = static_cast<NPC*>(PersonManager::shareManager()->copyNpcByType("10021", NPC_TYPE_NPC));
+    other->instanceId = "88001";
+    other->level = "33";
+    store.npcs->addObject(other);
+    other->release();
+    store.worn = ItemManager::shareManager()->copyMagicByType("20001");
+    store.worn->instanceId = "8801";
+    store.worn->equiptorid = "88001";
+    store.worn->equippart = "1";
+    store.worn->power = "7";
+    CharacterHooks::viewedTeam = &store;
+    auto* viewed = dynamic_cast<NPCInfo*>(LineupHooks::viewedCompanionInfo(0));
+    CharacterHooks::viewedTeam = nullptr;
+    ASSERT_NE(viewed, nullptr);
+    EXPECT_EQ(viewed->getBtnType(), 0);
+    EXPECT_EQ(label(viewed, "m_pLv"), "Lv.33");
+    EXPECT_EQ(label(viewed, "m_pExpLabel"), "50%");
+    EXPECT_FALSE(viewed->isTemplateMagic());
+    EXPECT_EQ(label(viewed, "m_lAttackFont"), "7%");
+    EXPECT_EQ(LineupHooks::viewedCompanionInfo(5), nullptr) << "no such member";
 }

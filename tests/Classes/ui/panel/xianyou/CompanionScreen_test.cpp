@@ -7,6 +7,7 @@
 
 #include "Classes/framework/PanelType.h"
 #include "Classes/main/object/CombineBuddaData.h"
+#include "marmot/cocoa/MMString.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/SoulNPC.h"
 #include "Classes/ui/panel/ListHeadLayer.h"
@@ -230,4 +231,20 @@ TEST_F(CompanionScreen, SpiritStoneRows)
     EXPECT_EQ(PersonManager::shareManager()->getShowNPCInfoType(), 3);
     EXPECT_EQ(PersonManager::shareManager()->getShowNPCInfoID(), "10031");
     EXPECT_NE(topPopup<NPCInfo>(), nullptr);
+}
+
+TEST_F(CompanionScreen, TheGuidesEvolutionStepOpensTheFirstCompanion)
+{
+    threeCompanions();
+    signIn(20, 0);
+    GameInfo::getInstance()->setIsNew(true);
+    openOn(PanelType_Xianyou);
+    // The guide retains the value for the screen, which releases it.
+    marmot::MMString* value = marmot::MMString::create("1");
+    value->retain();
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UINewPlayerXianyou", value);
+    frames();
+    EXPECT_EQ(GameInfo::getInstance()->getNPCID(), "4001");
+    EXPECT_EQ(objectsOf("uiChangePanel").back(), "22");
+    GameInfo::getInstance()->setIsNew(false);
 }
