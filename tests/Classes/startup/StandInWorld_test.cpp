@@ -414,6 +414,17 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
         return listener->seen.size() >= posts;
     };
 
+    // A hero who comes in hears the recent chat and the announcements.
+    for (int i = 0; i < 400 && me->getSpeakMsgList()->count() < 3; ++i) {
+        if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        kit.frame();
+    }
+    for (int i = 0; i < 5; ++i) kit.frame();
+    ASSERT_EQ(me->getSpeakMsgList()->count(), 3u);
+    EXPECT_EQ(static_cast<Speaks*>(me->getSpeakMsgList()->objectAtIndex(0))->channel, 4);
+    EXPECT_EQ(me->announcements->count(), 1u);
+
     ASSERT_TRUE(answered("Speak 你好|江湖", 1, "uiSpeak"));
     auto* line = static_cast<Speaks*>(me->getSpeakMsgList()->lastObject());
     EXPECT_EQ(line->content, "你好 江湖");

@@ -195,6 +195,7 @@ void installLoginReplies(StandInWorld& world)
                 return;
             }
             steps = stateOf(hero->second);
+            for (Step& step : worldSocialPushes(state)) steps.push_back(std::move(step));
         });
         world.log("login " + name + (steps.size() > 1 ? ": with a hero" : ""));
         return steps;
@@ -221,6 +222,7 @@ void installLoginReplies(StandInWorld& world)
             state.characters[hero.id] = hero;
             steps.push_back(Step::makeReply(16, result));
             for (Step& step : stateOf(hero)) steps.push_back(std::move(step));
+            for (Step& step : worldSocialPushes(state)) steps.push_back(std::move(step));
         });
         world.log("hero created: " + name);
         return steps;

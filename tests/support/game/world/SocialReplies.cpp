@@ -2,7 +2,8 @@
 // "Speak" (as every line does, the speaker's own included), the follow lists
 // and their changes, another player's lineup ("ViewTeam"), the mailbox
 // pushed when the client reads its mail, claimed attachments and sent mails
-// (one to the player arrives at once).
+// (one to the player arrives at once). A hero who comes in hears the recent
+// chat and the announcements (worldSocialPushes, sent after the login).
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
@@ -27,6 +28,7 @@ constexpr int kGetFriends = 26;
 constexpr int kDeleteFriend = 28;
 constexpr int kGetAttach = 29;
 constexpr int kSpeak = 30;
+constexpr int kAllAnnouncements = 31;
 constexpr int kGetFans = 33;
 constexpr int kViewTeam = 158;
 constexpr int kExecutionError = 1004;
@@ -92,6 +94,34 @@ std::string spaced(std::string text)
 }
 
 }  // namespace
+
+std::vector<Step> worldSocialPushes(const WorldState& state)
+{
+    std::vector<Step> steps;
+    for (const WorldChatLine& heard : state.social.chat) {
+        P::Speak line;
+        line.set_speakerid(heard.speakerId);
+        line.set_speakername(heard.speakerName);
+        line.set_content(heard.text);
+        line.set_time(1700000000);
+        line.set_channel(P::SpeakChannel(heard.channel));
+        line.set_speakertypeid(heard.speakerTypeId);
+        line.set_viplevel(heard.vip);
+        line.set_vipexp(0);
+        steps.push_back(Step::makeReply(kSpeak, line));
+    }
+    P::AllAnnouncements notices;
+    int seq = 1;
+    for (const std::string& subject : state.social.announcements) {
+        P::Announcement* notice = notices.add_announcementlist();
+        notice->set_subject(subject);
+        notice->add_content(subject);
+        notice->set_seq(seq++);
+    }
+    notices.set_count(notices.announcementlist_size());
+    steps.push_back(Step::makeReply(kAllAnnouncements, notices));
+    return steps;
+}
 
 void installSocialReplies(StandInWorld& world)
 {

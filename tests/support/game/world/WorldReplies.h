@@ -30,6 +30,9 @@ std::string newSignInToken();
 void fillWorldCharacter(const WorldCharacter& hero, Vx::Protocol::CharacterInfo* info);
 // The campaign's level records of a hero (CampaignReplies.cpp).
 Vx::Protocol::GetLevelRecords worldLevelRecords(const WorldCharacter& hero);
+// The recent chat and the announcements a hero hears on coming in
+// (SocialReplies.cpp).
+std::vector<StandInGameServer::Step> worldSocialPushes(const WorldState& state);
 
 }  // namespace test
 }  // namespace marmot

@@ -118,12 +118,25 @@ struct WorldMail {
     bool attachment = false;
 };
 
-// Follows, fans and the mailbox of the world's player (one at a time).
+// A chat line the world has heard; channel 4 is the system's.
+struct WorldChatLine {
+    long long speakerId = 0;
+    std::string speakerName;
+    std::string text;
+    int channel = 1;
+    long long speakerTypeId = 10001;
+    int vip = 0;
+};
+
+// Follows, fans and the mailbox of the world's player (one at a time), the
+// recent chat and the announcements a hero hears when he comes in.
 struct WorldSocial {
     std::vector<WorldPlayer> players;
     std::vector<long long> follows;
     std::vector<long long> fans;
     std::vector<WorldMail> mailbox;
+    std::vector<WorldChatLine> chat;
+    std::vector<std::string> announcements;
     long long nextMailId = 9000;
     const WorldPlayer* player(long long id) const
     {
