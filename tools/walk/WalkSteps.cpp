@@ -26,6 +26,17 @@ WalkStep campaignSettlementStep();
 WalkStep campaignAgainStep();
 WalkStep homeAgainStep();
 WalkStep bagStep();
+WalkStep bagLeftStep();
+WalkStep homeToChatStep();
+WalkStep chatStep();
+WalkStep chatPopupStep();
+WalkStep chatMailStep();
+WalkStep mailSentStep();
+WalkStep chatLeftStep();
+WalkStep homeToFriendsStep();
+WalkStep friendsStep();
+WalkStep homeToMailStep();
+WalkStep mailStep();
 WalkStep channelSignInStep();
 WalkStep channelPasswordStep();
 WalkStep channelConfirmStep();
@@ -72,6 +83,17 @@ std::vector<WalkStep> walkSteps()
         campaignAgainStep(),
         homeAgainStep(),
         bagStep(),
+        bagLeftStep(),
+        homeToChatStep(),
+        chatStep(),
+        chatPopupStep(),
+        chatMailStep(),
+        mailSentStep(),
+        chatLeftStep(),
+        homeToFriendsStep(),
+        friendsStep(),
+        homeToMailStep(),
+        mailStep(),
     };
 }
 
