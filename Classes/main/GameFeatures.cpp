@@ -19,4 +19,5 @@ void registerGameFeatures()
     registerHomeFeature();
     registerLineupFeature();
     registerCompanionFeature();
+    registerHorseFeature();
 }

@@ -55,5 +55,9 @@ void registerHomeFeature();
 // The lineup screen, another player's lineup and the formation screen
 // (ui/panel/character, ui/panel/zhenrong).
 void registerLineupFeature();
+// Mounts (main/manager/HorseManager, ui/panel/horse): the mount table, the
+// mount list and choice list, their rows, the detail and talent popups, the
+// reveal of a new mount and the lineup's mount hooks.
+void registerHorseFeature();
 
 #endif

@@ -25,6 +25,7 @@
 #include <cstdlib>
 
 bool S_AUTO_TEMPLE_RUN = false;
+int64_t S_AUTO_TEMPLE_NEXT_HORSE_ID = 0;
 
 struct BattleController::HeldAwards {
     google::protobuf::RepeatedPtrField<Vx::Protocol::Award> awards;

@@ -33,6 +33,9 @@ class DT_NpcExpAward;
 // True while the temple's automatic run is active: battle results are then
 // dropped unseen. The temple sets it.
 extern bool S_AUTO_TEMPLE_RUN;
+// The mount type the temple's automatic run captures next (0 none); the
+// capture replies set it, the temple reads it.
+extern int64_t S_AUTO_TEMPLE_NEXT_HORSE_ID;
 
 // Turns every "BattleResult" into battle records and posts them as
 // "UI_Battle_Start" (the main scene opens the battle screen). Also carries the

@@ -80,9 +80,9 @@ const Controller::Subscription kRows[] = {
     {"AllAnnouncements", HANDLER(getAllAnnouncements)},
     {"ChangeNpcPosition", HANDLER(changePos)},
     {"RearrangeNpc", HANDLER(npcChangePos)},
-    {"DataEquipHorse", nullptr},                // mounts: getEquipHorseData
-    {"DataUpdateHorseProperty", nullptr},       // mounts: getUpdateHorsePropertyData
-    {"DataSellHorse", nullptr},                 // mounts: getSellHorseData
+    {"DataEquipHorse", HANDLER(getEquipHorseData)},
+    {"DataUpdateHorseProperty", HANDLER(getUpdateHorsePropertyData)},
+    {"DataSellHorse", HANDLER(getSellHorseData)},
     {"DataNpcEaten", HANDLER(getNpcEatenData)},
     {"DataAttackLevel", HANDLER(getAttackLevelData)},
     {"SweepLevelRes", HANDLER(getSweepLevelResultData)},
@@ -106,14 +106,14 @@ const Controller::Subscription kRows[] = {
     {"DataBuyQi", nullptr},                     // events and welfare: getBuyQiData
     {"DataBuyGodStamina", nullptr},             // events and welfare: getBuyGodStaminaData
     {"ReadMaikl", HANDLER(getReadMailData)},
-    {"DataCaptureHorseResult", nullptr},        // mounts: getCaptureHorseResultData
-    {"DataCaptureHorseEvent", nullptr},         // mounts: getCaptureHorseEventData
+    {"DataCaptureHorseResult", HANDLER(getCaptureHorseResultData)},
+    {"DataCaptureHorseEvent", HANDLER(getCaptureHorseEventData)},
     {"DataFinishGuide", HANDLER(getFinishGuideData)},
     {"DataGetAllAwardList", nullptr},           // events and welfare: getGetAllAwardListData
     {"DataUpdateNpcList", HANDLER(getUpdateNpcListData)},
     {"LiudaoNextDay", nullptr},                 // trials: liudaoNextday
-    {"DataActivateHorseGenius", nullptr},       // mounts: getActivateHorseGeniusData
-    {"DataRefreshHorseGenius", nullptr},        // mounts: getRefreshHorseGeniusData
+    {"DataActivateHorseGenius", HANDLER(getActivateHorseGeniusData)},
+    {"DataRefreshHorseGenius", HANDLER(getRefreshHorseGeniusData)},
     {"DataDeleteNpc", HANDLER(getDeleteNpcData)},
     {"DataChangeName", HANDLER(getChangeNameData)},
     {"DataLundaoStatus", nullptr},              // trials: getLundaoStatusData

@@ -115,6 +115,28 @@ public:
     // as one; posts "UIUpdateEquip".
     void getOneDessembleEquip(marmot::MMObject* msg);
 
+    // ---- Mount replies (CharacterControllerHorse.cpp) ----
+    // "DataEquipHorse": the companion's previous mount freed, the chosen one
+    // ridden; posts "uiBackPanel".
+    void getEquipHorseData(marmot::MMObject* msg);
+    // "DataUpdateHorseProperty": one owned mount's values.
+    void getUpdateHorsePropertyData(marmot::MMObject* msg);
+    // "DataSellHorse": the mounts removed, the proceeds applied; posts
+    // "UIUpdateHorseList" with the first id ("" without ids).
+    void getSellHorseData(marmot::MMObject* msg);
+    // "DataCaptureHorseResult" (the guide's step calls it directly): the
+    // failure box or the success notice, the captured mount added; posts
+    // "UISHOWCATCHHORSEAWARD" with its instance id.
+    void getCaptureHorseResultData(marmot::MMObject* msg);
+    // "DataCaptureHorseEvent": as the result, then the next mount type of the
+    // temple's run; "UISHOWCATCHHORSENEXT" when it brings no result.
+    void getCaptureHorseEventData(marmot::MMObject* msg);
+    // Talent replies: the slot takes the talent (a slot outside 0 to 4 is
+    // dropped); post "UIUpdateActiveHorseGenius", activation also
+    // "UIUpdateHorseList".
+    void getActivateHorseGeniusData(marmot::MMObject* msg);
+    void getRefreshHorseGeniusData(marmot::MMObject* msg);
+
     // ---- Lineup positions ----
     void changePos(marmot::MMObject* msg);
     void npcChangePos(marmot::MMObject* msg);

@@ -19,6 +19,7 @@
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/interface/HuashenAble.h"
 #include "Classes/main/object/Equipe.h"
+#include "Classes/main/manager/HorseManager.h"
 #include "Classes/main/object/HorseOne.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/MagicWeapon.h"
@@ -394,16 +395,8 @@ sClient::Item* CharacterController::itemFromTemplate(const std::string& typeId)
 
 HorseOne* CharacterController::horseFromTemplate(const std::string& typeId)
 {
-    TemplateRecord row;
-    if (!TemplateLookup::find(TemplateLookup::Mount, typeId, row, 1)) return nullptr;
-    auto* horse = new HorseOne();
-    horse->id = row.typeId;
-    horse->name = row.name;
-    horse->code = row.code;
-    horse->quality = row.quality;
-    horse->description = row.description;
-    if (!row.geniusTypeId.empty()) horse->geniusIds[0] = row.geniusTypeId;
-    return horse;
+    // The mount table stands in "60009" for a type it lacks.
+    return static_cast<HorseOne*>(HorseManager::shareManager()->getHorseByType(typeId, HORSE_TYPE_ONE));
 }
 
 // ---- Another player's lineup ----

@@ -13,6 +13,7 @@
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Equipe.h"
+#include "Classes/main/object/HorseOne.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/Person.h"
@@ -36,7 +37,7 @@ const Controller::Subscription kRows[] = {
     {"DataUpdateMagic", HANDLER(getUpdateMagicData)},
     {"UpdateEquip", HANDLER(updateEquip)},
     {"DataEquipEvolve", HANDLER(getEquipEvolveData)},
-    {"UpdateHorse", nullptr},      // mounts: updateHorse
+    {"UpdateHorse", HANDLER(updateHorse)},
     {"GetFenbaoStatus", nullptr},  // events and welfare: getFenbaoStatus
     {"GetFenbaoResult", nullptr},  // events and welfare: getFenbaoResult
     {"DataSaleList", nullptr},     // shop: getSaleListData
@@ -279,6 +280,22 @@ void ItemController::updateEquip(marmot::MMObject* msg)
         }
     }
     post("UIUpdateEquip");
+}
+
+void ItemController::updateHorse(marmot::MMObject* msg)
+{
+    Vx::Protocol::UpdateHorse reply;
+    if (!parseBody(msg, reply, "updateHorse")) return;
+    Person* person = me("updateHorse");
+    if (person == nullptr) return;
+    for (const Vx::Protocol::Horse& record : reply.horse()) {
+        HorseOne* horse = person->getHorseByID(dec(record.id()));
+        if (horse == nullptr) {
+            marmot::MMLog("ItemController::updateHorse: no mount %s owned", dec(record.id()).c_str());
+            continue;
+        }
+        CharacterController::parseHorse(horse, record);
+    }
 }
 
 void ItemController::getEquipEvolveData(marmot::MMObject* msg)

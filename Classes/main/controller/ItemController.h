@@ -43,6 +43,9 @@ public:
     // "DataEquipEvolve": posts "UIShowQualityUpEqip" with a new record of the
     // evolved piece (the model is not changed), then "UIUpdateEquipPanelList".
     void getEquipEvolveData(marmot::MMObject* msg);
+    // "UpdateHorse": owned mounts refreshed (mounts not owned are skipped,
+    // none added); posts nothing.
+    void updateHorse(marmot::MMObject* msg);
 
     // Stand-in for the names whose handler another subsystem adds.
     void notBuiltYet(marmot::MMObject* msg);

@@ -4,6 +4,7 @@
 #include "Classes/framework/utils/TemplateLookup.h"
 #include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/main/manager/HorseManager.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TalentManager.h"
@@ -46,6 +47,13 @@ const char kXItem[] =
     "40095,元宝,,code40095,功能,9,0,0\n"
     "40001,回春丹,,code40001,丹药,2,1,2\n"
     "40002,还魂丹,,code40002,丹药,1,2,2\n";
+
+// Mounts (60009 is the stand-in for unknown types).
+const char kXHorse[] =
+    "id,code,name,description,quality,baseAttack,baseDefense,baseHp,baseMagic,attackGrowth,defenseGrowth,"
+    "hpGrowth,magicGrowth,geniusTypeId,geniusMaxNumber,gallaryIndex,freeAwardId\n"
+    "60009,code60009,瘦马,一匹瘦马,0,10,8,60,6,2,2,10,1,602,3,1,\n"
+    "60001,code60001,白鹿,林间白鹿,3,34,26,180,21,5,5,25,4,601,5,2,40001\n";
 
 const char kXMonster[] =
     "id,name,code,gender,quality\n"
@@ -116,6 +124,7 @@ void writeCharacterTables(const marmot::test::ResourceFixture& files)
     files.writeResource("config/XMagic.csv", kXMagic);
     files.writeResource("config/XEquip.csv", kXEquip);
     files.writeResource("config/XItem.csv", kXItem);
+    files.writeResource("config/XHorse.csv", kXHorse);
     files.writeResource("config/XTalent.csv",
                         "id,inbornName,description,inbornType,quality,addFighting\n"
                         "601,剑心,攻击提升,1,3,250\n"
@@ -144,6 +153,7 @@ void loadCharacterTables()
     items->initEquip(nullptr, helper);
     items->initItems(nullptr, helper);
     ItemManager::installTemplateFinders();
+    HorseManager::shareManager()->initHorse(nullptr, helper);
 }
 
 void fillItemTemplates(uikit::TemplateTables& tables)
@@ -167,6 +177,7 @@ void resetPlayerModel()
 {
     PersonManager::resetForTests();
     ItemManager::destroyForTests();
+    HorseManager::destroyForTests();
     Singleton<TalentManager>::release();
     CharacterController::resetFlagsForTests();
     CharacterHooks::reset();

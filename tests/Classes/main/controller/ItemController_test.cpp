@@ -126,7 +126,8 @@ TEST(ItemControllerTable, ObservesItsNames)
             << ItemController::subscriptionName(i);
     }
     EXPECT_TRUE(ItemController::subscriptionHandled(7)) << "DataEquipEvolve";
-    EXPECT_FALSE(ItemController::subscriptionHandled(8)) << "UpdateHorse belongs to the mounts";
+    EXPECT_TRUE(ItemController::subscriptionHandled(8)) << "UpdateHorse";
+    EXPECT_FALSE(ItemController::subscriptionHandled(9)) << "GetFenbaoStatus belongs to the events";
     controller->unsubscribeAll();
 }
 

@@ -8,6 +8,7 @@
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/JsonText.h"
+#include "tests/support/game/StandInHorses.h"
 #include "tests/support/game/world/StandInWorld.h"
 #include "tests/support/game/world/WorldReplies.h"
 
@@ -104,7 +105,7 @@ std::vector<Step> stateOf(const WorldCharacter& hero)
         record->set_count(stack.count);
     }
     steps.push_back(Step::makeReply(405, stones));
-    steps.push_back(Step::makeReply(404, P::AllHorse()));
+    steps.push_back(Step::makeReply(StandInHorses::kAllHorse, StandInHorses::all(hero.horses)));
 
     steps.push_back(Step::makeReply(51, worldLevelRecords(hero)));
 
@@ -150,6 +151,12 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
     for (WorldEquipment piece : state.startKit.equipment) {
         piece.id = state.nextId++;
         hero.equipment.push_back(piece);
+    }
+    for (long long type : state.startKit.horseTypes) {
+        WorldHorse horse;
+        horse.id = state.nextId++;
+        horse.typeId = type;
+        hero.horses.push_back(horse);
     }
     hero.levels = state.startKit.levels;
     hero.currentLevelId = state.startKit.currentLevelId;

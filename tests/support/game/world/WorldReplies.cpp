@@ -42,6 +42,7 @@ void installHomeReplies(StandInWorld& world);
 void installLineupReplies(StandInWorld& world);
 void installCompanionReplies(StandInWorld& world);
 void installItemReplies(StandInWorld& world);
+void installHorseReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -55,6 +56,7 @@ void installWorldReplies(StandInWorld& world)
     installLineupReplies(world);
     installCompanionReplies(world);
     installItemReplies(world);
+    installHorseReplies(world);
 }
 
 }  // namespace test

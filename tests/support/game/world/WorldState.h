@@ -44,6 +44,16 @@ struct WorldEquipment {
     int defense = 0;
 };
 
+// An owned mount: its kind, rider (0 none), level, magic and talent slots.
+struct WorldHorse {
+    long long id = 0;
+    long long typeId = 0;
+    long long rider = 0;
+    int level = 1;
+    int magic = 10;
+    std::vector<long long> talents;  // slots 0.., as sent
+};
+
 struct WorldLevelRecord {
     long long levelId = 0;
     int star = 0;
@@ -67,6 +77,7 @@ struct WorldCharacter {
     std::vector<WorldItem> items;
     std::vector<WorldItem> spiritStones;  // type id: the companion the stones recruit
     std::vector<WorldEquipment> equipment;
+    std::vector<WorldHorse> horses;
     std::vector<WorldLevelRecord> levels;
     long long currentSceneId = 1;
     long long currentLevelId = 0;
@@ -94,6 +105,7 @@ struct WorldStartKit {
     std::vector<WorldItem> items;        // ids are given when a hero is made
     std::vector<WorldItem> spiritStones;  // likewise
     std::vector<WorldEquipment> equipment;  // ids are given when a hero is made
+    std::vector<long long> horseTypes;
     std::vector<WorldLevelRecord> levels;
     long long currentLevelId = 0;
 };
