@@ -193,11 +193,12 @@ TEST_F(MountReplies, CapturesShowTheirOutcomeAndAddTheMount)
     EXPECT_TRUE(h.hasBox("很遗憾，捕捉失败"));
     clearScreen();
 
-    world.pushCaptureResult(h.server, true, mount(901, 60001, 0, {601}));
+    // Instance ids keep all 64 bits.
+    world.pushCaptureResult(h.server, true, mount(9000000000901LL, 60001, 0, {601}));
     ASSERT_TRUE(h.runUntil("UISHOWCATCHHORSEAWARD"));
     EXPECT_EQ(h.toast(), word("CHeroGetSuccess"));
-    ASSERT_NE(me->getHorseByID("901"), nullptr);
-    EXPECT_EQ(me->getHorseByID("901")->name, "白鹿");
+    ASSERT_NE(me->getHorseByID("9000000000901"), nullptr);
+    EXPECT_EQ(me->getHorseByID("9000000000901")->name, "白鹿");
     clearScreen();
 
     // The temple's run: a capture with its next mount, a success without a
@@ -214,7 +215,7 @@ TEST_F(MountReplies, CapturesShowTheirOutcomeAndAddTheMount)
     ASSERT_TRUE(h.runUntil("UISHOWCATCHHORSENEXT"));
     EXPECT_EQ(S_AUTO_TEMPLE_NEXT_HORSE_ID, 60012);
 
-    EXPECT_EQ(mountNotices(), (std::vector<std::string>{"UISHOWCATCHHORSEAWARD=901", "UISHOWCATCHHORSEAWARD=902",
+    EXPECT_EQ(mountNotices(), (std::vector<std::string>{"UISHOWCATCHHORSEAWARD=9000000000901", "UISHOWCATCHHORSEAWARD=902",
                                                           "UISHOWCATCHHORSENEXT"}));
 }
 
