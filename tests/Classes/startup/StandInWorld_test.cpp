@@ -23,6 +23,12 @@
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/Item.h"
+#include "Classes/main/object/HorseOne.h"
+#include "Classes/main/manager/HorseManager.h"
+#include "Classes/framework/utils/TemplateLookup.h"
+#include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/ui/panel/character/LineupHooks.h"
+#include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/main/Msg.h"
 #include "Classes/main/StoreUtils.h"
 #include "Classes/main/channel/ChannelSdkBridge.h"
@@ -791,4 +797,57 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
         EXPECT_EQ(kept.items.size(), 3u);
     });
 }
+
+// The world's mounts: a new hero's three mounts come with the login; a
+// companion is given a free one, and another is released.
+TEST_F(StandInWorldTest, MountsAreEquippedAndReleased)
+{
+    const std::string token = world->withState([](marmot::test::WorldState& state) {
+        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
+        return state.account("demo")->token;
+    });
+    registerPlayerModelFeature();
+    registerHorseFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    GameInfo::getInstance()->setServerIP("127.0.0.1");
+    GameInfo::getInstance()->setServerPort(world->gamePort());
+    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+    centre->addObserver(listener, callfuncO_selector(Listener::onBack), "uiBackPanel", nullptr);
+    manager->initConnection("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    manager->creatAccount("青云", 1);
+    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    Person* me = PersonManager::shareManager()->getMe();
+    for (int i = 0; i < 200 && me->getHorseList(2)->count() < 3; ++i) kit.frame();
+    ASSERT_EQ(me->getHorseList(2)->count(), 3u);
+    auto* first = static_cast<HorseOne*>(me->getHorseList(2)->objectAtIndex(0));
+    auto* last = static_cast<HorseOne*>(me->getHorseList(2)->objectAtIndex(2));
+    EXPECT_EQ(first->id, "60010");
+    EXPECT_EQ(first->name, "乌骓");
+    const std::string mountId = first->instanceId;
+    const std::string soldId = last->instanceId;
+    const std::string rider = static_cast<NPC*>(me->getEquipNpcList(false, 1)->objectAtIndex(1))->instanceId;
+
+    manager->sendMessage("EquipHorse " + rider + " " + mountId, false);
+    ASSERT_TRUE(runUntil("uiBackPanel"));
+    EXPECT_EQ(me->getHorseByID(mountId)->equiptorid, rider);
+    manager->sendMessage("SellHorse " + soldId, false);
+    for (int i = 0; i < 200 && me->getHorseByID(soldId) != nullptr; ++i) kit.frame();
+    EXPECT_EQ(me->getHorseByID(soldId), nullptr);
+    world->withState([&](marmot::test::WorldState& state) {
+        const marmot::test::WorldCharacter& hero = state.characters.begin()->second;
+        ASSERT_EQ(hero.horses.size(), 2u);
+        EXPECT_EQ(std::to_string(hero.horses.front().rider), rider);
+    });
+
+    // What the mounts' registration installed beyond this test's reach.
+    LineupHooks::reset();
+    AllInfoLayer::clearPopups();
+    for (int type : {18, 19, 32}) MMTableViewLayer::unregisterRowLoader(type);
+    HorseManager::destroyForTests();
+    TemplateLookup::setFinder(TemplateLookup::Mount, nullptr);
+}
+
 }  // namespace

@@ -137,7 +137,9 @@ void HorsePanel::updateHorseListUI(marmot::MMObject*)
 
 void HorsePanel::reloadRows()
 {
-    m_pTableView->reload(m_pHorses, m_mode == 1 ? CellType_HorseGoCell : CellType_HorseCell, true);
+    // A new order starts from the top: the old offset would show other rows.
+    m_pTableView->reload(m_pHorses, m_mode == 1 ? CellType_HorseGoCell : CellType_HorseCell, false);
+    m_pTableView->setInitContenOffSetMax(false);
 }
 
 void HorsePanel::sortCallBack(marmot::MMNode*, void* order)
