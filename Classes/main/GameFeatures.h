@@ -59,5 +59,8 @@ void registerLineupFeature();
 // mount list and choice list, their rows, the detail and talent popups, the
 // reveal of a new mount and the lineup's mount hooks.
 void registerHorseFeature();
+// The new-player guide (ui/guide): its manager behind the login screen's,
+// the player record's and the main scene's guide hooks.
+void registerGuideFeature();
 
 #endif

@@ -1,0 +1,34 @@
+// The new-player guide joins start-up: the login screen arms it, the player
+// record's stage resumes it, the main scene and the screens drive it.
+
+#include "Classes/framework/Singleton.h"
+#include "Classes/main/GameFeatures.h"
+#include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/ui/GameLogin/LoginHooks.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/uiMain/MainSceneHooks.h"
+
+namespace {
+
+NewPlayerGuideManager* guide() { return Singleton<NewPlayerGuideManager>::getInstance(); }
+
+}  // namespace
+
+void registerGuideFeature()
+{
+    LoginHooks::setDealWithFinishGuideStep = [](bool deal) { guide()->setDealWithFinishGuideStep(deal); };
+    // Only the first record after the login screen moves the guide.
+    CharacterHooks::finishedGuideStage = [](int stage) {
+        NewPlayerGuideManager* manager = guide();
+        if (!manager->getDealWithFinishGuideStep()) return;
+        manager->setDealWithFinishGuideStep(false);
+        manager->setFinishGuideIndex(stage);
+        manager->setGuideTouchEnable(false);
+    };
+    MainSceneHooks::finishGuideIndex = [] { return guide()->getFinishGuideIndex(); };
+    MainSceneHooks::removeGuide = [] { guide()->removeGuide(); };
+    MainSceneHooks::setGuideTouchEnable = [](bool enable) { guide()->setGuideTouchEnable(enable); };
+    MainSceneHooks::setGuideVisible = [](bool visible) { guide()->setGuideVisible(visible); };
+    MainSceneHooks::setGuideIndex = [](int index) { guide()->setGuideIndex(index); };
+    MainSceneHooks::showGuideStep = [](int index) { guide()->showGuideStep(index); };
+}

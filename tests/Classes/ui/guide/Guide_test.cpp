@@ -1,0 +1,240 @@
+// The new-player guide on a headless screen: its panel in the running
+// scene, the resume position from the player record, and the replies it
+// makes up while the guide flag diverts every command.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Classes/framework/Singleton.h"
+#include "Classes/main/GameFeatures.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/GameManager.h"
+#include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/object/NPC.h"
+#include "Classes/ui/GameLogin/LoginHooks.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuidePanel.h"
+#include "Classes/ui/guide/NewPlayerGuideStep.h"
+#include "Classes/ui/uiMain/MainSceneHooks.h"
+#include "marmot/MMDirector.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "tests/Classes/main/controller/CharacterControllerHarness.h"
+
+namespace {
+
+// Counts the temple-task replies and keeps their bodies.
+class TempleListener : public marmot::MMObject {
+public:
+    void on(marmot::MMObject* object)
+    {
+        auto* msg = dynamic_cast<Msg*>(object);
+        if (msg == nullptr) return;
+        Vx::Protocol::CompleteTempleTask reply;
+        reply.ParseFromArray(msg->getBody(), msg->getLength());
+        replies.push_back(std::move(reply));
+    }
+    std::vector<Vx::Protocol::CompleteTempleTask> replies;
+};
+
+class Guide : public charactertest::ControllerTest {
+protected:
+    Guide()
+    {
+        Singleton<NewPlayerGuideManager>::release();
+        CharacterHooks::reset();
+        LoginHooks::reset();
+        MainSceneHooks::reset();
+        registerGuideFeature();
+        // The game manager answers with the test's character controller.
+        GameManager::resetForTests();
+        GameManager::clearStartupSlotsForTests();
+        GameManager::setControllerFactory("CharacterController", [this] { return controller; });
+        GameManager::shareManager()->initManager();
+        marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+            &temple, callfuncO_selector(TempleListener::on), "CompleteTempleTask", nullptr);
+    }
+    ~Guide() override
+    {
+        marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(&temple);
+        GameInfo::getInstance()->setIsNew(false);
+        manager()->removeGuide();
+        Singleton<NewPlayerGuideManager>::release();
+        GameManager::resetForTests();
+        GameManager::clearStartupSlotsForTests();
+        CharacterHooks::reset();
+        LoginHooks::reset();
+        MainSceneHooks::reset();
+    }
+
+    static NewPlayerGuideManager* manager() { return Singleton<NewPlayerGuideManager>::getInstance(); }
+    static NewPlayerGuideStep* step()
+    {
+        NewPlayerGuidePanel* panel = manager()->getGuidePanel();
+        return panel ? panel->getGuideStep() : nullptr;
+    }
+    static marmot::MMNode* panelInScene()
+    {
+        return marmot::MMDirector::sharedDirector()->getRunningScene()->getChildByTag(NewPlayerGuideManager::kPanelTag);
+    }
+
+    // The guide running at `index` with the flag set: the next command is
+    // answered by the guide.
+    void runGuideAt(int index)
+    {
+        manager()->showGuideStep(index);
+        GameInfo::getInstance()->setIsNew(true);
+    }
+    static void send(const char* command) { GameManager::shareManager()->sendMessage(command, false); }
+
+    TempleListener temple;
+};
+
+TEST_F(Guide, ResumesFromTheReportedStageOnce)
+{
+    const std::vector<std::pair<int, int>> cases = {{0, 0},   {1, 3},   {2, 6},   {3, 10}, {4, 12},
+                                                    {5, 15},  {6, 19},  {7, 21},  {8, 24}, {9, 27},
+                                                    {10, 30}, {11, 35}, {12, 0},  {-1, 0}};
+    for (const auto& [stage, index] : cases) {
+        SCOPED_TRACE(stage);
+        Singleton<NewPlayerGuideManager>::release();
+        LoginHooks::setDealWithFinishGuideStep(true);
+        CharacterHooks::finishedGuideStage(stage);
+        EXPECT_EQ(manager()->getFinishGuideIndex(), stage);
+        ASSERT_NE(step(), nullptr);
+        EXPECT_EQ(step()->getGuideIndex(), index);
+        // In the scene, touches off, at the centre of the window.
+        EXPECT_EQ(panelInScene(), manager()->getGuidePanel());
+        EXPECT_FALSE(manager()->getGuidePanel()->isTouchEnabled());
+        EXPECT_FALSE(step()->isTouchEnabled());
+        EXPECT_EQ(manager()->getGuidePanel()->getPosition().x, 320);
+        EXPECT_EQ(manager()->getGuidePanel()->getPosition().y, 480);
+        manager()->removeGuide();
+    }
+
+    // Unarmed, a record's stage changes nothing; armed, only the first one.
+    Singleton<NewPlayerGuideManager>::release();
+    CharacterHooks::finishedGuideStage(5);
+    EXPECT_EQ(manager()->getGuidePanel(), nullptr);
+    EXPECT_EQ(MainSceneHooks::finishGuideIndex(), 0);
+    LoginHooks::setDealWithFinishGuideStep(true);
+    CharacterHooks::finishedGuideStage(5);
+    CharacterHooks::finishedGuideStage(2);
+    EXPECT_EQ(MainSceneHooks::finishGuideIndex(), 5);
+    EXPECT_EQ(step()->getGuideIndex(), 15);
+    // The login screen built again arms it again.
+    LoginHooks::setDealWithFinishGuideStep(true);
+    CharacterHooks::finishedGuideStage(2);
+    EXPECT_EQ(step()->getGuideIndex(), 6);
+}
+
+TEST_F(Guide, RemovedTwiceAndRebuiltFromTheScene)
+{
+    MainSceneHooks::setGuideTouchEnable(true);  // no panel: none is made
+    EXPECT_EQ(manager()->getGuidePanel(), nullptr);
+    MainSceneHooks::showGuideStep(4);
+    ASSERT_NE(panelInScene(), nullptr);
+    EXPECT_EQ(step()->getGuideIndex(), 4);
+    MainSceneHooks::setGuideVisible(false);
+    EXPECT_FALSE(manager()->getGuidePanel()->isVisible());
+    EXPECT_FALSE(step()->isVisible());
+
+    MainSceneHooks::removeGuide();
+    EXPECT_EQ(panelInScene(), nullptr);
+    MainSceneHooks::removeGuide();  // nothing left to remove
+    EXPECT_EQ(manager()->getGuidePanel(), nullptr);
+
+    // Removed behind the manager's back: the scene decides, a fresh panel.
+    MainSceneHooks::showGuideStep(2);
+    panelInScene()->removeFromParentAndCleanup(true);
+    MainSceneHooks::showGuideStep(7);
+    ASSERT_NE(panelInScene(), nullptr);
+    EXPECT_EQ(panelInScene(), manager()->getGuidePanel());
+    EXPECT_EQ(step()->getGuideIndex(), 7);
+}
+
+TEST_F(Guide, TempleTasksAnsweredLocallyEachTime)
+{
+    Person* me = signIn();
+    me->godStamina = "10";
+    runGuideAt(0);
+    send("CompleteTempleTask");
+    EXPECT_EQ(me->believerNumber, "1560");
+    send("CompleteTempleTask");
+    EXPECT_EQ(me->believerNumber, "1560");
+    EXPECT_EQ(me->godStamina, "8");
+    ASSERT_EQ(temple.replies.size(), 2u);
+    EXPECT_EQ(temple.replies[0].nexttaskindex(), 50);
+    EXPECT_EQ(temple.replies[0].awardlist(0).shadowentity().typeid_(), 30011);
+    EXPECT_EQ(temple.replies[0].awardlist(0).entitytype(), 5);
+    EXPECT_TRUE(temple.replies[0].awardlist(0).preview());
+
+    manager()->setGuideIndex(1);
+    send("CompleteTempleTask");
+    EXPECT_EQ(me->believerNumber, "1700");
+    EXPECT_EQ(me->godStamina, "7");
+    ASSERT_EQ(temple.replies.size(), 3u);
+    EXPECT_EQ(temple.replies[2].nexttaskindex(), 51);
+    EXPECT_EQ(temple.replies[2].awardlist(0).shadowentity().typeid_(), 30016);
+}
+
+TEST_F(Guide, StepsWithoutAnAnswerDropTheCommand)
+{
+    Person* me = signIn();
+    const std::string believers = me->believerNumber;
+    for (int index : {3, 5, 6, 7, 11, 13, 20, -1}) {
+        SCOPED_TRACE(index);
+        runGuideAt(index);
+        send("GetMails");
+    }
+    EXPECT_TRUE(temple.replies.empty());
+    EXPECT_EQ(me->believerNumber, believers);
+    EXPECT_FALSE(h.kit.loadingShown());
+
+    // Without the panel in the scene nobody answers.
+    manager()->removeGuide();
+    GameInfo::getInstance()->setIsNew(true);
+    send("CompleteTempleTask");
+    EXPECT_TRUE(temple.replies.empty());
+}
+
+TEST_F(Guide, EvolutionLevelsAndLevelRecords)
+{
+    Person* me = signIn();
+    runGuideAt(8);
+    send("EvolveLevel");  // no companion besides the hero: nothing
+    EXPECT_TRUE(objectsOf("UIEvolveLevel").empty());
+
+    Vx::Protocol::AllNpc companions;
+    Vx::Protocol::Npc hero = playermodel::npc(9001, 10002, 1);
+    hero.set_ismain(true);
+    *companions.add_npclist() = hero;
+    *companions.add_npclist() = playermodel::npc(9002, 10003, 2);
+    GameInfo::getInstance()->setIsNew(false);
+    deliver("AllNpc", companions);
+    GameInfo::getInstance()->setIsNew(true);
+
+    send("EvolveLevel");
+    EXPECT_EQ(me->getNpcByTypeID("10003")->evolvelevel, "1");
+    EXPECT_EQ(objectsOf("UIEvolveLevel").size(), 1u);
+    manager()->setGuideIndex(9);
+    send("EvolveLevel");
+    EXPECT_EQ(me->getNpcByTypeID("10003")->evolvelevel, "2");
+    EXPECT_EQ(me->getHeroNPC()->evolvelevel, "0");
+
+    // Step 10 needs the companion of type 11800 it evolves.
+    manager()->setGuideIndex(10);
+    send("Evolve");
+    EXPECT_FALSE(me->isHavaNPC("11801"));
+
+    // Step 12 puts the campaign back to its first state.
+    TaskManager::shareManager()->setNextSweepTime(99);
+    manager()->setGuideIndex(12);
+    send("GetLevelRecords");
+    EXPECT_EQ(TaskManager::shareManager()->getNextSweepTime(), 0);
+}
+
+}  // namespace
