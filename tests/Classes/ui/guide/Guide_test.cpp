@@ -12,19 +12,38 @@
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
+#include "Classes/main/controller/BattleController.h"
+#include "Classes/ui/battle/data/DT_BattleResult.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/ui/GameLogin/LoginHooks.h"
+#include "Classes/ui/guide/GuideBattle.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "marmot/MMDirector.h"
+#include "marmot/platform/MMFileUtils.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "tests/Classes/main/controller/CharacterControllerHarness.h"
+#include "tests/support/game/StagedGameResources.h"
 
 namespace {
+
+// Keeps the battle results the battle controller starts.
+class BattleListener : public marmot::MMObject {
+public:
+    void on(marmot::MMObject* object)
+    {
+        if (auto* result = dynamic_cast<DT_BattleResult*>(object)) {
+            names.push_back(result->getBattleName());
+            failStats.push_back(result->getFailStat() ? result->getFailStat()->count() : 0);
+        }
+    }
+    std::vector<std::string> names;
+    std::vector<unsigned> failStats;
+};
 
 // Counts the temple-task replies and keeps their bodies.
 class TempleListener : public marmot::MMObject {
@@ -53,13 +72,19 @@ protected:
         GameManager::resetForTests();
         GameManager::clearStartupSlotsForTests();
         GameManager::setControllerFactory("CharacterController", [this] { return controller; });
+        GameManager::setControllerFactory("BattleController", [] { return BattleController::create(); });
         GameManager::shareManager()->initManager();
         marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
             &temple, callfuncO_selector(TempleListener::on), "CompleteTempleTask", nullptr);
+        marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+            &battles, callfuncO_selector(BattleListener::on), "UI_Battle_Start", nullptr);
     }
     ~Guide() override
     {
         marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(&temple);
+        marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(&battles);
+        GameInfo::getInstance()->setIsFightStart(false);
+        GameInfo::getInstance()->GuideMode.clear();
         GameInfo::getInstance()->setIsNew(false);
         manager()->removeGuide();
         Singleton<NewPlayerGuideManager>::release();
@@ -91,6 +116,7 @@ protected:
     static void send(const char* command) { GameManager::shareManager()->sendMessage(command, false); }
 
     TempleListener temple;
+    BattleListener battles;
 };
 
 TEST_F(Guide, ResumesFromTheReportedStageOnce)
@@ -235,6 +261,42 @@ TEST_F(Guide, EvolutionLevelsAndLevelRecords)
     manager()->setGuideIndex(12);
     send("GetLevelRecords");
     EXPECT_EQ(TaskManager::shareManager()->getNextSweepTime(), 0);
+}
+
+TEST_F(Guide, ShippedTutorialBattleStartsTheBattle)
+{
+    marmot::test::searchStagedGameResources();
+    Vx::Protocol::AllNpc companions;
+    Vx::Protocol::Npc hero = playermodel::npc(9001, 10002, 1);
+    hero.set_ismain(true);
+    *companions.add_npclist() = hero;
+    Person* me = signIn();
+    deliver("AllNpc", companions);
+
+    // An unknown key plays battle "1"; the guide gives the hero the player's name.
+    GameInfo::getInstance()->GuideMode = "9";
+    runGuideAt(2);
+    send("AttackLevel 1");
+    EXPECT_EQ(me->getHeroNPC()->name, me->name);
+    GameInfo::getInstance()->GuideMode = "2";
+    send("AttackLevel 1");
+    ASSERT_EQ(battles.names.size(), 2u);
+    EXPECT_EQ(battles.names[0], "初入仙途");
+    EXPECT_EQ(battles.failStats[0], 2u);
+
+    // Both shipped battles are complete, with the hero from the player record.
+    unsigned long size = 0;
+    unsigned char* data = marmot::MMFileUtils::sharedFileUtils()->getFileData("config/guide.json", "rt", &size);
+    ASSERT_NE(data, nullptr);
+    const std::string json(reinterpret_cast<const char*>(data), size);
+    delete[] data;
+    for (const char* key : {"1", "2"}) {
+        Vx::Protocol::BattleResult result;
+        ASSERT_TRUE(GuideBattle::build(json, key, "侠客", 10002, result));
+        EXPECT_TRUE(result.IsInitialized()) << result.InitializationErrorString();
+        EXPECT_EQ(result.attacker().actors(0).typeid_(), 10002);
+        EXPECT_EQ(result.rounds(0).turns_size(), 4);
+    }
 }
 
 }  // namespace
