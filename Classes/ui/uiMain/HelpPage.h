@@ -171,7 +171,7 @@ private:
     void showAwards(marmot::MMObject* awards, const char* titleKey, const char* subtitleKey);
     marmot::MMNode* buildPopup(Popup kind, marmot::MMObject* data, int arg);
     void addTip(marmot::MMNode* popup, const marmot::MMPoint& position);
-    void finishGuide(bool fromStep);
+    void finishGuide();
 
     int m_messageBoxCase = 0;
     marmot::MMSprite* m_background = nullptr;

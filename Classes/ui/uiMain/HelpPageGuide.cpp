@@ -224,17 +224,19 @@ void HelpPage::showNewPlaerGuide(MMObject* step)
     case 13:
         if (MainSceneHooks::setGuideVisible) MainSceneHooks::setGuideVisible(false);
         if (MainSceneHooks::setGuideTouchEnable) MainSceneHooks::setGuideTouchEnable(false);
-        finishGuide(true);
+        finishGuide();
         break;
     default:
         break;
     }
 }
 
-void HelpPage::finishGuide(bool fromStep)
+void HelpPage::finishGuide()
 {
     GameInfo::getInstance()->setIsNew(false);
-    if (fromStep && MainSceneHooks::removeGuide) MainSceneHooks::removeGuide();
+    // The skip answer removes the panel too: left in the scene, its touches
+    // would lock the screen.
+    if (MainSceneHooks::removeGuide) MainSceneHooks::removeGuide();
     if (MainSceneHooks::setFirstGetLevelData)
         MainSceneHooks::setFirstGetLevelData();
     else
@@ -249,19 +251,19 @@ void HelpPage::finishGuide(bool fromStep)
 void HelpPage::msgBoxCallBackOK(MMObject* obj)
 {
     (void)obj;
-    if (m_messageBoxCase == kFinishGuideCase) finishGuide(false);
+    if (m_messageBoxCase == kFinishGuideCase) finishGuide();
 }
 
 void HelpPage::msgBoxCallBackCancel(MMObject* obj)
 {
     (void)obj;
-    if (m_messageBoxCase == kFinishGuideCase) finishGuide(false);
+    if (m_messageBoxCase == kFinishGuideCase) finishGuide();
 }
 
 void HelpPage::msgBoxCallBackClose(MMObject* obj)
 {
     (void)obj;
-    if (m_messageBoxCase == kFinishGuideCase) finishGuide(false);
+    if (m_messageBoxCase == kFinishGuideCase) finishGuide();
 }
 
 void HelpPage::updateOpacity(float dt)

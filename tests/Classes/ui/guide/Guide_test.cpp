@@ -22,6 +22,7 @@
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
+#include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "marmot/MMDirector.h"
 #include "marmot/platform/MMFileUtils.h"
@@ -261,6 +262,22 @@ TEST_F(Guide, EvolutionLevelsAndLevelRecords)
     manager()->setGuideIndex(12);
     send("GetLevelRecords");
     EXPECT_EQ(TaskManager::shareManager()->getNextSweepTime(), 0);
+}
+
+TEST_F(Guide, SkippingTheGuideRemovesItsPanel)
+{
+    marmot::test::searchStagedGameResources();
+    runGuideAt(0);
+    manager()->setGuideTouchEnable(true);
+    ASSERT_NE(panelInScene(), nullptr);
+    HelpPage* host = HelpPage::create();
+    ASSERT_NE(host, nullptr);
+    host->setMessageBoxCase(HelpPage::kFinishGuideCase);
+    host->msgBoxCallBackClose(nullptr);
+    EXPECT_FALSE(GameInfo::getInstance()->getIsNew());
+    // No panel left to swallow the player's touches.
+    EXPECT_EQ(panelInScene(), nullptr);
+    EXPECT_EQ(manager()->getGuidePanel(), nullptr);
 }
 
 TEST_F(Guide, ShippedTutorialBattleStartsTheBattle)
