@@ -20,5 +20,4 @@ void registerGameFeatures()
     registerLineupFeature();
     registerCompanionFeature();
     registerHorseFeature();
-    registerGuideFeature();
 }

@@ -60,7 +60,9 @@ void registerLineupFeature();
 // reveal of a new mount and the lineup's mount hooks.
 void registerHorseFeature();
 // The new-player guide (ui/guide): its manager behind the login screen's,
-// the player record's and the main scene's guide hooks.
+// the player record's and the main scene's guide hooks. Not yet called by
+// registerGameFeatures: the run command's walk through the guide's skip does
+// not reach the first battle with it registered (under investigation).
 void registerGuideFeature();
 
 #endif

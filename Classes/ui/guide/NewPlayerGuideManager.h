@@ -31,6 +31,11 @@ public:
     static int resumeIndexForStage(int stage);
 
     NewPlayerGuidePanel* getGuidePanel() const { return m_pGuidePanel; }
+    // The panel is being destroyed: forget it when it is ours.
+    void panelGone(NewPlayerGuidePanel* panel)
+    {
+        if (m_pGuidePanel == panel) m_pGuidePanel = nullptr;
+    }
 
 private:
     NewPlayerGuidePanel* m_pGuidePanel = nullptr;  // owned by the scene

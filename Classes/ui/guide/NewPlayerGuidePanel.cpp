@@ -1,5 +1,7 @@
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 
+#include "Classes/framework/Singleton.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
 #include "marmot/MMDirector.h"
 #include "marmot/platform/MMCommon.h"
@@ -18,7 +20,12 @@ NewPlayerGuidePanel* NewPlayerGuidePanel::create()
     return panel;
 }
 
-NewPlayerGuidePanel::~NewPlayerGuidePanel() = default;
+NewPlayerGuidePanel::~NewPlayerGuidePanel()
+{
+    // The manager does not own the panel: a scene that goes (the login
+    // scene's at the switch to the main scene) takes the panel with it.
+    Singleton<NewPlayerGuideManager>::getInstance()->panelGone(this);
+}
 
 bool NewPlayerGuidePanel::init()
 {
