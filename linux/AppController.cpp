@@ -7,6 +7,7 @@
 
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/main/AppChannelHooks.h"
+#include "Classes/main/IOSUtils.h"
 #include "Classes/main/FilePathManager.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
@@ -106,6 +107,8 @@ int AppController::run(marmot::MMApplication* application)
 void AppController::applicationDidEnterBackground()
 {
     AppChannelHooks::callLifecycle("applicationDidEnterBackground");
+    // A share the player started is reported as the window goes away.
+    IOSUtils::shareUtils()->enterBackground();
     if (m_application) m_application->applicationDidEnterBackground();
 }
 

@@ -20,4 +20,5 @@ void registerGameFeatures()
     registerLineupFeature();
     registerCompanionFeature();
     registerHorseFeature();
+    registerActivityFeature();
 }

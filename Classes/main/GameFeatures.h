@@ -64,5 +64,9 @@ void registerHorseFeature();
 // registerGameFeatures: the run command's walk through the guide's skip does
 // not reach the first battle with it registered (under investigation).
 void registerGuideFeature();
+// Events and daily welfare (main/manager/ActivityManager,
+// main/controller/ActivityController, ui/panel/adventure): the top-up award
+// and fate tables, the activity controller, the adventure hub.
+void registerActivityFeature();
 
 #endif

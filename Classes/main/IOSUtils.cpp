@@ -4,6 +4,8 @@
 
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/DefineConfig.h"
+#include "Classes/main/GameManager.h"
+#include "Classes/main/StoreUtils.h"
 #include "Classes/main/SystemUrlOpener.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/support/MMNotificationCenter.h"
@@ -29,6 +31,16 @@ void IOSUtils::resetForTests()
     m_storeLoads = false;
     m_storeViewShown = false;
     m_productId.clear();
+    m_pendingShare = -1;
+}
+
+void IOSUtils::enterBackground()
+{
+    if (m_pendingShare == -1) return;
+    const int kind = m_pendingShare;
+    m_pendingShare = -1;
+    GameManager::shareManager()->sendMessage("ShareGame " + std::to_string(kind) + " " +
+                                             StoreUtils::shareUtils()->getBundleId());
 }
 
 void IOSUtils::showPingJia()

@@ -16,6 +16,14 @@ public:
     void alertViewCancel(int tag);
     void productViewControllerDidFinish();
 
+    // Sharing: the kind of the share the player started, -1 for none. A
+    // pending share is reported when the application goes to the background
+    // ("ShareGame <kind> <bundle id>"), and the kind goes back to -1.
+    void shareGame(int kind) { m_pendingShare = kind; }
+    void resetShareGame() { m_pendingShare = -1; }
+    int pendingShare() const { return m_pendingShare; }
+    void enterBackground();
+
     static std::string encodeBase64String(const std::string& text);
     static std::string encodeBase64(const unsigned char* data, size_t length);
 
@@ -36,6 +44,7 @@ private:
     bool m_storeLoads = false; // no store view on Linux
     bool m_storeViewShown = false;
     std::string m_productId;
+    int m_pendingShare = -1;
 };
 
 #endif

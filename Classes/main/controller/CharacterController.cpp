@@ -55,8 +55,8 @@ const Controller::Subscription kRows[] = {
     {"ItemGet", HANDLER(getItem)},
     {"MagicGet", HANDLER(getMagic)},
     {"HorseGet", HANDLER(getHorse)},
-    {"DataGetNewcomerAwardList", nullptr},      // events and welfare: getGetNewcomerAwardListData
-    {"DataTakeNewcomerAward", nullptr},         // events and welfare: getTakeNewcomerAwardData
+    {"DataGetNewcomerAwardList", HANDLER(getGetNewcomerAwardListData)},
+    {"DataTakeNewcomerAward", HANDLER(getTakeNewcomerAwardData)},
     {"Get_CurrentTask", HANDLER(getCurrentTask)},
     {"Get_TaskAward", HANDLER(getTaskAward)},
     {"Notify_TaskComplished", HANDLER(notifyTaskComplished)},
@@ -94,22 +94,22 @@ const Controller::Subscription kRows[] = {
     {"DataEvolve", HANDLER(getEvolveData)},
     {"DataCombineBudda", HANDLER(geCombineBuddaData)},
     {"DataBoughtVipGifts", nullptr},            // events and welfare: getBoughtVipGiftsData
-    {"EatDailyPeach", nullptr},                 // events and welfare: getEatDailyPeachData
-    {"DataTodayPeachStatus", nullptr},          // events and welfare: getTodayPeachStatusData
-    {"DataSignToday", nullptr},                 // events and welfare: getSignTodayData
-    {"DataEatPeach", nullptr},                  // events and welfare: getEatPeachData
+    {"EatDailyPeach", HANDLER(getEatDailyPeachData)},
+    {"DataTodayPeachStatus", HANDLER(getTodayPeachStatusData)},
+    {"DataSignToday", HANDLER(getSignTodayData)},
+    {"DataEatPeach", HANDLER(getEatPeachData)},
     {"DataGetFirstTopUpAward", nullptr},        // events and welfare: getGetFirstTopUpAwardData
     {"DataGetSecondTopUpAward", nullptr},       // events and welfare: getGetSecongTopUpAwardData
-    {"DataBuyStamina", nullptr},                // events and welfare: getBuyStaminaData
+    {"DataBuyStamina", HANDLER(getBuyStaminaData)},
     {"DataViewTeam", HANDLER(getViewTeamData)},
     {"DataTopUp", nullptr},                     // events and welfare: getTopUpData
-    {"DataBuyQi", nullptr},                     // events and welfare: getBuyQiData
-    {"DataBuyGodStamina", nullptr},             // events and welfare: getBuyGodStaminaData
+    {"DataBuyQi", HANDLER(getBuyQiData)},
+    {"DataBuyGodStamina", HANDLER(getBuyGodStaminaData)},
     {"ReadMaikl", HANDLER(getReadMailData)},
     {"DataCaptureHorseResult", HANDLER(getCaptureHorseResultData)},
     {"DataCaptureHorseEvent", HANDLER(getCaptureHorseEventData)},
     {"DataFinishGuide", HANDLER(getFinishGuideData)},
-    {"DataGetAllAwardList", nullptr},           // events and welfare: getGetAllAwardListData
+    {"DataGetAllAwardList", HANDLER(getGetAllAwardListData)},
     {"DataUpdateNpcList", HANDLER(getUpdateNpcListData)},
     {"LiudaoNextDay", nullptr},                 // trials: liudaoNextday
     {"DataActivateHorseGenius", HANDLER(getActivateHorseGeniusData)},
@@ -129,7 +129,7 @@ const Controller::Subscription kRows[] = {
     {"DataGetDailyTopUpAward", nullptr},        // events and welfare: getGetDailyTopUpAwardData
     {"DataTianYuanCollectStatus", nullptr},     // companions: getTianYuanCollectStatusData
     {"DataTakeTianYuanCollectAward", nullptr},  // companions: getTakeTianYuanCollectAwardData
-    {"ReturnGiftTaken", nullptr},               // events and welfare: showhuigui
+    {"ReturnGiftTaken", HANDLER(showhuigui)},
     {"DataSectViewTeam", nullptr},              // temple and sects: getSectViewTeamData
     {"DataUpdateBattlePower", HANDLER(getUpdateBattlePowerData)},
     {"DataGetAlchimestStatus", nullptr},        // trials: getGetAlchimestStatusData
@@ -138,7 +138,7 @@ const Controller::Subscription kRows[] = {
     {"DataTopUpGoodList", nullptr},             // events and welfare: getTopUpGoodListData
     {"TypeOneAttackArena", nullptr},            // arena: paresOneAttackArena
     {"TypeOneDessembleEquip", HANDLER(getOneDessembleEquip)},
-    {"ShareGameResult", nullptr},               // events and welfare: shareAward
+    {"ShareGameResult", HANDLER(shareAward)},
 };
 
 #undef HANDLER

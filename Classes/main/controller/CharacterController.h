@@ -13,6 +13,7 @@ class NpcExpAward;
 class Mail;
 class Others;
 class Equip;
+class GetNewcomerAwardList;
 class GetRecruitInfo;
 class Horse;
 class Item;
@@ -176,6 +177,30 @@ public:
     void getGetAttashData(marmot::MMObject* msg);
     void sendMailResult(marmot::MMObject* msg);
     static void parseMail(MailInfo* mail, const Vx::Protocol::Mail& wire);
+
+    // ---- Welfare (CharacterControllerWelfare.cpp) ----
+    // Purchases: new amount, ingots and count bought today; the toast before
+    // "UIBuyStamina" / "UIBuyQi" / "UIBuyGodStamina".
+    void getBuyStaminaData(marmot::MMObject* msg);
+    void getBuyQiData(marmot::MMObject* msg);
+    void getBuyGodStaminaData(marmot::MMObject* msg);
+    // "DataGetAllAwardList": items, mounts, equipment, magic items and spirit
+    // stones gained or used up; the bag's change count; lists re-sorted. An
+    // unowned item of count 0 is skipped (logged) and the rest applied.
+    void getGetAllAwardListData(marmot::MMObject* msg);
+    void getSignTodayData(marmot::MMObject* msg);
+    void getEatPeachData(marmot::MMObject* msg);
+    void showhuigui(marmot::MMObject* msg);
+    void shareAward(marmot::MMObject* msg);
+    // Daily peach: the two window flags and the server time; posts
+    // "UIUpdataTodayEatPeach", or "UIUpdataEatPeach" after an eat.
+    void getTodayPeachStatusData(marmot::MMObject* msg);
+    void getEatDailyPeachData(marmot::MMObject* msg);
+    // Newcomer awards: the days not yet taken into the player model; posts
+    // "UINewcomerAwardList".
+    void getGetNewcomerAwardListData(marmot::MMObject* msg);
+    void getTakeNewcomerAwardData(marmot::MMObject* msg);
+    static void parseNewcomerAwardList(const Vx::Protocol::GetNewcomerAwardList& list);
 
     // Stand-in for the names whose handler another subsystem adds.
     void notBuiltYet(marmot::MMObject* msg);

@@ -5,6 +5,8 @@
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/utils/UIHelper.h"
+#include "Classes/framework/utils/WordFormat.h"
+#include "marmot/cocoa/MMArray.h"
 #include "Classes/main/AnalyticsTracker.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/Msg.h"
@@ -38,8 +40,8 @@ const Controller::Subscription kRows[] = {
     {"UpdateEquip", HANDLER(updateEquip)},
     {"DataEquipEvolve", HANDLER(getEquipEvolveData)},
     {"UpdateHorse", HANDLER(updateHorse)},
-    {"GetFenbaoStatus", nullptr},  // events and welfare: getFenbaoStatus
-    {"GetFenbaoResult", nullptr},  // events and welfare: getFenbaoResult
+    {"GetFenbaoStatus", HANDLER(getFenbaoStatus)},
+    {"GetFenbaoResult", HANDLER(getFenbaoResult)},
     {"DataSaleList", nullptr},     // shop: getSaleListData
     {"DataBuySaleItem", nullptr},  // shop: getBuySaleItemData
 };
@@ -312,4 +314,55 @@ void ItemController::getEquipEvolveData(marmot::MMObject* msg)
         marmot::MMLog("ItemController::getEquipEvolveData: no equipment table to show the piece with");
     }
     post("UIUpdateEquipPanelList");
+}
+
+// ---- Worship ----
+
+namespace {
+
+void storeFenbaoStatus(const Vx::Protocol::FenbaoStatus& status)
+{
+    GameInfo* game = GameInfo::getInstance();
+    game->CanFenbao = status.canfenbao();
+    game->FenbaoTotalDays = status.totaldays();
+    game->FenbaoAccDays = status.accdays();
+}
+
+}  // namespace
+
+void ItemController::optFenbaoStatus(const Vx::Protocol::FenbaoStatus& status, marmot::MMArray* array)
+{
+    if (array == nullptr) return;
+    for (const Vx::Protocol::Award& award : status.awards()) {
+        const int kind = static_cast<int>(award.entitytype());
+        // The preview shows companions, their stones, magic items, equipment,
+        // items, mounts and silver; other kinds have no slot.
+        if (kind != 2 && kind != 10 && kind != 3 && kind != 5 && kind != 7 && kind != 8 && kind != 101) continue;
+        const int count = kind == 101 ? award.coin() : award.shadowentity().count();
+        UIHelper::getAwardByStr(array, UIHelper::createAwardToString(kind, dec(award.shadowentity().typeid_()), count));
+    }
+}
+
+void ItemController::getFenbaoStatus(marmot::MMObject* object)
+{
+    Vx::Protocol::FenbaoStatus reply;
+    if (!parseBody(object, reply, "getFenbaoStatus")) return;
+    storeFenbaoStatus(reply);
+    marmot::MMArray* awards = marmot::MMArray::create();
+    optFenbaoStatus(reply, awards);
+    post("UIGetFenbaoStatus", awards);
+}
+
+void ItemController::getFenbaoResult(marmot::MMObject* object)
+{
+    Vx::Protocol::FenbaoResult reply;
+    if (!parseBody(object, reply, "getFenbaoResult")) return;
+    storeFenbaoStatus(reply.status());
+    GameInfo::getInstance()->FenbaoExp = reply.exp();
+    marmot::MMArray* awards = marmot::MMArray::create();
+    optFenbaoStatus(reply.status(), awards);
+    UIHelper::dealWithAward(reply.awardlist(), nullptr, 0);
+    post("UIGetFenbaoStatus", awards);
+    const std::string text = WordController::GetInstance()->GetWordByKey("WorshipSuAndGainE");
+    toast(WordFormat::format(text.c_str(), {reply.exp()}));
 }

@@ -2,11 +2,20 @@
 
 #include "Classes/main/Controller.h"
 
+namespace marmot {
+class MMArray;
+}
+namespace Vx {
+namespace Protocol {
+class FenbaoStatus;
+}
+}  // namespace Vx
+
 // Turns the server's item replies and pushes (equipping, equipment
 // strengthening, item use and purchase, equipment and magic-item updates,
 // equipment evolution) into the player model and tells the open screens
 // with UI notifications. It observes its names from init on, for the life of
-// the process; the mount, worship and timed-sale names are logged until
+// the process; the mount and timed-sale names are logged until
 // their subsystems add handlers. A reply is used as far as it parsed: a
 // record id the player does not have is skipped, a missing value the handler
 // would write leaves the model's value alone (with a log line), absent
@@ -46,6 +55,16 @@ public:
     // "UpdateHorse": owned mounts refreshed (mounts not owned are skipped,
     // none added); posts nothing.
     void updateHorse(marmot::MMObject* msg);
+
+    // "GetFenbaoStatus": the worship state into GameInfo; posts
+    // "UIGetFenbaoStatus" with the award preview (an MMArray of AwardData).
+    void getFenbaoStatus(marmot::MMObject* msg);
+    // "GetFenbaoResult": the same from its status, the experience gained,
+    // the awards shown; then the toast "WorshipSuAndGainE".
+    void getFenbaoResult(marmot::MMObject* msg);
+    // Appends one AwardData per previewed award of a kind the preview shows
+    // (2, 10, 3, 5, 7, 8, 101), in order.
+    static void optFenbaoStatus(const Vx::Protocol::FenbaoStatus& status, marmot::MMArray* array);
 
     // Stand-in for the names whose handler another subsystem adds.
     void notBuiltYet(marmot::MMObject* msg);

@@ -109,8 +109,10 @@ public:
     int64_t collectRemainingSeconds = 0;
     marmot::MMArray* collectAwards = nullptr;  // PersonManager's rows, not retained
     int64_t topUpAwardRemainingSeconds = 0;
+    std::string topUpAwardToppedUp = "0";  // topped up in the accumulated top-up event
     marmot::MMArray* topUpAwards;
     int64_t costAwardRemainingSeconds = 0;
+    std::string costAwardConsumed = "0";  // spent in the accumulated spending event
     marmot::MMArray* costAwards;
     int64_t onceTopUpRemainingSeconds = 0;
     marmot::MMArray* onceTopUpAwards;

@@ -549,6 +549,62 @@ TEST_F(StandInWorldTest, CompanionsRankRecruitAndEvolveInTheWorld)
     EXPECT_EQ(potential, 0) << "the world keeps the rank";
 }
 
+TEST_F(StandInWorldTest, TheWorldAnswersTheDailyWelfare)
+{
+    const std::string token = world->withState([](marmot::test::WorldState& state) {
+        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
+        return state.account("demo")->token;
+    });
+    registerPlayerModelFeature();
+    registerItemFeature();
+    registerActivityFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    GameInfo::getInstance()->setServerIP("127.0.0.1");
+    GameInfo::getInstance()->setServerPort(world->gamePort());
+    manager->initConnection("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    manager->creatAccount("青云", 1);
+    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+    Person* me = PersonManager::shareManager()->getMe();
+    auto answered = [&](const std::string& command, std::vector<const char*> names) {
+        for (const char* name : names) centre->addObserver(listener, callfuncO_selector(Listener::onOther), name, nullptr);
+        listener->seen.clear();
+        manager->sendMessage(command);
+        for (int i = 0; i < 400 && listener->seen.size() < names.size(); ++i) {
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            kit.frame();
+        }
+        for (const char* name : names) centre->removeObserver(listener, name);
+        return listener->seen.size() >= names.size();
+    };
+
+    // The hub's first list request also brings the sign-in and the return gift.
+    ASSERT_TRUE(answered("GetNewcomerAwardList", {"UINewcomerAwardList", "UIGetAwardRemind", "UIReturnGiftTaken"}));
+    ASSERT_EQ(PersonManager::shareManager()->getNoviceWelfareAwardArr()->count(), 7u);
+    const size_t stacks = me->getItemList()->count();
+    ASSERT_TRUE(answered("TakeNewcomerAward 1", {"UINewcomerAwardList"}));
+    for (int i = 0; i < 20; ++i) kit.frame();  // the batch push of the item
+    EXPECT_EQ(PersonManager::shareManager()->getNoviceWelfareAwardArr()->count(), 6u);
+    EXPECT_GE(me->getItemList()->count(), stacks);
+
+    ASSERT_TRUE(answered("GetLevelAchievementStatus", {"UILevelAchievementStatus"}));
+    ASSERT_TRUE(answered("GetFenbaoStatus", {"UIGetFenbaoStatus"}));
+    EXPECT_TRUE(GameInfo::getInstance()->CanFenbao);
+    ASSERT_TRUE(answered("TryFenbao", {"UIGetFenbaoStatus"}));
+    EXPECT_FALSE(GameInfo::getInstance()->CanFenbao);
+    ASSERT_TRUE(answered("TodayPeachStatus", {"UIUpdataTodayEatPeach"}));
+    EXPECT_GT(me->getPeachEatenLocalTime(), 0);
+    const std::string dollars = me->dollar;
+    ASSERT_TRUE(answered("BuyStamina", {"UIBuyStamina"}));
+    EXPECT_NE(me->dollar, dollars);
+    ASSERT_TRUE(answered("EatPeach 1", {"UIGetLevelRecord"}));
+    ASSERT_TRUE(answered("ShareGame 1 com.vedor.morvane", {"UIGetAwardRemind"}));
+}
+
 }  // namespace
 
 namespace {

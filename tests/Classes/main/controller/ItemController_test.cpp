@@ -127,7 +127,8 @@ TEST(ItemControllerTable, ObservesItsNames)
     }
     EXPECT_TRUE(ItemController::subscriptionHandled(7)) << "DataEquipEvolve";
     EXPECT_TRUE(ItemController::subscriptionHandled(8)) << "UpdateHorse";
-    EXPECT_FALSE(ItemController::subscriptionHandled(9)) << "GetFenbaoStatus belongs to the events";
+    EXPECT_TRUE(ItemController::subscriptionHandled(9)) << "GetFenbaoStatus";
+    EXPECT_TRUE(ItemController::subscriptionHandled(10)) << "GetFenbaoResult";
     controller->unsubscribeAll();
 }
 

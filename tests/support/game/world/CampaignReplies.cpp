@@ -1,7 +1,7 @@
 // The campaign's commands: the level records, a level's battle with its
 // result, sweeps and the two purchases (a level's attempts, the sweep
-// cool-down). "EatPeach" is only recorded: its reply belongs to the events
-// feature.
+// cool-down). A scene's peach ("EatPeach") is answered with the welfare
+// replies (WelfareReplies.cpp).
 
 #include <chrono>
 
@@ -192,11 +192,6 @@ void installCampaignReplies(StandInWorld& world)
             steps.push_back(Step::makeReply(156, reply));
         });
         return steps;
-    });
-
-    server.onCommand("EatPeach", [&world](const StandInGameServer::Command& command) {
-        world.log("peach of scene " + std::to_string(numberArgument(command.line)) + " asked for");
-        return std::vector<Step>();
     });
 }
 

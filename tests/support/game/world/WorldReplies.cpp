@@ -43,6 +43,7 @@ void installLineupReplies(StandInWorld& world);
 void installCompanionReplies(StandInWorld& world);
 void installItemReplies(StandInWorld& world);
 void installHorseReplies(StandInWorld& world);
+void installWelfareReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -57,6 +58,7 @@ void installWorldReplies(StandInWorld& world)
     installCompanionReplies(world);
     installItemReplies(world);
     installHorseReplies(world);
+    installWelfareReplies(world);
 }
 
 }  // namespace test

@@ -90,6 +90,22 @@ struct WorldCharacter {
     long long createdMillis = 0;
     // The world's one gift code was redeemed.
     bool usedGiftCode = false;
+    // Daily welfare: the peaches eaten today, worship, purchases, the level
+    // awards taken (by row), the newcomer days taken (day 1 first) and the
+    // login days counted, the one-time sign-in and return gift.
+    int qi = 20;
+    bool peachNoon = false;
+    bool peachNight = false;
+    bool canWorship = true;
+    int worshipDays = 0;
+    int boughtStamina = 0;
+    int boughtQi = 0;
+    int boughtGodStamina = 0;
+    std::vector<bool> levelAwardsTaken;
+    std::vector<bool> newcomerTaken = std::vector<bool>(7, false);
+    int loginDays = 2;
+    bool signInSent = false;
+    bool returnGiftPending = true;
 };
 
 struct WorldServer {

@@ -1,0 +1,358 @@
+// The daily welfare of the adventure hub and the purchases: the daily peach
+// (noon and evening windows by the UTC hour of the world's clock), worship
+// once a day, the level awards (one per row of the level award table, by
+// index), the newcomer awards of seven login days, the three purchases with
+// ingots, a campaign scene's peach and the share award. Items given arrive
+// with a "DataGetAllAwardList" push, as the real server brings gains into
+// the model. The hub's first list request of a hero also pushes the day's
+// sign-in awards and, once, the return gift.
+
+#include <ctime>
+
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldReplies.h"
+
+namespace marmot {
+namespace test {
+
+namespace {
+
+using Step = StandInGameServer::Step;
+using Command = StandInGameServer::Command;
+namespace P = Vx::Protocol;
+
+// Types of the replies.
+constexpr int kEatDailyPeach = 92;
+constexpr int kTodayPeachStatus = 93;
+constexpr int kSignToday = 94;
+constexpr int kEatPeach = 153;
+constexpr int kBuyStamina = 171;
+constexpr int kBuyQi = 172;
+constexpr int kBuyGodStamina = 173;
+constexpr int kFenbaoStatus = 271;
+constexpr int kFenbaoResult = 272;
+constexpr int kAwardList = 301;
+constexpr int kLevelStatus = 345;
+constexpr int kTakeLevel = 346;
+constexpr int kVipSalaryStatus = 350;
+constexpr int kReturnGift = 356;
+constexpr int kNewcomerList = 1110;
+constexpr int kTakeNewcomer = 1111;
+constexpr int kShare = 1301;
+
+// The level award table's rows (res/config/XRewardLevel.csv): companion
+// type id, or 0 with the VIP experience of the row.
+struct LevelAward {
+    int level;
+    long long companion;
+    int vipExp;
+};
+const LevelAward kLevelAwards[] = {{5, 10011, 10},  {10, 10021, 20}, {20, 10031, 50},
+                                   {30, 10041, 100}, {40, 0, 150},    {50, 0, 300}};
+constexpr int kLevelAwardCount = static_cast<int>(sizeof kLevelAwards / sizeof kLevelAwards[0]);
+
+constexpr int kPurchasePrice = 20;
+constexpr int kPeachStamina = 30;
+
+P::Award itemAward(long long typeId, int count)
+{
+    P::Award award;
+    award.set_entitytype(P::ENTITY_TYPE_7);
+    award.set_preview(false);
+    award.set_satisfied(true);
+    award.mutable_shadowentity()->set_typeid_(typeId);
+    award.mutable_shadowentity()->set_count(count);
+    return award;
+}
+
+// The hero's stack of the type grown by count (a new stack when none), as a
+// batch push of the changed stack.
+Step giveItem(WorldState& state, WorldCharacter& hero, long long typeId, int count)
+{
+    WorldItem* stack = nullptr;
+    for (WorldItem& item : hero.items)
+        if (item.typeId == typeId) stack = &item;
+    if (stack == nullptr) {
+        hero.items.push_back({state.nextId++, typeId, 0});
+        stack = &hero.items.back();
+    }
+    stack->count += count;
+    P::GetAwardList batch;
+    P::Item* record = batch.add_items();
+    record->set_id(stack->id);
+    record->set_typeid_(stack->typeId);
+    record->set_count(stack->count);
+    return Step::makeReply(kAwardList, batch);
+}
+
+int utcHour(std::time_t now)
+{
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    return parts.tm_hour;
+}
+
+void fillPeach(const WorldCharacter& hero, std::time_t now, P::TodayPeachStatus* status)
+{
+    status->set_noon(hero.peachNoon);
+    status->set_night(hero.peachNight);
+    status->set_currenttime(static_cast<int>(now));
+}
+
+void fillFenbao(const WorldCharacter& hero, P::FenbaoStatus* status)
+{
+    status->set_totaldays(7);
+    status->set_accdays(hero.worshipDays);
+    status->set_canfenbao(hero.canWorship);
+    *status->add_awards() = itemAward(40001, 2);
+    P::Award silver;
+    silver.set_entitytype(P::EntityType(101));
+    silver.set_preview(true);
+    silver.set_satisfied(true);
+    silver.set_coin(5000);
+    *status->add_awards() = silver;
+    *status->add_awards() = itemAward(40002, 1);
+}
+
+void fillLevelStatus(WorldCharacter& hero, P::LevelAchievementStatus* status)
+{
+    hero.levelAwardsTaken.resize(kLevelAwardCount, false);
+    for (bool taken : hero.levelAwardsTaken) status->add_taken(taken);
+}
+
+void fillNewcomer(const WorldCharacter& hero, P::GetNewcomerAwardList* list)
+{
+    list->set_logindaycount(hero.loginDays);
+    for (int day = 1; day <= static_cast<int>(hero.newcomerTaken.size()); ++day) {
+        P::NewcomerAward* award = list->add_award();
+        award->set_logindayindex(day);
+        award->set_istaken(hero.newcomerTaken[day - 1]);
+        award->set_cantake(day <= hero.loginDays);
+        *award->add_awards() = itemAward(40001, day);
+        if (day % 2 == 0) *award->add_awards() = itemAward(40002, 1);
+        if (day == 7) *award->add_awards() = itemAward(40019, 5);
+    }
+}
+
+using HeroStep = std::function<void(WorldState&, WorldCharacter&, std::vector<Step>&)>;
+
+StandInGameServer::Responder forHero(StandInWorld& world, HeroStep step)
+{
+    return [&world, step](const Command& command) {
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero != nullptr) step(state, *hero, steps);
+        });
+        return steps;
+    };
+}
+
+}  // namespace
+
+void installWelfareReplies(StandInWorld& world)
+{
+    StandInGameServer& server = world.gameServer();
+
+    server.onCommand("TodayPeachStatus", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
+        P::TodayPeachStatus status;
+        fillPeach(hero, std::time(nullptr), &status);
+        steps.push_back(Step::makeReply(kTodayPeachStatus, status));
+    }));
+    server.onCommand("EatDailyPeach", [&world](const Command& command) {
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero == nullptr) return;
+            const std::time_t now = std::time(nullptr);
+            const int hour = utcHour(now);
+            bool* eaten = (hour == 12 || hour == 13) ? &hero->peachNoon
+                          : (hour == 18 || hour == 19) ? &hero->peachNight
+                                                       : nullptr;
+            if (eaten == nullptr || *eaten) {
+                P::TodayPeachStatus status;
+                fillPeach(*hero, now, &status);
+                steps.push_back(Step::makeReply(kTodayPeachStatus, status));
+                return;
+            }
+            *eaten = true;
+            hero->stamina += kPeachStamina;
+            P::EatDailyPeach reply;
+            fillPeach(*hero, now, reply.mutable_status());
+            reply.set_newstamina(hero->stamina);
+            reply.set_staminaadded(kPeachStamina);
+            steps.push_back(Step::makeReply(kEatDailyPeach, reply));
+        });
+        world.log("daily peach");
+        return steps;
+    });
+
+    server.onCommand("GetFenbaoStatus", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
+        P::FenbaoStatus status;
+        fillFenbao(hero, &status);
+        steps.push_back(Step::makeReply(kFenbaoStatus, status));
+    }));
+    server.onCommand("TryFenbao", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
+        if (!hero.canWorship) {
+            P::FenbaoStatus status;
+            fillFenbao(hero, &status);
+            steps.push_back(Step::makeReply(kFenbaoStatus, status));
+            return;
+        }
+        hero.canWorship = false;
+        hero.worshipDays += 1;
+        hero.exp += 50;
+        P::FenbaoResult result;
+        fillFenbao(hero, result.mutable_status());
+        *result.add_awardlist() = itemAward(40001, 2);
+        result.set_exp(50);
+        steps.push_back(Step::makeReply(kFenbaoResult, result));
+        steps.push_back(giveItem(state, hero, 40001, 2));
+    }));
+
+    server.onCommand("GetLevelAchievementStatus",
+                     forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
+                         P::LevelAchievementStatus status;
+                         fillLevelStatus(hero, &status);
+                         steps.push_back(Step::makeReply(kLevelStatus, status));
+                     }));
+    server.onCommand("TakeLevelAchievementAward", [&world](const Command& command) {
+        const long long index = numberArgument(command.line);
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero == nullptr || index < 0 || index >= kLevelAwardCount) return;
+            hero->levelAwardsTaken.resize(kLevelAwardCount, false);
+            const LevelAward& row = kLevelAwards[index];
+            if (hero->levelAwardsTaken[index] || hero->level < row.level) return;
+            hero->levelAwardsTaken[index] = true;
+            P::TakeLevelAchievementAward reply;
+            fillLevelStatus(*hero, reply.mutable_status());
+            if (row.companion == 0) {
+                reply.set_vipexp(row.vipExp);
+            } else {
+                P::Award* award = reply.add_awards();
+                award->set_entitytype(P::EntityType(10));
+                award->set_preview(false);
+                award->set_satisfied(true);
+                award->mutable_npc()->set_typeid_(row.companion);
+                reply.set_vipexp(0);
+            }
+            steps.push_back(Step::makeReply(kTakeLevel, reply));
+        });
+        world.log("level award " + std::to_string(index));
+        return steps;
+    });
+
+    server.onCommand("GetNewcomerAwardList", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
+        P::GetNewcomerAwardList list;
+        fillNewcomer(hero, &list);
+        steps.push_back(Step::makeReply(kNewcomerList, list));
+        if (!hero.signInSent) {
+            hero.signInSent = true;
+            P::SignToday sign;
+            *sign.add_awardlist() = itemAward(40001, 1);
+            steps.push_back(Step::makeReply(kSignToday, sign));
+        }
+        if (hero.returnGiftPending) {
+            hero.returnGiftPending = false;
+            P::ReturnGiftTaken gift;
+            *gift.add_list() = itemAward(40002, 2);
+            steps.push_back(Step::makeReply(kReturnGift, gift));
+        }
+    }));
+    server.onCommand("TakeNewcomerAward", [&world](const Command& command) {
+        const long long day = numberArgument(command.line);
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero == nullptr || day < 1 || day > static_cast<long long>(hero->newcomerTaken.size())) return;
+            if (hero->newcomerTaken[day - 1] || day > hero->loginDays) return;
+            hero->newcomerTaken[day - 1] = true;
+            P::TakeNewcomerAward reply;
+            *reply.add_awards() = itemAward(40001, static_cast<int>(day));
+            fillNewcomer(*hero, reply.mutable_status());
+            steps.push_back(Step::makeReply(kTakeNewcomer, reply));
+            steps.push_back(giveItem(state, *hero, 40001, static_cast<int>(day)));
+        });
+        world.log("newcomer day " + std::to_string(day));
+        return steps;
+    });
+
+    server.onCommand("BuyStamina", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
+        if (hero.dollar < kPurchasePrice) return;
+        hero.dollar -= kPurchasePrice;
+        hero.stamina += 10;
+        hero.boughtStamina += 1;
+        P::BuyStamina reply;
+        reply.set_staminabought(10);
+        reply.set_newstamina(hero.stamina);
+        reply.set_dollarcost(kPurchasePrice);
+        reply.set_newdollar(hero.dollar);
+        reply.set_boughttime(hero.boughtStamina);
+        steps.push_back(Step::makeReply(kBuyStamina, reply));
+    }));
+    server.onCommand("BuyQi", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
+        if (hero.dollar < kPurchasePrice) return;
+        hero.dollar -= kPurchasePrice;
+        hero.qi += 10;
+        hero.boughtQi += 1;
+        P::BuyQi reply;
+        reply.set_qibought(10);
+        reply.set_newqi(hero.qi);
+        reply.set_dollarcost(kPurchasePrice);
+        reply.set_newdollar(hero.dollar);
+        reply.set_boughttime(hero.boughtQi);
+        steps.push_back(Step::makeReply(kBuyQi, reply));
+    }));
+    server.onCommand("BuyGodStamina", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
+        if (hero.dollar < kPurchasePrice) return;
+        hero.dollar -= kPurchasePrice;
+        hero.godStamina += 5;
+        hero.boughtGodStamina += 1;
+        P::BuyGodStamina reply;
+        reply.set_staminabought(5);
+        reply.set_newstamina(hero.godStamina);
+        reply.set_dollarcost(kPurchasePrice);
+        reply.set_newdollar(hero.dollar);
+        reply.set_boughttime(hero.boughtGodStamina);
+        steps.push_back(Step::makeReply(kBuyGodStamina, reply));
+    }));
+
+    server.onCommand("EatPeach", [&world](const Command& command) {
+        const long long scene = numberArgument(command.line);
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero == nullptr) return;
+            hero->stamina += 5;
+            P::EatPeach reply;
+            reply.set_sceneid(scene);
+            reply.set_stamina(5);
+            reply.set_newstamina(hero->stamina);
+            *reply.add_awardlist() = itemAward(40001, 3);
+            steps.push_back(Step::makeReply(kEatPeach, reply));
+            steps.push_back(giveItem(state, *hero, 40001, 3));
+        });
+        world.log("peach of scene " + std::to_string(scene));
+        return steps;
+    });
+
+    server.onCommand("ShareGame", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
+        P::ShareGameResult reply;
+        reply.set_canshare(P::ShareGameStatusType(1));
+        *reply.add_awards() = itemAward(40002, 1);
+        steps.push_back(Step::makeReply(kShare, reply));
+        steps.push_back(giveItem(state, hero, 40002, 1));
+    }));
+
+    server.onCommand("GetVipSalaryStatus", [](const Command&) {
+        P::VipSalaryStatus status;
+        status.set_todaytaken(false);
+        return std::vector<Step>{Step::makeReply(kVipSalaryStatus, status)};
+    });
+}
+
+}  // namespace test
+}  // namespace marmot
