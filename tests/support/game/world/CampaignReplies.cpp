@@ -53,11 +53,11 @@ int sweepLeft(const WorldCharacter& hero)
 // A won level battle of three stars, decided at once (no rounds to replay).
 P::BattleResult wonBattle(const WorldCharacter& hero, long long levelId)
 {
-    WorldBattleSpec spec;
-    spec.levelId = levelId;
-    spec.coin = kLevelCoin;
-    spec.exp = kLevelExp;
-    return worldBattle(hero, spec);
+    WorldBattlePlan plan;
+    plan.levelId = levelId;
+    plan.coin = kLevelCoin;
+    plan.exp = kLevelExp;
+    return worldBattle(hero, plan);
 }
 
 Step characterUpdate(const WorldCharacter& hero)

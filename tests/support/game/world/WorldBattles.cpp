@@ -37,18 +37,18 @@ void addBuff(google::protobuf::RepeatedPtrField<P::BuffEffect>* list, const Figh
 
 }  // namespace
 
-P::BattleResult worldBattle(const WorldCharacter& hero, const WorldBattleSpec& spec)
+P::BattleResult worldBattle(const WorldCharacter& hero, const WorldBattlePlan& plan)
 {
     P::BattleResult battle;
-    battle.set_win(spec.win);
-    battle.set_star(spec.win ? spec.star : 0);
+    battle.set_win(plan.win);
+    battle.set_star(plan.win ? plan.star : 0);
     battle.set_attackerfirst(true);
-    battle.set_battletype(static_cast<P::BattleType>(spec.battleType));
+    battle.set_battletype(static_cast<P::BattleType>(plan.battleType));
     battle.set_battlename("");
     battle.set_tripleaward(false);
-    battle.set_skiptype(static_cast<P::SkipBattleType>(spec.skipType));
-    if (spec.levelId != 0) battle.set_levelid(spec.levelId);
-    if (spec.battleType == 2) battle.set_liudaolevelstar(spec.star);
+    battle.set_skiptype(static_cast<P::SkipBattleType>(plan.skipType));
+    if (plan.levelId != 0) battle.set_levelid(plan.levelId);
+    if (plan.battleType == 2) battle.set_liudaolevelstar(plan.star);
 
     // The attackers: the companions in the lineup (the hero first), at most eight.
     std::vector<Fighter> left, right;
@@ -71,7 +71,7 @@ P::BattleResult worldBattle(const WorldCharacter& hero, const WorldBattleSpec& s
     }
     attacker->set_battlepower(power);
 
-    const int count = spec.defenders > 0 ? std::min(spec.defenders, 8) : 4 + static_cast<int>(spec.levelId % 5);
+    const int count = plan.defenders > 0 ? std::min(plan.defenders, 8) : 4 + static_cast<int>(plan.levelId % 5);
     P::BattleGroup* defender = battle.mutable_defender();
     defender->set_leaderid(0);
     defender->set_leadername("");
@@ -88,7 +88,7 @@ P::BattleResult worldBattle(const WorldCharacter& hero, const WorldBattleSpec& s
 
     // Rounds: each fighter on the field acts once, the attackers first; the
     // losing side's last fighters fall in the last round.
-    const int rounds = std::max(1, spec.rounds);
+    const int rounds = std::max(1, plan.rounds);
     for (int r = 1; r <= rounds && !left.empty() && !right.empty(); ++r) {
         P::BattleRoundResult* round = battle.add_rounds();
         round->set_finished(r == rounds);
@@ -97,7 +97,7 @@ P::BattleResult worldBattle(const WorldCharacter& hero, const WorldBattleSpec& s
         for (int side = 0; side < 2; ++side) {
             std::vector<Fighter>& acting = side == 0 ? left : right;
             std::vector<Fighter>& target = side == 0 ? right : left;
-            const bool winnerActs = (side == 0) == spec.win;
+            const bool winnerActs = (side == 0) == plan.win;
             for (size_t i = 0; i < acting.size(); ++i) {
                 Fighter& who = acting[i];
                 if (who.hp <= 0) continue;
@@ -130,10 +130,10 @@ P::BattleResult worldBattle(const WorldCharacter& hero, const WorldBattleSpec& s
         stat->set_failedround(f.fellIn);
         stat->set_alldamage(f.damage);
     }
-    if (spec.win) {
-        battle.mutable_award()->set_coin(spec.coin);
-        battle.mutable_award()->set_cexp(spec.exp);
-        if (spec.arenaScore) battle.mutable_award()->set_arenascore(spec.arenaScore);
+    if (plan.win) {
+        battle.mutable_award()->set_coin(plan.coin);
+        battle.mutable_award()->set_cexp(plan.exp);
+        if (plan.arenaScore) battle.mutable_award()->set_arenascore(plan.arenaScore);
     } else {
         battle.mutable_award()->set_coin(0);
     }

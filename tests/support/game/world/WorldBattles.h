@@ -10,7 +10,7 @@
 namespace marmot {
 namespace test {
 
-struct WorldBattleSpec {
+struct WorldBattlePlan {
     int battleType = 0;  // 0 campaign level, 1 arena, 2 six-path tower, ...
     long long levelId = 0;  // 0: none on the wire
     bool win = true;
@@ -27,7 +27,7 @@ struct WorldBattleSpec {
 // opens with a secret art, each fighter acts in turn with a physical or a
 // magic attack that carries its secret art, the losing side falls in the
 // last round; fail stats and the award come with it.
-Vx::Protocol::BattleResult worldBattle(const WorldCharacter& hero, const WorldBattleSpec& spec);
+Vx::Protocol::BattleResult worldBattle(const WorldCharacter& hero, const WorldBattlePlan& plan);
 
 }  // namespace test
 }  // namespace marmot
