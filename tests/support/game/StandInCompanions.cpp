@@ -1,6 +1,7 @@
 #include "tests/support/game/StandInCompanions.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 namespace marmot {
@@ -11,6 +12,7 @@ namespace {
 using Step = StandInGameServer::Step;
 
 constexpr int64_t kPillType = 40019;
+constexpr int64_t kFusionPill = 40020;
 
 // The words of a command line after its sequence number and verb.
 std::vector<std::string> wordsAfterVerb(const StandInGameServer::Command& command)
@@ -65,7 +67,7 @@ Vx::Protocol::Npc StandInCompanions::npcRecord(int64_t id) const
     record.set_potential(c.potential);
     record.set_evolvelevel(c.evolveLevel);
     record.set_inxiulian(false);
-    record.set_inhufa(false);
+    record.set_inhufa(c.inHufa);
     record.set_activatedmifaindex(0);
     return record;
 }
@@ -268,6 +270,89 @@ StandInCompanions::Steps StandInCompanions::recruit(int64_t stoneId)
     return {Step::makeReply(kGetNpc, push), Step::makeReply(kRecruitBySpiritNpc, reply)};
 }
 
+// Entries "id:kind:count" (kind 0 a companion, 1 a spirit stone); ids are
+// 64-bit. An entry that names nothing held is skipped.
+StandInCompanions::Steps StandInCompanions::release(const std::string& entries)
+{
+    releases.push_back(entries);
+    int gained = 0;
+    Steps steps;
+    Vx::Protocol::DeleteNpc gone;
+    std::stringstream list(entries);
+    std::string entry;
+    while (std::getline(list, entry, ',')) {
+        long long id = 0;
+        int kind = -1, count = 0;
+        if (std::sscanf(entry.c_str(), "%lld:%d:%d", &id, &kind, &count) != 3 || count <= 0) continue;
+        if (kind == 0) {
+            auto found = companions.find(id);
+            if (found == companions.end()) continue;
+            gained += cardMerit[found->second.typeId];
+            gone.add_npcids(id);
+            companions.erase(found);
+        } else if (kind == 1) {
+            auto found = stones.find(id);
+            if (found == stones.end()) continue;
+            const int taken = std::min(count, found->second.count);
+            found->second.count -= taken;
+            gained += taken * spiritMerit[found->second.typeId];
+            Vx::Protocol::GetSpirit push;
+            push.mutable_spirit()->set_id(id);
+            push.mutable_spirit()->set_typeid_(found->second.typeId);
+            push.mutable_spirit()->set_count(found->second.count);
+            steps.push_back(Step::makeReply(kDataGetSpirit, push));
+            if (found->second.count == 0) stones.erase(found);
+        }
+    }
+    if (gone.npcids_size() > 0) steps.insert(steps.begin(), Step::makeReply(kDataDeleteNpc, gone));
+    merit += gained;
+    steps.push_back(characterUpdate());
+    Vx::Protocol::ReleaseSoul reply;
+    reply.set_merit(gained);
+    reply.set_newmerit(merit);
+    steps.push_back(Step::makeReply(kDataReleaseSoul, reply));
+    return steps;
+}
+
+StandInCompanions::Steps StandInCompanions::combine(int64_t recipeId, bool payIngots)
+{
+    auto found = recipes.find(recipeId);
+    if (found == recipes.end()) return {};
+    const Recipe& recipe = found->second;
+    std::vector<int64_t> consumed;
+    int missing = 0;
+    for (int64_t need : recipe.needs) {
+        int64_t id = 0;
+        for (const auto& entry : companions) {
+            if (entry.second.typeId == need &&
+                std::find(consumed.begin(), consumed.end(), entry.first) == consumed.end()) {
+                id = entry.first;
+                break;
+            }
+        }
+        if (id != 0) consumed.push_back(id);
+        else ++missing;
+    }
+    if (missing > 1 || (missing == 1 && (!payIngots || dollar < recipe.price)) || held(kFusionPill) < recipe.pills)
+        return {};
+    if (missing == 1) dollar -= recipe.price;
+    Steps steps{changeItem(kFusionPill, -recipe.pills)};
+    for (int64_t id : consumed) companions.erase(id);
+    Companion fused;
+    fused.typeId = recipe.target;
+    const int64_t newId = nextId++;
+    companions[newId] = fused;
+    Vx::Protocol::NewNpc push;
+    *push.mutable_thenpc() = npcRecord(newId);
+    steps.push_back(Step::makeReply(kGetNpc, push));
+    Vx::Protocol::CombineBudda reply;
+    reply.set_targetid(recipe.target);
+    reply.set_newdollar(dollar);
+    for (int64_t id : consumed) reply.add_consumednpc(id);
+    steps.push_back(Step::makeReply(kDataCombineBudda, reply));
+    return steps;
+}
+
 StandInCompanions::Steps StandInCompanions::answer(const StandInGameServer::Command& command)
 {
     const std::vector<std::string> words = wordsAfterVerb(command);
@@ -277,12 +362,15 @@ StandInCompanions::Steps StandInCompanions::answer(const StandInGameServer::Comm
     if (command.verb == "EvolveLevel") return evolveLevel(id);
     if (command.verb == "Evolve") return evolve(id);
     if (command.verb == "RecruitBySpirit") return recruit(id);
+    if (command.verb == "CombineBudda") return combine(id, words.size() > 1 && words[1] == "true");
+    if (command.verb == "ReleaseSoul") return release(words.empty() ? std::string() : words[0]);
     return {};
 }
 
 void StandInCompanions::install(StandInGameServer& server)
 {
-    for (const char* verb : {"upgradeActorRank", "ReduceActorRank", "EvolveLevel", "Evolve", "RecruitBySpirit"}) {
+    for (const char* verb : {"upgradeActorRank", "ReduceActorRank", "EvolveLevel", "Evolve", "RecruitBySpirit",
+                             "ReleaseSoul", "CombineBudda"}) {
         server.onCommand(verb, [this](const StandInGameServer::Command& command) {
             auto guard = lock();
             return answer(command);

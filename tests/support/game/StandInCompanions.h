@@ -13,6 +13,13 @@
 //                                       "DataEvolve" (the old one goes);
 //   "RecruitBySpirit <stone id>"        the new companion, then
 //                                       "RecruitBySpiritNPC";
+//   "ReleaseSoul id:kind:count,..."     companions removed ("DataDeleteNpc"),
+//                                       stone counts ("DataGetSpirit"), the
+//                                       merit, then "DataReleaseSoul";
+//   "CombineBudda <recipe> false|true"  pills taken, the new companion
+//                                       ("NewNpc"), then "DataCombineBudda"
+//                                       with the consumed ones (true pays
+//                                       the price of one missing companion);
 //   "GetCurrentTempleTask"              recorded, not answered (the temple
 //                                       answers it).
 // Refusals are scripted (refuseRankUp, refuseEvolveLevel) or follow from
@@ -47,6 +54,7 @@ public:
         int magic = 60;
         int battlePower = 1000;
         int relation = 0;
+        bool inHufa = false;
     };
     struct Stones {
         int64_t typeId = 0;  // the companion type they recruit
@@ -71,6 +79,9 @@ public:
         kDataUpdateNpcList = 302,
         kDataUpgradeActorRank = 1151,
         kDataReduceActorRank = 1152,
+        kDataReleaseSoul = 161,
+        kDataCombineBudda = 164,
+        kDataDeleteNpc = 321,
     };
 
     // The state; set it up before install, or under lock() after.
@@ -90,6 +101,19 @@ public:
     std::vector<std::pair<int, int>> evolveCosts;
     // What a companion type becomes on "Evolve".
     std::map<int64_t, int64_t> evolveTargets;
+    // Merit of releasing a companion, and one stone, by companion type.
+    std::map<int64_t, int> cardMerit, spiritMerit;
+    // Fusion recipes by id: target type, required types, pills ("40020")
+    // and the ingot price of one missing companion.
+    struct Recipe {
+        int64_t target = 0;
+        std::vector<int64_t> needs;
+        int pills = 0;
+        int price = 0;
+    };
+    std::map<int64_t, Recipe> recipes;
+    // Every "ReleaseSoul" entry list received, in order.
+    std::vector<std::string> releases;
     bool refuseRankUp = false;
     bool refuseEvolveLevel = false;
     int64_t nextId = 95001;
@@ -115,6 +139,8 @@ private:
     Steps evolveLevel(int64_t id);
     Steps evolve(int64_t id);
     Steps recruit(int64_t stoneId);
+    Steps release(const std::string& entries);
+    Steps combine(int64_t recipeId, bool payIngots);
     // Changes the bag count of a type by `delta`; the "ItemGet" push of its stack.
     StandInGameServer::Step changeItem(int64_t typeId, int delta);
     int held(int64_t typeId) const;

@@ -1,6 +1,6 @@
 // Companions join start-up: the rank replies' controller, the list rows of
 // the companion screen, its panels (12 the companion screen, 21 rank-up,
-// 22 evolution) and the companion detail the panel host opens on
+// 22 evolution, 23 release, 24 fusion) and the companion detail the panel host opens on
 // "UIShowNPCInfo".
 
 #include "Classes/framework/Maths.h"
@@ -22,8 +22,12 @@
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/xianyou/XianyouAdvancePanel.h"
 #include "Classes/ui/panel/xianyou/XianyouCell.h"
+#include "Classes/ui/panel/xianyou/XianyouCombinePanel.h"
+#include "Classes/ui/panel/xianyou/XianyouFitCell.h"
 #include "Classes/ui/panel/xianyou/XianyouHuashenCell.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
+#include "Classes/ui/panel/xianyou/XianyouSalvationCell.h"
+#include "Classes/ui/panel/xianyou/XianyouSalvationPanel.h"
 #include "Classes/ui/panel/xianyou/XianyouSoulCell.h"
 #include "Classes/ui/panel/zhenrong/TeamPanel.h"
 #include "Classes/ui/uiMain/HelpPage.h"
@@ -154,6 +158,9 @@ void registerRows()
     MMTableViewLayer::registerRowLoader(CellType_XianyouSoulCell, [] { return XianyouSoulCellLoader::loader(); });
     MMTableViewLayer::registerRowLoader(CellType_XianyouHuashenCell,
                                         [] { return XianyouHuashenCellLoader::loader(); });
+    MMTableViewLayer::registerRowLoader(CellType_XianyouFitCell, [] { return XianyouFitCellLoader::loader(); });
+    MMTableViewLayer::registerRowLoader(CellType_XianyouSalvationCell,
+                                        [] { return XianyouSalvationCellLoader::loader(); });
 }
 
 }  // namespace companionscreens
@@ -168,6 +175,12 @@ void registerCompanionFeature()
     });
     HelpPage::setPanelBuilder(PanelType_Huashen, [](HelpPage* host) {
         return layoutPanel("HuashenPanel", HuashenPanelLoader::loader(), host);
+    });
+    HelpPage::setPanelBuilder(PanelType_Salvation, [](HelpPage* host) {
+        return layoutPanel("XianyouSalvationPanel", XianyouSalvationPanelLoader::loader(), host);
+    });
+    HelpPage::setPanelBuilder(PanelType_CombinePanel, [](HelpPage* host) {
+        return layoutPanel("XianyouCombinePanel", XianyouCombinePanelLoader::loader(), host);
     });
     HelpPage::setPopupBuilder(HelpPage::Popup::CompanionInfo,
                               [](HelpPage*, marmot::MMObject*, int) { return buildDetail(); });

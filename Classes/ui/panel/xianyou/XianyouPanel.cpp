@@ -262,6 +262,10 @@ void XianyouPanel::refreshPanel(int tab)
     }
     if (tab > kRelease || tab < 0) return;
     if (tab == kRelease) {
+        // The switch removes this panel while its tab header is still in the
+        // tap: keep both alive until the tap returns.
+        retain();
+        autorelease();
         post("uiChangePanel", marmot::MMInteger::create(PanelType_Salvation));
         return;
     }

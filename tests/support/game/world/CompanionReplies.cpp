@@ -90,7 +90,8 @@ void keep(const StandInCompanions& rules, WorldCharacter& hero, long long& nextI
 
 void installCompanionReplies(StandInWorld& world)
 {
-    for (const char* verb : {"upgradeActorRank", "ReduceActorRank", "EvolveLevel", "Evolve", "RecruitBySpirit"}) {
+    for (const char* verb : {"upgradeActorRank", "ReduceActorRank", "EvolveLevel", "Evolve", "RecruitBySpirit",
+                             "ReleaseSoul", "CombineBudda"}) {
         world.gameServer().onCommand(verb, [&world](const Command& command) {
             return world.withState([&](WorldState& state) {
                 WorldCharacter* hero = heroOf(state, command);

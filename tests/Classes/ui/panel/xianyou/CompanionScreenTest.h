@@ -83,7 +83,7 @@ inline std::string companionTable()
     const std::string ranks = "7:40031:2|7:40032:1";
     std::string csv = npcRow({}) + "\n";
     auto add = [&](std::map<std::string, std::string> row) { csv += npcRow(row) + "\n"; };
-    add({{"id", "10001"}, {"name", "山野村夫"}, {"code", "friend001"}, {"quality", "0"}});
+    add({{"id", "10001"}, {"name", "山野村夫"}, {"code", "friend001"}, {"quality", "0"}, {"cardMeritNum", "10"}, {"spiritMeritNum", "1"}});
     add({{"id", "10901"}, {"name", "少侠"}, {"code", "friend901"}, {"quality", "3"}, {"description", "主角"},
          {"baseAttack", "150"}, {"baseDefense", "100"}, {"baseMagic", "105"}, {"baseHp", "750"},
          {"geniusMagicType", "20001"}, {"evoluationLevel", "3"}, {"evoluationTargetId", "10941"},
@@ -95,19 +95,24 @@ inline std::string companionTable()
          {"baseDefense", "150"}, {"baseMagic", "150"}, {"baseHp", "900"}, {"geniusMagicType", "20001"},
          {"relationName1", "同心"}, {"relationDescription1", "攻击提升10%"}, {"relationName2", "师徒"},
          {"relationDescription2", "防御提升10%"}});
-    add({{"id", "10021"}, {"name", "铁剑客"}, {"code", "friend021"}, {"quality", "2"}, {"baseAttack", "120"},
+    add({{"id", "10021"}, {"name", "铁剑客"}, {"code", "friend021"}, {"quality", "2"}, {"cardMeritNum", "40"}, {"spiritMeritNum", "4"}, {"baseAttack", "120"},
          {"geniusMagicType", "20001"}, {"evoluationLevel", "3"}, {"evoluationTargetId", "10031"},
          {"evolveRequiredLevel", "5"}, {"spiritToRecruit", "30"}, {"arcaneTalentId1", "601"},
          {"arcaneTalentId2", "80001"}, {"gradeNeedStr1", ranks}, {"gradeNeedStr2", "7:40031:1"},
          {"gradeNeedStr3", ranks}, {"gradeNeedStr4", ranks}, {"gradeNeedStr5", ranks}});
-    add({{"id", "10031"}, {"name", "青衣剑仙"}, {"code", "friend031"}, {"quality", "3"}, {"geniusMagicType", "20001"},
+    add({{"id", "10031"}, {"name", "青衣剑仙"}, {"code", "friend031"}, {"quality", "3"}, {"compelPrice", "300"}, {"cardMeritNum", "80"}, {"spiritMeritNum", "8"}, {"geniusMagicType", "20001"},
          {"spiritToRecruit", "30"}});
-    add({{"id", "10011"}, {"name", "游侠"}, {"code", "friend011"}, {"quality", "1"}, {"geniusMagicType", "20001"},
+    add({{"id", "10011"}, {"name", "游侠"}, {"code", "friend011"}, {"quality", "1"}, {"cardMeritNum", "20"}, {"spiritMeritNum", "2"}, {"geniusMagicType", "20001"},
          {"gradeNeedStr1", ranks}, {"gradeNeedStr4", ranks}});
-    add({{"id", "10002"}, {"name", "樵夫"}, {"code", "friend002"}, {"quality", "0"}, {"spiritToRecruit", "30"},
+    add({{"id", "10002"}, {"name", "樵夫"}, {"code", "friend002"}, {"quality", "0"}, {"cardMeritNum", "10"}, {"spiritMeritNum", "1"}, {"spiritToRecruit", "30"},
          {"geniusMagicType", "20001"}});
-    add({{"id", "10012"}, {"name", "刀客"}, {"code", "nosuchcode"}, {"quality", "1"}, {"spiritToRecruit", "20"},
+    add({{"id", "10012"}, {"name", "刀客"}, {"code", "nosuchcode"}, {"quality", "1"}, {"cardMeritNum", "20"}, {"spiritMeritNum", "2"}, {"spiritToRecruit", "20"},
          {"geniusMagicType", "20001"}});
+    // Fusion targets and a 神级 companion, only in the fusion tests' recipes.
+    add({{"id", "10051"}, {"name", "合成仙"}, {"code", "friend051"}, {"quality", "3"}, {"geniusMagicType", "20001"}});
+    add({{"id", "10052"}, {"name", "圣合仙"}, {"code", "friend052"}, {"quality", "4"}, {"geniusMagicType", "20001"}});
+    add({{"id", "10053"}, {"name", "神合仙"}, {"code", "friend053"}, {"quality", "5"}, {"geniusMagicType", "20001"}});
+    add({{"id", "10061"}, {"name", "神君"}, {"code", "friend061"}, {"quality", "5"}, {"geniusMagicType", "20001"}});
     return csv;
 }
 
@@ -131,7 +136,10 @@ inline void writeCompanionTables(const marmot::test::ResourceFixture& files)
                         "4,10031,10011,0,0,0,0,0,0,0,1,10031,0,0\n"
                         "5,10031,10011,0,0,0,0,0,0,0,1,,0,0\n"
                         "6,10941,10011,10002,0,0,0,0,0,0,2,0,0,0\n"
-                        "7,10002,10011,0,0,0,0,0,0,0,1,10011,20,0\n");
+                        "7,10002,10011,0,0,0,0,0,0,0,1,10011,20,0\n"
+                        "9001,10051,10021,10011,10001,10031,0,0,0,0,2,0,90,0\n"
+                        "9002,10052,10021,10941,0,0,0,0,0,0,1,0,90,0\n"
+                        "9003,10053,10021,10061,0,0,0,0,0,0,1,0,90,0\n");
     files.writeResource("config/XTalent.csv",
                         "id,inbornName,description,inbornType,quality,addFighting\n"
                         "601,剑心,攻击提升5%,1,3,250\n602,铁壁,防御提升5%,2,2,200\n");
@@ -141,7 +149,8 @@ inline void writeCompanionTables(const marmot::test::ResourceFixture& files)
                         "id,name,description,code,subType,sortIndex,quality,operation,dollar\n"
                         "40019,化神丹,化身所需,item019,材料,1,3,0,30\n"
                         "40031,灵石,进阶所需,item031,材料,2,2,0,20\n"
-                        "40032,仙玉,进阶所需,item032,材料,3,3,0,50\n");
+                        "40032,仙玉,进阶所需,item032,材料,3,3,0,50\n"
+                        "40020,融合丹,融合所需,item020,材料,4,3,0,50\n");
     files.writeResource("config/XMagic.csv",
                         "id,code,name,description,affectScope,quality,basePower,baseAttack,baseDefense,baseHp,"
                         "baseMagic,baseMagicPower,magicPowerType,canDessemble,baseBattlePower\n"
@@ -154,7 +163,7 @@ protected:
     {
         std::vector<std::string> names = defaultObserved();
         for (const char* name : {"uiChangePanel", "UIShowNPCInfo", "UI_AdvanceResult", "UIReduceActor",
-                                 "UI_HuashenOk", "UIUpdateNPC", "UI_AdvancePanelRefresh", "UIUpdateSoulNPCList"})
+                                 "UI_HuashenOk", "UIUpdateNPC", "UI_AdvancePanelRefresh", "UIUpdateSoulNPCList", "UIChangeToRecharge"})
             names.push_back(name);
         return names;
     }
