@@ -240,3 +240,37 @@ TEST_F(CompanionRelease, CountPicker)
     EXPECT_EQ(boxes(), Texts{"恭喜，获得96因果值!"});
     EXPECT_EQ(PersonManager::shareManager()->getMe()->getSoulNPCByID("10031")->count, "13");
 }
+
+TEST_F(CompanionRelease, EveryCandidateShownTakesATap)
+{
+    // Both slots of every row, in both tables, answer a finger on the screen.
+    companion(101, 10021, 2);
+    companion(102, 10011, 1);
+    companion(103, 10001, 0);
+    world.stones[5] = {10001, 1, 30};
+    world.stones[6] = {10002, 1, 30};
+    world.stones[9] = {10011, 1, 30};
+    signIn(20, 0);
+    openOn(PanelType_Salvation);
+    ASSERT_NE(screen(), nullptr);
+    MMTableViewLayer* npcs = screen()->getNpcTable();
+    MMTableViewLayer* stones = screen()->getSoulTable();
+    const std::tuple<MMTableViewLayer*, const char*, int> taps[] = {
+        {npcs, "103", 10}, {npcs, "102", 30}, {npcs, "101", 70},
+        {stones, "5", 71}, {stones, "6", 72}, {stones, "9", 74},
+    };
+    for (const auto& [table, id, total] : taps) {
+        auto [row, slot] = slotOf(table, id);
+        ASSERT_NE(row, nullptr) << id;
+        marmot::MMNode* button = buttonTagged(row->getSlotNode(slot), 100 + slot);
+        ASSERT_NE(button, nullptr) << id;
+        const marmot::MMPoint at = button->convertToWorldSpace(
+            marmot::MMPoint(button->getContentSize().width / 2, button->getContentSize().height / 2));
+        const marmot::MMPoint origin = table->getTableView()->convertToWorldSpace(marmot::MMPoint(0, 0));
+        const marmot::MMSize view = table->getTableView()->getViewSize();
+        EXPECT_TRUE(marmot::MMRect(origin.x, origin.y, view.width, view.height).containsPoint(at))
+            << id << " slot " << slot << " at " << pt(at);
+        tapNode(button);
+        EXPECT_EQ(count(), std::to_string(total)) << id;
+    }
+}
