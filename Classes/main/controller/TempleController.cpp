@@ -2,9 +2,18 @@
 
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/controller/CharacterController.h"
+#include "Classes/main/controller/CharacterControllerSupport.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TempleManager.h"
+#include "Classes/main/object/FriendArena.h"
+#include "Classes/main/object/KickGhosts.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/main/object/TempleGhostInMy.h"
+#include "Classes/main/object/TempleGoastResult.h"
 #include "Classes/main/protocol/Morvane.pb.h"
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/wire_format_lite.h>
 #include "marmot/cocoa/MMBool.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/support/MMNotificationCenter.h"
@@ -15,8 +24,13 @@ namespace {
 
 // Every name the controller observes, in registration order.
 const Controller::Subscription kRows[] = {
+    {"GhostStatus", HANDLER(getGoastStatus)},
+    {"SendGhostResult", HANDLER(getSendResult)},
+    {"KickGhost", HANDLER(getKickGoast)},
+    {"LevelUpTower", HANDLER(getLevelUpTower)},
     {"DataUpgradeActorRank", HANDLER(getAdvanceResult)},
     {"DataReduceActorRank", HANDLER(getReduceActorRankData)},
+    {"DataTakeBelieverRankAward", HANDLER(getTakeBelieverRankAwardData)},
 };
 
 #undef HANDLER
@@ -40,6 +54,29 @@ bool parseBody(marmot::MMObject* object, Message& message, const char* handler)
         marmot::MMLog("TempleController::%s: empty reply", handler);
     }
     return true;
+}
+
+using charactercontroller::dec;
+
+// Whether the parse set field `number` aside as unknown (an enum value this
+// client does not know arrives so, and would otherwise read as the default).
+bool hasUnknownField(const std::string& unknown, int number)
+{
+    google::protobuf::io::CodedInputStream input(reinterpret_cast<const uint8_t*>(unknown.data()),
+                                                 static_cast<int>(unknown.size()));
+    for (uint32_t tag = input.ReadTag(); tag != 0; tag = input.ReadTag()) {
+        if (google::protobuf::internal::WireFormatLite::GetTagFieldNumber(tag) == number) return true;
+        if (!google::protobuf::internal::WireFormatLite::SkipField(&input, tag)) return false;
+    }
+    return false;
+}
+
+TempleGhostInMy* newGhost(const Vx::Protocol::GhostInMyTemple& wire)
+{
+    auto* ghost = new TempleGhostInMy();
+    ghost->senderId = dec(wire.senderid());
+    ghost->senderName = wire.sendername();
+    return ghost;
 }
 
 }  // namespace
@@ -99,4 +136,98 @@ void TempleController::getReduceActorRankData(marmot::MMObject* msg)
         marmot::MMLog("TempleController::getReduceActorRankData: no player record yet");
     }
     m_notificationCenter->postNotification("UIReduceActor");
+}
+
+void TempleController::getGoastStatus(marmot::MMObject* msg)
+{
+    Vx::Protocol::GhostStatus reply;
+    if (!parseBody(msg, reply, "getGoastStatus")) return;
+    TempleManager* temple = TempleManager::shareManager();
+    temple->removeData();
+    temple->releaseFriendList();
+    for (const Vx::Protocol::Others& wire : reply.friendlist()) {
+        auto* believer = new FriendArena();
+        CharacterController::parseFriend(believer, wire);
+        temple->addFriends(believer);
+        believer->release();
+    }
+    for (const Vx::Protocol::MySentGhost& sent : reply.sentghostlist()) temple->addXintu(dec(sent.targetid()));
+    temple->m_nGoastCount = reply.ghostlistinmytemple_size();
+    for (const Vx::Protocol::GhostInMyTemple& wire : reply.ghostlistinmytemple()) {
+        TempleGhostInMy* ghost = newGhost(wire);
+        temple->addCatchableGoast(ghost);
+        ghost->release();
+    }
+    for (const Vx::Protocol::MySentGhost& back : reply.returnlist()) {
+        FriendArena* target = temple->getFriendByOnlyID(dec(back.targetid()));
+        if (target == nullptr) {
+            marmot::MMLog("TempleController::getGoastStatus: returned ghost of %s names no believer; dropped",
+                          dec(back.targetid()).c_str());
+            continue;
+        }
+        auto* result = new TempleGoastResult();
+        result->resultType = back.success() ? 1 : 0;
+        result->targetName = target->m_name;
+        temple->addGoastResult(result);
+        result->release();
+    }
+    for (const Vx::Protocol::GhostInMyTemple& escaped : reply.escapedghostlist()) {
+        auto* result = new TempleGoastResult();
+        result->resultType = 2;
+        result->senderName = escaped.sendername();
+        temple->addGoastResult(result);
+        result->release();
+    }
+    m_notificationCenter->postNotification("uiUpdataTemple");
+    m_notificationCenter->postNotification("uiShowTempleResult");
+}
+
+void TempleController::getSendResult(marmot::MMObject* msg)
+{
+    Vx::Protocol::SendGhostResult reply;
+    if (!parseBody(msg, reply, "getSendResult")) return;
+    if (!reply.has_error() && hasUnknownField(reply.unknown_fields(), 1)) {
+        marmot::MMLog("TempleController::getSendResult: an error code this client does not know; nothing done");
+        return;
+    }
+    switch (reply.error()) {
+    case 0:
+        charactercontroller::showToast(charactercontroller::word("NaughtyGhostHarass"));
+        for (const Vx::Protocol::MySentGhost& sent : reply.list())
+            TempleManager::shareManager()->addXintu(dec(sent.targetid()));
+        m_notificationCenter->postNotification("uiUpdataXintu");
+        break;
+    case 1: charactercontroller::showNotice(charactercontroller::word("OponentHarassTEnough")); break;
+    case 2: charactercontroller::showNotice(charactercontroller::word("MutalTempleLeDiM")); break;
+    default: break;
+    }
+}
+
+void TempleController::getKickGoast(marmot::MMObject* msg)
+{
+    Vx::Protocol::KickGhost reply;
+    if (!parseBody(msg, reply, "getKickGoast")) return;
+    auto* record = new KickGhosts();
+    record->ghost = newGhost(reply.ghost());
+    record->merit = dec(reply.merit());
+    record->believer = dec(reply.believer());
+    m_notificationCenter->postNotification("uiKickGhost", record);
+    record->release();
+}
+
+void TempleController::getLevelUpTower(marmot::MMObject*)
+{
+    m_notificationCenter->postNotification("UILevelUpTower");
+}
+
+void TempleController::getTakeBelieverRankAwardData(marmot::MMObject* msg)
+{
+    Vx::Protocol::TakeBelieverRankAward reply;
+    if (!parseBody(msg, reply, "getTakeBelieverRankAwardData")) return;
+    if (!reply.success()) {
+        charactercontroller::showToast("领取失败");
+        return;
+    }
+    // Display only: the server's state pushes bring the awards in.
+    UIHelper::dealWithAward(reply.award(), nullptr, 0);
 }
