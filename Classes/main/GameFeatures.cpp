@@ -20,5 +20,6 @@ void registerGameFeatures()
     registerLineupFeature();
     registerCompanionFeature();
     registerHorseFeature();
+    registerTempleFeature();
     registerActivityFeature();
 }

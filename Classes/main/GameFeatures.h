@@ -59,6 +59,10 @@ void registerLineupFeature();
 // mount list and choice list, their rows, the detail and talent popups, the
 // reveal of a new mount and the lineup's mount hooks.
 void registerHorseFeature();
+// The temple (main/manager/TempleManager, main/controller/TempleController,
+// ui/panel/shenmiao): its tables, the task index and level rows other
+// screens read, the temple screen (panel type 17) and its popups.
+void registerTempleFeature();
 // The new-player guide (ui/guide): its manager behind the login screen's,
 // the player record's and the main scene's guide hooks. Not yet called by
 // registerGameFeatures: the run command's walk through the guide's skip does

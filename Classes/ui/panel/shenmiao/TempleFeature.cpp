@@ -1,0 +1,58 @@
+// The temple joins start-up: its task and level tables, the task index the
+// panel host stores from "CurrentTempleTask", the believer requirement the
+// home screen's player information reads, and the temple screen (panel type
+// 17), opened by the panel host from "CurrentTempleTask" or by the guide.
+
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/GameFeatures.h"
+#include "Classes/main/GameManager.h"
+#include "Classes/main/Msg.h"
+#include "Classes/main/manager/TempleManager.h"
+#include "Classes/main/object/TempleLevelData.h"
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/ui/panel/homePage/BaseInfo.h"
+#include "Classes/ui/panel/shenmiao/TempleRun.h"
+#include "Classes/ui/uiMain/HelpPage.h"
+#include "Classes/ui/uiMain/MainSceneHooks.h"
+#include "marmot/platform/MMCommon.h"
+
+namespace {
+
+TempleRun* loadTempleRun()
+{
+    auto* screen = dynamic_cast<TempleRun*>(UIHelper::getCCBLayer("mmb/", "TempleRun", TempleRunLoader::loader(), nullptr));
+    if (screen == nullptr) marmot::MMLog("Temple: the temple screen does not load");
+    return screen;
+}
+
+}  // namespace
+
+void registerTempleFeature()
+{
+    GameManager::setConfigLoader("TempleManager::initTempleTask", [](ConfigHelper* helper) {
+        TempleManager::shareManager()->initTempleTask(nullptr, helper);
+    });
+    GameManager::setConfigLoader("TempleManager::initTempleLevel", [](ConfigHelper* helper) {
+        TempleManager::shareManager()->initTempleLevel(nullptr, helper);
+    });
+    MainSceneHooks::setTempleTaskIndex = [](const std::string& index) {
+        TempleManager::shareManager()->setTempleTaskIndex(index);
+    };
+    BaseInfo::setBelieverRequirementSource([](int templeLevel) {
+        TempleLevelData* row = TempleManager::shareManager()->getTempleLevelDataByLevel(std::to_string(templeLevel));
+        return row ? row->believerRequirement : std::string();
+    });
+    MainSceneHooks::makeTempleRun = [](marmot::MMObject* message) -> marmot::MMNode* {
+        TempleRun* screen = loadTempleRun();
+        if (screen == nullptr) return nullptr;
+        Vx::Protocol::CurrentTempleTask task;
+        if (auto* msg = dynamic_cast<Msg*>(message)) {
+            if (msg->getBody() && msg->getLength() > 0) task.ParsePartialFromArray(msg->getBody(), msg->getLength());
+        }
+        screen->setData(&task);
+        if (task.has_horsetypeid()) screen->showCatchHorseUI(task.horsetypeid(), 0);
+        return screen;
+    };
+    // The guide opens the temple without a message: the screen fills itself.
+    HelpPage::setPanelBuilder(TempleRun::kPanelType, [](HelpPage*) -> marmot::MMNode* { return loadTempleRun(); });
+}

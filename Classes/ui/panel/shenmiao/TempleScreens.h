@@ -1,0 +1,27 @@
+#pragma once
+// What the temple's screens share: pictures by file on bound sprites, the
+// large-number rule of its labels, and the popup tags the guide and the
+// automatic run address.
+
+#include <string>
+
+namespace marmot {
+class MMSprite;
+}
+
+namespace TempleScreens {
+
+// Popup tags: the award popup with an entry, the one without entries and
+// the capture popup, the won-mount popup.
+constexpr int kAwardTag = 0;
+constexpr int kPlainAwardTag = 1;
+constexpr int kCaptureTag = 1;
+constexpr int kWonMountTag = 2;
+
+// Shows a picture file on a sprite (its whole texture); false, with a log
+// line and the sprite unchanged, when the file does not load.
+bool setSpriteImage(marmot::MMSprite* sprite, const std::string& path);
+// At least 100000: value / 10000 and "万"; smaller: the value itself.
+std::string largeNumber(long long value);
+
+}  // namespace TempleScreens
