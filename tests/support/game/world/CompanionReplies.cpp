@@ -105,8 +105,6 @@ void installCompanionReplies(StandInWorld& world)
             });
         });
     }
-    // Recorded only: the temple answers it.
-    world.gameServer().onCommand("GetCurrentTempleTask", std::vector<Step>());
 }
 
 }  // namespace test

@@ -44,6 +44,7 @@ void installCompanionReplies(StandInWorld& world);
 void installItemReplies(StandInWorld& world);
 void installHorseReplies(StandInWorld& world);
 void installWelfareReplies(StandInWorld& world);
+void installTempleReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -59,6 +60,7 @@ void installWorldReplies(StandInWorld& world)
     installItemReplies(world);
     installHorseReplies(world);
     installWelfareReplies(world);
+    installTempleReplies(world);
 }
 
 }  // namespace test

@@ -106,6 +106,12 @@ struct WorldCharacter {
     int loginDays = 2;
     bool signInSent = false;
     bool returnGiftPending = true;
+    // Temple: the current task index, the tasks done, the mount beaten in the
+    // last task (its type; 0 none) and the queued mount encounter.
+    int templeTask = 1;
+    int templeTasksDone = 0;
+    long long templeBeatenHorse = 0;
+    long long templeEncounter = 0;
 };
 
 struct WorldServer {
