@@ -37,6 +37,8 @@ WalkStep homeToFriendsStep();
 WalkStep friendsStep();
 WalkStep homeToMailStep();
 WalkStep mailStep();
+WalkStep homeToTempleStep();
+WalkStep templeStep();
 WalkStep channelSignInStep();
 WalkStep channelPasswordStep();
 WalkStep channelConfirmStep();
@@ -94,6 +96,8 @@ std::vector<WalkStep> walkSteps()
         friendsStep(),
         homeToMailStep(),
         mailStep(),
+        homeToTempleStep(),
+        templeStep(),
     };
 }
 

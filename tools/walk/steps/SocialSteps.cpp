@@ -209,5 +209,6 @@ WalkStep mailStep()
         return shows<MailPanel>(walk) && box->getMailTable()->getRowsBuilt() > 0;
     };
     step.settleFrames = 20;
+    step.next = goHome;
     return step;
 }
