@@ -37,7 +37,8 @@ expected=(
   04-login-notices 05-login-screen 06-server-list 07-guest-sign-in 08-connect 09-hero-creation
   10-guide-skip 11-home 12-lineup 13-formation
   14-campaign 15-battle 16-settlement 17-bag
-  18-chat 19-chat-player 20-mail-composer 21-friends 22-mail 23-temple
+  18-chat 19-chat-player 20-mail-composer 21-friends 22-mail
+  23-temple 24-temple-dialogue 25-temple-battle 26-temple-settlement 27-temple-award
 )
 check "$shots/guest" "${expected[@]}"
 

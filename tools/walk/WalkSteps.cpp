@@ -39,6 +39,11 @@ WalkStep homeToMailStep();
 WalkStep mailStep();
 WalkStep homeToTempleStep();
 WalkStep templeStep();
+WalkStep templeDialogueStep();
+WalkStep templeAnswerStep();
+WalkStep templeBattleStep();
+WalkStep templeSettlementStep();
+WalkStep templeAwardStep();
 WalkStep channelSignInStep();
 WalkStep channelPasswordStep();
 WalkStep channelConfirmStep();
@@ -98,6 +103,11 @@ std::vector<WalkStep> walkSteps()
         mailStep(),
         homeToTempleStep(),
         templeStep(),
+        templeDialogueStep(),
+        templeAnswerStep(),
+        templeBattleStep(),
+        templeSettlementStep(),
+        templeAwardStep(),
     };
 }
 

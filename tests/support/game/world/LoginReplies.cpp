@@ -32,6 +32,7 @@ void fillWorldCharacter(const WorldCharacter& hero, P::CharacterInfo* info)
     info->set_godstamina(hero.godStamina);
     info->set_merit(hero.merit);
     info->set_believernumber(hero.believers);
+    info->set_templelevel(hero.templeLevel);
     info->set_userguidestep(hero.guideStep);
     info->set_horseinterferecount(0);
     info->set_horsegeniusinterferecount(0);

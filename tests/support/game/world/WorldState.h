@@ -106,8 +106,9 @@ struct WorldCharacter {
     int loginDays = 2;
     bool signInSent = false;
     bool returnGiftPending = true;
-    // Temple: the current task index, the tasks done, the mount beaten in the
-    // last task (its type; 0 none) and the queued mount encounter.
+    // Temple: its level, the current task index, the tasks done, the mount
+    // beaten in the last task (its type; 0 none) and the queued encounter.
+    int templeLevel = 1;
     int templeTask = 1;
     int templeTasksDone = 0;
     long long templeBeatenHorse = 0;
