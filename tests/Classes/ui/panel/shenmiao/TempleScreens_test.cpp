@@ -519,6 +519,29 @@ TEST_F(TempleTest, AwardPopupShowsTheFirstEntryOnlyAndNoneWithoutEntries)
     EXPECT_TRUE(popups<TempleAwardTwo>().empty());
 }
 
+TEST_F(TempleTest, EffectsLoadOnceAndOneEffectPerTagPlays)
+{
+    ASSERT_NE(openTemple(1), nullptr);
+    TempleRun_action::removeAllRes();
+    auto* layer = TempleRun_action::create();
+    tips()->addTip(layer);
+    layer->runArmature(layer, "eft_xitong_caifu", TempleRun_action::kTagScenery);
+    marmot::MMNode* first = layer->getChildByTag(TempleRun_action::kTagScenery);
+    ASSERT_NE(first, nullptr);
+    layer->runArmature(layer, "eft_xitong_caifu", TempleRun_action::kTagScenery);
+    EXPECT_EQ(layer->getChildrenCount(), 1u);  // the newer replaced the older
+    EXPECT_NE(layer->getChildByTag(TempleRun_action::kTagScenery), first);
+    layer->runArmature(layer, "../eft_xitong_caifu", TempleRun_action::kTagFire);
+    layer->runArmature(layer, "no_such_effect", TempleRun_action::kTagFire);
+    EXPECT_EQ(layer->getChildByTag(TempleRun_action::kTagFire), nullptr);
+    EXPECT_EQ(TempleRun_action::loadedRes(), (Texts{"eft_xitong_caifu", "no_such_effect"}));
+    TempleRun_action::removeAllRes();
+    EXPECT_TRUE(TempleRun_action::loadedRes().empty());
+    layer->runArmature(layer, 4);
+    EXPECT_NE(layer->getChildByTag(TempleRun_action::kTagFinish), nullptr);
+    EXPECT_EQ(TempleRun_action::loadedRes(), (Texts{"eft_xitong_huagongji"}));
+}
+
 TEST_F(TempleTest, LargeNumbers)
 {
     const std::pair<long long, const char*> cases[] = {
