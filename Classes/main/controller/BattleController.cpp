@@ -320,21 +320,6 @@ DT_BuffEffect* BattleController::optBuffEffect(const Vx::Protocol::BuffEffect& w
     return effect;
 }
 
-void BattleController::getArenaData(marmot::MMObject*)
-{
-    notBuilt("ArenaDataGet", "arena");
-}
-
-void BattleController::exchangeCredits(marmot::MMObject*)
-{
-    notBuilt("ArenaDataPointsGet", "arena");
-}
-
-void BattleController::getRankAward(marmot::MMObject*)
-{
-    notBuilt("ArenaDataAwardGet", "arena");
-}
-
 void BattleController::getLiudaoStatus(marmot::MMObject*)
 {
     notBuilt("GetLiudaoStatus", "six-path tower");
@@ -360,11 +345,6 @@ void BattleController::getLiudaoRankList(marmot::MMObject*)
     notBuilt("GetLiudaoRankList", "six-path tower");
 }
 
-void BattleController::getAttackArenaData(marmot::MMObject*)
-{
-    notBuilt("DataAttackArena", "arena");
-}
-
 void BattleController::getLordList(marmot::MMObject*)
 {
     notBuilt("GetGhostLordList", "demon-lord trial");
@@ -385,7 +365,3 @@ void BattleController::uiGiveAward(marmot::MMObject*)
     notBuilt("UIGiveAwardZhumo", "demon-lord trial");
 }
 
-void BattleController::getTakeTopArenaAwardData(marmot::MMObject*)
-{
-    notBuilt("DataTakeTopArenaAward", "arena");
-}

@@ -136,7 +136,7 @@ const Controller::Subscription kRows[] = {
     {"DataMakeAlchimest", nullptr},             // trials: getMakeAlchimestData
     {"DataHasUnopitionStatus", HANDLER(getHasUnopitionStatusData)},
     {"DataTopUpGoodList", nullptr},             // events and welfare: getTopUpGoodListData
-    {"TypeOneAttackArena", nullptr},            // arena: paresOneAttackArena
+    {"TypeOneAttackArena", HANDLER(paresOneAttackArena)},
     {"TypeOneDessembleEquip", HANDLER(getOneDessembleEquip)},
     {"ShareGameResult", HANDLER(shareAward)},
 };

@@ -178,6 +178,13 @@ public:
     void sendMailResult(marmot::MMObject* msg);
     static void parseMail(MailInfo* mail, const Vx::Protocol::Mail& wire);
 
+    // ---- Arena (CharacterControllerArena.cpp) ----
+    // "TypeOneAttackArena", the ten challenges: one AreaWeakData per fight in
+    // a PKAwardData with the opponent; the arena points; posts
+    // "UIOneAttackArena" with the record, then "uiArenaData" (and
+    // "UI_UpdateArenaUI" under the skip-battle switch).
+    void paresOneAttackArena(marmot::MMObject* msg);
+
     // ---- Welfare (CharacterControllerWelfare.cpp) ----
     // Purchases: new amount, ingots and count bought today; the toast before
     // "UIBuyStamina" / "UIBuyQi" / "UIBuyGodStamina".

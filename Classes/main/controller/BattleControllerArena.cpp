@@ -1,0 +1,152 @@
+// The arena's replies of the battle controller: the arena message, the attack
+// reply, the points exchange and the two award claims, into ArenaManager.
+// Success fields are not read: the server's figures decide.
+
+#include "Classes/main/controller/BattleController.h"
+
+#include "Classes/framework/Maths.h"
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/Msg.h"
+#include "Classes/main/manager/ArenaManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/ArenaData.h"
+#include "Classes/main/object/Item.h"
+#include "Classes/main/object/NPC.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "marmot/platform/MMCommon.h"
+#include "marmot/support/MMNotificationCenter.h"
+
+namespace {
+
+namespace P = Vx::Protocol;
+
+// Parses as far as the body goes (absent fields read as 0, false or empty).
+template <typename Message>
+void parse(marmot::MMObject* object, Message& message)
+{
+    auto* msg = dynamic_cast<Msg*>(object);
+    if (msg && msg->getBody() && msg->getLength() > 0) message.ParsePartialFromArray(msg->getBody(), msg->getLength());
+}
+
+void post(const char* name)
+{
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(name);
+}
+
+std::string dec(int64_t value)
+{
+    return BattleController::itoa(value);
+}
+
+void addOther(ArenaManager* arena, const P::Others& other)
+{
+    auto* row = new ArenaData();
+    row->m_name = other.name();
+    row->m_id = dec(other.id());
+    row->m_rank = dec(other.rank());
+    row->m_level = dec(other.level());
+    row->m_status = dec(other.status());
+    row->m_real = other.real();
+    row->m_battlePower = dec(other.battlepower());
+    for (int64_t type : other.actortypeids()) row->m_actorTypeIds.push_back(dec(type));
+    row->m_isLuck = other.isluck();
+    row->m_rankChange = other.rankchange();
+    arena->addArenaData(row);
+    row->release();
+}
+
+// The player's own row, from the player record.
+void addMe(ArenaManager* arena, const P::MyArenaData& data)
+{
+    auto* row = new ArenaData();
+    row->m_rank = dec(data.myrank());
+    row->m_isMe = true;
+    row->m_real = true;
+    row->m_isLuck = data.isluck();
+    row->m_rankChange = data.rankchange();
+    if (Person* me = PersonManager::shareManager()->getMe()) {
+        row->m_name = me->name;
+        row->m_level = me->level;
+        row->m_battlePower = me->battlePower;
+        for (int position = 1; position <= 3; ++position) {
+            if (NPC* npc = me->getNpcByPosition(position)) row->m_actorTypeIds.push_back(npc->typeId);
+        }
+        if (NPC* hero = me->getHeroNPC()) row->m_actorTypeIds.push_back(hero->typeId);
+    } else {
+        marmot::MMLog("BattleController: the arena list has no player record for the player's row");
+    }
+    arena->addArenaData(row);
+    row->release();
+}
+
+// Figures, masks and the whole list of an arena message.
+void takeArenaData(const P::MyArenaData& data)
+{
+    ArenaManager* arena = ArenaManager::shareManager();
+    arena->m_myRank = dec(data.myrank());
+    arena->m_arenaPoints = dec(data.arenapoints());
+    arena->m_arenaAwardActivated = data.arenaawardactivated();
+    arena->m_arenaAwardTookStatus = data.arenaawardtookstatus();
+    arena->m_yesterdayArenaRank = data.yesterdayarenarank();
+    arena->m_leftTimes = dec(data.lefttimes());
+    arena->m_buyTimes = dec(data.buytimes());
+    arena->clear();
+    for (const P::Others& other : data.canchallenge()) addOther(arena, other);
+    addMe(arena, data);
+    for (const P::Others& other : data.losers()) addOther(arena, other);
+}
+
+}  // namespace
+
+void BattleController::getArenaData(marmot::MMObject* object)
+{
+    P::MyArenaData data;
+    parse(object, data);
+    takeArenaData(data);
+    // The panel redraws before the awards reach the player.
+    post("uiArenaData");
+    UIHelper::dealWithAward(data.awardlist(), nullptr, 0);
+}
+
+void BattleController::getAttackArenaData(marmot::MMObject* object)
+{
+    P::AttackArena attack;
+    parse(object, attack);
+    takeArenaData(attack.arenadata());
+    post("uiArenaData");
+    // Without a replay nothing else tells the panel the battle is over.
+    if (GameInfo::getInstance()->getGMFightOpen()) post("UI_UpdateArenaUI");
+    UIHelper::dealWithAward(attack.arenadata().awardlist(), nullptr, 0);
+}
+
+void BattleController::exchangeCredits(marmot::MMObject* object)
+{
+    P::ConvertPoints points;
+    parse(object, points);
+    ArenaManager::shareManager()->m_arenaPoints = dec(points.remainingpoints());
+    Person* me = PersonManager::shareManager()->getMe();
+    sClient::Item* token = me ? me->getItemBySpecilaItem(2) : nullptr;
+    if (token && points.totaldrugs() > 0) token->count = dec(points.totaldrugs());
+    post("UIUpdataArenna_Points");
+    UIHelper::dealWithAward(points.awardlist(), nullptr, 0);
+}
+
+void BattleController::getRankAward(marmot::MMObject* object)
+{
+    P::RetrieveFirstAchievedArenaAward award;
+    parse(object, award);
+    ArenaManager* arena = ArenaManager::shareManager();
+    arena->m_arenaPoints = dec(award.newarenapoints());
+    arena->m_arenaAwardTookStatus = award.arenaawardtookstatus();
+    post("UI_UpdateArenaUI");
+}
+
+void BattleController::getTakeTopArenaAwardData(marmot::MMObject* object)
+{
+    P::TakeArenaTopAward award;
+    parse(object, award);
+    UIHelper::dealWithAward(award.awards(), nullptr, 0);
+    post("UI_UpdateArenaUI");
+}
