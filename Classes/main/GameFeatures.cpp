@@ -22,4 +22,5 @@ void registerGameFeatures()
     registerHorseFeature();
     registerTempleFeature();
     registerActivityFeature();
+    registerArenaFeature();
 }

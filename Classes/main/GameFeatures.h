@@ -72,5 +72,9 @@ void registerGuideFeature();
 // main/controller/ActivityController, ui/panel/adventure): the top-up award
 // and fate tables, the activity controller, the adventure hub.
 void registerActivityFeature();
+// The arena (main/manager/ArenaManager, ui/panel/jingjichang): its tables,
+// the viewed-player store of another player's lineup, the arena panel, its
+// rows and the ten challenges' results popup.
+void registerArenaFeature();
 
 #endif

@@ -315,8 +315,12 @@ void MMTableViewLayer::setContainOffSetByIndex(int index)
     const int above = index - 2;
     const int row = ((above >= 0 && above <= count - 1) || count == 0) ? above : index;
     const MMPoint maximum = m_tableView->maxContainerOffset();
-    float y = m_tableView->minContainerOffset().y + row * m_cellSize.height;
+    const MMPoint minimum = m_tableView->minContainerOffset();
+    float y = minimum.y + row * m_cellSize.height;
     if (y > maximum.y) y = maximum.y;
+    // A negative index (a row that is not in the list) stays at the top, and
+    // so does a list shorter than the view, as setContentOffSet keeps it.
+    if (y < minimum.y || minimum.y > maximum.y) y = minimum.y;
     m_tableView->setContentOffset(MMPoint(m_tableView->getContentOffset().x, y), false);
 }
 

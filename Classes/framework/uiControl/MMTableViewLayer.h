@@ -83,7 +83,8 @@ public:
     // Sets the offset, y limited to the view's offset range.
     void setContentOffSet(marmot::MMPoint offset);
     // Scrolls so that row index - 2 is at the top (indexes 0 and 1, and
-    // those past the end plus two, go to the top themselves).
+    // those past the end plus two, go to the top themselves; a negative
+    // index, or a list shorter than the view, shows the top of the list).
     void setContainOffSetByIndex(int index);
     void getPreContentOffSet();
     void setPreContentOffSet();

@@ -83,6 +83,9 @@ public:
     marmot::MMArray* getHeads() const { return m_heads; }
     extool::MMScrollView* getCarousel();
 
+    // The lineup shown (borrowed from the viewed-player store; null when none).
+    marmot::MMArray* getNpcList() const { return m_pNpcList; }
+
 private:
     NPC* member(int index);
     LineupView::Source source();

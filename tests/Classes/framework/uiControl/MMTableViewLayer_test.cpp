@@ -121,7 +121,7 @@ TEST_F(TableViewLayerTest, ScrollingToAnIndexPutsTheRowTwoAboveItAtTheTop)
     const struct {
         int index;
         int top;
-    } cases[] = {{7, 5}, {1, 1}, {0, 0}, {2, 0}, {31, 29 - 4}, {40, 25}};
+    } cases[] = {{7, 5}, {1, 1}, {0, 0}, {2, 0}, {-1, 0}, {-2, 0}, {31, 29 - 4}, {40, 25}};
     for (const auto& c : cases) {
         layer->setContainOffSetByIndex(c.index);
         EXPECT_EQ(topRow(layer, 30), c.top) << "index " << c.index;
