@@ -36,6 +36,10 @@
 #include "Classes/main/channel/GameChannelManager.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/controller/ViewedTeamStore.h"
+#include "Classes/main/manager/ArenaManager.h"
+#include "Classes/main/object/AreaWeakData.h"
+#include "Classes/main/object/ArenaData.h"
+#include "Classes/main/object/PKAwardData.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/object/FriendArena.h"
@@ -471,27 +475,21 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
     EXPECT_EQ(newest->mailContent, "路上 小心");
     EXPECT_EQ(newest->mailSubject, "问候");
 
-    // Another player's lineup: the start kit's companions at his level.
-    struct Viewed : ViewedTeamStore {
-        void setViewedExp(const std::string&, const std::string& next) override { nextExp = next; }
-        void releaseNpcList() override { levels.clear(); }
-        void addNpc(NPC* npc) override { levels.push_back(npc->level); }
-        void releaseEquipList() override {}
-        void addEquip(Equipe*) override {}
-        void releaseWugongList() override {}
-        void addWugong(MagicWeapon*) override {}
-        void releaseHorse() override {}
-        void addHorse(HorseOne*) override {}
-        std::vector<std::string> levels;
-        std::string nextExp;
-    } viewed;
-    CharacterHooks::viewedTeam = &viewed;
+    // Another player's lineup, into the viewed-player store: the start kit's
+    // companions at his level.
+    ArenaManager::resetForTests();
+    CharacterHooks::viewedTeam = ArenaManager::shareManager();
     const bool shown = answered("ViewTeam 7001", 1, "UIViewTeam");
-    CharacterHooks::viewedTeam = nullptr;
     ASSERT_TRUE(shown);
-    EXPECT_EQ(viewed.levels, (std::vector<std::string>{"36", "36"}));
-    EXPECT_EQ(viewed.nextExp, "3600");
+    std::vector<std::string> levels;
+    MMARRAY_FOREACH(ArenaManager::shareManager()->getNpcList(), object)
+    {
+        levels.push_back(static_cast<NPC*>(object)->level);
+    }
+    EXPECT_EQ(levels, (std::vector<std::string>{"36", "36"}));
+    EXPECT_EQ(ArenaManager::shareManager()->m_viewedNextLevelExp, "3600");
     EXPECT_TRUE(answered("ViewTeam 99", 1, "ExecutionError")) << "no such player";
+    ArenaManager::resetForTests();
 }
 
 TEST_F(StandInWorldTest, CompanionsRankRecruitAndEvolveInTheWorld)
@@ -603,6 +601,86 @@ TEST_F(StandInWorldTest, TheWorldAnswersTheDailyWelfare)
     EXPECT_NE(me->dollar, dollars);
     ASSERT_TRUE(answered("EatPeach 1", {"UIGetLevelRecord"}));
     ASSERT_TRUE(answered("ShareGame 1 com.vedor.morvane", {"UIGetAwardRemind"}));
+}
+
+TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
+{
+    registerPlayerModelFeature();
+    registerBattleReplayFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    ArenaManager::resetForTests();
+    ASSERT_TRUE(signInWithNewHero());
+    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+    ArenaManager* arena = ArenaManager::shareManager();
+    Person* me = PersonManager::shareManager()->getMe();
+    ASSERT_EQ(me->qi, "20") << "the world tells the hero his challenge energy";
+    auto answered = [&](const std::string& command, std::vector<const char*> names) {
+        for (const char* name : names) centre->addObserver(listener, callfuncO_selector(Listener::onOther), name, nullptr);
+        listener->seen.clear();
+        manager->sendMessage(command);
+        for (int i = 0; i < 400 && listener->seen.size() < names.size(); ++i) {
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            kit.frame();
+        }
+        for (const char* name : names) centre->removeObserver(listener, name);
+        return listener->seen.size() >= names.size();
+    };
+    auto ladder = [&]() {
+        std::vector<std::string> out;
+        marmot::MMObject* object = nullptr;
+        MMARRAY_FOREACH(arena->getArenaList(), object)
+        {
+            auto* row = static_cast<ArenaData*>(object);
+            out.push_back(row->m_rank + ":" + (row->m_isMe ? "me" : row->m_name + "/" + row->m_status));
+        }
+        return out;
+    };
+
+    // A new hero enters below the ladder: five players above, none below.
+    ASSERT_TRUE(answered("GetRanks", {"uiArenaData"}));
+    EXPECT_EQ(ladder(), (std::vector<std::string>{"2:风清扬/0", "3:任我行/0", "4:令狐冲/0", "5:木人桩/0",
+                                                  "6:岳不群/0", "7:me"}));
+    EXPECT_EQ(arena->m_myRank, "7");
+    EXPECT_EQ(arena->getMyArenaIndex(), 5);
+    EXPECT_TRUE(arena->isAwardClaimable(1)) << "reached the first thousand";
+    EXPECT_FALSE(arena->isAwardClaimable(6)) << "not first";
+
+    // The battle comes before the new ladder; beating 岳不群 takes his place.
+    marmot::test::NotificationLog order{"UI_Battle_Start", "uiArenaData"};
+    ASSERT_TRUE(answered("AttackArena 7106", {"UI_Battle_Start", "uiArenaData"}));
+    EXPECT_EQ(order.names(), (std::vector<std::string>{"UI_Battle_Start", "uiArenaData"}));
+    EXPECT_EQ(ladder().back(), "7:岳不群/2") << "the beaten player below, his lineup viewable";
+    EXPECT_EQ(arena->m_myRank, "6");
+    for (int i = 0; i < 20; ++i) kit.frame();  // the hero's update
+    EXPECT_EQ(me->qi, "19");
+
+    // Ten challenges against the top player: as many fights as energy allows.
+    ASSERT_TRUE(answered("GetRanks", {"uiArenaData"}));
+    ASSERT_TRUE(answered("OneAttackArena 7101", {"UIOneAttackArena"}));
+    for (int i = 0; i < 20; ++i) kit.frame();
+    EXPECT_EQ(me->qi, "9");
+    const std::string points = arena->m_arenaPoints;
+    EXPECT_EQ(points, std::to_string(350 + 20 + 7 * 10 + 3 * 5));
+
+    // The shop: item 40004 for 300 points, then too little for 1500.
+    ASSERT_TRUE(answered("ConvertArenaPoints 7", {"UIUpdataArenna_Points"}));
+    EXPECT_EQ(arena->m_arenaPoints, std::to_string(std::stoi(points) - 300));
+    EXPECT_TRUE(answered("ConvertArenaPoints 8", {"ExecutionError"}));
+
+    // A reached award is taken once; the first-place award without the flag gives nothing.
+    ASSERT_TRUE(answered("RetrieveFirstAchievedArenaAward 1", {"UI_UpdateArenaUI"}));
+    EXPECT_TRUE(arena->isAwardTaken(1));
+    ASSERT_TRUE(answered("TakeTopArenaAward", {"UI_UpdateArenaUI"}));
+
+    // An arena player's lineup; one who is not real has none.
+    CharacterHooks::viewedTeam = arena;
+    ASSERT_TRUE(answered("ViewTeam 7104", {"UIViewTeam"}));
+    EXPECT_EQ(arena->getNpcList()->count(), 2u);
+    EXPECT_TRUE(answered("ViewTeam 7105", {"ExecutionError"}));
+    ArenaManager::resetForTests();
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ void fillWorldCharacter(const WorldCharacter& hero, P::CharacterInfo* info)
     info->set_horseinterferecount(0);
     info->set_horsegeniusinterferecount(0);
     info->set_boughtattackleveltime(hero.boughtAttackTimes);
+    info->set_qi(hero.qi);
+    info->set_cantakearenatopaward(hero.canTakeTopArenaAward);
 }
 
 namespace {

@@ -203,10 +203,17 @@ void installSocialReplies(StandInWorld& world)
         const long long id = numberArgument(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
-            // A player the world does not know has no lineup: the command fails.
-            if (const WorldPlayer* player = state.social.player(id))
+            // A player the world does not know has no lineup: the command
+            // fails. An arena player shows his own companions.
+            const WorldArenaPlayer* rival = state.arena.player(id);
+            if (const WorldPlayer* player = state.social.player(id)) {
                 steps.push_back(Step::makeReply(kViewTeam, teamOf(*player, state.startKit)));
-            else
+            } else if (rival && rival->real) {
+                WorldStartKit own;
+                own.companionTypes = rival->lineup;
+                steps.push_back(
+                    Step::makeReply(kViewTeam, teamOf(WorldPlayer{rival->id, rival->name, rival->level, rival->rank}, own)));
+            } else
                 steps.push_back(Step::makeReply(kExecutionError, P::ExecutionError()));
         });
         return steps;

@@ -45,6 +45,7 @@ void installItemReplies(StandInWorld& world);
 void installHorseReplies(StandInWorld& world);
 void installWelfareReplies(StandInWorld& world);
 void installTempleReplies(StandInWorld& world);
+void installArenaReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -61,6 +62,7 @@ void installWorldReplies(StandInWorld& world)
     installHorseReplies(world);
     installWelfareReplies(world);
     installTempleReplies(world);
+    installArenaReplies(world);
 }
 
 }  // namespace test

@@ -113,6 +113,15 @@ struct WorldCharacter {
     int templeTasksDone = 0;
     long long templeBeatenHorse = 0;
     long long templeEncounter = 0;
+    // The arena: the hero's place (0 until his first arena request puts him
+    // below the ladder), points, the award masks (reached, taken),
+    // yesterday's place and the first-place award flag.
+    int arenaRank = 0;
+    int arenaPoints = 350;
+    int arenaReached = 0;
+    int arenaTaken = 0;
+    int yesterdayArenaRank = 0;
+    bool canTakeTopArenaAward = false;
 };
 
 struct WorldServer {
@@ -181,8 +190,32 @@ struct WorldSocial {
     }
 };
 
+// A player of the arena's ladder: his place, battle power and lineup (the
+// first companion gives his portrait); a player who is not real has no
+// lineup to view.
+struct WorldArenaPlayer {
+    long long id = 0;
+    std::string name;
+    int level = 1;
+    int rank = 0;
+    int battlePower = 0;
+    std::vector<long long> lineup;
+    bool real = true;
+};
+
+struct WorldArena {
+    std::vector<WorldArenaPlayer> ladder;
+    WorldArenaPlayer* player(long long id)
+    {
+        for (WorldArenaPlayer& player : ladder)
+            if (player.id == id) return &player;
+        return nullptr;
+    }
+};
+
 struct WorldState {
     WorldSocial social;
+    WorldArena arena;
     std::vector<WorldAccount> accounts;
     std::vector<WorldServer> servers;
     std::map<long long, WorldCharacter> characters;
@@ -207,7 +240,8 @@ struct WorldState {
     // three kinds of items, two pieces of equipment and the first three
     // levels of the first scene (two cleared), spirit stones of two companions
     // (one kind enough to recruit); three other players (the
-    // first followed, the second a fan) and three mails, one with an award.
+    // first followed, the second a fan) and three mails, one with an award;
+    // an arena ladder of six players (ranks 1 to 6) above a new hero.
     static WorldState demo();
 };
 
