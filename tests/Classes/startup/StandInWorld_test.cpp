@@ -241,6 +241,23 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Sends one command and waits until each of `names` has been posted once
+    // (in all).
+    bool answeredWith(const std::string& command, const std::vector<const char*>& names)
+    {
+        auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+        for (const char* name : names) centre->addObserver(listener, callfuncO_selector(Listener::onOther), name, nullptr);
+        listener->seen.clear();
+        GameManager::shareManager()->sendMessage(command);
+        for (int i = 0; i < 400 && listener->seen.size() < names.size(); ++i) {
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            kit.frame();
+        }
+        for (const char* name : names) centre->removeObserver(listener, name);
+        return listener->seen.size() >= names.size();
+    }
+
     marmot::test::GameResourceFixture files;
     uikit::KitScreen kit{files};
     std::unique_ptr<StandInWorld> world;
@@ -565,19 +582,9 @@ TEST_F(StandInWorldTest, TheWorldAnswersTheDailyWelfare)
     ASSERT_TRUE(runUntil("UILoginResult"));
     manager->creatAccount("青云", 1);
     ASSERT_TRUE(runUntil("uiCreateHelpPage"));
-    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
     Person* me = PersonManager::shareManager()->getMe();
     auto answered = [&](const std::string& command, std::vector<const char*> names) {
-        for (const char* name : names) centre->addObserver(listener, callfuncO_selector(Listener::onOther), name, nullptr);
-        listener->seen.clear();
-        manager->sendMessage(command);
-        for (int i = 0; i < 400 && listener->seen.size() < names.size(); ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            kit.frame();
-        }
-        for (const char* name : names) centre->removeObserver(listener, name);
-        return listener->seen.size() >= names.size();
+        return answeredWith(command, names);
     };
 
     // The hub's first list request also brings the sign-in and the return gift.
@@ -612,21 +619,11 @@ TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
     manager->initConfig();
     ArenaManager::resetForTests();
     ASSERT_TRUE(signInWithNewHero());
-    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
     ArenaManager* arena = ArenaManager::shareManager();
     Person* me = PersonManager::shareManager()->getMe();
     ASSERT_EQ(me->qi, "20") << "the world tells the hero his challenge energy";
     auto answered = [&](const std::string& command, std::vector<const char*> names) {
-        for (const char* name : names) centre->addObserver(listener, callfuncO_selector(Listener::onOther), name, nullptr);
-        listener->seen.clear();
-        manager->sendMessage(command);
-        for (int i = 0; i < 400 && listener->seen.size() < names.size(); ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            kit.frame();
-        }
-        for (const char* name : names) centre->removeObserver(listener, name);
-        return listener->seen.size() >= names.size();
+        return answeredWith(command, names);
     };
     auto ladder = [&]() {
         std::vector<std::string> out;

@@ -159,6 +159,17 @@ protected:
     BattleController* battle = nullptr;
 };
 
+TEST(ArenaPoints, PointsByRank)
+{
+    const struct {
+        const char* rank;
+        int points;
+    } cases[] = {{"0", 0},      {"1", 300},     {"3", 265},    {"10", 215},    {"11", 209},   {"100", 200},
+                 {"101", 198},  {"1000", 180},  {"1001", 170}, {"10000", 80},  {"10001", 80}, {"-5", 210},
+                 {"", 0},       {"abc", 0}};
+    for (const auto& c : cases) EXPECT_EQ(PKMeCell::getPointByRank(c.rank), c.points) << "rank " << c.rank;
+}
+
 TEST_F(ArenaScreens, LevelFourteenIsRefused)
 {
     ASSERT_TRUE(signIn(14));
