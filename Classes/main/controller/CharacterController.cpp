@@ -127,8 +127,8 @@ const Controller::Subscription kRows[] = {
     {"CombineEquip", HANDLER(combineEquips)},
     {"DataShilianchou", HANDLER(getSchilianchouData)},
     {"DataGetDailyTopUpAward", nullptr},        // events and welfare: getGetDailyTopUpAwardData
-    {"DataTianYuanCollectStatus", nullptr},     // companions: getTianYuanCollectStatusData
-    {"DataTakeTianYuanCollectAward", nullptr},  // companions: getTakeTianYuanCollectAwardData
+    {"DataTianYuanCollectStatus", HANDLER(getTianYuanCollectStatusData)},
+    {"DataTakeTianYuanCollectAward", HANDLER(getTakeTianYuanCollectAwardData)},
     {"ReturnGiftTaken", HANDLER(showhuigui)},
     {"DataSectViewTeam", nullptr},              // temple and sects: getSectViewTeamData
     {"DataUpdateBattlePower", HANDLER(getUpdateBattlePowerData)},

@@ -15,6 +15,7 @@ class Others;
 class Equip;
 class GetNewcomerAwardList;
 class GetRecruitInfo;
+class TianYuanCollectStatus;
 class Horse;
 class Item;
 class Magic;
@@ -100,6 +101,15 @@ public:
     void getEvolveLevelData(marmot::MMObject* msg);
     void getEvolveData(marmot::MMObject* msg);
     void geCombineBuddaData(marmot::MMObject* msg);
+    // Companion-set goals: "DataTianYuanCollectStatus" applies the status;
+    // "DataTakeTianYuanCollectAward" shows the awards (the server's pushes
+    // change the model) and applies the status inside.
+    void getTianYuanCollectStatusData(marmot::MMObject* msg);
+    void getTakeTianYuanCollectAwardData(marmot::MMObject* msg);
+    // Writes each entry's flags and present companions into the goal it
+    // names (unknown goals skipped with a log line), sorts the goal list and
+    // posts "UIGetTianYuanList".
+    static void parseTianyuanStatus(const Vx::Protocol::TianYuanCollectStatus& status);
 
     // ---- Item replies (magic-item strengthening, dismantling, combining) ----
     // "DataLevelUpMagic": the fed magic items removed; level, experience,

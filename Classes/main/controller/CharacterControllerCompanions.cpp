@@ -1,6 +1,6 @@
 // The character controller's companion replies: awards, draws, spirit
 // stones, new companions, hero creation, feeding, spirit release, evolution
-// and fusion.
+// and fusion; the companion-set goals' status.
 #include "Classes/main/controller/CharacterController.h"
 
 #include <cstdlib>
@@ -10,6 +10,8 @@
 #include "Classes/main/AnalyticsCpp.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/controller/CharacterControllerSupport.h"
+#include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/object/TianyuanCollectData.h"
 #include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/SoulNPC.h"
@@ -324,4 +326,42 @@ void CharacterController::geCombineBuddaData(marmot::MMObject* msg)
     if (Character* fused = copyOf(dec(reply.targetid()), NPC_TYPE_CHARACTER, "geCombineBuddaData")) {
         postAndRelease("UI_ShowCombineBudda", fused);
     }
+}
+
+void CharacterController::parseTianyuanStatus(const Vx::Protocol::TianYuanCollectStatus& status)
+{
+    TaskManager* goals = TaskManager::shareManager();
+    for (const Vx::Protocol::TianYuanCollect& entry : status.collectinfo()) {
+        if (!entry.has_id()) {
+            marmot::MMLog("CharacterController::parseTianyuanStatus: a goal entry without its id");
+            continue;
+        }
+        TianyuanCollectData* goal = goals->getTianyuanDataByID(dec(entry.id()));
+        if (goal == nullptr) {
+            marmot::MMLog("CharacterController::parseTianyuanStatus: no goal %s in the table", dec(entry.id()).c_str());
+            continue;
+        }
+        std::vector<std::string> present;
+        present.reserve(static_cast<size_t>(entry.existsnpcs_size()));
+        for (int64_t type : entry.existsnpcs()) present.push_back(dec(type));
+        goal->applyStatus(entry.hastakenaward(), entry.cantakeaward(), present);
+    }
+    goals->sortTianyuanArr();
+    post("UIGetTianYuanList");
+}
+
+void CharacterController::getTianYuanCollectStatusData(marmot::MMObject* msg)
+{
+    Vx::Protocol::TianYuanCollectStatus reply;
+    if (!parseBody(msg, reply, "getTianYuanCollectStatusData")) return;
+    parseTianyuanStatus(reply);
+}
+
+void CharacterController::getTakeTianYuanCollectAwardData(marmot::MMObject* msg)
+{
+    Vx::Protocol::TakeTianYuanCollectAward reply;
+    if (!parseBody(msg, reply, "getTakeTianYuanCollectAwardData")) return;
+    UIHelper::dealWithAward(reply.awards(), nullptr, 0);
+    if (!reply.has_status()) marmot::MMLog("CharacterController::getTakeTianYuanCollectAwardData: no status");
+    parseTianyuanStatus(reply.status());
 }

@@ -1,17 +1,21 @@
 // The character controller's companion replies: draws, spirit stones, new
-// companions, hero creation, feeding, spirit release, evolution and fusion.
+// companions, hero creation, feeding, spirit release, evolution and fusion;
+// the companion-set goals' status.
 
 #include "CharacterControllerHarness.h"
 
 #include <algorithm>
 
 #include "Classes/framework/utils/AwardData.h"
+#include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/object/TianyuanCollectData.h"
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/SoulNPC.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
+#include "tests/support/game/CampaignFixtures.h"
 
 using charactertest::ControllerTest;
 using namespace playermodel;
@@ -52,6 +56,43 @@ Vx::Protocol::Award companionAward(int64_t typeId)
 }
 
 class CharacterCompanions : public ControllerTest {};
+
+// The goal table of the campaign fixture: "012" needs 10002, 10003 and
+// 10004; "7" needs nothing.
+class CharacterGoals : public ControllerTest {
+protected:
+    static std::vector<std::string> observed()
+    {
+        std::vector<std::string> names = defaultObserved();
+        names.push_back("UIGetTianYuanList");
+        return names;
+    }
+    CharacterGoals()
+        : ControllerTest(observed())
+    {
+        campaign::writeCampaignTables(files);
+        campaign::loadCampaignTables();
+    }
+    ~CharacterGoals() override { TaskManager::resetForTests(); }
+
+    static Vx::Protocol::TianYuanCollect entry(int64_t id, bool taken, bool claimable, std::vector<int64_t> present)
+    {
+        Vx::Protocol::TianYuanCollect goal;
+        goal.set_id(id);
+        goal.set_hastakenaward(taken);
+        goal.set_cantakeaward(claimable);
+        for (int64_t type : present) goal.add_existsnpcs(type);
+        return goal;
+    }
+    static std::string order()
+    {
+        std::string out;
+        marmot::MMObject* object = nullptr;
+        MMARRAY_FOREACH(TaskManager::shareManager()->getTianyuanArr(), object)
+        out += (out.empty() ? "" : ",") + static_cast<TianyuanCollectData*>(object)->id;
+        return out;
+    }
+};
 
 }  // namespace
 
@@ -281,4 +322,49 @@ TEST(CharacterControllerAwards, AwardTexts)
     }
     Vx::Protocol::Award companion = companionAward(10003);
     EXPECT_EQ(CharacterController::optAwardToStr(companion), "10:10003:1");
+}
+
+TEST_F(CharacterGoals, StatusRepliesFillTheGoalsSortAndPost)
+{
+    signIn();
+    TianyuanCollectData* three = TaskManager::shareManager()->getTianyuanDataByID("012");
+    TianyuanCollectData* empty = TaskManager::shareManager()->getTianyuanDataByID("7");
+    ASSERT_NE(three, nullptr);
+    ASSERT_NE(empty, nullptr);
+    three->applyStatus(false, false, {"1", "2", "3", "4", "5"});
+
+    // Unknown ids, an entry without its id and nine companions: logged, the
+    // rest applied; the claimable goal goes first.
+    Vx::Protocol::TianYuanCollectStatus status;
+    *status.add_collectinfo() = entry(12, false, false, {10002, 10003});
+    *status.add_collectinfo() = entry(424242, true, true, {10002});
+    status.add_collectinfo()->set_hastakenaward(true);
+    *status.add_collectinfo() = entry(7, false, true, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    deliver("DataTianYuanCollectStatus", status);
+    EXPECT_EQ(h.count("UIGetTianYuanList"), 1);
+    EXPECT_EQ(three->activeNpcCount, 5) << "\"12\" is not the goal \"012\": its status stays";
+    EXPECT_EQ(empty->activeNpcCount, 8);
+    EXPECT_TRUE(empty->canTakeAward);
+    EXPECT_EQ(order(), "7,012");
+
+    status.Clear();
+    deliver("DataTianYuanCollectStatus", status);  // an empty list still redraws
+    EXPECT_EQ(h.count("UIGetTianYuanList"), 2);
+
+    // The take-award reply shows its awards and applies its status: 7 taken
+    // goes last, whatever else it says.
+    Vx::Protocol::TakeTianYuanCollectAward taken;
+    *taken.add_awards() = shadowAward(7, 40019, 10);
+    *taken.mutable_status()->add_collectinfo() = entry(7, true, true, {});
+    deliver("DataTakeTianYuanCollectAward", taken);
+    EXPECT_EQ(h.count("UIGetAwardRemind"), 1);
+    EXPECT_EQ(h.count("UIGetTianYuanList"), 3);
+    EXPECT_TRUE(empty->hasTakenAward);
+    EXPECT_EQ(empty->activeNpcIds[0], "0");
+    EXPECT_EQ(order(), "012,7");
+    EXPECT_EQ(PersonManager::shareManager()->getMe()->getItemList()->count(), 0u) << "display only";
+    // A reply without its status: the awards shown, a log line, no change.
+    deliver("DataTakeTianYuanCollectAward", Vx::Protocol::TakeTianYuanCollectAward());
+    EXPECT_EQ(h.count("UIGetTianYuanList"), 4);
+    EXPECT_TRUE(empty->hasTakenAward);
 }
