@@ -353,6 +353,55 @@ StandInCompanions::Steps StandInCompanions::combine(int64_t recipeId, bool payIn
     return steps;
 }
 
+Vx::Protocol::TianYuanCollectStatus StandInCompanions::goalStatus() const
+{
+    Vx::Protocol::TianYuanCollectStatus status;
+    for (const auto& entry : goals) {
+        Vx::Protocol::TianYuanCollect* goal = status.add_collectinfo();
+        goal->set_id(entry.first);
+        goal->set_hastakenaward(entry.second.taken);
+        for (int64_t need : entry.second.needs) {
+            for (const auto& companion : companions) {
+                if (companion.second.typeId != need) continue;
+                goal->add_existsnpcs(need);
+                break;
+            }
+        }
+        const bool complete =
+            !entry.second.needs.empty() && goal->existsnpcs_size() == static_cast<int>(entry.second.needs.size());
+        goal->set_cantakeaward(complete && !entry.second.taken);
+    }
+    return status;
+}
+
+StandInCompanions::Steps StandInCompanions::takeGoalAward(int64_t goalId)
+{
+    Steps steps;
+    Vx::Protocol::TakeTianYuanCollectAward reply;
+    auto found = goals.find(goalId);
+    bool claimable = false;
+    if (found != goals.end()) {
+        const Vx::Protocol::TianYuanCollectStatus status = goalStatus();
+        for (const Vx::Protocol::TianYuanCollect& goal : status.collectinfo())
+            if (goal.id() == goalId) claimable = goal.cantakeaward();
+    }
+    if (claimable) {
+        found->second.taken = true;
+        for (const Award& award : found->second.awards) {
+            Vx::Protocol::Award* shown = reply.add_awards();
+            shown->set_entitytype(static_cast<Vx::Protocol::EntityType>(award.kind));
+            shown->set_preview(false);
+            shown->set_satisfied(false);
+            shown->mutable_shadowentity()->set_typeid_(award.typeId);
+            shown->mutable_shadowentity()->set_count(award.count);
+            if (award.kind == 7) steps.push_back(changeItem(award.typeId, award.count));
+        }
+    }
+    *reply.mutable_status() = goalStatus();
+    steps.push_back(Step::makeReply(kDataTakeTianYuanCollectAward, reply));
+    return steps;
+}
+
 StandInCompanions::Steps StandInCompanions::answer(const StandInGameServer::Command& command)
 {
     const std::vector<std::string> words = wordsAfterVerb(command);
@@ -364,13 +413,15 @@ StandInCompanions::Steps StandInCompanions::answer(const StandInGameServer::Comm
     if (command.verb == "RecruitBySpirit") return recruit(id);
     if (command.verb == "CombineBudda") return combine(id, words.size() > 1 && words[1] == "true");
     if (command.verb == "ReleaseSoul") return release(words.empty() ? std::string() : words[0]);
+    if (command.verb == "GetTianYuanList") return {Step::makeReply(kDataTianYuanCollectStatus, goalStatus())};
+    if (command.verb == "TakeTianYuanAward") return takeGoalAward(id);
     return {};
 }
 
 void StandInCompanions::install(StandInGameServer& server)
 {
     for (const char* verb : {"upgradeActorRank", "ReduceActorRank", "EvolveLevel", "Evolve", "RecruitBySpirit",
-                             "ReleaseSoul", "CombineBudda"}) {
+                             "ReleaseSoul", "CombineBudda", "GetTianYuanList", "TakeTianYuanAward"}) {
         server.onCommand(verb, [this](const StandInGameServer::Command& command) {
             auto guard = lock();
             return answer(command);

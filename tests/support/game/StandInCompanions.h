@@ -20,6 +20,13 @@
 //                                       ("NewNpc"), then "DataCombineBudda"
 //                                       with the consumed ones (true pays
 //                                       the price of one missing companion);
+//   "GetTianYuanList"                   the goals' status
+//                                       ("DataTianYuanCollectStatus");
+//   "TakeTianYuanAward <goal>"          a claimable goal: its item awards
+//                                       pushed, then
+//                                       "DataTakeTianYuanCollectAward" with
+//                                       the awards and the new status (a goal
+//                                       not claimable: no awards, the status);
 //   "GetCurrentTempleTask"              recorded, not answered (the temple
 //                                       answers it).
 // Refusals are scripted (refuseRankUp, refuseEvolveLevel) or follow from
@@ -82,6 +89,8 @@ public:
         kDataReleaseSoul = 161,
         kDataCombineBudda = 164,
         kDataDeleteNpc = 321,
+        kDataTianYuanCollectStatus = 1190,
+        kDataTakeTianYuanCollectAward = 1191,
     };
 
     // The state; set it up before install, or under lock() after.
@@ -112,6 +121,21 @@ public:
         int price = 0;
     };
     std::map<int64_t, Recipe> recipes;
+    // Companion-set goals by id: the companion types they need (in order)
+    // and their awards (kind 7 items land in the bag). A goal's present
+    // companions are the needed types the player holds; it is claimable when
+    // all are present and its award was not taken.
+    struct Award {
+        int kind = 7;
+        int64_t typeId = 0;
+        int count = 1;
+    };
+    struct Goal {
+        std::vector<int64_t> needs;
+        std::vector<Award> awards;
+        bool taken = false;
+    };
+    std::map<int64_t, Goal> goals;
     // Every "ReleaseSoul" entry list received, in order.
     std::vector<std::string> releases;
     bool refuseRankUp = false;
@@ -141,6 +165,8 @@ private:
     Steps recruit(int64_t stoneId);
     Steps release(const std::string& entries);
     Steps combine(int64_t recipeId, bool payIngots);
+    Vx::Protocol::TianYuanCollectStatus goalStatus() const;
+    Steps takeGoalAward(int64_t goalId);
     // Changes the bag count of a type by `delta`; the "ItemGet" push of its stack.
     StandInGameServer::Step changeItem(int64_t typeId, int delta);
     int held(int64_t typeId) const;

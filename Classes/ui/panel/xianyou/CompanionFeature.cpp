@@ -1,7 +1,7 @@
 // Companions join start-up: the rank replies' controller, the list rows of
 // the companion screen, its panels (12 the companion screen, 21 rank-up,
-// 22 evolution, 23 release, 24 fusion) and the companion detail the panel host opens on
-// "UIShowNPCInfo".
+// 22 evolution, 23 release, 24 fusion), the companion detail the panel host opens on
+// "UIShowNPCInfo" and the home screen's companion-set goal list.
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/PanelType.h"
@@ -20,6 +20,8 @@
 #include "Classes/ui/panel/character/LineupHooks.h"
 #include "Classes/ui/panel/character/NPCInfo.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/panel/tianyuan/TianyuanLayer.h"
 #include "Classes/ui/panel/xianyou/XianyouAdvancePanel.h"
 #include "Classes/ui/panel/xianyou/XianyouCell.h"
 #include "Classes/ui/panel/xianyou/XianyouCombinePanel.h"
@@ -181,6 +183,12 @@ void registerCompanionFeature()
     });
     HelpPage::setPanelBuilder(PanelType_CombinePanel, [](HelpPage* host) {
         return layoutPanel("XianyouCombinePanel", XianyouCombinePanelLoader::loader(), host);
+    });
+    MainInterface::setKarmaPopupMaker([]() -> TipLayer* {
+        auto* goals = dynamic_cast<TianyuanLayer*>(
+            UIHelper::getCCBLayer("mmb/", "CommonInfo", TianyuanLayerLoader::loader(), nullptr));
+        if (goals == nullptr) marmot::MMLog("Companions: the layout CommonInfo gave no goal list");
+        return goals;
     });
     HelpPage::setPopupBuilder(HelpPage::Popup::CompanionInfo,
                               [](HelpPage*, marmot::MMObject*, int) { return buildDetail(); });

@@ -163,7 +163,8 @@ protected:
     {
         std::vector<std::string> names = defaultObserved();
         for (const char* name : {"uiChangePanel", "UIShowNPCInfo", "UI_AdvanceResult", "UIReduceActor",
-                                 "UI_HuashenOk", "UIUpdateNPC", "UI_AdvancePanelRefresh", "UIUpdateSoulNPCList", "UIChangeToRecharge"})
+                                 "UI_HuashenOk", "UIUpdateNPC", "UI_AdvancePanelRefresh", "UIUpdateSoulNPCList", "UIChangeToRecharge",
+                                 "UIGetTianYuanList", "UIShowTianyuanInfo"})
             names.push_back(name);
         return names;
     }
