@@ -42,6 +42,7 @@
 #include "Classes/main/object/PKAwardData.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/object/TianyuanCollectData.h"
 #include "Classes/main/object/FriendArena.h"
 #include "Classes/main/object/MailInfo.h"
 #include "Classes/main/object/NPC.h"
@@ -515,7 +516,9 @@ TEST_F(StandInWorldTest, CompanionsRankRecruitAndEvolveInTheWorld)
         state.account("demo")->token = "0123456789abcdef0123456789abcdef";
         return state.account("demo")->token;
     });
+    TaskManager::resetForTests();
     registerPlayerModelFeature();
+    registerCampaignFeature();  // the goal table
     GameManager* manager = GameManager::shareManager();
     manager->initManager();
     manager->initConfig();
@@ -562,6 +565,15 @@ TEST_F(StandInWorldTest, CompanionsRankRecruitAndEvolveInTheWorld)
         return -1;
     });
     EXPECT_EQ(potential, 0) << "the world keeps the rank";
+
+    // The shipped goals: the first counts the recruited 10011; none can be taken.
+    ASSERT_TRUE(answered("GetTianYuanList", "UIGetTianYuanList"));
+    TianyuanCollectData* first = TaskManager::shareManager()->getTianyuanDataByID("1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->activeNpcCount, 1);
+    EXPECT_EQ(first->activeNpcIds[0], "10011");
+    ASSERT_TRUE(answered("TakeTianYuanAward 1", "UIGetTianYuanList"));
+    EXPECT_FALSE(first->hasTakenAward);
 }
 
 TEST_F(StandInWorldTest, TheWorldAnswersTheDailyWelfare)

@@ -4,7 +4,9 @@
 // companions, bag, stones, ingots and merit and keeps what changed. Rank-ups
 // cost nothing here (the world has no rank table); an evolution level costs
 // its level in pills ("40019") and 500 merit per level, as the shipped
-// evolution table does.
+// evolution table does. The companion-set goals are those of the shipped
+// goal table; a goal's item awards land in the bag, its other awards are
+// shown only.
 
 #include <map>
 
@@ -25,6 +27,16 @@ const std::map<int64_t, int64_t> kEvolveTargets = {{10021, 10031}, {10022, 10032
 // The world asks for the fewest stones any kind needs; the client checks
 // the kind's own number before it asks.
 constexpr int kFewestStones = 10;
+
+// The shipped goal table's goals: the companions each needs and its awards.
+std::map<int64_t, StandInCompanions::Goal> shippedGoals()
+{
+    std::map<int64_t, StandInCompanions::Goal> goals;
+    goals[1] = {{10011, 10012, 10013}, {{101, 40094, 5000}, {105, 40095, 50}}, false};
+    goals[2] = {{10021, 10022, 10031, 10032}, {{7, 40019, 10}, {105, 40095, 100}}, false};
+    goals[3] = {{10041, 10042, 10079, 10080}, {{7, 40003, 2}, {105, 40095, 300}}, false};
+    return goals;
+}
 
 WorldCharacter* heroOf(WorldState& state, const Command& command)
 {
@@ -59,6 +71,9 @@ void loadRules(const WorldCharacter& hero, long long nextId, StandInCompanions& 
     for (const WorldItem& item : hero.items) rules.items[item.id] = {item.typeId, item.count};
     for (int level = 0; level < 6; ++level) rules.evolveCosts.push_back({level + 1, 500 * (level + 1)});
     rules.evolveTargets = kEvolveTargets;
+    rules.goals = shippedGoals();
+    for (long long taken : hero.goalsTaken)
+        if (rules.goals.count(taken)) rules.goals[taken].taken = true;
 }
 
 void keep(const StandInCompanions& rules, WorldCharacter& hero, long long& nextId)
@@ -83,6 +98,9 @@ void keep(const StandInCompanions& rules, WorldCharacter& hero, long long& nextI
     for (const auto& entry : rules.items) hero.items.push_back({entry.first, entry.second.typeId, entry.second.count});
     hero.dollar = rules.dollar;
     hero.merit = rules.merit;
+    hero.goalsTaken.clear();
+    for (const auto& goal : rules.goals)
+        if (goal.second.taken) hero.goalsTaken.push_back(goal.first);
     nextId = rules.nextId;
 }
 
@@ -91,7 +109,7 @@ void keep(const StandInCompanions& rules, WorldCharacter& hero, long long& nextI
 void installCompanionReplies(StandInWorld& world)
 {
     for (const char* verb : {"upgradeActorRank", "ReduceActorRank", "EvolveLevel", "Evolve", "RecruitBySpirit",
-                             "ReleaseSoul", "CombineBudda"}) {
+                             "ReleaseSoul", "CombineBudda", "GetTianYuanList", "TakeTianYuanAward"}) {
         world.gameServer().onCommand(verb, [&world](const Command& command) {
             return world.withState([&](WorldState& state) {
                 WorldCharacter* hero = heroOf(state, command);

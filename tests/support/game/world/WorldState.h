@@ -122,6 +122,8 @@ struct WorldCharacter {
     int arenaTaken = 0;
     int yesterdayArenaRank = 0;
     bool canTakeTopArenaAward = false;
+    // The companion-set goals whose award was taken.
+    std::vector<long long> goalsTaken;
 };
 
 struct WorldServer {
