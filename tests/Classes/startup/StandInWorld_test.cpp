@@ -314,9 +314,13 @@ TEST_F(StandInWorldTest, AHeroIsMadeAndItsStateFillsThePlayerModel)
     Person* me = PersonManager::shareManager()->getMe();
     EXPECT_EQ(me->name, "青云");
     EXPECT_NE(me->id, "0");
-    // The hero and the start kit's two companions.
+    // The hero, the start kit's two companions and one on the bench whose
+    // id is above 2^31.
     ASSERT_NE(me->getNpcList(), nullptr);
-    EXPECT_EQ(me->getNpcList()->count(), 3u);
+    EXPECT_EQ(me->getNpcList()->count(), 4u);
+    NPC* bench = me->getNpcByTypeID("10003");
+    ASSERT_NE(bench, nullptr);
+    EXPECT_GT(std::stoll(bench->instanceId), 2147483647LL);
     // A second hero of the same name is refused.
     manager->creatAccount("青云", 2);
     ASSERT_TRUE(runUntil("UICreateHeroResult"));

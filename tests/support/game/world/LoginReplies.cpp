@@ -43,6 +43,9 @@ void fillWorldCharacter(const WorldCharacter& hero, P::CharacterInfo* info)
 
 namespace {
 
+// Where the ids of the start kit's bench companions begin.
+constexpr long long kBenchIdBase = 3000000000LL;
+
 void fillCompanion(const WorldCompanion& companion, P::Npc* npc)
 {
     npc->set_id(companion.id);
@@ -141,6 +144,12 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
         companion.id = state.nextId++;
         companion.typeId = type;
         companion.position = position++;
+        hero.companions.push_back(companion);
+    }
+    for (long long type : state.startKit.benchTypes) {
+        WorldCompanion companion;
+        companion.id = kBenchIdBase + state.nextId++;
+        companion.typeId = type;
         hero.companions.push_back(companion);
     }
     for (WorldItem item : state.startKit.items) {

@@ -51,6 +51,7 @@ WorldState WorldState::demo()
     state.servers.push_back(second);
 
     state.startKit.companionTypes = {10001, 10002};
+    state.startKit.benchTypes = {10003};
     state.startKit.items = {{0, 40001, 5}, {0, 40019, 3}, {0, 40002, 2}};
     state.startKit.spiritStones = {{0, 10011, 20}, {0, 10003, 4}};
     state.startKit.equipment = {{0, 30001, 1, 0, 1, 20, 0}, {0, 30002, 1, 0, 2, 0, 15}};

@@ -136,6 +136,9 @@ struct WorldServer {
 // What a new hero starts with, besides the hero itself.
 struct WorldStartKit {
     std::vector<long long> companionTypes;
+    // Companions off the lineup; their ids lie above 2^31, as a live
+    // server's may.
+    std::vector<long long> benchTypes;
     std::vector<WorldItem> items;        // ids are given when a hero is made
     std::vector<WorldItem> spiritStones;  // likewise
     std::vector<WorldEquipment> equipment;  // ids are given when a hero is made
