@@ -23,4 +23,5 @@ void registerGameFeatures()
     registerTempleFeature();
     registerActivityFeature();
     registerArenaFeature();
+    registerGuideFeature();
 }

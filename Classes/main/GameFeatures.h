@@ -64,9 +64,7 @@ void registerHorseFeature();
 // screens read, the temple screen (panel type 17) and its popups.
 void registerTempleFeature();
 // The new-player guide (ui/guide): its manager behind the login screen's,
-// the player record's and the main scene's guide hooks. Not yet called by
-// registerGameFeatures: the run command's walk through the guide's skip does
-// not reach the first battle with it registered (under investigation).
+// the player record's and the main scene's guide hooks.
 void registerGuideFeature();
 // Events and daily welfare (main/manager/ActivityManager,
 // main/controller/ActivityController, ui/panel/adventure): the top-up award

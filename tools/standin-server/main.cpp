@@ -119,8 +119,8 @@ int main(int argc, char** argv)
     }
     settings.gamePort = port;
     try {
-        // The new-player guide is not part of the client yet: a new hero is
-        // offered to skip it, so a local run reaches the home screen.
+        // A new hero is offered to skip the new-player guide, so a local run
+        // reaches the home screen after the guide's first battle.
         marmot::test::WorldState state = marmot::test::WorldState::demo();
         state.offerGuideSkip = true;
         marmot::test::StandInWorld world(settings, state);

@@ -331,7 +331,21 @@ TEST_F(StandInWorldTest, AHeroIsMadeAndItsStateFillsThePlayerModel)
         EXPECT_EQ(hero.items.size(), 3u);
         EXPECT_EQ(hero.levels.size(), 3u);
         EXPECT_EQ(hero.heroTypeId, 10901);
+        // A new hero has the whole guide before it.
+        EXPECT_EQ(hero.guideStep, 0);
     });
+    // The end of the guide is stored for the next login.
+    GameInfo::getInstance()->setIsNew(false);
+    manager->sendMessage("FinishUserGuide 11", true);
+    auto finished = [&] {
+        return world->withState(
+            [](marmot::test::WorldState& state) { return state.characters.begin()->second.guideStep == 11; });
+    };
+    for (int i = 0; i < 400 && !finished(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        kit.frame();
+    }
+    EXPECT_TRUE(finished());
 }
 
 // The channel service's user "player" (channel type 1) is checked by the

@@ -129,6 +129,8 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
     hero.id = state.nextId++;
     hero.name = name;
     hero.heroTypeId = heroType;
+    // A new hero has finished no guide stage yet.
+    hero.guideStep = 0;
     hero.createdMillis = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();

@@ -46,6 +46,7 @@ void installHorseReplies(StandInWorld& world);
 void installWelfareReplies(StandInWorld& world);
 void installTempleReplies(StandInWorld& world);
 void installArenaReplies(StandInWorld& world);
+void installGuideReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -63,6 +64,7 @@ void installWorldReplies(StandInWorld& world)
     installWelfareReplies(world);
     installTempleReplies(world);
     installArenaReplies(world);
+    installGuideReplies(world);
 }
 
 }  // namespace test
