@@ -3,18 +3,30 @@
 #include <cstdlib>
 #include <string>
 
+#include "Classes/framework/helper/AutoLayer.h"
+#include "Classes/main/AnalyticsTracker.h"
+#include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/HorseOne.h"
 #include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/guide/GuideAnswer.h"
 #include "Classes/ui/guide/GuideBattle.h"
+#include "Classes/ui/guide/GuideData.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMString.h"
+#include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/misc_nodes/MMClippingNode.h"
+#include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/sprite_nodes/MMSpriteFrame.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/textures/MMTextureCache.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
@@ -26,6 +38,36 @@ namespace {
 marmot::MMNotificationCenter* centre() { return marmot::MMNotificationCenter::sharedNotificationCenter(); }
 
 long long number(const std::string& text) { return std::atoll(text.c_str()); }
+
+float globalOffset() { return AutoLayer::shared()->getGlobalOffset(); }
+
+struct StepRecord {
+    const char* text;
+    float buttonX, buttonY, handX, handY, rotation, talkX, talkY;
+};
+
+// What tapping a step reports to the analytics service, by the new step.
+void reportStep(int step)
+{
+    AnalyticsRecorder::Account* account = AnalyticsTracker::getInstance()->getAccount();
+    if (account == nullptr) return;
+    std::string done;
+    std::string begun;
+    switch (step) {
+    case 6: done = "引导神庙3"; begun = "引导剧情2"; break;
+    case 7: done = "引导剧情2"; begun = "引导进化"; break;
+    case 12: done = "引导进化"; begun = "引导副本"; break;
+    case 14: done = "引导副本"; break;
+    default:
+        done = "Guide=>" + std::to_string(step - 1);
+        begun = "Guide=>" + std::to_string(step);
+        break;
+    }
+    account->onMissionCompleted(done);
+    if (begun.empty()) return;
+    account->onMissionBegin(begun);
+    account->onEvent("2" + begun);
+}
 
 CharacterController* characterController()
 {
@@ -47,12 +89,29 @@ NewPlayerGuideStep* NewPlayerGuideStep::create()
     return step;
 }
 
-NewPlayerGuideStep::~NewPlayerGuideStep() = default;
+NewPlayerGuideStep::~NewPlayerGuideStep()
+{
+    for (GuideData*& record : m_pGuideData) {
+        if (record != nullptr) record->release();
+        record = nullptr;
+    }
+    if (!m_bInitUI) return;
+    marmot::MMLog("m_pOuterClipper->retainCount==%d", static_cast<int>(m_overlay.m_pOuterClipper->retainCount()));
+    marmot::MMLog("m_pOuterClipper->retainCount==%d", static_cast<int>(m_overlay.m_pHoleStencil->retainCount()));
+    marmot::MMLog("m_pOuterClipper->retainCount==%d", static_cast<int>(m_overlay.m_pContentNode->retainCount()));
+    m_overlay.release();
+    marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(GuideOverlay::kSheet);
+    marmot::MMTextureCache::sharedTextureCache()->removeTextureForKey("image/ui/guide/NewPlayerGuide.png");
+    marmot::MMTextureCache::sharedTextureCache()->removeTextureForKey("image/ui/guide/bg_xinshou_001.png");
+}
 
 bool NewPlayerGuideStep::init()
 {
     if (!MMLayer::init()) return false;
     setTouchEnabled(true);
+    m_bInitUI = false;
+    marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(GuideOverlay::kSheet);
+    initData();
     m_nStep = 0;
     MMDirector::sharedDirector()->setDepthTest(true);
     MMDirector::sharedDirector()->setAlphaBlending(true);
@@ -72,7 +131,12 @@ void NewPlayerGuideStep::onExit()
     centre()->removeObserver(this, "DataNewPlayerGuide");
 }
 
-bool NewPlayerGuideStep::mmTouchBegan(marmot::MMTouch*, marmot::MMEvent*) { return true; }
+bool NewPlayerGuideStep::mmTouchBegan(marmot::MMTouch*, marmot::MMEvent*)
+{
+    marmot::MMLog("this==%d", getTouchPriority());
+    if (m_overlay.m_pMenu != nullptr) marmot::MMLog("m_pMenu==%d", m_overlay.m_pMenu->getTouchPriority());
+    return true;
+}
 void NewPlayerGuideStep::mmTouchMoved(marmot::MMTouch*, marmot::MMEvent*) {}
 void NewPlayerGuideStep::mmTouchEnded(marmot::MMTouch*, marmot::MMEvent*) {}
 
@@ -81,11 +145,78 @@ void NewPlayerGuideStep::registerWithTouchDispatcher()
     MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
 }
 
+void NewPlayerGuideStep::initData()
+{
+    const float g = globalOffset();
+    const StepRecord steps[kStepCount] = {
+        {"0", 0, -225, 0, -375, 180, 0, 0},
+        {"0", 0, -225, 0, -375, 180, 0, 0},
+        {"0", 150, -417, 150, -267, 0, 0, 0},
+        {"0", 0, -225, 0, -375, 180, 0, 0},
+        {"0", -122, -220, -122, -370, 180, 0, 0},
+        {"0", 0, -225, 0, -375, 180, 0, 0},
+        {"来，助我一臂之力！", -261, g - 340, -261, g - 190, 0, -300, -100},
+        {"让我们去找回九转宝莲吧！", 236, 176 - g, 236, 26 - g, 180, -300, -324},
+        {"0", 150, -350, 150, -200, 0, -300, 80},
+        {"0", 150, -350, 150, -200, 0, -300, 80},
+        {"0", 150, -350, 150, -200, 0, -300, 80},
+        {"0", 150, -403, 150, -253, 0, -300, 100},
+        {"0", -90, g - 435, -90, g - 285, 0, -300, 30},
+        // The hand of the last step stands at a fixed height.
+        {"咦～前方有一丝九转宝莲的气息。", 238, 180 - g, 238, 330, 0, -300, -200},
+    };
+    for (int i = 0; i < kStepCount; ++i) {
+        auto* record = new GuideData();
+        record->m_strText = steps[i].text;
+        record->m_buttonPos = marmot::MMPoint(steps[i].buttonX, steps[i].buttonY);
+        record->m_handPos = marmot::MMPoint(steps[i].handX, steps[i].handY);
+        record->m_holePos = record->m_buttonPos;
+        record->m_fScale = 1.0f;
+        record->m_talkPos = marmot::MMPoint(steps[i].talkX, steps[i].talkY);
+        record->m_fHandRotation = steps[i].rotation;
+        if (m_pGuideData[i] != nullptr) m_pGuideData[i]->release();
+        m_pGuideData[i] = record;
+    }
+}
+
+const GuideData* NewPlayerGuideStep::getGuideData(int index) const
+{
+    return index >= 0 && index < kStepCount ? m_pGuideData[index] : nullptr;
+}
+
 void NewPlayerGuideStep::showGuideStep(int index)
 {
-    // The overlay with its hole, hand and bubble is drawn by a later change;
-    // the index alone already decides the local answers.
-    m_nStep = index;
+    if (!m_bInitUI) {
+        m_bInitUI = true;
+        GuideOverlay::Style style;
+        style.firstText = "想要打败邪帝无天，就去和众仙友们，一起闯荡仙界，斩妖除魔吧。";
+        m_overlay.build(this, style, menu_selector(NewPlayerGuideStep::callBackBtn));
+    }
+    if (index > kStepCount - 1 || index < 0) return;
+    if (m_nStep - 1 >= 0) m_overlay.removeHole(m_nStep - 1);
+    const GuideData& record = *m_pGuideData[index];
+    m_overlay.show(record);
+    pokeHoleAtPoint(marmot::MMPoint(record.m_holePos.x + 320, record.m_holePos.y + 480), record.m_fScale);
+}
+
+void NewPlayerGuideStep::pokeHoleAtPoint(marmot::MMPoint point, float scale)
+{
+    m_overlay.addHole("image/ui/guide/bg_xinshou_002.png", marmot::MMPoint(point.x, point.y - globalOffset()), scale,
+                      m_nStep);
+}
+
+void NewPlayerGuideStep::callBackBtn(marmot::MMObject*)
+{
+    marmot::MMLog("按下了指引按钮");
+    marmot::MMLog("m_nStep==%d", m_nStep);
+    // The host ends the guide from inside the post at the last step, which
+    // takes this layer out of the scene: it stays alive until this returns.
+    retain();
+    centre()->postNotification("UINewPlaerGuide", marmot::MMString::createWithFormat("%d", m_nStep));
+    m_nStep += 1;
+    showGuideStep(m_nStep);
+    reportStep(m_nStep);
+    release();
 }
 
 void NewPlayerGuideStep::setGuideTouchEnable(bool enable)
@@ -97,14 +228,16 @@ void NewPlayerGuideStep::setGuideTouchEnable(bool enable)
 void NewPlayerGuideStep::getNewPlayerGuideData(marmot::MMObject*)
 {
     marmot::MMLog("新手引导temGuideIndex==%d", m_nStep);
+    // Made-up replies only while the guide flag diverts the commands.
+    if (!GameInfo::getInstance()->getIsNew()) {
+        marmot::MMLog("NewPlayerGuide: not in the guide, nothing answered");
+        return;
+    }
     switch (m_nStep) {
     case 0: answerTempleTask(true); break;
     case 1: answerTempleTask(false); break;
     case 2: GuideBattle::fight(); break;
-    case 4:
-        // The mount capture's reader arrives with the mounts.
-        marmot::MMLog("NewPlayerGuide: the mount capture is not built, step 4 answers nothing");
-        break;
+    case 4: answerCapturedHorse(); break;
     case 8: answerEvolveLevel("1"); break;
     case 9: answerEvolveLevel("2"); break;
     case 10: answerNewCompanion(); break;
@@ -134,6 +267,33 @@ void NewPlayerGuideStep::answerTempleTask(bool first)
     award->set_preview(true);
     award->set_satisfied(false);
     GuideAnswer::post(answer, "CompleteTempleTask");
+}
+
+void NewPlayerGuideStep::answerCapturedHorse()
+{
+    Person* me = PersonManager::shareManager()->getMe();
+    // The stored order: 2 leaves the list as it is.
+    marmot::MMArray* horses = me != nullptr ? me->getHorseList(2) : nullptr;
+    auto* first = horses != nullptr && horses->count() > 0 ? dynamic_cast<HorseOne*>(horses->objectAtIndex(0)) : nullptr;
+    if (first == nullptr) {
+        marmot::MMLog("NewPlayerGuide: the player owns no mount, step 4 answers nothing");
+        return;
+    }
+    CharacterController* controller = characterController();
+    if (controller == nullptr) return;
+    Vx::Protocol::CaptureHorseResult answer;
+    answer.set_success(true);
+    Vx::Protocol::Horse* horse = answer.mutable_horse();
+    horse->set_id(number(first->instanceId));
+    horse->set_equiptorid(number(first->equiptorid));
+    horse->set_typeid_(number(first->id));
+    horse->set_todaytrainingtimes(0);
+    horse->set_level(1);
+    horse->set_battlepower(255);
+    horse->set_exp(0);
+    horse->set_nextlevelexp(100);
+    horse->set_satisfied(false);
+    GuideAnswer::deliver(answer, [controller](marmot::MMObject* msg) { controller->getCaptureHorseResultData(msg); });
 }
 
 void NewPlayerGuideStep::answerEvolveLevel(const char* level)
@@ -243,6 +403,13 @@ void NewPlayerGuideStep::answerNewCompanion()
     Vx::Protocol::Evolve evolve;
     evolve.set_originalactor(evolvingId);
     GuideAnswer::deliver(evolve, [controller](marmot::MMObject* msg) { controller->getEvolveData(msg); });
+
+    // The new companion speaks from now on.
+    if (m_overlay.m_pHeadSprite != nullptr) {
+        if (marmot::MMSpriteFrame* face =
+                marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("rw_xingongneng_003.png"))
+            m_overlay.m_pHeadSprite->setDisplayFrame(face);
+    }
 }
 
 void NewPlayerGuideStep::answerLevelRecords()

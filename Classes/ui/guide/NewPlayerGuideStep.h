@@ -1,13 +1,21 @@
 #pragma once
 
+#include "Classes/ui/guide/GuideOverlay.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 
-// The guide's step layer: holds the current step index and, while it is in
-// the scene, answers every command the screens send during the guide with a
-// reply of its own making, chosen by the step index alone.
+class GuideData;
+
+// The guide's step layer: the fourteen coded steps drawn as a dimmed window
+// with a hole over the one control to tap, a button over the hole, a
+// bobbing hand and a speech bubble. A tap on the button posts
+// "UINewPlaerGuide" with the step just done and shows the next one. While
+// the layer is in the scene it answers every command the screens send
+// during the guide with a reply of its own making, chosen by the step index
+// alone.
 class NewPlayerGuideStep : public marmot::MMLayer {
 public:
     static constexpr int kTouchPriority = -46001;
+    static constexpr int kStepCount = 14;
 
     static NewPlayerGuideStep* create();
     ~NewPlayerGuideStep() override;
@@ -22,17 +30,34 @@ public:
 
     void setGuideIndex(int index) { m_nStep = index; }
     int getGuideIndex() const { return m_nStep; }
+    // Builds the overlay on the first call; an index outside 0..13 shows
+    // nothing more. The hole bookkeeping follows the stored index, so the
+    // index is set (setGuideIndex) before the first show.
     void showGuideStep(int index);
     void setGuideTouchEnable(bool enable);
+    // The guide button's handler.
+    void callBackBtn(marmot::MMObject* sender);
+    // Adds the current step's hole at a point of the outer clipper (origin
+    // at the window's lower-left corner, before the window offset).
+    void pokeHoleAtPoint(marmot::MMPoint point, float scale);
+
+    // The overlay's nodes (null until the first show) and the step records.
+    const GuideOverlay& getOverlay() const { return m_overlay; }
+    const GuideData* getGuideData(int index) const;
 
     // The answer to "DataNewPlayerGuide" at the current step.
     void getNewPlayerGuideData(marmot::MMObject* ignored);
 
 private:
+    void initData();
     void answerTempleTask(bool first);
+    void answerCapturedHorse();
     void answerEvolveLevel(const char* level);
     void answerNewCompanion();
     void answerLevelRecords();
 
+    GuideOverlay m_overlay;
+    GuideData* m_pGuideData[kStepCount] = {};  // owned
     int m_nStep = 0;
+    bool m_bInitUI = false;
 };

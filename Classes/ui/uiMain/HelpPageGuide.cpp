@@ -21,6 +21,7 @@
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
+#include "marmot/platform/MMCommon.h"
 #include "marmot/support/MMNotificationCenter.h"
 
 using marmot::MMObject;
@@ -172,6 +173,12 @@ void HelpPage::showNewPlaerGuide(MMObject* step)
 {
     auto* text = dynamic_cast<marmot::MMString*>(step);
     if (text == nullptr) return;
+    // The steps make up the player's state (believers, an item, merit): a
+    // player outside the guide gets none of it.
+    if (!GameInfo::getInstance()->getIsNew()) {
+        marmot::MMLog("HelpPage::showNewPlaerGuide: step %s outside the guide ignored", text->getCString());
+        return;
+    }
     switch (std::atoi(text->getCString())) {
     case 0:
     case 1:

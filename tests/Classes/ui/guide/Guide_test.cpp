@@ -16,15 +16,19 @@
 #include "Classes/ui/battle/data/DT_BattleResult.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/object/HorseOne.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/ui/GameLogin/LoginHooks.h"
 #include "Classes/ui/guide/GuideBattle.h"
+#include "Classes/ui/guide/GuideData.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMString.h"
+#include "marmot/menu_nodes/MMMenuItemSprite.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "tests/Classes/main/controller/CharacterControllerHarness.h"
@@ -111,6 +115,7 @@ protected:
     // answered by the guide.
     void runGuideAt(int index)
     {
+        manager()->setGuideIndex(index);
         manager()->showGuideStep(index);
         GameInfo::getInstance()->setIsNew(true);
     }
@@ -164,7 +169,7 @@ TEST_F(Guide, RemovedTwiceAndRebuiltFromTheScene)
     EXPECT_EQ(manager()->getGuidePanel(), nullptr);
     MainSceneHooks::showGuideStep(4);
     ASSERT_NE(panelInScene(), nullptr);
-    EXPECT_EQ(step()->getGuideIndex(), 4);
+    EXPECT_EQ(step()->getOverlay().m_pGuideButton->getPosition().x, step()->getGuideData(4)->m_buttonPos.x);
     MainSceneHooks::setGuideVisible(false);
     EXPECT_FALSE(manager()->getGuidePanel()->isVisible());
     EXPECT_FALSE(step()->isVisible());
@@ -180,7 +185,9 @@ TEST_F(Guide, RemovedTwiceAndRebuiltFromTheScene)
     MainSceneHooks::showGuideStep(7);
     ASSERT_NE(panelInScene(), nullptr);
     EXPECT_EQ(panelInScene(), manager()->getGuidePanel());
-    EXPECT_EQ(step()->getGuideIndex(), 7);
+    // A fresh step layer: the step passed is drawn, the index starts again.
+    EXPECT_EQ(step()->getOverlay().m_pGuideButton->getPosition().x, step()->getGuideData(7)->m_buttonPos.x);
+    EXPECT_EQ(step()->getGuideIndex(), 0);
 }
 
 TEST_F(Guide, TempleTasksAnsweredLocallyEachTime)
@@ -262,6 +269,38 @@ TEST_F(Guide, EvolutionLevelsAndLevelRecords)
     manager()->setGuideIndex(12);
     send("GetLevelRecords");
     EXPECT_EQ(TaskManager::shareManager()->getNextSweepTime(), 0);
+}
+
+TEST_F(Guide, StepFourCapturesTheFirstMountAndNothingOutsideTheGuide)
+{
+    Person* me = signIn();
+    runGuideAt(4);
+    send("CaptureHorse");  // no mount yet: nothing
+    EXPECT_EQ(me->getHorseList(2)->count(), 0u);
+
+    Vx::Protocol::AllHorse horses;
+    *horses.add_horselist() = playermodel::horse(4001, 60001, 9001);
+    *horses.add_horselist() = playermodel::horse(4002, 60002);
+    GameInfo::getInstance()->setIsNew(false);
+    deliver("AllHorse", horses);
+    // Outside the guide the layer makes nothing up, even when asked.
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("DataNewPlayerGuide");
+    EXPECT_EQ(me->getHorseList(2)->count(), 2u);
+    GameInfo::getInstance()->setIsNew(true);
+
+    struct Award : marmot::MMObject {
+        std::vector<std::string> ids;
+        void on(marmot::MMObject* object) { ids.push_back(static_cast<marmot::MMString*>(object)->getCString()); }
+    } award;
+    marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+        &award, callfuncO_selector(Award::on), "UISHOWCATCHHORSEAWARD", nullptr);
+    send("CaptureHorse");
+    marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(&award);
+    // The first mount in stored order is the one the capture reveals; the
+    // player owns it already, so the list stays as it was.
+    EXPECT_EQ(award.ids, std::vector<std::string>{"4001"});
+    ASSERT_EQ(me->getHorseList(2)->count(), 2u);
+    EXPECT_EQ(static_cast<HorseOne*>(me->getHorseList(2)->objectAtIndex(0))->equiptorid, "9001");
 }
 
 TEST_F(Guide, SkippingTheGuideRemovesItsPanel)

@@ -8,6 +8,7 @@
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/framework/utils/WordFormat.h"
 #include "Classes/main/GameFeatures.h"
+#include "Classes/main/GameInfo.h"
 #include "Classes/main/Msg.h"
 #include "Classes/main/controller/BattleController.h"
 #include "Classes/main/controller/CharacterHooks.h"
@@ -367,7 +368,13 @@ TEST_F(HelpPageTest, GuideStepTwoMakesUpTheFirstTempleAnswer)
     marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
         catcher, callfuncO_selector(Catcher::on), "CompleteTempleTask", nullptr);
 
+    // Outside the guide the step makes nothing up.
     post("UINewPlaerGuide", marmot::MMString::create("2"));
+    EXPECT_TRUE(body.empty());
+    EXPECT_EQ(player[MainSceneHooks::PlayerValue::BelieverNumber], "3");
+    GameInfo::getInstance()->setIsNew(true);
+    post("UINewPlaerGuide", marmot::MMString::create("2"));
+    GameInfo::getInstance()->setIsNew(false);
     marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(catcher);
     catcher->release();
 
@@ -389,6 +396,7 @@ TEST_F(HelpPageTest, GuideStepFiveFadesToTheComicAndStepTwelveOpensTheCampaign)
 {
     registerPanels({0, 2});
     ASSERT_NE(openHost(), nullptr);
+    GameInfo::getInstance()->setIsNew(true);
     post("UINewPlaerGuide", marmot::MMString::create("12"));
     EXPECT_EQ(currentType(), 2);
     // The temple screen takes the step and gives back the poster's reference.
@@ -418,6 +426,7 @@ TEST_F(HelpPageTest, GuideStepFiveFadesToTheComicAndStepTwelveOpensTheCampaign)
     EXPECT_EQ(host->getChildByTag(HelpPage::kFadeTag), nullptr);
     EXPECT_EQ(currentType(), 0);
     EXPECT_FALSE(kit.localLoadingShown());
+    GameInfo::getInstance()->setIsNew(false);
 }
 
 }  // namespace

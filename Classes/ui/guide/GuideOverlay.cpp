@@ -1,0 +1,144 @@
+#include "Classes/ui/guide/GuideOverlay.h"
+
+#include "Classes/ui/guide/GuideData.h"
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
+#include "marmot/MMDirector.h"
+#include "marmot/actions/MMFadeIn.h"
+#include "marmot/actions/MMFadeOut.h"
+#include "marmot/actions/MMMoveTo.h"
+#include "marmot/actions/MMRepeatForever.h"
+#include "marmot/actions/MMSequence.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
+#include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/menu_nodes/MMMenuItemSprite.h"
+#include "marmot/misc_nodes/MMClippingNode.h"
+#include "marmot/sprite_nodes/MMSprite.h"
+
+using marmot::MMPoint;
+using marmot::MMSize;
+
+void GuideOverlay::build(marmot::MMLayer* owner, const Style& style, marmot::SEL_MenuHandler handler)
+{
+    m_pHandMoveUp = marmot::MMMoveTo::create(1.0f, MMPoint(0, 20));
+    m_pHandMoveBack = marmot::MMMoveTo::create(1.0f, MMPoint(0, 0));
+
+    // The dimming is drawn twice clipped: inside the window (its own shape),
+    // and outside the hole sprites of the stencil.
+    const MMSize window = marmot::MMDirector::sharedDirector()->getWinSize();
+    marmot::MMLayerColor* dim =
+        marmot::MMLayerColor::create(marmot::mmColor4B{0, 0, 0, style.dimAlpha}, window.width, window.height);
+    dim->setTag(1);
+    m_pOuterClipper = marmot::MMClippingNode::create();
+    m_pOuterClipper->retain();
+    m_pOuterClipper->setContentSize(
+        MMSize(dim->getContentSize().width * dim->getScaleX(), dim->getContentSize().height * dim->getScaleY()));
+    m_pOuterClipper->setAnchorPoint(MMPoint(0.5f, 0.5f));
+    m_pOuterClipper->setPosition(MMPoint(0, 0));
+    m_pOuterClipper->setStencil(dim);
+
+    marmot::MMClippingNode* inner = marmot::MMClippingNode::create();
+    inner->setInverted(true);
+    inner->setAlphaThreshold(0);
+    inner->addChild(dim);
+    m_pContentNode = marmot::MMNode::create();
+    m_pContentNode->retain();
+    inner->addChild(m_pContentNode);
+    m_pHoleStencil = marmot::MMNode::create();
+    m_pHoleStencil->retain();
+    inner->setStencil(m_pHoleStencil);
+    m_pOuterClipper->addChild(inner);
+    owner->addChild(m_pOuterClipper);
+
+    m_pTalkLayer = marmot::MMLayer::create();
+    m_pTalkLayer->setAnchorPoint(MMPoint(0, 0));
+    owner->addChild(m_pTalkLayer, style.talkZOrder);
+    m_pTalkBg = marmot::extension::MMScale9Sprite::create("image/ui/guide/bg_xinshou_001.png");
+    if (m_pTalkBg == nullptr) m_pTalkBg = marmot::extension::MMScale9Sprite::create();
+    m_pTalkBg->setPreferredSize(MMSize(600, 162));
+    m_pTalkLayer->addChild(m_pTalkBg, 0);
+    const MMSize bubble = m_pTalkBg->getContentSize();
+    m_pLabel = marmot::MMLabelTTF::create(style.firstText, "Helvetica", 24, MMSize(344, 0), marmot::kMMTextAlignmentLeft,
+                                          marmot::kMMVerticalTextAlignmentCenter);
+    m_pLabel->setAnchorPoint(MMPoint(0, 0.5f));
+    m_pLabel->setColor(marmot::mmColor3B{131, 71, 0});
+    m_pTalkLayer->addChild(m_pLabel, 2);
+    m_pHeadSprite = marmot::MMSprite::createWithSpriteFrameName("rw_xingongneng_004.png");
+    if (m_pHeadSprite == nullptr) m_pHeadSprite = marmot::MMSprite::create();
+    m_pHeadSprite->setAnchorPoint(MMPoint(0.5f, 0.5f));
+    m_pTalkLayer->addChild(m_pHeadSprite, 1);
+    const MMSize head = m_pHeadSprite->getContentSize();
+    m_pHeadSprite->setPosition(MMPoint(head.width / 2, head.height / 2 + (head.height - bubble.height) / 2));
+    m_pTalkBg->setPosition(MMPoint(bubble.width / 2, head.height / 2));
+    m_pLabel->setPosition(MMPoint(head.width, head.height / 2));
+    m_pTalkLayer->setContentSize(MMSize(bubble.width, head.height));
+    m_pTalkLayer->setPosition(MMPoint(-bubble.width / 2, head.height / 2));
+
+    m_pMenu = marmot::MMMenu::create();
+    m_pMenu->setPosition(MMPoint(0, 0));
+    m_pMenu->setTouchPriority(kMenuTouchPriority);
+    owner->addChild(m_pMenu);
+    marmot::MMSprite* face = marmot::MMSprite::createWithSpriteFrameName(style.buttonFrame);
+    if (face == nullptr) face = marmot::MMSprite::create();
+    m_pGuideButton = marmot::MMMenuItemSprite::create(face, nullptr, owner, handler);
+    if (style.buttonSize.width > 0) m_pGuideButton->setContentSize(style.buttonSize);
+    m_pGuideButton->setAnchorPoint(MMPoint(0.5f, 0.5f));
+    m_pGuideButton->setPosition(MMPoint(-95.9f, -519.2f));
+    m_pMenu->addChild(m_pGuideButton);
+    if (style.blinkButton) {
+        m_pGuideButton->runAction(marmot::MMRepeatForever::create(
+            marmot::MMSequence::create(marmot::MMFadeIn::create(1.0f), marmot::MMFadeOut::create(1.0f), nullptr)));
+    }
+
+    m_pHandSprite = marmot::MMSprite::createWithSpriteFrameName("bg_xinshou_001.png");
+    if (m_pHandSprite == nullptr) m_pHandSprite = marmot::MMSprite::create();
+    m_pHandSprite->setPosition(MMPoint(-91, -404));
+    owner->addChild(m_pHandSprite);
+    m_pHandSprite->runAction(
+        marmot::MMRepeatForever::create(marmot::MMSequence::create(m_pHandMoveUp, m_pHandMoveBack, nullptr)));
+}
+
+void GuideOverlay::show(const GuideData& record)
+{
+    if (m_pGuideButton == nullptr) return;
+    m_pGuideButton->setPosition(record.m_buttonPos);
+    m_pGuideButton->setScale(record.m_fScale);
+    m_pTalkLayer->setPosition(record.m_talkPos);
+    m_pHandSprite->setPosition(record.m_handPos);
+    m_pHandSprite->setRotation(record.m_fHandRotation);
+    const MMPoint hand = m_pHandSprite->getPosition();
+    m_pHandMoveUp->initWithDuration(1.0f, MMPoint(hand.x, hand.y + 20));
+    m_pHandMoveBack->initWithDuration(1.0f, hand);
+    // A hidden bubble keeps its former text.
+    const bool talk = record.m_strText != "0";
+    m_pTalkLayer->setVisible(talk);
+    if (talk) m_pLabel->setString(record.m_strText.c_str());
+}
+
+void GuideOverlay::addHole(const char* file, MMPoint point, float scale, int tag)
+{
+    if (m_pHoleStencil == nullptr) return;
+    marmot::MMSprite* hole = marmot::MMSprite::create(file);
+    if (hole == nullptr) return;
+    hole->setAnchorPoint(MMPoint(0.5f, 0.5f));
+    hole->setPosition(point);
+    hole->setScale(scale);
+    hole->setTag(tag);
+    m_pHoleStencil->addChild(hole);
+}
+
+void GuideOverlay::removeHole(int tag)
+{
+    if (m_pHoleStencil != nullptr) m_pHoleStencil->removeChildByTag(tag, true);
+}
+
+void GuideOverlay::release()
+{
+    if (m_pOuterClipper != nullptr) m_pOuterClipper->release();
+    if (m_pHoleStencil != nullptr) m_pHoleStencil->release();
+    if (m_pContentNode != nullptr) m_pContentNode->release();
+    m_pOuterClipper = nullptr;
+    m_pHoleStencil = nullptr;
+    m_pContentNode = nullptr;
+}

@@ -1,0 +1,276 @@
+// The guide's overlay on a headless screen of 640 x 960 and 640 x 1136: the
+// hole over the button, the hand and the bubble of each step, the taps it
+// takes and the ones it lets through, read back from the drawn pixels.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/framework/Singleton.h"
+#include "Classes/main/AnalyticsRecorder.h"
+#include "Classes/main/AnalyticsTracker.h"
+#include "Classes/ui/guide/GuideData.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuidePanel.h"
+#include "Classes/ui/guide/NewPlayerGuideStep.h"
+#include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMString.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/menu_nodes/MMMenuItemSprite.h"
+#include "marmot/misc_nodes/MMClippingNode.h"
+#include "marmot/support/MMNotificationCenter.h"
+#include "marmot/touch_dispatcher/MMTouchDispatcher.h"
+#include "tests/support/HeadlessHarness.h"
+#include "tests/support/game/GameResourceFixture.h"
+#include "tests/support/game/KitScreen.h"
+#include "tests/support/game/StagedGameResources.h"
+
+namespace {
+
+using marmot::MMPoint;
+
+// The steps the guide reports done, and the touches that reach the screen
+// beneath it.
+class Beneath : public marmot::MMLayer {
+public:
+    static Beneath* make()
+    {
+        auto* layer = new Beneath();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    void registerWithTouchDispatcher() override
+    {
+        marmot::MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+    }
+    bool mmTouchBegan(marmot::MMTouch*, marmot::MMEvent*) override
+    {
+        ++touches;
+        return true;
+    }
+    void onStep(marmot::MMObject* object)
+    {
+        if (auto* text = dynamic_cast<marmot::MMString*>(object)) steps.push_back(text->getCString());
+    }
+    int touches = 0;
+    std::vector<std::string> steps;
+};
+
+class GuideOverlayTest : public ::testing::TestWithParam<int> {
+protected:
+    GuideOverlayTest() : kit(files, 640, GetParam(), static_cast<float>(GetParam()))
+    {
+        marmot::test::searchStagedGameResources();
+        Singleton<NewPlayerGuideManager>::release();
+        // A white screen beneath that counts the touches it gets.
+        beneath = Beneath::make();
+        beneath->setTouchEnabled(true);
+        kit.scene()->addChild(beneath);
+        beneath->addChild(marmot::MMLayerColor::create(marmot::mmColor4B{255, 255, 255, 255}, 640, GetParam()));
+        marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+            beneath, callfuncO_selector(Beneath::onStep), "UINewPlaerGuide", nullptr);
+    }
+    ~GuideOverlayTest() override
+    {
+        marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(beneath);
+        manager()->removeGuide();
+        Singleton<NewPlayerGuideManager>::release();
+        AnalyticsTracker::getInstance()->resetForTests();
+        AnalyticsRecorder::shared()->resetForTests();
+    }
+
+    static NewPlayerGuideManager* manager() { return Singleton<NewPlayerGuideManager>::getInstance(); }
+    static NewPlayerGuideStep* step() { return manager()->getGuidePanel()->getGuideStep(); }
+    static const GuideOverlay& overlay() { return step()->getOverlay(); }
+    float height() const { return static_cast<float>(GetParam()); }
+    float offset() const { return 480 - height() / 2; }
+
+    // The holes in the stencil, by tag.
+    static std::vector<int> holes()
+    {
+        std::vector<int> tags;
+        marmot::MMArray* children = overlay().m_pHoleStencil->getChildren();
+        for (unsigned i = 0; children != nullptr && i < children->count(); ++i)
+            tags.push_back(static_cast<marmot::MMNode*>(children->objectAtIndex(i))->getTag());
+        return tags;
+    }
+    // A hole's centre in window points.
+    static MMPoint holeInWindow(int tag)
+    {
+        marmot::MMNode* hole = overlay().m_pHoleStencil->getChildByTag(tag);
+        return overlay().m_pOuterClipper->convertToWorldSpace(hole->getPosition());
+    }
+    MMPoint inWindow(MMPoint centred) const { return MMPoint(320 + centred.x, height() / 2 + centred.y); }
+    int red(MMPoint at)
+    {
+        return kit.harness().pixel(static_cast<int>(at.x), static_cast<int>(at.y))[0];
+    }
+    void start(int index)
+    {
+        manager()->setGuideIndex(index);
+        manager()->showGuideStep(index);
+        manager()->setGuideVisible(true);
+        kit.frame(1.0 / 60);
+    }
+
+    marmot::test::GameResourceFixture files;
+    uikit::KitScreen kit;
+    Beneath* beneath = nullptr;
+};
+
+TEST_P(GuideOverlayTest, OneHoleAtTheButtonThatMovesWithTheTap)
+{
+    ASSERT_TRUE(kit.ok());
+    start(0);
+    EXPECT_EQ(holes(), std::vector<int>{0});
+    const MMPoint button = overlay().m_pGuideButton->getPosition();
+    EXPECT_EQ(button.x, 0);
+    EXPECT_EQ(button.y, -225);
+    const MMPoint hole = holeInWindow(0);
+    EXPECT_FLOAT_EQ(hole.x, inWindow(button).x);
+    EXPECT_FLOAT_EQ(hole.y, inWindow(button).y);
+    // Dimmed outside the hole, clear inside it.
+    EXPECT_EQ(red(inWindow(button)), 255);
+    EXPECT_NEAR(red(MMPoint(320, height() - 40)), 255 - 60, 3);
+    EXPECT_NEAR(red(MMPoint(40, 40)), 255 - 60, 3);
+
+    kit.tap(inWindow(button).x, inWindow(button).y);
+    EXPECT_EQ(beneath->steps, std::vector<std::string>{"0"});
+    EXPECT_EQ(step()->getGuideIndex(), 1);
+    EXPECT_EQ(holes(), std::vector<int>{1});
+
+    // Step 2's button stands elsewhere: so does its hole and the clear spot.
+    manager()->setGuideIndex(2);
+    manager()->showGuideStep(2);
+    kit.frame(1.0 / 60);
+    const MMPoint third = inWindow(MMPoint(150, -417));
+    EXPECT_FLOAT_EQ(holeInWindow(2).x, third.x);
+    EXPECT_FLOAT_EQ(holeInWindow(2).y, third.y);
+    EXPECT_EQ(red(third), 255);
+    EXPECT_NEAR(red(inWindow(MMPoint(0, -225))), 255 - 60, 3);
+}
+
+TEST_P(GuideOverlayTest, StepSixSitsByTheWindowOffset)
+{
+    ASSERT_TRUE(kit.ok());
+    start(6);
+    const float g = offset();
+    EXPECT_EQ(overlay().m_pGuideButton->getPosition().x, -261);
+    EXPECT_FLOAT_EQ(overlay().m_pGuideButton->getPosition().y, g - 340);
+    EXPECT_EQ(overlay().m_pHandSprite->getPosition().x, -261);
+    EXPECT_FLOAT_EQ(overlay().m_pHandSprite->getPosition().y, g - 190);
+    if (GetParam() == 1136) EXPECT_FLOAT_EQ(overlay().m_pGuideButton->getPosition().y, -428);
+    const MMPoint button = inWindow(overlay().m_pGuideButton->getPosition());
+    EXPECT_FLOAT_EQ(holeInWindow(6).x, button.x);
+    EXPECT_FLOAT_EQ(holeInWindow(6).y, button.y);
+    EXPECT_EQ(red(button), 255);
+    // The hand bobs 20 points up and back, two seconds a cycle.
+    kit.frame(1.0);
+    EXPECT_NEAR(overlay().m_pHandSprite->getPosition().y, g - 170, 1);
+    kit.frame(1.0);
+    EXPECT_NEAR(overlay().m_pHandSprite->getPosition().y, g - 190, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GuideOverlayTest, ::testing::Values(960, 1136));
+
+class GuideSteps : public GuideOverlayTest {};
+
+TEST_P(GuideSteps, BubblesOnlyAtSixSevenAndThirteen)
+{
+    ASSERT_TRUE(kit.ok());
+    for (int index = 0; index < NewPlayerGuideStep::kStepCount; ++index) {
+        SCOPED_TRACE(index);
+        manager()->setGuideIndex(index);
+        manager()->showGuideStep(index);
+        const GuideData* record = step()->getGuideData(index);
+        const bool talks = index == 6 || index == 7 || index == 13;
+        EXPECT_EQ(overlay().m_pTalkLayer->isVisible(), talks);
+        if (talks) EXPECT_EQ(std::string(overlay().m_pLabel->getString()), record->m_strText);
+        EXPECT_EQ(overlay().m_pTalkLayer->getPosition().x, record->m_talkPos.x);
+        EXPECT_EQ(overlay().m_pHandSprite->getRotation(), record->m_fHandRotation);
+        EXPECT_EQ(holes(), std::vector<int>{index});
+    }
+    // The last step's hand stands at a fixed height, its button by the offset.
+    EXPECT_EQ(overlay().m_pHandSprite->getPosition().y, 330);
+    EXPECT_FLOAT_EQ(overlay().m_pGuideButton->getPosition().y, 180 - offset());
+}
+
+TEST_P(GuideSteps, AnIndexBeyondTheStepsBuildsTheOverlayOnly)
+{
+    ASSERT_TRUE(kit.ok());
+    manager()->setGuideIndex(14);
+    manager()->showGuideStep(14);
+    EXPECT_FLOAT_EQ(overlay().m_pGuideButton->getPosition().x, -95.9f);
+    EXPECT_FLOAT_EQ(overlay().m_pGuideButton->getPosition().y, -519.2f);
+    EXPECT_EQ(overlay().m_pHandSprite->getPosition().x, -91);
+    EXPECT_EQ(overlay().m_pHandSprite->getPosition().y, -404);
+    EXPECT_TRUE(holes().empty());
+}
+
+TEST_P(GuideSteps, OutsideTapsAreClaimedOnlyWhileTouchIsOn)
+{
+    ASSERT_TRUE(kit.ok());
+    start(0);
+    const MMPoint button = inWindow(MMPoint(0, -225));
+    // Touches off (as the player record leaves the guide): taps elsewhere
+    // reach the screen, the button still answers.
+    manager()->setGuideTouchEnable(false);
+    kit.tap(40, 40);
+    EXPECT_EQ(beneath->touches, 1);
+    kit.tap(button.x, button.y);
+    EXPECT_EQ(beneath->steps, std::vector<std::string>{"0"});
+
+    manager()->setGuideTouchEnable(true);
+    kit.tap(40, 40);
+    kit.tap(600, height() - 40);
+    EXPECT_EQ(beneath->touches, 1);
+    kit.tap(button.x, button.y);
+    EXPECT_EQ(beneath->steps, (std::vector<std::string>{"0", "1"}));
+
+    // Hidden, the button takes nothing either.
+    manager()->setGuideVisible(false);
+    manager()->setGuideTouchEnable(false);
+    kit.tap(button.x, button.y);
+    EXPECT_EQ(beneath->steps.size(), 2u);
+    EXPECT_EQ(beneath->touches, 2);
+}
+
+TEST_P(GuideSteps, TheLastTapEndsTheGuideFromInsideItsPost)
+{
+    ASSERT_TRUE(kit.ok());
+    AnalyticsTracker::getInstance()->setUsername("guest", "42");
+    start(12);
+    // The host ends the guide while the tap is still being handled.
+    struct Host : marmot::MMObject {
+        void on(marmot::MMObject* object)
+        {
+            if (std::string(static_cast<marmot::MMString*>(object)->getCString()) == "13")
+                Singleton<NewPlayerGuideManager>::getInstance()->removeGuide();
+        }
+    } host;
+    marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+        &host, callfuncO_selector(Host::on), "UINewPlaerGuide", nullptr);
+    MMPoint button = inWindow(overlay().m_pGuideButton->getPosition());
+    kit.tap(button.x, button.y);
+    button = inWindow(overlay().m_pGuideButton->getPosition());
+    kit.tap(button.x, button.y);
+    marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(&host);
+    EXPECT_EQ(beneath->steps, (std::vector<std::string>{"12", "13"}));
+    EXPECT_EQ(manager()->getGuidePanel(), nullptr);
+    kit.frame(1.0 / 60);
+    EXPECT_EQ(red(MMPoint(40, 40)), 255);
+    // The steps reported: the campaign's mission begun at 13, done at 14.
+    EXPECT_EQ(AnalyticsRecorder::shared()->lines(),
+              (std::vector<std::string>{"account guest@42", "guest@42 missionCompleted Guide=>12", "guest@42 missionBegin Guide=>13",
+                                        "guest@42 event 2Guide=>13", "guest@42 missionCompleted 引导副本"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GuideSteps, ::testing::Values(960));
+
+}  // namespace
