@@ -1,11 +1,17 @@
 // The new-player guide joins start-up: the login screen arms it, the player
-// record's stage resumes it, the main scene and the screens drive it.
+// record's stage resumes it, the main scene and the screens drive it; the
+// panel host shows the new-function announcements and guide offers.
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/ui/GameLogin/LoginHooks.h"
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/ui/guide/NewFunPanel.h"
+#include "Classes/ui/guide/NewGuideFunPanel.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 
 namespace {
@@ -31,4 +37,13 @@ void registerGuideFeature()
     MainSceneHooks::setGuideVisible = [](bool visible) { guide()->setGuideVisible(visible); };
     MainSceneHooks::setGuideIndex = [](int index) { guide()->setGuideIndex(index); };
     MainSceneHooks::showGuideStep = [](int index) { guide()->showGuideStep(index); };
+
+    // The announcements of functions opened at a level.
+    HelpPage::setPopupBuilder(HelpPage::Popup::NewFunction, [](HelpPage*, marmot::MMObject*, int type) {
+        auto* popup = dynamic_cast<NewFunPanel*>(UIHelper::getCCBLayer(
+            "mmb/", "NewFunPanel", NewFunPanelLoader::loader(), nullptr, "CommonInfo", CommonInfoLoader::loader()));
+        if (popup != nullptr) popup->setData(type, nullptr);
+        return static_cast<marmot::MMNode*>(popup);
+    });
+    MainSceneHooks::addNewGuide = [](int guideType) { NewGuideFunPanel::addNewGuide(guideType); };
 }
