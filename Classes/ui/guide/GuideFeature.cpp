@@ -1,12 +1,14 @@
 // The new-player guide joins start-up: the login screen arms it, the player
 // record's stage resumes it, the main scene and the screens drive it; the
-// panel host shows the new-function announcements and guide offers.
+// panel host shows the level-up congratulation, the new-function
+// announcements and guide offers.
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/ui/GameLogin/LoginHooks.h"
 #include "Classes/framework/utils/UIHelper.h"
+#include "Classes/ui/guide/LvUpAwardPanel.h"
 #include "Classes/ui/guide/NewFunPanel.h"
 #include "Classes/ui/guide/NewGuideFunPanel.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
@@ -46,4 +48,11 @@ void registerGuideFeature()
         return static_cast<marmot::MMNode*>(popup);
     });
     MainSceneHooks::addNewGuide = [](int guideType) { NewGuideFunPanel::addNewGuide(guideType); };
+    // The congratulation on a new level.
+    HelpPage::setPopupBuilder(HelpPage::Popup::LevelUpAward, [](HelpPage*, marmot::MMObject*, int type) {
+        auto* panel = dynamic_cast<LvUpAwardPanel*>(
+            UIHelper::getCCBLayer("mmb/", "LvUpAwardPanel", LvUpAwardPanelLoader::loader(), nullptr));
+        if (panel != nullptr) panel->setData(type, nullptr);
+        return static_cast<marmot::MMNode*>(panel);
+    });
 }
