@@ -8,6 +8,7 @@
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/ui/GameLogin/LoginHooks.h"
 #include "Classes/framework/utils/UIHelper.h"
+#include "Classes/ui/OpeningComicsStep/OpeningComicsStep.h"
 #include "Classes/ui/guide/LvUpAwardPanel.h"
 #include "Classes/ui/guide/NewFunPanel.h"
 #include "Classes/ui/guide/NewGuideFunPanel.h"
@@ -39,6 +40,10 @@ void registerGuideFeature()
     MainSceneHooks::setGuideVisible = [](bool visible) { guide()->setGuideVisible(visible); };
     MainSceneHooks::setGuideIndex = [](int index) { guide()->setGuideIndex(index); };
     MainSceneHooks::showGuideStep = [](int index) { guide()->showGuideStep(index); };
+    MainSceneHooks::createOpeningComic = [] { return static_cast<marmot::MMNode*>(OpeningComicsStep::create()); };
+    MainSceneHooks::setOpeningComicShowType = [](marmot::MMNode* comic, int showType) {
+        if (auto* step = dynamic_cast<OpeningComicsStep*>(comic)) step->setShowType(showType);
+    };
 
     // The announcements of functions opened at a level.
     HelpPage::setPopupBuilder(HelpPage::Popup::NewFunction, [](HelpPage*, marmot::MMObject*, int type) {
