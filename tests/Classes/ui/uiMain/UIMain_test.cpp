@@ -7,6 +7,12 @@
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/utils/LvUtils.h"
 #include "Classes/main/GameFeatures.h"
+#include "Classes/framework/Singleton.h"
+#include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/ui/GameLogin/LoginHooks.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
+#include "marmot/MMDirector.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/data/DT_BattleResult.h"
 #include "Classes/ui/battle/data/FightDataCenter.h"
@@ -208,6 +214,30 @@ TEST_F(UIMainTest, ANewPlayerGetsTheOpeningComicOrSkipsTheGuide)
     step->retain();
     post("UIShowGameFroPreGuide", step);
     EXPECT_TRUE(main->getHelpPage()->isVisible());
+}
+
+// With the guide registered: a returning player's stage 11 removes the
+// guide the record made and gives none of the guide's state.
+TEST_F(UIMainTest, AReturningPlayerGetsNoGuide)
+{
+    std::vector<std::string> companions;
+    MainSceneHooks::addCompanionCopy = [&](const std::string& id, int, const std::string&, bool,
+                                          const std::string&) { companions.push_back(id); };
+    registerGuideFeature();
+    LoginHooks::setDealWithFinishGuideStep(true);
+    CharacterHooks::finishedGuideStage(11);
+    player[MainSceneHooks::PlayerValue::Level] = "1";
+    ASSERT_NE(openMain(), nullptr);
+    post("uiCreateHelpPage");
+    EXPECT_FALSE(GameInfo::getInstance()->getIsNew());
+    EXPECT_TRUE(companions.empty());
+    EXPECT_EQ(main->getChildByTag(UIMain::kComicTag), nullptr);
+    EXPECT_EQ(Singleton<NewPlayerGuideManager>::getInstance()->getGuidePanel(), nullptr);
+    EXPECT_EQ(marmot::MMDirector::sharedDirector()->getRunningScene()->getChildByTag(NewPlayerGuideManager::kPanelTag),
+              nullptr);
+    Singleton<NewPlayerGuideManager>::release();
+    CharacterHooks::reset();
+    LoginHooks::reset();
 }
 
 TEST_F(UIMainTest, ReviewBuildWithAbMode5TakesItsFolderAndFont)
