@@ -14,7 +14,9 @@
 # RUN_CHANNEL=publisher plays channel mode through the publisher's account
 # client against a stand-in publisher service (account player / 123456);
 # headless, the walk takes the channel road (screenshots by default in
-# build/screenshots/walk-channel).
+# build/screenshots/walk-channel). RUN_GUIDE=1 makes a world that offers a
+# new hero no skip of the new-player guide; headless, the walk takes the
+# guide road (build/screenshots/walk-guide).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${RUN_SKIP_BUILD:-}" ]; then
@@ -39,6 +41,15 @@ case "${RUN_CHANNEL:-}" in
     SHOTS_DEFAULT="$PWD/build/screenshots/walk-channel" ;;
   *) echo "run: RUN_CHANNEL is \"publisher\" or unset" >&2; exit 2 ;;
 esac
+if [ -n "${RUN_GUIDE:-}" ]; then
+  if [ -n "${RUN_CHANNEL:-}" ]; then
+    echo "run: RUN_GUIDE and RUN_CHANNEL go one at a time" >&2
+    exit 2
+  fi
+  WORLD_EXTRA=(--guide)
+  WALK_EXTRA=(--road guide)
+  SHOTS_DEFAULT="$PWD/build/screenshots/walk-guide"
+fi
 
 fresh=""
 if [ -n "${RUN_DATA_DIR:-}" ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The run command without a display, on the binaries of a build: it must walk
 # the client to the end of its road, write one PNG per screen and exit 0; the
-# same for the channel road of a channel-mode run (RUN_CHANNEL=publisher).
+# same for the channel road of a channel-mode run (RUN_CHANNEL=publisher) and
+# the guide road (RUN_GUIDE=1).
 #   headless_walk_check.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -49,4 +50,13 @@ channel=(
   07-login-notices 08-channel-login-screen 09-hero-creation 10-guide-skip 11-home
 )
 check "$shots/channel" "${channel[@]}"
-echo "headless walk: every screenshot written on both roads"
+
+# The guide road of a world that offers no skip of the guide.
+walk "$shots/guide" RUN_GUIDE=1
+guide=(
+  01-logo 02-splash 03-login
+  04-login-notices 05-login-screen 06-server-list 07-guest-sign-in 08-connect 09-hero-creation
+  10-opening-comic 11-after-comic
+)
+check "$shots/guide" "${guide[@]}"
+echo "headless walk: every screenshot written on the three roads"

@@ -3,7 +3,7 @@
 // the app and account HTTP services and the resource download server. Prints
 // every command it receives.
 //
-//   standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher]
+//   standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] [--guide]
 //
 // --port: the game server's port (default 2346; 0 picks a free one). The
 // HTTP services take a free port. --bundle: the client's resource folder,
@@ -14,7 +14,8 @@
 // through the publisher's account client: a stand-in publisher service
 // beside the world (account "player", password "123456", two sub-accounts,
 // a real-name check and a notice), and the configuration lines that turn
-// channel mode on and point the client at it.
+// channel mode on and point the client at it. --guide: a new hero is not
+// offered to skip the new-player guide.
 
 #include "tests/support/game/StandInPublisherService.h"
 #include "tests/support/game/world/StandInWorld.h"
@@ -42,7 +43,8 @@ void onSignal(int)
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher]\n");
+                 "usage: standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] "
+                 "[--guide]\n");
     return 2;
 }
 
@@ -92,6 +94,7 @@ int main(int argc, char** argv)
     std::string bundle = defaultBundle();
     std::string configOut;
     bool publisher = false;
+    bool guide = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
@@ -103,6 +106,8 @@ int main(int argc, char** argv)
             configOut = argv[++i];
         } else if (std::strcmp(argv[i], "--publisher") == 0) {
             publisher = true;
+        } else if (std::strcmp(argv[i], "--guide") == 0) {
+            guide = true;
         } else {
             return usage();
         }
@@ -122,7 +127,7 @@ int main(int argc, char** argv)
         // A new hero is offered to skip the new-player guide, so a local run
         // reaches the home screen after the guide's first battle.
         marmot::test::WorldState state = marmot::test::WorldState::demo();
-        state.offerGuideSkip = true;
+        state.offerGuideSkip = !guide;
         marmot::test::StandInWorld world(settings, state);
         world.setLog([](const std::string& line) {
             std::printf("world: %s\n", line.c_str());

@@ -62,6 +62,8 @@ struct WalkStep {
 std::vector<WalkStep> walkSteps();
 // The road of a channel-mode run (the publisher's account client signs in).
 std::vector<WalkStep> channelWalkSteps();
+// The road of a new player who takes the guide (the world offers no skip).
+std::vector<WalkStep> guideWalkSteps();
 
 // Steps shared by several places on the road (steps/BattleSteps.cpp): a
 // battle screen, left by its skip button; its settlement, left by the

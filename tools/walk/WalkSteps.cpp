@@ -53,6 +53,8 @@ WalkStep channelNoticeStep();
 WalkStep channelSubAccountStep();
 WalkStep channelSignedInStep();
 WalkStep channelStartStep();
+WalkStep openingComicStep();
+WalkStep afterComicStep();
 
 namespace {
 
@@ -130,5 +132,22 @@ std::vector<WalkStep> channelWalkSteps()
         guideBattleStep(),
         guideSettlementStep(),
         as(homeStep(), "11-home"),
+    };
+}
+
+std::vector<WalkStep> guideWalkSteps()
+{
+    return {
+        logoStep(),
+        splashStep(),
+        loginHandOverStep(),
+        loginNoticesStep(),
+        loginScreenStep(),
+        serverListStep(),
+        guestPromptStep(),
+        connectStep(),
+        heroCreationStep(),
+        openingComicStep(),
+        afterComicStep(),
     };
 }

@@ -1,10 +1,11 @@
 // marmot-walk: the client's start-up, played headless along a scripted road
 // (the step table of WalkSteps.cpp), one screenshot per screen.
 //
-//   marmot-walk --shots DIR [--size WxH] [--road channel]
+//   marmot-walk --shots DIR [--size WxH] [--road channel|guide]
 //
 // --road channel walks the road of a channel-mode run (channelWalkSteps:
-// the publisher's account client signs in) instead of the guest's.
+// the publisher's account client signs in) instead of the guest's; --road
+// guide the road of a new player who takes the guide (guideWalkSteps).
 // The client reads its configuration as marmot-client does (the run command
 // points it at the stand-in world through game.over.cfg in its data
 // folder). Exits 0 when every step's screen came and its screenshot was
@@ -100,7 +101,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: marmot-walk --shots DIR [--size WxH] [--road channel]\n");
+    std::fprintf(stderr, "usage: marmot-walk --shots DIR [--size WxH] [--road channel|guide]\n");
     return 2;
 }
 
@@ -191,6 +192,7 @@ int main(int argc, char** argv)
     int width = 640;
     int height = 960;
     bool channel = false;
+    bool guide = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--shots" && i + 1 < argc) {
@@ -201,6 +203,9 @@ int main(int argc, char** argv)
                 return usage();
         } else if (arg == "--road" && i + 1 < argc && std::string(argv[i + 1]) == "channel") {
             channel = true;
+            ++i;
+        } else if (arg == "--road" && i + 1 < argc && std::string(argv[i + 1]) == "guide") {
+            guide = true;
             ++i;
         } else {
             return usage();
@@ -214,7 +219,7 @@ int main(int argc, char** argv)
 
     AppDelegate app;
     Walker walker;
-    walker.steps = channel ? channelWalkSteps() : walkSteps();
+    walker.steps = channel ? channelWalkSteps() : guide ? guideWalkSteps() : walkSteps();
     walker.shots = shots;
     SteppedClock::install();
     MMDirectorCaller* caller = MMDirectorCaller::sharedDirectorCaller();
