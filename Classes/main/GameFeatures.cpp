@@ -23,5 +23,7 @@ void registerGameFeatures()
     registerTempleFeature();
     registerActivityFeature();
     registerArenaFeature();
+    registerLiudaoFeature();
+    registerLundaoFeature();
     registerGuideFeature();
 }

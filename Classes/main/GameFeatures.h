@@ -74,5 +74,11 @@ void registerActivityFeature();
 // the viewed-player store of another player's lineup, the arena panel, its
 // rows and the ten challenges' results popup.
 void registerArenaFeature();
+// The six-path tower (main/manager/LiudaoManager, ui/panel/liudao): its
+// level table, the ranking rows and the tower as panel 16.
+void registerLiudaoFeature();
+// The debate (main/manager/LundaoManager, ui/panel/lilan/NewPVP): the
+// position rows of its fight page.
+void registerLundaoFeature();
 
 #endif

@@ -343,6 +343,24 @@ void BattleController::buyLiudaoRevivetime(marmot::MMObject*)
 void BattleController::getLiudaoRankList(marmot::MMObject*)
 {
     notBuilt("GetLiudaoRankList", "six-path tower");
+void BattleController::getArenaData(marmot::MMObject*)
+{
+    notBuilt("ArenaDataGet", "arena");
+}
+
+void BattleController::exchangeCredits(marmot::MMObject*)
+{
+    notBuilt("ArenaDataPointsGet", "arena");
+}
+
+void BattleController::getRankAward(marmot::MMObject*)
+{
+    notBuilt("ArenaDataAwardGet", "arena");
+}
+
+void BattleController::getAttackArenaData(marmot::MMObject*)
+{
+    notBuilt("DataAttackArena", "arena");
 }
 
 void BattleController::getLordList(marmot::MMObject*)

@@ -18,6 +18,7 @@ class BattleGroup;
 class BattleRoundResult;
 class BuffEffect;
 class FailStat;
+class LiudaoStatus;
 class NpcExpAward;
 }  // namespace Protocol
 }  // namespace Vx
@@ -63,11 +64,27 @@ public:
     void getArenaData(marmot::MMObject* object);
     void exchangeCredits(marmot::MMObject* object);
     void getRankAward(marmot::MMObject* object);
+
+    // ---- Six-path tower (BattleControllerLiudao.cpp): into LiudaoManager ----
+    // "GetLiudaoStatus": the status copied; "uiUpdataMerit" when it carries
+    // merit (the floor award), else "uiLiudaoPlayBuf" with a buff offer, else
+    // "uiLiudaoPlay". A status naming no level of the table changes nothing
+    // and posts nothing (logged).
     void getLiudaoStatus(marmot::MMObject* object);
+    // "GetLiudaoSummary": yesterday's result, the rank, the inherited buff and
+    // the nested status; posts "uiLiudaoStart".
     void getLiudaoSummary(marmot::MMObject* object);
+    // "GetAttackLiudao": revives, stars and the attack's outcome; posts
+    // "UI_LIUDAO_REFRESH", then shows the awards.
     void getAttackLiudao(marmot::MMObject* object);
+    // "Buy_LiudaoReviveTime": the new revive count; posts "UI_LIUDAO_REFRESH".
     void buyLiudaoRevivetime(marmot::MMObject* object);
+    // "GetLiudaoRankList": the ranking (rows without a level left out), the
+    // player's own rank when listed; posts "uiUpdataLiudaoRank".
     void getLiudaoRankList(marmot::MMObject* object);
+    // The status copy shared by the status and summary replies; false (and
+    // nothing copied) when its level names no row of the table.
+    bool parseLiudaoStatus(const Vx::Protocol::LiudaoStatus& status);
     void getAttackArenaData(marmot::MMObject* object);
     void getLordList(marmot::MMObject* object);
     void getFightLord(marmot::MMObject* object);

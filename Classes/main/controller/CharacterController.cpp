@@ -111,14 +111,14 @@ const Controller::Subscription kRows[] = {
     {"DataFinishGuide", HANDLER(getFinishGuideData)},
     {"DataGetAllAwardList", HANDLER(getGetAllAwardListData)},
     {"DataUpdateNpcList", HANDLER(getUpdateNpcListData)},
-    {"LiudaoNextDay", nullptr},                 // trials: liudaoNextday
+    {"LiudaoNextDay", HANDLER(liudaoNextday)},
     {"DataActivateHorseGenius", HANDLER(getActivateHorseGeniusData)},
     {"DataRefreshHorseGenius", HANDLER(getRefreshHorseGeniusData)},
     {"DataDeleteNpc", HANDLER(getDeleteNpcData)},
     {"DataChangeName", HANDLER(getChangeNameData)},
-    {"DataLundaoStatus", nullptr},              // trials: getLundaoStatusData
-    {"DataAdmireLundao", nullptr},              // trials: getAdmireLundaoData
-    {"DataAttackLundao", nullptr},              // trials: getAttackLundaoData
+    {"DataLundaoStatus", HANDLER(getLundaoStatusData)},
+    {"DataAdmireLundao", HANDLER(getAdmireLundaoData)},
+    {"DataAttackLundao", HANDLER(getAttackLundaoData)},
     {"DataTaskFinished", HANDLER(getTaskFinishedData)},
     {"MonthVipStatus", nullptr},                // events and welfare: getMonthStatus
     {"TakeDailyMonthVipAward", nullptr},        // events and welfare: getDailyMonthAward

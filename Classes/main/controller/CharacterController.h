@@ -23,6 +23,10 @@ class Npc;
 class RecruitNpc;
 class Spirit;
 class TeamInfo;
+class LundaoStatus;
+class LundaoFightStatus;
+class LundaoPositionStatus;
+class OtherPlayer;
 }  // namespace Protocol
 }  // namespace Vx
 
@@ -39,6 +43,9 @@ class MagicWeapon;
 class NPC;
 class NpcExpAwardData;
 class SoulNPC;
+class OtherPlayerData;
+class LundaoFightStatusData;
+class LundaoPositionStatusData;
 
 // Turns the server's player-state replies into the player model
 // (PersonManager::getMe) and tells the screens with UI notifications. It
@@ -221,6 +228,25 @@ public:
 
     // Stand-in for the names whose handler another subsystem adds.
     void notBuiltYet(marmot::MMObject* msg);
+
+    // ---- Trials (CharacterControllerTrials.cpp) ----
+    // "LiudaoNextDay": posts "UILiudaoNewDay"; the body is not read.
+    void liudaoNextday(marmot::MMObject* msg);
+    // "DataLundaoStatus": the debate's state refilled (parseLundaoStatus).
+    void getLundaoStatusData(marmot::MMObject* msg);
+    // "DataAttackLundao": the "CConquerCity" toast for an empty position,
+    // the status refilled, then the "CityAConquerRC" toast when asked.
+    void getAttackLundaoData(marmot::MMObject* msg);
+    // "DataAdmireLundao": canAdmire cleared, the "WorshipS" toast; posts
+    // "UIUpdateAdmireLundao".
+    void getAdmireLundaoData(marmot::MMObject* msg);
+    // Resets the debate's state tree in place, copies the status into it and
+    // posts "UIUpdateLundao". Positions beyond the message stay listed, reset.
+    void parseLundaoStatus(const Vx::Protocol::LundaoStatus& status);
+    // Null records are left alone.
+    void parseOtherPlayer(OtherPlayerData* record, const Vx::Protocol::OtherPlayer& wire);
+    void parseLundaoFightStatus(LundaoFightStatusData* record, const Vx::Protocol::LundaoFightStatus& wire);
+    void parseLundaoPositionStatus(LundaoPositionStatusData* record, const Vx::Protocol::LundaoPositionStatus& wire);
 
     // ---- Parse routines, shared with the other controllers ----
     // Makes the player record on the first call (PersonManager::setMe) and

@@ -79,6 +79,10 @@
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "Classes/framework/Singleton.h"
+#include "Classes/main/manager/LiudaoManager.h"
+#include "Classes/main/manager/LundaoManager.h"
+#include "Classes/main/object/LundaoData.h"
 
 namespace {
 
@@ -708,6 +712,75 @@ TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
     EXPECT_EQ(arena->getNpcList()->count(), 2u);
     EXPECT_TRUE(answered("ViewTeam 7105", {"ExecutionError"}));
     ArenaManager::resetForTests();
+}
+
+TEST_F(StandInWorldTest, TheWorldClimbsTheTowerAndHoldsTheDebate)
+{
+    const std::string token = demoToken();
+    LiudaoManager::resetForTests();
+    Singleton<LundaoManager>::release();
+    registerPlayerModelFeature();
+    registerBattleReplayFeature();
+    registerLiudaoFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    connect("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    manager->creatAccount("青云", 1);
+    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+    auto answered = [&](const std::string& command, std::vector<const char*> names) {
+        for (const char* name : names) centre->addObserver(listener, callfuncO_selector(Listener::onOther), name, nullptr);
+        listener->seen.clear();
+        manager->sendMessage(command);
+        for (int i = 0; i < 400 && listener->seen.size() < names.size(); ++i) {
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            kit.frame();
+        }
+        for (const char* name : names) centre->removeObserver(listener, name);
+        return listener->seen.size() >= names.size();
+    };
+    LiudaoManager* tower = LiudaoManager::shareManager();
+
+    ASSERT_TRUE(answered("LiudaoStatus", {"uiLiudaoStart"}));
+    EXPECT_EQ(tower->m_inheritedBuff, 5);
+    EXPECT_EQ(tower->m_yesterdaySceneId, 101);
+    EXPECT_EQ(tower->m_levelId, 1001);
+    ASSERT_TRUE(answered("ChooseBuff 2", {"uiLiudaoPlay"}));
+    EXPECT_EQ(tower->m_buffHp, 5);
+    ASSERT_TRUE(answered("AttackLiudao 3", {"UI_Battle_Start", "UI_LIUDAO_REFRESH"}));
+    EXPECT_EQ(tower->m_allStars, 9);
+    EXPECT_TRUE(tower->m_attackFirstWin);
+    // Floors 2 and 3 to the first offer, then to floor 6 and its award.
+    for (int floor = 2; floor <= 6; ++floor) {
+        const char* page = floor == 6 ? "uiUpdataMerit" : floor == 4 ? "uiLiudaoPlayBuf" : "uiLiudaoPlay";
+        ASSERT_TRUE(answered("NextLiudaoLevel", {page})) << floor;
+        EXPECT_EQ(tower->m_levelIndex, floor);
+        if (floor == 4) ASSERT_TRUE(answered("ChooseBuff 0", {"uiLiudaoPlay"}));
+        ASSERT_TRUE(answered("AttackLiudao 1", {"UI_LIUDAO_REFRESH"})) << floor;
+    }
+    EXPECT_EQ(tower->m_awardMerit, 120);
+    ASSERT_TRUE(answered("GetLiudaoRanks", {"uiUpdataLiudaoRank"}));
+    EXPECT_EQ(tower->getRankArr()->count(), 3u);
+    EXPECT_EQ(tower->m_rank, 3);
+
+    LundaoStatusData* debate = Singleton<LundaoManager>::getInstance()->getLundaoStatusData();
+    ASSERT_TRUE(answered("GetLundaoStatus", {"UIUpdateLundao"}));
+    EXPECT_TRUE(debate->getCanFight());
+    ASSERT_EQ(debate->getLundaoFightStatusData()->getPositionStatusArr()->count(), 4u);
+    ASSERT_TRUE(answered("AttackLundao 3 123456789012", {"UIUpdateLundao"}));
+    auto* held = static_cast<LundaoPositionStatusData*>(
+        debate->getLundaoFightStatusData()->getPositionStatusArr()->objectAtIndex(3));
+    EXPECT_EQ(held->getOtherPlayerData()->getName(), "青云");
+    world->withState([](marmot::test::WorldState& state) { state.debate.running = false; });
+    ASSERT_TRUE(answered("GetLundaoStatus", {"UIUpdateLundao"}));
+    EXPECT_TRUE(debate->getCanAdmire());
+    ASSERT_TRUE(answered("AdmireLundao", {"UIUpdateAdmireLundao"}));
+    EXPECT_FALSE(debate->getCanAdmire());
+    LiudaoManager::resetForTests();
+    Singleton<LundaoManager>::release();
 }
 
 }  // namespace

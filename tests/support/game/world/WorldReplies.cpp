@@ -47,6 +47,7 @@ void installWelfareReplies(StandInWorld& world);
 void installTempleReplies(StandInWorld& world);
 void installArenaReplies(StandInWorld& world);
 void installGuideReplies(StandInWorld& world);
+void installTrialsReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -65,6 +66,7 @@ void installWorldReplies(StandInWorld& world)
     installTempleReplies(world);
     installArenaReplies(world);
     installGuideReplies(world);
+    installTrialsReplies(world);
 }
 
 }  // namespace test

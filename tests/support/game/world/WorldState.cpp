@@ -81,6 +81,18 @@ WorldState WorldState::demo()
         {7105, "木人桩", 30, 5, 9000, {}, false},
         {7106, "岳不群", 25, 6, 5200, {10024}, true},
     };
+    // The debate runs: three positions held, one free; the last winner to worship.
+    state.debate.positions = {{7001, "云中鹤", 10003, 36, 40, 8, 120},
+                              {},
+                              {7002, "林月如", 10004, 28, 15, 3, 45},
+                              {123456789012LL, "独孤求败", 10005, 60, 90, 18, 300}};
+    state.debate.topId = 123456789012LL;
+    state.debate.topName = "独孤求败";
+    state.debate.topLevel = 60;
+    state.debate.topGanwu = 300;
+    state.debate.winnerTypeId = 10005;
+    state.debate.winnerName = "独孤求败";
+    state.debate.winnerLevel = 60;
     return state;
 }
 

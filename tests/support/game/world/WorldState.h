@@ -60,6 +60,29 @@ struct WorldLevelRecord {
     int attacksToday = 0;
 };
 
+// A hero's climb of the six-path tower today: the floor (tier 101 upwards,
+// floors 1 to 40), stars, buffs and revives, the three difficulties' values
+// (stars x difficulty) and first wins, an offer waiting, and yesterday's
+// result with the buff it leaves.
+struct WorldTower {
+    int group = 101;
+    int floor = 1;
+    bool started = false;
+    int allStars = 0;
+    int remainingStars = 0;
+    int buffs[4] = {0, 0, 0, 0};  // by kind: attack, defence, life, magic
+    int revives = 3;
+    int history[3] = {0, 0, 0};
+    bool firstWinTaken[3] = {false, false, false};
+    bool offerPending = false;
+    int offer[3] = {2, 0, 3};  // kinds offered for 3, 15 and 30 stars
+    int yesterdayStars = 12;
+    int yesterdayGroup = 101;
+    int yesterdayFloor = 5;
+    int yesterdayRank = 7;
+    int inheritedBuff = 5;
+};
+
 struct WorldCharacter {
     long long id = 0;
     std::string name;
@@ -124,6 +147,7 @@ struct WorldCharacter {
     bool canTakeTopArenaAward = false;
     // The companion-set goals whose award was taken.
     std::vector<long long> goalsTaken;
+    WorldTower tower;
 };
 
 struct WorldServer {
@@ -216,11 +240,38 @@ struct WorldArena {
             if (player.id == id) return &player;
         return nullptr;
     }
+// One position of the debate and who holds it (id 0: nobody).
+struct WorldDebatePosition {
+    long long holderId = 0;
+    std::string holderName;
+    long long holderTypeId = 0;
+    int holderLevel = 1;
+    int minutes = 0;
+    int debuff = 0;
+    int ganwu = 0;
+};
+
+// The debate: running or closed, the seconds to the phase's end, the four
+// positions, the top player and the winner to worship; the heroes who
+// worshipped today.
+struct WorldDebate {
+    bool running = true;
+    long long endTime = 3600;
+    std::vector<WorldDebatePosition> positions;
+    long long topId = 0;
+    std::string topName;
+    int topLevel = 1;
+    int topGanwu = 0;
+    long long winnerTypeId = 10002;
+    std::string winnerName;
+    int winnerLevel = 1;
+    std::vector<long long> admired;
 };
 
 struct WorldState {
     WorldSocial social;
     WorldArena arena;
+    WorldDebate debate;
     std::vector<WorldAccount> accounts;
     std::vector<WorldServer> servers;
     std::map<long long, WorldCharacter> characters;

@@ -1,0 +1,87 @@
+// The character controller's trials replies: the tower's new day and the
+// debate's status, attack and worship, refilled into LundaoManager's tree.
+
+#include "Classes/framework/Singleton.h"
+#include "Classes/main/controller/CharacterController.h"
+#include "Classes/main/controller/CharacterControllerSupport.h"
+#include "Classes/main/manager/LundaoManager.h"
+#include "Classes/main/object/LundaoData.h"
+#include "Classes/main/protocol/Morvane.pb.h"
+
+using namespace charactercontroller;
+
+void CharacterController::liudaoNextday(marmot::MMObject*)
+{
+    post("UILiudaoNewDay");
+}
+
+void CharacterController::getLundaoStatusData(marmot::MMObject* msg)
+{
+    Vx::Protocol::LundaoStatus status;
+    if (!parseBody(msg, status, "getLundaoStatusData")) return;
+    parseLundaoStatus(status);
+}
+
+void CharacterController::getAttackLundaoData(marmot::MMObject* msg)
+{
+    Vx::Protocol::AttackLundao reply;
+    if (!parseBody(msg, reply, "getAttackLundaoData")) return;
+    if (reply.emptyposition()) showToast(word("CConquerCity"));
+    parseLundaoStatus(reply.status());
+    if (reply.needrefresh()) showToast(word("CityAConquerRC"));
+}
+
+void CharacterController::getAdmireLundaoData(marmot::MMObject* msg)
+{
+    Vx::Protocol::AdmireLundao reply;
+    if (!parseBody(msg, reply, "getAdmireLundaoData")) return;
+    Singleton<LundaoManager>::getInstance()->getLundaoStatusData()->setCanAdmire(false);
+    showToast(word("WorshipS"));
+    post("UIUpdateAdmireLundao");
+}
+
+void CharacterController::parseLundaoStatus(const Vx::Protocol::LundaoStatus& status)
+{
+    LundaoStatusData* record = Singleton<LundaoManager>::getInstance()->getLundaoStatusData();
+    record->initData();
+    record->setCanFight(status.canfight());
+    record->setEndTime(status.endtime());
+    record->setCanAdmire(status.canadmire());
+    if (status.has_admiretarget()) parseOtherPlayer(record->getOtherPlayerData(), status.admiretarget());
+    if (status.has_fightstatus()) parseLundaoFightStatus(record->getLundaoFightStatusData(), status.fightstatus());
+    post("UIUpdateLundao");
+}
+
+void CharacterController::parseOtherPlayer(OtherPlayerData* record, const Vx::Protocol::OtherPlayer& wire)
+{
+    if (record == nullptr) return;
+    record->setActorTypeId(wire.actortypeid());
+    record->setBattlePower(wire.battlepower());
+    record->setLevel(wire.level());
+    record->setName(wire.name());
+    record->setActorID(wire.actorid());
+}
+
+void CharacterController::parseLundaoFightStatus(LundaoFightStatusData* record,
+                                                 const Vx::Protocol::LundaoFightStatus& wire)
+{
+    if (record == nullptr) return;
+    record->setGanwuToday(wire.ganwutoday());
+    record->setJinxianlingCount(wire.jinxianlingcount());
+    record->setTopPlayerGanwu(wire.topplayerganwu());
+    if (wire.has_topplayer()) parseOtherPlayer(record->getOtherPlayerData(), wire.topplayer());
+    record->setHasTopPlayer(wire.has_topplayer());
+    for (int i = 0; i < wire.positions_size(); ++i) parseLundaoPositionStatus(record->getPositonData(i), wire.positions(i));
+}
+
+void CharacterController::parseLundaoPositionStatus(LundaoPositionStatusData* record,
+                                                    const Vx::Protocol::LundaoPositionStatus& wire)
+{
+    if (record == nullptr) return;
+    record->setPosition(wire.position());
+    if (wire.has_occupiedminutes()) record->setOccupiedMinutes(wire.occupiedminutes());
+    if (wire.has_debuffvalue()) record->setDebuffValue(wire.debuffvalue());
+    if (wire.has_ganwu()) record->setGanwu(wire.ganwu());
+    if (wire.has_player()) parseOtherPlayer(record->getOtherPlayerData(), wire.player());
+    record->setHasPlayer(wire.has_player());
+}
