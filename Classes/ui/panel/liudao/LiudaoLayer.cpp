@@ -86,8 +86,10 @@ bool LiudaoLayer::init()
     if (!MMPanel::init()) return false;
     setPanelType(16);
     setScrollPanelType(ScrollPanelType_Liudao);
-    // The layouts of the tower name frames of its sheet.
+    // The layouts of the tower name frames of its sheet and the offer
+    // buttons of the campaign's.
     marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kSheet);
+    marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/task/taskRes.plist");
     return true;
 }
 

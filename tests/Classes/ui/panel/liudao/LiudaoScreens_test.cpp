@@ -218,8 +218,9 @@ TEST_F(LiudaoScreens, AClimbFromTheStartPageThroughAttacksAwardAndOffers)
         startBuf->onStartBuf(startBuf->getBtnNode()->getChildByTag(tag)->getChildByTag(0), 0);
     EXPECT_EQ(commandsAfterLogin(4), (Texts{"ChooseBuff 2", "ChooseBuff 0", "ChooseBuff 1", "ChooseBuff 3"}));
 
-    // The floor view: three difficulties, stars = value / (t + 1).
-    reply(kStatus, floorStatus(1001, {3, 4, 0}), "uiLiudaoPlay");
+    // The floor view: three difficulties, stars = value / (t + 1); a value
+    // worth five stars still lights the three there are.
+    reply(kStatus, floorStatus(1001, {15, 4, 0}), "uiLiudaoPlay");
     auto* play = dynamic_cast<LiudaoPlay*>(tower->getCurLayer());
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(labelAt(tower->getRectNode(), 0), "一层");
