@@ -248,7 +248,7 @@ protected:
 
     // Sends one command and waits until each of `names` has been posted once
     // (in all).
-    bool answeredWith(const std::string& command, const std::vector<const char*>& names)
+    bool answered(const std::string& command, const std::vector<const char*>& names)
     {
         auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
         for (const char* name : names) centre->addObserver(listener, callfuncO_selector(Listener::onOther), name, nullptr);
@@ -617,9 +617,6 @@ TEST_F(StandInWorldTest, TheWorldAnswersTheDailyWelfare)
     manager->creatAccount("青云", 1);
     ASSERT_TRUE(runUntil("uiCreateHelpPage"));
     Person* me = PersonManager::shareManager()->getMe();
-    auto answered = [&](const std::string& command, std::vector<const char*> names) {
-        return answeredWith(command, names);
-    };
 
     // The hub's first list request also brings the sign-in and the return gift.
     ASSERT_TRUE(answered("GetNewcomerAwardList", {"UINewcomerAwardList", "UIGetAwardRemind", "UIReturnGiftTaken"}));
@@ -656,9 +653,6 @@ TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
     ArenaManager* arena = ArenaManager::shareManager();
     Person* me = PersonManager::shareManager()->getMe();
     ASSERT_EQ(me->qi, "20") << "the world tells the hero his challenge energy";
-    auto answered = [&](const std::string& command, std::vector<const char*> names) {
-        return answeredWith(command, names);
-    };
     auto ladder = [&]() {
         std::vector<std::string> out;
         marmot::MMObject* object = nullptr;
@@ -729,19 +723,6 @@ TEST_F(StandInWorldTest, TheWorldClimbsTheTowerAndHoldsTheDebate)
     ASSERT_TRUE(runUntil("UILoginResult"));
     manager->creatAccount("青云", 1);
     ASSERT_TRUE(runUntil("uiCreateHelpPage"));
-    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
-    auto answered = [&](const std::string& command, std::vector<const char*> names) {
-        for (const char* name : names) centre->addObserver(listener, callfuncO_selector(Listener::onOther), name, nullptr);
-        listener->seen.clear();
-        manager->sendMessage(command);
-        for (int i = 0; i < 400 && listener->seen.size() < names.size(); ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            kit.frame();
-        }
-        for (const char* name : names) centre->removeObserver(listener, name);
-        return listener->seen.size() >= names.size();
-    };
     LiudaoManager* tower = LiudaoManager::shareManager();
 
     ASSERT_TRUE(answered("LiudaoStatus", {"uiLiudaoStart"}));

@@ -38,15 +38,6 @@ LiudaoManager* manager()
     return LiudaoManager::shareManager();
 }
 
-void setLabel(marmot::MMNode* parent, int tag, const char* format, int value)
-{
-    auto* label = parent ? dynamic_cast<marmot::MMLabelTTF*>(parent->getChildByTag(tag)) : nullptr;
-    if (label == nullptr) return;
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    label->setString(text);
-}
-
 marmot::MMSprite* spriteOf(marmot::MMNode* parent, int tag)
 {
     return parent ? dynamic_cast<marmot::MMSprite*>(parent->getChildByTag(tag)) : nullptr;
@@ -224,9 +215,7 @@ void LiudaoPlay::optStarNode(marmot::MMNode* node, int count)
 
 void LiudaoPlay::optInfoNode()
 {
-    setLabel(m_infoNode, 0, "%d", manager()->m_levelIndex);
-    setLabel(m_infoNode, 1, "%d", manager()->m_allStars);
-    setLabel(m_infoNode, 2, "%d", manager()->m_remainingStars);
+    showFloorCounters(m_infoNode);
 }
 
 void LiudaoPlay::optReviveNode()
@@ -238,10 +227,7 @@ void LiudaoPlay::optReviveNode()
 
 void LiudaoPlay::optPlusNode()
 {
-    setLabel(m_plusNode, 0, "%d%%", manager()->m_buffHp);
-    setLabel(m_plusNode, 1, "%d%%", manager()->m_buffAttack);
-    setLabel(m_plusNode, 2, "%d%%", manager()->m_buffDefense);
-    setLabel(m_plusNode, 3, "%d%%", manager()->m_buffMagic);
+    showBuffPercents(m_plusNode);
 }
 
 int LiudaoPlay::groupNumber() const

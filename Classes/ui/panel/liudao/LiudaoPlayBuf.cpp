@@ -25,15 +25,6 @@ LiudaoManager* manager()
     return LiudaoManager::shareManager();
 }
 
-void setLabel(marmot::MMNode* parent, int tag, const char* format, int value)
-{
-    auto* label = parent ? dynamic_cast<marmot::MMLabelTTF*>(parent->getChildByTag(tag)) : nullptr;
-    if (label == nullptr) return;
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    label->setString(text);
-}
-
 marmot::MMSprite* frameSprite(const char* frame)
 {
     return marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame)
@@ -103,17 +94,12 @@ std::string LiudaoPlayBuf::getIconImg(int kind)
 
 void LiudaoPlayBuf::optInfoNode()
 {
-    setLabel(m_infoNode, 0, "%d", manager()->m_levelIndex);
-    setLabel(m_infoNode, 1, "%d", manager()->m_allStars);
-    setLabel(m_infoNode, 2, "%d", manager()->m_remainingStars);
+    showFloorCounters(m_infoNode);
 }
 
 void LiudaoPlayBuf::optPlusNode()
 {
-    setLabel(m_plusNode, 0, "%d%%", manager()->m_buffHp);
-    setLabel(m_plusNode, 1, "%d%%", manager()->m_buffAttack);
-    setLabel(m_plusNode, 2, "%d%%", manager()->m_buffDefense);
-    setLabel(m_plusNode, 3, "%d%%", manager()->m_buffMagic);
+    showBuffPercents(m_plusNode);
 }
 
 void LiudaoPlayBuf::optBtnNode()

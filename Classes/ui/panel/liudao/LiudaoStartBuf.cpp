@@ -15,7 +15,7 @@ namespace {
 
 const int kButtonPriority = -522;
 
-void setLabel(marmot::MMNode* parent, int tag, const std::string& text)
+void showText(marmot::MMNode* parent, int tag, const std::string& text)
 {
     auto* label = parent ? dynamic_cast<marmot::MMLabelTTF*>(parent->getChildByTag(tag)) : nullptr;
     if (label) label->setString(text.c_str());
@@ -62,14 +62,14 @@ void LiudaoStartBuf::refresh()
     LiudaoManager* manager = LiudaoManager::shareManager();
     char text[24];
     std::snprintf(text, sizeof text, "%d", manager->m_yesterdayStars);
-    setLabel(m_infoNode, 0, text);
+    showText(m_infoNode, 0, text);
     char percent[24];
     std::snprintf(percent, sizeof percent, "%d%%", manager->m_inheritedBuff);
-    setLabel(m_infoNode, 1, percent);
+    showText(m_infoNode, 1, percent);
     for (int tag = 0; tag < 4; ++tag) {
         marmot::MMNode* buff = m_btnNode ? m_btnNode->getChildByTag(tag) : nullptr;
         if (buff == nullptr) continue;
-        setLabel(buff, 2, percent);
+        showText(buff, 2, percent);
         if (auto* button = dynamic_cast<marmot::extension::MMControlButton*>(buff->getChildByTag(0)))
             button->setTouchPriority(kButtonPriority);
     }

@@ -19,6 +19,15 @@ public:
     void onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoader* loader) override;
 
 protected:
+    // The label with `tag` under `parent` shows `value` printed with `format`
+    // (nothing when there is no such label).
+    static void setLabel(marmot::MMNode* parent, int tag, const char* format, int value);
+    // Floor, stars collected and stars left into labels 0, 1, 2 of `info`.
+    static void showFloorCounters(marmot::MMNode* info);
+    // The buff percents in the screens' order (life, attack, defence, magic)
+    // into labels 0 to 3 of `plus`.
+    static void showBuffPercents(marmot::MMNode* plus);
+
     // Autoreleased after init; null when init fails.
     template <typename T>
     static T* make()
