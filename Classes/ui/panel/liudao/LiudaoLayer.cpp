@@ -21,6 +21,7 @@
 #include "Classes/ui/panel/liudao/LiudaoStartBuf.h"
 #include "Classes/ui/panel/messagebox/DT_MessageEx.h"
 #include "Classes/ui/panel/messagebox/MessageCenter.h"
+#include "marmot/MMDirector.h"
 #include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/cocoa/MMString.h"
@@ -29,12 +30,14 @@
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/textures/MMTextureCache.h"
+#include "marmot/touch_dispatcher/MMTouchDispatcher.h"
 
 namespace {
 
 const char* const kSheet = "image/ui/liudao/liudaoRes.plist";
 const char* const kSheetTexture = "image/ui/liudao/liudaoRes.png";
 const char* const kConquerTitle = "征服地狱";
+const int kPagePriority = -512;
 
 marmot::MMNotificationCenter* centre()
 {
@@ -86,6 +89,10 @@ bool LiudaoLayer::init()
     if (!MMPanel::init()) return false;
     setPanelType(16);
     setScrollPanelType(ScrollPanelType_Liudao);
+    setPanelTouchPriority(kPagePriority);
+    // Alone as a panel the whole screen is the page; a pager gives its own part.
+    const marmot::MMSize screen = marmot::MMDirector::sharedDirector()->getWinSize();
+    setParentScrollView(nullptr, marmot::MMRect(0, 0, screen.width, screen.height));
     // The layouts of the tower name frames of its sheet and the offer
     // buttons of the campaign's.
     marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kSheet);
@@ -95,8 +102,11 @@ bool LiudaoLayer::init()
 
 void LiudaoLayer::onEnter()
 {
-    // A page of the trials pager: not a panel of the registry.
+    // A page of the trials pager: not a panel of the registry. Its handler
+    // only notes where touches begin, for the tap guard.
     marmot::MMLayer::onEnter();
+    marmot::MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getPanelTouchPriority(),
+                                                                                   false);
     centre()->addObserver(this, callfuncO_selector(LiudaoLayer::setData), "uiLiudaoStart", nullptr);
     centre()->addObserver(this, callfuncO_selector(LiudaoLayer::choiceBuf), "UI_LIUDAO_CHOICEBUF", nullptr);
     centre()->addObserver(this, callfuncO_selector(LiudaoLayer::attackLv), "UI_LIUDAO_ATK", nullptr);

@@ -36,8 +36,9 @@ public:
     static LiudaoLayer* create();
     // Panel type 16, page type 1.
     bool init() override;
-    // The layer's entry only (no panel registry, no handler of its own), the
-    // observers and a fresh MessageCenter for the revive prompt.
+    // The layer's entry only (no panel registry), a handler that only notes
+    // where touches begin, the observers and a fresh MessageCenter for the
+    // revive prompt.
     void onEnter() override;
     void onExit() override;
     // Keeps the touch's location and the pager's offset for the tap guard.

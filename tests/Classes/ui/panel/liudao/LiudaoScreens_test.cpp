@@ -66,6 +66,18 @@ bool shows(marmot::MMNode* node, const char* frame)
     return sprite && wanted && sprite->isFrameDisplayed(wanted);
 }
 
+// The first menu item under a node, depth first.
+marmot::MMNode* firstItem(marmot::MMNode* root)
+{
+    marmot::MMArray* children = root ? root->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        auto* child = static_cast<marmot::MMNode*>(children->objectAtIndex(i));
+        if (dynamic_cast<marmot::MMMenuItemImage*>(child)) return child;
+        if (marmot::MMNode* deeper = firstItem(child)) return deeper;
+    }
+    return nullptr;
+}
+
 P::LiudaoStatus floorStatus(long long levelId, std::vector<int> history = {0, 0, 0}, int revives = 3)
 {
     P::LiudaoStatus wire;
@@ -360,8 +372,7 @@ TEST_F(LiudaoScreens, TheNextButtonExplainsWhyNot)
     reply(kSummary, summary, "uiLiudaoStart");
     marmot::MMNode* info = tower->getStartNode()->getChildByTag(0);
     EXPECT_EQ(labelAt(info, 2), "1");
-    tower->onStart(nullptr);
-    frames();
+    tapNode(firstItem(tower->getStartNode()));
     EXPECT_NE(dynamic_cast<LiudaoPlay*>(tower->getCurLayer()), nullptr) << "no inherited buff: the floor view";
     EXPECT_EQ(commandsAfterLogin(), Texts{});
 
