@@ -25,5 +25,6 @@ void registerGameFeatures()
     registerArenaFeature();
     registerLiudaoFeature();
     registerLundaoFeature();
+    registerCollectionFeature();
     registerGuideFeature();
 }

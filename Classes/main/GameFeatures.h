@@ -80,5 +80,8 @@ void registerLiudaoFeature();
 // The debate (main/manager/LundaoManager, ui/panel/lilan/NewPVP): the
 // position rows of its fight page.
 void registerLundaoFeature();
+// The collection book (ui/TuJian): the book panel, its entry pages on
+// "showTujian" and the rows of their source and recipe lists.
+void registerCollectionFeature();
 
 #endif

@@ -116,9 +116,11 @@ bool NPCInfo::init()
 {
     if (!TipLayer::init()) return false;
     setTouchEnabled(true);
-    marmot::MMLayerColor* dim = marmot::MMLayerColor::create(marmot::mmColor4B{0, 0, 0, 155});
-    dim->setPosition(marmot::MMPoint(-320, -480));
-    addChild(dim);
+    if (m_ownBackdrop) {
+        marmot::MMLayerColor* dim = marmot::MMLayerColor::create(marmot::mmColor4B{0, 0, 0, 155});
+        dim->setPosition(marmot::MMPoint(-320, -480));
+        addChild(dim);
+    }
     m_rowWidth = 520;
     m_baseInfoHeight = 500;
     m_tianmingInfoHeight = 0;
@@ -237,7 +239,7 @@ void NPCInfo::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*)
     // corner, whatever their anchor says.
     holder->ignoreAnchorPointForPosition(true);
     holder->setAnchorPoint(marmot::MMPoint(0, 1));
-    scroll->setViewSize(marmot::MMSize(2000, kViewHeight));
+    scroll->setViewSize(marmot::MMSize(2000, m_viewHeight));
     scroll->setDirection(marmot::extension::kMMScrollViewDirectionVertical);
     scroll->setTouchPriority(-9103);
     addChild(scroll, 200, kScrollTag);

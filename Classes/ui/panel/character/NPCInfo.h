@@ -126,6 +126,14 @@ public:
     bool isTemplateMagic() const { return m_bTemplateMagic; }
     const std::string& getMagicTypeId() const { return m_strMagicTypeId; }
 
+protected:
+    // What the collection book's companion page changes: the scroll view's
+    // height, the popup's own backdrop (its frame brings one) and the text
+    // after a talent the companion's grade has not unlocked yet.
+    float m_viewHeight = kViewHeight;
+    bool m_ownBackdrop = true;
+    virtual std::string lockedTalentText(int grade);
+
 private:
     void keepShown(Character* c);
     void fillBase(Character* c, const std::string& level, bool live);

@@ -181,9 +181,14 @@ void NPCInfo::showTalentInfo(marmot::MMLabelTTF* label, std::string name, std::s
 {
     if (label == nullptr) return;
     std::string text = "[" + name + "]" + description;
-    if (!unlocked) text += "(伙伴" + std::to_string(grade) + "阶激活)";
+    if (!unlocked) text += lockedTalentText(grade);
     label->setString(text.c_str());
     label->setColor(unlocked ? kLit : kPlain);
+}
+
+std::string NPCInfo::lockedTalentText(int grade)
+{
+    return "(伙伴" + std::to_string(grade) + "阶激活)";
 }
 
 void NPCInfo::updateInfoPosition()
@@ -212,5 +217,5 @@ void NPCInfo::updateInfoPosition()
     if (background)
         background->setPreferredSize(marmot::MMSize(556, getTianmingInfoHeight() + getTalentInfoHeight()));
     if (marmot::extension::MMScrollView* scroll = getScrollView())
-        scroll->setContentOffset(marmot::MMPoint(0, kViewHeight - total), false);
+        scroll->setContentOffset(marmot::MMPoint(0, m_viewHeight - total), false);
 }
