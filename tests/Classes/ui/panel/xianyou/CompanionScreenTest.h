@@ -159,17 +159,18 @@ inline void writeCompanionTables(const marmot::test::ResourceFixture& files)
 
 class CompanionScreenTest : public screentest::ScreenTest {
 protected:
-    static std::vector<std::string> observed()
+    static std::vector<std::string> observed(const std::vector<std::string>& extra = {})
     {
         std::vector<std::string> names = defaultObserved();
+        names.insert(names.end(), extra.begin(), extra.end());
         for (const char* name : {"uiChangePanel", "UIShowNPCInfo", "UI_AdvanceResult", "UIReduceActor",
                                  "UI_HuashenOk", "UIUpdateNPC", "UI_AdvancePanelRefresh", "UIUpdateSoulNPCList", "UIChangeToRecharge",
                                  "UIGetTianYuanList", "UIShowTianyuanInfo"})
             names.push_back(name);
         return names;
     }
-    CompanionScreenTest()
-        : ScreenTest(observed())
+    explicit CompanionScreenTest(const std::vector<std::string>& extraObserved = {})
+        : ScreenTest(observed(extraObserved))
     {
         writeCompanionTables(files);
         playermodel::loadCharacterTables();
