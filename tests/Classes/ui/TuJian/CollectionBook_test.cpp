@@ -29,6 +29,7 @@
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/misc_nodes/MMProgressTimer.h"
+#include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMScreenshot.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
@@ -567,4 +568,46 @@ TEST_F(CollectionBook, FusionOpenLevelReachedKeepsTheButton)
     frames();
     EXPECT_EQ(GameInfo::getInstance()->getNPCID(), "10051");
     EXPECT_NE(panel<XianyouCombinePanel>(), nullptr);
+}
+
+// The list's height follows the design height: 895 from 1136 points up, else 690.
+TEST_F(CollectionBook, ViewHeightFollowsTheWindowHeight)
+{
+    owning(false);
+    marmot::MMEGLView* view = h.kit.harness().view();
+    const marmot::MMSize design = view->getDesignResolutionSize();
+    for (const auto& c : {std::make_pair(1136.0f, 895.0f), std::make_pair(1135.0f, 690.0f)}) {
+        SCOPED_TRACE(c.first);
+        view->setDesignResolutionSize(640, c.first, marmot::kResolutionShowAll);
+        switchTo(PanelType_Xianyou);
+        TuJianPanel* panel = book();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getScrollView()->getViewSize().height, c.second);
+        EXPECT_EQ(panel->getScrollView()->getContainer()->getPositionY(),
+                  c.second - panel->getContent()->getContentSize().height);
+        // The whole 1136-point screen, shown in the 960-pixel test window.
+        if (c.first == 1136.0f) shot("book-1136.png");
+    }
+    view->setDesignResolutionSize(design.width, design.height, marmot::kResolutionShowAll);
+}
+
+// A source row reused for a level after the draw shows the level's caption
+// and the drop line again.
+TEST_F(CollectionBook, AReusedDrawRowShowsALevelAgain)
+{
+    owning(false);
+    markCommands();
+    showTujian(37, "10021");
+    waitFor("TujianSuipian", 1);
+    auto* page = topPopup<TuJianWjSuiPian>();
+    ASSERT_NE(page, nullptr);
+    TuJianWjSuiPianCell* row = rowsOf<TuJianWjSuiPianCell>(page->getList())[1];
+    const std::string caption = text(row->labelNamed("m_go"));
+    row->setData(marmot::MMString::create("chou"));
+    EXPECT_FALSE(shown(row->labelNamed("drop")));
+    EXPECT_EQ(text(row->labelNamed("m_go")), "前往");
+    row->setData(marmot::MMString::create("50002"));
+    EXPECT_TRUE(shown(row->labelNamed("drop")));
+    EXPECT_EQ(text(row->labelNamed("m_go")), caption);
+    EXPECT_EQ(text(row->labelNamed("passName")), "关50002");
 }
