@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "Classes/framework/PanelType.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
@@ -610,4 +611,16 @@ TEST_F(CollectionBook, AReusedDrawRowShowsALevelAgain)
     EXPECT_TRUE(shown(row->labelNamed("drop")));
     EXPECT_EQ(text(row->labelNamed("m_go")), caption);
     EXPECT_EQ(text(row->labelNamed("passName")), "关50002");
+}
+
+// Before the collection lists are built the book counts nothing: 0/0 and an empty bar.
+TEST_F(CollectionBook, AnEmptyBookShowsZeroPercent)
+{
+    auto* empty = dynamic_cast<TuJianPanel*>(UIHelper::getCCBLayer(
+        "mmb/", "TuJianPanel", TuJianPanelLoader::loader(), nullptr, "TuJianCellOriginal",
+        TuJianCellOriginalLoader::loader()));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getContent()->getAllCount(), 0);
+    EXPECT_EQ(text(empty->getCountLabel()), "0/0");
+    EXPECT_EQ(empty->getProgress()->getPercentage(), 0);
 }
