@@ -44,8 +44,7 @@ marmot::MMNode* buildPage(marmot::MMObject* data, int kind)
     }
     case 37: {
         auto* page = dynamic_cast<TuJianWjSuiPian*>(loadPage("TuJianWjSuiPian", TuJianWjSuiPianLoader::loader()));
-        if (page) page->loadNPC(id);
-        return page;
+        return page && page->loadNPC(id) ? page : nullptr;
     }
     case 38: {
         auto* page = dynamic_cast<TuJianWjWuJiang*>(loadPage("TuJianWjWuJiang", TuJianWjWuJiangLoader::loader()));
@@ -53,8 +52,7 @@ marmot::MMNode* buildPage(marmot::MMObject* data, int kind)
     }
     case 39: {
         auto* page = dynamic_cast<TuJianWjRongHe*>(loadPage("TuJianWjRongHe", TuJianWjRongHeLoader::loader()));
-        if (page) page->loadNPC(id);
-        return page;
+        return page && page->loadNPC(id) ? page : nullptr;
     }
     default: return nullptr;
     }

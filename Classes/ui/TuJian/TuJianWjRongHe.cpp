@@ -18,6 +18,7 @@
 #include "extensions/MarmotStudio/GUI/UIWidgets/RichText.h"
 #include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMDictionary.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -207,8 +208,14 @@ marmot::MMLabelTTF* TuJianWjRongHe::labelNamed(const std::string& m) const
     return nullptr;
 }
 
-void TuJianWjRongHe::loadNPC(std::string typeId)
+bool TuJianWjRongHe::loadNPC(std::string typeId)
 {
+    marmot::MMDictionary* templates = PersonManager::shareManager()->getAllNpcDic();
+    if (templates == nullptr || templates->objectForKey(typeId) == nullptr) {
+        marmot::MMLog("TuJianWjRongHe: no companion template %s; the page closes", typeId.c_str());
+        close();
+        return false;
+    }
     m_typeId = typeId;
     GameInfo::getInstance()->setCurTujianNpcId(typeId);
     setShown({txtLimite, noWay}, false);
@@ -230,10 +237,11 @@ void TuJianWjRongHe::loadNPC(std::string typeId)
     if (recipe == nullptr) {
         setText(heroDesc, word("TujianRongheTip1"));
         setShown({BtnRonghe, txtRonghe}, false);
-        return;
+        return true;
     }
     setText(heroDesc, tujianNeededCompanions(recipe->requirement, 8));
     showLimit(txtLimite, {BtnRonghe, txtRonghe}, typeId, *recipe);
+    return true;
 }
 
 void TuJianWjRongHe::onRonghe(marmot::MMObject*)

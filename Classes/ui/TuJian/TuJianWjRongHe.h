@@ -51,7 +51,8 @@ public:
                                                                           const char* name) override;
     void onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoader* loader) override;
 
-    void loadNPC(std::string typeId);
+    // False (after closing the page, with a log line) for a type without a template.
+    bool loadNPC(std::string typeId);
     void onRonghe(marmot::MMObject* sender = nullptr);
     void close(marmot::MMObject* sender = nullptr);
 

@@ -158,7 +158,7 @@ marmot::MMLabelTTF* TuJianWjSuiPian::labelNamed(const std::string& member) const
     return nullptr;
 }
 
-void TuJianWjSuiPian::loadNPC(std::string id)
+bool TuJianWjSuiPian::loadNPC(std::string id)
 {
     m_npcId = id;
     if (m_normalInfo) m_normalInfo->setTitle(0, id);
@@ -166,8 +166,9 @@ void TuJianWjSuiPian::loadNPC(std::string id)
     marmot::MMDictionary* templates = PersonManager::shareManager()->getAllNpcDic();
     auto* shown = templates ? dynamic_cast<Character*>(templates->objectForKey(id)) : nullptr;
     if (shown == nullptr) {
-        marmot::MMLog("TuJianWjSuiPian: no companion template %s", id.c_str());
-        return;
+        marmot::MMLog("TuJianWjSuiPian: no companion template %s; the page closes", id.c_str());
+        close();
+        return false;
     }
     std::string owned = "0";
     Person* me = PersonManager::shareManager()->getMe();
@@ -188,6 +189,7 @@ void TuJianWjSuiPian::loadNPC(std::string id)
     } else {
         loadData();
     }
+    return true;
 }
 
 void TuJianWjSuiPian::loadData(marmot::MMObject*)

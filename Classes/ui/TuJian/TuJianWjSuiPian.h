@@ -45,7 +45,8 @@ public:
                                                                           const char* name) override;
     void onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoader* loader) override;
 
-    void loadNPC(std::string id);
+    // False (after closing the page, with a log line) for a type without a template.
+    bool loadNPC(std::string id);
     void loadData(marmot::MMObject* unused = nullptr);
     void close(marmot::MMObject* sender = nullptr);
 

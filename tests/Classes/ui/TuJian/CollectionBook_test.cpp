@@ -343,9 +343,11 @@ TEST_F(CollectionBook, FrameTabsReplaceThePage)
     EXPECT_EQ(topPopup<marmot::MMNode>(), nullptr);
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("NormalClose");
     frames();
-    // A type without a template opens no companion page.
-    showTujian(38, "19999");
-    EXPECT_EQ(topPopup<TuJianWjWuJiang>(), nullptr);
+    // A type without a template opens no page.
+    for (int kind = 36; kind <= 39; ++kind) {
+        showTujian(kind, "19999");
+        EXPECT_EQ(topPopup<marmot::MMNode>(), nullptr) << kind;
+    }
 }
 
 TEST_F(CollectionBook, FragmentSourcesAskForTheLevelRecordsOncePerLogin)
