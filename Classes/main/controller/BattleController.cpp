@@ -320,49 +320,6 @@ DT_BuffEffect* BattleController::optBuffEffect(const Vx::Protocol::BuffEffect& w
     return effect;
 }
 
-void BattleController::getLiudaoStatus(marmot::MMObject*)
-{
-    notBuilt("GetLiudaoStatus", "six-path tower");
-}
-
-void BattleController::getLiudaoSummary(marmot::MMObject*)
-{
-    notBuilt("GetLiudaoSummary", "six-path tower");
-}
-
-void BattleController::getAttackLiudao(marmot::MMObject*)
-{
-    notBuilt("GetAttackLiudao", "six-path tower");
-}
-
-void BattleController::buyLiudaoRevivetime(marmot::MMObject*)
-{
-    notBuilt("Buy_LiudaoReviveTime", "six-path tower");
-}
-
-void BattleController::getLiudaoRankList(marmot::MMObject*)
-{
-    notBuilt("GetLiudaoRankList", "six-path tower");
-void BattleController::getArenaData(marmot::MMObject*)
-{
-    notBuilt("ArenaDataGet", "arena");
-}
-
-void BattleController::exchangeCredits(marmot::MMObject*)
-{
-    notBuilt("ArenaDataPointsGet", "arena");
-}
-
-void BattleController::getRankAward(marmot::MMObject*)
-{
-    notBuilt("ArenaDataAwardGet", "arena");
-}
-
-void BattleController::getAttackArenaData(marmot::MMObject*)
-{
-    notBuilt("DataAttackArena", "arena");
-}
-
 void BattleController::getLordList(marmot::MMObject*)
 {
     notBuilt("GetGhostLordList", "demon-lord trial");
