@@ -240,6 +240,8 @@ struct WorldArena {
             if (player.id == id) return &player;
         return nullptr;
     }
+};
+
 // One position of the debate and who holds it (id 0: nobody).
 struct WorldDebatePosition {
     long long holderId = 0;
