@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/framework/ConfigHelper.h"
+#include "Classes/framework/Singleton.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/Msgs.h"
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -32,6 +33,8 @@ protected:
     {
         GameManager::clearStartupSlotsForTests();
         GameManager::resetForTests();
+        // Start-up asked for the server list: the next test starts without one.
+        Singleton<ServerManager>::release();
         ServerManager::requestServerList = nullptr;
     }
 

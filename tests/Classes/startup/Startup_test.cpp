@@ -27,6 +27,7 @@
 #include "Classes/main/LocalNotificationRegistry.h"
 #include "Classes/main/ServerManager.h"
 #include "Classes/main/StoreUtils.h"
+#include "Classes/main/channel/ChannelSdkBridge.h"
 #include "Classes/main/channel/FakeChannelService.h"
 #include "Classes/main/channel/GameChannelManager.h"
 #include "Classes/main/controller/BattleController.h"
@@ -210,6 +211,8 @@ protected:
         ItemManager::destroyForTests();
         TaskManager::resetForTests();
         GameChannelManager::resetForTests();
+        // Its observers went with the last director's notification centre.
+        ChannelSdkBridge::resetForTests();
         publishertest::resetClient();
         DQChannelService::resetForTests();
         FakeChannelService::resetForTests();
