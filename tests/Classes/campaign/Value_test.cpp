@@ -37,7 +37,9 @@ TEST(CampaignValue, ConversionsByKind)
         SCOPED_TRACE(c.asString);
         EXPECT_EQ(c.value.asInt(), c.asInt);
         EXPECT_DOUBLE_EQ(c.value.asDouble(), c.asDouble);
-        if (!c.asString.empty() || c.value.getType() != Value::Type::DOUBLE) EXPECT_EQ(c.value.asString(), c.asString);
+        if (!c.asString.empty() || c.value.getType() != Value::Type::DOUBLE) {
+            EXPECT_EQ(c.value.asString(), c.asString);
+        }
     }
     Value byte;
     byte.reset(Value::Type::BYTE);

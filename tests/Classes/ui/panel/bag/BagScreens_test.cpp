@@ -218,7 +218,9 @@ protected:
     std::vector<std::string> commandsAfter(size_t before, size_t count, const char* until = nullptr)
     {
         h.server.waitForCommands(before + count);
-        if (until) EXPECT_TRUE(h.runUntil(until, h.count(until) + 1));
+        if (until) {
+            EXPECT_TRUE(h.runUntil(until, h.count(until) + 1));
+        }
         std::vector<std::string> lines;
         for (const auto& command : h.server.commands()) {
             if (command.verb == "PlatformLogin") continue;

@@ -327,7 +327,9 @@ TEST_F(FriendScreens, SearchRowShowsPictureCaptions)
     for (const auto& c : cases) {
         row->setData(record("1", "丙", c.type, "27"));
         EXPECT_EQ(left->isVisible(), c.left != nullptr) << c.type;
-        if (c.left) EXPECT_TRUE(left->isFrameDisplayed(frame(c.left))) << c.type;
+        if (c.left) {
+            EXPECT_TRUE(left->isFrameDisplayed(frame(c.left))) << c.type;
+        }
         EXPECT_TRUE(right->isFrameDisplayed(frame(c.right))) << c.type;
         EXPECT_EQ(row->leftButton()->isVisible(), c.type <= FRIEND_FAN) << c.type;
     }

@@ -345,7 +345,9 @@ TEST_F(CampaignScreen, SweepButtonStatesAndTheSweepPopup)
         person->stamina = c.stamina;
         info->setData(level);
         EXPECT_EQ(info->getBtnNode()->isVisible(), *c.caption != '\0') << c.vip << " " << c.stamina;
-        if (*c.caption) EXPECT_EQ(text(caption), c.caption) << c.vip << " " << c.stamina;
+        if (*c.caption) {
+            EXPECT_EQ(text(caption), c.caption) << c.vip << " " << c.stamina;
+        }
     }
 
     // The screenshot of the expanded level.
