@@ -16,3 +16,17 @@ marmot::extension::MMEditBox* EditTool::createEditbox(const char* placeholder, c
     box->setAnchorPoint(marmot::MMPoint(0, 0));
     return box;
 }
+
+marmot::extension::MMEditBox* EditTool::createPopupEditbox(const char* placeholder, const marmot::MMPoint& position)
+{
+    marmot::extension::MMEditBox* field = createEditbox(placeholder, position, marmot::MMSize(228, 36), 20);
+    if (field == nullptr) return nullptr;
+    const marmot::mmColor3B colour = marmot::mmc3(238, 227, 217);
+    field->setFontColor(colour);
+    field->setFontSize(24);
+    field->setFontName("Helvetica-Bold");
+    field->setPlaceholderFontColor(colour);
+    field->setPlaceholderFontSize(24);
+    field->setPlaceholderFontName("Helvetica-Bold");
+    return field;
+}

@@ -17,6 +17,9 @@ public:
     // key. Autoreleased; null when the box cannot be made.
     static marmot::extension::MMEditBox* createEditbox(const char* placeholder, const marmot::MMPoint& position,
                                                        const marmot::MMSize& size, int maxLength);
+    // The popups' text field: 228 x 36, at most 20 characters, text and
+    // placeholder in the light bold 24-point face.
+    static marmot::extension::MMEditBox* createPopupEditbox(const char* placeholder, const marmot::MMPoint& position);
 };
 
 #endif

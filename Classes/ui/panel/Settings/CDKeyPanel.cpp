@@ -71,27 +71,12 @@ marmot::extension::SEL_CCControlHandler CDKeyPanel::onResolveCCBCCControlSelecto
 void CDKeyPanel::onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoader* loader)
 {
     if (m_pInfo) {
-        m_pInfo->setInfoUIType(3);
-        m_pInfo->setInfoBtnType(2);
-        m_pInfo->setTitle("兑换奖励", true);
-        m_pInfo->setSubTitle("", false);
-        m_pInfo->setLabelString(CommonInfo_BtnLeft, "关闭");
-        m_pInfo->setBtnCallBack(CommonInfo_BtnLeft, this, menu_selector(CDKeyPanel::onCloseClick));
-        m_pInfo->setLabelString(CommonInfo_BtnRight, "兑换");
-        m_pInfo->setBtnCallBack(CommonInfo_BtnRight, this, menu_selector(CDKeyPanel::onDuihuanClick));
-        if (marmot::MMNode* close = m_pInfo->getBtnByType(CommonInfo_BtnClose)) close->setVisible(false);
+        m_pInfo->setLeftRightQuestion("兑换奖励", this, "关闭", menu_selector(CDKeyPanel::onCloseClick), "兑换",
+                                      menu_selector(CDKeyPanel::onDuihuanClick));
     }
     marmot::MMPoint at;
     if (cdkeyNode) at = convertToNodeSpace(cdkeyNode->getParent()->convertToWorldSpace(cdkeyNode->getPosition()));
-    if (marmot::extension::MMEditBox* field =
-            EditTool::createEditbox("点击输入礼品码", at, marmot::MMSize(228, 36), 20)) {
-        const marmot::mmColor3B colour = marmot::mmc3(238, 227, 217);
-        field->setFontColor(colour);
-        field->setFontSize(24);
-        field->setFontName("Helvetica-Bold");
-        field->setPlaceholderFontColor(colour);
-        field->setPlaceholderFontSize(24);
-        field->setPlaceholderFontName("Helvetica-Bold");
+    if (marmot::extension::MMEditBox* field = EditTool::createPopupEditbox("点击输入礼品码", at)) {
         addChild(field, 0, kFieldTag);
     }
 }

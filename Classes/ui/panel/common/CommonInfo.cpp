@@ -301,6 +301,20 @@ void CommonInfo::moveBgToCenter()
     if (m_dimLayer != nullptr) m_dimLayer->setPosition(convertToNodeSpace(MMPoint(0, 0)));
 }
 
+void CommonInfo::setLeftRightQuestion(const char* title, marmot::MMObject* target, const char* leftText, Callback left,
+                                      const char* rightText, Callback right)
+{
+    setInfoUIType(3);
+    setInfoBtnType(2);
+    setTitle(title, true);
+    setSubTitle("", false);
+    setLabelString(CommonInfo_BtnLeft, leftText);
+    setBtnCallBack(CommonInfo_BtnLeft, target, left);
+    setLabelString(CommonInfo_BtnRight, rightText);
+    setBtnCallBack(CommonInfo_BtnRight, target, right);
+    if (marmot::MMNode* close = getBtnByType(CommonInfo_BtnClose)) close->setVisible(false);
+}
+
 void CommonInfo::setBtnCallBack(CommonInfo_BtnType type, marmot::MMObject* target, Callback selector)
 {
     Target* slot = nullptr;

@@ -90,6 +90,10 @@ public:
     void setMiddleBtnCallBack(marmot::MMObject* target, Callback selector);
     void setRightBtnCallBack(marmot::MMObject* target, Callback selector);
     void setCloseBtnCallBack(marmot::MMObject* target, Callback selector);
+    // The small question popup: frame 3, a titled left/right button pair,
+    // no sub-title and no close button.
+    void setLeftRightQuestion(const char* title, marmot::MMObject* target, const char* leftText, Callback left,
+                              const char* rightText, Callback right);
 
     // Unless `keepOwn`, the frame's own priority; always the menu's, one less.
     // (Not the inherited virtual: an embedding popup calls it with p - 1.)

@@ -86,28 +86,13 @@ marmot::extension::SEL_CCControlHandler BaseInfoChangeName::onResolveCCBCCContro
 void BaseInfoChangeName::onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoader* loader)
 {
     if (m_pInfo) {
-        m_pInfo->setInfoUIType(3);
-        m_pInfo->setInfoBtnType(2);
-        m_pInfo->setTitle("修改名称", true);
-        m_pInfo->setSubTitle("", false);
-        m_pInfo->setLabelString(CommonInfo_BtnLeft, "取消");
-        m_pInfo->setBtnCallBack(CommonInfo_BtnLeft, this, menu_selector(BaseInfoChangeName::onCancel));
-        m_pInfo->setLabelString(CommonInfo_BtnRight, "确定");
-        m_pInfo->setBtnCallBack(CommonInfo_BtnRight, this, menu_selector(BaseInfoChangeName::onOk));
-        if (marmot::MMNode* close = m_pInfo->getBtnByType(CommonInfo_BtnClose)) close->setVisible(false);
+        m_pInfo->setLeftRightQuestion("修改名称", this, "取消", menu_selector(BaseInfoChangeName::onCancel), "确定",
+                                      menu_selector(BaseInfoChangeName::onOk));
         m_pInfo->setInfoName("BaseInfoChangeName");
     }
     marmot::MMPoint at;
     if (nameNode) at = convertToNodeSpace(nameNode->getParent()->convertToWorldSpace(nameNode->getPosition()));
-    if (marmot::extension::MMEditBox* field =
-            EditTool::createEditbox("点击可输入新的名称", at, marmot::MMSize(228, 36), 20)) {
-        const marmot::mmColor3B colour = marmot::mmc3(238, 227, 217);
-        field->setFontColor(colour);
-        field->setFontSize(24);
-        field->setFontName("Helvetica-Bold");
-        field->setPlaceholderFontColor(colour);
-        field->setPlaceholderFontSize(24);
-        field->setPlaceholderFontName("Helvetica-Bold");
+    if (marmot::extension::MMEditBox* field = EditTool::createPopupEditbox("点击可输入新的名称", at)) {
         addChild(field, 100, kFieldTag);
     }
     Person* person = PersonManager::shareManager()->getMe();
