@@ -136,6 +136,30 @@ std::vector<MagicStat> magicStats(const MagicWeapon* magic)
     return magicStats(magic->power, magic->buffType, magic->buffValue, magic->magicPowerType, magic->magicpower);
 }
 
+void showMagicLine(const MagicWeapon* magic, marmot::MMMenuItemImage* qualityBg, marmot::MMSprite* icon,
+                   marmot::MMSprite* hexagon, marmot::MMSprite* const (&statIcons)[3],
+                   marmot::MMLabelTTF* const (&statValues)[3],
+                   const std::function<void(marmot::MMLabelTTF* holder, const MagicStat& stat, size_t slot)>& showValue)
+{
+    UIHelper::setQualityBgImage(magic->quality, qualityBg, icon);
+    showFrame(hexagon, UIHelper::getQualityOfHexagonBg(magic->quality));
+    for (int i = 0; i < 3; ++i) {
+        if (statIcons[i]) statIcons[i]->setVisible(false);
+        if (statValues[i]) statValues[i]->setVisible(false);
+    }
+    const std::vector<MagicStat> stats = magicStats(magic);
+    for (size_t i = 0; i < stats.size() && i < 3; ++i) {
+        if (statIcons[i]) {
+            showFrame(statIcons[i], stats[i].icon);
+            statIcons[i]->setVisible(true);
+        }
+        if (statValues[i]) {
+            showValue(statValues[i], stats[i], i);
+            statValues[i]->setVisible(true);
+        }
+    }
+}
+
 marmot::MMNode* makeMagicInfo(MagicWeapon* magic, int showType, const std::string& companionId, int slot)
 {
     auto* popup = dynamic_cast<MagicInfoPanel*>(UIHelper::getCCBLayer(

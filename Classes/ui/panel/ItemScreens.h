@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 
 namespace marmot {
 class MMArray;
+class MMLabelTTF;
+class MMMenuItemImage;
 class MMNode;
 class MMSprite;
 }  // namespace marmot
@@ -75,6 +78,13 @@ std::vector<MagicStat> magicStats(const std::string& power, int buffType, const 
                                   const std::string& magicPowerType, const std::string& magicPower);
 // The stats of an owned magic item.
 std::vector<MagicStat> magicStats(const MagicWeapon* magic);
+// A magic item row's quality and stats: the quality background behind
+// `icon`, the hexagon, then a stat icon and value holder for each of the
+// item's stats (the other slots hidden); `showValue` writes a shown holder.
+void showMagicLine(const MagicWeapon* magic, marmot::MMMenuItemImage* qualityBg, marmot::MMSprite* icon,
+                   marmot::MMSprite* hexagon, marmot::MMSprite* const (&statIcons)[3],
+                   marmot::MMLabelTTF* const (&statValues)[3],
+                   const std::function<void(marmot::MMLabelTTF* holder, const MagicStat& stat, size_t slot)>& showValue);
 
 // ---- The choice lists (equipment and magic items) ----
 

@@ -162,27 +162,12 @@ void MagicCell::setData(marmot::MMObject* object)
     }
     if (m_pSubLayer) m_pSubLayer->setPosition(wearer ? marmot::MMPoint(0, 0) : marmot::MMPoint(0, -20));
     ItemScreens::showIcon(pic, magic->code, "magic012_b.png");
-    UIHelper::setQualityBgImage(magic->quality, m1, pic);
-    ItemScreens::showFrame(eclass, UIHelper::getQualityOfHexagonBg(magic->quality));
     // No icon exists for another scope: the scope mark is hidden then.
     if (attType) attType->setVisible(ItemScreens::showFrame(attType, UIHelper::getScopeName(magic->affectScope)));
-
-    for (int i = 0; i < 3; ++i) {
-        if (s[i]) s[i]->setVisible(false);
-        if (v[i]) v[i]->setVisible(false);
-    }
-    const std::vector<ItemScreens::MagicStat> stats = ItemScreens::magicStats(magic);
-    for (size_t i = 0; i < stats.size() && i < 3; ++i) {
-        const ItemScreens::MagicStat& stat = stats[i];
-        if (s[i]) {
-            ItemScreens::showFrame(s[i], stat.icon);
-            s[i]->setVisible(true);
-        }
-        if (v[i]) {
-            v[i]->setString((stat.kind == 2 ? stat.value : stat.value + "%").c_str());
-            v[i]->setVisible(true);
-        }
-    }
+    ItemScreens::showMagicLine(magic, m1, pic, eclass, s, v,
+                               [](marmot::MMLabelTTF* value, const ItemScreens::MagicStat& stat, size_t) {
+                                   value->setString((stat.kind == 2 ? stat.value : stat.value + "%").c_str());
+                               });
 
     m_atCap = false;
     if (wearer) {

@@ -264,29 +264,17 @@ void MagicTeamCell::setData(marmot::MMObject* entry)
     if (!ItemScreens::showFrame(pic, UIHelper::getCodeByType(1, magic->code, "image/element/character/renwu/"))) {
         ItemScreens::showFrame(pic, "magic012_b.png");
     }
-    UIHelper::setQualityBgImage(magic->quality, m1, pic);
-    UIHelper::runLiuGuangPic(pic, magic->quality == "5" || magic->id == Person::getNPCKarmaTypeId());
-    ItemScreens::showFrame(eclass, UIHelper::getQualityOfHexagonBg(magic->quality));
     ItemScreens::showFrame(attType, UIHelper::getScopeName(magic->affectScope));
-
-    for (int i = 0; i < 3; ++i) {
-        if (s[i]) s[i]->setVisible(false);
-        if (v[i]) v[i]->setVisible(false);
-    }
-    const std::vector<ItemScreens::MagicStat> stats = ItemScreens::magicStats(magic);
-    for (size_t i = 0; i < stats.size() && i < 3; ++i) {
-        const ItemScreens::MagicStat& stat = stats[i];
-        ItemScreens::showFrame(s[i], stat.icon);
-        if (s[i]) s[i]->setVisible(true);
-        if (v[i] == nullptr) continue;
-        v[i]->removeAllChildrenWithCleanup(true);
-        marmot::MMNode* number = nullptr;
-        if (stat.kind == 0) number = UIHelper::getNewNumWithP(stat.value, 2, 0);
-        else if (stat.kind == 1) number = UIHelper::getNewNumWithP(stat.value, 2, i == 1 ? -5 : 0);
-        else number = UIHelper::getNewNum(stat.value, 2, 0, 0, false);
-        if (number) v[i]->addChild(number);
-        v[i]->setVisible(true);
-    }
+    ItemScreens::showMagicLine(
+        magic, m1, pic, eclass, s, v, [](marmot::MMLabelTTF* value, const ItemScreens::MagicStat& stat, size_t slot) {
+            value->removeAllChildrenWithCleanup(true);
+            marmot::MMNode* number = nullptr;
+            if (stat.kind == 0) number = UIHelper::getNewNumWithP(stat.value, 2, 0);
+            else if (stat.kind == 1) number = UIHelper::getNewNumWithP(stat.value, 2, slot == 1 ? -5 : 0);
+            else number = UIHelper::getNewNum(stat.value, 2, 0, 0, false);
+            if (number) value->addChild(number);
+        });
+    UIHelper::runLiuGuangPic(pic, magic->quality == "5" || magic->id == Person::getNPCKarmaTypeId());
 
     Person* me = ItemScreens::player("MagicTeamCell");
     NPC* carrier = me ? me->getNpcByID(magic->equiptorid) : nullptr;
