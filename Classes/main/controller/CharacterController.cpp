@@ -361,17 +361,7 @@ void CharacterController::allMagic(marmot::MMObject* msg)
     Person* person = me("allMagic");
     if (person == nullptr) return;
     person->releaseWugongList();
-    for (const Vx::Protocol::Magic& record : reply.magiclist()) {
-        if (record.typeid_() == 0) {
-            showNotice(word("CarryWithZeroTypeid"));
-            continue;
-        }
-        MagicWeapon* magic = magicFromTemplate(dec(record.typeid_()));
-        if (magic == nullptr) continue;
-        parseMagic(magic, record);
-        person->addWugong(magic);
-        magic->release();
-    }
+    addMagics(person, reply.magiclist());
 }
 
 void CharacterController::allEquip(marmot::MMObject* msg)
@@ -382,13 +372,7 @@ void CharacterController::allEquip(marmot::MMObject* msg)
     Person* person = me("allEquip");
     if (person == nullptr) return;
     person->releaseEquipList();
-    for (const Vx::Protocol::Equip& record : reply.equiplist()) {
-        Equipe* equip = equipFromTemplate(dec(record.typeid_()));
-        if (equip == nullptr) continue;
-        parseEquip(equip, record);
-        person->addEquip(equip);
-        equip->release();
-    }
+    addEquips(person, reply.equiplist());
 }
 
 void CharacterController::allItem(marmot::MMObject* msg)

@@ -155,14 +155,7 @@ void CharacterController::getSpiritData(marmot::MMObject* msg)
     if (person == nullptr) return;
     const Vx::Protocol::Spirit& record = reply.spirit();
     const std::string typeId = dec(record.typeid_());
-    if (SoulNPC* held = person->getSoulNPCByID(typeId)) {
-        if (record.count() > 0) {
-            held->count = dec(record.count());
-        } else {
-            person->getSoulNPCList()->removeObject(held);
-        }
-        return;
-    }
+    if (setHeldSpiritCount(person, typeId, record.count())) return;
     auto* soul = static_cast<SoulNPC*>(copyOf(typeId, NPC_TYPE_SOUL, "getSpiritData"));
     if (soul == nullptr) return;
     parseSoulNpc(soul, record);
@@ -178,13 +171,7 @@ void CharacterController::getRecruitBySpirit(marmot::MMObject* msg)
     if (person == nullptr) return;
     const std::string typeId = dec(reply.typeid_());
     Character* shown = copyOf(typeId, NPC_TYPE_NPC, "getRecruitBySpirit");
-    if (SoulNPC* stones = person->getSoulNPCByID(typeId)) {
-        if (reply.newcount() > 0) {
-            stones->count = dec(reply.newcount());
-        } else {
-            person->getSoulNPCList()->removeObject(stones);
-        }
-    }
+    setHeldSpiritCount(person, typeId, reply.newcount());
     if (shown) postAndRelease("UICharacterShowNPC", shown);
 }
 

@@ -420,25 +420,9 @@ void CharacterController::parseTeamInfo(const Vx::Protocol::TeamInfo& team)
         npc->release();
     }
     store->releaseEquipList();
-    for (const Vx::Protocol::Equip& record : info.equiplist()) {
-        Equipe* equip = equipFromTemplate(dec(record.typeid_()));
-        if (equip == nullptr) continue;
-        parseEquip(equip, record);
-        store->addEquip(equip);
-        equip->release();
-    }
+    addEquips(store, info.equiplist());
     store->releaseWugongList();
-    for (const Vx::Protocol::Magic& record : info.magiclist()) {
-        if (record.typeid_() == 0) {
-            showNotice(word("CarryWithZeroTypeid"));
-            continue;
-        }
-        MagicWeapon* magic = magicFromTemplate(dec(record.typeid_()));
-        if (magic == nullptr) continue;
-        parseMagic(magic, record);
-        store->addWugong(magic);
-        magic->release();
-    }
+    addMagics(store, info.magiclist());
     store->releaseHorse();
     for (const Vx::Protocol::Horse& record : info.horselist()) {
         HorseOne* horse = horseFromTemplate(dec(record.typeid_()));
@@ -494,6 +478,18 @@ std::string CharacterController::optAwardToStr(const Vx::Protocol::Award& award)
 // ---- Removal ----
 
 namespace charactercontroller {
+
+bool setHeldSpiritCount(Person* person, const std::string& typeId, int64_t count)
+{
+    SoulNPC* held = person->getSoulNPCByID(typeId);
+    if (held == nullptr) return false;
+    if (count > 0) {
+        held->count = dec(count);
+    } else {
+        person->getSoulNPCList()->removeObject(held);
+    }
+    return true;
+}
 
 void forgetCompanion(Person* person, NPC* npc)
 {

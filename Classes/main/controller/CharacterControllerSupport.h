@@ -7,6 +7,9 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/controller/CharacterController.h"
+#include "Classes/main/object/Equipe.h"
+#include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Person.h"
 #include "marmot/platform/MMCommon.h"
@@ -66,5 +69,41 @@ std::string word(const char* key);
 void showNotice(const std::string& text);
 // A short transient message through the UI kit.
 void showToast(const std::string& text);
+
+// The soul stones the player holds of a type: their count set, or the
+// stones dropped at a count of 0. False when the player holds none.
+bool setHeldSpiritCount(Person* person, const std::string& typeId, int64_t count);
+
+// Each magic item record, made from its template, into `owner`'s list (the
+// player's or a viewed player's); a
+// record of type 0 is refused with the "CarryWithZeroTypeid" notice.
+template <typename Owner, typename Records>
+void addMagics(Owner* owner, const Records& records)
+{
+    for (const auto& record : records) {
+        if (record.typeid_() == 0) {
+            showNotice(word("CarryWithZeroTypeid"));
+            continue;
+        }
+        MagicWeapon* magic = CharacterController::magicFromTemplate(dec(record.typeid_()));
+        if (magic == nullptr) continue;
+        CharacterController::parseMagic(magic, record);
+        owner->addWugong(magic);
+        magic->release();
+    }
+}
+
+// Each equipment record, made from its template, into `owner`'s list.
+template <typename Owner, typename Records>
+void addEquips(Owner* owner, const Records& records)
+{
+    for (const auto& record : records) {
+        Equipe* equip = CharacterController::equipFromTemplate(dec(record.typeid_()));
+        if (equip == nullptr) continue;
+        CharacterController::parseEquip(equip, record);
+        owner->addEquip(equip);
+        equip->release();
+    }
+}
 
 }  // namespace charactercontroller

@@ -125,35 +125,12 @@ void CharacterController::getGetAllAwardListData(marmot::MMObject* msg)
         person->addHorse(horse);
         horse->release();
     }
-    for (const Vx::Protocol::Equip& record : reply.equips()) {
-        Equipe* equip = equipFromTemplate(dec(record.typeid_()));
-        if (equip == nullptr) continue;
-        parseEquip(equip, record);
-        person->addEquip(equip);
-        equip->release();
-    }
-    for (const Vx::Protocol::Magic& record : reply.magics()) {
-        if (record.typeid_() == 0) {
-            showNotice(word("CarryWithZeroTypeid"));
-            continue;
-        }
-        MagicWeapon* magic = magicFromTemplate(dec(record.typeid_()));
-        if (magic == nullptr) continue;
-        parseMagic(magic, record);
-        person->addWugong(magic);
-        magic->release();
-    }
+    addEquips(person, reply.equips());
+    addMagics(person, reply.magics());
     bool spiritAdded = false;
     for (const Vx::Protocol::Spirit& record : reply.spirits()) {
         const std::string typeId = dec(record.typeid_());
-        if (SoulNPC* held = person->getSoulNPCByID(typeId)) {
-            if (record.count() > 0) {
-                held->count = dec(record.count());
-            } else {
-                person->getSoulNPCList()->removeObject(held);
-            }
-            continue;
-        }
+        if (setHeldSpiritCount(person, typeId, record.count())) continue;
         auto* soul = dynamic_cast<SoulNPC*>(PersonManager::shareManager()->copyNpcByType(typeId, NPC_TYPE_SOUL));
         if (soul == nullptr) {
             marmot::MMLog("CharacterController::getGetAllAwardListData: no companion template %s", typeId.c_str());
