@@ -191,3 +191,37 @@ TEST_F(ListHeadLayerTest, TheSortToggleAlternatesItsOrderAndReportsIt)
     const float left = head->getHeadMenu()->getPositionX() - toggle->getContentSize().width / 2;
     EXPECT_FLOAT_EQ(head->getTitleLabel()->getPositionX(), (left - 320) / 2);
 }
+
+// Screens show the sort bar together with a tab bar (equipment, magic items)
+// or with the single title (mounts): none of its parts may cover theirs.
+TEST_F(ListHeadLayerTest, TheSortBarSitsClearOfTheTabsAndTheSingleTitle)
+{
+    auto worldBox = [](MMNode* node) {
+        const MMRect box = node->boundingBox();
+        const MMPoint low = node->getParent()->convertToWorldSpace(box.origin);
+        const MMPoint high = node->getParent()->convertToWorldSpace(
+            MMPoint(box.origin.x + box.size.width, box.origin.y + box.size.height));
+        return MMRect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    showTabs(4, false);
+    head->setSortInfo(panel, "强化装备可提升战斗力", (ListHeadLayer::SortSelector)(&MMPanel::sortCallBack), false);
+    head->setOneNodeInfo("坐骑列表");
+    frame();
+    MMNode* toggle = static_cast<MMNode*>(head->getHeadMenu()->getChildren()->objectAtIndex(0));
+    const std::vector<MMNode*> sortParts = {head->getTitleLabel(), head->getHeadNodeBg(), toggle, head->getSortLabel()};
+    std::vector<MMNode*> others = {head->getOneNodeTitle()};
+    for (int i = 0; i < 4; ++i) {
+        others.push_back(tab(i));
+        others.push_back(caption(i));
+    }
+    for (MMNode* sortPart : sortParts) {
+        for (MMNode* other : others) {
+            const MMRect a = worldBox(sortPart);
+            const MMRect b = worldBox(other);
+            EXPECT_FALSE(a.intersectsRect(b)) << "sort part at (" << a.origin.x << ", " << a.origin.y << ") "
+                                              << a.size.width << "x" << a.size.height << " covers ("
+                                              << b.origin.x << ", " << b.origin.y << ") " << b.size.width << "x"
+                                              << b.size.height;
+        }
+    }
+}
