@@ -130,7 +130,7 @@ const Controller::Subscription kRows[] = {
     {"DataTianYuanCollectStatus", HANDLER(getTianYuanCollectStatusData)},
     {"DataTakeTianYuanCollectAward", HANDLER(getTakeTianYuanCollectAwardData)},
     {"ReturnGiftTaken", HANDLER(showhuigui)},
-    {"DataSectViewTeam", nullptr},              // temple and sects: getSectViewTeamData
+    {"DataSectViewTeam", HANDLER(getSectViewTeamData)},
     {"DataUpdateBattlePower", HANDLER(getUpdateBattlePowerData)},
     {"DataGetAlchimestStatus", nullptr},        // trials: getGetAlchimestStatusData
     {"DataMakeAlchimest", nullptr},             // trials: getMakeAlchimestData

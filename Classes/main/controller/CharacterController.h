@@ -93,6 +93,9 @@ public:
     void getHasUnopitionStatusData(marmot::MMObject* msg);
     void getFinishGuideData(marmot::MMObject* msg);
     void getViewTeamData(marmot::MMObject* msg);
+    // "DataSectViewTeam": another player's lineup shown from the sect
+    // screens, handled as "DataViewTeam".
+    void getSectViewTeamData(marmot::MMObject* msg);
 
     // ---- Companion gains, draws, spirits, release, evolution, fusion ----
     void getAward(marmot::MMObject* msg);

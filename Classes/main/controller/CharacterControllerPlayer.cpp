@@ -106,3 +106,10 @@ void CharacterController::getViewTeamData(marmot::MMObject* msg)
     if (!parseBody(msg, reply, "getViewTeamData")) return;
     parseTeamInfo(reply);
 }
+
+void CharacterController::getSectViewTeamData(marmot::MMObject* msg)
+{
+    Vx::Protocol::TeamInfo reply;
+    if (!parseBody(msg, reply, "getSectViewTeamData")) return;
+    parseTeamInfo(reply);
+}

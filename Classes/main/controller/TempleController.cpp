@@ -4,6 +4,7 @@
 #include "Classes/main/Msg.h"
 #include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/controller/CharacterControllerSupport.h"
+#include "Classes/main/controller/TempleControllerSupport.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TempleManager.h"
 #include "Classes/main/object/FriendArena.h"
@@ -31,31 +32,32 @@ const Controller::Subscription kRows[] = {
     {"DataUpgradeActorRank", HANDLER(getAdvanceResult)},
     {"DataReduceActorRank", HANDLER(getReduceActorRankData)},
     {"DataTakeBelieverRankAward", HANDLER(getTakeBelieverRankAwardData)},
+    {"DataSelectSect", HANDLER(selectSect)},
+    {"DataChangeSect", HANDLER(changeSect)},
+    {"DataChangeTempleMap", HANDLER(getChangeTempleMapData)},
+    {"DataClearChangeTempleMapTime", HANDLER(getClearChangeTempleMapTimeData)},
+    {"DataGetTempleListOfMap", HANDLER(getGetTempleListOfMapData)},
+    {"DataGetSectItemList", HANDLER(GetSectItemListData)},
+    {"DataBuySectItem", HANDLER(BuySectItem)},
+    {"DataTakeSectTitleAward", HANDLER(TypeTakeSectTitleAward)},
+    {"DataTakeSectCreditAward", HANDLER(GetSectRankAward)},
+    {"DataGetSectRankInfo", HANDLER(GetSectRankInfoData)},
+    {"DataGetSectAllJobInfo", HANDLER(getSectAllJobInfo)},
+    {"DataAttackTemple", HANDLER(getAttackTempleData)},
+    {"DataBuyTaoFaLing", HANDLER(getBuyTaoFaLingData)},
+    {"DataGetMapTempleCount", HANDLER(getGetMapTempleCountData)},
+    {"DataSectAttackReportList", HANDLER(getSectAttackReportListData)},
+    {"DataSectStrikeback", HANDLER(getSectStrikebackData)},
+    {"DataAttackTempleNeedRefresh", HANDLER(getAttackTempleNeedRefreshData)},
+    {"DataSectStrikebackResult", HANDLER(getSectStrikebackResultData)},
+    {"DataSectTempleReturnToBase", HANDLER(getSectTempleReturnToBaseData)},
 };
 
 #undef HANDLER
 
 const Controller::SubscriptionTable kSubscriptions(kRows);
 
-// False when there is no message; a body that is empty or cut is used as far
-// as it parsed.
-template <typename Message>
-bool parseBody(marmot::MMObject* object, Message& message, const char* handler)
-{
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (msg == nullptr) {
-        marmot::MMLog("TempleController::%s: no message", handler);
-        return false;
-    }
-    if (msg->getBody() && msg->getLength() > 0) {
-        if (!message.ParsePartialFromArray(msg->getBody(), msg->getLength()))
-            marmot::MMLog("TempleController::%s: the reply does not parse; using what it gave", handler);
-    } else {
-        marmot::MMLog("TempleController::%s: empty reply", handler);
-    }
-    return true;
-}
-
+using templecontroller::parseBody;
 using charactercontroller::dec;
 
 // Whether the parse set field `number` aside as unknown (an enum value this

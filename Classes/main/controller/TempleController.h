@@ -1,11 +1,22 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Classes/main/Controller.h"
+
+namespace Vx::Protocol {
+class CharacterSectInfo;
+class GetSectShopItemList;
+class SectCreditAward;
+}  // namespace Vx::Protocol
+class TempleOneInfoData;
 
 // Turns the server's temple replies into the temple store, the player model
 // and UI notifications: the ghost state and its results, the tower level-up
-// notice, the believer ranking award, and the two companion rank replies the
-// server sends under the temple's names. The temple task replies are not
+// notice, the believer ranking award, the two companion rank replies the
+// server sends under the temple's names, and the sect pushes (the sect store,
+// the player's sect fields, toasts and notifications; no sect screen reads
+// them yet). The temple task replies are not
 // here: the panel host and the temple screen observe those themselves. It
 // observes its names from init on, for the life of the process. Main thread
 // only.
@@ -47,6 +58,38 @@ public:
     // are rebuilt, and "UIReduceActor" is posted.
     void getReduceActorRankData(marmot::MMObject* msg);
 
+    // ---- Sect pushes ----
+    // Each ends with its notification; a map, defender or report the store
+    // does not hold skips its update with a log line and still posts.
+    void selectSect(marmot::MMObject* msg);
+    // Sect type, then map; toast "ChangeDenominationS"; "UI_UpdateSectarianBaseInfo".
+    void changeSect(marmot::MMObject* msg);
+    void getChangeTempleMapData(marmot::MMObject* msg);
+    void getClearChangeTempleMapTimeData(marmot::MMObject* msg);
+    void getGetTempleListOfMapData(marmot::MMObject* msg);
+    void GetSectItemListData(marmot::MMObject* msg);
+    void BuySectItem(marmot::MMObject* msg);
+    void TypeTakeSectTitleAward(marmot::MMObject* msg);
+    void GetSectRankAward(marmot::MMObject* msg);
+    void GetSectRankInfoData(marmot::MMObject* msg);
+    void getSectAllJobInfo(marmot::MMObject* msg);
+    void getAttackTempleData(marmot::MMObject* msg);
+    void getBuyTaoFaLingData(marmot::MMObject* msg);
+    void getGetMapTempleCountData(marmot::MMObject* msg);
+    void getSectAttackReportListData(marmot::MMObject* msg);
+    // Posts "UISectStrikeback" with the target's record (not stored).
+    void getSectStrikebackData(marmot::MMObject* msg);
+    void getAttackTempleNeedRefreshData(marmot::MMObject* msg);
+    void getSectStrikebackResultData(marmot::MMObject* msg);
+    void getSectTempleReturnToBaseData(marmot::MMObject* msg);
+
+    // Writes every field of `record` from `info`, numbers as decimal text;
+    // nothing when the record is null.
+    static void parseTempleOneInfoData(const Vx::Protocol::CharacterSectInfo& info, TempleOneInfoData* record);
+
 private:
     TempleController() = default;
+    void applyShopList(const Vx::Protocol::GetSectShopItemList& list);
+    void applyCreditAward(const Vx::Protocol::SectCreditAward& status);
+    void applyMapCount(int32_t mapIndex, int32_t templeCount, const char* handler);
 };

@@ -172,11 +172,11 @@ public:
     PERSON_PROPERTY(bool, HasToppedUpToday, false)
     PERSON_PROPERTY(int, BaoyuCount, 0)
     PERSON_PROPERTY(int, templeDefence, 0)
-    PERSON_PROPERTY(int, mapOfTemple, 0)
+    PERSON_PROPERTY(int64_t, mapOfTemple, 0)
     PERSON_PROPERTY(int, sectType, 0)
     PERSON_PROPERTY(int, sectCredit, 0)
     PERSON_PROPERTY(int, SectCreditRank, 0)
-    PERSON_PROPERTY(int, sectFeats, 0)
+    PERSON_PROPERTY(int64_t, sectFeats, 0)
     PERSON_PROPERTY(std::string, sectJob, std::string())  // the "None" text from construction
     PERSON_PROPERTY(std::string, sectTitle, "0")
     PERSON_PROPERTY(bool, HasTakeSectTitleDailyAward, false)

@@ -1,4 +1,4 @@
-// The temple joins start-up: its task and level tables, the task index the
+// The temple joins start-up: its task and level tables, the sect tables, the task index the
 // panel host stores from "CurrentTempleTask", the believer requirement the
 // home screen's player information reads, and the temple screen (panel type
 // 17), opened by the panel host from "CurrentTempleTask" or by the guide.
@@ -7,6 +7,7 @@
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/manager/SectarianManager.h"
 #include "Classes/main/manager/TempleManager.h"
 #include "Classes/main/object/TempleLevelData.h"
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -34,6 +35,12 @@ void registerTempleFeature()
     });
     GameManager::setConfigLoader("TempleManager::initTempleLevel", [](ConfigHelper* helper) {
         TempleManager::shareManager()->initTempleLevel(nullptr, helper);
+    });
+    GameManager::setConfigLoader("SectarianManager::inititle", [](ConfigHelper* helper) {
+        Singleton<SectarianManager>::getInstance()->inititle(nullptr, helper);
+    });
+    GameManager::setConfigLoader("SectarianManager::initMapData", [](ConfigHelper* helper) {
+        Singleton<SectarianManager>::getInstance()->initMapData(nullptr, helper);
     });
     MainSceneHooks::setTempleTaskIndex = [](const std::string& index) {
         TempleManager::shareManager()->setTempleTaskIndex(index);

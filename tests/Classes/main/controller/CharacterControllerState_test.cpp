@@ -255,6 +255,11 @@ TEST_F(CharacterState, RenameUnopenedFeaturesGuideAndViewedTeam)
                                                    "horses", "horse 6"}));
     EXPECT_EQ(h.kit.boxTexts(), std::vector<std::string>{word("CarryWithZeroTypeid")});
     EXPECT_EQ(h.count("UIViewTeam"), 1);
+    // The sect screens' lineup push is handled the same way.
+    store.log.clear();
+    deliver("DataSectViewTeam", team);
+    EXPECT_EQ(store.log.front(), "npcs");
+    EXPECT_EQ(h.count("UIViewTeam"), 2);
     CharacterHooks::viewedTeam = nullptr;
 }
 
