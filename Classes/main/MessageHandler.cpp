@@ -33,7 +33,7 @@ const char* const kLoadingList[] = {
     "DataFinishGuide", "GetFenbaoResult", "GetFenbaoStatus", "GetWeiboAward", "UseActivationCode",
     "LiudaoNextDay", "SystemMessage", "DataActivateHorseGenius", "DataRefreshHorseGenius",
     "GetGhostLordList", "FightGhostLord", "SummonGhostLord", "LevelUpTower", "KickedOff", "DataDeleteNpc",
-    "DataJubaopenStatus", "DataLevelUpJubaopen", "DataSaleList", "CollectionAchievementStatus",
+    "DataJubaopenStatus", "DataLevelUpJubaopen", "DataSaleList", "DataBuySaleItem", "CollectionAchievementStatus",
     "TakeCollectionAchievement", "TopUpAwardList", "TakeTopUpAward", "VipSalaryStatus",
     "CollectTodayVipSalary", "LevelAchievementStatus", "TakeLevelAchievementAward", "DataChangeName",
     "DataLundaoStatus", "DataAdmireLundao", "DataAttackLundao", "DataTakeTopArenaAward", "TakeDownloadAward",

@@ -93,7 +93,7 @@ const Controller::Subscription kRows[] = {
     {"DataEvolveLevel", HANDLER(getEvolveLevelData)},
     {"DataEvolve", HANDLER(getEvolveData)},
     {"DataCombineBudda", HANDLER(geCombineBuddaData)},
-    {"DataBoughtVipGifts", nullptr},            // events and welfare: getBoughtVipGiftsData
+    {"DataBoughtVipGifts", HANDLER(getBoughtVipGiftsData)},
     {"EatDailyPeach", HANDLER(getEatDailyPeachData)},
     {"DataTodayPeachStatus", HANDLER(getTodayPeachStatusData)},
     {"DataSignToday", HANDLER(getSignTodayData)},

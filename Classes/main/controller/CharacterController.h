@@ -229,6 +229,11 @@ public:
     void getTakeNewcomerAwardData(marmot::MMObject* msg);
     static void parseNewcomerAwardList(const Vx::Protocol::GetNewcomerAwardList& list);
 
+    // ---- Shop (CharacterControllerShop.cpp) ----
+    // "DataBoughtVipGifts": each gift pack id into the player's bought list;
+    // posts "UIUpdataBoughtVIPGift".
+    void getBoughtVipGiftsData(marmot::MMObject* msg);
+
     // Stand-in for the names whose handler another subsystem adds.
     void notBuiltYet(marmot::MMObject* msg);
 

@@ -19,9 +19,11 @@
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/main/object/SaleItemData.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "marmot/cocoa/MMDictionary.h"
+#include "marmot/cocoa/MMString.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/support/MMNotificationCenter.h"
 
@@ -42,8 +44,8 @@ const Controller::Subscription kRows[] = {
     {"UpdateHorse", HANDLER(updateHorse)},
     {"GetFenbaoStatus", HANDLER(getFenbaoStatus)},
     {"GetFenbaoResult", HANDLER(getFenbaoResult)},
-    {"DataSaleList", nullptr},     // shop: getSaleListData
-    {"DataBuySaleItem", nullptr},  // shop: getBuySaleItemData
+    {"DataSaleList", HANDLER(getSaleListData)},
+    {"DataBuySaleItem", HANDLER(getBuySaleItemData)},
 };
 
 #undef HANDLER
@@ -247,6 +249,56 @@ void ItemController::itemBuy(marmot::MMObject* msg)
     auto* kind = dynamic_cast<sClient::Item*>(ItemManager::shareManager()->getAllItems()->objectForKey(typeId));
     account->onPurchase(kind ? kind->name : typeId, AnalyticsTracker::getInstance()->getBuyItemNumber(typeId),
                         kind ? strtoi(kind->dollar) : 0);
+}
+
+// ---- Timed sale ----
+
+void ItemController::paseSaleItem(sClient::SaleItemData* entry, const Vx::Protocol::SaleItem& wire)
+{
+    if (entry == nullptr) return;
+    entry->saleItemID = dec(wire.itemid());
+    entry->saleDollar = dec(wire.dollar());
+    entry->saleCoin = dec(wire.coin());
+    entry->saleremainingCount = dec(wire.remainingcount());
+    entry->saleremainingQuota = dec(wire.remainingquota());
+    entry->buyID = dec(wire.id());
+}
+
+void ItemController::takeSaleList(const Vx::Protocol::SaleList& list)
+{
+    ItemManager* items = ItemManager::shareManager();
+    items->setSaleTime(list.saleremainingseconds());
+    items->releaseSaleItemList();
+    for (const Vx::Protocol::SaleItem& wire : list.items()) {
+        const std::string typeId = dec(wire.itemid());
+        sClient::SaleItemData* entry = items->getSaleItemByType(typeId);
+        if (entry == nullptr) {
+            marmot::MMLog("ItemController: sale entry of unknown item %s skipped", typeId.c_str());
+            continue;
+        }
+        paseSaleItem(entry, wire);
+        items->addSaleItem(entry);
+        entry->release();
+    }
+    // The reply's count decides, so a list of unknown kinds only still shows
+    // the (empty) sale tab.
+    post("UIUpdateSaleList", marmot::MMString::create(list.items_size() > 0 ? "1" : "0"));
+}
+
+void ItemController::getSaleListData(marmot::MMObject* msg)
+{
+    Vx::Protocol::SaleList reply;
+    if (!parseBody(msg, reply, "getSaleListData")) return;
+    takeSaleList(reply);
+}
+
+void ItemController::getBuySaleItemData(marmot::MMObject* msg)
+{
+    Vx::Protocol::BuySaleItem reply;
+    if (!parseBody(msg, reply, "getBuySaleItemData")) return;
+    if (!reply.has_list()) marmot::MMLog("ItemController::getBuySaleItemData: the reply has no sale list");
+    takeSaleList(reply.list());
+    UIHelper::dealWithAward(reply.items(), nullptr, 0);
 }
 
 // ---- Pushes ----

@@ -8,15 +8,19 @@ class MMArray;
 namespace Vx {
 namespace Protocol {
 class FenbaoStatus;
+class SaleItem;
+class SaleList;
 }
 }  // namespace Vx
+namespace sClient {
+class SaleItemData;
+}
 
 // Turns the server's item replies and pushes (equipping, equipment
 // strengthening, item use and purchase, equipment and magic-item updates,
 // equipment evolution) into the player model and tells the open screens
 // with UI notifications. It observes its names from init on, for the life of
-// the process; the mount and timed-sale names are logged until
-// their subsystems add handlers. A reply is used as far as it parsed: a
+// the process. A reply is used as far as it parsed: a
 // record id the player does not have is skipped, a missing value the handler
 // would write leaves the model's value alone (with a log line), absent
 // optional numbers read as 0. Main thread only.
@@ -65,6 +69,18 @@ public:
     // Appends one AwardData per previewed award of a kind the preview shows
     // (2, 10, 3, 5, 7, 8, 101), in order.
     static void optFenbaoStatus(const Vx::Protocol::FenbaoStatus& status, marmot::MMArray* array);
+
+    // "DataSaleList": the timed sale rebuilt in ItemManager (entries of
+    // unknown kinds skipped); posts "UIUpdateSaleList" with "1" when the
+    // reply carried entries, else "0".
+    void getSaleListData(marmot::MMObject* msg);
+    // "DataBuySaleItem": the sale rebuilt from the reply's list as above, then
+    // the bought goods shown (display only; the server's pushes change the bag).
+    void getBuySaleItemData(marmot::MMObject* msg);
+    // The wire entry's numbers as decimal text into the sale fields.
+    static void paseSaleItem(sClient::SaleItemData* entry, const Vx::Protocol::SaleItem& wire);
+    // Rebuilds the sale from a list and posts "UIUpdateSaleList".
+    static void takeSaleList(const Vx::Protocol::SaleList& list);
 
     // Stand-in for the names whose handler another subsystem adds.
     void notBuiltYet(marmot::MMObject* msg);

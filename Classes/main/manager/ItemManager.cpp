@@ -8,6 +8,7 @@
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/MagicWeapon.h"
+#include "Classes/main/object/SaleItemData.h"
 #include "Classes/main/object/Mifa.h"
 #include "Classes/main/object/WuGong.h"
 #include "marmot/MMMacros.h"
@@ -291,6 +292,47 @@ sClient::Item* ItemManager::copyItemByType(const std::string& typeId) const
 {
     const sClient::Item* found = getItemByType(typeId);
     return found ? found->copy() : nullptr;
+}
+
+sClient::SaleItemData* ItemManager::getSaleItemByType(const std::string& typeId) const
+{
+    const auto* kind = dynamic_cast<sClient::Item*>(m_items->objectForKey(typeId));
+    if (kind == nullptr) return nullptr;
+    auto* entry = new sClient::SaleItemData();
+    entry->id = kind->id;
+    entry->name = kind->name;
+    entry->code = kind->code;
+    entry->description = kind->description;
+    entry->subType = kind->subType;
+    entry->price = kind->price;
+    entry->dollar = kind->dollar;
+    entry->originalDollar = kind->originalDollar;
+    entry->inShop = kind->inShop;
+    entry->inOffer = kind->inOffer;
+    entry->vipLevel = kind->vipLevel;
+    entry->operation = kind->operation;
+    entry->consumeItemId = kind->consumeItemId;
+    entry->sortIndex = kind->sortIndex;
+    entry->panelType = kind->panelType;
+    entry->panelTab = kind->panelTab;
+    entry->quality = kind->quality;
+    entry->useLv = kind->useLv;
+    entry->canOpenBatch = kind->canOpenBatch;
+    entry->awardToString = kind->awardToString;
+    entry->mainStatType = kind->mainStatType;
+    return entry;
+}
+
+void ItemManager::addSaleItem(sClient::SaleItemData* entry)
+{
+    if (entry == nullptr) return;
+    if (m_saleList == nullptr) m_saleList = retained<marmot::MMArray>();
+    m_saleList->addObject(entry);
+}
+
+void ItemManager::releaseSaleItemList()
+{
+    if (m_saleList) m_saleList->removeAllObjects();
 }
 
 MagicWeapon* ItemManager::copyMagicByType(const std::string& typeId) const

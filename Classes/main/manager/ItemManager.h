@@ -10,6 +10,7 @@ class MMString;
 
 namespace sClient {
 class Item;
+class SaleItemData;
 }
 
 class CSVFile;
@@ -87,9 +88,20 @@ public:
     bool getMagicWeaponLevelMax() const { return m_magicLevelMax; }
 
     // ---- The shop's timed sale (kept here for the shop) ----
-    marmot::MMArray* getSaleList() const { return m_saleList; }
-    long getSaleEndTime() const { return m_saleEndTime; }
-    void setSaleEndTime(long time) { m_saleEndTime = time; }
+    // A new entry (one reference for the caller) with the template of a type
+    // id copied and the sale fields at their defaults; null for an unknown id
+    // (no fallback: a sale of an unknown kind is skipped).
+    sClient::SaleItemData* getSaleItemByType(const std::string& typeId) const;
+    // Appends an entry; the list takes its own reference.
+    void addSaleItem(sClient::SaleItemData* entry);
+    // The entries in the server's order; the same array for the whole run.
+    marmot::MMArray* getSaleItemList() const { return m_saleList; }
+    // Drops every entry; the list itself stays.
+    void releaseSaleItemList();
+    // Seconds until the sale ends; the shop counts it down while its sale
+    // tab shows, each sale reply overwrites it.
+    void setSaleTime(long seconds) { m_saleTime = seconds; }
+    long getSaleTime() const { return m_saleTime; }
 
 private:
     ItemManager();
@@ -108,5 +120,5 @@ private:
     marmot::MMArray* m_saleList;
     int m_magicLevelCount = 0;
     bool m_magicLevelMax = false;
-    long m_saleEndTime = 0;
+    long m_saleTime = 0;
 };

@@ -11,6 +11,8 @@
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/MagicWeapon.h"
+#include "Classes/main/object/SaleItemData.h"
+#include "marmot/cocoa/MMString.h"
 #include "marmot/cocoa/MMArray.h"
 #include "tests/support/game/StandInItems.h"
 
@@ -129,6 +131,8 @@ TEST(ItemControllerTable, ObservesItsNames)
     EXPECT_TRUE(ItemController::subscriptionHandled(8)) << "UpdateHorse";
     EXPECT_TRUE(ItemController::subscriptionHandled(9)) << "GetFenbaoStatus";
     EXPECT_TRUE(ItemController::subscriptionHandled(10)) << "GetFenbaoResult";
+    EXPECT_TRUE(ItemController::subscriptionHandled(11)) << "DataSaleList";
+    EXPECT_TRUE(ItemController::subscriptionHandled(12)) << "DataBuySaleItem";
     controller->unsubscribeAll();
 }
 
@@ -404,4 +408,103 @@ TEST_F(ItemReplies, MagicStrengtheningAppliesTheExperienceAward)
     EXPECT_EQ(bolt->level, "3");
     EXPECT_EQ(h.kit.boxTexts(), std::vector<std::string>{word("GetRaiseSkillDataNotType")});
     EXPECT_EQ(h.count("UIMagicWeaponExpAward"), 3);
+}
+
+namespace {
+
+Vx::Protocol::SaleItem saleEntry(int64_t typeId, int dollar, int coin, int left, int quota, int64_t id)
+{
+    Vx::Protocol::SaleItem wire;
+    wire.set_itemid(typeId);
+    wire.set_dollar(dollar);
+    wire.set_coin(coin);
+    wire.set_remainingcount(left);
+    wire.set_remainingquota(quota);
+    wire.set_id(id);
+    return wire;
+}
+
+// The sale list as "type:buyID:ingots:silver:left:quota" entries.
+Texts saleEntries()
+{
+    Texts out;
+    marmot::MMArray* list = ItemManager::shareManager()->getSaleItemList();
+    for (unsigned int i = 0; list && i < list->count(); ++i) {
+        auto* e = dynamic_cast<sClient::SaleItemData*>(list->objectAtIndex(i));
+        out.push_back(e ? e->saleItemID + ":" + e->buyID + ":" + e->saleDollar + ":" + e->saleCoin + ":" +
+                              e->saleremainingCount + ":" + e->saleremainingQuota + ":" + e->name
+                        : "?");
+    }
+    return out;
+}
+
+class SaleFlags : public marmot::MMObject {
+public:
+    void flag(marmot::MMObject* object)
+    {
+        auto* text = dynamic_cast<marmot::MMString*>(object);
+        flags.push_back(text ? text->getCString() : "?");
+    }
+    Texts flags;
+};
+
+}  // namespace
+
+TEST_F(ItemReplies, SaleListsRebuildTheSaleAndSayWhetherEntriesCame)
+{
+    signIn();
+    auto* flags = new SaleFlags();
+    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+    centre->addObserver(flags, callfuncO_selector(SaleFlags::flag), "UIUpdateSaleList", nullptr);
+    ItemManager* manager = ItemManager::shareManager();
+    marmot::MMArray* list = manager->getSaleItemList();
+
+    Vx::Protocol::SaleList three;  // one kind unknown to the item table
+    three.set_saleremainingseconds(3725);
+    *three.add_items() = saleEntry(40001, 30, 500, 90, 5, 701);
+    *three.add_items() = saleEntry(49999, 1, 1, 1, 1, 702);
+    *three.add_items() = saleEntry(40002, 0, 80, 10, 2, 703);
+    const std::string logged = deliverLogged("DataSaleList", three);
+    EXPECT_NE(logged.find("49999"), std::string::npos) << logged;
+    EXPECT_EQ(saleEntries(), (Texts{"40001:701:30:500:90:5:回春丹", "40002:703:0:80:10:2:还魂丹"}));
+    EXPECT_EQ(manager->getSaleTime(), 3725);
+
+    Vx::Protocol::SaleList unknownOnly;
+    *unknownOnly.add_items() = saleEntry(49999, 1, 1, 1, 1, 704);
+    deliver("DataSaleList", unknownOnly);
+    EXPECT_TRUE(saleEntries().empty());
+
+    Vx::Protocol::BuySaleItem bought;  // new counts, then the goods shown
+    bought.set_id(701);
+    bought.mutable_list()->set_saleremainingseconds(3000);
+    *bought.mutable_list()->add_items() = saleEntry(40001, 30, 500, 89, 4, 701);
+    addAward(bought.mutable_items(), 40001, 1);
+    h.events.clear();
+    deliver("DataBuySaleItem", bought);
+    EXPECT_EQ(saleEntries(), Texts{"40001:701:30:500:89:4:回春丹"});
+    EXPECT_EQ(h.names(), Texts{"UIGetAwardRemind"});
+    EXPECT_EQ(recorder->awardLists.back(), "40001:1");
+
+    deliver("DataSaleList", Vx::Protocol::SaleList());
+    EXPECT_TRUE(saleEntries().empty());
+    EXPECT_EQ(manager->getSaleTime(), 0);
+    EXPECT_EQ(manager->getSaleItemList(), list) << "one list for the whole run";
+    EXPECT_EQ(flags->flags, (Texts{"1", "1", "1", "0"}));
+    centre->removeAllObservers(flags);
+    flags->release();
+}
+
+TEST_F(ItemReplies, BoughtVipGiftsAreRemembered)
+{
+    Person* person = signIn();
+    h.observe("UIUpdataBoughtVIPGift");
+    Vx::Protocol::BoughtVipGifts reply;
+    reply.add_itemid(40004);
+    reply.add_itemid(40006);
+    h.events.clear();
+    deliver("DataBoughtVipGifts", reply);
+    EXPECT_TRUE(person->isBoughtVipGift("40004"));
+    EXPECT_TRUE(person->isBoughtVipGift("40006"));
+    EXPECT_FALSE(person->isBoughtVipGift("40005"));
+    EXPECT_EQ(h.names(), Texts{"UIUpdataBoughtVIPGift"});
 }
