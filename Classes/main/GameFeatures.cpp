@@ -26,5 +26,6 @@ void registerGameFeatures()
     registerLiudaoFeature();
     registerLundaoFeature();
     registerCollectionFeature();
+    registerShopFeature();
     registerGuideFeature();
 }

@@ -83,5 +83,8 @@ void registerLundaoFeature();
 // The collection book (ui/TuJian): the book panel, its entry pages on
 // "showTujian" and the rows of their source and recipe lists.
 void registerCollectionFeature();
+// The shop (main/controller/ItemController's sale replies, ui/panel/Cards):
+// its panel, its rows and the buy dialog.
+void registerShopFeature();
 
 #endif
