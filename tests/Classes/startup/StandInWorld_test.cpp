@@ -16,6 +16,8 @@
 #include <json/json.h>
 
 #include "Classes/main/GameFeatures.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/object/SaleItemData.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/MessageHandler.h"
@@ -762,6 +764,64 @@ TEST_F(StandInWorldTest, TheWorldClimbsTheTowerAndHoldsTheDebate)
     EXPECT_FALSE(debate->getCanAdmire());
     LiudaoManager::resetForTests();
     Singleton<LundaoManager>::release();
+}
+
+TEST_F(StandInWorldTest, TheWorldSellsGoodsGiftPacksAndTheTimedSale)
+{
+    const std::string token = world->withState([](marmot::test::WorldState& state) {
+        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
+        return state.account("demo")->token;
+    });
+    registerPlayerModelFeature();
+    registerItemFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    GameInfo::getInstance()->setServerIP("127.0.0.1");
+    GameInfo::getInstance()->setServerPort(world->gamePort());
+    manager->initConnection("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    manager->creatAccount("青云", 1);
+    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    world->withState([](marmot::test::WorldState& state) {
+        for (auto& entry : state.characters) entry.second.vip = 1;
+    });
+    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+    Person* me = PersonManager::shareManager()->getMe();
+    auto answered = [&](const std::string& command, const char* name) {
+        centre->addObserver(listener, callfuncO_selector(Listener::onOther), name, nullptr);
+        listener->seen.clear();
+        manager->sendMessage(command);
+        for (int i = 0; i < 400 && listener->seen.empty(); ++i) {
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            kit.frame();
+        }
+        for (int i = 0; i < 10; ++i) kit.frame();  // the pushes that came first
+        centre->removeObserver(listener, name);
+        return !listener->seen.empty();
+    };
+
+    ASSERT_TRUE(answered("GetSaleList", "UIUpdateSaleList"));
+    marmot::MMArray* sale = ItemManager::shareManager()->getSaleItemList();
+    ASSERT_EQ(sale->count(), 2u);
+    auto* first = dynamic_cast<sClient::SaleItemData*>(sale->objectAtIndex(0));
+    EXPECT_EQ(first->buyID, "701");
+    EXPECT_EQ(first->saleremainingQuota, "5");
+    EXPECT_GT(ItemManager::shareManager()->getSaleTime(), 3600);
+
+    const int dollars = strtoi(me->dollar);
+    ASSERT_TRUE(answered("BuySaleItem 701 2", "UIUpdateSaleList"));
+    first = dynamic_cast<sClient::SaleItemData*>(ItemManager::shareManager()->getSaleItemList()->objectAtIndex(0));
+    EXPECT_EQ(first->saleremainingQuota, "3");
+    EXPECT_EQ(first->saleremainingCount, "48");
+    EXPECT_EQ(strtoi(me->dollar), dollars - 10);
+
+    ASSERT_TRUE(answered("Buy 40004 1", "uiUpdataBag"));
+    EXPECT_TRUE(me->isBoughtVipGift("40004"));
+    EXPECT_NE(me->getItemByType("40004"), nullptr);
+    ASSERT_TRUE(answered("BoughtVipGifts", "UIUpdataBoughtVIPGift"));
+    EXPECT_EQ(strtoi(me->dollar), dollars - 20);
 }
 
 }  // namespace

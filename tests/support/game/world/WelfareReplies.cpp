@@ -32,7 +32,6 @@ constexpr int kBuyQi = 172;
 constexpr int kBuyGodStamina = 173;
 constexpr int kFenbaoStatus = 271;
 constexpr int kFenbaoResult = 272;
-constexpr int kAwardList = 301;
 constexpr int kLevelStatus = 345;
 constexpr int kTakeLevel = 346;
 constexpr int kVipSalaryStatus = 350;
@@ -55,37 +54,6 @@ constexpr int kLevelAwardCount = static_cast<int>(sizeof kLevelAwards / sizeof k
 constexpr int kPurchasePrice = 20;
 constexpr int kPeachStamina = 30;
 
-P::Award itemAward(long long typeId, int count)
-{
-    P::Award award;
-    award.set_entitytype(P::ENTITY_TYPE_7);
-    award.set_preview(false);
-    award.set_satisfied(true);
-    award.mutable_shadowentity()->set_typeid_(typeId);
-    award.mutable_shadowentity()->set_count(count);
-    return award;
-}
-
-// The hero's stack of the type grown by count (a new stack when none), as a
-// batch push of the changed stack.
-Step giveItem(WorldState& state, WorldCharacter& hero, long long typeId, int count)
-{
-    WorldItem* stack = nullptr;
-    for (WorldItem& item : hero.items)
-        if (item.typeId == typeId) stack = &item;
-    if (stack == nullptr) {
-        hero.items.push_back({state.nextId++, typeId, 0});
-        stack = &hero.items.back();
-    }
-    stack->count += count;
-    P::GetAwardList batch;
-    P::Item* record = batch.add_items();
-    record->set_id(stack->id);
-    record->set_typeid_(stack->typeId);
-    record->set_count(stack->count);
-    return Step::makeReply(kAwardList, batch);
-}
-
 int utcHour(std::time_t now)
 {
     std::tm parts{};
@@ -105,14 +73,14 @@ void fillFenbao(const WorldCharacter& hero, P::FenbaoStatus* status)
     status->set_totaldays(7);
     status->set_accdays(hero.worshipDays);
     status->set_canfenbao(hero.canWorship);
-    *status->add_awards() = itemAward(40001, 2);
+    *status->add_awards() = worldItemAward(40001, 2);
     P::Award silver;
     silver.set_entitytype(P::EntityType(101));
     silver.set_preview(true);
     silver.set_satisfied(true);
     silver.set_coin(5000);
     *status->add_awards() = silver;
-    *status->add_awards() = itemAward(40002, 1);
+    *status->add_awards() = worldItemAward(40002, 1);
 }
 
 void fillLevelStatus(WorldCharacter& hero, P::LevelAchievementStatus* status)
@@ -129,9 +97,9 @@ void fillNewcomer(const WorldCharacter& hero, P::GetNewcomerAwardList* list)
         award->set_logindayindex(day);
         award->set_istaken(hero.newcomerTaken[day - 1]);
         award->set_cantake(day <= hero.loginDays);
-        *award->add_awards() = itemAward(40001, day);
-        if (day % 2 == 0) *award->add_awards() = itemAward(40002, 1);
-        if (day == 7) *award->add_awards() = itemAward(40019, 5);
+        *award->add_awards() = worldItemAward(40001, day);
+        if (day % 2 == 0) *award->add_awards() = worldItemAward(40002, 1);
+        if (day == 7) *award->add_awards() = worldItemAward(40019, 5);
     }
 }
 
@@ -205,10 +173,10 @@ void installWelfareReplies(StandInWorld& world)
         hero.exp += 50;
         P::FenbaoResult result;
         fillFenbao(hero, result.mutable_status());
-        *result.add_awardlist() = itemAward(40001, 2);
+        *result.add_awardlist() = worldItemAward(40001, 2);
         result.set_exp(50);
         steps.push_back(Step::makeReply(kFenbaoResult, result));
-        steps.push_back(giveItem(state, hero, 40001, 2));
+        steps.push_back(worldGiveItem(state, hero, 40001, 2));
     }));
 
     server.onCommand("GetLevelAchievementStatus",
@@ -252,13 +220,13 @@ void installWelfareReplies(StandInWorld& world)
         if (!hero.signInSent) {
             hero.signInSent = true;
             P::SignToday sign;
-            *sign.add_awardlist() = itemAward(40001, 1);
+            *sign.add_awardlist() = worldItemAward(40001, 1);
             steps.push_back(Step::makeReply(kSignToday, sign));
         }
         if (hero.returnGiftPending) {
             hero.returnGiftPending = false;
             P::ReturnGiftTaken gift;
-            *gift.add_list() = itemAward(40002, 2);
+            *gift.add_list() = worldItemAward(40002, 2);
             steps.push_back(Step::makeReply(kReturnGift, gift));
         }
     }));
@@ -271,10 +239,10 @@ void installWelfareReplies(StandInWorld& world)
             if (hero->newcomerTaken[day - 1] || day > hero->loginDays) return;
             hero->newcomerTaken[day - 1] = true;
             P::TakeNewcomerAward reply;
-            *reply.add_awards() = itemAward(40001, static_cast<int>(day));
+            *reply.add_awards() = worldItemAward(40001, static_cast<int>(day));
             fillNewcomer(*hero, reply.mutable_status());
             steps.push_back(Step::makeReply(kTakeNewcomer, reply));
-            steps.push_back(giveItem(state, *hero, 40001, static_cast<int>(day)));
+            steps.push_back(worldGiveItem(state, *hero, 40001, static_cast<int>(day)));
         });
         world.log("newcomer day " + std::to_string(day));
         return steps;
@@ -331,9 +299,9 @@ void installWelfareReplies(StandInWorld& world)
             reply.set_sceneid(scene);
             reply.set_stamina(5);
             reply.set_newstamina(hero->stamina);
-            *reply.add_awardlist() = itemAward(40001, 3);
+            *reply.add_awardlist() = worldItemAward(40001, 3);
             steps.push_back(Step::makeReply(kEatPeach, reply));
-            steps.push_back(giveItem(state, *hero, 40001, 3));
+            steps.push_back(worldGiveItem(state, *hero, 40001, 3));
         });
         world.log("peach of scene " + std::to_string(scene));
         return steps;
@@ -342,9 +310,9 @@ void installWelfareReplies(StandInWorld& world)
     server.onCommand("ShareGame", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
         P::ShareGameResult reply;
         reply.set_canshare(P::ShareGameStatusType(1));
-        *reply.add_awards() = itemAward(40002, 1);
+        *reply.add_awards() = worldItemAward(40002, 1);
         steps.push_back(Step::makeReply(kShare, reply));
-        steps.push_back(giveItem(state, hero, 40002, 1));
+        steps.push_back(worldGiveItem(state, hero, 40002, 1));
     }));
 
     server.onCommand("GetVipSalaryStatus", [](const Command&) {

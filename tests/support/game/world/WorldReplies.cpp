@@ -9,6 +9,7 @@
 #include <mutex>
 #include <random>
 
+#include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
 
 namespace marmot {
@@ -48,6 +49,7 @@ void installTempleReplies(StandInWorld& world);
 void installArenaReplies(StandInWorld& world);
 void installGuideReplies(StandInWorld& world);
 void installTrialsReplies(StandInWorld& world);
+void installShopReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -67,6 +69,36 @@ void installWorldReplies(StandInWorld& world)
     installArenaReplies(world);
     installGuideReplies(world);
     installTrialsReplies(world);
+    installShopReplies(world);
+}
+
+Vx::Protocol::Award worldItemAward(long long typeId, int count)
+{
+    Vx::Protocol::Award award;
+    award.set_entitytype(Vx::Protocol::ENTITY_TYPE_7);
+    award.set_preview(false);
+    award.set_satisfied(true);
+    award.mutable_shadowentity()->set_typeid_(typeId);
+    award.mutable_shadowentity()->set_count(count);
+    return award;
+}
+
+StandInGameServer::Step worldGiveItem(WorldState& state, WorldCharacter& hero, long long typeId, int count)
+{
+    WorldItem* stack = nullptr;
+    for (WorldItem& item : hero.items)
+        if (item.typeId == typeId) stack = &item;
+    if (stack == nullptr) {
+        hero.items.push_back({state.nextId++, typeId, 0});
+        stack = &hero.items.back();
+    }
+    stack->count += count;
+    Vx::Protocol::GetAwardList batch;
+    Vx::Protocol::Item* record = batch.add_items();
+    record->set_id(stack->id);
+    record->set_typeid_(stack->typeId);
+    record->set_count(stack->count);
+    return StandInGameServer::Step::makeReply(301, batch);  // "DataGetAllAwardList"
 }
 
 }  // namespace test

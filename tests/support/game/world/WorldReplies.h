@@ -11,6 +11,7 @@
 
 namespace Vx {
 namespace Protocol {
+class Award;
 class CharacterInfo;
 class GetLevelRecords;
 }  // namespace Protocol
@@ -33,6 +34,12 @@ Vx::Protocol::GetLevelRecords worldLevelRecords(const WorldCharacter& hero);
 // The recent chat and the announcements a hero hears on coming in
 // (SocialReplies.cpp).
 std::vector<StandInGameServer::Step> worldSocialPushes(const WorldState& state);
+// An award of `count` items of a type (kind 7, granted).
+Vx::Protocol::Award worldItemAward(long long typeId, int count);
+// The hero's stack of the type grown by count (a new stack when none), as
+// the batch push ("DataGetAllAwardList") of the changed stack, as the real
+// server brings gains into the model.
+StandInGameServer::Step worldGiveItem(WorldState& state, WorldCharacter& hero, long long typeId, int count);
 
 }  // namespace test
 }  // namespace marmot

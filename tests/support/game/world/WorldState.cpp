@@ -1,5 +1,7 @@
 #include "tests/support/game/world/WorldState.h"
 
+#include <ctime>
+
 namespace marmot {
 namespace test {
 
@@ -93,6 +95,9 @@ WorldState WorldState::demo()
     state.debate.winnerTypeId = 10005;
     state.debate.winnerName = "独孤求败";
     state.debate.winnerLevel = 60;
+    // A timed sale of two kinds for the next two hours.
+    state.sale = {{701, 40001, 5, 0, 50, 5}, {702, 40019, 0, 60, 20, 10}};
+    state.saleEndsAt = static_cast<long long>(std::time(nullptr)) + 2 * 3600;
     return state;
 }
 

@@ -148,6 +148,20 @@ struct WorldCharacter {
     // The companion-set goals whose award was taken.
     std::vector<long long> goalsTaken;
     WorldTower tower;
+    // Shop: the VIP gift packs bought (type ids) and the pieces bought of
+    // each timed-sale entry (by entry id).
+    std::vector<long long> boughtVipGifts;
+    std::map<long long, int> saleBought;
+};
+
+// One entry of the world's timed sale.
+struct WorldSaleEntry {
+    long long id = 0;
+    long long typeId = 0;
+    int dollar = 0;
+    int coin = 0;
+    int remaining = 0;  // pieces left for everybody
+    int quota = 0;      // pieces each hero may buy
 };
 
 struct WorldServer {
@@ -283,6 +297,10 @@ struct WorldState {
     // "needshowguide" false): the run command's world does, so that a local
     // run reaches the home screen.
     bool offerGuideSkip = false;
+    // The timed sale and when it ends (seconds since the epoch; a past end
+    // means no sale).
+    std::vector<WorldSaleEntry> sale;
+    long long saleEndsAt = 0;
     // The account signed in on each game connection (by connection index).
     std::map<int, std::string> sessions;
 

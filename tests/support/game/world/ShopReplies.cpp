@@ -1,0 +1,174 @@
+// The shop: the VIP gift packs a hero bought, the timed sale with its end
+// time, purchases of shop goods ("Buy <type id> <count>", gift packs one at
+// a time within the hero's VIP level) and of sale entries ("BuySaleItem
+// <entry id> <count>", within the pieces left and the hero's quota). The
+// hero pays in ingots or silver; the goods arrive with a
+// "DataGetAllAwardList" push and the new balances with a character update.
+// A purchase the hero cannot make gets no answer.
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldReplies.h"
+
+namespace marmot {
+namespace test {
+
+namespace {
+
+using Step = StandInGameServer::Step;
+using Command = StandInGameServer::Command;
+namespace P = Vx::Protocol;
+
+constexpr int kCharacterUpdate = 8;
+constexpr int kItemBuy = 62;
+constexpr int kBoughtVipGifts = 63;
+constexpr int kSaleList = 341;
+constexpr int kBuySaleItem = 342;
+
+// The shop goods of the world's item table (res/config/XItem.csv): silver
+// price, ingot price (ingots win when both are set), VIP level of a gift pack
+// (-1: no gift pack).
+struct Goods {
+    int silver;
+    int ingots;
+    int vipLevel;
+};
+const std::map<long long, Goods>& goods()
+{
+    static const std::map<long long, Goods> table = {
+        {40001, {10, 0, -1}},   {40002, {30, 0, -1}},   {40003, {0, 20, -1}},   {40010, {0, 10, -1}},
+        {40019, {100, 0, -1}},  {40020, {500, 0, -1}},  {40025, {0, 50, -1}},   {40050, {0, 100, -1}},
+        {40101, {0, 50, -1}},   {40102, {0, 20, -1}},   {40004, {0, 10, 1}},    {40005, {0, 50, 2}},
+        {40006, {0, 100, 3}},   {40007, {0, 200, 4}},   {40008, {0, 400, 5}},   {40009, {0, 800, 6}},
+        {40060, {0, 100, 1}},
+    };
+    return table;
+}
+
+// Takes the price of `count` pieces; false (nothing taken) when the hero
+// cannot pay.
+bool pay(WorldCharacter& hero, int ingots, int silver, int count)
+{
+    if (ingots > 0) {
+        if (hero.dollar < ingots * count) return false;
+        hero.dollar -= ingots * count;
+    } else if (silver > 0) {
+        if (hero.coin < silver * count) return false;
+        hero.coin -= silver * count;
+    }
+    return true;
+}
+
+Step characterUpdate(const WorldCharacter& hero)
+{
+    P::UpdateCharacterProperty update;
+    fillWorldCharacter(hero, update.mutable_character());
+    return Step::makeReply(kCharacterUpdate, update);
+}
+
+P::SaleList saleList(const WorldState& state, const WorldCharacter& hero)
+{
+    P::SaleList list;
+    const long long left = state.saleEndsAt - static_cast<long long>(std::time(nullptr));
+    list.set_saleremainingseconds(static_cast<int>(std::max(0LL, left)));
+    if (left <= 0) return list;
+    for (const WorldSaleEntry& entry : state.sale) {
+        P::SaleItem* wire = list.add_items();
+        wire->set_itemid(entry.typeId);
+        wire->set_dollar(entry.dollar);
+        wire->set_coin(entry.coin);
+        wire->set_remainingcount(entry.remaining);
+        auto bought = hero.saleBought.find(entry.id);
+        wire->set_remainingquota(entry.quota - (bought == hero.saleBought.end() ? 0 : bought->second));
+        wire->set_id(entry.id);
+    }
+    return list;
+}
+
+using HeroStep = std::function<void(WorldState&, WorldCharacter&, const Command&, std::vector<Step>&)>;
+
+StandInGameServer::Responder forHero(StandInWorld& world, const char* what, HeroStep step)
+{
+    return [&world, what, step](const Command& command) {
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero != nullptr) step(state, *hero, command, steps);
+        });
+        world.log(std::string(what) + ": " + command.line);
+        return steps;
+    };
+}
+
+}  // namespace
+
+void installShopReplies(StandInWorld& world)
+{
+    StandInGameServer& server = world.gameServer();
+
+    server.onCommand("BoughtVipGifts", forHero(world, "bought gifts", [](WorldState&, WorldCharacter& hero,
+                                                                         const Command&, std::vector<Step>& steps) {
+        P::BoughtVipGifts reply;
+        for (long long id : hero.boughtVipGifts) reply.add_itemid(id);
+        steps.push_back(Step::makeReply(kBoughtVipGifts, reply));
+    }));
+
+    server.onCommand("GetSaleList", forHero(world, "sale list", [](WorldState& state, WorldCharacter& hero,
+                                                                   const Command&, std::vector<Step>& steps) {
+        steps.push_back(Step::makeReply(kSaleList, saleList(state, hero)));
+    }));
+
+    server.onCommand("Buy", forHero(world, "buy", [](WorldState& state, WorldCharacter& hero, const Command& command,
+                                                     std::vector<Step>& steps) {
+        const long long typeId = numberArgument(command.line, 0);
+        const int count = static_cast<int>(numberArgument(command.line, 1));
+        auto found = goods().find(typeId);
+        if (found == goods().end() || count < 1 || count > 999) return;
+        const Goods& kind = found->second;
+        const bool gift = kind.vipLevel >= 0;
+        if (gift) {
+            const bool bought = std::find(hero.boughtVipGifts.begin(), hero.boughtVipGifts.end(), typeId) !=
+                                hero.boughtVipGifts.end();
+            if (count != 1 || bought || hero.vip < kind.vipLevel) return;
+        }
+        if (!pay(hero, kind.ingots, kind.silver, count)) return;
+        if (gift) hero.boughtVipGifts.push_back(typeId);
+        P::Buy reply;
+        reply.set_itemid(typeId);
+        reply.set_isvipgift(gift);
+        reply.set_itemtypeid(typeId);
+        steps.push_back(worldGiveItem(state, hero, typeId, count));
+        steps.push_back(characterUpdate(hero));
+        steps.push_back(Step::makeReply(kItemBuy, reply));
+    }));
+
+    server.onCommand("BuySaleItem", forHero(world, "buy sale item", [](WorldState& state, WorldCharacter& hero,
+                                                                       const Command& command,
+                                                                       std::vector<Step>& steps) {
+        const long long id = numberArgument(command.line, 0);
+        const int count = static_cast<int>(numberArgument(command.line, 1));
+        if (state.saleEndsAt <= static_cast<long long>(std::time(nullptr))) return;
+        auto entry = std::find_if(state.sale.begin(), state.sale.end(),
+                                  [id](const WorldSaleEntry& e) { return e.id == id; });
+        if (entry == state.sale.end() || count < 1) return;
+        const int quota = entry->quota - hero.saleBought[id];
+        if (count > quota || count > entry->remaining) return;
+        if (!pay(hero, entry->dollar, entry->coin, count)) return;
+        entry->remaining -= count;
+        hero.saleBought[id] += count;
+        P::BuySaleItem reply;
+        reply.set_id(id);
+        *reply.add_items() = worldItemAward(entry->typeId, count);
+        *reply.mutable_list() = saleList(state, hero);
+        steps.push_back(worldGiveItem(state, hero, entry->typeId, count));
+        steps.push_back(characterUpdate(hero));
+        steps.push_back(Step::makeReply(kBuySaleItem, reply));
+    }));
+}
+
+}  // namespace test
+}  // namespace marmot
