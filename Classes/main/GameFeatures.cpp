@@ -27,5 +27,6 @@ void registerGameFeatures()
     registerLundaoFeature();
     registerCollectionFeature();
     registerShopFeature();
+    registerRechargeFeature();
     registerGuideFeature();
 }

@@ -86,5 +86,8 @@ void registerCollectionFeature();
 // The shop (main/controller/ItemController's sale replies, ui/panel/Cards):
 // its panel, its rows and the buy dialog.
 void registerShopFeature();
+// The top-up screen (ui/panel/Recharge, main/controller/CharacterController's
+// top-up replies): its rows and the popup roads to it.
+void registerRechargeFeature();
 
 #endif

@@ -102,7 +102,7 @@ const Controller::Subscription kRows[] = {
     {"DataGetSecondTopUpAward", nullptr},       // events and welfare: getGetSecongTopUpAwardData
     {"DataBuyStamina", HANDLER(getBuyStaminaData)},
     {"DataViewTeam", HANDLER(getViewTeamData)},
-    {"DataTopUp", nullptr},                     // events and welfare: getTopUpData
+    {"DataTopUp", HANDLER(getTopUpData)},
     {"DataBuyQi", HANDLER(getBuyQiData)},
     {"DataBuyGodStamina", HANDLER(getBuyGodStaminaData)},
     {"ReadMaikl", HANDLER(getReadMailData)},
@@ -135,7 +135,7 @@ const Controller::Subscription kRows[] = {
     {"DataGetAlchimestStatus", nullptr},        // trials: getGetAlchimestStatusData
     {"DataMakeAlchimest", nullptr},             // trials: getMakeAlchimestData
     {"DataHasUnopitionStatus", HANDLER(getHasUnopitionStatusData)},
-    {"DataTopUpGoodList", nullptr},             // events and welfare: getTopUpGoodListData
+    {"DataTopUpGoodList", HANDLER(getTopUpGoodListData)},
     {"TypeOneAttackArena", HANDLER(paresOneAttackArena)},
     {"TypeOneDessembleEquip", HANDLER(getOneDessembleEquip)},
     {"ShareGameResult", HANDLER(shareAward)},

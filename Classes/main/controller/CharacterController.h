@@ -233,6 +233,12 @@ public:
     // "DataBoughtVipGifts": each gift pack id into the player's bought list;
     // posts "UIUpdataBoughtVIPGift".
     void getBoughtVipGiftsData(marmot::MMObject* msg);
+    // "DataTopUp": the credited ingots in a box; posts "UITopUp" (the new
+    // balances come with the character update).
+    void getTopUpData(marmot::MMObject* msg);
+    // "DataTopUpGoodList": the goods replace the earlier ones (a shorter list
+    // drops the rest); the shown order is by price. Posts "UIUpdateRechargeData".
+    void getTopUpGoodListData(marmot::MMObject* msg);
 
     // Stand-in for the names whose handler another subsystem adds.
     void notBuiltYet(marmot::MMObject* msg);

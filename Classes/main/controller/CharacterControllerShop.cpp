@@ -1,6 +1,9 @@
-// The character controller's shop replies: the VIP gift packs bought.
+// The character controller's shop replies: the VIP gift packs bought, the
+// credited top-up and the top-up goods.
+#include "Classes/framework/utils/WordFormat.h"
 #include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/controller/CharacterControllerSupport.h"
+#include "Classes/main/object/RechargeData.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 
 using namespace charactercontroller;
@@ -15,4 +18,34 @@ void CharacterController::getBoughtVipGiftsData(marmot::MMObject* msg)
         for (int64_t id : reply.itemid()) person->addBoughtVipGift(static_cast<int>(id));
     }
     post("UIUpdataBoughtVIPGift");
+}
+
+void CharacterController::getTopUpData(marmot::MMObject* msg)
+{
+    Vx::Protocol::TopUp reply;
+    if (!parseBody(msg, reply, "getTopUpData")) return;
+    showNotice(WordFormat::format(word("CRechargeSuccessGetGold").c_str(), {reply.dollar()}));
+    post("UITopUp");
+}
+
+void CharacterController::getTopUpGoodListData(marmot::MMObject* msg)
+{
+    Vx::Protocol::TopUpGoodList reply;
+    if (!parseBody(msg, reply, "getTopUpGoodListData")) return;
+    PersonManager* manager = PersonManager::shareManager();
+    for (int i = 0; i < reply.goods_size(); ++i) {
+        const Vx::Protocol::TopUpGood& good = reply.goods(i);
+        RechargeData* row = manager->getRechargeDataByIndex(i, true);
+        row->goodId = good.id();
+        row->price = good.price();
+        row->dollar = good.dollar();
+        row->vipexp = good.vipexp();
+        row->firsttopup = good.firsttopup();
+        row->isthird = good.isthird();
+        row->index = i;
+    }
+    // A shorter list drops the goods past its end instead of leaving stale rows.
+    manager->trimRechargeData(static_cast<unsigned int>(reply.goods_size()));
+    manager->updateRealRechargeDataArr();
+    post("UIUpdateRechargeData");
 }

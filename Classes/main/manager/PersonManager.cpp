@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "Classes/framework/ConfigHelper.h"
 #include "Classes/framework/Maths.h"
@@ -13,6 +14,7 @@
 #include "Classes/main/object/CombineBuddaData.h"
 #include "Classes/main/object/HuashenData.h"
 #include "Classes/main/object/NPC.h"
+#include "Classes/main/object/RechargeData.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/main/object/SoulNPC.h"
 #include "Classes/main/object/StrengthenData.h"
@@ -134,6 +136,7 @@ void PersonManager::resetForTests()
 PersonManager::PersonManager()
 {
     ensure(m_rechargeList);
+    ensure(m_realRechargeList);
     for (auto& list : m_qualityLists) ensure(list);
     ensure(m_topTier);
 }
@@ -159,6 +162,7 @@ PersonManager::~PersonManager()
     MM_SAFE_RELEASE(m_me);
     MM_SAFE_RELEASE(m_noviceWelfareAwards);
     MM_SAFE_RELEASE(m_rechargeList);
+    MM_SAFE_RELEASE(m_realRechargeList);
 }
 
 // ---- Current player ----
@@ -633,4 +637,37 @@ void PersonManager::setNoviceWelfareAwardArr(marmot::MMArray* rows)
     if (rows) rows->retain();
     if (m_noviceWelfareAwards) m_noviceWelfareAwards->release();
     m_noviceWelfareAwards = rows;
+}
+
+RechargeData* PersonManager::getRechargeDataByIndex(int index, bool create)
+{
+    ensure(m_rechargeList);
+    if (index < 0) return nullptr;
+    while (create && static_cast<unsigned int>(index) >= m_rechargeList->count()) {
+        auto* row = new RechargeData();
+        m_rechargeList->addObject(row);
+        row->release();
+    }
+    if (static_cast<unsigned int>(index) >= m_rechargeList->count()) return nullptr;
+    return dynamic_cast<RechargeData*>(m_rechargeList->objectAtIndex(static_cast<unsigned int>(index)));
+}
+
+void PersonManager::trimRechargeData(unsigned int count)
+{
+    ensure(m_rechargeList);
+    while (m_rechargeList->count() > count) m_rechargeList->removeLastObject();
+}
+
+void PersonManager::updateRealRechargeDataArr()
+{
+    ensure(m_realRechargeList);
+    ensure(m_rechargeList);
+    std::vector<RechargeData*> rows;
+    for (unsigned int i = 0; i < m_rechargeList->count(); ++i)
+        if (auto* row = dynamic_cast<RechargeData*>(m_rechargeList->objectAtIndex(i))) rows.push_back(row);
+    std::stable_sort(rows.begin(), rows.end(), [](const RechargeData* a, const RechargeData* b) {
+        return a->price < b->price;
+    });
+    m_realRechargeList->removeAllObjects();
+    for (RechargeData* row : rows) m_realRechargeList->addObject(row);
 }

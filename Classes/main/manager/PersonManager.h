@@ -18,6 +18,7 @@ class HuashenAble;
 class Person;
 class StrengthenData;
 class VIPData;
+class RechargeData;
 class XPlayerData;
 
 // Keeper of the static character data (companion and monster templates,
@@ -116,6 +117,14 @@ public:
     virtual void setNoviceWelfareAwardArr(marmot::MMArray* rows);
     // The top-up goods, in the order the server offered them.
     marmot::MMArray* getRechargeList() { return m_rechargeList; }
+    // The good at a position of the server's list; with `create` a new row
+    // is appended when the position is past the end (null otherwise).
+    RechargeData* getRechargeDataByIndex(int index, bool create);
+    // Keeps the first `count` goods: a shorter list replaces the goods whole.
+    void trimRechargeData(unsigned int count);
+    // The goods as shown: by price, equal prices in the server's order.
+    void updateRealRechargeDataArr();
+    marmot::MMArray* getRealRechargeDataArr() { return m_realRechargeList; }
 
     virtual ~PersonManager();
 
@@ -162,4 +171,5 @@ private:
     int m_loginedCount = 0;
     marmot::MMArray* m_noviceWelfareAwards = nullptr;
     marmot::MMArray* m_rechargeList = nullptr;
+    marmot::MMArray* m_realRechargeList = nullptr;
 };

@@ -67,6 +67,18 @@ void setMenusPriority(marmot::MMNode* root, int priority)
     }
 }
 
+void showCurrencyShortage(MMPanel* panel, int kind)
+{
+    MessageBoxManager* boxes = Singleton<MessageBoxManager>::getInstance();
+    if (kind == 0) {
+        boxes->setMsg("英雄，你的元宝不足，通过充值可以获得元宝。", 1, panel, true, false);
+        boxes->setMsgLabel("元宝不足", "充    值", "取    消");
+        if (panel) panel->setMessageBoxCase(0);
+    } else if (kind == 1) {
+        boxes->setDynamicMsg("英雄，你的银两不足。");
+    }
+}
+
 bool showFrame(marmot::MMSprite* sprite, const std::string& name)
 {
     if (sprite == nullptr || name.empty()) return false;

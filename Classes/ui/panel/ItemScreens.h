@@ -34,6 +34,11 @@ Person* player(const char* caller);
 // A transient message.
 void toast(const std::string& text);
 
+// A currency the player lacks: kind 0 ingots (a two-button box offering the
+// top-up screen; the panel's message-box case becomes 0, its OK answer
+// leads there), 1 silver (a toast); other kinds show nothing.
+void showCurrencyShortage(MMPanel* panel, int kind);
+
 // Every menu below `root` answers one step before `priority` (a row's
 // buttons before its list).
 void setMenusPriority(marmot::MMNode* root, int priority);

@@ -16,6 +16,8 @@
 #include <json/json.h>
 
 #include "Classes/main/GameFeatures.h"
+#include "Classes/main/object/RechargeData.h"
+#include "tests/support/game/world/WorldReplies.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/object/SaleItemData.h"
 #include "Classes/main/GameInfo.h"
@@ -822,6 +824,27 @@ TEST_F(StandInWorldTest, TheWorldSellsGoodsGiftPacksAndTheTimedSale)
     EXPECT_NE(me->getItemByType("40004"), nullptr);
     ASSERT_TRUE(answered("BoughtVipGifts", "UIUpdataBoughtVIPGift"));
     EXPECT_EQ(strtoi(me->dollar), dollars - 20);
+
+    // Top-up goods, and a top-up the world credits when told to.
+    ASSERT_TRUE(answered("NewTopUpGoodList", "UIUpdateRechargeData"));
+    EXPECT_EQ(PersonManager::shareManager()->getRealRechargeDataArr()->count(), 6u);
+    centre->addObserver(listener, callfuncO_selector(Listener::onOther), "UITopUp", nullptr);
+    listener->seen.clear();
+    std::vector<marmot::test::StandInGameServer::Step> steps;
+    world->withState([&](marmot::test::WorldState& state) {
+        for (auto& entry : state.characters) steps = marmot::test::worldTopUp(entry.second, 300);
+    });
+    for (auto& step : steps) world->gameServer().send(step);
+    for (int i = 0; i < 400 && listener->seen.empty(); ++i) {
+        if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        kit.frame();
+    }
+    centre->removeObserver(listener, "UITopUp");
+    ASSERT_FALSE(listener->seen.empty());
+    EXPECT_EQ(strtoi(me->dollar), dollars - 20 + 300);
+    EXPECT_EQ(me->vip, "1");
+    EXPECT_EQ(me->vipExp, "300");
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 #include "Classes/main/object/Person.h"
 #include "Classes/main/object/SaleItemData.h"
 #include "Classes/ui/panel/Cards/BuyItemInfo.h"
+#include "Classes/ui/panel/ItemScreens.h"
 #include "Classes/ui/panel/ListHeadLayer.h"
+#include "Classes/ui/panel/Recharge/RechargeInfo.h"
 #include "Classes/ui/panel/bag/ItemInfo.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
@@ -419,16 +421,9 @@ void CardsPanel::buySaleItemInfo(sClient::SaleItemData* entry)
     rememberOffset();
 }
 
-void CardsPanel::showRechargeCommand(int prompt)
+void CardsPanel::showRechargeCommand(int kind)
 {
-    MessageBoxManager* boxes = Singleton<MessageBoxManager>::getInstance();
-    if (prompt == 0) {
-        boxes->setMsg("英雄，你的元宝不足，通过充值可以获得元宝。", 1, this, true, false);
-        boxes->setMsgLabel("元宝不足", "充    值", "取    消");
-        setMessageBoxCase(0);
-    } else if (prompt == 1) {
-        boxes->setDynamicMsg("英雄，你的银两不足。");
-    }
+    ItemScreens::showCurrencyShortage(this, kind);
 }
 
 void CardsPanel::msgBoxCallBackOK(marmot::MMObject*)
@@ -450,9 +445,7 @@ void CardsPanel::callBackRecharge(marmot::MMObject*)
 
 void CardsPanel::showRecharge()
 {
-    // The main scene's host opens the top-up screen (tag 9998) on the popup
-    // stack, as it does for every other road to it.
-    centre()->postNotification("ShowRechargeInfo");
+    RechargeInfo::show();
 }
 
 void CardsPanel::showShilianchouLayer()

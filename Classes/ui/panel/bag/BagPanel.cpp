@@ -10,6 +10,7 @@
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/ui/panel/ItemScreens.h"
 #include "Classes/ui/panel/ListHeadLayer.h"
 #include "Classes/ui/panel/bag/ItemActions.h"
 #include "Classes/ui/panel/bag/ItemInfo.h"
@@ -222,14 +223,7 @@ void BagPanel::showVIPAwardInfo(marmot::MMObject* object)
 
 void BagPanel::showRechargeCommand(int kind)
 {
-    MessageBoxManager* boxes = Singleton<MessageBoxManager>::getInstance();
-    if (kind == 0) {
-        boxes->setMsg("英雄，你的元宝不足，通过充值可以获得元宝。", 1, this, true, false);
-        boxes->setMsgLabel("元宝不足", "充    值", "取    消");
-        setMessageBoxCase(0);
-    } else if (kind == 1) {
-        boxes->setDynamicMsg("英雄，你的银两不足。");
-    }
+    ItemScreens::showCurrencyShortage(this, kind);
 }
 
 void BagPanel::msgBoxCallBackOK(marmot::MMObject*)

@@ -28,6 +28,7 @@ void fillWorldCharacter(const WorldCharacter& hero, P::CharacterInfo* info)
     info->set_dollar(hero.dollar);
     info->set_coin(hero.coin);
     info->set_vip(hero.vip);
+    info->set_vipexp(hero.vipExp);
     info->set_stamina(hero.stamina);
     info->set_godstamina(hero.godStamina);
     info->set_merit(hero.merit);

@@ -1,10 +1,11 @@
-// The shop: the VIP gift packs a hero bought, the timed sale with its end
+// The shop and the top-up goods: the VIP gift packs a hero bought, the timed sale with its end
 // time, purchases of shop goods ("Buy <type id> <count>", gift packs one at
 // a time within the hero's VIP level) and of sale entries ("BuySaleItem
 // <entry id> <count>", within the pieces left and the hero's quota). The
 // hero pays in ingots or silver; the goods arrive with a
 // "DataGetAllAwardList" push and the new balances with a character update.
-// A purchase the hero cannot make gets no answer.
+// A purchase the hero cannot make gets no answer. Top-ups are credited only
+// by worldTopUp's steps, which a test or script pushes.
 
 #include <algorithm>
 #include <ctime>
@@ -26,8 +27,13 @@ namespace P = Vx::Protocol;
 constexpr int kCharacterUpdate = 8;
 constexpr int kItemBuy = 62;
 constexpr int kBoughtVipGifts = 63;
+constexpr int kTopUp = 191;
 constexpr int kSaleList = 341;
 constexpr int kBuySaleItem = 342;
+constexpr int kTopUpGoodList = 1225;
+// VIP experience needed for levels 1 to 15 (res/config/XVip.csv).
+const int kVipThresholds[] = {100,  400,  900,  1600,  2500,  3600,  4900, 6400,
+                              8100, 10000, 12100, 14400, 16900, 19600, 22500};
 
 // The shop goods of the world's item table (res/config/XItem.csv): silver
 // price, ingot price (ingots win when both are set), VIP level of a gift pack
@@ -106,6 +112,20 @@ StandInGameServer::Responder forHero(StandInWorld& world, const char* what, Hero
 
 }  // namespace
 
+std::vector<Step> worldTopUp(WorldCharacter& hero, int dollar)
+{
+    hero.dollar += dollar;
+    hero.vipExp += dollar;
+    hero.vip = 0;
+    for (int threshold : kVipThresholds)
+        if (hero.vipExp >= threshold) ++hero.vip;
+    P::TopUp notice;
+    notice.set_dollar(dollar);
+    notice.set_newdollar(hero.dollar);
+    notice.set_newvip(hero.vip);
+    return {characterUpdate(hero), Step::makeReply(kTopUp, notice)};
+}
+
 void installShopReplies(StandInWorld& world)
 {
     StandInGameServer& server = world.gameServer();
@@ -115,6 +135,20 @@ void installShopReplies(StandInWorld& world)
         P::BoughtVipGifts reply;
         for (long long id : hero.boughtVipGifts) reply.add_itemid(id);
         steps.push_back(Step::makeReply(kBoughtVipGifts, reply));
+    }));
+
+    server.onCommand("NewTopUpGoodList", forHero(world, "top-up goods", [](WorldState& state, WorldCharacter&,
+                                                                           const Command&, std::vector<Step>& steps) {
+        P::TopUpGoodList list;
+        for (const WorldTopUpGood& good : state.topUpGoods) {
+            P::TopUpGood* wire = list.add_goods();
+            wire->set_id(good.id);
+            wire->set_price(good.price);
+            wire->set_dollar(good.dollar);
+            wire->set_vipexp(good.dollar);
+            wire->set_firsttopup(good.firstTopUp);
+        }
+        steps.push_back(Step::makeReply(kTopUpGoodList, list));
     }));
 
     server.onCommand("GetSaleList", forHero(world, "sale list", [](WorldState& state, WorldCharacter& hero,

@@ -40,6 +40,11 @@ Vx::Protocol::Award worldItemAward(long long typeId, int count);
 // the batch push ("DataGetAllAwardList") of the changed stack, as the real
 // server brings gains into the model.
 StandInGameServer::Step worldGiveItem(WorldState& state, WorldCharacter& hero, long long typeId, int count);
+// A top-up of `dollar` ingots credited to the hero (the VIP experience grows
+// by the same, the VIP level follows the world's thresholds): the character
+// update, then the "DataTopUp" notice (ShopReplies.cpp). Nothing is bought
+// by the client: tests and scripts push these steps.
+std::vector<StandInGameServer::Step> worldTopUp(WorldCharacter& hero, int dollar);
 
 }  // namespace test
 }  // namespace marmot

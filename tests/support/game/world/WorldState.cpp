@@ -98,6 +98,8 @@ WorldState WorldState::demo()
     // A timed sale of two kinds for the next two hours.
     state.sale = {{701, 40001, 5, 0, 50, 5}, {702, 40019, 0, 60, 20, 10}};
     state.saleEndsAt = static_cast<long long>(std::time(nullptr)) + 2 * 3600;
+    state.topUpGoods = {{"g6", 6, 60, true},      {"g30", 30, 300, false},   {"g98", 98, 980, false},
+                        {"g198", 198, 1980, false}, {"g328", 328, 3280, false}, {"g648", 648, 6480, false}};
     return state;
 }
 

@@ -152,6 +152,15 @@ struct WorldCharacter {
     // each timed-sale entry (by entry id).
     std::vector<long long> boughtVipGifts;
     std::map<long long, int> saleBought;
+    int vipExp = 0;
+};
+
+// One top-up good the world offers (price in yuan, ingots credited).
+struct WorldTopUpGood {
+    std::string id;
+    int price = 0;
+    int dollar = 0;
+    bool firstTopUp = false;
 };
 
 // One entry of the world's timed sale.
@@ -301,6 +310,9 @@ struct WorldState {
     // means no sale).
     std::vector<WorldSaleEntry> sale;
     long long saleEndsAt = 0;
+    // The top-up goods; the world credits top-ups only when a test or the
+    // run's script says so (worldTopUp).
+    std::vector<WorldTopUpGood> topUpGoods;
     // The account signed in on each game connection (by connection index).
     std::map<int, std::string> sessions;
 

@@ -19,6 +19,8 @@
 #include "Classes/ui/panel/Cards/SaleItemCell.h"
 #include "Classes/ui/panel/Cards/ShopCell.h"
 #include "Classes/ui/panel/GameLimit.h"
+#include "Classes/ui/panel/Recharge/RechargeInfo.h"
+#include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/ui/panel/ListHeadLayer.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
@@ -102,9 +104,10 @@ protected:
     Shop()
     {
         for (const char* name : {"UIUpdateSaleList", "UIUpdataBoughtVIPGift", "uiUpdataBag", "UIGetAwardRemind",
-                                 "UIVIPAwardList", "ShowRechargeInfo"})
+                                 "UIVIPAwardList"})
             h.observe(name);
         registerShopFeature();
+        registerRechargeFeature();
         items = ItemController::create();
         items->retain();
         GameInfo::getInstance()->initAllSubIndex();
@@ -402,12 +405,16 @@ TEST_F(Shop, TheBuyDialogPaysInIngotsFirstAndLeavesShortagesToTheShop)
     frames();
     EXPECT_EQ(h.kit.boxTexts(), Texts{"英雄，你的元宝不足，通过充值可以获得元宝。"});
     EXPECT_EQ(dialogOn(shop), dialog);
-    const int opened = h.count("ShowRechargeInfo");
     h.kit.boxes().back()->sure();
     frames();
-    EXPECT_EQ(h.count("ShowRechargeInfo"), opened + 1);
+    AllInfoLayer* popups = Singleton<TipManager>::getInstance()->getContainer();
+    ASSERT_NE(popups, nullptr);
+    auto* topUp = dynamic_cast<RechargeInfo*>(popups->getChildByTag(RechargeInfo::kTag));
+    ASSERT_NE(topUp, nullptr) << "the top-up screen";
+    EXPECT_EQ(commandsAfterLogin(1), Texts{"NewTopUpGoodList"}) << "nothing is bought";
+    topUp->onClose(nullptr);
     dialog->callBackCancel(nullptr);
-    EXPECT_EQ(commandsAfterLogin(), Texts{});
+    markCommands();
 
     // Both prices: ingots count; 2 x 20 of 50 is bought and reported.
     shop->callbackFromSubUI(0, kinds->getItemByType("40002"));
