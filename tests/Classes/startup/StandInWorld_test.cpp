@@ -683,14 +683,21 @@ TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
     EXPECT_EQ(order.names(), (std::vector<std::string>{"UI_Battle_Start", "uiArenaData"}));
     EXPECT_EQ(ladder().back(), "7:岳不群/2") << "the beaten player below, his lineup viewable";
     EXPECT_EQ(arena->m_myRank, "6");
-    for (int i = 0; i < 20; ++i) kit.frame();  // the hero's update
-    EXPECT_EQ(me->qi, "19");
+    // The hero's update follows the answer: wait for it, not for a count of frames.
+    auto energyBecomes = [&](const char* qi) {
+        for (int i = 0; i < 400 && me->qi != qi; ++i) {
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            kit.frame();
+        }
+        return me->qi;
+    };
+    EXPECT_EQ(energyBecomes("19"), "19");
 
     // Ten challenges against the top player: as many fights as energy allows.
     ASSERT_TRUE(answered("GetRanks", {"uiArenaData"}));
     ASSERT_TRUE(answered("OneAttackArena 7101", {"UIOneAttackArena"}));
-    for (int i = 0; i < 20; ++i) kit.frame();
-    EXPECT_EQ(me->qi, "9");
+    EXPECT_EQ(energyBecomes("9"), "9");
     const std::string points = arena->m_arenaPoints;
     EXPECT_EQ(points, std::to_string(350 + 20 + 7 * 10 + 3 * 5));
 
@@ -770,38 +777,21 @@ TEST_F(StandInWorldTest, TheWorldClimbsTheTowerAndHoldsTheDebate)
 
 TEST_F(StandInWorldTest, TheWorldSellsGoodsGiftPacksAndTheTimedSale)
 {
-    const std::string token = world->withState([](marmot::test::WorldState& state) {
-        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
-        return state.account("demo")->token;
-    });
     registerPlayerModelFeature();
     registerItemFeature();
     GameManager* manager = GameManager::shareManager();
     manager->initManager();
     manager->initConfig();
-    GameInfo::getInstance()->setServerIP("127.0.0.1");
-    GameInfo::getInstance()->setServerPort(world->gamePort());
-    manager->initConnection("demo", token);
-    ASSERT_TRUE(runUntil("UILoginResult"));
-    manager->creatAccount("青云", 1);
-    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    ASSERT_TRUE(signInWithNewHero());
     world->withState([](marmot::test::WorldState& state) {
         for (auto& entry : state.characters) entry.second.vip = 1;
     });
     auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
     Person* me = PersonManager::shareManager()->getMe();
     auto answered = [&](const std::string& command, const char* name) {
-        centre->addObserver(listener, callfuncO_selector(Listener::onOther), name, nullptr);
-        listener->seen.clear();
-        manager->sendMessage(command);
-        for (int i = 0; i < 400 && listener->seen.empty(); ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            kit.frame();
-        }
+        const bool seen = answeredWith(command, {name});
         for (int i = 0; i < 10; ++i) kit.frame();  // the pushes that came first
-        centre->removeObserver(listener, name);
-        return !listener->seen.empty();
+        return seen;
     };
 
     ASSERT_TRUE(answered("GetSaleList", "UIUpdateSaleList"));
@@ -819,9 +809,9 @@ TEST_F(StandInWorldTest, TheWorldSellsGoodsGiftPacksAndTheTimedSale)
     EXPECT_EQ(first->saleremainingCount, "48");
     EXPECT_EQ(strtoi(me->dollar), dollars - 10);
 
-    ASSERT_TRUE(answered("Buy 40004 1", "uiUpdataBag"));
-    EXPECT_TRUE(me->isBoughtVipGift("40004"));
-    EXPECT_NE(me->getItemByType("40004"), nullptr);
+    ASSERT_TRUE(answered("Buy 40011 1", "uiUpdataBag"));
+    EXPECT_TRUE(me->isBoughtVipGift("40011"));
+    EXPECT_NE(me->getItemByType("40011"), nullptr);
     ASSERT_TRUE(answered("BoughtVipGifts", "UIUpdataBoughtVIPGift"));
     EXPECT_EQ(strtoi(me->dollar), dollars - 20);
 

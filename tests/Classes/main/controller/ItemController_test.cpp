@@ -499,12 +499,12 @@ TEST_F(ItemReplies, BoughtVipGiftsAreRemembered)
     Person* person = signIn();
     h.observe("UIUpdataBoughtVIPGift");
     Vx::Protocol::BoughtVipGifts reply;
-    reply.add_itemid(40004);
-    reply.add_itemid(40006);
+    reply.add_itemid(40011);
+    reply.add_itemid(40014);
     h.events.clear();
     deliver("DataBoughtVipGifts", reply);
-    EXPECT_TRUE(person->isBoughtVipGift("40004"));
-    EXPECT_TRUE(person->isBoughtVipGift("40006"));
-    EXPECT_FALSE(person->isBoughtVipGift("40005"));
+    EXPECT_TRUE(person->isBoughtVipGift("40011"));
+    EXPECT_TRUE(person->isBoughtVipGift("40014"));
+    EXPECT_FALSE(person->isBoughtVipGift("40012"));
     EXPECT_EQ(h.names(), Texts{"UIUpdataBoughtVIPGift"});
 }

@@ -24,7 +24,6 @@ using Step = StandInGameServer::Step;
 using Command = StandInGameServer::Command;
 namespace P = Vx::Protocol;
 
-constexpr int kCharacterUpdate = 8;
 constexpr int kBattleResult = 14;
 constexpr int kArenaData = 20;
 constexpr int kAwardTaken = 101;
@@ -119,13 +118,6 @@ P::MyArenaData arenaData(WorldState& state, WorldCharacter& hero)
     return data;
 }
 
-Step characterUpdate(const WorldCharacter& hero)
-{
-    P::UpdateCharacterProperty update;
-    fillWorldCharacter(hero, update.mutable_character());
-    return Step::makeReply(kCharacterUpdate, update);
-}
-
 Step failed()
 {
     return Step::makeReply(kExecutionError, P::ExecutionError());
@@ -170,7 +162,7 @@ void installArenaReplies(StandInWorld& world)
             attack.set_win(true);
             *attack.mutable_arenadata() = arenaData(state, *hero);
             steps.push_back(Step::makeReply(kAttackArena, attack));
-            steps.push_back(characterUpdate(*hero));
+            steps.push_back(worldCharacterUpdate(*hero));
         });
         return steps;
     });
@@ -198,7 +190,7 @@ void installArenaReplies(StandInWorld& world)
             hero->qi -= fights;
             reply.set_areapoint(hero->arenaPoints);
             steps.push_back(Step::makeReply(kTenChallenges, reply));
-            steps.push_back(characterUpdate(*hero));
+            steps.push_back(worldCharacterUpdate(*hero));
         });
         return steps;
     });
@@ -257,7 +249,7 @@ void installArenaReplies(StandInWorld& world)
                 *reply.add_awards() = award(2, 10108, 3);
             }
             steps.push_back(Step::makeReply(kTopAwardTaken, reply));
-            steps.push_back(characterUpdate(*hero));
+            steps.push_back(worldCharacterUpdate(*hero));
         });
         return steps;
     });

@@ -60,13 +60,6 @@ P::BattleResult wonBattle(const WorldCharacter& hero, long long levelId)
     return worldBattle(hero, plan);
 }
 
-Step characterUpdate(const WorldCharacter& hero)
-{
-    P::UpdateCharacterProperty update;
-    fillWorldCharacter(hero, update.mutable_character());
-    return Step::makeReply(8, update);
-}
-
 }  // namespace
 
 P::GetLevelRecords worldLevelRecords(const WorldCharacter& hero)
@@ -121,7 +114,7 @@ void installCampaignReplies(StandInWorld& world)
             reply.set_attackcounttoday(record.attacksToday);
             reply.set_sceneid(hero->currentSceneId);
             steps.push_back(Step::makeReply(151, reply));
-            steps.push_back(characterUpdate(*hero));
+            steps.push_back(worldCharacterUpdate(*hero));
         });
         world.log("attack level " + std::to_string(levelId));
         return steps;
@@ -156,7 +149,7 @@ void installCampaignReplies(StandInWorld& world)
             reply.set_updatedattackcount(record.attacksToday);
             reply.set_nextsweeptime(kSweepCoolDown);
             steps.push_back(Step::makeReply(154, reply));
-            steps.push_back(characterUpdate(*hero));
+            steps.push_back(worldCharacterUpdate(*hero));
         });
         world.log("sweep level " + std::to_string(levelId));
         return steps;

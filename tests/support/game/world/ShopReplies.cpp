@@ -24,7 +24,6 @@ using Step = StandInGameServer::Step;
 using Command = StandInGameServer::Command;
 namespace P = Vx::Protocol;
 
-constexpr int kCharacterUpdate = 8;
 constexpr int kItemBuy = 62;
 constexpr int kBoughtVipGifts = 63;
 constexpr int kTopUp = 191;
@@ -48,8 +47,8 @@ const std::map<long long, Goods>& goods()
     static const std::map<long long, Goods> table = {
         {40001, {10, 0, -1}},   {40002, {30, 0, -1}},   {40003, {0, 20, -1}},   {40010, {0, 10, -1}},
         {40019, {100, 0, -1}},  {40020, {500, 0, -1}},  {40025, {0, 50, -1}},   {40050, {0, 100, -1}},
-        {40101, {0, 50, -1}},   {40102, {0, 20, -1}},   {40004, {0, 10, 1}},    {40005, {0, 50, 2}},
-        {40006, {0, 100, 3}},   {40007, {0, 200, 4}},   {40008, {0, 400, 5}},   {40009, {0, 800, 6}},
+        {40101, {0, 50, -1}},   {40102, {0, 20, -1}},   {40011, {0, 10, 1}},    {40012, {0, 50, 2}},
+        {40014, {0, 100, 3}},   {40015, {0, 200, 4}},   {40018, {0, 400, 5}},   {40024, {0, 800, 6}},
         {40060, {0, 100, 1}},
     };
     return table;
@@ -67,13 +66,6 @@ bool pay(WorldCharacter& hero, int ingots, int silver, int count)
         hero.coin -= silver * count;
     }
     return true;
-}
-
-Step characterUpdate(const WorldCharacter& hero)
-{
-    P::UpdateCharacterProperty update;
-    fillWorldCharacter(hero, update.mutable_character());
-    return Step::makeReply(kCharacterUpdate, update);
 }
 
 P::SaleList saleList(const WorldState& state, const WorldCharacter& hero)
@@ -123,7 +115,7 @@ std::vector<Step> worldTopUp(WorldCharacter& hero, int dollar)
     notice.set_dollar(dollar);
     notice.set_newdollar(hero.dollar);
     notice.set_newvip(hero.vip);
-    return {characterUpdate(hero), Step::makeReply(kTopUp, notice)};
+    return {worldCharacterUpdate(hero), Step::makeReply(kTopUp, notice)};
 }
 
 void installShopReplies(StandInWorld& world)
@@ -176,7 +168,7 @@ void installShopReplies(StandInWorld& world)
         reply.set_isvipgift(gift);
         reply.set_itemtypeid(typeId);
         steps.push_back(worldGiveItem(state, hero, typeId, count));
-        steps.push_back(characterUpdate(hero));
+        steps.push_back(worldCharacterUpdate(hero));
         steps.push_back(Step::makeReply(kItemBuy, reply));
     }));
 
@@ -199,7 +191,7 @@ void installShopReplies(StandInWorld& world)
         *reply.add_items() = worldItemAward(entry->typeId, count);
         *reply.mutable_list() = saleList(state, hero);
         steps.push_back(worldGiveItem(state, hero, entry->typeId, count));
-        steps.push_back(characterUpdate(hero));
+        steps.push_back(worldCharacterUpdate(hero));
         steps.push_back(Step::makeReply(kBuySaleItem, reply));
     }));
 }

@@ -23,7 +23,7 @@ namespace {
 using Step = StandInGameServer::Step;
 namespace P = Vx::Protocol;
 
-enum : int { kBattleResult = 14, kCharacterUpdate = 8, kCurrentTask = 213, kCompleteTask = 214, kNextTask = 215 };
+enum : int { kBattleResult = 14, kCurrentTask = 213, kCompleteTask = 214, kNextTask = 215 };
 const int kTasks = 60;
 const long long kBeatenHorse = 60011;
 const long long kEncounterHorse = 60012;
@@ -36,23 +36,6 @@ int kindOf(int index)
 int after(int index)
 {
     return index % kTasks + 1;
-}
-
-Step characterUpdate(const WorldCharacter& hero)
-{
-    P::UpdateCharacterProperty update;
-    fillWorldCharacter(hero, update.mutable_character());
-    return Step::makeReply(kCharacterUpdate, update);
-}
-
-void addItemAward(P::CompleteTempleTask& answer, long long typeId)
-{
-    P::Award* award = answer.add_awardlist();
-    award->set_entitytype(P::EntityType(7));
-    award->mutable_shadowentity()->set_typeid_(typeId);
-    award->mutable_shadowentity()->set_count(1);
-    award->set_preview(false);
-    award->set_satisfied(true);
 }
 
 // The answer to a completion of the hero's current task, and what follows it.
@@ -68,13 +51,13 @@ std::vector<Step> complete(WorldCharacter& hero, const std::string& how)
         plan.battleType = 3;
         steps.push_back(Step::makeReply(kBattleResult, worldBattle(hero, plan)));
         answer.set_battlewin(true);
-        addItemAward(answer, 40001);
+        *answer.add_awardlist() = worldItemAward(40001, 1);
         if (hero.templeTasksDone == 0) {
             hero.templeBeatenHorse = kBeatenHorse;
             answer.set_horsetypeid(kBeatenHorse);
         }
     } else if (how == "auto") {
-        addItemAward(answer, 40002);
+        *answer.add_awardlist() = worldItemAward(40002, 1);
         if (hero.templeTasksDone % 2 == 1) {
             hero.templeEncounter = kEncounterHorse;
             answer.set_horsetypeid(kEncounterHorse);
@@ -86,7 +69,7 @@ std::vector<Step> complete(WorldCharacter& hero, const std::string& how)
     hero.merit += answer.merit();
     hero.templeTask = after(index);
     answer.set_nexttaskindex(hero.templeTask);
-    steps.push_back(characterUpdate(hero));
+    steps.push_back(worldCharacterUpdate(hero));
     steps.push_back(Step::makeReply(kCompleteTask, answer));
     if (kindOf(hero.templeTask) == 3) {
         hero.templeTask = after(hero.templeTask);

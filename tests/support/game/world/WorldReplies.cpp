@@ -72,6 +72,13 @@ void installWorldReplies(StandInWorld& world)
     installShopReplies(world);
 }
 
+StandInGameServer::Step worldCharacterUpdate(const WorldCharacter& hero)
+{
+    Vx::Protocol::UpdateCharacterProperty update;
+    fillWorldCharacter(hero, update.mutable_character());
+    return StandInGameServer::Step::makeReply(8, update);  // "CharacterUpProperty"
+}
+
 Vx::Protocol::Award worldItemAward(long long typeId, int count)
 {
     Vx::Protocol::Award award;

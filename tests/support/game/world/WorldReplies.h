@@ -34,6 +34,8 @@ Vx::Protocol::GetLevelRecords worldLevelRecords(const WorldCharacter& hero);
 // The recent chat and the announcements a hero hears on coming in
 // (SocialReplies.cpp).
 std::vector<StandInGameServer::Step> worldSocialPushes(const WorldState& state);
+// The character update push of a hero (its whole record).
+StandInGameServer::Step worldCharacterUpdate(const WorldCharacter& hero);
 // An award of `count` items of a type (kind 7, granted).
 Vx::Protocol::Award worldItemAward(long long typeId, int count);
 // The hero's stack of the type grown by count (a new stack when none), as

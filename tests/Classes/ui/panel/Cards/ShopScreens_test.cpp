@@ -56,9 +56,9 @@ const char kShopItems[] =
     "40001,回春丹,恢复体力,item001,丹药,10,0,1,0,0,5,1,\n"
     "40002,还魂丹,两种价格,item002,丹药,300,20,1,0,0,2,2,\n"
     "40003,招募令,招募伙伴,item003,功能,0,20,1,0,0,2,2,\n"
-    "40004,VIP1礼包,一级礼包,item004,宝箱,0,10,0,1,1,20,3,7:40001:5\n"
-    "40005,VIP2礼包,二级礼包,item005,宝箱,0,60,0,1,2,21,3,7:40002:5\n"
-    "40007,VIP0礼包,人人可买,item007,宝箱,0,5,0,1,0,22,2,7:40001:1\n"
+    "40006,VIP1礼包,一级礼包,item011,宝箱,0,10,0,1,1,20,3,7:40001:5\n"
+    "40008,VIP2礼包,二级礼包,item012,宝箱,0,60,0,1,2,21,3,7:40002:5\n"
+    "40007,VIP0礼包,人人可买,item014,宝箱,0,5,0,1,0,22,2,7:40001:1\n"
     "40009,黄金宝箱,需要钥匙,item101,宝箱,0,50,1,0,0,1,4,\n"
     "40010,银箱,银两购买,item103,宝箱,5000,0,1,0,0,9,2,\n"
     "40012,远方的货,扫不到,item001,功能,1,0,1,0,0,0,1,\n";
@@ -227,7 +227,7 @@ TEST_F(Shop, EntryAsksForGiftsAndSaleAndTheSaleTabFollowsTheList)
     EXPECT_EQ(shop->getCurrentTab(), 0) << "a remembered sale tab opens the first tab";
     EXPECT_EQ(GameInfo::getInstance()->getMacketSubIndex(), 0);
     EXPECT_EQ(idsOf(shop->getItemsArray()), (Texts{"40009", "40002", "40003", "40001", "40010"}));
-    EXPECT_EQ(idsOf(shop->getGiftsArray()), (Texts{"40004", "40005"})) << "40007 is bought";
+    EXPECT_EQ(idsOf(shop->getGiftsArray()), (Texts{"40006", "40008"})) << "40007 is bought";
     EXPECT_EQ(idsOf(shop->getSaleArray()), (Texts{"40001", "40003"}));
     shoot("draws.png");
 
@@ -513,16 +513,16 @@ TEST_F(Shop, GiftPacksCheckTheVipLevelAndTheIngots)
 
     PersonManager::shareManager()->getMe()->dollar = "10";  // exactly the price
     P::Buy reply;
-    reply.set_itemid(40004);
+    reply.set_itemid(40006);
     reply.set_isvipgift(true);
-    reply.set_itemtypeid(40004);
+    reply.set_itemtypeid(40006);
     h.server.onCommand("Buy", {Step::makeReply(kItemBuy, reply)});
     const int bags = h.count("uiUpdataBag");
     tapNode(vip1->getBuyButton());
-    EXPECT_EQ(commandsAfterLogin(1), Texts{"Buy 40004 1"});
+    EXPECT_EQ(commandsAfterLogin(1), Texts{"Buy 40006 1"});
     ASSERT_TRUE(h.runUntil("uiUpdataBag", bags + 1));
     frames();
-    EXPECT_EQ(idsOf(shop->getGiftsArray()), Texts{"40005"}) << "a bought pack is no longer offered";
+    EXPECT_EQ(idsOf(shop->getGiftsArray()), Texts{"40008"}) << "a bought pack is no longer offered";
 
     const int previews = h.count("UIVIPAwardList");
     rows = rowsOf<GiftsCell>(shop);
@@ -535,15 +535,15 @@ TEST_F(Shop, ATemplateOnBothTabsShowsTheTwoTableFaults)
 {
     CardsPanel* shop = openShop(saleOf(0, {}), {}, "0");
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(idsOf(shop->getGiftsArray()), (Texts{"40004", "40005", "40007"})) << "nothing bought, VIP 0 packs too";
-    auto* both = ItemManager::shareManager()->copyItemByType("40004");
-    both->id = "40008";
+    EXPECT_EQ(idsOf(shop->getGiftsArray()), (Texts{"40006", "40007", "40008"})) << "nothing bought, VIP 0 packs too";
+    auto* both = ItemManager::shareManager()->copyItemByType("40006");
+    both->id = "40011";  // the eleventh kind, so the scan reaches it
     both->inShop = true;
-    ItemManager::shareManager()->getAllItems()->setObject(both, "40008");
+    ItemManager::shareManager()->getAllItems()->setObject(both, "40011");
     both->release();
     shop->initGoodsData();
-    EXPECT_EQ(idsOf(shop->getItemsArray()).back(), "40008");
-    EXPECT_EQ(idsOf(shop->getGiftsArray()).back(), "40008");
+    EXPECT_EQ(idsOf(shop->getItemsArray()).back(), "40011");
+    EXPECT_EQ(idsOf(shop->getGiftsArray()).back(), "40011");
     clearScreen();
     shop->getListHead()->menuClick(1, true);
     frames();

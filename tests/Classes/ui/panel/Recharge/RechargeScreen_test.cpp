@@ -43,9 +43,9 @@ constexpr int kGoodList = 1225;
 const char kVip[] =
     "id,level,exp,buyStaminaLimit,trainHorseLimit,description,vipAwardID,dailyArenaPoint\n"
     "1,0,0,2,1,无,0,0\n"
-    "2,1,100,3,1,每日可购买体力3次|可购买VIP1礼包,40004,10\n"
-    "3,2,400,4,1,|一||二|三|四|五|六|七,40005,20\n"
-    "4,3,900,5,2,每日可购买体力5次,40006,30\n";
+    "2,1,100,3,1,每日可购买体力3次|可购买VIP1礼包,40011,10\n"
+    "3,2,400,4,1,|一||二|三|四|五|六|七,40012,20\n"
+    "4,3,900,5,2,每日可购买体力5次,40014,30\n";
 
 P::TopUpGood good(const char* id, int price, int dollar, bool first)
 {
@@ -215,7 +215,7 @@ TEST_F(Recharge, TheVipPageListsLevelsFromOneWithTheirLinesAndBoughtMarks)
 {
     RechargeInfo* info = open(goodsOf({}));
     ASSERT_NE(info, nullptr);
-    PersonManager::shareManager()->getMe()->addBoughtVipGift(40005);
+    PersonManager::shareManager()->getMe()->addBoughtVipGift(40012);
     testing::internal::CaptureStdout();
     info->onNormal(nullptr);
     frames();
