@@ -789,7 +789,7 @@ TEST_F(StandInWorldTest, TheWorldSellsGoodsGiftPacksAndTheTimedSale)
     auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
     Person* me = PersonManager::shareManager()->getMe();
     auto answered = [&](const std::string& command, const char* name) {
-        const bool seen = answeredWith(command, {name});
+        const bool seen = this->answered(command, {name});
         for (int i = 0; i < 10; ++i) kit.frame();  // the pushes that came first
         return seen;
     };
