@@ -46,7 +46,7 @@ TEST(MessageHandler, LoadingListHidesTheIndicatorAfterTheObservers)
 {
     Harness h;
     MessageHandler* handler = MessageHandler::shareMessageHandler();
-    EXPECT_EQ(handler->loadingList().size(), 184u);
+    EXPECT_EQ(handler->loadingList().size(), 185u);
     EXPECT_STREQ(handler->loadingList().front(), "CharacterLogin");
     EXPECT_STREQ(handler->loadingList().back(), "ShareGameResult");
 

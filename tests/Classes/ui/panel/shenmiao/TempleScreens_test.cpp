@@ -795,6 +795,7 @@ TEST_F(TempleTest, GuideStepsAreAnsweredByTheTempleScreen)
     for (int step : {0, 1}) {
         SCOPED_TRACE(step);
         tips()->removeAllTips();
+        guide->setGuideIndex(step);
         guide->showGuideStep(step);
         marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("DataNewPlayerGuide");
         frames();
