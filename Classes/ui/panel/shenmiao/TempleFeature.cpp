@@ -3,15 +3,22 @@
 // home screen's player information reads, and the temple screen (panel type
 // 17), opened by the panel host from "CurrentTempleTask" or by the guide.
 
+#include <cstdlib>
+#include <string>
+
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/SectarianManager.h"
 #include "Classes/main/manager/TempleManager.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/main/object/TempleLevelData.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/panel/homePage/BaseInfo.h"
+#include "Classes/ui/OpeningComicsStep/OpeningComicsStep.h"
+#include "Classes/ui/guide/LvUpAwardPanel.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
@@ -44,6 +51,19 @@ void registerTempleFeature()
     });
     MainSceneHooks::setTempleTaskIndex = [](const std::string& index) {
         TempleManager::shareManager()->setTempleTaskIndex(index);
+    };
+    // The opening comic hands the temple its first task; the level-up panel
+    // shows the temple's level and that level's awards.
+    OpeningComicsStep::setTempleTaskIndex = [](const char* index) {
+        TempleManager::shareManager()->setTempleTaskIndex(index ? index : "");
+    };
+    LvUpAwardSources::templeLevel = []() {
+        Person* me = PersonManager::shareManager()->getMe();
+        return me ? atoi(me->templeLevel.c_str()) : -1;
+    };
+    LvUpAwardSources::templeRewards = [](int level) {
+        TempleLevelData* row = TempleManager::shareManager()->getTempleLevelDataByLevel(std::to_string(level));
+        return row ? row->rewardStr : std::string();
     };
     BaseInfo::setBelieverRequirementSource([](int templeLevel) {
         TempleLevelData* row = TempleManager::shareManager()->getTempleLevelDataByLevel(std::to_string(templeLevel));

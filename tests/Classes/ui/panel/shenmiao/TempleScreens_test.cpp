@@ -17,6 +17,8 @@
 #include "Classes/main/manager/TempleManager.h"
 #include "Classes/main/object/HorseOne.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/ui/OpeningComicsStep/OpeningComicsStep.h"
+#include "Classes/ui/guide/LvUpAwardPanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
 #include "Classes/ui/panel/Award/AwardInfoOne.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
@@ -830,6 +832,24 @@ TEST_F(TempleTest, GuideStepsAreAnsweredByTheTempleScreen)
     EXPECT_EQ(popupCount(), 0);
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UINewPlayerTemple",
                                                                               marmot::MMInteger::create(1));
+}
+
+TEST_F(TempleTest, TheOpeningComicAndTheLevelUpPanelReadTheTemple)
+{
+    files.writeResource("config/XTempleExp.csv",
+                        "level,name,code,believerRequirement,backgroundPeople,rewardStr\n"
+                        "3,三级,t,500,0,7:40001:5|7:40002:2\n");
+    TempleManager::shareManager()->initTempleLevel(nullptr, nullptr);
+    ASSERT_TRUE(signInWith(20, lineupOf(2)));
+    PersonManager::shareManager()->getMe()->templeLevel = "3";
+    ASSERT_TRUE(LvUpAwardSources::templeLevel && LvUpAwardSources::templeRewards);
+    EXPECT_EQ(LvUpAwardSources::templeLevel(), 3);
+    EXPECT_EQ(LvUpAwardSources::templeRewards(3), "7:40001:5|7:40002:2");
+    EXPECT_EQ(LvUpAwardSources::templeRewards(4), "") << "a level without a row has no awards";
+
+    ASSERT_TRUE(OpeningComicsStep::setTempleTaskIndex);
+    OpeningComicsStep::setTempleTaskIndex("49");
+    EXPECT_EQ(TempleManager::shareManager()->getTempleTaskIndex(), "49");
 }
 
 TEST_F(TempleTest, BadBodiesOnlyLog)
