@@ -52,11 +52,25 @@ channel=(
 check "$shots/channel" "${channel[@]}"
 
 # The guide road of a world that offers no skip of the guide.
-walk "$shots/guide" RUN_GUIDE=1
+mkdir -p "$shots/guide-data"
+walk "$shots/guide" RUN_GUIDE=1 RUN_DATA_DIR="$shots/guide-data"
 guide=(
   01-logo 02-splash 03-login
   04-login-notices 05-login-screen 06-server-list 07-guest-sign-in 08-connect 09-hero-creation
   10-opening-comic 11-after-comic
+  12-guide-step-0 13-guide-step-1 14-guide-step-2 15-guide-step-3 16-guide-step-4 17-guide-step-5
+  18-guide-step-6 19-guide-step-7 20-guide-step-8 21-guide-step-9 22-guide-step-10 23-guide-step-11
+  24-guide-step-12 25-guide-step-13 26-after-guide
 )
 check "$shots/guide" "${guide[@]}"
+# The guide answers every command itself: after the hero is made the world
+# hears nothing until the last step stores the finished guide (in the
+# background) and asks for the first campaign level.
+after_hero="$(sed -n '/CreateCharacter/,$p' "$shots/guide-data/standin-world.log" |
+  sed -n 's/^connection [0-9]*: //p' | tail -n +2)"
+if [ "$after_hero" != "$(printf '0 FinishUserGuide 11\n-1 AttackLevel 50001')" ]; then
+  echo "headless walk: the guide road sent, after the hero was made:" >&2
+  echo "$after_hero" >&2
+  exit 1
+fi
 echo "headless walk: every screenshot written on the three roads"

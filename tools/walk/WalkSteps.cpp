@@ -55,6 +55,8 @@ WalkStep channelSignedInStep();
 WalkStep channelStartStep();
 WalkStep openingComicStep();
 WalkStep afterComicStep();
+WalkStep guideTapStep(int index);
+WalkStep afterGuideStep();
 
 namespace {
 
@@ -149,5 +151,20 @@ std::vector<WalkStep> guideWalkSteps()
         heroCreationStep(),
         openingComicStep(),
         afterComicStep(),
+        guideTapStep(0),
+        guideTapStep(1),
+        guideTapStep(2),
+        guideTapStep(3),
+        guideTapStep(4),
+        guideTapStep(5),
+        guideTapStep(6),
+        guideTapStep(7),
+        guideTapStep(8),
+        guideTapStep(9),
+        guideTapStep(10),
+        guideTapStep(11),
+        guideTapStep(12),
+        guideTapStep(13),
+        afterGuideStep(),
     };
 }

@@ -1,9 +1,23 @@
 // The guide road (--road guide, a world that offers no skip): after hero
 // creation the opening comic's prologue plays; the walk takes its speakers
 // mid-dialogue and the main scene it hands over to, where the temple takes
-// up the guide's first step.
+// up the guide's first step; then each of the guide's holes is tapped in
+// turn until the guide ends and asks for the first campaign level.
 
+#include <cstdio>
+#include <string>
+
+#include "Classes/framework/Singleton.h"
+#include "Classes/main/GameInfo.h"
 #include "Classes/ui/OpeningComicsStep/OpeningComicsStep.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuidePanel.h"
+#include "Classes/ui/guide/NewPlayerGuideStep.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/ui/panel/shenmiao/TempleRun.h"
+#include "Classes/ui/panel/shenmiao/TempleRun_wish.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
+#include "marmot/menu_nodes/MMMenuItemSprite.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/UIMain.h"
 #include "tools/walk/Walk.h"
@@ -44,5 +58,68 @@ WalkStep afterComicStep()
     };
     step.maxFrames = 900;
     step.settleFrames = 10;
+    return step;
+}
+
+namespace {
+
+NewPlayerGuideStep* guideStep()
+{
+    NewPlayerGuidePanel* panel = Singleton<NewPlayerGuideManager>::getInstance()->getGuidePanel();
+    return panel != nullptr ? panel->getGuideStep() : nullptr;
+}
+
+// The guide's layer shows step `index`, its button in place.
+bool guideShows(const WalkContext& walk, int index)
+{
+    NewPlayerGuidePanel* panel = Singleton<NewPlayerGuideManager>::getInstance()->getGuidePanel();
+    NewPlayerGuideStep* step = guideStep();
+    if (panel == nullptr || step == nullptr || step->getGuideIndex() != index) return false;
+    if (!panel->isVisible() || !step->isVisible() || step->getParent() == nullptr) return false;
+    return step->getOverlay().m_pGuideButton != nullptr && walk.settled();
+}
+
+}  // namespace
+
+WalkStep guideTapStep(int index)
+{
+    WalkStep step;
+    char shot[32];
+    std::snprintf(shot, sizeof shot, "%d-guide-step-%d", 12 + index, index);
+    step.shot = shot;
+    step.description = "the guide's hole at its step " + std::to_string(index) + ", tapped";
+    // Between the guide's holes the temple takes its own turn: its manifest
+    // button and its task dialogue are tapped until the guide shows again.
+    step.ready = [index](const WalkContext& walk) {
+        if (guideShows(walk, index)) return true;
+        static unsigned int waited = 0;
+        if (++waited % 40 != 0 || !walk.settled()) return false;
+        auto* dialogue = dynamic_cast<TempleRun_wish*>(
+            Singleton<TipManager>::getInstance()->getTipByTag(TempleRun_wish::kTag));
+        if (dialogue != nullptr)
+            walk.tap(marmot::MMPoint(320, 200));
+        else if (auto* temple = dynamic_cast<TempleRun*>(walk.panel()))
+            walk.tapNode(temple->getXianLing());
+        return false;
+    };
+    step.next = [](const WalkContext& walk) {
+        if (NewPlayerGuideStep* shown = guideStep()) walk.tapNode(shown->getOverlay().m_pGuideButton);
+    };
+    step.maxFrames = 900;
+    step.settleFrames = 10;
+    return step;
+}
+
+WalkStep afterGuideStep()
+{
+    WalkStep step;
+    step.shot = "26-after-guide";
+    step.description = "the guide over: its panel gone, the first campaign level asked for";
+    step.ready = [](const WalkContext& walk) {
+        return !GameInfo::getInstance()->getIsNew() &&
+               Singleton<NewPlayerGuideManager>::getInstance()->getGuidePanel() == nullptr && walk.settled();
+    };
+    step.maxFrames = 900;
+    step.settleFrames = 30;
     return step;
 }
