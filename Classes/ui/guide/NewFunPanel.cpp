@@ -8,6 +8,7 @@
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/ui/guide/NewFunStep.h"
+#include "Classes/ui/guide/NewFunSupport.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -41,6 +42,10 @@ bool known(int type) { return type >= 0 && type < 6; }
 
 marmot::MMNotificationCenter* centre() { return marmot::MMNotificationCenter::sharedNotificationCenter(); }
 
+}  // namespace
+
+namespace newfun {
+
 void changePanel(int type, bool force)
 {
     GameInfo* info = GameInfo::getInstance();
@@ -57,7 +62,7 @@ void setFramePriority(CommonInfo* frame, int priority)
     frame->setBGLayerPositon(MMPoint(-320, -480));
 }
 
-}  // namespace
+}  // namespace newfun
 
 // ---- NewFunPanel ----
 
@@ -101,7 +106,7 @@ bool NewFunPanel::mmTouchBegan(marmot::MMTouch*, marmot::MMEvent*) { return true
 void NewFunPanel::setTipLayerTouchPriority(int priority)
 {
     TipLayer::setTipLayerTouchPriority(priority);
-    setFramePriority(m_pInfo, priority);
+    newfun::setFramePriority(m_pInfo, priority);
 }
 
 bool NewFunPanel::onAssignCCBMemberVariable(marmot::MMObject* target, const char* name, marmot::MMNode* node)
@@ -171,11 +176,11 @@ void NewFunPanel::go(marmot::MMObject*)
     case 0:
         if (NewFunStep* step = NewFunStep::startInRunningScene()) step->showGuideStep(0);
         break;
-    case 1: changePanel(PanelType_PK, true); break;
+    case 1: newfun::changePanel(PanelType_PK, true); break;
     case 2: case 3: case 4: case 5: {
         static const int kPages[] = {2, 1, 5, 19};
         info->setLilianSubIndex(kPages[m_nNewFunType - 2]);
-        changePanel(PanelType_Lilian, true);
+        newfun::changePanel(PanelType_Lilian, true);
         break;
     }
     default: break;

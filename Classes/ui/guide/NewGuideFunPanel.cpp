@@ -12,6 +12,7 @@
 #include "Classes/main/GameManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/ui/guide/NewFunStep.h"
+#include "Classes/ui/guide/NewFunSupport.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "marmot/cocoa/MMInteger.h"
@@ -21,28 +22,6 @@
 #include "marmot/support/MMNotificationCenter.h"
 
 using marmot::MMPoint;
-
-namespace {
-
-marmot::MMNotificationCenter* centre() { return marmot::MMNotificationCenter::sharedNotificationCenter(); }
-
-void changePanel(int type, bool force)
-{
-    GameInfo* info = GameInfo::getInstance();
-    if (force) info->setIsForceChangePanel(true);
-    centre()->postNotification("uiChangePanel", marmot::MMInteger::create(type));
-    if (force) info->setIsForceChangePanel(false);
-}
-
-// The frame: its dimming covers the window from the popup at the centre.
-void setFramePriority(CommonInfo* frame, int priority)
-{
-    if (frame == nullptr) return;
-    frame->setTipLayerTouchPriority(priority - 1, false);
-    frame->setBGLayerPositon(MMPoint(-320, -480));
-}
-
-}  // namespace
 
 // ---- NewGuideFunPanel ----
 
@@ -68,7 +47,7 @@ bool NewGuideFunPanel::init() { return TipLayer::init(); }
 void NewGuideFunPanel::setTipLayerTouchPriority(int priority)
 {
     TipLayer::setTipLayerTouchPriority(priority);
-    setFramePriority(m_pInfo, priority);
+    newfun::setFramePriority(m_pInfo, priority);
 }
 
 bool NewGuideFunPanel::onAssignCCBMemberVariable(marmot::MMObject* target, const char* name, marmot::MMNode* node)
@@ -134,7 +113,7 @@ void NewGuideFunPanel::toGuide(marmot::MMObject*)
     removeFromParentAndCleanup(true);
     if (guideType != kLevelAwardGuide) return;
     Singleton<TipManager>::getInstance()->removeAllTips();
-    changePanel(PanelType_Interface, false);
+    newfun::changePanel(PanelType_Interface, false);
     NewFunStep* step = NewFunStep::startInRunningScene();
     if (step == nullptr) return;
     const float off = AutoLayer::shared()->getGlobalOffset();
@@ -160,15 +139,15 @@ void NewGuideFunPanel::doCallback(int guideType, int step)
     switch (step) {
     case 0:
         GameInfo::getInstance()->setAdventrueSubIndex(20);
-        changePanel(PanelType_Adventrue, false);
+        newfun::changePanel(PanelType_Adventrue, false);
         break;
     case 1: GameManager::shareManager()->sendMessage("TakeLevelAchievementAward 0", false); break;
     case 2:
         Singleton<TipManager>::getInstance()->removeAllTips();
         Singleton<MessageBoxManager>::getInstance()->removeMsg();
-        changePanel(PanelType_Interface, false);
+        newfun::changePanel(PanelType_Interface, false);
         break;
-    case 3: changePanel(PanelType_RenWu, false); break;
+    case 3: newfun::changePanel(PanelType_RenWu, false); break;
     default: break;
     }
 }
