@@ -67,8 +67,9 @@ void registerTempleFeature();
 // the player record's and the main scene's guide hooks.
 void registerGuideFeature();
 // Events and daily welfare (main/manager/ActivityManager,
-// main/controller/ActivityController, ui/panel/adventure): the top-up award
-// and fate tables, the activity controller, the adventure hub.
+// main/controller/ActivityController, ui/panel/activitys, ui/panel/adventure):
+// the top-up award and fate tables, the activity controller, the events hub
+// and the adventure hub.
 void registerActivityFeature();
 // The arena (main/manager/ArenaManager, ui/panel/jingjichang): its tables,
 // the viewed-player store of another player's lineup, the arena panel, its

@@ -1,5 +1,6 @@
 // Events and daily welfare join start-up: the top-up award and fate tables,
-// the activity controller and the adventure hub (panel 4).
+// the activity controller, the events hub (panel 18) with its rows and the
+// adventure hub (panel 4).
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/main/GameFeatures.h"
@@ -8,6 +9,10 @@
 #include "Classes/main/manager/ActivityManager.h"
 #include "Classes/framework/uiControl/CellType.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/ui/panel/activitys/ActivityPanel.h"
+#include "Classes/ui/panel/activitys/ChongzhiAwardPanel.h"
+#include "Classes/ui/panel/activitys/LeijiPayLayer.h"
+#include "Classes/ui/panel/activitys/XiaohaoAwardCell.h"
 #include "Classes/ui/panel/adventure/AdventrueScrollPanel.h"
 #include "Classes/ui/panel/adventure/NoviceWelfareCell.h"
 #include "Classes/ui/panel/adventure/VipLingCell.h"
@@ -24,5 +29,10 @@ void registerActivityFeature()
     GameManager::setControllerFactory("ActivityController", [] { return ActivityController::create(); });
     MMTableViewLayer::registerRowLoader(CellType_VipLingCell, [] { return VipLingCellLoader::loader(); });
     MMTableViewLayer::registerRowLoader(CellType_NoviceWelfareCell, [] { return NoviceWelfareCellLoader::loader(); });
+    MMTableViewLayer::registerRowLoader(CellType_ChongzhiAwardCell, [] { return ChongzhiAwardCellLoader::loader(); });
+    MMTableViewLayer::registerRowLoader(CellType_LeijiPayCell, [] { return LeijiPayCellLoader::loader(); });
+    MMTableViewLayer::registerRowLoader(CellType_XiaohaoAwardCell,
+                                        [] { return marmot::extension::PubilcLoader<XiaohaoAwardCell>::loader(); });
+    HelpPage::setPanelBuilder(18, [](HelpPage*) -> marmot::MMNode* { return ActivityPanel::create(); });
     HelpPage::setPanelBuilder(4, [](HelpPage*) -> marmot::MMNode* { return AdventrueScrollPanel::create(); });
 }

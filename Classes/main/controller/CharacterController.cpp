@@ -98,8 +98,8 @@ const Controller::Subscription kRows[] = {
     {"DataTodayPeachStatus", HANDLER(getTodayPeachStatusData)},
     {"DataSignToday", HANDLER(getSignTodayData)},
     {"DataEatPeach", HANDLER(getEatPeachData)},
-    {"DataGetFirstTopUpAward", nullptr},        // events and welfare: getGetFirstTopUpAwardData
-    {"DataGetSecondTopUpAward", nullptr},       // events and welfare: getGetSecongTopUpAwardData
+    {"DataGetFirstTopUpAward", HANDLER(getGetFirstTopUpAwardData)},
+    {"DataGetSecondTopUpAward", HANDLER(getGetSecongTopUpAwardData)},
     {"DataBuyStamina", HANDLER(getBuyStaminaData)},
     {"DataViewTeam", HANDLER(getViewTeamData)},
     {"DataTopUp", HANDLER(getTopUpData)},
@@ -120,13 +120,13 @@ const Controller::Subscription kRows[] = {
     {"DataAdmireLundao", HANDLER(getAdmireLundaoData)},
     {"DataAttackLundao", HANDLER(getAttackLundaoData)},
     {"DataTaskFinished", HANDLER(getTaskFinishedData)},
-    {"MonthVipStatus", nullptr},                // events and welfare: getMonthStatus
-    {"TakeDailyMonthVipAward", nullptr},        // events and welfare: getDailyMonthAward
+    {"MonthVipStatus", HANDLER(getMonthStatus)},
+    {"TakeDailyMonthVipAward", HANDLER(getDailyMonthAward)},
     {"DessembleEquip", HANDLER(getDessembleEquip)},
     {"DessembleMagic", HANDLER(getDessembleMagic)},
     {"CombineEquip", HANDLER(combineEquips)},
     {"DataShilianchou", HANDLER(getSchilianchouData)},
-    {"DataGetDailyTopUpAward", nullptr},        // events and welfare: getGetDailyTopUpAwardData
+    {"DataGetDailyTopUpAward", HANDLER(getGetDailyTopUpAwardData)},
     {"DataTianYuanCollectStatus", HANDLER(getTianYuanCollectStatusData)},
     {"DataTakeTianYuanCollectAward", HANDLER(getTakeTianYuanCollectAwardData)},
     {"ReturnGiftTaken", HANDLER(showhuigui)},

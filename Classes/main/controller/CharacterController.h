@@ -240,6 +240,19 @@ public:
     // drops the rest); the shown order is by price. Posts "UIUpdateRechargeData".
     void getTopUpGoodListData(marmot::MMObject* msg);
 
+    // ---- Events (CharacterControllerActivity.cpp) ----
+    // Top-up award claims: the awards to the award popup, then
+    // "UIGetFirstTopUpAward", "UIGetSecondTopUpAward" ("1") or
+    // "UIGetAwardDayFirst" ("1"); the taken flags come with the player update.
+    void getGetFirstTopUpAwardData(marmot::MMObject* msg);
+    void getGetSecongTopUpAwardData(marmot::MMObject* msg);
+    void getGetDailyTopUpAwardData(marmot::MMObject* msg);
+    // Month card: the player's card from the status ("MonthVipStatus") or
+    // from the claim's status, whose amounts are divided by 10; posts
+    // "UIMonthVipStatus" (the claim then shows its awards).
+    void getMonthStatus(marmot::MMObject* msg);
+    void getDailyMonthAward(marmot::MMObject* msg);
+
     // Stand-in for the names whose handler another subsystem adds.
     void notBuiltYet(marmot::MMObject* msg);
 

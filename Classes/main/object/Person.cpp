@@ -4,6 +4,7 @@
 
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/object/CollectHeroAward.h"
+#include "Classes/main/object/YuekaData.h"
 #include "marmot/cocoa/MMArray.h"
 
 namespace {
@@ -36,6 +37,7 @@ Person::Person()
       sectShopItems(newList()),
       sectRankInfos(newList()),
       sectCreditAwards(newList()),
+      yuekaData(new YuekaData()),
       m_npcList(newList()),
       m_equipNpcList(newList()),
       m_unEquipNpcList(newList()),
@@ -70,6 +72,7 @@ Person::~Person()
                                 m_boughtVipGiftList,  m_shilianchouNpcIdArr, m_shilianchouAwardArr,
                                 m_unEquipMagicList,   m_levelUpMagicList, m_choiceHorseList};
     for (marmot::MMArray* list : lists) list->release();
+    MM_SAFE_RELEASE(yuekaData);
 }
 
 void Person::setNextRecruitLowTime(long value)

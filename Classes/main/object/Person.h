@@ -26,6 +26,7 @@ class FriendArena;
 class MailInfo;
 class SoulNPC;
 class WuGong;
+class YuekaData;
 
 // Record kinds of the player record's sorts.
 typedef int SortObject_Type;
@@ -127,6 +128,7 @@ public:
     marmot::MMArray* sectShopItems;
     marmot::MMArray* sectRankInfos;
     marmot::MMArray* sectCreditAwards;
+    YuekaData* yuekaData;  // retained; made with the record
 
     // ---- Attributes with virtual accessors, in their order ----
     PERSON_PROPERTY(bool, FirstRecruitMiddle, false)
