@@ -40,6 +40,7 @@ expected=(
   14-campaign 15-battle 16-settlement 17-bag
   18-chat 19-chat-player 20-mail-composer 21-friends 22-mail
   23-temple 24-temple-dialogue 25-temple-battle 26-temple-settlement 27-temple-award
+  28-month-card
 )
 check "$shots/guest" "${expected[@]}"
 

@@ -44,6 +44,10 @@ WalkStep templeAnswerStep();
 WalkStep templeBattleStep();
 WalkStep templeSettlementStep();
 WalkStep templeAwardStep();
+WalkStep activityHomeStep();
+WalkStep homeToActivityStep();
+WalkStep activityHubStep();
+WalkStep monthCardStep();
 WalkStep channelSignInStep();
 WalkStep channelPasswordStep();
 WalkStep channelConfirmStep();
@@ -112,6 +116,10 @@ std::vector<WalkStep> walkSteps()
         templeBattleStep(),
         templeSettlementStep(),
         templeAwardStep(),
+        activityHomeStep(),
+        homeToActivityStep(),
+        activityHubStep(),
+        monthCardStep(),
     };
 }
 

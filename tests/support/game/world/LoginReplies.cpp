@@ -40,6 +40,13 @@ void fillWorldCharacter(const WorldCharacter& hero, P::CharacterInfo* info)
     info->set_boughtattackleveltime(hero.boughtAttackTimes);
     info->set_qi(hero.qi);
     info->set_cantakearenatopaward(hero.canTakeTopArenaAward);
+    info->set_hastoppedup(hero.topUps >= 1);
+    info->set_hastakenfirsttopupaward(hero.firstTopUpTaken);
+    info->set_secondtoppedup(hero.topUps >= 2);
+    info->set_hastakensecondtopupaward(hero.secondTopUpTaken);
+    info->set_hastoppeduptoday(hero.toppedUpToday);
+    info->set_hastakendailytopupaward(hero.dailyTopUpTaken);
+    for (bool open : hero.activityOpening) info->add_activityopening(open);
 }
 
 namespace {

@@ -108,6 +108,8 @@ std::vector<Step> worldTopUp(WorldCharacter& hero, int dollar)
 {
     hero.dollar += dollar;
     hero.vipExp += dollar;
+    // The events count the top-up too (ActivityReplies.cpp).
+    worldCountTopUp(hero, dollar);
     hero.vip = 0;
     for (int threshold : kVipThresholds)
         if (hero.vipExp >= threshold) ++hero.vip;

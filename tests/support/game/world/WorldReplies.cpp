@@ -50,6 +50,7 @@ void installArenaReplies(StandInWorld& world);
 void installGuideReplies(StandInWorld& world);
 void installTrialsReplies(StandInWorld& world);
 void installShopReplies(StandInWorld& world);
+void installActivityReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -70,6 +71,7 @@ void installWorldReplies(StandInWorld& world)
     installGuideReplies(world);
     installTrialsReplies(world);
     installShopReplies(world);
+    installActivityReplies(world);
 }
 
 StandInGameServer::Step worldCharacterUpdate(const WorldCharacter& hero)

@@ -47,6 +47,9 @@ StandInGameServer::Step worldGiveItem(WorldState& state, WorldCharacter& hero, l
 // update, then the "DataTopUp" notice (ShopReplies.cpp). Nothing is bought
 // by the client: tests and scripts push these steps.
 std::vector<StandInGameServer::Step> worldTopUp(WorldCharacter& hero, int dollar);
+// A top-up as the events see it: the top-up award flags, the accumulated
+// top-up event and the month card (ActivityReplies.cpp).
+void worldCountTopUp(WorldCharacter& hero, int dollar);
 
 }  // namespace test
 }  // namespace marmot

@@ -83,6 +83,16 @@ struct WorldTower {
     int inheritedBuff = 5;
 };
 
+// The activity switches a new hero gets: the accumulated top-up (3) and
+// spending (12) events.
+inline std::vector<bool> worldActivityOpening()
+{
+    std::vector<bool> flags(20, false);
+    flags[3] = true;
+    flags[12] = true;
+    return flags;
+}
+
 struct WorldCharacter {
     long long id = 0;
     std::string name;
@@ -153,6 +163,24 @@ struct WorldCharacter {
     std::vector<long long> boughtVipGifts;
     std::map<long long, int> saleBought;
     int vipExp = 0;
+    // Events: the activity switches (entry n opens event n; the accumulated
+    // top-up and spending events are on), the top-ups so far (one today),
+    // the first, second and daily top-up awards taken, what was topped up and
+    // spent in the two accumulated events with their tiers taken (by index),
+    // and the month card (topped up towards it, days left, taken today).
+    std::vector<bool> activityOpening = worldActivityOpening();
+    int topUps = 0;
+    bool toppedUpToday = false;
+    bool firstTopUpTaken = false;
+    bool secondTopUpTaken = false;
+    bool dailyTopUpTaken = false;
+    int eventToppedUp = 0;
+    int eventSpent = 0;
+    std::vector<bool> topUpTiersTaken;
+    std::vector<bool> spendingTiersTaken;
+    int monthCardToppedUp = 0;
+    int monthCardDaysLeft = 0;
+    bool monthCardTakenToday = false;
 };
 
 // One top-up good the world offers (price in yuan, ingots credited).
