@@ -1,0 +1,219 @@
+// Opening the events hub headless at 640x960 for a player with every event
+// switched on: building the hub and its pages from the game's own layouts
+// (staged by the build), putting it on the scene (every page's entry and
+// query) and applying the replies of an entry (month card status, the
+// accumulated top-up and spending lists of twelve tiers each) through the
+// controllers, beside a frame of the standing hub (drawing, reported for
+// scale), measured in the same run as interleaved repetitions. Pages of the
+// hub that are not built yet are simply absent from its page table.
+//
+// Pass mark (the program exits 1 when it is missed): the median real time of
+// opening the hub with its replies under 150 ms.
+// Run: SDL_VIDEODRIVER=offscreen build/default/bench/bench_activity_hub
+#include <benchmark/benchmark.h>
+
+#include "BenchMedians.h"
+#include "BenchView.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "Classes/framework/Singleton.h"
+#include "Classes/main/GameFeatures.h"
+#include "Classes/main/GameManager.h"
+#include "Classes/main/Msg.h"
+#include "Classes/main/controller/ActivityController.h"
+#include "Classes/main/controller/CharacterController.h"
+#include "Classes/main/controller/WordController.h"
+#include "Classes/main/manager/ActivityManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/ui/panel/activitys/ActivityPanel.h"
+#include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMAutoreleasePool.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/platform/linux/MMDirectorCaller.h"
+#include "marmot/platform/linux/MMGL.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/support/MMNotificationCenter.h"
+
+namespace bench = marmot::bench;
+namespace fs = std::filesystem;
+namespace P = Vx::Protocol;
+using namespace marmot;
+
+namespace {
+
+constexpr double kTargetMs = 150.0;
+constexpr int kTiers = 12;
+
+std::string g_root;
+MMScene* g_scene = nullptr;
+ActivityPanel* g_standing = nullptr;
+std::string g_monthCard;
+std::string g_topUpList;
+std::string g_spendingList;
+
+template <typename List>
+std::string tierList(List list)
+{
+    list.set_remainingseconds(86400);
+    for (int i = 0; i < kTiers; ++i) {
+        list.add_dollar(100 * (i + 1));
+        list.add_taken(i % 3 == 0);
+        P::TopUpAward* awards = list.add_awardlist();
+        for (int k = 0; k < 3; ++k) {
+            awards->add_entitytypelist(P::EntityType(7));
+            awards->add_entityidlist(40001 + k);
+            awards->add_entitycount(5 * (k + 1));
+        }
+    }
+    return list.SerializeAsString();
+}
+
+void prepareReplies()
+{
+    P::MonthVipStatus card;
+    card.set_vipdollarneeded(250);
+    card.set_viplastdays(30);
+    card.set_activated(false);
+    card.set_accdollar(100);
+    card.set_cantakeaward(false);
+    g_monthCard = card.SerializeAsString();
+    P::TopUpAwardList topUp;
+    topUp.set_toppedup(600);
+    g_topUpList = tierList(topUp);
+    P::ConsumptionAwardList spending;
+    spending.set_consumeddollar(600);
+    g_spendingList = tierList(spending);
+}
+
+// A reply as the message pump posts it: the message under its name.
+void deliver(const char* name, const std::string& body)
+{
+    auto* msg = new Msg();
+    msg->setName(name);
+    char* copy = new char[body.size()];
+    std::memcpy(copy, body.data(), body.size());
+    msg->setBody(copy, static_cast<int>(body.size()));
+    MMNotificationCenter::sharedNotificationCenter()->postNotification(name, msg);
+    msg->release();
+}
+
+void frame()
+{
+    MMDirectorCaller::sharedDirectorCaller()->doCaller();
+    glFinish();
+}
+
+ActivityPanel* openHub()
+{
+    ActivityPanel* hub = ActivityPanel::create();
+    if (hub == nullptr) return nullptr;
+    hub->setPosition(MMPoint(320, 480));
+    g_scene->addChild(hub);
+    deliver("MonthVipStatus", g_monthCard);
+    deliver("TopUpAwardList", g_topUpList);
+    deliver("GetConsumptionAwardList", g_spendingList);
+    return hub;
+}
+
+bool start()
+{
+    static bool s_tried = false;
+    static bool s_ok = false;
+    if (s_tried) return s_ok;
+    s_tried = true;
+    char pattern[] = "/tmp/activity-hub-bench-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (made == nullptr) return false;
+    g_root = made;
+    ::setenv("MARMOT_RESOURCE_DIR", bench::stagedBundle().c_str(), 1);
+    ::setenv("MARMOT_DATA_DIR", (g_root + "/data").c_str(), 1);
+    if (!bench::openHeadlessView(640, 960)) return false;
+    WordController::GetInstance()->loadData();
+    GameManager::installLowerLayerHooks();
+    registerActivityFeature();
+    MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    Singleton<ActivityManager>::getInstance()->initRechargeAward(nullptr, nullptr);
+    auto* me = new Person();
+    for (bool& open : me->activityOpening) open = true;
+    PersonManager::shareManager()->setMe(me);
+    me->release();
+    ActivityController::create()->retain();
+    CharacterController::create()->retain();
+    prepareReplies();
+    g_scene = MMScene::create();
+    g_scene->retain();
+    MMDirector::sharedDirector()->runWithScene(g_scene);
+    frame();
+    g_standing = openHub();
+    if (g_standing == nullptr || g_standing->getPageCount() < 4) {
+        std::fprintf(stderr, "the hub opened without its pages\n");
+        return false;
+    }
+    g_standing->retain();
+    frame();
+    s_ok = true;
+    return true;
+}
+
+void BM_Hub_Standing(benchmark::State& state)
+{
+    if (!start()) {
+        state.SkipWithError("no headless view or bundle");
+        return;
+    }
+    g_standing->setVisible(true);
+    for (auto _ : state) frame();
+}
+
+void BM_Hub_Open(benchmark::State& state)
+{
+    if (!start()) {
+        state.SkipWithError("no headless view or bundle");
+        return;
+    }
+    g_standing->setVisible(false);
+    for (auto _ : state) {
+        ActivityPanel* hub = openHub();
+        state.PauseTiming();
+        if (hub) hub->removeFromParentAndCleanup(true);
+        MMPoolManager::sharedPoolManager()->pop();
+        state.ResumeTiming();
+    }
+    g_standing->setVisible(true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Hub_Standing)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Hub_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    bench::initialize(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nThe events hub with every event switched on and the replies of an entry:\n");
+    bench::printMedians("real", reporter.real);
+    int status = 0;
+    const auto found = reporter.real.find("BM_Hub_Open");
+    if (found != reporter.real.end()) {
+        const double median = bench::spreadOf(found->second).median;
+        const bool pass = median < kTargetMs;
+        std::printf("BM_Hub_Open: %.2f ms (pass mark under %.0f ms: %s)\n", median, kTargetMs, pass ? "PASS" : "FAIL");
+        if (!pass) status = 1;
+    } else {
+        status = 1;
+    }
+    std::error_code ignored;
+    fs::remove_all(g_root, ignored);
+    return status;
+}
