@@ -11,7 +11,10 @@
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/ui/panel/activitys/ActivityPanel.h"
 #include "Classes/ui/panel/activitys/ChongzhiAwardPanel.h"
+#include "Classes/ui/panel/activitys/CollectHeroAwardCell.h"
 #include "Classes/ui/panel/activitys/LeijiPayLayer.h"
+#include "Classes/ui/panel/activitys/ShopXianbaoCell.h"
+#include "Classes/ui/panel/activitys/VIPShopCell.h"
 #include "Classes/ui/panel/activitys/XiaohaoAwardCell.h"
 #include "Classes/ui/panel/adventure/AdventrueScrollPanel.h"
 #include "Classes/ui/panel/adventure/NoviceWelfareCell.h"
@@ -33,6 +36,10 @@ void registerActivityFeature()
     MMTableViewLayer::registerRowLoader(CellType_LeijiPayCell, [] { return LeijiPayCellLoader::loader(); });
     MMTableViewLayer::registerRowLoader(CellType_XiaohaoAwardCell,
                                         [] { return marmot::extension::PubilcLoader<XiaohaoAwardCell>::loader(); });
+    MMTableViewLayer::registerRowLoader(CellType_VIPShopCell, [] { return VIPShopCellLoader::loader(); });
+    MMTableViewLayer::registerRowLoader(CellType_ShopXianbaoCell, [] { return ShopXianbaoCellLoader::loader(); });
+    MMTableViewLayer::registerRowLoader(CellType_CollectHeroAwardCell,
+                                        [] { return CollectHeroAwardCellLoader::loader(); });
     HelpPage::setPanelBuilder(18, [](HelpPage*) -> marmot::MMNode* { return ActivityPanel::create(); });
     HelpPage::setPanelBuilder(4, [](HelpPage*) -> marmot::MMNode* { return AdventrueScrollPanel::create(); });
 }

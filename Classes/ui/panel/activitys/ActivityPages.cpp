@@ -4,6 +4,11 @@
 
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/manager/ArenaManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Item.h"
+#include "Classes/main/object/Person.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
@@ -11,6 +16,7 @@
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/support/MMNotificationCenter.h"
 
 namespace activity {
 
@@ -111,6 +117,32 @@ void showCountdown(marmot::MMNode* timeNode, int64_t seconds)
         if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(timeNode->getChildByTag(tag)))
             label->setString(std::to_string(parts[tag]).c_str());
     }
+}
+
+bool currencyHeld(const std::string& typeId, std::string* amount)
+{
+    Person* me = PersonManager::shareManager()->getMe();
+    std::string value;
+    if (typeId == "40001") value = me ? me->coin : "0";
+    else if (typeId == "40002") value = me ? me->dollar : "0";
+    else if (typeId == "40003") value = me ? me->merit : "0";
+    else if (typeId == "40004") value = ArenaManager::shareManager()->m_arenaPoints;
+    else return false;
+    *amount = value.empty() ? "0" : value;
+    return true;
+}
+
+std::string itemHeld(const std::string& typeId)
+{
+    Person* me = PersonManager::shareManager()->getMe();
+    sClient::Item* item = me ? me->getItemByType(typeId) : nullptr;
+    return item && !item->count.empty() ? item->count : "0";
+}
+
+void showRechargeFrom(int pageType)
+{
+    GameInfo::getInstance()->setActivitySubIndex(pageType);
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIShowRechargeInActivity");
 }
 
 }  // namespace activity

@@ -1,7 +1,7 @@
 #pragma once
 // What the events hub's pages share: frames by name, the four award slots
-// of the top-up and month card pages, the award list they own and the
-// countdown labels.
+// of the top-up and month card pages, the award list they own, the
+// countdown labels, the player's holdings and the way to the top-up screen.
 
 #include <cstdint>
 #include <string>
@@ -41,5 +41,14 @@ void showAwardInfo(AwardData* award);
 // Days, hours, minutes and seconds of `seconds` (0 for a negative time) on
 // the four labels tagged 0 to 3 of `timeNode`.
 void showCountdown(marmot::MMNode* timeNode, int64_t seconds);
+
+// How much the player holds of a currency id: "40001" silver, "40002"
+// ingots, "40003" merit, "40004" arena points; false for any other id.
+bool currencyHeld(const std::string& typeId, std::string* amount);
+// The count of that item in the player's bag, or "0".
+std::string itemHeld(const std::string& typeId);
+
+// Stores the hub page to come back to and posts "UIShowRechargeInActivity".
+void showRechargeFrom(int pageType);
 
 }  // namespace activity

@@ -7,8 +7,15 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/activitys/ChongzhiAwardPanel.h"
+#include "Classes/ui/panel/activitys/CollectHeroAwardCell.h"
+#include "Classes/ui/panel/activitys/CollectHeroPanel.h"
 #include "Classes/ui/panel/activitys/LeijiPayLayer.h"
 #include "Classes/ui/panel/activitys/RechargeOfActivityPanel.h"
+#include "Classes/ui/panel/activitys/ShopXianbao.h"
+#include "Classes/ui/panel/activitys/ShopXianbaoCell.h"
+#include "Classes/ui/panel/activitys/TreasureBowlPanel.h"
+#include "Classes/ui/panel/activitys/VIPShopCell.h"
+#include "Classes/ui/panel/activitys/VIPShopPanel.h"
 #include "Classes/ui/panel/activitys/VipYuekaPanel.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/platform/MMCommon.h"
@@ -61,8 +68,7 @@ bool dailyTopUpPage(const Person& person)
 
 // The page set, in the order init adds it. Each page is one line: its layout
 // (also its loader's name), its loader, the row layout it embeds with that
-// row's loader, when it is shown and how far it is raised. Pages of other
-// events go in at their step.
+// row's loader, when it is shown and how far it is raised.
 const ActivityPanel::PageStep kPageSteps[] = {
     // 1: exactly one top-up award page, by the two taken flags.
     {"RechargeOfActivityPanel", loaderOf<RechargeOfActivityPanelLoader>, nullptr, nullptr, firstTopUpPage, 10},
@@ -73,14 +79,19 @@ const ActivityPanel::PageStep kPageSteps[] = {
     // 2: the month card.
     {"VipYuekaPanel", loaderOf<VipYuekaPanelLoader>, nullptr, nullptr, always, 10},
     // 3: collection goals (activity flag 2).
+    {"CollectHeroPanel", loaderOf<CollectHeroPanelLoader>, "CollectHeroAwardCell",
+     loaderOf<CollectHeroAwardCellLoader>, flag<2>, 0},
     // 4: accumulated top-up (activity flag 3).
     {"ChongzhiAwardPanel", loaderOf<ChongzhiAwardPanelLoader>, "ChongzhiAwardCell", loaderOf<ChongzhiAwardCellLoader>,
      flag<3>, 0},
     // 5: VIP shop (always).
+    {"VIPShopPanel", loaderOf<VIPShopPanelLoader>, "VIPShopCell", loaderOf<VIPShopCellLoader>, always, 0},
     // 6: treasure exchange (activity flag 10).
+    {"ShopXianbao", loaderOf<ShopXianbaoLoader>, "ShopXianbaoCell", loaderOf<ShopXianbaoCellLoader>, flag<10>, 0},
     // 7: accumulated spending (activity flag 12).
     {"LeijiPayLayer", loaderOf<LeijiPayLayerLoader>, "LeijiPayCell", loaderOf<LeijiPayCellLoader>, flag<12>, 0},
     // 8: treasure bowl (activity flag 19).
+    {"TreasureBowlPanel", loaderOf<TreasureBowlPanelLoader>, nullptr, nullptr, flag<19>, 0},
 };
 
 }  // namespace

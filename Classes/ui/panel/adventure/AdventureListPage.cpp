@@ -61,7 +61,7 @@ void AdventureListPage::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeL
     m_table = MMTableViewLayer::create();
     addChild(m_table);
     m_table->setTouchPriority(kListPriority);
-    m_table->setTablePar(m_shape.view, marmot::MMPoint(-320, -370), m_shape.row, m_shape.cellType, false);
+    m_table->setTablePar(m_shape.view, m_shape.origin, m_shape.row, m_shape.cellType, false);
     m_table->setInitContenOffSetMax(false);
     showData();
 }

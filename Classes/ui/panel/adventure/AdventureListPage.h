@@ -10,10 +10,11 @@ namespace marmot {
 class MMMenuItemImage;
 }  // namespace marmot
 
-// What the adventure hub's award-list pages share: the list under the page's
-// head, the "pre"/"next" page buttons ("m1", "m2") that toast at either end,
-// and touches taken below the hub's tabs. A page says how big its list and
-// rows are, how many rows it counts, and how it draws them.
+// What the list pages of the adventure and activity hubs share: the list
+// under the page's head, the "pre"/"next" page buttons ("m1", "m2") that
+// toast at either end, and touches taken below the hub's tabs. A page says
+// where its list sits, how big it and its rows are, how many rows it counts,
+// and how it draws them.
 class AdventureListPage : public MMTablePanel,
                           public marmot::extension::MMBMemberVariableAssigner,
                           public marmot::extension::MMBSelectorResolver,
@@ -45,6 +46,7 @@ protected:
         marmot::MMSize view;
         marmot::MMSize row;
         CellType cellType;
+        marmot::MMPoint origin = marmot::MMPoint(-320, -370);  // the list's lower left corner
     };
     AdventureListPage(int pageSize, ListShape shape) : m_pageSize(pageSize), m_shape(shape) {}
 
