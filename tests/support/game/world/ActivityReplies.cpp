@@ -2,8 +2,9 @@
 // claimable once the hero has topped up, taken once), the month card (250
 // ingots topped up activate 30 days of one award a day), the accumulated
 // top-up and spending events (three tiers each, a claim by the tier's index
-// once the amount reaches it) and the collection-goal state the hub asks
-// for on entry. Granted items arrive with a "DataGetAllAwardList" push.
+// once the amount reaches it). Granted items arrive with a "DataGetAllAwardList"
+// push. The collection goals the hub asks for on entry are answered with the
+// other pages' in EventPagesReplies.cpp.
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
@@ -21,7 +22,6 @@ namespace P = Vx::Protocol;
 constexpr int kFirstTopUpAward = 192;
 constexpr int kSecondTopUpAward = 193;
 constexpr int kDailyTopUpAward = 194;
-constexpr int kCollectionStatus = 343;
 constexpr int kTopUpAwardList = 347;
 constexpr int kTakeTopUpAward = 348;
 constexpr int kTakeConsumptionAward = 353;
@@ -199,14 +199,6 @@ void installActivityReplies(StandInWorld& world)
             claimTier<P::TakeConsumptionAward>(state, hero, kSpendingTiers, hero.spendingTiersTaken, hero.eventSpent,
                                                index, kTakeConsumptionAward, steps);
         })(command);
-    });
-
-    // The hub asks for the collection goals on every entry; without goals
-    // of its own the world answers an empty state.
-    server.onCommand("GetCollectionAchievementStatus", [](const Command&) {
-        P::CollectionAchievementStatus status;
-        status.set_remainingseconds(0);
-        return std::vector<Step>{Step::makeReply(kCollectionStatus, status)};
     });
 }
 

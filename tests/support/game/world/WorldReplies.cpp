@@ -45,6 +45,7 @@ void installCompanionReplies(StandInWorld& world);
 void installItemReplies(StandInWorld& world);
 void installHorseReplies(StandInWorld& world);
 void installWelfareReplies(StandInWorld& world);
+void installEventPagesReplies(StandInWorld& world);
 void installTempleReplies(StandInWorld& world);
 void installArenaReplies(StandInWorld& world);
 void installGuideReplies(StandInWorld& world);
@@ -66,6 +67,7 @@ void installWorldReplies(StandInWorld& world)
     installItemReplies(world);
     installHorseReplies(world);
     installWelfareReplies(world);
+    installEventPagesReplies(world);
     installTempleReplies(world);
     installArenaReplies(world);
     installGuideReplies(world);

@@ -93,6 +93,18 @@ inline std::vector<bool> worldActivityOpening()
     return flags;
 }
 
+// A hero's part in the events hub's goal, shop, exchange and bowl pages: the
+// collection goals (progress and taken, by goal index), the VIP shop offers
+// bought today (by VIP level), the exchanges made of each treasure rule and
+// the treasure bowl's raises.
+struct WorldEvents {
+    std::vector<int> collectProgress = {5, 3, 3, 0, 0, 40, 0, 10, 1};
+    std::vector<bool> collectTaken = std::vector<bool>(9, false);
+    std::vector<bool> vipShopBought = std::vector<bool>(8, false);
+    std::vector<int> exchangesMade = {0, 0, 0};
+    int bowlLevel = 0;
+};
+
 struct WorldCharacter {
     long long id = 0;
     std::string name;
@@ -181,6 +193,8 @@ struct WorldCharacter {
     int monthCardToppedUp = 0;
     int monthCardDaysLeft = 0;
     bool monthCardTakenToday = false;
+
+    WorldEvents events;
 };
 
 // One top-up good the world offers (price in yuan, ingots credited).

@@ -1,0 +1,331 @@
+// The events hub's goal, shop, exchange and bowl pages: the collection goals
+// of the shipped goal table
+// (claimed by index), the VIP shop's daily offers (one per VIP level, bought
+// with ingots), the treasure exchange's three rules (costs taken from the
+// bag or the ingots) and the treasure bowl's seven raises with their wins.
+// Gains come back as the award handling shows them, with the character
+// update or the bag push that brings them into the model.
+
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldReplies.h"
+
+namespace marmot {
+namespace test {
+
+namespace {
+
+using Step = StandInGameServer::Step;
+using Command = StandInGameServer::Command;
+namespace P = Vx::Protocol;
+
+// Types of the replies.
+constexpr int kBowlStatus = 331;
+constexpr int kBowlRaise = 332;
+constexpr int kCollectionStatus = 343;
+constexpr int kTakeCollection = 344;
+constexpr int kTakeTreasure = 1160;
+constexpr int kTreasureList = 1161;
+constexpr int kVipShopItems = 1120;
+constexpr int kBuyVipShopItem = 1121;
+
+// Seconds left in each event (the same for every hero).
+constexpr int kCollectSeconds = 3 * 86400 + 5 * 3600 + 12 * 60 + 30;
+constexpr int64_t kTreasureSeconds = 86400 + 2 * 3600 + 3 * 60 + 4;
+constexpr int kBowlSeconds = 2 * 86400 + 3661;
+
+struct Grant {
+    int kind;
+    long long typeId;
+    int count;
+};
+
+// The goals of res/config/XRewardCollection.csv: what each needs and gives.
+struct Goal {
+    int requirement;
+    Grant award;
+};
+const Goal kGoals[] = {{5, {101, 40094, 5000}}, {10, {105, 40095, 50}}, {3, {7, 40003, 1}},
+                       {2, {105, 40095, 200}},  {1, {2, 10079, 10}},    {100, {105, 40095, 100}},
+                       {500, {7, 40003, 2}},    {10, {7, 40004, 200}},  {1, {2, 10079, 5}}};
+constexpr int kGoalCount = static_cast<int>(sizeof kGoals / sizeof kGoals[0]);
+
+// One offer per VIP level 0 to 7.
+struct Offer {
+    int cost;
+    Grant award;
+};
+const Offer kOffers[] = {{10, {7, 40001, 5}},   {50, {7, 40003, 2}},     {100, {7, 40002, 5}},
+                         {200, {2, 10079, 10}}, {500, {7, 40097, 3}},    {1000, {8, 60009, 1}},
+                         {12000, {10, 10079, 1}}, {25000, {7, 40003, 20}}};
+constexpr int kOfferCount = static_cast<int>(sizeof kOffers / sizeof kOffers[0]);
+
+// Treasure rules: up to two costs (an id of 40002 is ingots) for one reward.
+struct Rule {
+    int total;
+    Grant reward;
+    std::vector<Grant> costs;
+};
+const Rule kRules[] = {{3, {7, 40003, 1}, {{7, 40097, 2}}},
+                       {1, {2, 10079, 5}, {{7, 40002, 20}, {7, 40097, 1}}},
+                       {1, {8, 60009, 1}, {{7, 40002, 12000}}}};
+constexpr int kRuleCount = static_cast<int>(sizeof kRules / sizeof kRules[0]);
+
+// The bowl: the price of each raise and what it wins.
+const int kBowlPrices[] = {20, 50, 100, 200, 300, 500, 800};
+const int kBowlWins[] = {36, 88, 168, 300, 520, 880, 1234};
+constexpr int kBowlMax = static_cast<int>(sizeof kBowlPrices / sizeof kBowlPrices[0]);
+
+// The command's first argument, or -1 without one.
+long long argument(const Command& command)
+{
+    const std::vector<std::string> words = commandArguments(command.line);
+    return words.empty() ? -1 : numberArgument(command.line, 0);
+}
+
+P::Award preview(const Grant& grant)
+{
+    P::Award award;
+    award.set_entitytype(P::EntityType(grant.kind));
+    award.set_preview(true);
+    award.set_satisfied(true);
+    award.mutable_shadowentity()->set_typeid_(grant.typeId);
+    award.mutable_shadowentity()->set_count(grant.count);
+    return award;
+}
+
+// Gives the hero a grant: the award the reply carries, and the push that
+// brings it into the model (silver and ingots by the character update,
+// items by the bag push).
+P::Award give(WorldState& state, WorldCharacter& hero, const Grant& grant, std::vector<Step>& pushes)
+{
+    P::Award award = preview(grant);
+    award.set_preview(false);
+    if (grant.kind == 101) {
+        hero.coin += grant.count;
+        award.set_coin(grant.count);
+        pushes.push_back(worldCharacterUpdate(hero));
+    } else if (grant.kind == 105) {
+        hero.dollar += grant.count;
+        award.set_dollar(grant.count);
+        pushes.push_back(worldCharacterUpdate(hero));
+    } else if (grant.kind == 7 && grant.typeId == 40004) {
+        hero.arenaPoints += grant.count;
+    } else if (grant.kind == 7) {
+        pushes.push_back(worldGiveItem(state, hero, grant.typeId, grant.count));
+    }
+    return award;
+}
+
+int itemCount(const WorldCharacter& hero, long long typeId)
+{
+    for (const WorldItem& item : hero.items)
+        if (item.typeId == typeId) return item.count;
+    return 0;
+}
+
+int held(const WorldCharacter& hero, const Grant& cost)
+{
+    return cost.typeId == 40002 ? hero.dollar : itemCount(hero, cost.typeId);
+}
+
+// Takes a cost from the hero; the push that tells the model.
+Step take(WorldCharacter& hero, const Grant& cost)
+{
+    if (cost.typeId == 40002) {
+        hero.dollar -= cost.count;
+        return worldCharacterUpdate(hero);
+    }
+    P::GetAwardList batch;
+    for (WorldItem& item : hero.items) {
+        if (item.typeId != cost.typeId) continue;
+        item.count -= cost.count;
+        P::Item* record = batch.add_items();
+        record->set_id(item.id);
+        record->set_typeid_(item.typeId);
+        record->set_count(item.count);
+    }
+    return Step::makeReply(301, batch);  // "DataGetAllAwardList"
+}
+
+void fillCollection(const WorldCharacter& hero, P::CollectionAchievementStatus* status)
+{
+    for (int i = 0; i < kGoalCount; ++i) {
+        status->add_progress(i < static_cast<int>(hero.events.collectProgress.size())
+                                 ? hero.events.collectProgress[i]
+                                 : 0);
+        status->add_requirement(kGoals[i].requirement);
+        status->add_taken(i < static_cast<int>(hero.events.collectTaken.size()) && hero.events.collectTaken[i]);
+    }
+    status->set_remainingseconds(kCollectSeconds);
+}
+
+bool canBuy(const WorldCharacter& hero, int level)
+{
+    return level < kOfferCount && hero.vip >= level && hero.dollar >= kOffers[level].cost &&
+           !hero.events.vipShopBought[level];
+}
+
+void fillVipShop(const WorldCharacter& hero, P::GetVIPShopItems* list)
+{
+    for (int level = 0; level < kOfferCount; ++level) {
+        P::VIPShopItem* offer = list->add_itemlist();
+        offer->set_viplv(level);
+        offer->set_isbought(hero.events.vipShopBought[level]);
+        offer->set_canbuy(canBuy(hero, level));
+        offer->set_cost(kOffers[level].cost);
+        *offer->mutable_awardpreview() = preview(kOffers[level].award);
+    }
+}
+
+void fillTreasure(const WorldCharacter& hero, P::GetTreasureAwardsList* list)
+{
+    for (int i = 0; i < kRuleCount; ++i) {
+        P::TreasureAwardInfo* rule = list->add_rules();
+        rule->set_index(i);
+        rule->set_totaltakecount(kRules[i].total);
+        rule->set_takencount(hero.events.exchangesMade[i]);
+        *rule->mutable_newitems() = preview(kRules[i].reward);
+        for (const Grant& cost : kRules[i].costs) *rule->add_costitems() = preview(cost);
+    }
+    list->set_remainingseconds(kTreasureSeconds);
+}
+
+void fillBowl(const WorldCharacter& hero, P::JubaopenStatus* status)
+{
+    const int level = hero.events.bowlLevel;
+    status->set_level(level);
+    status->set_coin(level < kBowlMax ? kBowlPrices[level] : 0);
+    status->set_remainingseconds(kBowlSeconds);
+    status->set_maxlevel(kBowlMax);
+}
+
+using HeroStep = std::function<void(WorldState&, WorldCharacter&, const Command&, std::vector<Step>&)>;
+
+StandInGameServer::Responder forHero(StandInWorld& world, HeroStep step)
+{
+    return [&world, step](const Command& command) {
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero != nullptr) step(state, *hero, command, steps);
+        });
+        return steps;
+    };
+}
+
+}  // namespace
+
+void installEventPagesReplies(StandInWorld& world)
+{
+    StandInGameServer& server = world.gameServer();
+
+    server.onCommand("GetCollectionAchievementStatus",
+                     forHero(world, [](WorldState&, WorldCharacter& hero, const Command&, std::vector<Step>& steps) {
+                         P::CollectionAchievementStatus status;
+                         fillCollection(hero, &status);
+                         steps.push_back(Step::makeReply(kCollectionStatus, status));
+                     }));
+    server.onCommand("TakeCollectionAward", forHero(world, [&world](WorldState& state, WorldCharacter& hero,
+                                                                    const Command& command, std::vector<Step>& steps) {
+        const long long index = argument(command);
+        P::TakeCollectionAchievement reply;
+        std::vector<Step> pushes;
+        WorldEvents& events = hero.events;
+        if (index >= 0 && index < kGoalCount && !events.collectTaken[index] &&
+            events.collectProgress[index] >= kGoals[index].requirement) {
+            events.collectTaken[index] = true;
+            *reply.add_awards() = give(state, hero, kGoals[index].award, pushes);
+            world.log("collection goal " + std::to_string(index) + " taken");
+        }
+        fillCollection(hero, reply.mutable_status());
+        steps.push_back(Step::makeReply(kTakeCollection, reply));
+        steps.insert(steps.end(), pushes.begin(), pushes.end());
+    }));
+
+    server.onCommand("GetVIPShopItemList",
+                     forHero(world, [](WorldState&, WorldCharacter& hero, const Command&, std::vector<Step>& steps) {
+                         P::GetVIPShopItems list;
+                         fillVipShop(hero, &list);
+                         steps.push_back(Step::makeReply(kVipShopItems, list));
+                     }));
+    server.onCommand("BuyVIPShopItem", forHero(world, [&world](WorldState& state, WorldCharacter& hero,
+                                                               const Command& command, std::vector<Step>& steps) {
+        const long long level = argument(command);
+        P::BuyVIPShopItem reply;
+        std::vector<Step> pushes;
+        if (level >= 0 && canBuy(hero, static_cast<int>(level))) {
+            hero.events.vipShopBought[level] = true;
+            hero.dollar -= kOffers[level].cost;
+            pushes.push_back(worldCharacterUpdate(hero));
+            *reply.add_items() = give(state, hero, kOffers[level].award, pushes);
+            world.log("VIP offer " + std::to_string(level) + " bought");
+        }
+        fillVipShop(hero, reply.mutable_status());
+        steps.push_back(Step::makeReply(kBuyVipShopItem, reply));
+        steps.insert(steps.end(), pushes.begin(), pushes.end());
+    }));
+
+    server.onCommand("GetTreasureAwardsList",
+                     forHero(world, [](WorldState&, WorldCharacter& hero, const Command&, std::vector<Step>& steps) {
+                         P::GetTreasureAwardsList list;
+                         fillTreasure(hero, &list);
+                         steps.push_back(Step::makeReply(kTreasureList, list));
+                     }));
+    server.onCommand("TakeTreasureAwards", forHero(world, [&world](WorldState& state, WorldCharacter& hero,
+                                                                   const Command& command, std::vector<Step>& steps) {
+        const long long index = argument(command);
+        P::TakeTreasureAwards reply;
+        std::vector<Step> pushes;
+        if (index >= 0 && index < kRuleCount && hero.events.exchangesMade[index] < kRules[index].total) {
+            const Rule& rule = kRules[index];
+            bool enough = true;
+            for (const Grant& cost : rule.costs) enough = enough && held(hero, cost) >= cost.count;
+            if (enough) {
+                ++hero.events.exchangesMade[index];
+                for (const Grant& cost : rule.costs) {
+                    pushes.push_back(take(hero, cost));
+                    *reply.add_costitems() = preview(cost);
+                }
+                *reply.add_newitems() = give(state, hero, rule.reward, pushes);
+                world.log("treasure rule " + std::to_string(index) + " exchanged");
+            }
+        }
+        fillTreasure(hero, reply.mutable_status());
+        steps.push_back(Step::makeReply(kTakeTreasure, reply));
+        steps.insert(steps.end(), pushes.begin(), pushes.end());
+    }));
+
+    server.onCommand("JubaopenStatus",
+                     forHero(world, [](WorldState&, WorldCharacter& hero, const Command&, std::vector<Step>& steps) {
+                         P::JubaopenStatus status;
+                         fillBowl(hero, &status);
+                         steps.push_back(Step::makeReply(kBowlStatus, status));
+                     }));
+    server.onCommand("LevelUpJubaopen", forHero(world, [&world](WorldState&, WorldCharacter& hero, const Command&,
+                                                                std::vector<Step>& steps) {
+        const int level = hero.events.bowlLevel;
+        if (level >= kBowlMax || hero.dollar < kBowlPrices[level]) {
+            P::JubaopenStatus status;
+            fillBowl(hero, &status);
+            steps.push_back(Step::makeReply(kBowlStatus, status));
+            return;
+        }
+        hero.dollar += kBowlWins[level] - kBowlPrices[level];
+        ++hero.events.bowlLevel;
+        P::LevelUpJubaopen reply;
+        fillBowl(hero, reply.mutable_status());
+        P::Award win;
+        win.set_entitytype(P::EntityType(105));
+        win.set_preview(false);
+        win.set_satisfied(true);
+        win.set_dollar(kBowlWins[level]);
+        *reply.add_awards() = win;
+        steps.push_back(Step::makeReply(kBowlRaise, reply));
+        steps.push_back(worldCharacterUpdate(hero));
+        world.log("treasure bowl raised to " + std::to_string(hero.events.bowlLevel));
+    }));
+}
+
+}  // namespace test
+}  // namespace marmot
