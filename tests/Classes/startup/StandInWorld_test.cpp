@@ -40,6 +40,7 @@
 #include "Classes/main/channel/GameChannelManager.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/controller/ViewedTeamStore.h"
+#include "Classes/main/manager/ActivityManager.h"
 #include "Classes/main/manager/ArenaManager.h"
 #include "Classes/main/object/AreaWeakData.h"
 #include "Classes/main/object/ArenaData.h"
@@ -50,6 +51,7 @@
 #include "Classes/main/object/FriendArena.h"
 #include "Classes/main/object/MailInfo.h"
 #include "Classes/main/object/NPC.h"
+#include "Classes/main/object/ActivityData.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/main/object/SoulNPC.h"
 #include "Classes/main/object/Speaks.h"
@@ -643,6 +645,55 @@ TEST_F(StandInWorldTest, TheWorldAnswersTheDailyWelfare)
     EXPECT_NE(me->dollar, dollars);
     ASSERT_TRUE(answered("EatPeach 1", {"UIGetLevelRecord"}));
     ASSERT_TRUE(answered("ShareGame 1 com.vedor.morvane", {"UIGetAwardRemind"}));
+}
+
+TEST_F(StandInWorldTest, TheWorldAnswersTheActivityHubsEvents)
+{
+    registerPlayerModelFeature();
+    registerItemFeature();
+    registerActivityFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    ActivityManager::resetForTests();
+    ASSERT_TRUE(signInWithNewHero());
+    Person* me = PersonManager::shareManager()->getMe();
+    ActivityManager* activity = Singleton<ActivityManager>::getInstance();
+    auto goalTaken = [&](int id) { return me->getCollectAwardDataByID(std::to_string(id))->taken; };
+
+    // Collection goals: a reached goal once, a goal in progress never.
+    ASSERT_TRUE(answered("GetCollectionAchievementStatus", {"UICollectionAchievementStatus"}));
+    EXPECT_GT(me->collectRemainingSeconds, 0);
+    ASSERT_TRUE(answered("TakeCollectionAward 0", {"UICollectionAchievementStatus"}));
+    EXPECT_TRUE(goalTaken(1));
+    ASSERT_TRUE(answered("TakeCollectionAward 1", {"UICollectionAchievementStatus"}));
+    EXPECT_FALSE(goalTaken(2));
+
+    // The VIP shop: the VIP 0 offer once, then bought.
+    ASSERT_TRUE(answered("GetVIPShopItemList", {"UIVIPShopItems"}));
+    auto* first = static_cast<VIPShopItemData*>(activity->getVIPShopItemList()->objectAtIndex(0));
+    ASSERT_TRUE(first->canbuy);
+    const std::string dollars = me->dollar;
+    ASSERT_TRUE(answered("BuyVIPShopItem 0", {"UIVIPShopItems"}));
+    first = static_cast<VIPShopItemData*>(activity->getVIPShopItemList()->objectAtIndex(0));
+    EXPECT_TRUE(first->isbought);
+    EXPECT_FALSE(first->canbuy);
+    for (int i = 0; i < 20; ++i) kit.frame();  // the character update
+    EXPECT_NE(me->dollar, dollars);
+
+    // The exchange: three rules; one the hero cannot afford stays untaken.
+    ASSERT_TRUE(answered("GetTreasureAwardsList", {"UIGet_GetTreasureAwardsList"}));
+    ASSERT_EQ(me->treasureAwards->count(), 3u);
+    ASSERT_TRUE(answered("TakeTreasureAwards 2", {"UIGet_GetTreasureAwardsList"}));
+    EXPECT_EQ(static_cast<XianbaoData*>(me->treasureAwards->objectAtIndex(2))->takencount, "0");
+
+    // The bowl: a raise wins the first prize and counts a level.
+    ASSERT_TRUE(answered("JubaopenStatus", {"UIUpdateTreasureBowl"}));
+    EXPECT_EQ(activity->getTreasureBowlLevel(), 0);
+    EXPECT_EQ(activity->getTreasureMaxLevel(), 7);
+    ASSERT_TRUE(answered("LevelUpJubaopen", {"UIUpdateTreasureBowl"}));
+    EXPECT_EQ(activity->getTreasureBowlLevel(), 1);
+    EXPECT_EQ(activity->getTreasureDollar(), 36);
 }
 
 TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
