@@ -660,6 +660,8 @@ TEST_F(StandInWorldTest, TheWorldAnswersTheActivityHubsEvents)
     Person* me = PersonManager::shareManager()->getMe();
     ActivityManager* activity = Singleton<ActivityManager>::getInstance();
     auto goalTaken = [&](int id) { return me->getCollectAwardDataByID(std::to_string(id))->taken; };
+    for (int flag = 0; flag < Person::kActivityFlags; ++flag)
+        EXPECT_EQ(me->activityOpening[flag], flag == 2 || flag == 3 || flag == 10 || flag == 12 || flag == 19) << flag;
 
     // Collection goals: a reached goal once, a goal in progress never.
     ASSERT_TRUE(answered("GetCollectionAchievementStatus", {"UICollectionAchievementStatus"}));
@@ -678,8 +680,7 @@ TEST_F(StandInWorldTest, TheWorldAnswersTheActivityHubsEvents)
     first = static_cast<VIPShopItemData*>(activity->getVIPShopItemList()->objectAtIndex(0));
     EXPECT_TRUE(first->isbought);
     EXPECT_FALSE(first->canbuy);
-    for (int i = 0; i < 20; ++i) kit.frame();  // the character update
-    EXPECT_NE(me->dollar, dollars);
+    EXPECT_NE(me->dollar, dollars) << "the character update comes first";
 
     // The exchange: three rules; one the hero cannot afford stays untaken.
     ASSERT_TRUE(answered("GetTreasureAwardsList", {"UIGet_GetTreasureAwardsList"}));

@@ -3,7 +3,7 @@
 // (claimed by index), the VIP shop's daily offers (one per VIP level, bought
 // with ingots), the treasure exchange's three rules (costs taken from the
 // bag or the ingots) and the treasure bowl's seven raises with their wins.
-// Gains come back as the award handling shows them, with the character
+// Gains come back as the award handling shows them, after the character
 // update or the bag push that brings them into the model.
 
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -239,8 +239,9 @@ void installEventPagesReplies(StandInWorld& world)
             world.log("collection goal " + std::to_string(index) + " taken");
         }
         fillCollection(hero, reply.mutable_status());
-        steps.push_back(Step::makeReply(kTakeCollection, reply));
+        // The model first, so the page redraws from the new holdings.
         steps.insert(steps.end(), pushes.begin(), pushes.end());
+        steps.push_back(Step::makeReply(kTakeCollection, reply));
     }));
 
     server.onCommand("GetVIPShopItemList",
@@ -262,8 +263,9 @@ void installEventPagesReplies(StandInWorld& world)
             world.log("VIP offer " + std::to_string(level) + " bought");
         }
         fillVipShop(hero, reply.mutable_status());
-        steps.push_back(Step::makeReply(kBuyVipShopItem, reply));
+        // The model first, so the page redraws from the new holdings.
         steps.insert(steps.end(), pushes.begin(), pushes.end());
+        steps.push_back(Step::makeReply(kBuyVipShopItem, reply));
     }));
 
     server.onCommand("GetTreasureAwardsList",
@@ -292,8 +294,9 @@ void installEventPagesReplies(StandInWorld& world)
             }
         }
         fillTreasure(hero, reply.mutable_status());
-        steps.push_back(Step::makeReply(kTakeTreasure, reply));
+        // The model first, so the page redraws from the new holdings.
         steps.insert(steps.end(), pushes.begin(), pushes.end());
+        steps.push_back(Step::makeReply(kTakeTreasure, reply));
     }));
 
     server.onCommand("JubaopenStatus",
@@ -321,8 +324,8 @@ void installEventPagesReplies(StandInWorld& world)
         win.set_satisfied(true);
         win.set_dollar(kBowlWins[level]);
         *reply.add_awards() = win;
-        steps.push_back(Step::makeReply(kBowlRaise, reply));
         steps.push_back(worldCharacterUpdate(hero));
+        steps.push_back(Step::makeReply(kBowlRaise, reply));
         world.log("treasure bowl raised to " + std::to_string(hero.events.bowlLevel));
     }));
 }

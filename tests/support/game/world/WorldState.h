@@ -83,13 +83,13 @@ struct WorldTower {
     int inheritedBuff = 5;
 };
 
-// The activity switches a new hero gets: the accumulated top-up (3) and
-// spending (12) events.
+// The activity switches a new hero gets: the collection goals (2), the
+// accumulated top-up (3), the treasure exchange (10), the accumulated
+// spending (12) and the treasure bowl (19).
 inline std::vector<bool> worldActivityOpening()
 {
     std::vector<bool> flags(20, false);
-    flags[3] = true;
-    flags[12] = true;
+    for (int flag : {2, 3, 10, 12, 19}) flags[static_cast<size_t>(flag)] = true;
     return flags;
 }
 
@@ -175,8 +175,8 @@ struct WorldCharacter {
     std::vector<long long> boughtVipGifts;
     std::map<long long, int> saleBought;
     int vipExp = 0;
-    // Events: the activity switches (entry n opens event n; the accumulated
-    // top-up and spending events are on), the top-ups so far (one today),
+    // Events: the activity switches (entry n opens event n; every event of
+    // the hub is on), the top-ups so far (one today),
     // the first, second and daily top-up awards taken, what was topped up and
     // spent in the two accumulated events with their tiers taken (by index),
     // and the month card (topped up towards it, days left, taken today).
