@@ -2,11 +2,15 @@
 // treasure bowl pages on the headless screen, each loaded from its layout
 // and fed by the stand-in game server: claims and their exact commands, the
 // holdings check, the countdowns, the rolling digits of the bowl, and lists
-// shorter or longer than the page expects.
+// shorter or longer than the page expects; then the hub with all eight
+// pages: their order, the queries of an entry, taps against drags and the
+// turn to the accumulated top-up page.
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/framework/utils/UIHelper.h"
@@ -17,6 +21,7 @@
 #include "Classes/main/object/ActivityData.h"
 #include "Classes/main/object/CollectHeroAward.h"
 #include "Classes/main/object/VIPData.h"
+#include "Classes/ui/panel/activitys/ActivityPanel.h"
 #include "Classes/ui/panel/activitys/CollectHeroAwardCell.h"
 #include "Classes/ui/panel/activitys/CollectHeroPanel.h"
 #include "Classes/ui/panel/activitys/ShopXianbao.h"
@@ -586,6 +591,122 @@ TEST_F(ActivityPages, BowlRefusals)
     EXPECT_EQ(h.count("UIShowRechargeInActivity"), 1);
     EXPECT_EQ(GameInfo::getInstance()->getActivitySubIndex(), 14);
     EXPECT_EQ(commandsAfterLogin(), Texts{});
+}
+
+// ---------------------------------------------------------------- the hub with every page
+
+TEST_F(ActivityPages, TheHubWithEveryEventShowsEightPagesAndTheirButtonsTellTapsFromDrags)
+{
+    Person* me = PersonManager::shareManager()->getMe();
+    me->dollar = "100";
+    for (int flag : {2, 3, 10, 12, 19}) me->activityOpening[flag] = true;
+    using Step = marmot::test::StandInGameServer::Step;
+    P::GetVIPShopItems offers;
+    *offers.add_itemlist() = offer(0, 10, false, true);
+    *offers.add_itemlist() = offer(1, 50, false, false);
+    P::GetTreasureAwardsList rules;
+    *rules.add_rules() = rule(0, 1, 0, award(7, 40003, 1), {award(7, 40002, 500)});
+    rules.set_remainingseconds(600);
+    h.server.onCommand("GetCollectionAchievementStatus",
+                       {Step::makeReply(kCollectionStatus, goals({5, 1}, {5, 10}, {false, false}, 600))});
+    h.server.onCommand("GetVIPShopItemList", {Step::makeReply(kVipShopItems, offers)});
+    h.server.onCommand("GetTreasureAwardsList", {Step::makeReply(kTreasureList, rules)});
+    h.server.onCommand("JubaopenStatus", {Step::makeReply(kBowlStatus, bowlStatus(1, 20, 600))});
+    GameInfo::getInstance()->setActivitySubIndex(12);
+    openHost();
+    switchTo(18);
+    auto* hub = panel<ActivityPanel>();
+    ASSERT_NE(hub, nullptr);
+    Texts kinds;
+    for (unsigned int i = 0; i < hub->getPages()->count(); ++i)
+        kinds.push_back(std::to_string(static_cast<MMPanel*>(hub->getPages()->objectAtIndex(i))->getScrollPanelType()));
+    EXPECT_EQ(kinds, (Texts{"8", "11", "12", "13", "14", "15", "16", "17"}));
+    EXPECT_EQ(hub->getCurrentKind(), 12);
+
+    // The entry's two background queries, one after the other (the pages,
+    // entered with the hub, have sent theirs before), and each page's own.
+    h.server.waitIdle();
+    for (int i = 0; i < 30; ++i) {
+        h.waitQueued(1, std::chrono::milliseconds(10));
+        frames();
+    }
+    Texts sent = commandsAfterLogin();
+    const auto collection = std::find(sent.begin(), sent.end(), "GetCollectionAchievementStatus");
+    ASSERT_NE(collection, sent.end());
+    ASSERT_NE(collection + 1, sent.end());
+    EXPECT_EQ(*(collection + 1), "GetVipSalaryStatus");
+    std::sort(sent.begin(), sent.end());
+    for (const char* query : {"GetVIPShopItemList", "GetTreasureAwardsList", "JubaopenStatus", "GetMonthVipStatus",
+                              "GetTopUpAwardList", "GetConsumptionAwardList"})
+        EXPECT_TRUE(std::binary_search(sent.begin(), sent.end(), query)) << query;
+    for (const std::string& line : h.server.commandLines())
+        if (line.find("GetCollectionAchievementStatus") != std::string::npos) EXPECT_EQ(line.substr(0, 2), "0 ");
+
+    // Every reply reached its page.
+    auto* shop = dynamic_cast<VIPShopPanel*>(hub->getPanel(12));
+    auto* exchange = dynamic_cast<ShopXianbao*>(hub->getPanel(13));
+    auto* bowl = dynamic_cast<TreasureBowlPanel*>(hub->getPanel(14));
+    auto* goalsPage = dynamic_cast<CollectHeroPanel*>(hub->getPanel(15));
+    ASSERT_TRUE(shop && exchange && bowl && goalsPage);
+    EXPECT_EQ(rowsOf<VIPShopCell>(shop).size(), 2u);
+    EXPECT_EQ(rowsOf<ShopXianbaoCell>(exchange).size(), 1u);
+    EXPECT_EQ(text(bowl->getPriceLabel()), "20");
+    EXPECT_EQ(rowsOf<CollectHeroAwardCell>(goalsPage).size(), 5u);
+    EXPECT_EQ(countdown(goalsPage->getTimeNode()), "0,0,10,0");
+    shoot("vip-shop-in-hub.png");
+
+    // A press on a page's button is a tap; the end of a drag of the pager is not.
+    auto press = [&](int kind, marmot::MMNode* button, bool dragged) {
+        hub->changeToOnePage(kind);
+        frames(20);
+        clearScreen();
+        markCommands();
+        const marmot::MMSize size = button->getContentSize();
+        const marmot::MMPoint at = button->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
+        if (dragged) drag(at.x, at.y, -120, 0);
+        else tapNode(button);
+    };
+    // The VIP shop's top-up button.
+    marmot::MMNode* topUp = nullptr;
+    {
+        std::function<void(marmot::MMNode*)> find = [&](marmot::MMNode* node) {
+            auto* item = dynamic_cast<marmot::MMMenuItemImage*>(node);
+            if (item && item != shop->getNextItem() && item != shop->getPreItem() && item->getParent() &&
+                item->getParent()->getParent() == shop)
+                topUp = item;
+            auto* children = node->getChildren();
+            for (unsigned int i = 0; children && i < children->count(); ++i)
+                find(static_cast<marmot::MMNode*>(children->objectAtIndex(i)));
+        };
+        find(shop);
+    }
+    ASSERT_NE(topUp, nullptr);
+    press(12, topUp, true);
+    EXPECT_EQ(h.count("UIShowRechargeInActivity"), 0) << "a drag";
+    press(12, topUp, false);
+    EXPECT_EQ(h.count("UIShowRechargeInActivity"), 1) << "a tap";
+    EXPECT_EQ(GameInfo::getInstance()->getActivitySubIndex(), 12);
+    press(14, bowl->getButton(), true);
+    EXPECT_EQ(commandsAfterLogin(), Texts{}) << "a drag";
+    press(14, bowl->getButton(), false);
+    EXPECT_EQ(commandsAfterLogin(1), Texts{"LevelUpJubaopen"}) << "a tap";
+    press(15, goalsPage->getNextItem(), true);
+    EXPECT_EQ(goalsPage->getPageIndex(), 0) << "a drag";
+    press(15, goalsPage->getNextItem(), false);
+    EXPECT_EQ(goalsPage->getPageIndex(), 1) << "a tap";
+
+    // The exchange's box turns the hub to the accumulated top-up page.
+    hub->changeToOnePage(13);
+    frames(20);
+    markCommands();
+    clearScreen();
+    std::vector<ShopXianbaoCell*> rows = rowsOf<ShopXianbaoCell>(exchange);
+    ASSERT_EQ(rows.size(), 1u);
+    tapNode(rows[0]->getButton());
+    ASSERT_EQ(h.kit.boxTexts(), Texts{"道具不足，是否参加累积充值活动，获得兑换所需道具？"});
+    confirmBox();
+    frames(20);
+    EXPECT_EQ(hub->getCurrentKind(), 16);
 }
 
 }  // namespace
