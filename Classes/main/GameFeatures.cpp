@@ -25,6 +25,7 @@ void registerGameFeatures()
     registerArenaFeature();
     registerLiudaoFeature();
     registerLundaoFeature();
+    registerTrialsFeature();
     registerCollectionFeature();
     registerShopFeature();
     registerRechargeFeature();

@@ -81,6 +81,10 @@ void registerLiudaoFeature();
 // The debate (main/manager/LundaoManager, ui/panel/lilan/NewPVP): the
 // position rows of its fight page.
 void registerLundaoFeature();
+// The trials hub (ui/panel/lilan): panel 3 with the tower, alchemy, demon
+// lord, debate and ranked-event pages, and the demon lords' and alchemy's
+// rows and tables.
+void registerTrialsFeature();
 // The collection book (ui/TuJian): the book panel, its entry pages on
 // "showTujian" and the rows of their source and recipe lists.
 void registerCollectionFeature();

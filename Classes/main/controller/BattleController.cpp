@@ -68,11 +68,6 @@ bool battleScreenOpen()
     return screenProbe() && screenProbe()();
 }
 
-void notBuilt(const char* name, const char* feature)
-{
-    marmot::MMLog("BattleController: \"%s\" arrived; the %s is not built yet", name, feature);
-}
-
 // A companion or monster template; a type without one is described by "10001".
 bool characterTemplate(int64_t typeId, TemplateRecord& out)
 {
@@ -320,23 +315,4 @@ DT_BuffEffect* BattleController::optBuffEffect(const Vx::Protocol::BuffEffect& w
     return effect;
 }
 
-void BattleController::getLordList(marmot::MMObject*)
-{
-    notBuilt("GetGhostLordList", "demon-lord trial");
-}
-
-void BattleController::getFightLord(marmot::MMObject*)
-{
-    notBuilt("FightGhostLord", "demon-lord trial");
-}
-
-void BattleController::getSummonLord(marmot::MMObject*)
-{
-    notBuilt("SummonGhostLord", "demon-lord trial");
-}
-
-void BattleController::uiGiveAward(marmot::MMObject*)
-{
-    notBuilt("UIGiveAwardZhumo", "demon-lord trial");
-}
 

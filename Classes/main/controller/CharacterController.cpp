@@ -132,8 +132,8 @@ const Controller::Subscription kRows[] = {
     {"ReturnGiftTaken", HANDLER(showhuigui)},
     {"DataSectViewTeam", HANDLER(getSectViewTeamData)},
     {"DataUpdateBattlePower", HANDLER(getUpdateBattlePowerData)},
-    {"DataGetAlchimestStatus", nullptr},        // trials: getGetAlchimestStatusData
-    {"DataMakeAlchimest", nullptr},             // trials: getMakeAlchimestData
+    {"DataGetAlchimestStatus", HANDLER(getGetAlchimestStatusData)},
+    {"DataMakeAlchimest", HANDLER(getMakeAlchimestData)},
     {"DataHasUnopitionStatus", HANDLER(getHasUnopitionStatusData)},
     {"DataTopUpGoodList", HANDLER(getTopUpGoodListData)},
     {"TypeOneAttackArena", HANDLER(paresOneAttackArena)},

@@ -257,6 +257,12 @@ public:
     void notBuiltYet(marmot::MMObject* msg);
 
     // ---- Trials (CharacterControllerTrials.cpp) ----
+    // "DataGetAlchimestStatus": the alchemy level and experience into
+    // AlchemyManager; posts "UIUpdateAlchemy".
+    void getGetAlchimestStatusData(marmot::MMObject* msg);
+    // "DataMakeAlchimest": the new level and experience, the products paid
+    // out (UIHelper::dealWithAward); posts "UIUpdateMakeAlchemist".
+    void getMakeAlchimestData(marmot::MMObject* msg);
     // "LiudaoNextDay": posts "UILiudaoNewDay"; the body is not read.
     void liudaoNextday(marmot::MMObject* msg);
     // "DataLundaoStatus": the debate's state refilled (parseLundaoStatus).

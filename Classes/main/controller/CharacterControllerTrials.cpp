@@ -1,9 +1,12 @@
-// The character controller's trials replies: the tower's new day and the
-// debate's status, attack and worship, refilled into LundaoManager's tree.
+// The character controller's trials replies: the tower's new day, the
+// debate's status, attack and worship, refilled into LundaoManager's tree,
+// and alchemy's status and made recipes, kept by AlchemyManager.
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/controller/CharacterControllerSupport.h"
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/manager/AlchemyManager.h"
 #include "Classes/main/manager/LundaoManager.h"
 #include "Classes/main/object/LundaoData.h"
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -84,4 +87,26 @@ void CharacterController::parseLundaoPositionStatus(LundaoPositionStatusData* re
     if (wire.has_ganwu()) record->setGanwu(wire.ganwu());
     if (wire.has_player()) parseOtherPlayer(record->getOtherPlayerData(), wire.player());
     record->setHasPlayer(wire.has_player());
+}
+
+void CharacterController::getGetAlchimestStatusData(marmot::MMObject* msg)
+{
+    Vx::Protocol::AlchemistStatus status;
+    if (!parseBody(msg, status, "getGetAlchimestStatusData")) return;
+    AlchemyManager* alchemy = Singleton<AlchemyManager>::getInstance();
+    alchemy->setAlchemyLevel(status.level());
+    alchemy->setAlchemyExp(status.exp());
+    post("UIUpdateAlchemy");
+}
+
+void CharacterController::getMakeAlchimestData(marmot::MMObject* msg)
+{
+    Vx::Protocol::MakeAlchemist reply;
+    if (!parseBody(msg, reply, "getMakeAlchimestData")) return;
+    const Vx::Protocol::AlchemistStatus status = reply.status();
+    AlchemyManager* alchemy = Singleton<AlchemyManager>::getInstance();
+    alchemy->setAlchemyLevel(status.level());
+    alchemy->setAlchemyExp(status.exp());
+    UIHelper::dealWithAward(reply.award(), nullptr, 0);
+    post("UIUpdateMakeAlchemist");
 }

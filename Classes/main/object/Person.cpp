@@ -5,6 +5,7 @@
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/object/CollectHeroAward.h"
 #include "Classes/main/object/YuekaData.h"
+#include "Classes/main/object/ZhumoData.h"
 #include "marmot/cocoa/MMArray.h"
 
 namespace {
@@ -73,6 +74,16 @@ Person::~Person()
                                 m_unEquipMagicList,   m_levelUpMagicList, m_choiceHorseList};
     for (marmot::MMArray* list : lists) list->release();
     MM_SAFE_RELEASE(yuekaData);
+    if (m_zhumoData) m_zhumoData->release();
+}
+
+ZhumoData* Person::getZhumoData()
+{
+    if (m_zhumoData == nullptr) {
+        m_zhumoData = ZhumoData::create();
+        m_zhumoData->retain();
+    }
+    return m_zhumoData;
 }
 
 void Person::setNextRecruitLowTime(long value)

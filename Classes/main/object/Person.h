@@ -27,6 +27,7 @@ class MailInfo;
 class SoulNPC;
 class WuGong;
 class YuekaData;
+class ZhumoData;
 
 // Record kinds of the player record's sorts.
 typedef int SortObject_Type;
@@ -347,7 +348,11 @@ public:
     // Ascending by sort index; equal indexes keep their order.
     static void sortItemBySortIndex(marmot::MMArray* array);
 
+    // The demon-lord record, made on the first call and kept (borrowed).
+    ZhumoData* getZhumoData();
+
 private:
+    ZhumoData* m_zhumoData = nullptr;  // retained
     marmot::MMArray* m_npcList;
     marmot::MMArray* m_equipNpcList;
     marmot::MMArray* m_unEquipNpcList;

@@ -53,7 +53,7 @@ TEST(CharacterControllerTable, ObservesEveryNameInOrder)
     for (int i = 0; i < CharacterController::subscriptionCount(); ++i) {
         handled += CharacterController::subscriptionHandled(i) ? 1 : 0;
     }
-    EXPECT_EQ(handled, 97);
+    EXPECT_EQ(handled, 99);
 
     auto* controller = CharacterController::create();
     marmot::MMNotificationCenter* centre = marmot::MMNotificationCenter::sharedNotificationCenter();

@@ -1,6 +1,7 @@
 // The six-path tower's replies into LiudaoManager (its level table, status,
-// summary, attack, revive purchase and ranking) and the debate's replies into
-// LundaoManager's tree, refilled in place.
+// summary, attack, revive purchase and ranking), the debate's replies into
+// LundaoManager's tree, refilled in place, the demon lords' replies into the
+// player's ZhumoData and alchemy's tables and replies in AlchemyManager.
 
 #include "tests/Classes/main/controller/CharacterControllerHarness.h"
 
@@ -9,11 +10,16 @@
 #include "Classes/framework/Singleton.h"
 #include "Classes/main/controller/BattleController.h"
 #include "Classes/main/manager/LiudaoManager.h"
+#include "Classes/main/manager/AlchemyManager.h"
 #include "Classes/main/manager/LundaoManager.h"
+#include "Classes/main/object/AlchemyData.h"
 #include "Classes/main/object/Liudao.h"
 #include "Classes/main/object/LiudaoArena.h"
 #include "Classes/main/object/LundaoData.h"
+#include "Classes/main/object/ZhumoData.h"
+#include "Classes/main/object/Person.h"
 #include "marmot/cocoa/MMArray.h"
+#include "tests/support/game/world/WorldReplies.h"
 
 namespace {
 
@@ -392,6 +398,210 @@ TEST_F(DebateReplies, AnAttackToastsAroundTheRefillAndAWorshipOnlyClearsItsFlag)
     EXPECT_EQ(h.toast(), word("WorshipS"));
     EXPECT_EQ(model()->getEndTime(), 120);
     EXPECT_EQ(model()->getOtherPlayerData()->getName(), "独孤求败");
+}
+
+// ---- Demon lords ----
+
+P::GhostLord lord(long long id, long long finder, const char* name, int timeLeft = 600, int fightsLeft = 3)
+{
+    P::GhostLord wire;
+    wire.set_lordid(id);
+    wire.set_timeremaining(timeLeft);
+    wire.set_numberremaining(fightsLeft);
+    wire.set_finderid(finder);
+    wire.set_findername(name);
+    wire.set_findertypeid(10001);
+    wire.set_totalremaininghp(2500);
+    wire.set_totalhp(3000);
+    wire.set_level(31);
+    wire.set_lordtypeid(90009);
+    wire.set_lordnumber(2);
+    return wire;
+}
+
+// Counts the awards each "UIGetAwardRemind" carries.
+class AwardCounter : public marmot::MMObject {
+public:
+    void on(marmot::MMObject* object)
+    {
+        auto* list = dynamic_cast<marmot::MMArray*>(object);
+        counts.push_back(list ? static_cast<int>(list->count()) : -1);
+    }
+    std::vector<int> counts;
+};
+
+class DemonLordReplies : public charactertest::ControllerTest {
+protected:
+    DemonLordReplies() : ControllerTest({"UIGetGhostLordList", "UIGetAwardRemind", "UIUpdateAlchemy",
+                                         "UIUpdateMakeAlchemist"})
+    {
+        battle = BattleController::create();
+        battle->retain();
+        awards = new AwardCounter();
+        marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+            awards, callfuncO_selector(AwardCounter::on), "UIGetAwardRemind", nullptr);
+    }
+    ~DemonLordReplies() override
+    {
+        marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(awards);
+        awards->release();
+        battle->release();
+    }
+    std::vector<std::string> lordIds(ZhumoData* data)
+    {
+        std::vector<std::string> out;
+        marmot::MMArray* list = data->getLoardList();
+        for (unsigned int i = 0; list && i < list->count(); ++i)
+            out.push_back(static_cast<ZhumoUnit*>(list->objectAtIndex(i))->m_lordId);
+        return out;
+    }
+    BattleController* battle = nullptr;
+    AwardCounter* awards = nullptr;
+};
+
+TEST_F(DemonLordReplies, AListPutsOwnLordsBeforeFriendsAndReplacesTheLastOne)
+{
+    ZhumoData* data = signIn()->getZhumoData();
+    EXPECT_EQ(data->getLoardList(), nullptr) << "no list before a lord was ever added";
+    EXPECT_EQ(data->m_todaySummonRemaining, "") << "empty, not 0, before the first list";
+
+    P::GetGhostLordList first;
+    *first.add_mylordlist() = lord(9000000000001LL, 501, "侠客");
+    *first.add_friendlordlist() = lord(31, 123456789012345LL, "云中鹤", 0, 0);
+    *first.add_mylordlist() = lord(12, 501, "侠客");
+    first.set_todaysummonlordremainingcount(2);
+    first.set_cooldowntime(125);
+    deliver("GetGhostLordList", first);
+    EXPECT_EQ(h.count("UIGetGhostLordList"), 1);
+    EXPECT_EQ(lordIds(data), (Names{"9000000000001", "12", "31"}));
+    auto* friendLord = static_cast<ZhumoUnit*>(data->getLoardList()->objectAtIndex(2));
+    EXPECT_EQ(friendLord->m_finderId, "123456789012345") << "64-bit ids keep every digit";
+    EXPECT_EQ(friendLord->m_finderName, "云中鹤");
+    EXPECT_EQ(friendLord->m_numberRemaining, "0");
+    EXPECT_EQ(friendLord->m_lordTypeId, "90009");
+    EXPECT_EQ(friendLord->m_totalRemainingHp, "2500");
+    EXPECT_EQ(friendLord->m_totalHp, "3000");
+    EXPECT_EQ(friendLord->m_level, "31");
+    EXPECT_EQ(friendLord->m_lordNumber, "2");
+    EXPECT_EQ(data->m_todaySummonRemaining, "2");
+    EXPECT_EQ(data->m_coolDownTime, "125");
+
+    P::GetGhostLordList empty;
+    empty.set_todaysummonlordremainingcount(0);
+    empty.set_cooldowntime(0);
+    deliver("GetGhostLordList", empty);
+    ASSERT_NE(data->getLoardList(), nullptr);
+    EXPECT_EQ(data->getLoardList()->count(), 0u) << "a list without lords empties the record";
+    EXPECT_EQ(data->m_todaySummonRemaining, "0");
+    EXPECT_EQ(data->m_coolDownTime, "0");
+    EXPECT_EQ(h.count("UIGetGhostLordList"), 2);
+}
+
+TEST_F(DemonLordReplies, FightsAndSummonsPayOutAwardsAndLeaveTheRecord)
+{
+    ZhumoData* data = signIn()->getZhumoData();
+    P::GetGhostLordList list;
+    *list.add_mylordlist() = lord(12, 501, "侠客");
+    list.set_todaysummonlordremainingcount(3);
+    list.set_cooldowntime(0);
+    deliver("GetGhostLordList", list);
+
+    P::FightGhostLord fight;
+    fight.set_lordid(12);
+    *fight.add_awardlist() = marmot::test::worldItemAward(40030, 2);
+    deliver("FightGhostLord", fight);
+    P::SummonGhostLord summon;
+    summon.set_lordid(13);
+    summon.mutable_fightresult()->set_lordid(13);
+    *summon.mutable_fightresult()->add_awardlist() = marmot::test::worldItemAward(40030, 2);
+    *summon.mutable_fightresult()->add_awardlist() = marmot::test::worldItemAward(40031, 1);
+    deliver("SummonGhostLord", summon);
+    P::FightGhostLord nothing;
+    nothing.set_lordid(12);
+    deliver("FightGhostLord", nothing);
+    EXPECT_EQ(awards->counts, (std::vector<int>{1, 2, 0})) << "an empty award list goes through the award popup too";
+    EXPECT_EQ(lordIds(data), Names{"12"});
+    EXPECT_EQ(data->m_todaySummonRemaining, "3");
+    EXPECT_EQ(h.count("UIGetGhostLordList"), 1);
+}
+
+// ---- Alchemy ----
+
+class AlchemyReplies : public DemonLordReplies {
+protected:
+    AlchemyReplies() { Singleton<AlchemyManager>::release(); }
+    ~AlchemyReplies() override { Singleton<AlchemyManager>::release(); }
+    AlchemyManager* alchemy() { return Singleton<AlchemyManager>::getInstance(); }
+    std::vector<std::string> ids(AlchemyType type)
+    {
+        std::vector<std::string> out;
+        marmot::MMArray* list = alchemy()->getAlchemyArrByType(type);
+        for (unsigned int i = 0; list && i < list->count(); ++i)
+            out.push_back(static_cast<AlchemyData*>(list->objectAtIndex(i))->m_id);
+        return out;
+    }
+};
+
+TEST_F(AlchemyReplies, TheTablesSplitRecipesByExactTypeTextAndFindLevelsByRow)
+{
+    files.writeResource("config/XAlchemistRecipe.csv",
+                        "id,goldMetallurgyType,needGoldMetallurgyLv,getEXP,needStr,awardStr\n"
+                        "1,0,1,10,7:40030:2|7:40031:1,7:40001:1\n"
+                        "2,1,3,20,7:40030:3|7:40031:2,7:40002:1\n"
+                        "3,2,1,15,7:40031:2|7:40030:1,7:40019:2\n"
+                        "4,00,5,40,7:40031:5|7:40019:5,7:40020:1\n"
+                        "5,,2,30,7:40030:5|7:40031:5,7:40032:1\n"
+                        "6,1\n");
+    files.writeResource("config/XAlchemistExp.csv",
+                        "id,upgradeExp,rewardStr\n"
+                        "7,0,7:40030:1\n"
+                        "2,200,7:40030:4\n"
+                        "3,300\n");
+    EXPECT_EQ(alchemy()->getAlchemyArrByType(AlchemyType_0), nullptr) << "null before the table is read";
+    alchemy()->initAlchemyRecipe(nullptr, nullptr);
+    alchemy()->initAlchemyExp(nullptr, nullptr);
+    EXPECT_EQ(ids(AlchemyType_0), Names{"1"});
+    EXPECT_EQ(ids(AlchemyType_1), (Names{"2", "6"}));
+    EXPECT_EQ(ids(AlchemyType_2), (Names{"3", "4", "5"})) << "only the exact texts 0 and 1 pick those types";
+    EXPECT_EQ(alchemy()->getAlchemyArrByType(static_cast<AlchemyType>(3)), nullptr);
+    auto* shortRow = static_cast<AlchemyData*>(alchemy()->getAlchemyArrByType(AlchemyType_1)->objectAtIndex(1));
+    EXPECT_EQ(shortRow->m_needGoldMetallurgyLv, "99") << "a row without its opening level opens at 99";
+    EXPECT_EQ(shortRow->m_needStr, "0");
+
+    EXPECT_EQ(alchemy()->getAlchemyExpByLevel(0), nullptr);
+    EXPECT_EQ(alchemy()->getAlchemyExpByLevel(4), nullptr);
+    ASSERT_NE(alchemy()->getAlchemyExpByLevel(1), nullptr);
+    EXPECT_EQ(alchemy()->getAlchemyExpByLevel(1)->m_id, "7") << "rows by position, not by id";
+    EXPECT_EQ(alchemy()->getAlchemyExpByLevel(3)->m_rewardStr, "");
+}
+
+TEST_F(AlchemyReplies, StatusAndMakeRepliesSetTheLevelPayOutAndTellThePages)
+{
+    signIn();
+    EXPECT_EQ(alchemy()->getAlchemyLevel(), 1);
+    EXPECT_EQ(alchemy()->getAlchemyExp(), 0);
+    P::AlchemistStatus status;
+    status.set_level(3);
+    status.set_exp(40);
+    deliver("DataGetAlchimestStatus", status);
+    EXPECT_EQ(alchemy()->getAlchemyLevel(), 3);
+    EXPECT_EQ(alchemy()->getAlchemyExp(), 40);
+    EXPECT_EQ(h.count("UIUpdateAlchemy"), 1);
+
+    h.events.clear();
+    P::MakeAlchemist made;
+    made.set_id(2);
+    made.mutable_status()->set_level(4);
+    made.mutable_status()->set_exp(5);
+    *made.add_award() = marmot::test::worldItemAward(40001, 1);
+    *made.add_award() = marmot::test::worldItemAward(40002, 2);
+    deliver("DataMakeAlchimest", made);
+    EXPECT_EQ(alchemy()->getAlchemyLevel(), 4);
+    EXPECT_EQ(alchemy()->getAlchemyExp(), 5);
+    EXPECT_EQ(awards->counts, std::vector<int>{2});
+    std::vector<std::string> names;
+    for (const auto& event : h.events) names.push_back(event.name);
+    EXPECT_EQ(names, (Names{"UIGetAwardRemind", "UIUpdateMakeAlchemist"}));
 }
 
 }  // namespace

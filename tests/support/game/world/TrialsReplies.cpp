@@ -2,7 +2,11 @@
 // choices (the inherited one at the start, then offers costing 3, 15 and 30
 // stars every third floor), attacks with their battle, the next floor (a
 // floor award of merit and coin every fifth), revive purchases and the
-// ranking; the debate's status, attacks on a position and the daily worship.
+// ranking; the debate's status, attacks on a position and the daily worship;
+// the demon lords (the list, summons and fights, each followed by the fresh
+// list, with a paid clearing of the summon cool-down) and alchemy (the
+// status, and recipes made from the bag's materials as the shipped tables
+// have them).
 
 #include <algorithm>
 
@@ -30,6 +34,11 @@ constexpr int kRanks = 116;
 constexpr int kLundaoStatus = 461;
 constexpr int kAttackLundao = 462;
 constexpr int kAdmireLundao = 463;
+constexpr int kLordList = 311;
+constexpr int kFightLord = 312;
+constexpr int kSummonLord = 313;
+constexpr int kAlchemyStatus = 1221;
+constexpr int kMakeAlchemy = 1222;
 
 constexpr int kFloors = 40;
 constexpr int kLastGroup = 106;
@@ -113,6 +122,96 @@ P::LundaoStatus debateStatus(const WorldDebate& debate, long long heroId)
         position->set_debuffvalue(held.debuff);
         position->set_ganwu(held.ganwu);
     }
+    return status;
+}
+
+// Summons a day, the cool-down a summon or a fight starts, the damage of a
+// fight, and the award of one (the alchemy herb, 40030).
+constexpr int kLordCoolDown = 125;
+constexpr int kLordDamage = 1000;
+constexpr long long kLordAward = 40030;
+constexpr int kLordAwardCount = 2;
+
+// What clearing a cool-down costs: 50 ingots for each minute begun.
+int clearingPrice(int coolDown)
+{
+    return 50 * (coolDown / 60 + 1);
+}
+
+P::GhostLord wireLord(const WorldLord& lord)
+{
+    P::GhostLord wire;
+    wire.set_lordid(lord.id);
+    wire.set_timeremaining(lord.escapesIn);
+    wire.set_numberremaining(lord.fightsLeft);
+    wire.set_finderid(lord.finderId);
+    wire.set_findername(lord.finderName);
+    wire.set_findertypeid(10001);
+    wire.set_totalremaininghp(lord.hp);
+    wire.set_totalhp(lord.totalHp);
+    wire.set_level(lord.level);
+    wire.set_lordtypeid(lord.typeId);
+    wire.set_lordnumber(1);
+    return wire;
+}
+
+Step lordList(const WorldState& state, const WorldCharacter& hero)
+{
+    P::GetGhostLordList list;
+    for (const WorldLord& lord : hero.demonLords.lords) *list.add_mylordlist() = wireLord(lord);
+    for (const WorldLord& lord : state.friendLords) *list.add_friendlordlist() = wireLord(lord);
+    list.set_todaysummonlordremainingcount(hero.demonLords.summonsLeft);
+    list.set_cooldowntime(hero.demonLords.coolDown);
+    return Step::makeReply(kLordList, list);
+}
+
+// Pays for clearing the cool-down; false when the ingots fall short.
+bool payClearing(WorldCharacter& hero)
+{
+    const int price = clearingPrice(hero.demonLords.coolDown);
+    if (hero.dollar < price) return false;
+    hero.dollar -= price;
+    hero.demonLords.coolDown = 0;
+    return true;
+}
+
+// One recipe as the shipped "XAlchemistRecipe.csv" has it: two materials
+// (kind 7 items, or kind 101 silver) and one product item.
+struct WorldRecipe {
+    long long id;
+    int opensAt;
+    int exp;
+    int needKind[2];
+    long long needId[2];
+    int needCount[2];
+    long long product;
+    int productCount;
+};
+
+const WorldRecipe kRecipes[] = {
+    {1, 1, 10, {7, 7}, {40030, 40031}, {2, 1}, 40001, 1},
+    {2, 3, 20, {7, 7}, {40030, 40031}, {3, 2}, 40002, 1},
+    {3, 1, 15, {7, 101}, {40031, 40094}, {2, 500}, 40019, 2},
+    {4, 5, 40, {7, 7}, {40031, 40019}, {5, 5}, 40020, 1},
+    {5, 2, 30, {7, 7}, {40030, 40031}, {5, 5}, 40032, 1},
+    {6, 8, 80, {7, 7}, {40032, 40031}, {2, 10}, 40010, 1},
+};
+
+// "XAlchemistExp.csv": the experience to reach level n is 100 x n, up to 10.
+constexpr int kAlchemyTop = 10;
+
+int heldOf(const WorldCharacter& hero, long long typeId)
+{
+    for (const WorldItem& item : hero.items)
+        if (item.typeId == typeId) return item.count;
+    return 0;
+}
+
+P::AlchemistStatus alchemyStatus(const WorldCharacter& hero)
+{
+    P::AlchemistStatus status;
+    status.set_level(hero.alchemy.level);
+    status.set_exp(hero.alchemy.exp);
     return status;
 }
 
@@ -339,6 +438,128 @@ void installTrialsReplies(StandInWorld& world)
             P::AdmireLundao reply;
             reply.set_ganwu(50);
             steps.push_back(Step::makeReply(kAdmireLundao, reply));
+        });
+        return steps;
+    });
+
+    server.onCommand("GetLordList", [&world](const Command& command) {
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            if (WorldCharacter* hero = state.heroOf(command.connection)) steps.push_back(lordList(state, *hero));
+        });
+        return steps;
+    });
+
+    // "SummonGhostLord false" while no cool-down runs, "... true" paying to
+    // clear it: a new lord, the first fight's award, then the fresh list.
+    server.onCommand("SummonGhostLord", [&world](const Command& command) {
+        const bool pay = command.line.find("true") != std::string::npos;
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero == nullptr) return;
+            WorldDemonLords& lords = hero->demonLords;
+            if (lords.summonsLeft <= 0) return;
+            if (lords.coolDown > 0 && !(pay && payClearing(*hero))) return;
+            --lords.summonsLeft;
+            WorldLord lord;
+            lord.id = state.nextId++;
+            lord.finderId = hero->id;
+            lord.finderName = hero->name;
+            lord.level = hero->level;
+            lord.hp = lord.totalHp - kLordDamage;
+            lord.fightsLeft = 4;
+            lords.lords.push_back(lord);
+            lords.coolDown = kLordCoolDown;
+            P::SummonGhostLord reply;
+            reply.set_lordid(lord.id);
+            reply.mutable_fightresult()->set_lordid(lord.id);
+            *reply.mutable_fightresult()->add_awardlist() = worldItemAward(kLordAward, kLordAwardCount);
+            if (pay) steps.push_back(worldCharacterUpdate(*hero));
+            steps.push_back(worldGiveItem(state, *hero, kLordAward, kLordAwardCount));
+            steps.push_back(Step::makeReply(kSummonLord, reply));
+            steps.push_back(lordList(state, *hero));
+        });
+        return steps;
+    });
+
+    // "FightGhostLord <finder> <lord> <pay>": a fight against a live lord of
+    // the list (the hero's own or a world player's).
+    server.onCommand("FightGhostLord", [&world](const Command& command) {
+        const long long lordId = numberArgument(command.line, 1);
+        const bool pay = command.line.find("true") != std::string::npos;
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero == nullptr) return;
+            WorldLord* lord = nullptr;
+            for (WorldLord& own : hero->demonLords.lords)
+                if (own.id == lordId) lord = &own;
+            for (WorldLord& other : state.friendLords)
+                if (other.id == lordId) lord = &other;
+            if (lord == nullptr || lord->fightsLeft <= 0 || lord->escapesIn <= 0) return;
+            if (hero->demonLords.coolDown > 0 && !(pay && payClearing(*hero))) return;
+            lord->hp = std::max(0, lord->hp - kLordDamage);
+            lord->fightsLeft = lord->hp == 0 ? 0 : lord->fightsLeft - 1;
+            hero->demonLords.coolDown = kLordCoolDown;
+            P::FightGhostLord reply;
+            reply.set_lordid(lord->id);
+            *reply.add_awardlist() = worldItemAward(kLordAward, kLordAwardCount);
+            if (pay) steps.push_back(worldCharacterUpdate(*hero));
+            steps.push_back(worldGiveItem(state, *hero, kLordAward, kLordAwardCount));
+            steps.push_back(Step::makeReply(kFightLord, reply));
+            steps.push_back(lordList(state, *hero));
+        });
+        return steps;
+    });
+
+    server.onCommand("GetAlchemistStatus", [&world](const Command& command) {
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            if (WorldCharacter* hero = state.heroOf(command.connection))
+                steps.push_back(Step::makeReply(kAlchemyStatus, alchemyStatus(*hero)));
+        });
+        return steps;
+    });
+
+    // "MakeAlchemist <id>": an open recipe whose materials the hero holds;
+    // the materials go, the product comes, the experience may raise the level.
+    server.onCommand("MakeAlchemist", [&world](const Command& command) {
+        const long long id = numberArgument(command.line);
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero == nullptr) return;
+            const WorldRecipe* recipe = nullptr;
+            for (const WorldRecipe& row : kRecipes)
+                if (row.id == id) recipe = &row;
+            if (recipe == nullptr || recipe->opensAt > hero->alchemy.level) return;
+            for (int i = 0; i < 2; ++i) {
+                const int held = recipe->needKind[i] == 101 ? hero->coin : heldOf(*hero, recipe->needId[i]);
+                if (held < recipe->needCount[i]) return;
+            }
+            bool coinSpent = false;
+            for (int i = 0; i < 2; ++i) {
+                if (recipe->needKind[i] == 101) {
+                    hero->coin -= recipe->needCount[i];
+                    coinSpent = true;
+                } else {
+                    steps.push_back(worldGiveItem(state, *hero, recipe->needId[i], -recipe->needCount[i]));
+                }
+            }
+            if (coinSpent) steps.push_back(worldCharacterUpdate(*hero));
+            steps.push_back(worldGiveItem(state, *hero, recipe->product, recipe->productCount));
+            WorldAlchemy& alchemy = hero->alchemy;
+            alchemy.exp += recipe->exp;
+            while (alchemy.level < kAlchemyTop && alchemy.exp >= 100 * (alchemy.level + 1)) {
+                alchemy.exp -= 100 * (alchemy.level + 1);
+                ++alchemy.level;
+            }
+            P::MakeAlchemist reply;
+            reply.set_id(recipe->id);
+            *reply.mutable_status() = alchemyStatus(*hero);
+            *reply.add_award() = worldItemAward(recipe->product, recipe->productCount);
+            steps.push_back(Step::makeReply(kMakeAlchemy, reply));
         });
         return steps;
     });

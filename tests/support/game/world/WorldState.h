@@ -105,6 +105,35 @@ struct WorldEvents {
     int bowlLevel = 0;
 };
 
+// A demon lord: found (summoned) by a player, fought by him and his friends
+// until its hits are gone or it escapes.
+struct WorldLord {
+    long long id = 0;
+    long long typeId = 90009;
+    long long finderId = 0;
+    std::string finderName;
+    int level = 30;
+    int hp = 3000;
+    int totalHp = 3000;
+    int escapesIn = 3600;   // seconds, as reported (the world's clock does not run it down)
+    int fightsLeft = 5;     // 0: killed
+};
+
+// A hero's demon lords: summons left today, the summon cool-down in seconds
+// (reported as it stands; a paid summon or fight clears it) and the lords
+// the hero found.
+struct WorldDemonLords {
+    int summonsLeft = 3;
+    int coolDown = 0;
+    std::vector<WorldLord> lords;
+};
+
+// A hero's alchemy level and experience towards the next level.
+struct WorldAlchemy {
+    int level = 1;
+    int exp = 0;
+};
+
 struct WorldCharacter {
     long long id = 0;
     std::string name;
@@ -170,6 +199,8 @@ struct WorldCharacter {
     // The companion-set goals whose award was taken.
     std::vector<long long> goalsTaken;
     WorldTower tower;
+    WorldDemonLords demonLords;
+    WorldAlchemy alchemy;
     // Shop: the VIP gift packs bought (type ids) and the pieces bought of
     // each timed-sale entry (by entry id).
     std::vector<long long> boughtVipGifts;
@@ -339,6 +370,9 @@ struct WorldState {
     WorldSocial social;
     WorldArena arena;
     WorldDebate debate;
+    // Demon lords found by the world's other players, which every hero's
+    // list shows after his own.
+    std::vector<WorldLord> friendLords;
     std::vector<WorldAccount> accounts;
     std::vector<WorldServer> servers;
     std::map<long long, WorldCharacter> characters;

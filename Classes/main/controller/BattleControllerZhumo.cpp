@@ -1,0 +1,78 @@
+// The demon lords' replies: the lord list refills the player's ZhumoData and
+// tells the page; a fight or a summon (a first fight against the new lord)
+// only pays out its awards: the record changes with the next lord list.
+
+#include <string>
+
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/Msg.h"
+#include "Classes/main/controller/BattleController.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/main/object/ZhumoData.h"
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "marmot/platform/MMCommon.h"
+#include "marmot/support/MMNotificationCenter.h"
+
+namespace {
+
+// A short or damaged body is used as far as it parsed.
+template <typename Message>
+void parse(marmot::MMObject* object, Message& message)
+{
+    auto* msg = dynamic_cast<Msg*>(object);
+    if (msg && msg->getBody() && msg->getLength() > 0) message.ParsePartialFromArray(msg->getBody(), msg->getLength());
+}
+
+ZhumoUnit* unitOf(const Vx::Protocol::GhostLord& lord)
+{
+    ZhumoUnit* unit = ZhumoUnit::create();
+    unit->m_lordTypeId = std::to_string(lord.lordtypeid());
+    unit->m_timeRemaining = std::to_string(lord.timeremaining());
+    unit->m_numberRemaining = std::to_string(lord.numberremaining());
+    unit->m_finderName = lord.findername();
+    unit->m_totalRemainingHp = std::to_string(lord.totalremaininghp());
+    unit->m_totalHp = std::to_string(lord.totalhp());
+    unit->m_level = std::to_string(lord.level());
+    unit->m_lordNumber = std::to_string(lord.lordnumber());
+    unit->m_lordId = std::to_string(lord.lordid());
+    unit->m_finderId = std::to_string(lord.finderid());
+    return unit;
+}
+
+}  // namespace
+
+void BattleController::getLordList(marmot::MMObject* object)
+{
+    Vx::Protocol::GetGhostLordList reply;
+    parse(object, reply);
+    Person* me = PersonManager::shareManager()->getMe();
+    if (me == nullptr) {
+        marmot::MMLog("BattleController: a lord list before the player is known");
+        return;
+    }
+    ZhumoData* data = me->getZhumoData();
+    data->clear();
+    for (const Vx::Protocol::GhostLord& lord : reply.mylordlist()) data->addZhumoUnit(unitOf(lord));
+    for (const Vx::Protocol::GhostLord& lord : reply.friendlordlist()) data->addZhumoUnit(unitOf(lord));
+    data->m_todaySummonRemaining = std::to_string(reply.todaysummonlordremainingcount());
+    data->m_coolDownTime = std::to_string(reply.cooldowntime());
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIGetGhostLordList");
+}
+
+void BattleController::getFightLord(marmot::MMObject* object)
+{
+    Vx::Protocol::FightGhostLord reply;
+    parse(object, reply);
+    UIHelper::dealWithAward(reply.awardlist(), nullptr, 0);
+}
+
+void BattleController::getSummonLord(marmot::MMObject* object)
+{
+    Vx::Protocol::SummonGhostLord reply;
+    parse(object, reply);
+    UIHelper::dealWithAward(reply.fightresult().awardlist(), nullptr, 0);
+}
+
+// Nothing is posted under this name; it stays observed for whoever does.
+void BattleController::uiGiveAward(marmot::MMObject*) {}

@@ -1,0 +1,407 @@
+// The trials hub (panel 3) on the headless screen against the stand-in game
+// server: the level gates, the pages by level and status, the status
+// requests of a visit, the turn to the remembered page once the asked
+// statuses are in, the debate page swapped in place, the alchemy pages and
+// recipe rows, and the remembered page on leaving.
+
+#include "tests/Classes/ui/panel/ScreenTest.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Classes/framework/Singleton.h"
+#include "Classes/framework/uiControl/CellType.h"
+#include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/controller/BattleController.h"
+#include "Classes/main/manager/AlchemyManager.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/LiudaoManager.h"
+#include "Classes/main/manager/LundaoManager.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/main/object/AlchemyData.h"
+#include "Classes/main/object/Item.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/ui/guide/LvUpAwardPanel.h"
+#include "Classes/ui/panel/lilan/AlchemyCell.h"
+#include "Classes/ui/panel/lilan/AlchemyPanel.h"
+#include "Classes/ui/panel/lilan/LilianPanel.h"
+#include "Classes/ui/panel/lilan/NewPVP/PVPCanbaiPanel.h"
+#include "Classes/ui/panel/lilan/NewPVP/PVPFightPanel.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "extensions/GUI/MMScrollView/MMTableView.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
+#include "marmot/misc_nodes/MMProgressTimer.h"
+#include "marmot/platform/linux/MMScreenshot.h"
+#include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/sprite_nodes/MMSpriteFrame.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "tests/support/game/world/WorldReplies.h"
+
+namespace {
+
+namespace P = Vx::Protocol;
+namespace fs = std::filesystem;
+using Texts = std::vector<std::string>;
+using Kinds = std::vector<int>;
+
+constexpr int kLundaoStatus = 461;
+constexpr int kAlchemyStatus = 1221;
+constexpr int kMakeAlchemy = 1222;
+
+const char kRecipes[] =
+    "id,goldMetallurgyType,needGoldMetallurgyLv,getEXP,needStr,awardStr\n"
+    "11,0,1,10,7:40030:3|7:40031:1,7:40001:1\n"
+    "12,0,5,20,7:40030:3|7:40031:2,7:40002:1\n"
+    "13,0,12,35,7:40031:2|101:40094:500,7:40002:2\n"
+    "14,0,12,35,7:40031:2,\n"
+    "21,1,1,15,7:40031:2|7:40030:1,7:40019:2\n";
+const char kLevels[] =
+    "id,upgradeExp,rewardStr\n"
+    "1,0,7:40030:1\n"
+    "2,100,7:40030:2\n"
+    "3,150,7:40030:3\n"
+    "4,200,7:40030:4|7:40031:1\n";
+
+std::string text(marmot::MMNode* node)
+{
+    auto* label = dynamic_cast<marmot::MMLabelTTF*>(node);
+    return label ? label->getString() : "?";
+}
+
+bool shows(marmot::MMNode* node, const char* frame)
+{
+    auto* sprite = dynamic_cast<marmot::MMSprite*>(node);
+    marmot::MMSpriteFrame* wanted = marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame);
+    return sprite && wanted && sprite->isFrameDisplayed(wanted);
+}
+
+P::LundaoStatus debate(bool canFight)
+{
+    P::LundaoStatus wire;
+    wire.set_canfight(canFight);
+    wire.set_endtime(600);
+    wire.set_canadmire(!canFight);
+    return wire;
+}
+
+P::AlchemistStatus alchemyState(int level, int exp)
+{
+    P::AlchemistStatus wire;
+    wire.set_level(level);
+    wire.set_exp(exp);
+    return wire;
+}
+
+class TrialsHub : public screentest::ScreenTest {
+protected:
+    TrialsHub()
+    {
+        for (const char* name : {"UIUpdateLundao", "UIUpdateAlchemy", "UIUpdateMakeAlchemist", "UIGetGhostLordList"})
+            h.observe(name);
+        Singleton<LundaoManager>::release();
+        Singleton<AlchemyManager>::release();
+        LiudaoManager::resetForTests();
+        // The shipped item table: the recipes' materials and products.
+        std::ifstream items(uikit::stagedResourceFolder() + "/config/XItem.csv");
+        std::stringstream table;
+        table << items.rdbuf();
+        files.writeResource("config/XItem.csv", table.str());
+        ItemManager::shareManager()->initItems(nullptr, nullptr);
+        files.writeResource("config/XAlchemistRecipe.csv", kRecipes);
+        files.writeResource("config/XAlchemistExp.csv", kLevels);
+        registerPlayerModelFeature();
+        registerLiudaoFeature();
+        registerLundaoFeature();
+        registerTrialsFeature();
+        LiudaoManager::shareManager()->initLiudao(nullptr, nullptr);
+        Singleton<AlchemyManager>::getInstance()->initAlchemyRecipe(nullptr, nullptr);
+        Singleton<AlchemyManager>::getInstance()->initAlchemyExp(nullptr, nullptr);
+        GameInfo::getInstance()->setLilianSubIndex(1);
+        GameInfo::getInstance()->IsReview = false;
+        battle = BattleController::create();
+        battle->retain();
+    }
+    ~TrialsHub() override
+    {
+        Singleton<TipManager>::getInstance()->removeAllTips();
+        if (host) host->removeFromParentAndCleanup(true);
+        host = nullptr;
+        frames();
+        battle->release();
+        for (int type : {CellType_PVPFightCell, CellType_LiudaoRankCell, CellType_ZhumoCell, CellType_ZhumoCellUnused,
+                         CellType_AlchemyCell})
+            MMTableViewLayer::unregisterRowLoader(type);
+        LvUpAwardSources::reset();
+        GameInfo::getInstance()->setLilianSubIndex(1);
+        GameInfo::getInstance()->setIsForceChangePanel(false);
+        GameInfo::getInstance()->IsReview = false;
+        Singleton<LundaoManager>::release();
+        Singleton<AlchemyManager>::release();
+        LiudaoManager::resetForTests();
+    }
+
+    // Signed in at `level` on the home screen.
+    void enter(int level)
+    {
+        ASSERT_TRUE(signInWith(level, lineupOf(3)));
+        openHost();
+    }
+    LilianPanel* openHub()
+    {
+        switchTo(3);
+        frames();
+        return panel<LilianPanel>();
+    }
+    void reply(int type, const google::protobuf::MessageLite& body, const char* name)
+    {
+        const int before = h.count(name);
+        h.server.push(type, body);
+        ASSERT_TRUE(h.runUntil(name, before + 1)) << name;
+        frames();
+    }
+    static Kinds kinds(LilianPanel* hub)
+    {
+        Kinds out;
+        marmot::MMArray* pages = hub->getPages();
+        for (unsigned int i = 0; pages && i < pages->count(); ++i)
+            out.push_back(static_cast<MMPanel*>(pages->objectAtIndex(i))->getScrollPanelType());
+        return out;
+    }
+    AlchemyPanel* alchemyPage(LilianPanel* hub, int kind) { return dynamic_cast<AlchemyPanel*>(hub->getPanel(kind)); }
+    // The rows a page's list shows, in order.
+    template <typename Row>
+    std::vector<Row*> rows(MMTableViewLayer* list)
+    {
+        std::vector<Row*> out;
+        auto* table = list ? dynamic_cast<marmot::extension::MMTableView*>(list->getChildByTag(MMTableViewLayer::kTableTag))
+                           : nullptr;
+        if (table == nullptr) return out;
+        for (unsigned int i = 0; i < 20; ++i) {
+            marmot::extension::MMTableViewCell* cell = table->cellAtIndex(i);
+            if (cell == nullptr) continue;
+            if (auto* row = dynamic_cast<Row*>(cell->getChildByTag(MMTableViewLayer::kRowTag))) out.push_back(row);
+        }
+        return out;
+    }
+    void shoot(const char* name)
+    {
+        frames(8);
+        const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/trials";
+        fs::create_directories(folder);
+        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name, h.kit.harness().lastFrame(), 640, 960));
+    }
+
+    BattleController* battle = nullptr;
+};
+
+TEST_F(TrialsHub, LevelGatesOfThePanelHost)
+{
+    enter(19);
+    switchTo(3);
+    EXPECT_EQ(panel<LilianPanel>(), nullptr);
+    char refused[128];
+    std::snprintf(refused, sizeof refused, h.word("Open_Adventure").c_str(), 20);
+    EXPECT_EQ(h.toast(), refused);
+}
+
+TEST_F(TrialsHub, PagesByLevelAndTheStatusesAVisitAsksFor)
+{
+    struct Case {
+        int level;
+        Kinds built;     // by init
+        Texts asked;     // the hub's own requests
+        Kinds complete;  // once every status is in
+    };
+    const Case cases[] = {
+        {20, {}, {"GetAlchemistStatus", "XianWangStatus -1"}, {2, 3, 4}},
+        {25, {1}, {"GetAlchemistStatus", "XianWangStatus -1"}, {1, 2, 3, 4}},
+        {30, {1, 5}, {"GetAlchemistStatus", "XianWangStatus -1"}, {1, 2, 3, 4, 5}},
+        {44, {1, 5}, {"GetAlchemistStatus", "XianWangStatus -1"}, {1, 2, 3, 4, 5}},
+        {45, {1, 5}, {"GetLundaoStatus", "GetAlchemistStatus", "XianWangStatus -1"}, {1, 2, 3, 4, 5, 7}},
+    };
+    enter(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        PersonManager::shareManager()->getMe()->level = std::to_string(c.level);
+        switchTo(0);
+        markCommands();
+        LilianPanel* hub = openHub();
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(kinds(hub), c.built);
+        h.server.waitIdle();
+        Texts sent = commandsAfterLogin();
+        Texts mine;
+        for (const std::string& line : sent)
+            if (std::find(c.asked.begin(), c.asked.end(), line) != c.asked.end()) mine.push_back(line);
+        EXPECT_EQ(mine, c.asked);
+        EXPECT_EQ(hub->lundaoAsked(), c.level >= 45);
+        EXPECT_TRUE(hub->alchemyAsked());
+        if (c.level >= 45) reply(kLundaoStatus, debate(true), "UIUpdateLundao");
+        reply(kAlchemyStatus, alchemyState(2, 10), "UIUpdateAlchemy");
+        EXPECT_EQ(kinds(hub), c.complete);
+        ASSERT_NE(alchemyPage(hub, 3), nullptr);
+        EXPECT_EQ(alchemyPage(hub, 2)->getAlchemyType(), AlchemyType_0);
+        EXPECT_EQ(alchemyPage(hub, 3)->getAlchemyType(), AlchemyType_2);
+        EXPECT_EQ(alchemyPage(hub, 4)->getAlchemyType(), AlchemyType_1);
+        markCommands();
+    }
+}
+
+TEST_F(TrialsHub, TheTurnWaitsForTheAskedStatusesAndFallsToTheNearestLowerPage)
+{
+    enter(45);
+    GameInfo::getInstance()->setLilianSubIndex(3);
+    LilianPanel* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->getCurrentKind(), 1);
+    reply(kAlchemyStatus, alchemyState(1, 0), "UIUpdateAlchemy");
+    EXPECT_EQ(hub->getCurrentKind(), 1) << "the debate status is still out";
+    reply(kLundaoStatus, debate(false), "UIUpdateLundao");
+    EXPECT_EQ(hub->getCurrentKind(), 3);
+    EXPECT_EQ(kinds(hub), (Kinds{1, 2, 3, 4, 5, 6}));
+
+    // Remembered 7 with the worship page shown: the fight form takes its
+    // place and the remembered page follows; repeated statuses refresh in place.
+    GameInfo::getInstance()->setLilianSubIndex(6);
+    reply(kLundaoStatus, debate(true), "UIUpdateLundao");
+    EXPECT_EQ(kinds(hub), (Kinds{1, 2, 3, 4, 5, 7}));
+    EXPECT_EQ(GameInfo::getInstance()->getLilianSubIndex(), 7);
+    EXPECT_EQ(hub->getCurrentKind(), 7);
+    auto* fight = dynamic_cast<PVPFightPanel*>(hub->getPanel(7));
+    ASSERT_NE(fight, nullptr);
+    reply(kLundaoStatus, debate(true), "UIUpdateLundao");
+    EXPECT_EQ(hub->getPanel(7), fight) << "refreshed, not rebuilt";
+    reply(kLundaoStatus, debate(false), "UIUpdateLundao");
+    reply(kLundaoStatus, debate(false), "UIUpdateLundao");
+    EXPECT_EQ(kinds(hub), (Kinds{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(GameInfo::getInstance()->getLilianSubIndex(), 6);
+    reply(kAlchemyStatus, alchemyState(1, 0), "UIUpdateAlchemy");
+    EXPECT_EQ(kinds(hub), (Kinds{1, 2, 3, 4, 5, 6})) << "alchemy pages come once per visit";
+
+    // Leaving normally forgets the page; a forced change keeps it.
+    switchTo(0);
+    EXPECT_EQ(GameInfo::getInstance()->getLilianSubIndex(), 1);
+}
+
+TEST_F(TrialsHub, ARememberedPageAboveTheLevelLandsLowerAndAForcedExitKeepsIt)
+{
+    enter(30);
+    GameInfo::getInstance()->setLilianSubIndex(22);
+    LilianPanel* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    reply(kAlchemyStatus, alchemyState(1, 0), "UIUpdateAlchemy");
+    EXPECT_EQ(hub->getCurrentKind(), 5) << "the highest page present";
+    GameInfo::getInstance()->setIsForceChangePanel(true);
+    switchTo(0);
+    EXPECT_EQ(GameInfo::getInstance()->getLilianSubIndex(), 22);
+    GameInfo::getInstance()->setIsForceChangePanel(false);
+    GameInfo::getInstance()->setLilianSubIndex(1);
+}
+
+TEST_F(TrialsHub, ReviewModeNeitherAsksNorListensForTheRankedEvent)
+{
+    enter(30);
+    GameInfo::getInstance()->IsReview = true;
+    LilianPanel* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    h.server.waitIdle();
+    const Texts sent = commandsAfterLogin();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "XianWangStatus -1"), 0);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "GetAlchemistStatus"), 1);
+}
+
+TEST_F(TrialsHub, AlchemyPagesShowLevelProgressAndRecipeRows)
+{
+    enter(30);
+    LilianPanel* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    GameInfo::getInstance()->setLilianSubIndex(2);
+    reply(kAlchemyStatus, alchemyState(3, 40), "UIUpdateAlchemy");
+    AlchemyPanel* page = alchemyPage(hub, 2);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(hub->getCurrentKind(), 2);
+    EXPECT_EQ(text(page->getExpLabel()), "40/200");
+    EXPECT_FLOAT_EQ(page->getProgress()->getPercentage(), 20);
+    EXPECT_EQ(rows<AlchemyCell>(alchemyPage(hub, 3)->getTableView()).size(), 0u) << "type 2 has no recipes";
+
+    std::vector<AlchemyCell*> shown = rows<AlchemyCell>(page->getTableView());
+    ASSERT_EQ(shown.size(), 4u);
+    // Opening at 1: make button, materials 3:0 of 40030 (white) and 1 of 40031.
+    AlchemyCell* first = shown[0];
+    EXPECT_TRUE(first->getBuildButton()->isVisible());
+    EXPECT_FALSE(first->getOpenSprite()->isVisible());
+    EXPECT_EQ(text(first->getTitleNode()->getChildByTag(1)), "10");
+    EXPECT_EQ(text(first->getItemNode(0)->getChildByTag(3)), "0/3");
+    EXPECT_EQ(text(first->getItemNode(2)->getChildByTag(3)), "1");
+    // Opening at 5 (level 3): the lock names level 5.
+    EXPECT_TRUE(shown[1]->getOpenSprite()->isVisible());
+    EXPECT_FALSE(shown[1]->getBuildButton()->isVisible());
+    EXPECT_FALSE(shown[1]->getButtonCaption()->isVisible());
+    EXPECT_TRUE(shows(shown[1]->getOpenSprite(), "bg_lianjin_005.png"));
+    EXPECT_TRUE(shows(shown[2]->getOpenSprite(), "bg_lianjin_012.png"));
+    // A recipe with one material and no product shows what it has.
+    EXPECT_TRUE(shown[3]->getItemNode(0)->isVisible());
+    EXPECT_FALSE(shown[3]->getItemNode(1)->isVisible());
+    EXPECT_FALSE(shown[3]->getItemNode(2)->isVisible());
+    shoot("alchemy.png");
+
+    // Short of materials: the temple prompt, whose OK asks for the temple's task.
+    markCommands();
+    tapNode(first->getBuildButton());
+    EXPECT_TRUE(h.hasBox("材料不足，是否去历练获取炼金材料"));
+    first->msgBoxCallBackOK(nullptr);
+    EXPECT_EQ(commandsAfterLogin(1), Texts{"GetCurrentTempleTask"});
+    markCommands();  // its loading indicator would take the next tap
+    clearScreen();
+    frames(3);
+
+    // With 5 of 40030 and 1 of 40031: 3/3 in green, 1/1; the make command.
+    Person* me = PersonManager::shareManager()->getMe();
+    for (auto [type, count] : {std::pair<const char*, const char*>{"40030", "5"}, {"40031", "1"}}) {
+        auto* item = new sClient::Item();
+        item->id = type;
+        item->instanceId = std::string("8") + type;
+        item->count = count;
+        me->getItemList()->addObject(item);
+        item->release();
+    }
+    page->updateUI();
+    frames();
+    first = rows<AlchemyCell>(page->getTableView())[0];
+    auto* count = dynamic_cast<marmot::MMLabelTTF*>(first->getItemNode(0)->getChildByTag(3));
+    EXPECT_EQ(first->itemId(0), "40030");
+    EXPECT_EQ(first->itemCount(0), 3);
+    EXPECT_EQ(text(count), "3/3");
+    EXPECT_EQ(count->getColor().g, 240);
+    EXPECT_EQ(text(first->getItemNode(1)->getChildByTag(3)), "1/1");
+    tapNode(first->getBuildButton());
+    EXPECT_EQ(commandsAfterLogin(1), Texts{"MakeAlchemist 11"});
+    EXPECT_EQ(h.boxCount(), 0u);
+
+    // The make reply raises the level: every shown page redraws, "max" at the top.
+    P::MakeAlchemist made;
+    made.set_id(11);
+    *made.mutable_status() = alchemyState(4, 7);
+    *made.add_award() = marmot::test::worldItemAward(40001, 1);
+    reply(kMakeAlchemy, made, "UIUpdateMakeAlchemist");
+    EXPECT_EQ(text(page->getExpLabel()), "max");
+    EXPECT_FLOAT_EQ(page->getProgress()->getPercentage(), 100);
+    EXPECT_EQ(text(alchemyPage(hub, 4)->getExpLabel()), "max");
+    EXPECT_TRUE(rows<AlchemyCell>(page->getTableView())[1]->getOpenSprite()->isVisible()) << "5 is above 4";
+}
+
+TEST_F(TrialsHub, TheLevelUpPanelReadsAlchemysLevelAndAwards)
+{
+    ASSERT_TRUE(LvUpAwardSources::alchemyLevel && LvUpAwardSources::alchemyRewards);
+    Singleton<AlchemyManager>::getInstance()->setAlchemyLevel(4);
+    EXPECT_EQ(LvUpAwardSources::alchemyLevel(), 4);
+    EXPECT_EQ(LvUpAwardSources::alchemyRewards(4), "7:40030:4|7:40031:1");
+    EXPECT_EQ(LvUpAwardSources::alchemyRewards(5), "") << "a level without a row has no awards";
+}
+
+}  // namespace
