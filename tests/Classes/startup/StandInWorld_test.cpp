@@ -88,6 +88,8 @@
 #include "Classes/framework/Singleton.h"
 #include "Classes/main/manager/LiudaoManager.h"
 #include "Classes/main/manager/LundaoManager.h"
+#include "Classes/main/manager/AlchemyManager.h"
+#include "Classes/main/object/ZhumoData.h"
 #include "Classes/main/object/LundaoData.h"
 
 namespace {
@@ -825,6 +827,63 @@ TEST_F(StandInWorldTest, TheWorldClimbsTheTowerAndHoldsTheDebate)
     EXPECT_FALSE(debate->getCanAdmire());
     LiudaoManager::resetForTests();
     Singleton<LundaoManager>::release();
+}
+
+TEST_F(StandInWorldTest, DemonLordsAndAlchemyOfTheWorld)
+{
+    const std::string token = demoToken();
+    Singleton<AlchemyManager>::release();
+    registerPlayerModelFeature();
+    registerBattleReplayFeature();
+    registerItemFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    connect("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    manager->creatAccount("青云", 1);
+    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    Person* me = PersonManager::shareManager()->getMe();
+    ZhumoData* lords = me->getZhumoData();
+
+    // The world player's lord only; three summons, no cool-down.
+    ASSERT_TRUE(answered("GetLordList", {"UIGetGhostLordList"}));
+    ASSERT_NE(lords->getLoardList(), nullptr);
+    EXPECT_EQ(lords->getLoardList()->count(), 1u);
+    EXPECT_EQ(lords->m_todaySummonRemaining, "3");
+    EXPECT_EQ(lords->m_coolDownTime, "0");
+    // A summon: the first fight's herbs, the new lord first, a cool-down.
+    ASSERT_TRUE(answered("SummonGhostLord false", {"UIGetAwardRemind", "UIGetGhostLordList"}));
+    ASSERT_EQ(lords->getLoardList()->count(), 2u);
+    auto* mine = static_cast<ZhumoUnit*>(lords->getLoardList()->objectAtIndex(0));
+    EXPECT_EQ(mine->m_finderName, "青云");
+    EXPECT_EQ(lords->m_todaySummonRemaining, "2");
+    EXPECT_EQ(lords->m_coolDownTime, "125");
+    ASSERT_NE(me->getItemByType("40030"), nullptr);
+    EXPECT_EQ(me->getItemByType("40030")->count, "2");
+    // During the cool-down a free fight is refused; paying 150 ingots fights.
+    const std::string fight = "FightGhostLord 7001 900001 ";
+    EXPECT_FALSE(answered(fight + "false", {"UIGetGhostLordList"}));
+    world->withState([](marmot::test::WorldState& state) {
+        for (auto& [id, hero] : state.characters) hero.dollar = 200;
+    });
+    ASSERT_TRUE(answered(fight + "true", {"UIGetAwardRemind", "UIGetGhostLordList"}));
+    EXPECT_EQ(me->dollar, "50");
+    EXPECT_EQ(me->getItemByType("40030")->count, "4");
+    EXPECT_EQ(static_cast<ZhumoUnit*>(lords->getLoardList()->objectAtIndex(1))->m_totalRemainingHp, "4200");
+
+    // Alchemy: level 1; a recipe made from the herbs and a bought fruit.
+    AlchemyManager* alchemy = Singleton<AlchemyManager>::getInstance();
+    ASSERT_TRUE(answered("GetAlchemistStatus", {"UIUpdateAlchemy"}));
+    EXPECT_EQ(alchemy->getAlchemyLevel(), 1);
+    EXPECT_FALSE(answered("MakeAlchemist 1", {"UIUpdateMakeAlchemist"})) << "no fruit yet";
+    world->withState([](marmot::test::WorldState& state) {
+        for (auto& [id, hero] : state.characters) hero.items.push_back({state.nextId++, 40031, 1});
+    });
+    ASSERT_TRUE(answered("MakeAlchemist 1", {"UIGetAwardRemind", "UIUpdateMakeAlchemist"}));
+    EXPECT_EQ(alchemy->getAlchemyExp(), 10);
+    EXPECT_EQ(me->getItemByType("40030")->count, "2");
+    Singleton<AlchemyManager>::release();
 }
 
 TEST_F(StandInWorldTest, TheWorldSellsGoodsGiftPacksAndTheTimedSale)
