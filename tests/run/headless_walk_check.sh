@@ -41,6 +41,7 @@ expected=(
   18-chat 19-chat-player 20-mail-composer 21-friends 22-mail
   23-temple 24-temple-dialogue 25-temple-battle 26-temple-settlement 27-temple-award
   28-month-card
+  29-trials-demon-lords 30-trials-alchemy
 )
 check "$shots/guest" "${expected[@]}"
 

@@ -48,6 +48,11 @@ WalkStep activityHomeStep();
 WalkStep homeToActivityStep();
 WalkStep activityHubStep();
 WalkStep monthCardStep();
+WalkStep trialsHomeStep();
+WalkStep homeToTrialsStep();
+WalkStep trialsStep();
+WalkStep demonLordsStep();
+WalkStep alchemyStep();
 WalkStep channelSignInStep();
 WalkStep channelPasswordStep();
 WalkStep channelConfirmStep();
@@ -120,6 +125,11 @@ std::vector<WalkStep> walkSteps()
         homeToActivityStep(),
         activityHubStep(),
         monthCardStep(),
+        trialsHomeStep(),
+        homeToTrialsStep(),
+        trialsStep(),
+        demonLordsStep(),
+        alchemyStep(),
     };
 }
 

@@ -442,6 +442,20 @@ void installTrialsReplies(StandInWorld& world)
         return steps;
     });
 
+    // Not a game command: the walk's way to a hero of the trials' levels
+    // (the world's hero starts at level 1); the hero's record follows.
+    server.onCommand("WorldSetHeroLevel", [&world](const Command& command) {
+        const long long level = numberArgument(command.line);
+        std::vector<Step> steps;
+        world.withState([&](WorldState& state) {
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero == nullptr || level < 1 || level > 100) return;
+            hero->level = static_cast<int>(level);
+            steps.push_back(worldCharacterUpdate(*hero));
+        });
+        return steps;
+    });
+
     server.onCommand("GetLordList", [&world](const Command& command) {
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {

@@ -216,10 +216,10 @@ TEST_F(DemonLordPage, TheListFillsTheHeaderAndRowsWithTheirClocks)
     EXPECT_EQ(text(live->getTimeLabel()), "00:01:30后逃走");
     live->updateTime(1);
     EXPECT_EQ(text(live->getTimeLabel()), "00:01:29后逃走");
+    shoot("demon-lords.png");
     EXPECT_EQ(text(standaloneRow(1)->getTimeLabel()), "怪物已被杀死");
     ZhumoCell* escaping = standaloneRow(2);
     EXPECT_EQ(text(escaping->getTimeLabel()), "已逃跑") << "one second left escapes at once";
-    shoot("demon-lords.png");
 
     // No cool-down: the summon goes out free.
     tapNode(head()->getSummonButton());
