@@ -29,5 +29,6 @@ void registerGameFeatures()
     registerCollectionFeature();
     registerShopFeature();
     registerRechargeFeature();
+    registerXianwangFeature();
     registerGuideFeature();
 }

@@ -94,5 +94,8 @@ void registerShopFeature();
 // The top-up screen (ui/panel/Recharge, main/controller/CharacterController's
 // top-up replies): its rows and the popup roads to it.
 void registerRechargeFeature();
+// The ranked event (ui/xianwang): the history rows and the panel host's
+// panels 30 and 31; the trials pager shows its pages.
+void registerXianwangFeature();
 
 #endif

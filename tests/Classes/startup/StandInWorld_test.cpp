@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -91,6 +92,8 @@
 #include "Classes/main/manager/AlchemyManager.h"
 #include "Classes/main/object/ZhumoData.h"
 #include "Classes/main/object/LundaoData.h"
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/ui/xianwang/xianwangConquerDoc.h"
 
 namespace {
 
@@ -884,6 +887,97 @@ TEST_F(StandInWorldTest, DemonLordsAndAlchemyOfTheWorld)
     EXPECT_EQ(alchemy->getAlchemyExp(), 10);
     EXPECT_EQ(me->getItemByType("40030")->count, "2");
     Singleton<AlchemyManager>::release();
+}
+
+// The bodies of the ranked event's replies, the last of each name.
+class RankedReplies : public marmot::MMObject {
+public:
+    void on(marmot::MMObject* object)
+    {
+        auto* msg = dynamic_cast<Msg*>(object);
+        if (msg && msg->getName()) bodies[msg->getName()].assign(msg->getBody(), static_cast<size_t>(msg->getLength()));
+    }
+    template <typename T>
+    T last(const char* name)
+    {
+        T message;
+        message.ParsePartialFromString(bodies[name]);
+        return message;
+    }
+    std::map<std::string, std::string> bodies;
+};
+
+TEST_F(StandInWorldTest, TheWorldRunsTheRankedEventPhaseByPhase)
+{
+    registerPlayerModelFeature();
+    registerBattleReplayFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    ASSERT_TRUE(signInWithNewHero());
+    RankedReplies replies;
+    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+    for (const char* name : {"XianWangStatus", "XianWangBaoMing", "XianWangXiaZhu", "XianWangHistory", "XianWangLast"})
+        centre->addObserver(&replies, callfuncO_selector(RankedReplies::on), name, nullptr);
+    auto phase = [&](int type) { world->withState([&](marmot::test::WorldState& state) { state.ranked.phase = type; }); };
+    namespace P = Vx::Protocol;
+
+    // Not held: type 5, the hero's tier by his level.
+    ASSERT_TRUE(answered("XianWangStatus -1", {"XianWangStatus"}));
+    P::XianWangStatus status = replies.last<P::XianWangStatus>("XianWangStatus");
+    EXPECT_EQ(status.type(), 5);
+    EXPECT_EQ(status.levelidx(), 0);
+    EXPECT_EQ(status.config_size(), 3);
+    EXPECT_EQ(status.battles_size(), 0);
+
+    // Sign-up: refused before it opens, then accepted and remembered.
+    ASSERT_TRUE(answered("BaoMing 0", {"XianWangBaoMing"}));
+    EXPECT_FALSE(replies.last<P::XianWangBaoMing>("XianWangBaoMing").success());
+    phase(1);
+    ASSERT_TRUE(answered("BaoMing 0", {"XianWangBaoMing"}));
+    EXPECT_TRUE(replies.last<P::XianWangBaoMing>("XianWangBaoMing").success());
+    ASSERT_TRUE(answered("XianWangStatus -1", {"XianWangStatus"}));
+    EXPECT_TRUE(replies.last<P::XianWangStatus>("XianWangStatus").baoming());
+
+    // The bracket: fifteen battles with their stored battles; one bet per hero.
+    phase(4);
+    ASSERT_TRUE(answered("XianWangStatus 1", {"XianWangStatus"}));
+    status = replies.last<P::XianWangStatus>("XianWangStatus");
+    ASSERT_EQ(status.battles_size(), 15);
+    EXPECT_EQ(status.levelidx(), 1);
+    EXPECT_EQ(status.battles(14).battle_size(), 3);
+    const long long backed = status.battles(0).other1().others().id();
+    ASSERT_TRUE(answered("XiaZhu 1 " + std::to_string(backed) + " 1", {"XianWangXiaZhu"}));
+    EXPECT_TRUE(replies.last<P::XianWangXiaZhu>("XianWangXiaZhu").success());
+    ASSERT_TRUE(answered("XiaZhu 1 " + std::to_string(backed) + " 2", {"XianWangXiaZhu"}));
+    EXPECT_FALSE(replies.last<P::XianWangXiaZhu>("XianWangXiaZhu").success());
+    ASSERT_TRUE(answered("XianWangStatus 1", {"XianWangStatus"}));
+    status = replies.last<P::XianWangStatus>("XianWangStatus");
+    EXPECT_EQ(status.xiazhuplayerid(), backed);
+    EXPECT_EQ(status.xiazhutype(), 1);
+
+    // Past champions, oldest first; the last edition, then none.
+    ASSERT_TRUE(answered("History 1 1", {"XianWangHistory"}));
+    EXPECT_EQ(replies.last<P::XianWangHistory>("XianWangHistory").others_size(), 3);
+    ASSERT_TRUE(answered("Last 1", {"XianWangLast"}));
+    EXPECT_EQ(replies.last<P::XianWangBattleAll>("XianWangLast").battles_size(), 15);
+    world->withState([](marmot::test::WorldState& state) { state.ranked.lastEdition = false; });
+    ASSERT_TRUE(answered("Last 1", {"XianWangLast"}));
+    EXPECT_EQ(replies.last<P::XianWangBattleAll>("XianWangLast").battles_size(), 0);
+
+    // A stored battle of the final replays through the battle controller, flagged as a record.
+    auto* list = dynamic_cast<xianwangConquerDoc*>(
+        UIHelper::getCCBLayer("mmb/", "xianwangConquerDoc", xianwangConquerDocLoader::loader(), nullptr));
+    ASSERT_NE(list, nullptr);
+    list->setUIData(&status, 14);
+    centre->addObserver(listener, callfuncO_selector(Listener::onOther), "UI_Battle_Start", nullptr);
+    listener->seen.clear();
+    list->playBattle(marmot::MMInteger::create(2));
+    centre->removeObserver(listener, "UI_Battle_Start");
+    EXPECT_EQ(listener->seen.size(), 1u);
+    EXPECT_TRUE(manager->getBattleController()->getFightRecord());
+    manager->getBattleController()->setFightRecord(false);
+    centre->removeAllObservers(&replies);
 }
 
 TEST_F(StandInWorldTest, TheWorldSellsGoodsGiftPacksAndTheTimedSale)

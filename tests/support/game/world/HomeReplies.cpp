@@ -1,7 +1,6 @@
 // The home screen's commands: the rename ("ChangeName name"), the gift code
 // ("UseActivationCode code": the world knows one, "WELCOME", that gives two
-// items once per hero) and the ranked event's status, which is never running
-// in this world.
+// items once per hero).
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
@@ -65,12 +64,6 @@ void installHomeReplies(StandInWorld& world)
         });
         world.log("gift code " + code);
         return std::vector<Step>{Step::makeReply(284, reply)};
-    });
-    server.onCommand("XianWangStatus", [](const StandInGameServer::Command&) {
-        P::XianWangStatus status;
-        status.set_type(P::XianWangStatusType(5));
-        status.set_othernumber(0);
-        return std::vector<Step>{Step::makeReply(1238, status)};
     });
 }
 

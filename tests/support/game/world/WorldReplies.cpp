@@ -52,6 +52,7 @@ void installGuideReplies(StandInWorld& world);
 void installTrialsReplies(StandInWorld& world);
 void installShopReplies(StandInWorld& world);
 void installActivityReplies(StandInWorld& world);
+void installRankedReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -74,6 +75,7 @@ void installWorldReplies(StandInWorld& world)
     installTrialsReplies(world);
     installShopReplies(world);
     installActivityReplies(world);
+    installRankedReplies(world);
 }
 
 StandInGameServer::Step worldCharacterUpdate(const WorldCharacter& hero)

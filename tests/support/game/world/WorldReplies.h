@@ -14,6 +14,9 @@ namespace Protocol {
 class Award;
 class CharacterInfo;
 class GetLevelRecords;
+class XianWangBattleAll;
+class XianWangHistory;
+class XianWangStatus;
 }  // namespace Protocol
 }  // namespace Vx
 
@@ -36,6 +39,20 @@ Vx::Protocol::GetLevelRecords worldLevelRecords(const WorldCharacter& hero);
 std::vector<StandInGameServer::Step> worldSocialPushes(const WorldState& state);
 // The character update push of a hero (its whole record).
 StandInGameServer::Step worldCharacterUpdate(const WorldCharacter& hero);
+// The ranked event (RankedReplies.cpp). A tier's bracket: sixteen players
+// (ids above 2^32, the last one without a lead companion), the first
+// `ranked.battles` battles of fifteen, the first `ranked.decided` of them
+// decided with `ranked.storedPerBattle` stored battles of `hero` each; a full
+// decided bracket with `full`.
+Vx::Protocol::XianWangBattleAll rankedBracket(const WorldRanked& ranked, int tier, const WorldCharacter& hero,
+                                              bool full = false);
+// The status of a tier as the hero sees it (tier -1: the hero's own by
+// level); the bracket only in phases 3 and 4.
+Vx::Protocol::XianWangStatus rankedStatus(const WorldRanked& ranked, int tier, const WorldCharacter& hero);
+// The past champions of a tier, oldest first.
+Vx::Protocol::XianWangHistory rankedHistory(const WorldRanked& ranked, int tier);
+// A world's event with three tiers (1-39, 40-69, 70-120), awards and rules.
+WorldRanked rankedDemo(int phase);
 // An award of `count` items of a type (kind 7, granted).
 Vx::Protocol::Award worldItemAward(long long typeId, int count);
 // The hero's stack of the type grown by count (a new stack when none), as

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "tests/support/game/world/WorldReplies.h"
+
 namespace marmot {
 namespace test {
 
@@ -97,6 +99,8 @@ WorldState WorldState::demo()
     state.debate.winnerLevel = 60;
     // A world player's demon lord, open to every hero.
     state.friendLords = {{900001, 90008, 7001, "云中鹤", 32, 5200, 8000, 5400, 4}};
+    // The ranked event is not held; tests and local runs script its phase.
+    state.ranked = rankedDemo(5);
     // A timed sale of two kinds for the next two hours.
     state.sale = {{701, 40001, 5, 0, 50, 5}, {702, 40019, 0, 60, 20, 10}};
     state.saleEndsAt = static_cast<long long>(std::time(nullptr)) + 2 * 3600;

@@ -366,6 +366,40 @@ struct WorldDebate {
     std::vector<long long> admired;
 };
 
+// The ranked event: its phase (the status type; 5 while it is not held),
+// the tiers, how far each tier's bracket has got (the first `battles` of its
+// fifteen battles are known, the first `decided` of those decided), past
+// champions per tier (oldest first), whether the last edition was fought,
+// and the heroes' sign-ups and bets. Brackets and stored battles are made
+// from the tier by RankedReplies.cpp (rankedBracket).
+struct WorldRankedTier {
+    int minLevel = 1;
+    int maxLevel = 0;
+    std::string award;
+    std::vector<std::string> champions;
+};
+
+struct WorldRankedBet {
+    int tier = 0;
+    long long playerId = 0;
+    int serverId = 0;
+    int choice = 0;
+    int stage = 16;  // stage size when the bet was placed
+};
+
+struct WorldRanked {
+    int phase = 5;
+    std::vector<WorldRankedTier> tiers;
+    int battles = 15;
+    int decided = 15;
+    int storedPerBattle = 3;
+    bool lastEdition = true;
+    std::string rules;
+    std::string remake;
+    std::map<long long, int> signedUp;  // hero id -> tier
+    std::map<long long, WorldRankedBet> bets;
+};
+
 struct WorldState {
     WorldSocial social;
     WorldArena arena;
@@ -373,6 +407,7 @@ struct WorldState {
     // Demon lords found by the world's other players, which every hero's
     // list shows after his own.
     std::vector<WorldLord> friendLords;
+    WorldRanked ranked;
     std::vector<WorldAccount> accounts;
     std::vector<WorldServer> servers;
     std::map<long long, WorldCharacter> characters;

@@ -1,0 +1,8 @@
+#include "Classes/ui/xianwang/MMXianWangOther.h"
+
+MMXianWangOther* MMXianWangOther::create(const Vx::Protocol::XianWangOther& other)
+{
+    auto* made = new MMXianWangOther(other);
+    made->autorelease();
+    return made;
+}
