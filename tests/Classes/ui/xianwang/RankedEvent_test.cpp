@@ -6,8 +6,11 @@
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
 
+#include <filesystem>
+
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/framework/utils/UIHelper.h"
+#include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/main/controller/BattleController.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TipManager.h"
@@ -28,6 +31,7 @@
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/platform/linux/MMScreenshot.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
@@ -168,6 +172,14 @@ protected:
         return menu && menu->isEnabled();
     }
 
+    void shoot(const char* name)
+    {
+        frames(8);
+        const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/xianwang";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name, h.kit.harness().lastFrame(), 640, 960));
+    }
+
     W::WorldCharacter hero;
     W::WorldRanked ranked;
     std::vector<marmot::MMNode*> pages;
@@ -193,6 +205,7 @@ TEST_F(RankedEvent, TheHomePageShowsTiersAwardsAndSignsUp)
     EXPECT_TRUE(visible(home->getStartRegis()));
     EXPECT_FALSE(visible(home->getAlRegis()));
     EXPECT_FALSE(visible(home->getPreparationNotice()));
+    shoot("home.png");
 
     // The description in red, then a block per tier, champion first; a place
     // without its own segment repeats the first one; a bad award string
@@ -341,6 +354,7 @@ TEST_F(RankedEvent, PastChampionsNewestFirstAndTheLastStandings)
     ASSERT_TRUE(h.runUntil("XianWangHistory", before + 1));
     frames();
     EXPECT_EQ(rowsOf(popup), (Texts{"第 3 届 青云 王小虎", "第 2 届 碧落 林月如", "第 1 届 青云 李逍遥"}));
+    shoot("history.png");
     EXPECT_FALSE(visible(popup->getChildByTag(xianwangHistoryDoc::kEmptyNoticeTag)));
     marmot::extension::MMTableView* table = popup->tableView();
 
@@ -379,6 +393,7 @@ TEST_F(RankedEvent, PastChampionsNewestFirstAndTheLastStandings)
         return "第 " + std::to_string(place) + " 名 " + other.servername() + " " + other.others().name();
     };
     EXPECT_EQ(rowsOf(standings), (Texts{row(1, 14, true), row(2, 14, false), row(3, 13, false), row(3, 12, false)}));
+    shoot("standings.png");
     standings->callBackBtn();
 
     P::XianWangBattleAll fourteen = full;
@@ -440,6 +455,7 @@ TEST_F(RankedEvent, TheBracketDrawsOnlyTheBattlesPresent)
     page->setUIData(&full);
     EXPECT_EQ(positions(page)[0], "李逍遥/999");
     EXPECT_EQ(positions(page)[6], "李逍遥/999");
+    shoot("bracket-group.png");
     for (int p : {1, 2, 3, 4, 5, 6}) EXPECT_FALSE(supportEnabled(page->position(p))) << p;
     EXPECT_TRUE(supportEnabled(page->position(7))) << "fewer than 13 battles: the group winner may be backed";
     EXPECT_TRUE(shows(page->line(3), "xw_line01.png"));
@@ -454,6 +470,7 @@ TEST_F(RankedEvent, TheBracketDrawsOnlyTheBattlesPresent)
     EXPECT_TRUE(visible(page->finalButton()));
     EXPECT_FALSE(supportEnabled(page->position(7)));
     EXPECT_FALSE(visible(page->position(7)->getChildByTag(4)));
+    shoot("bracket-final.png");
     page->onStart(page->groupTab(2));
     EXPECT_EQ(page->groupIndex(), 2);
     EXPECT_FALSE(page->groupTab(2)->isEnabled());
@@ -549,6 +566,7 @@ TEST_F(RankedEvent, BetsOnAPlayerAndAskTheStatusOnLeaving)
     EXPECT_FLOAT_EQ(popup->getPlayerNode()->getPosition().y, 540);
     EXPECT_FLOAT_EQ(popup->getRuleNode()->getPosition().y, 500);
     EXPECT_FLOAT_EQ(popup->getSupportNode()->getPosition().y, 480);
+    shoot("bets.png");
 
     // Two bets; a negative tag counts as 0; the popup stays.
     const std::string id = std::to_string(wire.battles(0).other2().others().id());
@@ -622,6 +640,8 @@ TEST_F(RankedEvent, TheBattleListKeepsItsBattleAndReplaysAStoredOne)
         EXPECT_EQ(screentest::pt(rows[i]->resultIcon()->getPosition()), firstWon ? "103,69" : "318,69") << i;
     }
 
+    shoot("battle-list.png");
+
     // A new status empties the bracket; the list still plays its own copy.
     P::XianWangStatus none = bracket(0, 0);
     page->setUIData(&none);
@@ -635,6 +655,24 @@ TEST_F(RankedEvent, TheBattleListKeepsItsBattleAndReplaysAStoredOne)
                                                                               marmot::MMInteger::create(0));
     EXPECT_EQ(h.count("UI_Battle_Start"), 1);
     battles->release();
+}
+
+TEST_F(RankedEvent, ThePanelHostBuildsBothPagesWithoutData)
+{
+    registerXianwangFeature();
+    EXPECT_TRUE(MMTableViewLayer::hasRowClass(CellType_xianwangCell));
+    ASSERT_TRUE(signInWith(45, lineupOf(2)));
+    openHost();
+    switchTo(30);
+    auto* home = panel<xianwang>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(visible(home->getStartRegis()));
+    EXPECT_FALSE(visible(home->getAlRegis()));
+    switchTo(31);
+    auto* fight = panel<xianwangfight>();
+    ASSERT_NE(fight, nullptr);
+    EXPECT_EQ(fight->getScrollPanelType(), ScrollPanelType_Xianwang);
+    MMTableViewLayer::unregisterRowLoader(CellType_xianwangCell);
 }
 
 }  // namespace
