@@ -444,7 +444,9 @@ TEST_F(RankedEvent, TheBracketDrawsOnlyTheBattlesPresent)
         EXPECT_EQ(visible(page->finalButton()), c.finalView) << c.battles;
         EXPECT_EQ(visible(page->trophy()), c.finalView) << c.battles;
         EXPECT_EQ(visible(page->notice()), c.notice) << c.battles;
-        if (c.notice) EXPECT_EQ(text(page->notice()), "16强分组中");
+        if (c.notice) {
+            EXPECT_EQ(text(page->notice()), "16强分组中");
+        }
     }
 
     // A decided pair: both support menus closed, the winner's line and sign.
