@@ -22,6 +22,8 @@
 #include "Classes/ui/panel/liudao/LiudaoLayer.h"
 #include "Classes/ui/panel/zhumo/ZhumoLayer.h"
 #include "Classes/ui/uiMain/TopMenu.h"
+#include "Classes/ui/xianwang/xianwang.h"
+#include "Classes/ui/xianwang/xianwangfight.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/MMNotificationCenter.h"
@@ -54,21 +56,23 @@ MMPanel* loadPage(const char* layout, marmot::extension::MMNodeLoader* loader, m
 }
 
 // The ranked event's page of one form: its home page ("xianwang") or its
-// bracket page ("xianwangfight"), page type 22. The ranked event's screens
-// make it here; until they exist there is no page and the status is logged.
+// bracket page ("xianwangfight"), page type 22.
 MMPanel* makeXianwangPage(bool bracket)
 {
-    marmot::MMLog("LilianPanel: no ranked-event %s page", bracket ? "bracket" : "home");
-    return nullptr;
+    return bracket ? loadPage("xianwangfight", xianwangfightLoader::loader(), nullptr)
+                   : loadPage("xianwang", xianwangLoader::loader(), nullptr);
 }
 
 // Hands the parsed status to the page of that form (setUIData), which copies
 // what it keeps: the status lives only during the call.
 void fillXianwangPage(MMPanel* page, bool bracket, const Vx::Protocol::XianWangStatus& status)
 {
-    (void)page;
-    (void)bracket;
-    (void)status;
+    void* data = const_cast<Vx::Protocol::XianWangStatus*>(&status);
+    if (bracket) {
+        if (auto* fight = dynamic_cast<xianwangfight*>(page)) fight->setUIData(data);
+    } else if (auto* home = dynamic_cast<xianwang*>(page)) {
+        home->setUIData(data);
+    }
 }
 
 }  // namespace

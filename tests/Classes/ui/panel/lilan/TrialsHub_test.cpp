@@ -31,6 +31,8 @@
 #include "Classes/ui/panel/lilan/NewPVP/PVPCanbaiPanel.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightPanel.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "Classes/ui/xianwang/xianwang.h"
+#include "Classes/ui/xianwang/xianwangfight.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -50,6 +52,7 @@ using Texts = std::vector<std::string>;
 using Kinds = std::vector<int>;
 
 constexpr int kLundaoStatus = 461;
+constexpr int kXianWangStatus = 1238;
 constexpr int kAlchemyStatus = 1221;
 constexpr int kMakeAlchemy = 1222;
 
@@ -402,6 +405,66 @@ TEST_F(TrialsHub, TheLevelUpPanelReadsAlchemysLevelAndAwards)
     EXPECT_EQ(LvUpAwardSources::alchemyLevel(), 4);
     EXPECT_EQ(LvUpAwardSources::alchemyRewards(4), "7:40030:4|7:40031:1");
     EXPECT_EQ(LvUpAwardSources::alchemyRewards(5), "") << "a level without a row has no awards";
+}
+
+TEST_F(TrialsHub, TheRankedEventPageFollowsTheStatusType)
+{
+    enter(30);
+    GameInfo::getInstance()->setLilianSubIndex(22);
+    LilianPanel* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    reply(kAlchemyStatus, alchemyState(1, 0), "UIUpdateAlchemy");
+    EXPECT_EQ(hub->getCurrentKind(), 5);
+    h.observe("XianWangStatus");
+    marmot::test::WorldCharacter hero;
+    hero.id = 9000000000501LL;
+    hero.level = 30;
+    hero.companions = {{7001, 10002, 30, 1, true}};
+    marmot::test::WorldRanked ranked = marmot::test::rankedDemo(5);
+    auto status = [&](int type) {
+        ranked.phase = type;
+        reply(kXianWangStatus, marmot::test::rankedStatus(ranked, 0, hero), "XianWangStatus");
+        return hub->getPanel(22);
+    };
+
+    // Not held: no page. Sign-up: the home page, and the remembered 22 is reached.
+    EXPECT_EQ(status(5), nullptr);
+    auto* home = dynamic_cast<xianwang*>(status(1));
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(hub->getCurrentKind(), 22);
+    EXPECT_EQ(home->status().type(), 1);
+    EXPECT_EQ(status(2), home) << "the home page is reused";
+    EXPECT_TRUE(home->getPreparationNotice()->isVisible());
+
+    // The bracket takes the home page's place, and keeps it; type 5 changes nothing.
+    auto* fight = dynamic_cast<xianwangfight*>(status(3));
+    ASSERT_NE(fight, nullptr);
+    EXPECT_EQ(kinds(hub), (Kinds{1, 2, 3, 4, 5, 22}));
+    EXPECT_EQ(fight->status().battles_size(), 15);
+    EXPECT_EQ(status(4), fight);
+    EXPECT_EQ(status(5), fight);
+    EXPECT_EQ(hub->xianwangPage(), 2);
+
+    // A bet popup closing asks for its tier; the reply redraws the bracket.
+    fight->onDetail(static_cast<marmot::MMNode*>(
+        fight->position(1)->getChildByTag(5)->getChildren()->objectAtIndex(0)));
+    frames();
+    markCommands();
+    Singleton<TipManager>::getInstance()->removeAllTips();
+    frames();
+    h.server.waitForCommands(1);
+    const Texts sent = commandsAfterLogin(1);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), "XianWangStatus 0");
+    ranked.battles = 8;
+    ranked.decided = 0;
+    EXPECT_EQ(status(4), fight);
+    EXPECT_EQ(fight->status().battles_size(), 8);
+
+    // Sign-up again: a new home page in the bracket's place.
+    EXPECT_NE(dynamic_cast<xianwang*>(status(1)), nullptr);
+    EXPECT_EQ(kinds(hub), (Kinds{1, 2, 3, 4, 5, 22}));
+    EXPECT_EQ(hub->xianwangPage(), 1);
 }
 
 }  // namespace
