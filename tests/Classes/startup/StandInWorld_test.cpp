@@ -1343,4 +1343,28 @@ TEST_F(StandInWorldTest, MountsAreEquippedAndReleased)
     TemplateLookup::setFinder(TemplateLookup::Mount, nullptr);
 }
 
+// "KickGhost" drives the named sender's ghost out of the hero's temple for
+// merit and believers; a sender with no ghost there gets an error.
+TEST_F(StandInWorldTest, KickGhostDrivesTheNamedGhostOut)
+{
+    registerPlayerModelFeature();
+    GameManager::shareManager()->initManager();
+    ASSERT_TRUE(signInWithNewHero());
+    auto hero = [](marmot::test::WorldState& state) -> marmot::test::WorldCharacter& {
+        return state.characters.at(state.account("demo")->characterId);
+    };
+    const int merit = world->withState([&](marmot::test::WorldState& state) {
+        hero(state).ghosts.inTemple = {{801, "甲"}, {802, "乙"}};
+        return hero(state).merit;
+    });
+    ASSERT_TRUE(answered("KickGhost 801", {"KickGhost"}));
+    world->withState([&](marmot::test::WorldState& state) {
+        const marmot::test::WorldCharacter& me = hero(state);
+        ASSERT_EQ(me.ghosts.inTemple.size(), 1u);
+        EXPECT_EQ(me.ghosts.inTemple[0].senderId, 802);
+        EXPECT_EQ(me.merit, merit + me.ghosts.kickMerit);
+    });
+    EXPECT_TRUE(answered("KickGhost 801", {"generalError"}));
+}
+
 }  // namespace

@@ -19,9 +19,18 @@
 #include "Classes/ui/panel/homePage/BaseInfo.h"
 #include "Classes/ui/OpeningComicsStep/OpeningComicsStep.h"
 #include "Classes/ui/guide/LvUpAwardPanel.h"
+#include "Classes/framework/uiControl/CellType.h"
+#include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/framework/utils/SmartRes.h"
+#include "Classes/main/object/TempleGhostInMy.h"
+#include "Classes/ui/panel/shenmiao/GoastLayer.h"
+#include "Classes/ui/panel/shenmiao/RobbyInfoCell.h"
+#include "Classes/ui/panel/shenmiao/RobbyInfoPanel.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
+#include "Classes/ui/panel/shenmiao/TempleRunHooks.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
+#include "marmot/cocoa/MMArray.h"
 #include "marmot/platform/MMCommon.h"
 
 namespace {
@@ -33,10 +42,40 @@ TempleRun* loadTempleRun()
     return screen;
 }
 
+// The ghosts in the player's temple and the harassment results: the
+// overlay for the next ghost (the last received first) and the results
+// panel with its rows.
+void registerTempleGhostScreens()
+{
+    MMTableViewLayer::registerRowLoader(CellType_RobbyInfoCell, [] { return RobbyInfoCellLoader::loader(); });
+    TempleRunHooks::makeGhostOverlay = [](TempleRun*) -> marmot::MMNode* {
+        TempleManager* temple = TempleManager::shareManager();
+        marmot::MMArray* ghosts = temple->getCatchableGoasts();
+        const int index = temple->m_nGoastCount - 1;
+        if (ghosts == nullptr || index < 0 || index >= static_cast<int>(ghosts->count())) {
+            marmot::MMLog("Temple: %d ghosts to show, but %u in the temple; none shown", temple->m_nGoastCount,
+                          ghosts ? ghosts->count() : 0u);
+            return nullptr;
+        }
+        return GoastLayer::create(dynamic_cast<TempleGhostInMy*>(ghosts->objectAtIndex(index)));
+    };
+    TempleRunHooks::openResults = [](TempleRun* screen) {
+        auto* panel = dynamic_cast<RobbyInfoPanel*>(
+            UIHelper::getCCBLayer("mmb/", "RobbyInfoPanel", RobbyInfoPanelLoader::loader(), nullptr));
+        if (panel == nullptr) {
+            marmot::MMLog("Temple: the harassment results do not load");
+            return;
+        }
+        panel->setPosition(SmartRes::sharedRes()->getCenter());
+        screen->addChild(panel, RobbyInfoPanel::kZOrder);
+    };
+}
+
 }  // namespace
 
 void registerTempleFeature()
 {
+    registerTempleGhostScreens();
     GameManager::setConfigLoader("TempleManager::initTempleTask", [](ConfigHelper* helper) {
         TempleManager::shareManager()->initTempleTask(nullptr, helper);
     });

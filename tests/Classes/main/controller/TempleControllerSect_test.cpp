@@ -3,11 +3,17 @@
 
 #include "CharacterControllerHarness.h"
 
+#include <functional>
+#include <iterator>
+
 #include "Classes/framework/Singleton.h"
+#include "Classes/main/GameManager.h"
 #include "Classes/main/controller/TempleController.h"
 #include "Classes/main/manager/SectarianManager.h"
 #include "Classes/main/object/SectRecords.h"
 #include "marmot/cocoa/MMArray.h"
+#include "tests/support/game/StandInPlayerState.h"
+#include "tests/support/game/StandInSects.h"
 
 using charactertest::ControllerTest;
 
@@ -356,6 +362,143 @@ TEST_F(SectPushes, ToastsFlagsAndTaoFaLing)
     EXPECT_EQ(h.toast(), word("PurchaseSuccess"));
     EXPECT_EQ(names(), (std::vector<std::string>{"UI_UpdateSectarianBaseInfo", "UIUpdateSectarianOenTempleInfo",
                                                  "UIUpdatePersonData"}));
+}
+
+// Every sect message as the server pushes it over the socket to a signed-in
+// player: each reaches its handler and leaves its mark; then bodies that name
+// nothing the store holds, empty lists and bytes that do not parse are logged
+// and change nothing they should not.
+TEST_F(SectPushes, EverySectMessagePushedByTheServer)
+{
+    using marmot::test::StandInSects;
+    for (const std::string& name : StandInSects::names()) h.observe(name);
+    h.observe("uiCreateHelpPage");
+    h.withUserController();
+    marmot::test::StandInPlayerState::answerLogin(h.server, playermodel::character(501, "侠客", 30), {});
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    ASSERT_TRUE(h.runUntil("uiCreateHelpPage"));
+    Person* me = PersonManager::shareManager()->getMe();
+    ASSERT_NE(me, nullptr);
+    auto push = [&](const std::string& name, const google::protobuf::MessageLite& body) {
+        const int before = h.count(name);
+        EXPECT_TRUE(StandInSects::push(h.server, name, body)) << name;
+        EXPECT_TRUE(h.runUntil(name, before + 1)) << name;
+    };
+
+    P::SelectSect select;
+    select.set_newsecttype(2);
+    P::ChangeSect change;
+    change.set_newsecttype(3);
+    change.set_nowmapindex(4);
+    P::ChangeTempleMap move;
+    move.set_newmap(1);
+    P::MapTempleCount* moved = move.add_status();
+    moved->set_mapindex(1);
+    moved->set_templecount(6);
+    P::ClearChangeTempleMapTime cleared;
+    cleared.set_issuccess(true);
+    P::OtherTempleListInfo map;
+    *map.add_temples() = StandInSects::temple(9000000000001LL, "甲", 4, 7000000000LL);
+    map.mutable_templeinfo()->set_mapindex(4);
+    map.mutable_templeinfo()->set_templecount(1);
+    P::GetSectShopItemList shop;
+    shop.set_nowfeats(300);
+    preview(shop.add_shopitems()->add_awardview(), 7, 40019, 3);
+    P::BuySectShopItem bought;
+    bought.mutable_status()->set_nowfeats(200);
+    P::TakeSectTitleAward title;
+    P::TakeSectCreditAward credit;
+    credit.mutable_status()->set_nextawardneedcredit(1600);
+    P::GetSectRankInfo rank;
+    *rank.add_temples() = StandInSects::temple(5, "掌门", 1, 9);
+    P::GetSectAllJobInfo jobs;
+    *jobs.add_temples() = StandInSects::temple(6, "长老", 1, 9);
+    P::AttackTemple attack;
+    attack.set_nowtaofalingcount(4);
+    *attack.mutable_defenderinfo() = StandInSects::temple(9000000000001LL, "甲乙", 4, 8);
+    P::BuyTaoFaLing tokens;
+    tokens.set_taofalingcount(9);
+    P::GetMapTempleCount counts;
+    P::MapTempleCount* counted = counts.add_maps();
+    counted->set_mapindex(4);
+    counted->set_templecount(12);
+    P::SectAttackReportList reports;
+    reports.add_reports()->set_id(8000000000LL);
+    P::SectStrikeback back;
+    back.set_reportid(8000000000LL);
+    P::TeamInfo team;
+    P::AttackTempleNeedRefresh refresh;
+    P::SectStrikebackResult struck;
+    struck.set_id(8000000000LL);
+    struck.set_isstrikeback(true);
+    P::SectTempleReturnToBase home;
+    home.set_newmap(1);
+
+    struct Row {
+        const char* name;
+        const google::protobuf::MessageLite* body;
+        std::function<bool()> shown;
+    };
+    auto toastIs = [this](const char* key) { return [this, key] { return h.toast() == word(key); }; };
+    const Row rows[] = {
+        {"DataSelectSect", &select, [&] { return me->getsectType() == 2; }},
+        {"DataChangeSect", &change, [&] { return me->getsectType() == 3 && me->getmapOfTemple() == 4; }},
+        {"DataChangeTempleMap", &move, [&] { return me->getmapOfTemple() == 1 && count("1") == "6"; }},
+        {"DataClearChangeTempleMapTime", &cleared, toastIs("ClearTransferTeCDS")},
+        {"DataGetTempleListOfMap", &map, [&] { return sects()->getOneInfoData("9000000000001") != nullptr; }},
+        {"DataGetSectItemList", &shop, [&] { return me->getsectFeats() == 300 && me->sectShopItems->count() == 1; }},
+        {"DataBuySectItem", &bought, [&] { return me->getsectFeats() == 200 && me->sectShopItems->count() == 0; }},
+        {"DataTakeSectTitleAward", &title, [&] { return me->getHasTakeSectTitleDailyAward(); }},
+        {"DataTakeSectCreditAward", &credit, [&] { return me->getnextAwardNeedCredit() == 1600; }},
+        {"DataGetSectRankInfo", &rank, [&] { return ids(me->sectRankInfos) == std::vector<std::string>{"5"}; }},
+        {"DataGetSectAllJobInfo", &jobs,
+         [&] { return ids(sects()->getm_pOneJobInfoArr()) == std::vector<std::string>{"6"}; }},
+        {"DataAttackTemple", &attack,
+         [&] { return me->getSectTaoFaLing() == 4 && sects()->getOneInfoData("9000000000001")->name == "甲乙"; }},
+        {"DataBuyTaoFaLing", &tokens, [&] { return me->getSectTaoFaLing() == 9 && h.toast() == word("PurchaseSuccess"); }},
+        {"DataGetMapTempleCount", &counts, [&] { return count("4") == "12"; }},
+        {"DataSectAttackReportList", &reports, [&] { return sects()->getAttackReportDataByID("8000000000") != nullptr; }},
+        {"DataSectStrikeback", &back, [&] { return sects()->getReportID() == "8000000000"; }},
+        {"DataSectViewTeam", &team, [] { return true; }},
+        {"DataAttackTempleNeedRefresh", &refresh, toastIs("OtherTnotExistCano")},
+        {"DataSectStrikebackResult", &struck,
+         [&] { return sects()->getAttackReportDataByID("8000000000")->isstrikeback; }},
+        {"DataSectTempleReturnToBase", &home, [&] { return h.hasBox(word("DestroyYTempleBMain")); }},
+    };
+    ASSERT_EQ(std::size(rows), StandInSects::names().size());
+    for (const Row& row : rows) {
+        push(row.name, *row.body);
+        EXPECT_TRUE(row.shown()) << row.name;
+    }
+
+    // A map, defender and report the store does not hold, and empty lists.
+    P::GetMapTempleCount unknownMap;
+    P::MapTempleCount* nowhere = unknownMap.add_maps();
+    nowhere->set_mapindex(77);
+    nowhere->set_templecount(3);
+    push("DataGetMapTempleCount", unknownMap);
+    EXPECT_EQ(sects()->getOneMapData("77"), nullptr);
+    P::AttackTemple stranger;
+    *stranger.mutable_defenderinfo() = StandInSects::temple(404, "丙", 4, 1);
+    push("DataAttackTemple", stranger);
+    EXPECT_EQ(sects()->getOneInfoData("404"), nullptr);
+    P::SectStrikebackResult noReport;
+    noReport.set_id(12345);
+    push("DataSectStrikebackResult", noReport);
+    push("DataGetTempleListOfMap", P::OtherTempleListInfo());
+    EXPECT_EQ(sects()->getOneMapInfoArr()->count(), 0u);
+    push("DataSectAttackReportList", P::SectAttackReportList());
+    EXPECT_EQ(sects()->getAttackReportArr()->count(), 0u);
+
+    // Bytes that are no message: read as far as they parse (here: as empty
+    // bodies, the defaults), and nothing crashes.
+    for (const std::string& name : StandInSects::names()) {
+        const int before = h.count(name);
+        ASSERT_TRUE(StandInSects::push(h.server, name, std::string("\xff\xff\xff\x07", 4)));
+        EXPECT_TRUE(h.runUntil(name, before + 1)) << name;
+    }
+    EXPECT_EQ(PersonManager::shareManager()->getMe(), me);
+    EXPECT_FALSE(StandInSects::push(h.server, "DataNoSuchSect"));
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ void installHorseReplies(StandInWorld& world);
 void installWelfareReplies(StandInWorld& world);
 void installEventPagesReplies(StandInWorld& world);
 void installTempleReplies(StandInWorld& world);
+void installTempleGhostReplies(StandInWorld& world);
 void installArenaReplies(StandInWorld& world);
 void installGuideReplies(StandInWorld& world);
 void installTrialsReplies(StandInWorld& world);
@@ -70,6 +71,7 @@ void installWorldReplies(StandInWorld& world)
     installWelfareReplies(world);
     installEventPagesReplies(world);
     installTempleReplies(world);
+    installTempleGhostReplies(world);
     installArenaReplies(world);
     installGuideReplies(world);
     installTrialsReplies(world);

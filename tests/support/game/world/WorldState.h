@@ -134,6 +134,40 @@ struct WorldAlchemy {
     int exp = 0;
 };
 
+// A believer of a hero's temple: another player.
+struct WorldBeliever {
+    long long id = 0;
+    std::string name;
+    int level = 1;
+};
+
+// A ghost in a temple, by the player who sent it.
+struct WorldGhost {
+    long long senderId = 0;
+    std::string senderName;
+};
+
+// One of the hero's ghosts sent at a believer; once back, whether it
+// harassed him.
+struct WorldSentGhost {
+    long long targetId = 0;
+    bool success = false;
+};
+
+// The ghost state of a hero's temple, as "GhostStatus" carries it: the
+// temple's believers (the targets of the hero's ghosts), the hero's ghosts
+// out and back, the other players' ghosts in the temple (the newest last)
+// and those that harassed it and left; and what driving one out brings.
+struct WorldTempleGhosts {
+    std::vector<WorldBeliever> believers;
+    std::vector<WorldSentGhost> sent;
+    std::vector<WorldSentGhost> returned;
+    std::vector<WorldGhost> inTemple;
+    std::vector<WorldGhost> escaped;
+    int kickMerit = 10;
+    int kickBelievers = 20;
+};
+
 struct WorldCharacter {
     long long id = 0;
     std::string name;
@@ -187,6 +221,8 @@ struct WorldCharacter {
     int templeTasksDone = 0;
     long long templeBeatenHorse = 0;
     long long templeEncounter = 0;
+    // The ghosts of the hero's temple ("KickGhost" drives one out).
+    WorldTempleGhosts ghosts;
     // The arena: the hero's place (0 until his first arena request puts him
     // below the ladder), points, the award masks (reached, taken),
     // yesterday's place and the first-place award flag.
