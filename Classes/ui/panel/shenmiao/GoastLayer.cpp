@@ -101,8 +101,11 @@ extool::MMSpriteEx* GoastLayer::getBubble() const
 void GoastLayer::onEnter()
 {
     marmot::MMLayer::onEnter();
+    // The drift is reckoned on the screen, wherever the parent has its origin
+    // (the temple screen sits at the screen's centre).
+    m_screenOrigin = getParent() ? getParent()->convertToNodeSpace(marmot::MMPoint(0, 0)) : marmot::MMPoint(0, 0);
     const marmot::MMPoint centre = SmartRes::sharedRes()->getCenter();
-    setPosition(marmot::MMPoint(2 * centre.x + kEdge, centre.y));
+    setPosition(marmot::MMPoint(m_screenOrigin.x + 2 * centre.x + kEdge, m_screenOrigin.y + centre.y));
     schedule(schedule_selector(GoastLayer::update), kStepSeconds, marmot::kMMRepeatForever, kFirstStepDelay);
     ::centre()->addObserver(this, callfuncO_selector(GoastLayer::kickGhost), "uiKickGhost", nullptr);
     // An error reply ends the wait for "KickGhost" (so may any other's: the
@@ -132,9 +135,9 @@ void GoastLayer::mmTouchEnded(marmot::MMTouch*, marmot::MMEvent*) {}
 
 void GoastLayer::update(float)
 {
-    float x = getPositionX();
+    float x = getPositionX() - m_screenOrigin.x;
     if (x < kEdge) x = 2 * SmartRes::sharedRes()->getCenter().x;
-    setPositionX(x - kStep);
+    setPositionX(m_screenOrigin.x + x - kStep);
 
     extool::MMSpriteEx* ghost = getGhostSprite();
     if (ghost == nullptr) return;

@@ -10,7 +10,7 @@ class MMSpriteEx;
 
 // One ghost another player sent into the player's temple, over the temple
 // screen (child tag 9): a ghost and its speech bubble grow in at the right,
-// then drift left every 0.03 s (wrapping below x = -200) while the ghost's
+// then drift left every 0.03 s (wrapping below screen x = -200) while the ghost's
 // opacity pulses between 50 and 240. It swallows every touch at -250, so the
 // temple's own buttons rest until it goes; a tap on the ghost or the bubble
 // (-251) sends "KickGhost <sender id>". The answer ("uiKickGhost") shows the
@@ -78,6 +78,7 @@ private:
     void boxAnswered();
 
     TempleGhostInMy* m_ghost = nullptr;  // retained
+    marmot::MMPoint m_screenOrigin;      // the screen's corner in the parent's space
     bool m_fadingIn = false;
     bool m_leaving = false;
     bool m_kickPending = false;

@@ -66,7 +66,8 @@ void registerTempleGhostScreens()
             marmot::MMLog("Temple: the harassment results do not load");
             return;
         }
-        panel->setPosition(SmartRes::sharedRes()->getCenter());
+        // The screen's own origin may lie anywhere (it sits at the centre).
+        panel->setPosition(screen->convertToNodeSpace(SmartRes::sharedRes()->getCenter()));
         screen->addChild(panel, RobbyInfoPanel::kZOrder);
     };
 }

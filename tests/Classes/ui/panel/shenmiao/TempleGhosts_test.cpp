@@ -31,7 +31,10 @@
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/platform/linux/MMScreenshot.h"
 #include "tests/support/game/StandInTempleGhosts.h"
+
+#include <filesystem>
 
 using marmot::test::StandInTempleGhosts;
 using marmot::test::WorldGhost;
@@ -171,6 +174,12 @@ protected:
         frames();
     }
     Texts sent(size_t count = 0) { return commandsAfterLogin(count); }
+    void screenshot(const std::string& name)
+    {
+        const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/temple";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name, h.kit.harness().lastFrame(), 640, 960));
+    }
 
     TempleController* temple = nullptr;
     StandInTempleGhosts ghosts;
@@ -186,6 +195,7 @@ TEST_F(TempleGhostTest, GhostsComeOneAtATimeAndATapDrivesOneOut)
     EXPECT_EQ(first->getGhost()->senderId, "803") << "the last received first";
     EXPECT_EQ(TempleManager::shareManager()->m_nGoastCount, 2);
     seconds(1.0);
+    screenshot("temple-ghost.png");
 
     // The overlay swallows the temple's own buttons.
     tapNode(screen->getXianLing());
@@ -203,6 +213,7 @@ TEST_F(TempleGhostTest, GhostsComeOneAtATimeAndATapDrivesOneOut)
     EXPECT_EQ(sent(), Texts{"KickGhost 803"});
     EXPECT_EQ(h.kit.boxTexts(), Texts{"成功驱除了 丙 派来骚扰信徒的鬼魅，获得20信徒和10功德值"});
     EXPECT_TRUE(first->isLeaving());
+    screenshot("temple-ghost-driven-out.png");
     tapGhost(first);
     pump();
     EXPECT_EQ(sent(), Texts{"KickGhost 803"}) << "a leaving ghost takes no taps";
@@ -288,18 +299,22 @@ TEST_F(TempleGhostTest, TheGhostDriftsWrapsAndPulses)
     pushStatus();
     GoastLayer* layer = overlay(screen);
     ASSERT_NE(layer, nullptr);
+    // Positions on the screen, wherever the temple screen has its origin.
+    auto x = [&] { return layer->getParent()->convertToWorldSpace(layer->getPosition()).x; };
     const float right = 2 * SmartRes::sharedRes()->getCenter().x;
-    EXPECT_FLOAT_EQ(layer->getPositionX(), right - 200);
+    EXPECT_FLOAT_EQ(x(), right - 200);
+    EXPECT_FLOAT_EQ(layer->getParent()->convertToWorldSpace(layer->getPosition()).y,
+                    SmartRes::sharedRes()->getCenter().y);
     extool::MMSpriteEx* ghost = layer->getGhostSprite();
     EXPECT_TRUE(shows(ghost, "goast_shenmiao.png") || shows(ghost, "goast_shenmiao2.png"));
     EXPECT_FLOAT_EQ(layer->getBubble()->getPositionX(), 119);
 
     // Until 1 s after entry it only grows in place.
     seconds(0.9, 0.3);
-    EXPECT_FLOAT_EQ(layer->getPositionX(), right - 200);
+    EXPECT_FLOAT_EQ(x(), right - 200);
     EXPECT_EQ(ghost->getOpacity(), 255);
     seconds(0.15, 0.15);
-    EXPECT_FLOAT_EQ(layer->getPositionX(), right - 205);
+    EXPECT_FLOAT_EQ(x(), right - 205);
     EXPECT_EQ(ghost->getOpacity(), 50);
 
     // The pulse: up by ten to 240, then down again.
@@ -314,11 +329,11 @@ TEST_F(TempleGhostTest, TheGhostDriftsWrapsAndPulses)
     EXPECT_EQ(seen[20], 230);
 
     // x = -200 still steps left; below it the ghost comes back at the right.
-    layer->setPositionX(-200);
+    layer->setPosition(layer->getParent()->convertToNodeSpace(marmot::MMPoint(-200, 480)));
     layer->update(0.03f);
-    EXPECT_FLOAT_EQ(layer->getPositionX(), -205);
+    EXPECT_FLOAT_EQ(x(), -205);
     layer->update(0.03f);
-    EXPECT_FLOAT_EQ(layer->getPositionX(), right - 5);
+    EXPECT_FLOAT_EQ(x(), right - 5);
 }
 
 TEST_F(TempleGhostTest, TheSummaryOpensTheResultRows)
@@ -342,6 +357,8 @@ TEST_F(TempleGhostTest, TheSummaryOpensTheResultRows)
         if (auto* found = dynamic_cast<RobbyInfoPanel*>(children->objectAtIndex(i))) results = found;
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(results->getZOrder(), RobbyInfoPanel::kZOrder);
+    EXPECT_EQ(screentest::pt(screen->convertToWorldSpace(results->getPosition())),
+              screentest::pt(SmartRes::sharedRes()->getCenter()));
     MMTableViewLayer* table = results->getTable();
     ASSERT_NE(table, nullptr);
     ASSERT_NE(table->getTableView(), nullptr);
@@ -371,6 +388,7 @@ TEST_F(TempleGhostTest, TheSummaryOpensTheResultRows)
         EXPECT_EQ(row->getBelieverSign()->isVisible(), !want.believers.empty()) << i;
         if (!want.believers.empty()) {
             EXPECT_EQ(pictureNumber(row->getBelieverLabel()), want.believers) << i;
+            EXPECT_TRUE(shows(row->getBelieverSign(), "ic_shenmiao_xintu.png")) << i;
         }
         EXPECT_EQ(row->getMeritLabel()->isVisible(), !want.merit.empty()) << i;
         EXPECT_EQ(row->getMeritSign()->isVisible(), !want.merit.empty()) << i;
@@ -378,6 +396,8 @@ TEST_F(TempleGhostTest, TheSummaryOpensTheResultRows)
             EXPECT_EQ(pictureNumber(row->getMeritLabel()), want.merit) << i;
         }
     }
+
+    screenshot("temple-harassment-results.png");
 
     // A row that showed a success, refilled with a failure; an unknown kind
     // leaves it as it was.
