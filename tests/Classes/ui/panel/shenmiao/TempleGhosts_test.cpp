@@ -225,7 +225,12 @@ TEST_F(TempleGhostTest, GhostsComeOneAtATimeAndATapDrivesOneOut)
     EXPECT_EQ(overlayCount(screen), 0);
     seconds(1.0);
     EXPECT_EQ(overlayCount(screen), 0);
-    closeBoxes();
+    // The box's one button gives the close answer.
+    ASSERT_EQ(h.kit.boxes().size(), 1u);
+    marmot::MMMenu* button = h.kit.boxes()[0]->getOneButtonMenu();
+    ASSERT_TRUE(button && button->isVisible());
+    tapNode(static_cast<marmot::MMNode*>(button->getChildren()->objectAtIndex(0)));
+    EXPECT_TRUE(h.kit.boxes().empty());
     ASSERT_EQ(overlayCount(screen), 1);
     GoastLayer* second = overlay(screen);
     EXPECT_EQ(second->getGhost()->senderId, "802");
