@@ -459,6 +459,7 @@ TEST_F(SectPushes, EverySectMessagePushedByTheServer)
         {"DataGetMapTempleCount", &counts, [&] { return count("4") == "12"; }},
         {"DataSectAttackReportList", &reports, [&] { return sects()->getAttackReportDataByID("8000000000") != nullptr; }},
         {"DataSectStrikeback", &back, [&] { return sects()->getReportID() == "8000000000"; }},
+        // The character controller's; its lineup store is tested with it.
         {"DataSectViewTeam", &team, [] { return true; }},
         {"DataAttackTempleNeedRefresh", &refresh, toastIs("OtherTnotExistCano")},
         {"DataSectStrikebackResult", &struck,
