@@ -203,6 +203,11 @@ TEST_F(TempleGhostTest, GhostsComeOneAtATimeAndATapDrivesOneOut)
     EXPECT_TRUE(sent().empty());
 
     // One command while it is outstanding, however often the player taps.
+    // (The answer names the sender as the server now knows him.)
+    {
+        auto guard = ghosts.lock();
+        ghosts.ghosts.inTemple.back().senderName = "丙君";
+    }
     h.server.setStalled(true);
     tapGhost(first);
     tapGhost(first);
@@ -211,7 +216,7 @@ TEST_F(TempleGhostTest, GhostsComeOneAtATimeAndATapDrivesOneOut)
     ASSERT_TRUE(h.runUntil("uiKickGhost"));
     frames();
     EXPECT_EQ(sent(), Texts{"KickGhost 803"});
-    EXPECT_EQ(h.kit.boxTexts(), Texts{"成功驱除了 丙 派来骚扰信徒的鬼魅，获得20信徒和10功德值"});
+    EXPECT_EQ(h.kit.boxTexts(), Texts{"成功驱除了 丙君 派来骚扰信徒的鬼魅，获得20信徒和10功德值"});
     EXPECT_TRUE(first->isLeaving());
     screenshot("temple-ghost-driven-out.png");
     tapGhost(first);
