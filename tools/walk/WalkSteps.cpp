@@ -44,6 +44,11 @@ WalkStep templeAnswerStep();
 WalkStep templeBattleStep();
 WalkStep templeSettlementStep();
 WalkStep templeAwardStep();
+WalkStep backHomeForRankingStep();
+WalkStep templeToRankingStep();
+WalkStep templeRankingStep();
+WalkStep templeToProtectorsStep();
+WalkStep templeProtectorsStep();
 WalkStep activityHomeStep();
 WalkStep homeToActivityStep();
 WalkStep activityHubStep();
@@ -121,6 +126,12 @@ std::vector<WalkStep> walkSteps()
         templeBattleStep(),
         templeSettlementStep(),
         templeAwardStep(),
+        backHomeForRankingStep(),
+        homeToTempleStep(),
+        templeToRankingStep(),
+        templeRankingStep(),
+        templeToProtectorsStep(),
+        templeProtectorsStep(),
         activityHomeStep(),
         homeToActivityStep(),
         activityHubStep(),

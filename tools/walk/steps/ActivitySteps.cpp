@@ -69,7 +69,7 @@ WalkStep activityHubStep()
 WalkStep monthCardStep()
 {
     WalkStep step;
-    step.shot = "28-month-card";
+    step.shot = "30-month-card";
     step.description = "the month card page with the world's card";
     step.ready = [](const WalkContext& walk) {
         ActivityPanel* panel = hub(walk);

@@ -28,6 +28,7 @@
 #include "Classes/ui/panel/shenmiao/RobbyInfoPanel.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
 #include "Classes/ui/panel/shenmiao/TempleRunHooks.h"
+#include "Classes/ui/panel/shenmiao/TempleScreens.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "marmot/cocoa/MMArray.h"
@@ -122,4 +123,5 @@ void registerTempleFeature()
     };
     // The guide opens the temple without a message: the screen fills itself.
     HelpPage::setPanelBuilder(TempleRun::kPanelType, [](HelpPage*) -> marmot::MMNode* { return loadTempleRun(); });
+    TempleScreens::registerRankingAndProtectors();
 }

@@ -24,4 +24,8 @@ bool setSpriteImage(marmot::MMSprite* sprite, const std::string& path);
 // At least 100000: value / 10000 and "万"; smaller: the value itself.
 std::string largeNumber(long long value);
 
+// Start-up: fills the temple screen's ranking and protector hooks, the
+// protector list's rows and the team choice panel (type 26).
+void registerRankingAndProtectors();
+
 }  // namespace TempleScreens

@@ -8,6 +8,18 @@
 // A task costs a point of god stamina and brings believers and merit; the
 // hero's first battle beats a mount (60011) that may be captured, and every
 // second task of the automatic run queues an encounter (60012).
+//
+// The believer ranking and the protector slots: "GetTempleRanks" ranks the
+// hero among the world's players by believers (the period ends at the next
+// Monday, 00:00 UTC; 100 believers claim 5 of item 40001 once);
+// "TempleAssistants" and "SetAssistant <slot> <id>" answer with the
+// protector ids, slot by slot (a slot the temple level has not opened, a
+// companion not on the hero's bench or one already guarding is refused with
+// the list as it was).
+
+#include <algorithm>
+#include <ctime>
+#include <string>
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/StandInHorses.h"
@@ -24,6 +36,9 @@ using Step = StandInGameServer::Step;
 namespace P = Vx::Protocol;
 
 enum : int { kBattleResult = 14, kCurrentTask = 213, kCompleteTask = 214, kNextTask = 215 };
+enum : int { kTempleRanks = 217, kTempleAssistants = 218, kTakeBelieverRankAward = 1223 };
+const int kRankAwardBelievers = 100;
+const long long kRankAwardItem = 40001;
 const int kTasks = 60;
 const long long kBeatenHorse = 60011;
 const long long kEncounterHorse = 60012;
@@ -92,10 +107,134 @@ P::CaptureHorseResult captured(WorldState& state, WorldCharacter& hero, long lon
     return result;
 }
 
+// Seconds to the next Monday, 00:00 UTC: the end of the ranking's period.
+int secondsToPeriodEnd()
+{
+    const long long now = static_cast<long long>(std::time(nullptr));
+    const long long week = 7 * 86400;
+    // The epoch fell on a Thursday: Mondays lie 4 days after its week starts.
+    const long long sinceMonday = ((now - 4 * 86400) % week + week) % week;
+    return static_cast<int>(week - sinceMonday);
+}
+
+P::TempleRanks ranksFor(const WorldState& state, const WorldCharacter& hero)
+{
+    struct Ranked {
+        long long id;
+        std::string name;
+        int believers;
+        int templeLevel;
+    };
+    std::vector<Ranked> ranked{{hero.id, hero.name, hero.believers, hero.templeLevel}};
+    int believers = 900;
+    for (const WorldPlayer& player : state.social.players) {
+        ranked.push_back({player.id, player.name, believers, 1 + player.level / 10});
+        believers = believers * 2 / 3;
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.believers > b.believers; });
+    P::TempleRanks ranks;
+    for (size_t i = 0; i < ranked.size() && i < 20; ++i) {
+        P::TempleRankData* row = ranks.add_list();
+        row->set_id(ranked[i].id);
+        row->set_name(ranked[i].name);
+        row->set_believer(ranked[i].believers);
+        row->set_rank(static_cast<int>(i) + 1);
+        row->set_factor(1000.0 / static_cast<double>(i + 1));
+        row->set_templelevel(ranked[i].templeLevel);
+    }
+    ranks.set_remainingseconds(secondsToPeriodEnd());
+    ranks.set_addbeliever(hero.believers);
+    ranks.set_awardstr("7:" + std::to_string(kRankAwardItem) + ":5");
+    ranks.set_hastakenaward(hero.believerRankAwardTaken);
+    ranks.set_awardbelievernum(kRankAwardBelievers);
+    return ranks;
+}
+
+P::TempleAssistants assistantsOf(const WorldCharacter& hero)
+{
+    P::TempleAssistants list;
+    for (long long id : hero.templeAssistants) list.add_list(id);
+    return list;
+}
+
+// Whether the slot is open at the hero's temple level and the companion may
+// guard it: on the bench and not guarding another slot.
+bool canAssist(const WorldCharacter& hero, long long slot, long long id)
+{
+    const int open = hero.templeLevel < 3 ? 1 : std::min(8, (hero.templeLevel - 1) / 2 + 1);
+    if (slot < 0 || slot >= open) return false;
+    bool onBench = false;
+    for (const WorldCompanion& companion : hero.companions)
+        if (companion.id == id) onBench = companion.position == 0 && !companion.isMain;
+    if (!onBench) return false;
+    for (size_t i = 0; i < hero.templeAssistants.size(); ++i)
+        if (hero.templeAssistants[i] == id && static_cast<long long>(i) != slot) return false;
+    return true;
+}
+
+void installRankAndProtectorReplies(StandInWorld& world)
+{
+    StandInGameServer& server = world.gameServer();
+    server.onCommand("GetTempleRanks", [&world](const StandInGameServer::Command& command) {
+        return world.withState([&](WorldState& state) {
+            std::vector<Step> steps;
+            if (WorldCharacter* hero = state.heroOf(command.connection))
+                steps.push_back(Step::makeReply(kTempleRanks, ranksFor(state, *hero)));
+            return steps;
+        });
+    });
+    server.onCommand("TakeBelieverRankAward", [&world](const StandInGameServer::Command& command) {
+        return world.withState([&](WorldState& state) {
+            std::vector<Step> steps;
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero == nullptr) return steps;
+            P::TakeBelieverRankAward reply;
+            const bool granted = !hero->believerRankAwardTaken && hero->believers >= kRankAwardBelievers;
+            reply.set_success(granted);
+            if (granted) {
+                hero->believerRankAwardTaken = true;
+                *reply.add_award() = worldItemAward(kRankAwardItem, 5);
+                steps.push_back(worldGiveItem(state, *hero, kRankAwardItem, 5));
+            }
+            steps.push_back(Step::makeReply(kTakeBelieverRankAward, reply));
+            return steps;
+        });
+    });
+    server.onCommand("TempleAssistants", [&world](const StandInGameServer::Command& command) {
+        return world.withState([&](WorldState& state) {
+            std::vector<Step> steps;
+            if (WorldCharacter* hero = state.heroOf(command.connection))
+                steps.push_back(Step::makeReply(kTempleAssistants, assistantsOf(*hero)));
+            return steps;
+        });
+    });
+    server.onCommand("SetAssistant", [&world](const StandInGameServer::Command& command) {
+        std::vector<Step> steps = world.withState([&](WorldState& state) {
+            std::vector<Step> out;
+            WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero == nullptr) return out;
+            const long long slot = numberArgument(command.line, 0);
+            const long long id = numberArgument(command.line, 1);
+            if (canAssist(*hero, slot, id)) {
+                std::vector<long long>& slots = hero->templeAssistants;
+                // Slots are filled in order: a later slot while one before is empty takes the first empty one.
+                if (slot < static_cast<long long>(slots.size())) slots[static_cast<size_t>(slot)] = id;
+                else slots.push_back(id);
+            }
+            out.push_back(Step::makeReply(kTempleAssistants, assistantsOf(*hero)));
+            return out;
+        });
+        world.log("temple: " + command.line);
+        return steps;
+    });
+}
+
 }  // namespace
 
 void installTempleReplies(StandInWorld& world)
 {
+    installRankAndProtectorReplies(world);
     StandInGameServer& server = world.gameServer();
     server.onCommand("GetCurrentTempleTask", [&world](const StandInGameServer::Command& command) {
         return world.withState([&](WorldState& state) {

@@ -223,6 +223,10 @@ struct WorldCharacter {
     long long templeEncounter = 0;
     // The ghosts of the hero's temple ("KickGhost" drives one out).
     WorldTempleGhosts ghosts;
+    // Temple protectors (companion ids, slot by slot from slot 0) and whether
+    // the believer ranking's award of the period was taken.
+    std::vector<long long> templeAssistants;
+    bool believerRankAwardTaken = false;
     // The arena: the hero's place (0 until his first arena request puts him
     // below the ladder), points, the award masks (reached, taken),
     // yesterday's place and the first-place award flag.
