@@ -129,6 +129,33 @@ public:
                        std::to_string(reply.awardlist_size()));
     }
     void onHeroResult(marmot::MMObject*) { seen.push_back("UICreateHeroResult"); }
+    // The temple's ranking, its award and the protectors, as short texts.
+    template <typename Reply>
+    static Reply body(marmot::MMObject* object)
+    {
+        Reply reply;
+        if (auto* msg = dynamic_cast<Msg*>(object)) reply.ParseFromArray(msg->getBody(), msg->getLength());
+        return reply;
+    }
+    void onTempleRanks(marmot::MMObject* object)
+    {
+        const auto ranks = body<Vx::Protocol::TempleRanks>(object);
+        seen.push_back("TempleRanks " + std::to_string(ranks.list_size()) + " " +
+                       (ranks.list_size() ? ranks.list(0).name() : std::string("-")) + " " +
+                       std::to_string(ranks.addbeliever()) + " " + (ranks.hastakenaward() ? "taken" : "open"));
+    }
+    void onRankAward(marmot::MMObject* object)
+    {
+        const auto reply = body<Vx::Protocol::TakeBelieverRankAward>(object);
+        seen.push_back(std::string("DataTakeBelieverRankAward ") + (reply.success() ? "granted" : "refused"));
+    }
+    void onAssistants(marmot::MMObject* object)
+    {
+        const auto list = body<Vx::Protocol::TempleAssistants>(object);
+        std::string text = "UITempleAssistants [";
+        for (int i = 0; i < list.list_size(); ++i) text += (i ? " " : "") + std::to_string(list.list(i));
+        seen.push_back(text + "]");
+    }
     void onOther(marmot::MMObject* object)
     {
         seen.push_back(dynamic_cast<Speaks*>(object) ? "uiSpeak" : "update");
@@ -1365,6 +1392,60 @@ TEST_F(StandInWorldTest, KickGhostDrivesTheNamedGhostOut)
         EXPECT_EQ(me.merit, merit + me.ghosts.kickMerit);
     });
     EXPECT_TRUE(answered("KickGhost 801", {"generalError"}));
+}
+
+// The temple's ranking and protectors in the world: the hero ranked among
+// the world's players, the award once at 100 believers, and "SetAssistant"
+// checked against the open slots and the hero's bench.
+TEST_F(StandInWorldTest, TheTempleRanksAndGuardsOfTheWorld)
+{
+    const std::string token = world->withState([](marmot::test::WorldState& state) {
+        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
+        return state.account("demo")->token;
+    });
+    registerPlayerModelFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    GameInfo::getInstance()->setServerIP("127.0.0.1");
+    GameInfo::getInstance()->setServerPort(world->gamePort());
+    auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+    centre->addObserver(listener, callfuncO_selector(Listener::onTempleRanks), "TempleRanks", nullptr);
+    centre->addObserver(listener, callfuncO_selector(Listener::onRankAward), "DataTakeBelieverRankAward", nullptr);
+    centre->addObserver(listener, callfuncO_selector(Listener::onAssistants), "UITempleAssistants", nullptr);
+    manager->initConnection("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    manager->creatAccount("青云", 1);
+    ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    Person* me = PersonManager::shareManager()->getMe();
+    auto ask = [&](const std::string& command, const std::string& answer) {
+        listener->seen.clear();
+        manager->sendMessage(command, false);
+        return runUntil(answer);
+    };
+
+    const int players = world->withState([](marmot::test::WorldState& state) {
+        return static_cast<int>(state.social.players.size());
+    });
+    EXPECT_TRUE(ask("GetTempleRanks", "TempleRanks " + std::to_string(players + 1) + " "));
+    EXPECT_NE(listener->seen.back().find(" 0 open"), std::string::npos) << listener->seen.back();
+    EXPECT_TRUE(ask("TakeBelieverRankAward", "DataTakeBelieverRankAward refused"));
+    world->withState([](marmot::test::WorldState& state) { state.characters.begin()->second.believers = 150; });
+    EXPECT_TRUE(ask("TakeBelieverRankAward", "DataTakeBelieverRankAward granted"));
+    EXPECT_TRUE(ask("TakeBelieverRankAward", "DataTakeBelieverRankAward refused"));
+    EXPECT_TRUE(ask("GetTempleRanks", "TempleRanks"));
+    EXPECT_NE(listener->seen.back().find(" 150 taken"), std::string::npos) << listener->seen.back();
+
+    // Temple level 1 opens slot 0 only; a lineup member may not guard.
+    marmot::MMArray* bench = me->getUnEquipNpcList(false, 1);
+    ASSERT_GE(bench->count(), 1u);
+    const std::string benched = static_cast<NPC*>(bench->objectAtIndex(0))->instanceId;
+    const std::string member = static_cast<NPC*>(me->getEquipNpcList(false, 1)->objectAtIndex(1))->instanceId;
+    EXPECT_TRUE(ask("TempleAssistants", "UITempleAssistants []"));
+    EXPECT_TRUE(ask("SetAssistant 1 " + benched, "UITempleAssistants []"));
+    EXPECT_TRUE(ask("SetAssistant 0 " + member, "UITempleAssistants []"));
+    EXPECT_TRUE(ask("SetAssistant 0 " + benched, "UITempleAssistants [" + benched + "]"));
+    EXPECT_TRUE(ask("TempleAssistants", "UITempleAssistants [" + benched + "]"));
 }
 
 }  // namespace
