@@ -467,6 +467,7 @@ TEST_F(TempleRankingTest, TeamChoiceWithoutCandidatesLeadsToTheMarket)
     team.resize(4);
     team[2] = playermodel::npc(7105, 10009, 0, 400);
     ASSERT_NE(openTemple(5, team), nullptr);
+    EXPECT_TRUE(HelpPage::hasPanelBuilder(26));  // the host can show it as a panel too
     // A layer of its own on the scene: the market replaces the temple screen.
     auto* layer = dynamic_cast<TempleRun_protect*>(
         UIHelper::getCCBLayer("mmb/", "TempleRun_protect", TempleRun_protectLoader::loader(), nullptr));
