@@ -50,14 +50,18 @@ int templeLevel()
     return person ? std::atoi(person->templeLevel.c_str()) : 0;
 }
 
-void showFrame(marmot::MMSprite* sprite, const std::string& frameName)
+// False, with a log line and the sprite unchanged, when the frame is not loaded.
+bool showFrame(marmot::MMSprite* sprite, const std::string& frameName)
 {
-    if (sprite == nullptr) return;
-    if (marmot::MMSpriteFrame* frame =
-            marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName.c_str()))
-        sprite->initWithSpriteFrame(frame);
-    else
+    if (sprite == nullptr) return false;
+    marmot::MMSpriteFrame* frame =
+        marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName.c_str());
+    if (frame == nullptr) {
         marmot::MMLog("TempleRun_protect: no sprite frame %s", frameName.c_str());
+        return false;
+    }
+    sprite->initWithSpriteFrame(frame);
+    return true;
 }
 
 }  // namespace
@@ -270,7 +274,8 @@ void TempleRun_protect::showOneIcon(int kind, std::string quality, std::string p
         break;
     case kOccupied:
         UIHelper::setQualityBgImage(quality, slotButton, icon);
-        showFrame(icon, UIHelper::getCodeByType(1, portraitCode, "image/element/character/renwu/"));
+        if (!showFrame(icon, UIHelper::getCodeByType(1, portraitCode, "image/element/character/renwu/")))
+            showFrame(icon, "friend000_b.png");  // a portrait not loaded: the stand-in face
         if (frame) {
             showFrame(frame, "bg_026.png");
             frame->setVisible(true);
