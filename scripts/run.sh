@@ -50,6 +50,11 @@ if [ -n "${RUN_GUIDE:-}" ]; then
   WALK_EXTRA=(--road guide)
   SHOTS_DEFAULT="$PWD/build/screenshots/walk-guide"
 fi
+# The client buys nothing itself: the world credits these ingots once, when
+# the hero first opens the top-up screen.
+if [ -n "${RUN_TOP_UP:-}" ]; then
+  WORLD_EXTRA+=(--top-up "$RUN_TOP_UP")
+fi
 
 fresh=""
 if [ -n "${RUN_DATA_DIR:-}" ]; then

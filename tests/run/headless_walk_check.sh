@@ -43,6 +43,7 @@ expected=(
   28-temple-ranking 29-temple-protectors
   30-month-card
   31-trials-demon-lords 32-trials-alchemy
+  33-shop-draws 34-draw-card
 )
 check "$shots/guest" "${expected[@]}"
 

@@ -4,6 +4,7 @@
 // every command it receives.
 //
 //   standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] [--guide]
+//                  [--top-up INGOTS]
 //
 // --port: the game server's port (default 2346; 0 picks a free one). The
 // HTTP services take a free port. --bundle: the client's resource folder,
@@ -15,7 +16,9 @@
 // beside the world (account "player", password "123456", two sub-accounts,
 // a real-name check and a notice), and the configuration lines that turn
 // channel mode on and point the client at it. --guide: a new hero is not
-// offered to skip the new-player guide.
+// offered to skip the new-player guide. --top-up: the client buys nothing
+// itself, so the world credits a hero INGOTS once, the first time he opens
+// the top-up screen, as though he had paid there (a "DataTopUp" push).
 
 #include "tests/support/game/StandInPublisherService.h"
 #include "tests/support/game/world/StandInWorld.h"
@@ -44,7 +47,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] "
-                 "[--guide]\n");
+                 "[--guide] [--top-up INGOTS]\n");
     return 2;
 }
 
@@ -95,6 +98,7 @@ int main(int argc, char** argv)
     std::string configOut;
     bool publisher = false;
     bool guide = false;
+    int topUp = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
@@ -108,6 +112,9 @@ int main(int argc, char** argv)
             publisher = true;
         } else if (std::strcmp(argv[i], "--guide") == 0) {
             guide = true;
+        } else if (std::strcmp(argv[i], "--top-up") == 0 && i + 1 < argc) {
+            topUp = std::atoi(argv[++i]);
+            if (topUp <= 0) return usage();
         } else {
             return usage();
         }
@@ -128,6 +135,7 @@ int main(int argc, char** argv)
         // reaches the home screen after the guide's first battle.
         marmot::test::WorldState state = marmot::test::WorldState::demo();
         state.offerGuideSkip = !guide;
+        state.topUpOnGoodsList = topUp;
         marmot::test::StandInWorld world(settings, state);
         world.setLog([](const std::string& line) {
             std::printf("world: %s\n", line.c_str());

@@ -58,6 +58,10 @@ WalkStep homeToTrialsStep();
 WalkStep trialsStep();
 WalkStep demonLordsStep();
 WalkStep alchemyStep();
+WalkStep drawsHomeStep();
+WalkStep homeToShopStep();
+WalkStep shopDrawsStep();
+WalkStep drawCardStep();
 WalkStep channelSignInStep();
 WalkStep channelPasswordStep();
 WalkStep channelConfirmStep();
@@ -141,6 +145,10 @@ std::vector<WalkStep> walkSteps()
         trialsStep(),
         demonLordsStep(),
         alchemyStep(),
+        drawsHomeStep(),
+        homeToShopStep(),
+        shopDrawsStep(),
+        drawCardStep(),
     };
 }
 

@@ -104,6 +104,11 @@ void Person::setNextRecruitHighTime(long value)
     setBaseHighTime(static_cast<long>(s_clock()));
 }
 
+int64_t Person::wallClock()
+{
+    return s_clock();
+}
+
 void Person::setClockForTests(int64_t (*clock)())
 {
     s_clock = clock ? clock : systemClock;

@@ -208,6 +208,9 @@ public:
 
     // Local time of the base-time setters (tests script it; null restores).
     static void setClockForTests(int64_t (*clock)());
+    // Now, in seconds, on the clock the base times were read from: the draw
+    // countdowns measure against it, so a scripted clock moves both.
+    static int64_t wallClock();
 
     // ---- Adding and removing (the companion, equipment, magic-item and
     // mail changes raise GameInfo's update-point flag) ----

@@ -19,6 +19,7 @@
 #include "Classes/main/object/Person.h"
 #include "Classes/main/object/SaleItemData.h"
 #include "Classes/ui/panel/Cards/BuyItemInfo.h"
+#include "Classes/ui/panel/Cards/ShilianchouLayer.h"
 #include "Classes/ui/panel/ItemScreens.h"
 #include "Classes/ui/panel/ListHeadLayer.h"
 #include "Classes/ui/panel/Recharge/RechargeInfo.h"
@@ -450,7 +451,15 @@ void CardsPanel::showRecharge()
 
 void CardsPanel::showShilianchouLayer()
 {
-    marmot::MMLog("CardsPanel: the top-grade draw layer is not built yet");
+    auto* layer = dynamic_cast<ShilianchouLayer*>(UIHelper::getCCBLayer(
+        "mmb/", "ShilianchouLayer", ShilianchouLayerLoader::loader(), this, "CommonInfo", CommonInfoLoader::loader()));
+    if (layer == nullptr) {
+        marmot::MMLog("CardsPanel: the top-grade draw layer cannot be read");
+        return;
+    }
+    layer->setPosition(SmartRes::sharedRes()->getCenter());
+    layer->setDelegate(this);
+    Singleton<TipManager>::getInstance()->addTip(layer);
 }
 
 void CardsPanel::showVIPAwardInfo(marmot::MMObject* object)

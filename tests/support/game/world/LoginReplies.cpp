@@ -122,6 +122,7 @@ std::vector<Step> stateOf(const WorldCharacter& hero)
     steps.push_back(Step::makeReply(StandInHorses::kAllHorse, StandInHorses::all(hero.horses)));
 
     steps.push_back(Step::makeReply(51, worldLevelRecords(hero)));
+    steps.push_back(worldRecruitInfo(hero));
 
     P::AllInfo all;
     all.set_exp(hero.exp);
@@ -186,6 +187,11 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
 }
 
 }  // namespace
+
+void fillWorldCompanion(const WorldCompanion& companion, P::Npc* npc)
+{
+    fillCompanion(companion, npc);
+}
 
 void installLoginReplies(StandInWorld& world)
 {

@@ -131,7 +131,7 @@ void installShopReplies(StandInWorld& world)
         steps.push_back(Step::makeReply(kBoughtVipGifts, reply));
     }));
 
-    server.onCommand("NewTopUpGoodList", forHero(world, "top-up goods", [](WorldState& state, WorldCharacter&,
+    server.onCommand("NewTopUpGoodList", forHero(world, "top-up goods", [](WorldState& state, WorldCharacter& hero,
                                                                            const Command&, std::vector<Step>& steps) {
         P::TopUpGoodList list;
         for (const WorldTopUpGood& good : state.topUpGoods) {
@@ -143,6 +143,10 @@ void installShopReplies(StandInWorld& world)
             wire->set_firsttopup(good.firstTopUp);
         }
         steps.push_back(Step::makeReply(kTopUpGoodList, list));
+        // The run's switch: the first visit pays once, so the screen's new
+        // request after the credit asks again without paying again.
+        if (state.topUpOnGoodsList > 0 && hero.topUps == 0)
+            for (Step& step : worldTopUp(hero, state.topUpOnGoodsList)) steps.push_back(std::move(step));
     }));
 
     server.onCommand("GetSaleList", forHero(world, "sale list", [](WorldState& state, WorldCharacter& hero,

@@ -54,6 +54,7 @@ void installTrialsReplies(StandInWorld& world);
 void installShopReplies(StandInWorld& world);
 void installActivityReplies(StandInWorld& world);
 void installRankedReplies(StandInWorld& world);
+void installDrawReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -78,6 +79,7 @@ void installWorldReplies(StandInWorld& world)
     installShopReplies(world);
     installActivityReplies(world);
     installRankedReplies(world);
+    installDrawReplies(world);
 }
 
 StandInGameServer::Step worldCharacterUpdate(const WorldCharacter& hero)

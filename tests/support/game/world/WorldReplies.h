@@ -17,6 +17,7 @@ class GetLevelRecords;
 class XianWangBattleAll;
 class XianWangHistory;
 class XianWangStatus;
+class Npc;
 }  // namespace Protocol
 }  // namespace Vx
 
@@ -32,6 +33,11 @@ std::string newSignInToken();
 // The character record of a hero, as the login and every update carry it
 // (LoginReplies.cpp).
 void fillWorldCharacter(const WorldCharacter& hero, Vx::Protocol::CharacterInfo* info);
+// The record of a companion a hero owns (LoginReplies.cpp).
+void fillWorldCompanion(const WorldCompanion& companion, Vx::Protocol::Npc* npc);
+// The draw state of a hero ("DataGetRecruitInfo"), which the login carries
+// and every draw answer repeats (DrawReplies.cpp).
+StandInGameServer::Step worldRecruitInfo(const WorldCharacter& hero);
 // The campaign's level records of a hero (CampaignReplies.cpp).
 Vx::Protocol::GetLevelRecords worldLevelRecords(const WorldCharacter& hero);
 // The recent chat and the announcements a hero hears on coming in

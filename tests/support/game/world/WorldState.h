@@ -247,7 +247,7 @@ struct WorldCharacter {
     std::map<long long, int> saleBought;
     int vipExp = 0;
     // Events: the activity switches (entry n opens event n; every event of
-    // the hub is on), the top-ups so far (one today),
+    // the hub is on), the credited top-ups so far (worldTopUp; one today),
     // the first, second and daily top-up awards taken, what was topped up and
     // spent in the two accumulated events with their tiers taken (by index),
     // and the month card (topped up towards it, days left, taken today).
@@ -266,6 +266,14 @@ struct WorldCharacter {
     bool monthCardTakenToday = false;
 
     WorldEvents events;
+    // Draws: the free draws of the lowest grade used today, when each
+    // grade's next free draw comes (seconds since the epoch; 0 now), the
+    // top grade's draw counter and the draws made, which pick the companion
+    // in turn from the grade's pool.
+    int freeLowDrawsUsed = 0;
+    long long nextFreeDrawAt[3] = {0, 0, 0};
+    int topDrawCounter = 0;
+    int draws = 0;
 };
 
 // One top-up good the world offers (price in yuan, ingots credited).
@@ -464,6 +472,10 @@ struct WorldState {
     // The top-up goods; the world credits top-ups only when a test or the
     // run's script says so (worldTopUp).
     std::vector<WorldTopUpGood> topUpGoods;
+    // Ingots credited to a hero, once, when he first opens the top-up screen
+    // (its "NewTopUpGoodList"), as though he had paid there; 0: never. The
+    // stand-in server's --top-up sets it.
+    int topUpOnGoodsList = 0;
     // The account signed in on each game connection (by connection index).
     std::map<int, std::string> sessions;
 
