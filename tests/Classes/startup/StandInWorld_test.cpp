@@ -1458,22 +1458,22 @@ TEST_F(StandInWorldTest, DrawsArePaidFreeOrByTokenAndATopUpIsCreditedOnce)
     manager->initManager();
     manager->initConfig();
     ASSERT_TRUE(signInWithNewHero());
-    Person* me = PersonManager::shareManager()->getMe();
-    EXPECT_EQ(me->getTodayRecruitLowCount(), 5) << "the login tells the draw state";
-    EXPECT_EQ(me->getNextRecruitLowTime(), 0);
+    auto me = [] { return PersonManager::shareManager()->getMe(); };
+    EXPECT_EQ(me()->getTodayRecruitLowCount(), 5) << "the login tells the draw state";
+    EXPECT_EQ(me()->getNextRecruitLowTime(), 0);
+    auto draws = [&] {
+        return world->withState([](marmot::test::WorldState& state) { return state.characters.begin()->second.draws; });
+    };
 
     // A free draw of the lowest grade: a companion the hero lacks joins him.
-    const unsigned int companions = me->getNpcList()->count();
+    const unsigned int companions = me()->getNpcList()->count();
     ASSERT_TRUE(answered("RecruitNpc 0 true", {"UICharacterShowNPC", "UICardsUpdate"}));
-    EXPECT_EQ(me->getNpcList()->count(), companions + 1);
-    EXPECT_EQ(me->getTodayRecruitLowCount(), 4);
-    EXPECT_GT(me->getNextRecruitLowTime(), 500) << "ten minutes to the next free draw";
-    // Not due again: no answer. Paid: the hero's 100 ingots are too few.
-    EXPECT_FALSE(answered("RecruitNpc 0 true", {"UICardsUpdate"}));
-    EXPECT_FALSE(answered("RecruitNpc 0 false", {"UICardsUpdate"}));
+    EXPECT_EQ(me()->getNpcList()->count(), companions + 1);
+    EXPECT_EQ(me()->getTodayRecruitLowCount(), 4);
+    EXPECT_GT(me()->getNextRecruitLowTime(), 500) << "ten minutes to the next free draw";
 
-    // Ingots and tokens: the top grade's ten draws take the free one, two
-    // tokens and seven at 2700; a companion drawn twice brings its stones.
+    // The top grade's ten draws take the free one, two tokens and seven at
+    // 2700 ingots; every id comes with its award.
     world->withState([](marmot::test::WorldState& state) {
         for (auto& entry : state.characters) {
             entry.second.dollar = 7 * 2700;
@@ -1481,18 +1481,21 @@ TEST_F(StandInWorldTest, DrawsArePaidFreeOrByTokenAndATopUpIsCreditedOnce)
         }
     });
     ASSERT_TRUE(answered("RecruitNpcInBatch 2", {"UIShowShilianchouNPC"}));
-    EXPECT_EQ(me->getShilianchouNPCIDArr()->count(), 10u);
-    EXPECT_EQ(me->getShilianchouAwardArr()->count(), 10u);
-    EXPECT_EQ(me->getHighrecruititemcount(), 10);
-    const int ingots = world->withState([](marmot::test::WorldState& state) {
-        return state.characters.begin()->second.dollar;
-    });
-    EXPECT_EQ(ingots, 0);
-    EXPECT_FALSE(answered("RecruitNpcInBatch 2", {"UIShowShilianchouNPC"})) << "nothing left to pay with";
+    EXPECT_EQ(me()->getShilianchouNPCIDArr()->count(), 10u);
+    EXPECT_EQ(me()->getShilianchouAwardArr()->count(), 10u);
+    EXPECT_EQ(me()->getHighrecruititemcount(), 10);
+    EXPECT_GT(me()->getNextRecruitHighTime(), 86400);
+    EXPECT_EQ(draws(), 11);
 
     // The run's top-up switch: the first visit to the top-up screen is paid once.
     world->withState([](marmot::test::WorldState& state) { state.topUpOnGoodsList = 600; });
     ASSERT_TRUE(answered("NewTopUpGoodList", {"UITopUp"}));
-    EXPECT_EQ(me->dollar, "600");
+    EXPECT_EQ(me()->dollar, "600") << "the ten draws took every ingot";
     EXPECT_FALSE(answered("NewTopUpGoodList", {"UITopUp"}));
+
+    // Ten draws nothing pays for (no free draw due, no token, no ingots) get
+    // no answer. (An unanswered request ends in a new sign-in: last here.)
+    world->withState([](marmot::test::WorldState& state) { state.characters.begin()->second.dollar = 0; });
+    EXPECT_FALSE(answered("RecruitNpcInBatch 2", {"UIShowShilianchouNPC"}));
+    EXPECT_EQ(draws(), 11);
 }
