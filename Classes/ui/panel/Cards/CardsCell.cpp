@@ -46,20 +46,6 @@ void setText(marmot::MMLabelTTF* label, const std::string& text)
     if (label) label->setString(text.c_str());
 }
 
-// Seconds until a grade's free draw: the server's count less the time passed
-// since it was stored, both on the player model's clock.
-double remainingOf(Person* person, int grade)
-{
-    if (person == nullptr) return 0;
-    const time_t now = static_cast<time_t>(Person::wallClock());
-    switch (grade) {
-    case 0: return person->getNextRecruitLowTime() - std::difftime(now, person->getBaseLowTime());
-    case 1: return person->getNextRecruitMiddleTime() - std::difftime(now, person->getBaseMiddleTime());
-    case 2: return person->getNextRecruitHighTime() - std::difftime(now, person->getBaseHighTime());
-    default: return 0;
-    }
-}
-
 std::string twoDigits(int value)
 {
     char text[16];
@@ -223,11 +209,24 @@ void CardsCell::showGoldAndCost(bool show)
     if (m_pGoldNeed) m_pGoldNeed->setVisible(show);
 }
 
+double CardsCell::freeDrawRemaining(int grade)
+{
+    Person* person = me();
+    if (person == nullptr) return 0;
+    const time_t now = static_cast<time_t>(Person::wallClock());
+    switch (grade) {
+    case 0: return person->getNextRecruitLowTime() - std::difftime(now, person->getBaseLowTime());
+    case 1: return person->getNextRecruitMiddleTime() - std::difftime(now, person->getBaseMiddleTime());
+    case 2: return person->getNextRecruitHighTime() - std::difftime(now, person->getBaseHighTime());
+    default: return 0;
+    }
+}
+
 void CardsCell::storeRemaining(int grade)
 {
     // A free draw that came due while nothing ticked (the server says so, or
     // the clock moved on) must not keep an old countdown running.
-    m_countdown[grade] = static_cast<float>(remainingOf(me(), grade));
+    m_countdown[grade] = static_cast<float>(freeDrawRemaining(grade));
 }
 
 void CardsCell::showCountLabel(int grade)

@@ -56,6 +56,10 @@ public:
 
     // "hh:mm:ss后免费", each part at least two digits.
     static std::string countdownText(float seconds);
+    // Seconds until the player's free draw of a grade: the server's count
+    // less the time since it was stored, on the player model's wall clock
+    // (0 without a player or for another grade).
+    static double freeDrawRemaining(int grade);
 
     int getGrade() const { return m_grade; }
     float getCountdown(int grade) const { return grade >= 0 && grade < kGrades ? m_countdown[grade] : 0; }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/utils/LayoutMember.h"
@@ -214,12 +213,7 @@ void ShilianchouLayer::setData()
 void ShilianchouLayer::showCountLabel(int grade)
 {
     if (grade != 2) return;
-    Person* person = me();
-    double remaining = 0;
-    if (person) {
-        const time_t now = static_cast<time_t>(Person::wallClock());
-        remaining = person->getNextRecruitHighTime() - std::difftime(now, person->getBaseHighTime());
-    }
+    const double remaining = CardsCell::freeDrawRemaining(2);
     // A free draw that came due while nothing ticked must not keep an old
     // countdown: the stored value follows the server's every time.
     if (remaining <= 0) setText(m_lCountLabel, "本次召唤免费");
