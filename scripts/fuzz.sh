@@ -10,6 +10,8 @@
 #                                       undefined behaviour, a leak, 2 GB of memory or one input
 #                                       running 25 s)
 #
+# A target may write its own seeds on its first run into build/fuzz/seeds/<name>/
+# (replies does: one valid body per message type, from the stand-in world).
 # A fault leaves its input in build/fuzz/artifacts/<name>/ and, with --all, the
 # run's output in build/fuzz/logs/<name>.log.
 set -euo pipefail
@@ -29,9 +31,12 @@ targets=$(ls build/fuzz/tests/ | sed -n 's/^fuzz_//p')
 # run <name> [libFuzzer args...]
 run() {
   local name="$1"; shift
-  mkdir -p "build/fuzz/corpus/$name" "build/fuzz/artifacts/$name"
-  local seeds=()
-  [ -d "tests/fuzz/corpus/$name" ] && seeds=("tests/fuzz/corpus/$name")
+  mkdir -p "build/fuzz/corpus/$name" "build/fuzz/artifacts/$name" "build/fuzz/seeds/$name"
+  local seeds=("build/fuzz/seeds/$name")
+  [ -d "tests/fuzz/corpus/$name" ] && seeds+=("tests/fuzz/corpus/$name")
+  # A target that makes its own seeds (replies: one valid body per message
+  # type, from the stand-in world) writes them there on its first run.
+  MARMOT_FUZZ_SEED_DIR="build/fuzz/seeds/$name" \
   "build/fuzz/tests/fuzz_$name" -artifact_prefix="build/fuzz/artifacts/$name/" "$@" \
     "build/fuzz/corpus/$name" "${seeds[@]}"
 }

@@ -181,12 +181,23 @@ void CharacterController::addDisciple(marmot::MMObject* msg)
     if (!parseBody(msg, reply, "addDisciple")) return;
     Person* person = me("addDisciple");
     if (person == nullptr) return;
+    // Without the companion's id and type there is nothing to add, and the
+    // innate magic item alone would belong to no one.
+    if (!reply.has_thenpc() || !reply.thenpc().has_id() || !reply.thenpc().has_typeid_()) {
+        marmot::MMLog("CharacterController::addDisciple: GetNpc without its companion's id or type");
+        return;
+    }
     if (NPC* npc = makeCompanion(reply.thenpc())) {
         person->addNpc(npc);
         npc->release();
         sortCompanions(person);
     }
-    if (MagicWeapon* magic = magicFromTemplate(dec(reply.geniusmagic().typeid_()))) {
+    MagicWeapon* magic = nullptr;
+    if (reply.geniusmagic().has_id() && reply.geniusmagic().has_typeid_())
+        magic = magicFromTemplate(dec(reply.geniusmagic().typeid_()));
+    else
+        marmot::MMLog("CharacterController::addDisciple: GetNpc without its innate magic item's id or type");
+    if (magic) {
         parseMagic(magic, reply.geniusmagic());
         person->addWugong(magic);
         magic->release();

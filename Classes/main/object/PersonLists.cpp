@@ -73,12 +73,16 @@ void Person::addNpc(Character* npc)
 void Person::removeNpc(Character* npc)
 {
     if (npc == nullptr) return;
+    // The shown companion is not owned by the record: it must not outlive
+    // the list's reference.
+    if (currentNpc == npc) currentNpc = nullptr;
     m_npcList->removeObject(npc);
     raiseUpdatePoint();
 }
 
 void Person::releaseNpcList()
 {
+    currentNpc = nullptr;
     m_npcList->removeAllObjects();
 }
 

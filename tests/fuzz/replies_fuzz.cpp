@@ -1,0 +1,150 @@
+// Server replies through the whole client: the controllers, managers and
+// screens of every feature headless, the demo player of the stand-in world
+// signed in and a screen open. The input is a stream of frames; each picks a
+// message type from the type table (or an unknown id) and a body: bytes of
+// the input, a valid body of that type with fields dropped, or another
+// type's valid body. Each is queued as the socket reader queues a frame and
+// one frame of the main loop runs. Afterwards the player model must still
+// hold together.
+//
+// With MARMOT_FUZZ_SEED_DIR set, the first run writes one seed per message
+// type there (its valid body as input bytes) when the folder is empty.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "marmot/platform/MMCommon.h"
+#include "tests/support/game/ReplyRoad.h"
+#include "tests/support/game/ReplySchema.h"
+
+namespace {
+
+marmot::test::ReplyRoad* road = nullptr;
+std::vector<int> ids;
+
+// Screens a step may open first: the home screen and the features' panels.
+const int kPanels[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19};
+const int kUnknownIds[] = {0, -1, 12, 1009, 1302, 0x7FFFFFFF};
+
+// Reads the input from the front, so a seed lays out its frames in order;
+// past the end every number is 0 and every run of bytes empty.
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    size_t remaining() const { return m_size - m_at; }
+    uint64_t number(int bytes)
+    {
+        uint64_t value = 0;
+        for (int i = 0; i < bytes && m_at < m_size; ++i) value |= static_cast<uint64_t>(m_data[m_at++]) << (8 * i);
+        return value;
+    }
+    std::string bytes(size_t count)
+    {
+        const size_t n = std::min(count, remaining());
+        std::string out(reinterpret_cast<const char*>(m_data + m_at), n);
+        m_at += n;
+        return out;
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+};
+
+enum BodyKind : uint8_t { kBytes = 0, kDropped = 1, kOtherType = 2, kCut = 3 };
+
+// One input frame as the seeds write it: the type's index, the kind and the
+// body bytes.
+std::string seedFrame(uint16_t index, const std::string& body)
+{
+    std::string out;
+    out += static_cast<char>(index & 0xFF);
+    out += static_cast<char>(index >> 8);
+    out += static_cast<char>(kBytes);
+    const uint16_t length = static_cast<uint16_t>(std::min<size_t>(body.size(), 0xFFFF));
+    out += static_cast<char>(length & 0xFF);
+    out += static_cast<char>(length >> 8);
+    out += body.substr(0, length);
+    return out;
+}
+
+void writeSeeds(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_empty(folder, error)) return;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        // Panel byte 0: the home screen.
+        const std::string input = std::string(1, '\0') + seedFrame(static_cast<uint16_t>(i), road->validBody(ids[i]));
+        std::ofstream(folder + "/type-" + std::to_string(ids[i]), std::ios::binary) << input;
+    }
+    std::printf("replies: %zu seeds written to %s\n", ids.size(), folder.c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    road = new marmot::test::ReplyRoad();
+    if (!road->ok()) {
+        std::fprintf(stderr, "replies: no client to fuzz: %s\n", road->error().c_str());
+        std::abort();
+    }
+    ids = marmot::test::ReplyRoad::typeIds();
+    if (const char* folder = std::getenv("MARMOT_FUZZ_SEED_DIR")) writeSeeds(folder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Reader input(data, size);
+    road->restore();
+    const int panel = kPanels[input.number(1) % (sizeof kPanels / sizeof kPanels[0])];
+    if (panel != 0) road->openPanel(panel);
+
+    // A bounded number of frames keeps one input quick.
+    for (int frame = 0; frame < 24 && input.remaining() > 0; ++frame) {
+        const uint64_t pick = input.number(2);
+        const size_t unknowns = sizeof kUnknownIds / sizeof kUnknownIds[0];
+        const size_t choice = pick % (ids.size() + unknowns);
+        const int id = choice < ids.size() ? ids[choice] : kUnknownIds[choice - ids.size()];
+        const uint64_t kind = input.number(1) & 3;
+        std::string body;
+        switch (kind) {
+        case kBytes: {
+            const size_t length = input.number(2);
+            body = input.bytes(length);
+            break;
+        }
+        case kDropped:
+            body = marmot::test::dropWireFields(road->validBody(id), input.number(8));
+            break;
+        case kOtherType:
+            body = road->validBody(ids[input.number(2) % ids.size()]);
+            break;
+        default: {
+            const std::string valid =
+                marmot::test::dropWireFields(road->validBody(id), input.number(8));
+            body = valid.substr(0, valid.empty() ? 0 : input.number(2) % (valid.size() + 1));
+            break;
+        }
+        }
+        road->deliver(id, body);
+    }
+    road->frames(2);
+    const std::string problem = road->modelProblem();
+    if (!problem.empty()) {
+        std::fprintf(stderr, "replies: the player model broke: %s\n", problem.c_str());
+        __builtin_trap();
+    }
+    return 0;
+}

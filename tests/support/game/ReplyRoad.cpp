@@ -1,0 +1,423 @@
+#include "tests/support/game/ReplyRoad.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "Classes/framework/Singleton.h"
+#include "Classes/framework/Socket.h"
+#include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/uiControl/MMToast.h"
+#include "Classes/ui/tips/TipLayer.h"
+#include "Classes/main/GameFeatures.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/GameManager.h"
+#include "Classes/main/MainScheduler.h"
+#include "Classes/main/MessageHandler.h"
+#include "Classes/main/Msg.h"
+#include "Classes/main/Msgs.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/main/object/PersonConsistency.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "Classes/ui/uiMain/BottomMenu.h"
+#include "Classes/ui/uiMain/HelpPage.h"
+#include "Classes/ui/uiMain/UILoading.h"
+#include "marmot/MMScheduler.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMInteger.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/platform/MMCommon.h"
+#include "marmot/platform/MMFileUtils.h"
+#include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/support/MMNotificationCenter.h"
+#include "marmot/platform/linux/MMDirectorCaller.h"
+#include "tests/support/HeadlessHarness.h"
+#include "tests/support/game/GameResourceFixture.h"
+#include "tests/support/game/KitScreen.h"
+#include "tests/support/game/ReplySchema.h"
+#include "tests/support/game/StagedGameResources.h"
+#include "tests/support/game/world/StandInWorld.h"
+
+namespace marmot {
+namespace test {
+
+namespace {
+
+// Keeps the body of every message of the type table it hears, by type id,
+// and the order they came in while `ordered` is on.
+class BodyRecorder : public MMObject {
+public:
+    void on(MMObject* object)
+    {
+        auto* msg = dynamic_cast<Msg*>(object);
+        if (msg == nullptr || msg->getName() == nullptr) return;
+        const auto id = ids.find(msg->getName());
+        if (id == ids.end()) return;
+        std::string body;
+        if (msg->getBody() && msg->getLength() > 0) body.assign(msg->getBody(), static_cast<size_t>(msg->getLength()));
+        bodies.emplace(id->second, body);
+        if (ordered) sequence.emplace_back(id->second, body);
+    }
+    // Whether the panel host asked for a panel since the last look.
+    void onPanel(MMObject* object)
+    {
+        auto* type = dynamic_cast<MMInteger*>(object);
+        panelAsked = type ? type->getValue() : -1;
+    }
+    std::map<std::string, int> ids;
+    std::map<int, std::string> bodies;
+    std::vector<std::pair<int, std::string>> sequence;
+    bool ordered = false;
+    int panelAsked = -2;
+};
+
+// The commands whose replies are kept as the valid bodies (the demo hero's
+// ids: level 50001, item 40001, the arena's first foe).
+const char* const kHarvest[] = {
+    "GetLevelRecords", "AttackLevel 50001", "SweepLevel 50001 1", "BuyAttackLevelTimes 50001",
+    "CoolDownSweepLevel", "GetFriends", "GetMyFans", "ReadMail", "Speak 你好", "TodayPeachStatus",
+    "EatDailyPeach", "GetFenbaoStatus", "TryFenbao", "GetLevelAchievementStatus", "GetNewcomerAwardList",
+    "TakeNewcomerAward 1", "BuyStamina", "BuyQi", "BuyGodStamina", "EatPeach 1", "ShareGame",
+    "GetVipSalaryStatus", "BoughtVipGifts", "NewTopUpGoodList", "GetSaleList", "Buy 40001 1", "GetRanks",
+    "AttackArena 1", "ConvertArenaPoints 1", "RetrieveFirstAchievedArenaAward 1", "TakeTopArenaAward",
+    "LiudaoStatus", "GetLiudaoRanks", "GetLundaoStatus", "AdmireLundao", "GetCurrentTempleTask",
+    "XianWangStatus", "UseActivationCode WELCOME", "ChangeName 新侠客", "RearrangeNpc",
+};
+
+}  // namespace
+
+struct ReplyRoad::Impl {
+    GameResourceFixture files;
+    uikit::KitScreen kit{files};
+    MMScheduler* scheduler = nullptr;
+    std::unique_ptr<StandInWorld> world;
+    BodyRecorder* recorder = nullptr;
+    HelpPage* host = nullptr;
+
+    // One frame of the main loop: the game's scheduler (the message queue)
+    // and a drawn director frame, not read back (nothing looks at pixels).
+    void frame()
+    {
+        scheduler->update(1.0f / 30.0f);
+        HeadlessHarness::advanceClock(1.0 / 30);
+        MMDirectorCaller::sharedDirectorCaller()->doCaller();
+    }
+    // Frames until the world has answered and its answers are dispatched.
+    void settle()
+    {
+        for (int i = 0; i < 400; ++i) {
+            world->gameServer().waitIdle(std::chrono::milliseconds(200));
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (MessageHandler::shareMessageHandler()->pendingCount() == 0) return;
+            }
+            frame();
+        }
+    }
+    bool runUntilBody(int typeId, size_t before)
+    {
+        for (int i = 0; i < 400; ++i) {
+            size_t n = 0;
+            for (const auto& entry : recorder->sequence) n += entry.first == typeId ? 1 : 0;
+            if (n > before) return true;
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            frame();
+        }
+        return false;
+    }
+    size_t countOf(int typeId) const
+    {
+        size_t n = 0;
+        for (const auto& entry : recorder->sequence) n += entry.first == typeId ? 1 : 0;
+        return n;
+    }
+};
+
+std::vector<int> ReplyRoad::typeIds()
+{
+    Msgs::initProtocolDic();
+    std::vector<int> ids;
+    for (int id = Vx::Protocol::GoogleProtoTypeFirst; id <= Vx::Protocol::GoogleProtoTypeLast; ++id) {
+        if (std::strcmp(Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(id)), "DataUnkownType") != 0)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+ReplyRoad::ReplyRoad() : m_impl(new Impl())
+{
+    Impl& d = *m_impl;
+    if (!d.kit.ok()) {
+        m_error = "no headless screen";
+        return;
+    }
+    Socket::resetForTests();
+    d.scheduler = new MMScheduler();
+    MainScheduler::setForTests(d.scheduler);
+    Msgs::initProtocolDic();
+
+    // The tables, layouts and texts of this build.
+    MMFileUtils::sharedFileUtils()->addSearchPath(uikit::stagedResourceFolder().c_str());
+    searchStagedGameResources();
+    StandInWorld::Settings settings;
+    if (!StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings)) {
+        m_error = "no bundle settings in " + uikit::stagedResourceFolder();
+        return;
+    }
+    d.world.reset(new StandInWorld(settings));
+    if (!d.world->start()) {
+        m_error = "the stand-in world did not start";
+        return;
+    }
+
+    registerGameFeatures();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    MessageHandler::shareMessageHandler();
+    d.frame();
+
+    d.recorder = new BodyRecorder();
+    auto* centre = MMNotificationCenter::sharedNotificationCenter();
+    for (int id : typeIds()) {
+        const char* name = Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(id));
+        d.recorder->ids[name] = id;
+        centre->addObserver(d.recorder, callfuncO_selector(BodyRecorder::on), name, nullptr);
+    }
+    centre->addObserver(d.recorder, callfuncO_selector(BodyRecorder::onPanel), "uiChangePanel", nullptr);
+
+    // The demo account's hero is made on a first connection; the second
+    // login brings the whole state, as a returning player's does.
+    const std::string token = d.world->withState([](WorldState& state) {
+        state.account("demo")->token = "0123456789abcdef0123456789abcdef";
+        return state.account("demo")->token;
+    });
+    GameInfo::getInstance()->setServerIP("127.0.0.1");
+    GameInfo::getInstance()->setServerPort(d.world->gamePort());
+    d.recorder->ordered = true;
+    manager->initConnection("demo", token);
+    if (!d.runUntilBody(1, 0)) {
+        m_error = "no login reply";
+        return;
+    }
+    manager->creatAccount("侠客", 1);
+    if (!d.runUntilBody(16, 0) && !d.runUntilBody(1, 1)) {
+        m_error = "no hero made";
+        return;
+    }
+    d.settle();
+    d.world->withState([](WorldState& state) {
+        for (auto& hero : state.characters) hero.second.guideStep = 11;
+    });
+    manager->closeSocket();
+    d.recorder->sequence.clear();
+    manager->initConnection("demo", token);
+    if (!d.runUntilBody(1, 0)) {
+        m_error = "no second login reply";
+        return;
+    }
+    d.settle();
+    m_loginFrames = d.recorder->sequence;
+    if (PersonManager::shareManager()->getMe() == nullptr) {
+        m_error = "no player record after the login";
+        return;
+    }
+    GameInfo::getInstance()->setIsNew(false);
+
+    for (const char* command : kHarvest) {
+        manager->sendMessage(command);
+        d.settle();
+    }
+    d.recorder->ordered = false;
+    m_worldBodies = d.recorder->bodies;
+    for (int id : typeIds()) m_validBodies[id] = makeValidBody(id);
+
+    // From here on every message comes from the caller.
+    manager->endSession();
+    d.world->stop();
+
+    d.host = HelpPage::create();
+    if (d.host == nullptr) {
+        m_error = "no panel host";
+        return;
+    }
+    d.host->retain();
+    d.kit.scene()->addChild(d.host);
+    restore();
+    if (currentPanel() != 0) m_error = "the home screen did not open";
+}
+
+ReplyRoad::~ReplyRoad()
+{
+    Impl& d = *m_impl;
+    if (d.host) {
+        d.host->removeFromParentAndCleanup(true);
+        d.host->release();
+    }
+    if (d.recorder) {
+        MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(d.recorder);
+        d.recorder->release();
+    }
+    if (d.scheduler) d.frame();
+    GameManager::resetForTests();
+    GameManager::clearStartupSlotsForTests();
+    d.world.reset();
+    uikit::KitScreen::resetKit();
+    MessageHandler::resetForTests();
+    Socket::resetForTests();
+    PersonManager::resetForTests();
+    HelpPage::clearRegistrationsForTests();
+    BottomMenu::resetForTests();
+    GameInfo::destroyInstanceForTests();
+    if (d.scheduler) {
+        MainScheduler::setForTests(nullptr);
+        d.scheduler->release();
+    }
+}
+
+std::string ReplyRoad::validBody(int typeId) const
+{
+    const auto made = m_validBodies.find(typeId);
+    return made == m_validBodies.end() ? std::string() : made->second;
+}
+
+std::string ReplyRoad::makeValidBody(int typeId) const
+{
+    const auto world = m_worldBodies.find(typeId);
+    if (world != m_worldBodies.end() && !world->second.empty()) return world->second;
+    const std::string message = ReplySchema::messageOfType(typeId);
+    return message.empty() ? std::string() : ReplySchema::shared().filled(message, static_cast<uint32_t>(typeId));
+}
+
+std::string ReplyRoad::requiredOnlyBody(int typeId)
+{
+    const std::string message = ReplySchema::messageOfType(typeId);
+    return message.empty() ? std::string() : ReplySchema::shared().requiredOnly(message);
+}
+
+void ReplyRoad::deliver(int typeId, const std::string& body)
+{
+    auto* msg = new Msg();
+    msg->setName(Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(typeId)));
+    char* bytes = new char[body.size() + 1];
+    std::memcpy(bytes, body.data(), body.size());
+    msg->setBody(bytes, static_cast<int>(body.size()));
+    MessageHandler::shareMessageHandler()->postAndRelease(msg);
+    m_impl->frame();
+}
+
+void ReplyRoad::frames(int count)
+{
+    for (int i = 0; i < count; ++i) m_impl->frame();
+}
+
+size_t ReplyRoad::pending() const
+{
+    return MessageHandler::shareMessageHandler()->pendingCount();
+}
+
+void ReplyRoad::restore()
+{
+    restoreModel();
+    closePopups();
+    openPanel(0);
+}
+
+void ReplyRoad::restoreModel()
+{
+    Impl& d = *m_impl;
+    // Whatever a step left queued goes first.
+    for (int i = 0; i < 64 && pending() > 0; ++i) d.frame();
+    // The login's frames straight to their observers: the road under test is
+    // the caller's, this only sets the scene.
+    for (const auto& frame : m_loginFrames) {
+        auto* msg = new Msg();
+        msg->setName(Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(frame.first)));
+        char* bytes = new char[frame.second.size() + 1];
+        std::memcpy(bytes, frame.second.data(), frame.second.size());
+        msg->setBody(bytes, static_cast<int>(frame.second.size()));
+        MessageHandler::shareMessageHandler()->handlerMessage(msg);
+        msg->release();
+    }
+    for (int i = 0; i < 64 && pending() > 0; ++i) d.frame();
+}
+
+void ReplyRoad::closePopups()
+{
+    Impl& d = *m_impl;
+    Singleton<TipManager>::getInstance()->removeAllTips();
+    // Popups the panel host stacks itself (level-up awards, announcements).
+    std::vector<MMNode*> popups;
+    std::vector<MMNode*> open{d.kit.scene()};
+    while (!open.empty()) {
+        MMNode* node = open.back();
+        open.pop_back();
+        if (dynamic_cast<TipLayer*>(node) != nullptr) {
+            popups.push_back(node);
+            continue;
+        }
+        MMObject* child = nullptr;
+        MMARRAY_FOREACH(node->getChildren(), child) open.push_back(static_cast<MMNode*>(child));
+    }
+    for (MMNode* popup : popups) popup->removeFromParentAndCleanup(true);
+    for (int i = 0; i < 16 && !d.kit.boxes().empty(); ++i) Singleton<MessageBoxManager>::getInstance()->removeMsg();
+    Singleton<MMToast>::getInstance()->complete();
+    Singleton<UILoading>::getInstance()->removeLoading();
+}
+
+int ReplyRoad::openPanel(int type)
+{
+    MMNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel", MMInteger::create(type));
+    frames(2);
+    return currentPanel();
+}
+
+int ReplyRoad::currentPanel() const
+{
+    MMPanel* panel = m_impl->host ? m_impl->host->getCurPanel() : nullptr;
+    return panel ? panel->getPanelType() : -1;
+}
+
+std::string ReplyRoad::modelProblem() const
+{
+    Person* me = PersonManager::shareManager()->getMe();
+    if (me == nullptr) return "no player record";
+    return checkPersonConsistency(me);
+}
+
+bool ReplyRoad::answersTap()
+{
+    Impl& d = *m_impl;
+    // The waits a player sees end: the server answers, boxes and popups
+    // are read and closed.
+    for (int i = 0; i < 64 && pending() > 0; ++i) d.frame();
+    // A popup may come a frame later (a level-up's congratulation).
+    for (int i = 0; i < 3; ++i) {
+        closePopups();
+        frames(1);
+    }
+
+    // A screen that lowers the bar has a way back of its own; the bar's
+    // button stands for it.
+    BottomMenu* bar = BottomMenu::getInstance();
+    bar->showUp();
+    // The home button, or from the home screen the next one.
+    const int index = currentPanel() == 0 ? 1 : 0;
+    MMSprite* button = bar->getButton(index);
+    if (button == nullptr || button->getParent() == nullptr) return false;
+    const MMSize size = button->getContentSize();
+    const MMPoint at = button->convertToWorldSpace(MMPoint(size.width / 2, size.height / 2));
+    d.recorder->panelAsked = -2;
+    d.kit.tap(at.x, at.y);
+    frames(2);
+    if (d.recorder->panelAsked != index)
+        marmot::MMLog("ReplyRoad: the tap at %g,%g on button %d asked for panel %d on panel %d", at.x, at.y, index,
+              d.recorder->panelAsked, currentPanel());
+    return d.recorder->panelAsked == index;
+}
+
+}  // namespace test
+}  // namespace marmot
