@@ -300,6 +300,9 @@ void CharacterController::geCombineBuddaData(marmot::MMObject* msg)
 {
     Vx::Protocol::CombineBudda reply;
     if (!parseBody(msg, reply, "geCombineBuddaData")) return;
+    if (!hasFields("geCombineBuddaData", "DataCombineBudda",
+                   {{"targetid", reply.has_targetid()}, {"newdollar", reply.has_newdollar()}}))
+        return;
     Person* person = me("geCombineBuddaData");
     if (person == nullptr) return;
     person->dollar = dec(reply.newdollar());

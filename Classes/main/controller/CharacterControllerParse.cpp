@@ -214,6 +214,9 @@ void CharacterController::updateCharacterInfo(marmot::MMObject* msg)
     }
     Vx::Protocol::UpdateCharacterProperty reply;
     if (!parseBody(msg, reply, "updateCharacterInfo")) return;
+    if (!hasFields("updateCharacterInfo", "CharacterUpProperty",
+                   {{"character", reply.has_character()}, {"character id", reply.character().has_id()}}))
+        return;
     const Vx::Protocol::CharacterInfo& character = reply.character();
     AnalyticsRecorder::Account* account = AnalyticsTracker::getInstance()->getAccount();
     if (character.has_level() && account) {

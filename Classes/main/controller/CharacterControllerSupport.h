@@ -3,6 +3,8 @@
 // interface).
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <string>
 
 #include "Classes/framework/Maths.h"
@@ -29,6 +31,23 @@ bool parseBody(marmot::MMObject* object, Message& message, const char* handler)
     }
     if (msg->getBody() && msg->getLength() > 0) message.ParsePartialFromArray(msg->getBody(), msg->getLength());
     return true;
+}
+
+// Whether a reply carries every field the handler needs; when not, one log
+// line names the message and what was missing, and the caller changes
+// nothing (never half of an update).
+inline bool hasFields(const char* handler, const char* message,
+                      std::initializer_list<std::pair<const char*, bool>> fields)
+{
+    std::string missing;
+    for (const auto& field : fields) {
+        if (field.second) continue;
+        if (!missing.empty()) missing += ", ";
+        missing += field.first;
+    }
+    if (missing.empty()) return true;
+    marmot::MMLog("CharacterController::%s: \"%s\" without %s; nothing changed", handler, message, missing.c_str());
+    return false;
 }
 
 inline marmot::MMNotificationCenter* centre()

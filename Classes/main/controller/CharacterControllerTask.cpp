@@ -112,6 +112,7 @@ void CharacterController::getCoolDownSweepLevelData(marmot::MMObject* msg)
 {
     Vx::Protocol::CoolDownSweepLevel reply;
     if (!parseBody(msg, reply, "getCoolDownSweepLevelData")) return;
+    if (!hasFields("getCoolDownSweepLevelData", "CoolDownSweepLevel", {{"newdollar", reply.has_newdollar()}})) return;
     if (Person* person = me("getCoolDownSweepLevelData")) person->dollar = dec(reply.newdollar());
     TaskManager::shareManager()->setNextSweepTime(0);
     post("UIGetLevelRecord");
@@ -121,6 +122,11 @@ void CharacterController::getBuyAttackLevelTimesData(marmot::MMObject* msg)
 {
     Vx::Protocol::BuyAttackLevelTimes reply;
     if (!parseBody(msg, reply, "getBuyAttackLevelTimesData")) return;
+    if (!hasFields("getBuyAttackLevelTimesData", "BuyAttackLevelTimes",
+                   {{"levelid", reply.has_levelid()},
+                    {"newdollar", reply.has_newdollar()},
+                    {"boughttimes", reply.has_boughttimes()}}))
+        return;
     if (Person* person = me("getBuyAttackLevelTimesData")) person->dollar = dec(reply.newdollar());
     // A full day's attempts again.
     if (TaskLevel* level = replyLevel(reply.levelid(), "getBuyAttackLevelTimesData")) level->attackCountToday = "0";

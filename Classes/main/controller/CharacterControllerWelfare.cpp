@@ -44,6 +44,9 @@ void CharacterController::getBuyStaminaData(marmot::MMObject* msg)
 {
     Vx::Protocol::BuyStamina reply;
     if (!parseBody(msg, reply, "getBuyStaminaData")) return;
+    if (!hasFields("getBuyStaminaData", "DataBuyStamina",
+                   {{"newstamina", reply.has_newstamina()}, {"newdollar", reply.has_newdollar()}, {"boughttime", reply.has_boughttime()}}))
+        return;
     Person* person = me("getBuyStaminaData");
     if (person == nullptr) return;
     person->stamina = dec(reply.newstamina());
@@ -60,6 +63,9 @@ void CharacterController::getBuyQiData(marmot::MMObject* msg)
 {
     Vx::Protocol::BuyQi reply;
     if (!parseBody(msg, reply, "getBuyQiData")) return;
+    if (!hasFields("getBuyQiData", "DataBuyQi",
+                   {{"newqi", reply.has_newqi()}, {"newdollar", reply.has_newdollar()}, {"boughttime", reply.has_boughttime()}}))
+        return;
     Person* person = me("getBuyQiData");
     if (person == nullptr) return;
     person->qi = dec(reply.newqi());
@@ -74,6 +80,9 @@ void CharacterController::getBuyGodStaminaData(marmot::MMObject* msg)
 {
     Vx::Protocol::BuyGodStamina reply;
     if (!parseBody(msg, reply, "getBuyGodStaminaData")) return;
+    if (!hasFields("getBuyGodStaminaData", "DataBuyGodStamina",
+                   {{"newstamina", reply.has_newstamina()}, {"newdollar", reply.has_newdollar()}, {"boughttime", reply.has_boughttime()}}))
+        return;
     Person* person = me("getBuyGodStaminaData");
     if (person == nullptr) return;
     person->godStamina = dec(reply.newstamina());
@@ -201,6 +210,9 @@ void CharacterController::getEatDailyPeachData(marmot::MMObject* msg)
 {
     Vx::Protocol::EatDailyPeach reply;
     if (!parseBody(msg, reply, "getEatDailyPeachData")) return;
+    if (!hasFields("getEatDailyPeachData", "EatDailyPeach",
+                   {{"status", reply.has_status()}, {"newstamina", reply.has_newstamina()}}))
+        return;
     Person* person = me("getEatDailyPeachData");
     if (person == nullptr) return;
     storePeachStatus(person, reply.status());

@@ -77,6 +77,21 @@ protected:
         return Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(typeId));
     }
     static Person* me() { return PersonManager::shareManager()->getMe(); }
+    // The player's figures and list sizes, to see whether a body changed them.
+    static std::string figures()
+    {
+        Person* p = me();
+        if (p == nullptr) return "no player";
+        std::string out;
+        for (const std::string* figure :
+             {&p->id, &p->name, &p->level, &p->exp, &p->nextLevelExp, &p->dollar, &p->coin, &p->vip, &p->vipExp,
+              &p->stamina, &p->qi, &p->merit, &p->battlePower, &p->templeLevel, &p->godStamina})
+            out += *figure + "|";
+        for (marmot::MMArray* list : {p->getNpcList(), p->getEquipList(), p->getWugongList(), p->getHorseList(2),
+                                      p->getItemList(), p->getSoulNPCList()})
+            out += std::to_string(list ? list->count() : 0) + "|";
+        return out;
+    }
 
     static std::unique_ptr<ReplyRoad> road;
 };
@@ -111,6 +126,14 @@ TEST_F(ReplyReplay, EveryTypeTakesDamagedBodiesOnItsScreen)
                 {"required fields only", ReplyRoad::requiredOnlyBody(id)},
                 {"another type's body", road->validBody(ids[(i + 1) % ids.size()])},
             };
+            // A body without the fields the message must have is refused
+            // whole: the player's figures stay as they were.
+            if (!ReplyRoad::requiredOnlyBody(id).empty()) {
+                const std::string before = figures();
+                road->deliver(id, std::string());
+                EXPECT_EQ(figures(), before) << nameOf(id) << " (" << id << ") applied an empty body";
+                road->restoreModel();
+            }
             for (const auto& body : bodies) {
                 road->deliver(id, body.body);
                 EXPECT_EQ(road->modelProblem(), "") << nameOf(id) << " (" << id << "), " << body.kind;
