@@ -104,7 +104,8 @@ class TrialsHub : public screentest::ScreenTest {
 protected:
     TrialsHub()
     {
-        for (const char* name : {"UIUpdateLundao", "UIUpdateAlchemy", "UIUpdateMakeAlchemist", "UIGetGhostLordList"})
+        for (const char* name : {"UIUpdateLundao", "UIUpdateAlchemy", "UIUpdateMakeAlchemist", "UIGetGhostLordList",
+                                 "UIShowTemplateItemInfo"})
             h.observe(name);
         Singleton<LundaoManager>::release();
         Singleton<AlchemyManager>::release();
@@ -395,7 +396,13 @@ TEST_F(TrialsHub, AlchemyPagesShowLevelProgressAndRecipeRows)
     EXPECT_EQ(text(page->getExpLabel()), "max");
     EXPECT_FLOAT_EQ(page->getProgress()->getPercentage(), 100);
     EXPECT_EQ(text(alchemyPage(hub, 4)->getExpLabel()), "max");
-    EXPECT_TRUE(rows<AlchemyCell>(page->getTableView())[1]->getOpenSprite()->isVisible()) << "5 is above 4";
+    AlchemyCell* locked = rows<AlchemyCell>(page->getTableView())[1];
+    EXPECT_TRUE(locked->getOpenSprite()->isVisible()) << "5 is above 4";
+    // A locked recipe's items still open their info (the award popup closed).
+    Singleton<TipManager>::getInstance()->removeAllTips();
+    frames();
+    tapNode(locked->getItemNode(0)->getChildByTag(0)->getChildByTag(0));
+    EXPECT_EQ(objectsOf("UIShowTemplateItemInfo"), Texts{"40030"});
 }
 
 TEST_F(TrialsHub, TheLevelUpPanelReadsAlchemysLevelAndAwards)
