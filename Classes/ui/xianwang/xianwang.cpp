@@ -22,6 +22,7 @@
 #include "Classes/ui/panel/lilan/NewPVP/PVPRuleInfo.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/xianwang/xianwangHistoryDoc.h"
+#include "Classes/ui/xianwang/XianwangWidgets.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
@@ -39,16 +40,6 @@ const float kTextWidth = 540;
 const char* const kTierHeadings[3] = {"地仙奖励：\n", "天仙奖励:\n", "金仙奖励:\n"};
 // Champion first; the award text lists the places from the last sixteen up.
 const char* const kPlaceLabels[5] = {"  冠军：    ", "  决赛：    ", "  半决赛：", "  8强：     ", "  16强：    "};
-
-void show(marmot::MMNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-void setLabel(marmot::MMNode* node, const std::string& text)
-{
-    if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(node)) label->setString(text.c_str());
-}
 
 bool tierInUse(const Vx::Protocol::XianWangStatus& status, int i)
 {
@@ -167,8 +158,8 @@ marmot::extension::SEL_CCControlHandler xianwang::onResolveCCBCCControlSelector(
 
 void xianwang::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*)
 {
-    show(alRegis, false);
-    show(startRegis, true);
+    xianwangShow(alRegis, false);
+    xianwangShow(startRegis, true);
     initPlayerInfo();
     if (playInfoNode == nullptr) return;
     marmot::extension::MMScrollView* scroll = marmot::extension::MMScrollView::create(marmot::MMSize(540, 280));
@@ -184,8 +175,8 @@ void xianwang::initPlayerInfo()
     const std::string key = marmot::MMUserDefault::sharedUserDefault()->getStringForKey("s1");
     marmot::MMDictionary* servers = Singleton<ServerManager>::getInstance()->getServerDic();
     auto* server = servers && !key.empty() ? dynamic_cast<ServerConfig*>(servers->objectForKey(key)) : nullptr;
-    if (server) setLabel(playInfoNode->getChildByTag(1), server->getName());
-    if (Person* me = PersonManager::shareManager()->getMe()) setLabel(playInfoNode->getChildByTag(2), me->name);
+    if (server) xianwangSetLabel(playInfoNode->getChildByTag(1), server->getName());
+    if (Person* me = PersonManager::shareManager()->getMe()) xianwangSetLabel(playInfoNode->getChildByTag(2), me->name);
 }
 
 void xianwang::setUIData(void* data)
@@ -194,16 +185,16 @@ void xianwang::setUIData(void* data)
     m_status = *static_cast<const Vx::Protocol::XianWangStatus*>(data);
 
     if (m_status.type() == 1) {
-        show(m_lbZhuibei, false);
-        show(m_btnBaoMing, true);
+        xianwangShow(m_lbZhuibei, false);
+        xianwangShow(m_btnBaoMing, true);
         m_isSignedUp = m_status.baoming();
-        show(alRegis, m_isSignedUp);
-        show(startRegis, !m_isSignedUp);
+        xianwangShow(alRegis, m_isSignedUp);
+        xianwangShow(startRegis, !m_isSignedUp);
     } else {
-        show(m_btnBaoMing, false);
-        show(alRegis, false);
-        show(startRegis, false);
-        show(m_lbZhuibei, true);
+        xianwangShow(m_btnBaoMing, false);
+        xianwangShow(alRegis, false);
+        xianwangShow(startRegis, false);
+        xianwangShow(m_lbZhuibei, true);
     }
 
     Person* me = PersonManager::shareManager()->getMe();
@@ -211,20 +202,20 @@ void xianwang::setUIData(void* data)
     m_levelIdx = 0;
     for (int i = 0; i < 3; ++i) {
         marmot::MMNode* tier = m_menuNode ? m_menuNode->getChildByTag(i + 1) : nullptr;
-        show(tier, false);
+        xianwangShow(tier, false);
         if (!tierInUse(m_status, i)) continue;
         const Vx::Protocol::XianWangConfig& config = m_status.config(i);
-        show(tier, true);
+        xianwangShow(tier, true);
         char range[48];
         std::snprintf(range, sizeof range, "LV%d~%d", config.minlevel(), config.maxlevel());
-        if (tier) setLabel(tier->getChildByTag(1), range);
+        if (tier) xianwangSetLabel(tier->getChildByTag(1), range);
         if (config.minlevel() <= level && level <= config.maxlevel()) m_levelIdx = i;
     }
 
     if (m_status.config_size() < 3) marmot::MMLog("xianwang: the status has %d tiers", m_status.config_size());
 
     if (playInfoNode == nullptr) return;
-    show(playInfoNode->getChildByTag(3), false);
+    xianwangShow(playInfoNode->getChildByTag(3), false);
     auto* scroll = dynamic_cast<marmot::extension::MMScrollView*>(playInfoNode->getChildByTag(kScrollTag));
     if (scroll == nullptr) return;
     marmot::MMNode* container = scroll->getContainer();
@@ -284,8 +275,8 @@ void xianwang::onBaomingMsg(marmot::MMObject* object)
         boxes->setMsg("报名失败", 0, nullptr, true, false);
         return;
     }
-    show(alRegis, true);
-    show(startRegis, false);
+    xianwangShow(alRegis, true);
+    xianwangShow(startRegis, false);
     boxes->setMsg(m_isSignedUp ? "参加仙王争霸赛的阵容更新成功。如果希望调整阵容后，可再次点击上传阵容按钮。"
                                : "报名成功。\n当前阵容已经记录。报名时间截止前，可点击上传阵容按钮更新出战阵容数据。"
                                  "否则将以报名时的阵容参加仙王争霸赛。",

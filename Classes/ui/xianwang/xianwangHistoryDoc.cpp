@@ -10,6 +10,7 @@
 #include "Classes/main/Msg.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/ui/xianwang/xianwangCell.h"
+#include "Classes/ui/xianwang/XianwangWidgets.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMTableViewCell.h"
 #include "marmot/MMDirector.h"
@@ -21,14 +22,6 @@
 #include "marmot/support/MMNotificationCenter.h"
 
 namespace {
-
-void selectTab(marmot::MMMenuItemImage* tab, bool chosen)
-{
-    if (tab == nullptr) return;
-    tab->setEnabled(!chosen);
-    if (chosen) tab->selected();
-    else tab->unselected();
-}
 
 void sendHistory(int levelIdx)
 {
@@ -156,7 +149,7 @@ void xianwangHistoryDoc::startIdx(int levelIdx, int tabCount, bool isHistory)
     m_isHistory = isHistory;
     if (!isHistory) return;
     if (m_xianNode) m_xianNode->setVisible(true);
-    if (levelIdx >= 0 && levelIdx < 3) selectTab(btnXian[levelIdx], true);
+    if (levelIdx >= 0 && levelIdx < 3) xianwangSelectTab(btnXian[levelIdx], true);
     if (m_xianNode)
         m_xianNode->setPosition(
             marmot::MMPoint(0, marmot::MMDirector::sharedDirector()->getVisibleSize().height - 110));
@@ -182,7 +175,7 @@ void xianwangHistoryDoc::onGod(marmot::MMObject* sender)
     auto* tab = dynamic_cast<marmot::MMNode*>(sender);
     if (tab == nullptr) return;
     m_levelIdx = tab->getTag();
-    for (int i = 0; i < 3; ++i) selectTab(btnXian[i], i == m_levelIdx);
+    for (int i = 0; i < 3; ++i) xianwangSelectTab(btnXian[i], i == m_levelIdx);
     sendHistory(m_levelIdx);
     if (marmot::MMNode* empty = getChildByTag(kEmptyNoticeTag)) empty->setVisible(false);
 }

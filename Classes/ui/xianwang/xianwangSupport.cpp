@@ -10,22 +10,13 @@
 #include "Classes/main/controller/WordController.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/xianwang/MMXianWangOther.h"
-#include "Classes/ui/xianwang/XianwangHead.h"
+#include "Classes/ui/xianwang/XianwangWidgets.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "marmot/MMDirector.h"
 #include "marmot/MMMacros.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/support/MMNotificationCenter.h"
-
-namespace {
-
-void setLabel(marmot::MMNode* node, const std::string& text)
-{
-    if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(node)) label->setString(text.c_str());
-}
-
-}  // namespace
 
 xianwangSupport::~xianwangSupport()
 {
@@ -131,9 +122,9 @@ void xianwangSupport::setUIData(marmot::MMObject* object, int levelIdx, std::str
     m_levelIdx = levelIdx;
     if (head) xianwangShowHead(head, m_other);
     if (playerNode) {
-        setLabel(playerNode->getChildByTag(2), std::to_string(m_other.others().battlepower()));
-        setLabel(playerNode->getChildByTag(6), m_other.others().name());
-        setLabel(playerNode->getChildByTag(4), m_other.servername());
+        xianwangSetLabel(playerNode->getChildByTag(2), std::to_string(m_other.others().battlepower()));
+        xianwangSetLabel(playerNode->getChildByTag(6), m_other.others().name());
+        xianwangSetLabel(playerNode->getChildByTag(4), m_other.servername());
     }
     const size_t first = remake.find('#');
     const size_t last = remake.rfind('#');

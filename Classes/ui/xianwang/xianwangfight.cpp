@@ -14,7 +14,7 @@
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/xianwang/MMXianWangOther.h"
-#include "Classes/ui/xianwang/XianwangHead.h"
+#include "Classes/ui/xianwang/XianwangWidgets.h"
 #include "Classes/ui/xianwang/xianwangConquerDoc.h"
 #include "Classes/ui/xianwang/xianwangHistoryDoc.h"
 #include "Classes/ui/xianwang/xianwangSupport.h"
@@ -31,30 +31,6 @@
 namespace {
 
 namespace P = Vx::Protocol;
-
-void show(marmot::MMNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-void setLabel(marmot::MMNode* node, const std::string& text)
-{
-    if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(node)) label->setString(text.c_str());
-}
-
-void showFrame(marmot::MMSprite* sprite, const char* frame)
-{
-    marmot::MMSpriteFrame* found = marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame);
-    if (sprite && found) sprite->setDisplayFrame(found);
-}
-
-void selectTab(marmot::MMMenuItem* tab, bool chosen)
-{
-    if (tab == nullptr) return;
-    tab->setEnabled(!chosen);
-    if (chosen) tab->selected();
-    else tab->unselected();
-}
 
 // The battle the winner of `battle` goes on to.
 int nextBattle(int battle)
@@ -80,7 +56,7 @@ const P::XianWangOther& sideOf(const P::XianWangBattle& battle, int side)
 void disableSupport(marmot::MMNode* position)
 {
     if (position == nullptr) return;
-    show(position->getChildByTag(4), false);
+    xianwangShow(position->getChildByTag(4), false);
     if (auto* menu = dynamic_cast<marmot::MMMenu*>(position->getChildByTag(5))) menu->setEnabled(false);
 }
 
@@ -231,35 +207,35 @@ void xianwangfight::setUIData(void* data)
 
     int tiers = m_status.config_size();
     for (int t = 0; t < 3; ++t) {
-        selectTab(tierTab(t), t == m_status.levelidx());
+        xianwangSelectTab(tierTab(t), t == m_status.levelidx());
         marmot::MMNode* tier = tierNode(t);
-        show(tier, false);
+        xianwangShow(tier, false);
         if (tier) tier->setPosition(m_tierLaidOut[t]);
         if (t >= m_status.config_size() || m_status.config(t).maxlevel() <= 0) continue;
         const P::XianWangConfig& config = m_status.config(t);
-        show(tier, true);
+        xianwangShow(tier, true);
         char range[48];
         std::snprintf(range, sizeof range, "LV%d~%d", config.minlevel(), config.maxlevel());
-        if (tier) setLabel(tier->getChildByTag(1), range);
+        if (tier) xianwangSetLabel(tier->getChildByTag(1), range);
         tiers = t + 1;
     }
     if (m_status.config_size() < 3) marmot::MMLog("xianwangfight: the status has %d tiers", m_status.config_size());
     if (tiers == 1) {
-        show(tierNode(1), false);
-        show(tierNode(2), false);
+        xianwangShow(tierNode(1), false);
+        xianwangShow(tierNode(2), false);
         if (tierNode(0)) tierNode(0)->setPosition(m_tierLaidOut[1]);
     } else if (tiers == 2) {
-        show(tierNode(2), false);
+        xianwangShow(tierNode(2), false);
         if (tierNode(0)) tierNode(0)->setPositionX(26.3f);
         if (tierNode(1)) tierNode(1)->setPositionX(191.3f);
     }
 
     const int battles = m_status.battles_size();
     if (battles >= 13) {
-        show(m_itmJs, true);
+        xianwangShow(m_itmJs, true);
         onFinal();
     } else {
-        show(m_itmJs, false);
+        xianwangShow(m_itmJs, false);
         initUIGroup(m_groupIndex);
     }
     if (m_txtInfo) {
@@ -277,16 +253,16 @@ void xianwangfight::resetViews()
         button->setUserObject(nullptr);
         button->setVisible(false);
     }
-    showFrame(line1, "xw_line04.png");
-    showFrame(line2, "xw_line03.png");
-    showFrame(line3, "xw_line03.png");
+    xianwangShowFrame(line1, "xw_line04.png");
+    xianwangShowFrame(line2, "xw_line03.png");
+    xianwangShowFrame(line3, "xw_line03.png");
 }
 
 void xianwangfight::initUIGroup(int group)
 {
-    for (int g = 0; g < 4; ++g) selectTab(groupTab(g), g == group);
+    for (int g = 0; g < 4; ++g) xianwangSelectTab(groupTab(g), g == group);
     resetViews();
-    show(m_jiangbei, false);
+    xianwangShow(m_jiangbei, false);
     setXianWangBattle(2 * group, 1, 2, 5);
     setXianWangBattle(2 * group + 1, 3, 4, 6);
     setXianWangBattle(8 + group, 5, 6, 7);
@@ -294,9 +270,9 @@ void xianwangfight::initUIGroup(int group)
 
 void xianwangfight::onFinal(marmot::MMObject*)
 {
-    for (int g = 0; g < 4; ++g) selectTab(groupTab(g), false);
+    for (int g = 0; g < 4; ++g) xianwangSelectTab(groupTab(g), false);
     resetViews();
-    show(m_jiangbei, true);
+    xianwangShow(m_jiangbei, true);
     setXianWangBattle(12, 1, 2, 5);
     setXianWangBattle(13, 3, 4, 6);
     setXianWangBattle(14, 5, 6, 7);
@@ -322,7 +298,7 @@ void xianwangfight::setXianWangBattle(int i, int a, int b, int w)
     marmot::MMSprite* lineOf = a == 1 ? line3 : a == 3 ? line2 : a == 5 ? line1 : nullptr;
     const int buttonTag = a == 1 ? 3 : a == 3 ? 2 : a == 5 ? 1 : 0;
     if (lineOf == nullptr) return;
-    showFrame(lineOf, a == 5 ? "xw_line02.png" : "xw_line01.png");
+    xianwangShowFrame(lineOf, a == 5 ? "xw_line02.png" : "xw_line01.png");
     if (marmot::MMNode* button = battleButton(buttonTag)) {
         button->setVisible(true);
         button->setUserObject(marmot::MMInteger::create(i));
@@ -357,10 +333,10 @@ void xianwangfight::setPlayerNode(int tag, P::XianWangOther record, int battle)
     node->setVisible(true);
     node->setUserObject(MMXianWangOther::create(record));
     xianwangShowHead(dynamic_cast<marmot::MMSprite*>(node->getChildByTag(0)), record);
-    setLabel(node->getChildByTag(1), record.others().name());
-    setLabel(node->getChildByTag(2), record.servername());
-    setLabel(node->getChildByTag(3), std::to_string(record.xiazhunumber()));
-    for (int child = 1; child <= 4; ++child) show(node->getChildByTag(child), true);
+    xianwangSetLabel(node->getChildByTag(1), record.others().name());
+    xianwangSetLabel(node->getChildByTag(2), record.servername());
+    xianwangSetLabel(node->getChildByTag(3), std::to_string(record.xiazhunumber()));
+    for (int child = 1; child <= 4; ++child) xianwangShow(node->getChildByTag(child), true);
     if (auto* menu = dynamic_cast<marmot::MMMenu*>(node->getChildByTag(5))) menu->setEnabled(true);
 
     int stage = stageSize(battle);
@@ -370,8 +346,8 @@ void xianwangfight::setPlayerNode(int tag, P::XianWangOther record, int battle)
         auto* badge = dynamic_cast<marmot::MMSprite*>(node->getChildByTag(6));
         char frame[32];
         std::snprintf(frame, sizeof frame, "xw_xz%02d.png", 3 - m_status.xiazhutype());
-        showFrame(badge, frame);
-        show(badge, true);
+        xianwangShowFrame(badge, frame);
+        xianwangShow(badge, true);
     }
 }
 
@@ -380,8 +356,8 @@ void xianwangfight::setNoPlayerNode(int tag)
     marmot::MMNode* node = playerNode ? playerNode->getChildByTag(tag) : nullptr;
     if (node == nullptr) return;
     node->setUserObject(nullptr);
-    showFrame(dynamic_cast<marmot::MMSprite*>(node->getChildByTag(0)), "friend000_b.png");
-    for (int child : {1, 2, 3, 4, 6}) show(node->getChildByTag(child), false);
+    xianwangShowFrame(dynamic_cast<marmot::MMSprite*>(node->getChildByTag(0)), "friend000_b.png");
+    for (int child : {1, 2, 3, 4, 6}) xianwangShow(node->getChildByTag(child), false);
     if (auto* menu = dynamic_cast<marmot::MMMenu*>(node->getChildByTag(5))) menu->setEnabled(false);
 }
 

@@ -591,8 +591,16 @@ TEST_F(RankedEvent, BetsOnAPlayerAndAskTheStatusOnLeaving)
         ASSERT_TRUE(h.runUntil("XianWangXiaZhu", before + 1));
         EXPECT_EQ(h.toast(), success ? "" : word("XianWang_BetRefused"));
     }
+    // A tap reaches the bet button above the popup's own touch handler.
+    marmot::MMNode* bets = nullptr;
+    marmot::MMArray* blocks = popup->getSupportNode()->getChildren();
+    for (unsigned int i = 0; i < blocks->count(); ++i)
+        if (auto* menu = dynamic_cast<marmot::MMMenu*>(blocks->objectAtIndex(i))) bets = menu;
+    ASSERT_NE(bets, nullptr);
+    tapNode(bets->getChildByTag(1));
+    EXPECT_EQ(commandAt(3), "XiaZhu 1 " + id + " 1");
     popup->callBackBtn();
-    EXPECT_EQ(commandAt(3), "XianWangStatus 1");
+    EXPECT_EQ(commandAt(4), "XianWangStatus 1");
 
     // The remake text without "#" or with one.
     const struct {
