@@ -223,22 +223,32 @@ TEST_F(TempleGhostTest, GhostsComeOneAtATimeAndATapDrivesOneOut)
     pump();
     EXPECT_EQ(sent(), Texts{"KickGhost 803"}) << "a leaving ghost takes no taps";
 
-    // It shrinks and goes 2 s after the answer; the next waits for the box.
-    seconds(1.9);
+    // It shrinks and goes 2 s after the answer; a second answer meanwhile
+    // shows its box but neither restarts nor delays that.
+    seconds(1.0);
+    P::KickGhost again;
+    again.mutable_ghost()->set_senderid(801);
+    again.mutable_ghost()->set_sendername("甲");
+    h.server.push(StandInTempleGhosts::kKickGhost, again);
+    ASSERT_TRUE(h.runUntil("uiKickGhost", 2));
+    EXPECT_EQ(h.kit.boxes().size(), 2u);
+    seconds(0.9);
     EXPECT_EQ(overlay(screen), first);
     seconds(0.2);
     EXPECT_EQ(overlayCount(screen), 0);
+    // The next waits for a box to close; the box's one button gives the
+    // close answer, and the other box brings no further ghost.
     seconds(1.0);
     EXPECT_EQ(overlayCount(screen), 0);
-    // The box's one button gives the close answer.
-    ASSERT_EQ(h.kit.boxes().size(), 1u);
-    marmot::MMMenu* button = h.kit.boxes()[0]->getOneButtonMenu();
+    marmot::MMMenu* button = h.kit.boxes().back()->getOneButtonMenu();
     ASSERT_TRUE(button && button->isVisible());
     tapNode(static_cast<marmot::MMNode*>(button->getChildren()->objectAtIndex(0)));
-    EXPECT_TRUE(h.kit.boxes().empty());
+    EXPECT_EQ(h.kit.boxes().size(), 1u);
     ASSERT_EQ(overlayCount(screen), 1);
     GoastLayer* second = overlay(screen);
     EXPECT_EQ(second->getGhost()->senderId, "802");
+    closeBoxes();
+    EXPECT_EQ(overlay(screen), second);
     EXPECT_EQ(TempleManager::shareManager()->m_nGoastCount, 1);
 
     // A status pushed meanwhile with a shorter list neither crashes nor
