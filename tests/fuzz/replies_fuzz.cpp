@@ -85,7 +85,10 @@ void writeSeeds(const std::string& folder)
         const std::string input = std::string(1, '\0') + seedFrame(static_cast<uint16_t>(i), road->validBody(ids[i]));
         std::ofstream(folder + "/type-" + std::to_string(ids[i]), std::ios::binary) << input;
     }
-    std::printf("replies: %zu seeds written to %s\n", ids.size(), folder.c_str());
+    size_t fromWorld = 0;
+    for (int id : ids) fromWorld += road->fromWorld(id) ? 1 : 0;
+    std::printf("replies: %zu seeds written to %s (%zu bodies from the world, the rest from the schema)\n",
+                ids.size(), folder.c_str(), fromWorld);
 }
 
 }  // namespace

@@ -24,7 +24,9 @@
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/UILoading.h"
+#include "marmot/MMDirector.h"
 #include "marmot/MMScheduler.h"
+#include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
@@ -103,6 +105,15 @@ struct ReplyRoad::Impl {
         scheduler->update(1.0f / 30.0f);
         HeadlessHarness::advanceClock(1.0 / 30);
         MMDirectorCaller::sharedDirectorCaller()->doCaller();
+    }
+    // A frame of the main loop without drawing: the game's scheduler, the
+    // director's (actions, timers) and the autorelease pool. Deliveries
+    // use it; the drawn frames that follow them draw what they left.
+    void step()
+    {
+        scheduler->update(1.0f / 30.0f);
+        MMDirector::sharedDirector()->getScheduler()->update(1.0f / 30.0f);
+        MMPoolManager::sharedPoolManager()->pop();
     }
     // Frames until the world has answered and its answers are dispatched.
     void settle()
@@ -306,7 +317,7 @@ void ReplyRoad::deliver(int typeId, const std::string& body)
     std::memcpy(bytes, body.data(), body.size());
     msg->setBody(bytes, static_cast<int>(body.size()));
     MessageHandler::shareMessageHandler()->postAndRelease(msg);
-    m_impl->frame();
+    m_impl->step();
 }
 
 void ReplyRoad::frames(int count)
@@ -370,6 +381,7 @@ void ReplyRoad::closePopups()
 
 int ReplyRoad::openPanel(int type)
 {
+    if (currentPanel() == type) return type;
     MMNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel", MMInteger::create(type));
     frames(2);
     return currentPanel();

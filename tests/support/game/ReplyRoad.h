@@ -40,7 +40,8 @@ public:
     static std::string requiredOnlyBody(int typeId);
 
     // Queues one frame of the type as the reader does (named through the
-    // type table, unknown ids as "DataUnkownType") and runs one frame.
+    // type table, unknown ids as "DataUnkownType") and runs one frame of the
+    // main loop, undrawn (frames() draws).
     void deliver(int typeId, const std::string& body);
     // Frames of the main loop (messages still queued are dispatched).
     void frames(int count = 1);

@@ -138,6 +138,7 @@ TEST_F(ReplyReplay, EveryTypeTakesDamagedBodiesOnItsScreen)
                 road->deliver(id, body.body);
                 EXPECT_EQ(road->modelProblem(), "") << nameOf(id) << " (" << id << "), " << body.kind;
             }
+            road->frames(1);
             road->restoreModel();
             types += std::string(" ") + nameOf(id);
         }
