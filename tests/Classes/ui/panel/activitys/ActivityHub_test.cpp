@@ -213,8 +213,10 @@ protected:
             out.push_back(std::to_string(static_cast<MMPanel*>(pages->objectAtIndex(i))->getScrollPanelType()));
         return out;
     }
-    Texts linesAfterMark(size_t from)
+    // Raw command lines after the mark, waiting for `count` of them to arrive.
+    Texts linesAfterMark(size_t from, size_t count = 0)
     {
+        if (count > 0) h.server.waitForCommands(from + count);
         h.server.waitIdle();
         const Texts all = h.server.commandLines();
         return Texts(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
@@ -326,7 +328,7 @@ TEST_F(ActivityHub, EntryAsksInTheBackgroundTurnsToTheStoredPageAndBringsTheTopU
     EXPECT_EQ(hub->getCurrentKind(), 16);
     EXPECT_EQ(GameInfo::getInstance()->getActivitySubIndex(), 0) << "the entry used the stored page";
     settle();
-    const Texts lines = linesAfterMark(mark);
+    const Texts lines = linesAfterMark(mark, 5);
     const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
     EXPECT_LT(at("0 GetCollectionAchievementStatus"), at("0 GetVipSalaryStatus"));
     for (const char* query : {"0 GetVipSalaryStatus", "0 GetMonthVipStatus", "0 GetTopUpAwardList",
@@ -520,7 +522,7 @@ TEST_F(ActivityHub, MonthCardShowsTheServersCardAndClaimsOncePerDay)
     h.server.waitIdle();
     const size_t mark = h.server.commandLines().size();
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UITopUp");
-    EXPECT_EQ(linesAfterMark(mark), Texts{"0 GetMonthVipStatus"});
+    EXPECT_EQ(linesAfterMark(mark, 1), Texts{"0 GetMonthVipStatus"});
 }
 
 TEST_F(ActivityHub, PageButtonsAnswerATapAndIgnoreADrag)
@@ -665,7 +667,7 @@ TEST_F(ActivityHub, AccumulatedSpendingRefusesBelowTheTierAndAsksAgainOnADollarC
     const size_t mark = h.server.commandLines().size();
     const int lists = h.count("UICostAwardList");
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIDollarChange");
-    EXPECT_EQ(linesAfterMark(mark), Texts{"0 GetConsumptionAwardList"});
+    EXPECT_EQ(linesAfterMark(mark, 1), Texts{"0 GetConsumptionAwardList"});
     ASSERT_TRUE(h.runUntil("UICostAwardList", lists + 1));
     frames();
     cells = rowsOf<LeijiPayCell>(page);
