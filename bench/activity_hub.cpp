@@ -1,11 +1,12 @@
 // Opening the events hub headless at 640x960 for a player with every event
 // switched on: building the hub and its pages from the game's own layouts
 // (staged by the build), putting it on the scene (every page's entry and
-// query) and applying the replies of an entry (month card status, the
-// accumulated top-up and spending lists of twelve tiers each) through the
-// controllers, beside a frame of the standing hub (drawing, reported for
-// scale), measured in the same run as interleaved repetitions. Pages of the
-// hub that are not built yet are simply absent from its page table.
+// query) and applying the replies of an entry to its eight pages (month card
+// status, the accumulated top-up and spending lists of twelve tiers each,
+// the collection goals of the shipped table, sixteen VIP shop offers, twelve
+// exchange rules and the treasure bowl) through the controllers, beside a
+// frame of the standing hub (drawing, reported for scale), measured in the
+// same run as interleaved repetitions.
 //
 // Pass mark (the program exits 1 when it is missed): the median real time of
 // opening the hub with its replies under 150 ms.
@@ -56,6 +57,21 @@ ActivityPanel* g_standing = nullptr;
 std::string g_monthCard;
 std::string g_topUpList;
 std::string g_spendingList;
+std::string g_goals;
+std::string g_vipShop;
+std::string g_exchange;
+std::string g_bowl;
+
+P::Award award(int kind, int64_t typeId, int count)
+{
+    P::Award wire;
+    wire.set_entitytype(P::EntityType(kind));
+    wire.set_preview(true);
+    wire.set_satisfied(true);
+    wire.mutable_shadowentity()->set_typeid_(typeId);
+    wire.mutable_shadowentity()->set_count(count);
+    return wire;
+}
 
 template <typename List>
 std::string tierList(List list)
@@ -89,6 +105,42 @@ void prepareReplies()
     P::ConsumptionAwardList spending;
     spending.set_consumeddollar(600);
     g_spendingList = tierList(spending);
+    P::CollectionAchievementStatus goals;
+    for (int i = 0; i < 9; ++i) {
+        goals.add_progress(i);
+        goals.add_requirement(5);
+        goals.add_taken(i == 0);
+    }
+    goals.set_remainingseconds(90061);
+    g_goals = goals.SerializeAsString();
+    P::GetVIPShopItems offers;
+    for (int level = 0; level < 16; ++level) {
+        P::VIPShopItem* offer = offers.add_itemlist();
+        offer->set_viplv(level);
+        offer->set_isbought(level % 3 == 0);
+        offer->set_canbuy(level < 4);
+        offer->set_cost(100 * (level + 1));
+        *offer->mutable_awardpreview() = award(7, 40003, level + 1);
+    }
+    g_vipShop = offers.SerializeAsString();
+    P::GetTreasureAwardsList rules;
+    for (int i = 0; i < kTiers; ++i) {
+        P::TreasureAwardInfo* rule = rules.add_rules();
+        rule->set_index(i);
+        rule->set_totaltakecount(3);
+        rule->set_takencount(i % 4);
+        *rule->mutable_newitems() = award(7, 40003, 1);
+        *rule->add_costitems() = award(7, 40002, 1000 * (i + 1));
+        *rule->add_costitems() = award(7, 40097, 2);
+    }
+    rules.set_remainingseconds(93784);
+    g_exchange = rules.SerializeAsString();
+    P::JubaopenStatus bowl;
+    bowl.set_level(2);
+    bowl.set_coin(100);
+    bowl.set_remainingseconds(3661);
+    bowl.set_maxlevel(7);
+    g_bowl = bowl.SerializeAsString();
 }
 
 // A reply as the message pump posts it: the message under its name.
@@ -118,6 +170,10 @@ ActivityPanel* openHub()
     deliver("MonthVipStatus", g_monthCard);
     deliver("TopUpAwardList", g_topUpList);
     deliver("GetConsumptionAwardList", g_spendingList);
+    deliver("CollectionAchievementStatus", g_goals);
+    deliver("DataGetVIPShopItems", g_vipShop);
+    deliver("DataGetTreasureAwardsList", g_exchange);
+    deliver("DataJubaopenStatus", g_bowl);
     return hub;
 }
 
@@ -139,6 +195,7 @@ bool start()
     registerActivityFeature();
     MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
     Singleton<ActivityManager>::getInstance()->initRechargeAward(nullptr, nullptr);
+    PersonManager::shareManager()->initCollectAward(nullptr, nullptr);
     auto* me = new Person();
     for (bool& open : me->activityOpening) open = true;
     PersonManager::shareManager()->setMe(me);
@@ -151,8 +208,8 @@ bool start()
     MMDirector::sharedDirector()->runWithScene(g_scene);
     frame();
     g_standing = openHub();
-    if (g_standing == nullptr || g_standing->getPageCount() < 4) {
-        std::fprintf(stderr, "the hub opened without its pages\n");
+    if (g_standing == nullptr || g_standing->getPageCount() != 8) {
+        std::fprintf(stderr, "the hub opened without its eight pages\n");
         return false;
     }
     g_standing->retain();
@@ -201,7 +258,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nThe events hub with every event switched on and the replies of an entry:\n");
+    std::printf("\nThe events hub with its eight pages and the replies of an entry:\n");
     bench::printMedians("real", reporter.real);
     int status = 0;
     const auto found = reporter.real.find("BM_Hub_Open");
