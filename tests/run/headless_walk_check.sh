@@ -41,9 +41,9 @@ expected=(
   18-chat 19-chat-player 20-mail-composer 21-friends 22-mail
   23-temple 24-temple-dialogue 25-temple-battle 26-temple-settlement 27-temple-award
   28-temple-ranking 29-temple-protectors
-  30-month-card
-  31-trials-demon-lords 32-trials-alchemy
-  33-shop-draws 34-draw-card
+  30-month-card 31-vip-shop
+  32-trials-demon-lords 33-trials-alchemy
+  34-shop-draws 35-draw-card
 )
 check "$shots/guest" "${expected[@]}"
 

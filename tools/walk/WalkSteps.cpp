@@ -53,6 +53,7 @@ WalkStep activityHomeStep();
 WalkStep homeToActivityStep();
 WalkStep activityHubStep();
 WalkStep monthCardStep();
+WalkStep vipShopStep();
 WalkStep trialsHomeStep();
 WalkStep homeToTrialsStep();
 WalkStep trialsStep();
@@ -140,6 +141,7 @@ std::vector<WalkStep> walkSteps()
         homeToActivityStep(),
         activityHubStep(),
         monthCardStep(),
+        vipShopStep(),
         trialsHomeStep(),
         homeToTrialsStep(),
         trialsStep(),

@@ -1,9 +1,11 @@
 // The events hub: home again from wherever the road stands (the popups
 // closed, the home panel chosen), the home screen's events button, the hub
-// on its first page, and the month card page from its title icon once the
-// world's card status has come.
+// on its first page, the month card page from its title icon once the
+// world's card status has come, and the VIP shop page from its title icon
+// once the world's offers have come.
 
 #include "Classes/framework/Singleton.h"
+#include "Classes/main/manager/ActivityManager.h"
 #include "Classes/framework/uiControl/MMSpriteEx.h"
 #include "Classes/framework/uiControl/ScrollPanelType.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -13,6 +15,7 @@
 #include "Classes/ui/panel/activitys/ActivityPanel.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/uiMain/UIMain.h"
+#include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/support/MMNotificationCenter.h"
@@ -76,6 +79,22 @@ WalkStep monthCardStep()
         Person* me = PersonManager::shareManager()->getMe();
         return panel != nullptr && panel->getCurrentKind() == ScrollPanelType_VipYueka && me != nullptr &&
                me->yuekaData != nullptr && me->yuekaData->vipDollarNeeded != "0";
+    };
+    step.settleFrames = 20;
+    step.next = [](const WalkContext& walk) { walk.tapNode(hub(walk)->iconOf(ScrollPanelType_VIPShop)); };
+    return step;
+}
+
+WalkStep vipShopStep()
+{
+    WalkStep step;
+    step.shot = "31-vip-shop";
+    step.description = "the VIP shop page with the world's offers";
+    step.ready = [](const WalkContext& walk) {
+        ActivityPanel* panel = hub(walk);
+        marmot::MMArray* offers = Singleton<ActivityManager>::getInstance()->getVIPShopItemList();
+        return panel != nullptr && panel->getCurrentKind() == ScrollPanelType_VIPShop && offers != nullptr &&
+               offers->count() > 0;
     };
     step.settleFrames = 20;
     return step;

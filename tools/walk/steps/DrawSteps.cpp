@@ -76,7 +76,7 @@ WalkStep homeToShopStep()
 WalkStep shopDrawsStep()
 {
     WalkStep step;
-    step.shot = "33-shop-draws";
+    step.shot = "34-shop-draws";
     step.description = "the shop's companion tab: the three draw grades";
     step.ready = [](const WalkContext& walk) {
         auto* shop = dynamic_cast<CardsPanel*>(walk.panel());
@@ -90,7 +90,7 @@ WalkStep shopDrawsStep()
 WalkStep drawCardStep()
 {
     WalkStep step;
-    step.shot = "34-draw-card";
+    step.shot = "35-draw-card";
     step.description = "a free draw's result: the new companion's card";
     step.ready = [](const WalkContext& walk) { return card(walk) != nullptr && walk.settled(); };
     step.settleFrames = 20;

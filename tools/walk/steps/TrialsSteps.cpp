@@ -89,7 +89,7 @@ WalkStep trialsStep()
 WalkStep demonLordsStep()
 {
     WalkStep step;
-    step.shot = "31-trials-demon-lords";
+    step.shot = "32-trials-demon-lords";
     step.description = "the trials hub on the demon-lord page, the world's lords listed";
     step.ready = [](const WalkContext& walk) {
         LilianPanel* trials = hub(walk);
@@ -107,7 +107,7 @@ WalkStep demonLordsStep()
 WalkStep alchemyStep()
 {
     WalkStep step;
-    step.shot = "32-trials-alchemy";
+    step.shot = "33-trials-alchemy";
     step.description = "the first alchemy page: level, experience and the recipes";
     step.ready = [](const WalkContext& walk) {
         LilianPanel* trials = hub(walk);
