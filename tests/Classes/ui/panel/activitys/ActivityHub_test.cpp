@@ -280,15 +280,16 @@ TEST_F(ActivityHub, PageSetFollowsTheTakenFlagsAndTheActivitySwitches)
         std::vector<int> open;
         Texts kinds;
     };
-    // Flags 2, 10 and 19 and the VIP shop belong to pages of the hub's other
-    // side: they add nothing until those pages join the page table.
+    // The VIP shop is always there; flags 2, 10 and 19 add the collection
+    // goals, the treasure exchange and the treasure bowl.
     const std::vector<Case> cases = {
-        {false, false, {}, {"8", "11"}},
-        {true, false, {}, {"9", "11"}},
-        {true, true, {}, {"10", "11"}},
-        {false, true, {3}, {"8", "11", "16"}},
-        {false, false, {12, 3}, {"8", "11", "16", "17"}},
-        {true, true, {0, 1, 4, 11, 13, 12}, {"10", "11", "17"}},
+        {false, false, {}, {"8", "11", "12"}},
+        {true, false, {}, {"9", "11", "12"}},
+        {true, true, {}, {"10", "11", "12"}},
+        {false, true, {3}, {"8", "11", "12", "16"}},
+        {false, false, {12, 3}, {"8", "11", "12", "16", "17"}},
+        {false, false, {19, 2, 10}, {"8", "11", "12", "13", "14", "15"}},
+        {true, true, {0, 1, 4, 11, 13, 12}, {"10", "11", "12", "17"}},
     };
     for (const Case& c : cases) {
         me->hasTakenFirstTopUpAward = c.firstTaken;
@@ -309,7 +310,7 @@ TEST_F(ActivityHub, PageSetFollowsTheTakenFlagsAndTheActivitySwitches)
     me->activityOpening[12] = true;
     auto* hub = ActivityPanel::create();
     ASSERT_NE(hub, nullptr);
-    EXPECT_EQ(kinds(hub), (Texts{"10", "11", "17"}));
+    EXPECT_EQ(kinds(hub), (Texts{"10", "11", "12", "17"}));
 }
 
 TEST_F(ActivityHub, EntryAsksInTheBackgroundTurnsToTheStoredPageAndBringsTheTopUpScreenBack)
@@ -345,7 +346,7 @@ TEST_F(ActivityHub, EntryAsksInTheBackgroundTurnsToTheStoredPageAndBringsTheTopU
         int asked;
         int shown;
     };
-    for (const Turn& turn : {Turn{11, 11}, Turn{16, 16}, Turn{15, 11}, Turn{30, 17}}) {
+    for (const Turn& turn : {Turn{11, 11}, Turn{16, 16}, Turn{15, 12}, Turn{30, 17}}) {
         marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(
             "ACTIVITY_CHANG_PAGE", marmot::MMInteger::create(turn.asked));
         EXPECT_EQ(hub->getCurrentKind(), turn.shown) << turn.asked;
@@ -518,11 +519,11 @@ TEST_F(ActivityHub, MonthCardShowsTheServersCardAndClaimsOncePerDay)
             << c.name;
     }
 
-    // A credited top-up asks again in the background.
+    // A credited top-up asks again in the background (the VIP shop asks for its offers too).
     h.server.waitIdle();
     const size_t mark = h.server.commandLines().size();
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UITopUp");
-    EXPECT_EQ(linesAfterMark(mark, 1), Texts{"0 GetMonthVipStatus"});
+    EXPECT_EQ(linesAfterMark(mark, 2), (Texts{"0 GetMonthVipStatus", "0 GetVIPShopItemList"}));
 }
 
 TEST_F(ActivityHub, PageButtonsAnswerATapAndIgnoreADrag)
@@ -542,7 +543,7 @@ TEST_F(ActivityHub, PageButtonsAnswerATapAndIgnoreADrag)
     screen.mouseUp(static_cast<int>(at.x - 300), static_cast<int>(960 - at.y));
     frames(30);
     EXPECT_EQ(h.count("UIShowRechargeInActivity"), shown);
-    EXPECT_EQ(hub->getCurrentKind(), 16);
+    EXPECT_EQ(hub->getCurrentKind(), 12);
     // Back on the page, a tap presses the button.
     turnTo(hub, 11);
     tapNode(page->getButton());
