@@ -50,6 +50,9 @@ void BottomMenu::resetForTests()
 {
     if (s_instance) {
         s_instance->removeFromParentAndCleanup(true);
+        // The highlight's own reference goes with the bar.
+        if (s_instance->m_highlight) s_instance->m_highlight->release();
+        s_instance->m_highlight = nullptr;
         s_instance->release();
         s_instance = nullptr;
     }
