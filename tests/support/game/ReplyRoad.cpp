@@ -281,7 +281,7 @@ ReplyRoad::~ReplyRoad()
     Socket::resetForTests();
     PersonManager::resetForTests();
     HelpPage::clearRegistrationsForTests();
-    BottomMenu::resetForTests();
+    // The bottom bar stays: it keeps its highlight for the process's life.
     GameInfo::destroyInstanceForTests();
     if (d.scheduler) {
         MainScheduler::setForTests(nullptr);
