@@ -373,6 +373,15 @@ void ReplyRoad::closePopups()
         MMObject* child = nullptr;
         MMARRAY_FOREACH(node->getChildren(), child) open.push_back(static_cast<MMNode*>(child));
     }
+    // The cards and reveals the host lays over every screen (a draw's card,
+    // the ten-draw reveal) wait for their own button.
+    if (d.host != nullptr) {
+        MMObject* child = nullptr;
+        MMARRAY_FOREACH(d.host->getChildren(), child) {
+            auto* node = static_cast<MMNode*>(child);
+            if (node->getZOrder() == HelpPage::kCardZ) popups.push_back(node);
+        }
+    }
     for (MMNode* popup : popups) popup->removeFromParentAndCleanup(true);
     for (int i = 0; i < 16 && !d.kit.boxes().empty(); ++i) Singleton<MessageBoxManager>::getInstance()->removeMsg();
     Singleton<MMToast>::getInstance()->complete();
