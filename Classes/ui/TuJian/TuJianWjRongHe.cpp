@@ -14,6 +14,7 @@
 #include "Classes/main/object/CombineBuddaData.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/TuJian/TuJianNormal.h"
+#include "Classes/ui/TuJian/TuJianPageList.h"
 #include "Classes/ui/panel/xianyou/CompanionViews.h"
 #include "extensions/MarmotStudio/GUI/UIWidgets/RichText.h"
 #include "marmot/MMMacros.h"
@@ -181,17 +182,7 @@ void TuJianWjRongHe::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoad
         m_normalInfo->setBtnCloseCallBack(this, menu_selector(TuJianWjRongHe::close));
         m_normalInfo->TipLayer::setTipLayerTouchPriority(-9100);
     }
-    m_tableLayer = MMTableViewLayer::create();
-    if (m_tableLayer && tableViewParent) {
-        tableViewParent->addChild(m_tableLayer);
-        m_tableLayer->setTouchPriority(-129);
-        m_tableLayer->setAnchorPoint(marmot::MMPoint(0.5f, 0.5f));
-        m_tableLayer->setTablePar(tableViewParent->getContentSize(), marmot::MMPoint(0, 0),
-                                  marmot::MMSize(510, 120), CellType_TuJianWjRongHeCell, false);
-    } else {
-        m_tableLayer = nullptr;
-        marmot::MMLog("TuJianWjRongHe: no place for the recipe list");
-    }
+    m_tableLayer = tujian::makePageList(tableViewParent, marmot::MMSize(510, 120), CellType_TuJianWjRongHeCell, "TuJianWjRongHe");
     if (noWay) {
         noWay->setVisible(false);
         noWay->setString(word("TujianRongheTip2").c_str());

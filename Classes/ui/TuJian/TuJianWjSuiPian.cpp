@@ -17,6 +17,7 @@
 #include "Classes/main/object/SoulNPC.h"
 #include "Classes/main/object/TaskLevel.h"
 #include "Classes/ui/TuJian/TuJianNormal.h"
+#include "Classes/ui/TuJian/TuJianPageList.h"
 #include "Classes/ui/panel/xianyou/CompanionViews.h"
 #include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
@@ -135,17 +136,7 @@ void TuJianWjSuiPian::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoa
         m_normalInfo->setBtnCloseCallBack(this, menu_selector(TuJianWjSuiPian::close));
         m_normalInfo->TipLayer::setTipLayerTouchPriority(-9100);
     }
-    m_tableLayer = MMTableViewLayer::create();
-    if (m_tableLayer && tableViewParent) {
-        tableViewParent->addChild(m_tableLayer);
-        m_tableLayer->setTouchPriority(-129);
-        m_tableLayer->setAnchorPoint(marmot::MMPoint(0.5f, 0.5f));
-        m_tableLayer->setTablePar(tableViewParent->getContentSize(), marmot::MMPoint(0, 0),
-                                  marmot::MMSize(500, 100), CellType_TuJianWjSuiPianCell, false);
-    } else {
-        m_tableLayer = nullptr;
-        marmot::MMLog("TuJianWjSuiPian: no place for the source list");
-    }
+    m_tableLayer = tujian::makePageList(tableViewParent, marmot::MMSize(500, 100), CellType_TuJianWjSuiPianCell, "TuJianWjSuiPian");
     if (noWay) noWay->setVisible(false);
 }
 
