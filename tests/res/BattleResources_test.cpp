@@ -2,6 +2,7 @@
 // and grey), a damage number on its background, a magic item's name picture
 // and a secret art's effect; written to <build>/screenshots/battle_cells.png.
 #include <gtest/gtest.h>
+#include "tests/support/TestPaths.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -103,7 +104,7 @@ TEST(BattleResources, TwoCellsOnScreen)
 
     harness.director()->runWithScene(scene);
     harness.frames(2, 1.0 / 30);
-    const std::string shots = std::string(MARMOT_STAGED_RES) + "/../screenshots";
+    const std::string shots = marmot::test::stagedResourceDir() + "/../screenshots";
     std::filesystem::create_directories(shots);
     EXPECT_TRUE(MMScreenshot::writePNG(shots + "/battle_cells.png", harness.lastFrame(), 640, 960));
 

@@ -1,6 +1,7 @@
 // What the staged resources hold, shown through the readers the game uses:
 // the quality frames on screen, the texts of word.dat, every table's rows.
 #include <gtest/gtest.h>
+#include "tests/support/TestPaths.h"
 
 #include <array>
 #include <cstdlib>
@@ -73,7 +74,7 @@ TEST(ResourceContent, QualityFramesOnScreen)
     harness.director()->runWithScene(scene);
     harness.frames(2, 1.0 / 30);
 
-    const std::string shots = std::string(MARMOT_STAGED_RES) + "/../screenshots";
+    const std::string shots = marmot::test::stagedResourceDir() + "/../screenshots";
     std::filesystem::create_directories(shots);
     EXPECT_TRUE(MMScreenshot::writePNG(shots + "/quality_frames.png", harness.lastFrame(), 640, 960));
     for (int q = 0; q < 6; ++q) {

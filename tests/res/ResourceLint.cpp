@@ -1,4 +1,5 @@
 #include "tests/res/ResourceLint.h"
+#include "tests/support/TestPaths.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,8 +17,8 @@ namespace test {
 
 namespace fs = std::filesystem;
 
-std::string stagedResources() { return MARMOT_STAGED_RES; }
-std::string lintFolder() { return std::string(MARMOT_SOURCE_DIR) + "/tests/res/lint"; }
+std::string stagedResources() { return marmot::test::stagedResourceDir(); }
+std::string lintFolder() { return marmot::test::sourceDir() + "/tests/res/lint"; }
 
 std::vector<std::string> splitList(const std::string& text, char separator)
 {

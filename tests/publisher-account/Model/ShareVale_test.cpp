@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/support/TestPaths.h"
 
 #include <filesystem>
 
@@ -98,7 +99,7 @@ TEST_F(ShareValeTest, TheSignInRecordLivesInTheOwnerOnlyDefaults)
 
 TEST_F(ShareValeTest, TheBundlesSamplesReadAsShipped)
 {
-    ::setenv("MARMOT_RESOURCE_DIR", MARMOT_SOURCE_DIR "/res", 1);
+    ::setenv("MARMOT_RESOURCE_DIR", (marmot::test::sourceDir() + "/res").c_str(), 1);
     ShareVale::distroyInstance();
     EXPECT_EQ(values()->gameID(), "1001");
     EXPECT_EQ(values()->appID(), "2001");

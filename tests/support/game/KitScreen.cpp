@@ -1,4 +1,5 @@
 #include "tests/support/game/KitScreen.h"
+#include "tests/support/TestPaths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -32,7 +33,7 @@ namespace uikit {
 
 std::string stagedResourceFolder()
 {
-    return MARMOT_STAGED_RES;
+    return marmot::test::stagedResourceDir();
 }
 
 void copyKitResources(const marmot::test::ResourceFixture& files)

@@ -1,4 +1,5 @@
 #include "tests/support/game/ReplySchema.h"
+#include "tests/support/TestPaths.h"
 
 #include <cctype>
 #include <fstream>
@@ -138,7 +139,7 @@ WireType wireTypeOf(const std::string& type, bool isMessage)
 const ReplySchema& ReplySchema::shared()
 {
     static const ReplySchema schema([] {
-        std::ifstream in(std::string(MARMOT_SOURCE_DIR) + "/Classes/main/protocol/Morvane.proto");
+        std::ifstream in(marmot::test::sourceDir() + "/Classes/main/protocol/Morvane.proto");
         std::stringstream text;
         text << in.rdbuf();
         return text.str();

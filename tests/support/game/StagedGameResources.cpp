@@ -1,4 +1,5 @@
 #include "tests/support/game/StagedGameResources.h"
+#include "tests/support/TestPaths.h"
 
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
@@ -8,7 +9,7 @@ namespace test {
 
 std::string stagedGameResources()
 {
-    return MARMOT_STAGED_RES;
+    return stagedResourceDir();
 }
 
 void searchStagedGameResources()

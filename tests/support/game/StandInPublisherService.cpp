@@ -10,6 +10,7 @@
 #include <json/json.h>
 
 #include "Classes/framework/MD5.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/game/JsonText.h"
 
 namespace marmot {
@@ -91,6 +92,11 @@ StandInPublisherService::Settings StandInPublisherService::fromConfigFile(const 
         if (key == "PublisherAppKey") settings.appKey = value;
     }
     return settings;
+}
+
+StandInPublisherService::Settings StandInPublisherService::fromRepositoryConfig()
+{
+    return fromConfigFile(marmot::test::sourceDir() + "/res/game.cfg");
 }
 
 std::string StandInPublisherService::configLines() const

@@ -54,10 +54,8 @@ public:
     // The key array and app key of a game.cfg ("PublisherKeyArray",
     // "PublisherAppKey"); empty texts when the file cannot be read.
     static Settings fromConfigFile(const std::string& path);
-#ifdef MARMOT_SOURCE_DIR
     // Those of the repository's res/game.cfg.
-    static Settings fromRepositoryConfig() { return fromConfigFile(std::string(MARMOT_SOURCE_DIR) + "/res/game.cfg"); }
-#endif
+    static Settings fromRepositoryConfig();
     // The lines a test's game.cfg needs so the client talks to this service.
     std::string configLines() const;
 

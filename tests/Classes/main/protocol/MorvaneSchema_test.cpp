@@ -2,6 +2,7 @@
 // text itself, and the enum validity tests of the generated code against the
 // agreed valid sets.
 #include <gtest/gtest.h>
+#include "tests/support/TestPaths.h"
 
 #include <cctype>
 #include <fstream>
@@ -151,7 +152,7 @@ Schema parseSchema(const std::string& text)
 const Schema& schema()
 {
     static const Schema s = [] {
-        std::ifstream in(std::string(MARMOT_SOURCE_DIR) + "/Classes/main/protocol/Morvane.proto");
+        std::ifstream in(marmot::test::sourceDir() + "/Classes/main/protocol/Morvane.proto");
         std::stringstream text;
         text << in.rdbuf();
         return parseSchema(text.str());
