@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache lld pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
