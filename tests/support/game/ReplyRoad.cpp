@@ -118,7 +118,7 @@ struct ReplyRoad::Impl {
     // Waits until the world's game server and the client have caught up.
     void quiet()
     {
-        if (world && !waitWireQuiet(world->gameServer()))
+        if (world && world->gamePort() != 0 && !waitWireQuiet(world->gameServer()))
             MMLog("ReplyRoad: the world's game server and the client never caught up");
     }
     // Frames until the world has answered and its answers are dispatched.

@@ -20,8 +20,9 @@ bool wireQuiet(const StandInGameServer& server)
     // has yet to notice (it posts the loss when it does).
     if (!seen.accepted || !seen.open) return false;
     if (!server.stalled() && seen.commandsHandled < client.framesWritten) return false;
-    if (seen.framed && client.framesRead < seen.framesWritten) return false;
-    return true;
+    // A header the client refuses ends its reading: that is the quiet to wait for.
+    if (!seen.framed) return false;
+    return client.framesRead >= seen.framesWritten;
 }
 
 bool waitWireQuiet(const StandInGameServer& server, std::chrono::milliseconds timeout)
