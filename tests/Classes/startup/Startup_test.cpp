@@ -86,6 +86,7 @@
 #include "tests/support/game/KitScreen.h"
 #include "tests/support/game/LoginTestBed.h"
 #include "tests/support/game/StandInPublisherService.h"
+#include "tests/support/game/WireQuiet.h"
 #include "tests/support/game/world/StandInWorld.h"
 
 namespace {
@@ -301,14 +302,15 @@ protected:
         harness->mouseUp(static_cast<int>(button.x), static_cast<int>(height - button.y));
         ASSERT_TRUE(runUntil([&] { return main()->isHandedOverToLogin(); }, 1200));
     }
-    // Frames of 1/30 s until `done`, letting HTTP transfers finish between
-    // them; false after `limit` frames.
+    // Frames of 1/30 s until `done`, letting HTTP transfers and the game
+    // connection's traffic finish between them; false after `limit` frames.
     template <typename Done>
     bool runUntil(Done done, int limit = 600)
     {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
-            marmot::extension::MMHttpClient::getInstance()->waitForTransfers(200);
+            EXPECT_TRUE(marmot::extension::MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs));
+            if (world) EXPECT_TRUE(marmot::test::waitWireQuiet(world->gameServer()));
             harness->frame(1.0 / 30);
         }
         return done();

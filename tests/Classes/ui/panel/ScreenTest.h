@@ -118,11 +118,12 @@ protected:
     {
         return host ? dynamic_cast<T*>(host->getCurPanel()) : nullptr;
     }
-    // The command lines after the sign-in (without the sequence number),
-    // waiting for `count` of them.
+    // The command lines after the sign-in (without the sequence number):
+    // every one the client has written, and at least `count`.
     std::vector<std::string> commandsAfterLogin(size_t count = 0)
     {
-        h.server.waitForCommands(m_loginCommands + count);
+        h.waitQuiet();
+        if (count > 0) h.server.waitForCommands(m_loginCommands + count, marmot::test::kFaultWait);
         std::vector<std::string> out;
         const std::vector<std::string> all = h.server.commandLines();
         for (size_t i = m_loginCommands; i < all.size(); ++i) {
@@ -135,7 +136,7 @@ protected:
     // answered: their loading indicator, which takes every touch, goes.
     void markCommands()
     {
-        h.server.waitIdle();
+        h.waitQuiet();
         m_loginCommands = h.server.commandLines().size();
         Singleton<UILoading>::getInstance()->removeLoading();
     }
