@@ -12,6 +12,7 @@ PACKAGES=(
   libprotobuf-dev protobuf-compiler
   libjsoncpp-dev rapidjson-dev libtinyxml2-dev libxml2-dev libicu-dev
   libopenal-dev libsndfile1-dev
+  libglib2.0-dev dbus-daemon
   xvfb
 )
 

@@ -65,8 +65,10 @@ protected:
     }
 
     // Signs in through the stand-in server with a lineup of `companions`
-    // (position 1 is the hero) at `level`; true once the model is filled.
-    bool signInWith(int level, std::vector<Vx::Protocol::Npc> companions)
+    // (position 1 is the hero) at `level` and the player's other `lists`;
+    // true once the model is filled.
+    bool signInWith(int level, std::vector<Vx::Protocol::Npc> companions,
+                    const Vx::Protocol::AllInfo& lists = Vx::Protocol::AllInfo())
     {
         Vx::Protocol::CharacterInfo me = playermodel::character(9000000000501LL, "侠客", level);
         me.set_exp(150);
@@ -77,7 +79,7 @@ protected:
         me.set_qi(7);
         me.set_battlepower(1000);
         h.withUserController();
-        marmot::test::StandInPlayerState::answerLogin(h.server, me, companions);
+        marmot::test::StandInPlayerState::answerLogin(h.server, me, companions, lists);
         GameManager::shareManager()->initConnection("hero01", "s3cret");
         return h.runUntil("uiCreateHelpPage") && PersonManager::shareManager()->getMe() != nullptr;
     }
