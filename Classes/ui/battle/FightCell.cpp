@@ -30,6 +30,8 @@ const int kContainerTag = 250;
 const int kMifaFrameTag = 251;
 const int kLifeLabelTag = 252;
 const float kLifeY = -48;
+// The name's room when there is no portrait to measure.
+const float kNameRoom = 88;
 
 std::string decimal(int value)
 {
@@ -121,10 +123,22 @@ void FightCell::setData(marmot::MMObject* object, bool flip)
     }
     m_gender = marmot::mmTextToInt(character.gender.c_str());
     const std::string portraitFile = UIHelper::getCodeByType(2, character.code, "image/element/character/renwu/");
-    if (marmot::MMSprite* portrait = marmot::MMSprite::create(portraitFile.c_str())) {
+    marmot::MMSprite* portrait = marmot::MMSprite::create(portraitFile.c_str());
+    if (portrait) {
         portrait->setFlipX(flip);
         container->addChild(portrait, 0, 0);
     }
+    // The name is a label over the portrait's top edge, never part of the
+    // picture: the right-hand side mirrors the portrait, and a monster
+    // without a picture of its own still shows who it is.
+    marmot::MMLabelTTF* name = marmot::MMLabelTTF::create(character.name.c_str(), "Helvetica-Bold", 18);
+    name->enableStroke(marmot::mmc3(0, 0, 0), 2);
+    const marmot::MMSize picture = portrait ? portrait->getContentSize() : marmot::MMSize(kNameRoom, kNameRoom);
+    const marmot::MMSize written = name->getContentSize();
+    const float room = picture.width - 4;
+    if (written.width > room && written.width > 0) name->setScale(room / written.width);
+    name->setPositionY(picture.height / 2 - written.height * name->getScaleY() / 2 - 2);
+    container->addChild(name, 0, kNameTag);
 
     marmot::MMSprite* base = marmot::MMSprite::createWithSpriteFrameName("bg_zhandou_progress_base.png");
     MMScale9Sprite* bar = MMScale9Sprite::createWithSpriteFrameName("bg_zhandou_progress_green.png");
