@@ -30,6 +30,7 @@
 #include "marmot/textures/MMTextureCache.h"
 #include "tests/res/ResourceLint.h"
 #include "tests/support/HeadlessHarness.h"
+#include "tests/support/game/PlayerModelFixtures.h"
 #include "tests/support/game/UiKitFixtures.h"
 #include "tools/resourcekit/ImageCodec.h"
 
@@ -170,20 +171,12 @@ TEST(BattleResources, PicturesThatAreMirroredOrTurnedCarryNoText)
 }
 
 // The same fighter on the left and, mirrored, on the right shows the same
-// pixels, its name included; a monster shows the name of its table row.
+// pixels, its name included; a monster shows the name of its row in the
+// staged monster table, through the player model's template lookup.
 TEST(BattleResources, AFighterReadsTheSameOnEitherSide)
 {
     StagedResources res;
-    uikit::TemplateTables tables;
-    TemplateRecord villager;
-    villager.typeId = "10001";
-    villager.name = "山野村夫";
-    villager.code = "friend001";
-    TemplateRecord bandit;
-    bandit.typeId = "90001";
-    bandit.name = "山贼";
-    bandit.code = "monster001";
-    tables.record(TemplateLookup::Companion, villager).record(TemplateLookup::Companion, bandit);
+    playermodel::loadCharacterTables();
 
     HeadlessHarness harness(640, 960);
     ASSERT_TRUE(harness.ok());
@@ -254,6 +247,8 @@ TEST(BattleResources, AFighterReadsTheSameOnEitherSide)
     harness.frame(1.0 / 30);
     MMSpriteFrameCache::purgeSharedSpriteFrameCache();
     MMTextureCache::purgeSharedTextureCache();
+    playermodel::resetPlayerModel();
+    TemplateLookup::reset();
 }
 
 }  // namespace
