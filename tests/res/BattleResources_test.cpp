@@ -138,12 +138,12 @@ TEST(BattleResources, TwoCellsOnScreen)
     MMTextureCache::purgeSharedTextureCache();
 }
 
-// The battle's portraits are shown mirrored on the right-hand side and the
-// loading wheel turns: text baked into them would read backwards, so each
-// must look the same mirrored.
+// The battle's portraits are shown mirrored on the right-hand side, the
+// loading wheel turns and a beaten temple enemy spins away: text baked into
+// them would read backwards, so each must look the same mirrored.
 TEST(BattleResources, PicturesThatAreMirroredOrTurnedCarryNoText)
 {
-    std::vector<std::string> pictures{"image/loading.png"};
+    std::vector<std::string> pictures{"image/loading.png", "image/element/character/renwu/temple_yao01.png"};
     for (const std::string& file : stagedFiles()) {
         const std::string folder = "image/element/character/renwu/";
         if (file.rfind(folder, 0) == 0 && file.size() > 6 && file.compare(file.size() - 6, 6, "_c.png") == 0)
