@@ -73,17 +73,22 @@ bool inside(const ArtFrame& f, float radius, float x, float y, float inset)
     return false;
 }
 
-float coverage(const ArtFrame& f, float radius, int px, int py, float inset)
+// The share of a pixel's sample points for which `hit(x, y)` holds.
+template <typename Hit>
+float sampled(int px, int py, Hit hit)
 {
     int hits = 0;
     for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-            const float x = px + (sx + 0.5f) / kSamples;
-            const float y = py + (sy + 0.5f) / kSamples;
-            if (inside(f, radius, x, y, inset)) ++hits;
+            if (hit(px + (sx + 0.5f) / kSamples, py + (sy + 0.5f) / kSamples)) ++hits;
         }
     }
     return static_cast<float>(hits) / (kSamples * kSamples);
+}
+
+float coverage(const ArtFrame& f, float radius, int px, int py, float inset)
+{
+    return sampled(px, py, [&](float x, float y) { return inside(f, radius, x, y, inset); });
 }
 
 // Whether the point lies on the frame's figure, which is laid out in the box
@@ -115,15 +120,8 @@ bool onFigure(const ArtFrame& f, float border, float x, float y)
 
 float figureCoverage(const ArtFrame& f, float radius, int px, int py, float border)
 {
-    int hits = 0;
-    for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-            const float x = px + (sx + 0.5f) / kSamples;
-            const float y = py + (sy + 0.5f) / kSamples;
-            if (onFigure(f, border, x, y) && inside(f, radius, x, y, border)) ++hits;
-        }
-    }
-    return static_cast<float>(hits) / (kSamples * kSamples);
+    return sampled(px, py,
+                   [&](float x, float y) { return onFigure(f, border, x, y) && inside(f, radius, x, y, border); });
 }
 
 // Draws premultiplied text pixels (from the renderer) centred on the canvas.
