@@ -63,7 +63,7 @@ public:
 
     static const char* const kSheet;
     // The name label's tag in the container.
-    static const int kNameTag = 253;
+    static constexpr int kNameTag = 253;
 
 private:
     marmot::MMLabelTTF* lifeLabel();
