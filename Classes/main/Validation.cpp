@@ -301,7 +301,7 @@ void Validation::respond(const std::string& text)
     if (m_target == nullptr || m_selector == nullptr) return;
     marmot::MMString* reply = new marmot::MMString(text);
     reply->autorelease();
-    (m_target->*m_selector)(reply);
+    ::marmot::callSelector(m_target, m_selector, reply);
 }
 
 void Validation::onHttpRequestCompleted(MMHttpClient*, MMHttpResponse* response)
