@@ -548,10 +548,10 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
     ASSERT_TRUE(answered("GetAttach 8002", 1, "MailUpdateUI"));
     EXPECT_EQ(me->getMailByID("8002")->mailStatus, "1");
     // A mail to oneself arrives at once.
-    ASSERT_TRUE(answered("SendMail 青云 问候 路上|小心", 1, "MailUpdateUI"));
+    ASSERT_TRUE(answered("SendMail 青云 回复早安|问候 路上|小心", 1, "MailUpdateUI"));
     auto* newest = static_cast<MailInfo*>(me->getMailList()->objectAtIndex(0));
     EXPECT_EQ(newest->mailContent, "路上 小心");
-    EXPECT_EQ(newest->mailSubject, "问候");
+    EXPECT_EQ(newest->mailSubject, "回复早安 问候");
 
     // Another player's lineup, into the viewed-player store: the start kit's
     // companions at his level.
