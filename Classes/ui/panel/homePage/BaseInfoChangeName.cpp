@@ -98,7 +98,7 @@ void BaseInfoChangeName::onNodeLoaded(marmot::MMNode* node, marmot::extension::M
     }
     Person* person = PersonManager::shareManager()->getMe();
     NPC* hero = person ? person->getHeroNPC() : nullptr;
-    m_sex = hero && hero->gender == "男" ? 1 : 0;
+    m_sex = hero && hero->isMale() ? 1 : 0;
     sClient::Item* card = person ? person->getItemByType("40043") : nullptr;
     m_cards = card ? std::atoi(card->count.c_str()) : 0;
     if (itemCount) itemCount->setString(std::to_string(m_cards).c_str());
