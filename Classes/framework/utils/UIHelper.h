@@ -163,6 +163,10 @@ public:
     static void stdSort(marmot::MMArray* array, bool (*less)(marmot::MMObject*, marmot::MMObject*));
     // Whether the file can be read, without the engine's missing-file notice.
     static bool isFileExist(std::string path);
+    // Whether a text typed by the player can stand as one word of a text
+    // command: well-formed UTF-8 without white space (a space, a tab, a line
+    // feed, a full-width space…) or control characters. False for "".
+    static bool isCommandWord(const std::string& text);
     static void setNameAndGrade(marmot::MMLabelTTF* nameLabel, marmot::MMLabelTTF* gradeLabel,
                                 const std::string& name, const std::string& grade);
     static marmot::MMNode* getParentEach(marmot::MMNode* node, int levels);

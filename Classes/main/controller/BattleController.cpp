@@ -4,6 +4,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/battle/data/DT_BattleActionResult.h"
 #include "Classes/ui/battle/data/DT_BattleActor.h"
@@ -170,8 +171,9 @@ void BattleController::fight(marmot::MMObject* object)
         UIHelper::getAwardList(wire.otheraward(), others);
         result->setOtherAward(others);
     } else if (wire.otheraward_size() > 0) {
-        // The server's own update messages change the player; the popup waits
-        // until the battle screen has closed.
+        // The awards reach the player now; only their popup waits until the
+        // battle screen has closed.
+        CharacterController::applyAwardFigures(wire.otheraward());
         auto held = std::make_unique<HeldAwards>();
         held->awards = wire.otheraward();
         m_heldAwards.push_back(std::move(held));

@@ -3,6 +3,7 @@
 #include "Classes/framework/utils/TemplateLookup.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/controller/BattleController.h"
+#include "Classes/main/object/Character.h"
 #include "Classes/ui/battle/Transform.h"
 #include "Classes/ui/battle/data/DT_BattleActor.h"
 
@@ -136,7 +137,7 @@ void FightCell::setData(marmot::MMObject* object, bool flip)
     if (!TemplateLookup::find(TemplateLookup::Companion, BattleController::itoa(m_actor->getTypeId()), character)) {
         TemplateLookup::find(TemplateLookup::Companion, "10001", character);
     }
-    m_gender = marmot::mmTextToInt(character.gender.c_str());
+    m_gender = Character::sexOf(character.gender);
     const std::string portraitFile = UIHelper::getCodeByType(2, character.code, "image/element/character/renwu/");
     marmot::MMSprite* portrait = marmot::MMSprite::create(portraitFile.c_str());
     if (portrait) {

@@ -68,7 +68,7 @@ public:
 private:
     marmot::MMLabelTTF* lifeLabel();
 
-    int m_gender;
+    int m_gender;  // Character::sexOf of the template's gender
     marmot::extension::MMScale9Sprite* m_hpBar;  // a child of the container
     float m_hpBarWidth;
     int m_maxHp;

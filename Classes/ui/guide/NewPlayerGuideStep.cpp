@@ -267,6 +267,11 @@ void NewPlayerGuideStep::answerTempleTask(bool first)
     award->set_preview(true);
     award->set_satisfied(false);
     GuideAnswer::post(answer, "CompleteTempleTask");
+    if (AnalyticsRecorder::Account* account = AnalyticsTracker::getInstance()->getAccount()) {
+        account->onMissionCompleted(first ? "引导神庙1" : "引导神庙2");
+        account->onMissionBegin(first ? "引导神庙2" : "引导神庙3");
+        account->onEvent(first ? "2引导神庙2" : "2引导神庙3");
+    }
 }
 
 void NewPlayerGuideStep::answerCapturedHorse()

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -84,6 +85,7 @@
 #include "tests/support/NotificationLog.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
+#include "tests/support/game/StandInHorses.h"
 #include "tests/support/game/WireQuiet.h"
 #include "tests/support/game/world/StandInWorld.h"
 #include "Classes/framework/Singleton.h"
@@ -546,10 +548,10 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
     ASSERT_TRUE(answered("GetAttach 8002", 1, "MailUpdateUI"));
     EXPECT_EQ(me->getMailByID("8002")->mailStatus, "1");
     // A mail to oneself arrives at once.
-    ASSERT_TRUE(answered("SendMail 青云 问候 路上|小心", 1, "MailUpdateUI"));
+    ASSERT_TRUE(answered("SendMail 青云 回复早安|问候 路上|小心", 1, "MailUpdateUI"));
     auto* newest = static_cast<MailInfo*>(me->getMailList()->objectAtIndex(0));
     EXPECT_EQ(newest->mailContent, "路上 小心");
-    EXPECT_EQ(newest->mailSubject, "问候");
+    EXPECT_EQ(newest->mailSubject, "回复早安 问候");
 
     // Another player's lineup, into the viewed-player store: the start kit's
     // companions at his level.
@@ -1347,13 +1349,18 @@ TEST_F(StandInWorldTest, MountsAreEquippedAndReleased)
     manager->sendMessage("EquipHorse " + rider + " " + mountId, false);
     ASSERT_TRUE(runUntil("uiBackPanel"));
     EXPECT_EQ(me->getHorseByID(mountId)->equiptorid, rider);
+    // The sale pays: the reply's proceeds and the figures after it, once.
+    const long long silver = std::atoll(me->coin.c_str());
     manager->sendMessage("SellHorse " + soldId, false);
     for (int i = 0; i < 200 && me->getHorseByID(soldId) != nullptr; ++i) kit.frame();
+    for (int i = 0; i < 200 && MessageHandler::shareMessageHandler()->pendingCount() > 0; ++i) kit.frame();
     EXPECT_EQ(me->getHorseByID(soldId), nullptr);
+    EXPECT_EQ(std::atoll(me->coin.c_str()), silver + marmot::test::StandInHorses::kSalePrice);
     world->withState([&](marmot::test::WorldState& state) {
         const marmot::test::WorldCharacter& hero = state.characters.begin()->second;
         ASSERT_EQ(hero.horses.size(), 2u);
         EXPECT_EQ(std::to_string(hero.horses.front().rider), rider);
+        EXPECT_EQ(std::to_string(hero.coin), me->coin);
     });
 
     // What the mounts' registration installed beyond this test's reach.

@@ -12,6 +12,8 @@
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/Msg.h"
 #include "Classes/main/controller/BattleController.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/battle/data/DT_BattleActionResult.h"
 #include "Classes/ui/battle/data/DT_BattleActor.h"
@@ -302,12 +304,18 @@ TEST_F(BattleControllerTest, TempleAutoRunDropsTheResult)
 
 // Without a battle screen nothing will close the battle: the flag is cleared
 // again and the other awards show at once. With a screen the flag stays and
-// the awards wait for "UIUpdateFightResult".
+// the awards' popup waits for "UIUpdateFightResult". Either way their silver
+// and ingots reach the player with the result.
 TEST_F(BattleControllerTest, OtherAwardsAndTheFightFlagFollowTheScreen)
 {
+    Person* me = new Person();
+    me->coin = "100";
+    me->dollar = "1";
+    PersonManager::shareManager()->setMe(me);
+    me->release();
     NotificationLog popups({"UIGetAwardRemind"});
     BattleScript s;
-    s.otherAward(102, 5, 5).otherAward(103, 0, 2);
+    s.otherAward(102, 5, 5).otherAward(103, 0, 2).otherAward(101, 40094, 500).otherAward(105, 40095, 30);
 
     DT_BattleResult* result = deliver(s.body());
     ASSERT_NE(result, nullptr);
@@ -315,6 +323,8 @@ TEST_F(BattleControllerTest, OtherAwardsAndTheFightFlagFollowTheScreen)
     EXPECT_FALSE(GameInfo::getInstance()->getIsFightStart());
     ASSERT_EQ(popups.entries().size(), 1u);
     EXPECT_EQ(dynamic_cast<MMArray*>(popups.entries()[0].object)->count(), 2u);
+    EXPECT_EQ(me->coin, "600");
+    EXPECT_EQ(me->dollar, "31");
 
     bool open = false;
     BattleController::setBattleScreenProbe([&] { return open; });
@@ -324,6 +334,7 @@ TEST_F(BattleControllerTest, OtherAwardsAndTheFightFlagFollowTheScreen)
     EXPECT_TRUE(GameInfo::getInstance()->getIsFightStart());
     EXPECT_TRUE(popups.entries().empty());
     EXPECT_EQ(controller->heldAwardCount(), 1u);
+    EXPECT_EQ(me->coin, "1100") << "the player has the silver before its popup";
     // A second result while the screen is open opens nothing more and waits too.
     deliver(s.body());
     EXPECT_TRUE(GameInfo::getInstance()->getIsFightStart());
@@ -340,6 +351,8 @@ TEST_F(BattleControllerTest, OtherAwardsAndTheFightFlagFollowTheScreen)
     EXPECT_EQ(controller->heldAwardCount(), 0u);
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIUpdateFightResult");
     EXPECT_TRUE(popups.entries().empty());
+    EXPECT_EQ(me->coin, "1600") << "each result once, the popups add nothing";
+    PersonManager::shareManager()->setMe(nullptr);
 }
 
 TEST_F(BattleControllerTest, ModeThreeListsOtherAwardsInTheRecord)

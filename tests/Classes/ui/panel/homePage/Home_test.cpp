@@ -254,6 +254,13 @@ TEST_F(Home, RenameChecksTheNameAndSendsItFramed)
     frames();
     auto* dialog = dynamic_cast<BaseInfoChangeName*>(topPopup());
     ASSERT_NE(dialog, nullptr);
+    // The hero's table row writes its sex as "1": a male hero, whose random
+    // names come from the male list.
+    EXPECT_EQ(dialog->getSex(), 1);
+    ASSERT_EQ(dialog->getMenu()->getChildrenCount(), 1u);
+    tapNode(static_cast<MMNode*>(dialog->getMenu()->getChildren()->objectAtIndex(0)));
+    const std::string proposed = dialog->getField()->getText();
+    EXPECT_TRUE(proposed == "李逍遥" || proposed == "王逍遥") << proposed;
     markCommands();
     const struct {
         const char* name;
@@ -263,6 +270,9 @@ TEST_F(Home, RenameChecksTheNameAndSendsItFramed)
         {"", "500", "名称不能为空"},
         {"侠 客", "500", "名称中不能包含空格"},
         {"侠客 ", "500", "名称中不能包含空格"},
+        {"侠\t客", "500", "名称中不能包含空格"},
+        {"侠客\n", "500", "名称中不能包含空格"},
+        {"侠\u3000客", "500", "名称中不能包含空格"},
         {"一二三四五六七", "500", "名字过长，最多为6个汉字。"},
         {"abcdefghijklmnopqrs", "500", "名字过长，最多为6个汉字。"},
         {"一二三四五六", "500", nullptr},

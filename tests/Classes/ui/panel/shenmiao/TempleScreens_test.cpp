@@ -651,8 +651,11 @@ TEST_F(TempleTest, CapturePricesByQuality)
         EXPECT_EQ(TempleCatchHorse::getPriceOfHorseByType(1, std::to_string(q)), ingots[q]);
         EXPECT_EQ(TempleCatchHorse::getPriceOfHorseByType(2, std::to_string(q)), ingots[q]);
     }
-    for (const char* outside : {"6", "-1", "x"})
-        EXPECT_EQ(TempleCatchHorse::getPriceOfHorseByType(0, outside), outside == std::string("x") ? "0" : "");
+    EXPECT_EQ(TempleCatchHorse::getPriceOfHorseByType(0, "03"), silver[3]);
+    for (const char* unpriced : {"6", "-1", "x", "", " 1", "1x", "10", "4294967296"}) {
+        EXPECT_EQ(TempleCatchHorse::getPriceOfHorseByType(0, unpriced), "") << '"' << unpriced << '"';
+        EXPECT_EQ(TempleCatchHorse::getPriceOfHorseByType(1, unpriced), "") << '"' << unpriced << '"';
+    }
 }
 
 TEST_F(TempleTest, BeatenMountIsOfferedUnderTheAwardAndCapturedForSilverOrIngots)
@@ -769,20 +772,27 @@ TEST_F(TempleTest, EncountersAreQueuedAnsweredOnceAndFollowedByTheWonMount)
 
 TEST_F(TempleTest, MountOfAnUnpricedQualityOffersNoCapture)
 {
+    // Out of range, empty and not a number: no price, so no capture at all.
     files.writeResource("config/XHorse.csv",
                         "id,code,name,description,quality,baseAttack,baseDefense,baseHp,baseMagic,attackGrowth,"
                         "defenseGrowth,hpGrowth,magicGrowth,geniusTypeId,geniusMaxNumber,gallaryIndex,freeAwardId\n"
-                        "60077,code60077,天马,天上来,7,1,1,1,1,1,1,1,1,601,5,3,\n");
+                        "60077,code60077,天马,天上来,7,1,1,1,1,1,1,1,1,601,5,3,\n"
+                        "60078,code60078,云马,云中来,,1,1,1,1,1,1,1,1,601,5,3,\n"
+                        "60079,code60079,雾马,雾里来,甲,1,1,1,1,1,1,1,1,601,5,3,\n");
     HorseManager::shareManager()->initHorse(nullptr, nullptr);
     TempleRun* screen = openTemple(1);
     ASSERT_NE(screen, nullptr);
-    screen->showCatchHorseUI(60077, 0);
-    TempleCatchHorse* capture = popups<TempleCatchHorse>().at(0);
-    EXPECT_EQ(capture->getSilverPrice(), "");
-    capture->callBackLeftBtn();
-    capture->callBackRightBtn();
-    EXPECT_EQ(h.boxCount(), 0u);
-    EXPECT_TRUE(sent(0).empty());
+    for (long long type : {60077, 60078, 60079}) {
+        SCOPED_TRACE(type);
+        tips()->removeAllTips();
+        screen->showCatchHorseUI(type, 0);
+        TempleCatchHorse* capture = popups<TempleCatchHorse>().at(0);
+        EXPECT_EQ(capture->getSilverPrice(), "");
+        capture->callBackLeftBtn();
+        capture->callBackRightBtn();
+        EXPECT_EQ(h.boxCount(), 0u);
+        EXPECT_TRUE(sent(0).empty());
+    }
 }
 
 TEST_F(TempleTest, GuideStepsAreAnsweredByTheTempleScreen)
