@@ -692,7 +692,8 @@ TEST_F(StandInWorldTest, TheWorldAnswersTheActivityHubsEvents)
     ActivityManager* activity = Singleton<ActivityManager>::getInstance();
     auto goalTaken = [&](int id) { return me->getCollectAwardDataByID(std::to_string(id))->taken; };
     for (int flag = 0; flag < Person::kActivityFlags; ++flag)
-        EXPECT_EQ(me->activityOpening[flag], flag == 2 || flag == 3 || flag == 10 || flag == 12 || flag == 19) << flag;
+        EXPECT_EQ(me->activityOpening[flag], flag == 2 || flag == 3 || flag == 6 || flag == 10 || flag == 12 || flag == 19)
+            << flag;
 
     // Collection goals: a reached goal once, a goal in progress never.
     ASSERT_TRUE(answered("GetCollectionAchievementStatus", {"UICollectionAchievementStatus"}));

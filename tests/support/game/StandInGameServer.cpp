@@ -198,6 +198,12 @@ void StandInGameServer::onCommand(const std::string& verb, Responder responder)
     m_responders[verb] = std::move(responder);
 }
 
+bool StandInGameServer::answers(const std::string& verb) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_responders.count(verb) > 0;
+}
+
 void StandInGameServer::onConnect(std::vector<Step> steps)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

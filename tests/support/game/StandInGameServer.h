@@ -83,6 +83,8 @@ public:
     void onCommand(const std::string& verb, Responder responder);
     // Steps run on every new connection right after it is accepted.
     void onConnect(std::vector<Step> steps);
+    // Whether a script answers commands with this verb.
+    bool answers(const std::string& verb) const;
     void clearScripts();
     void setCommandListener(CommandListener listener);
 

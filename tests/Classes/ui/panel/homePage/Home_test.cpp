@@ -7,6 +7,9 @@
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
 
+#include <array>
+#include <cstdlib>
+
 #include "Classes/campaign/CampaignPrivate.h"
 #include "Classes/framework/PanelType.h"
 #include "Classes/main/GameInfo.h"
@@ -22,10 +25,13 @@
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "Classes/ui/uiMain/BottomMenu.h"
 #include "extensions/GUI/MMEditBox/MMEditBox.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/menu_nodes/MMMenuItem.h"
+#include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 
@@ -391,6 +397,68 @@ TEST_F(Home, GiftCodesSendAsTypedAndEveryResultAnswers)
     EXPECT_EQ(h.toast(), "兑换成功");
     EXPECT_EQ(h.count("UIGetAwardRemind"), reminders + 1);
     EXPECT_NE(dynamic_cast<AwardInfoAll*>(topPopup()), nullptr);
+}
+
+namespace {
+
+// RGB of a design point of the last frame.
+std::array<int, 3> colourAt(marmot::test::HeadlessHarness& screen, MMPoint at)
+{
+    const auto rgba = screen.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    return {rgba[0], rgba[1], rgba[2]};
+}
+
+bool near(const std::array<int, 3>& a, const std::array<int, 3>& b, int tolerance)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > tolerance) return false;
+    return true;
+}
+
+}  // namespace
+
+// The temple's glow lies behind the collection and temple buttons: a point
+// of each button above its caption shows the button's own face.
+TEST_F(Home, TheTempleGlowLiesBehindTheMiddleButtons)
+{
+    MainInterface* screen = home();
+    ASSERT_NE(screen, nullptr);
+    frames(12);
+    const std::array<int, 3> face = {0x3A, 0x4A, 0x6A};
+    for (const char* selector : {"onTuJian", "onFane"}) {
+        SEL_MenuHandler handler = screen->onResolveCCBCCMenuItemSelector(screen, selector);
+        MMMenuItem* button = nullptr;
+        MMArray* items = screen->getTopMenu()->getChildren();
+        for (unsigned i = 0; items && i < items->count(); ++i) {
+            auto* item = static_cast<MMMenuItem*>(items->objectAtIndex(i));
+            if (item->getSelector() == handler) button = item;
+        }
+        ASSERT_NE(button, nullptr) << selector;
+        const MMSize size = button->getContentSize();
+        const MMPoint above = button->convertToWorldSpace(MMPoint(size.width / 2, size.height - 14));
+        EXPECT_TRUE(near(colourAt(h.kit.harness(), above), face, 10)) << selector << " at " << screentest::pt(above);
+    }
+}
+
+// Every button of the bottom bar carries its caption, the campaign's in the
+// middle too: light text pixels around each button's centre.
+TEST_F(Home, EveryBottomBarButtonShowsItsCaption)
+{
+    ASSERT_NE(home(), nullptr);
+    frames(2);
+    for (int type = 0; type < 7; ++type) {
+        MMSprite* button = BottomMenu::getInstance()->getButton(type);
+        ASSERT_NE(button, nullptr) << type;
+        const MMSize size = button->getContentSize();
+        const MMPoint centre = button->convertToWorldSpace(MMPoint(size.width / 2, size.height / 2));
+        int light = 0;
+        for (int dx = -22; dx <= 22; ++dx)
+            for (int dy = -12; dy <= 12; ++dy) {
+                const auto rgb = colourAt(h.kit.harness(), MMPoint(centre.x + dx, centre.y + dy));
+                if (rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200) ++light;
+            }
+        EXPECT_GT(light, 40) << "button " << type << " at " << screentest::pt(centre);
+    }
 }
 
 TEST(GiftCodeMarker, TheCommandWordLiesBetweenTheMarkerAndTheLastTwoCharacters)
