@@ -14,7 +14,9 @@ namespace test {
 
 struct StandInPlayerState {
     // Answers "PlatformLogin" with "CharacterLogin" for the character, then
-    // "AllNpc" with the companions and "CharacterAllInfo".
+    // "AllNpc" with the companions and "CharacterAllInfo". When no companion
+    // is marked as the main hero, the first one is sent as him, as a
+    // server's list always holds him.
     static void answerLogin(StandInGameServer& server, const Vx::Protocol::CharacterInfo& character,
                             const std::vector<Vx::Protocol::Npc>& companions);
 
