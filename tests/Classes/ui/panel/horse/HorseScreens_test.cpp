@@ -437,6 +437,40 @@ TEST_F(HorseScreensTest, TalentPopupPricesCommandsAndRedraw)
     EXPECT_EQ(marmot::MMUserDefault::sharedUserDefault()->getIntegerForKey("rider01horse"), 1);
 }
 
+// The talent popup outlives the list that opened it: its own shortage box
+// takes the player to the top-up screen, which frees the list; a later
+// activation must not reach the list.
+TEST_F(HorseScreensTest, TalentPopupOutlivesTheListThatOpenedIt)
+{
+    Person* me = signInWithMounts({mount(801, 60001, 7001, {1, 2})});
+    ASSERT_NE(me, nullptr);
+    ASSERT_NE(openHost(), nullptr);
+    switchTo(PanelType_Horse);
+    auto* list = panel<HorsePanel>();
+    ASSERT_NE(list, nullptr);
+    tapNode(firstItem(rowOf<HorseCell>(list->getTableView(), "801")->getTalentNode()));
+    frames();
+    auto* popup = topPopup<HorseTalentInfo>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getDelegate(), list);
+
+    me->dollar = "10";
+    tapNode(popup->getActiveButton(1));
+    ASSERT_TRUE(h.hasBox("英雄，你的元宝不足，通过充值可以获得元宝。"));
+    confirmBox();
+    frames(2);
+    EXPECT_EQ(panel<HorsePanel>(), nullptr) << "the host left the list";
+    ASSERT_EQ(topPopup<HorseTalentInfo>(), popup);
+    EXPECT_EQ(popup->getDelegate(), nullptr);
+
+    clearScreen();
+    me->dollar = "3000";
+    tapNode(popup->getActiveButton(1));
+    ASSERT_TRUE(h.hasBox("花费3000元宝，激活天赋"));
+    confirmBox();
+    EXPECT_EQ(nextCommand(), "ActivateHorseGenius 801 2");
+}
+
 TEST_F(HorseScreensTest, PopupsOutliveTheirMount)
 {
     Person* me = signInWithMounts({mount(801, 60001, 7001, {1}), mount(802, 60009, 0)});
