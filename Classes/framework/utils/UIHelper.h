@@ -137,6 +137,16 @@ public:
     static void showEquipeTalent(const std::string& talentId, marmot::MMLabelTTF* label, marmot::MMSprite* badge,
                                  marmot::extension::MMScale9Sprite* plate);
 
+    // ---- Figures from the server, as shown ----
+
+    // The decimal text of a figure as the player sees it: below `lowest` (a
+    // negative count, price or amount; a level below 1) it shows `lowest`.
+    // The model keeps the value as it came; only what is shown changes.
+    static std::string shownFigure(const std::string& value, int64_t lowest = 0);
+    static int64_t shownFigure(int64_t value, int64_t lowest = 0);
+    // "Lv." followed by a level, never below 1.
+    static std::string levelText(const std::string& level);
+
     // ---- Picture numbers ----
 
     static std::string getCodeByType(int kind, std::string code, std::string folder);

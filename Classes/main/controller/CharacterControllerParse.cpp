@@ -392,7 +392,14 @@ MagicWeapon* CharacterController::magicFromTemplate(const std::string& typeId)
 sClient::Item* CharacterController::itemFromTemplate(const std::string& typeId)
 {
     sClient::Item* item = ItemManager::shareManager()->copyItemByType(typeId);
-    if (item == nullptr) marmot::MMLog("CharacterController: no item template %s", typeId.c_str());
+    if (item == nullptr) {
+        marmot::MMLog("CharacterController: no item template %s", typeId.c_str());
+    } else if (item->id != typeId) {
+        // Made from the table's stand-in: the item keeps the type the server
+        // sent, so nothing takes it for the stand-in's own kind.
+        marmot::MMLog("CharacterController: item type %s is not in the item table", typeId.c_str());
+        item->id = typeId;
+    }
     return item;
 }
 

@@ -13,7 +13,13 @@ void StandInPlayerState::answerLogin(StandInGameServer& server, const Vx::Protoc
     login.set_error(Vx::Protocol::LOGIN_ERROR_NONE);
     login.set_needshowguide(false);
     Vx::Protocol::AllNpc all;
-    for (const Vx::Protocol::Npc& companion : companions) *all.add_npclist() = companion;
+    bool hasMain = false;
+    for (const Vx::Protocol::Npc& companion : companions) {
+        *all.add_npclist() = companion;
+        hasMain = hasMain || companion.ismain();
+    }
+    // A server's companion list always holds the player's main hero.
+    if (!hasMain && all.npclist_size() > 0) all.mutable_npclist(0)->set_ismain(true);
     std::vector<StandInGameServer::Step> steps{StandInGameServer::Step::makeReply(kCharacterLogin, login),
                                                StandInGameServer::Step::makeReply(kAllNpc, all)};
     if (lists.equiplist_size() > 0) {

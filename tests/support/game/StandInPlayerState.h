@@ -17,6 +17,8 @@ struct StandInPlayerState {
     // "AllNpc" with the companions, the lists of `lists` that are not empty
     // ("AllMagic" with the equipment and "AllEquip" with the magic items, as
     // the names cross on the wire, and "AllHorse"), and "CharacterAllInfo".
+    // When no companion is marked as the main hero, the first one is sent as
+    // him, as a server's list always holds him.
     static void answerLogin(StandInGameServer& server, const Vx::Protocol::CharacterInfo& character,
                             const std::vector<Vx::Protocol::Npc>& companions,
                             const Vx::Protocol::AllInfo& lists = Vx::Protocol::AllInfo());

@@ -12,7 +12,7 @@
 #include "Classes/framework/utils/WordFormat.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
-#include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/RemindManager.h"
 #include "Classes/main/manager/TipManager.h"
@@ -397,10 +397,12 @@ void MainInterface::flashing(float dt)
 
 void MainInterface::onXianwangMsg(marmot::MMObject* object)
 {
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (!msg) return;
     Vx::Protocol::XianWangStatus status;
-    status.ParseFromArray(msg->getBody(), msg->getLength());
+    if (!replybody::parseBytes(object, status, "MainInterface::onXianwangMsg")) return;
+    if (!status.has_type()) {
+        replybody::refuse("MainInterface::onXianwangMsg", "no status type");
+        return;
+    }
     if (m_btnXianWang) m_btnXianWang->setVisible(status.type() != 5);
 }
 

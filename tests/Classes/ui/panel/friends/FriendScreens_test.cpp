@@ -306,7 +306,7 @@ TEST_F(FriendScreens, RowCaptionsForEveryKind)
         row->setData(record("1", "甲", c.type, "0"));
         EXPECT_EQ(captions(row), c.shown) << c.type;
     }
-    EXPECT_EQ(std::string(row->levelLabel()->getString()), "Lv.0");
+    EXPECT_EQ(std::string(row->levelLabel()->getString()), "Lv.1") << "a level below 1 shows as 1";
     row->release();
 
     // The popup's captions by kind.

@@ -176,6 +176,14 @@ TEST_F(Home, FromLevelTwentyTheRankedEventIsAskedAndItsButtonFollowsTheAnswer)
     ASSERT_TRUE(h.runUntil("XianWangStatus", 2));
     frames();
     EXPECT_FALSE(screen->getXianWangButton()->isVisible());
+
+    // A status that does not parse (empty, cut short) changes nothing.
+    const std::string whole = running.SerializeAsString();
+    h.server.push(1238, std::string());
+    h.server.push(1238, whole.substr(0, whole.size() - 1));
+    ASSERT_TRUE(h.runUntil("XianWangStatus", 4));
+    frames();
+    EXPECT_FALSE(screen->getXianWangButton()->isVisible());
 }
 
 TEST_F(Home, APushedCharacterRefreshesTheLoweredTopBarAndTheHome)
@@ -390,9 +398,22 @@ TEST_F(Home, GiftCodesSendAsTypedAndEveryResultAnswers)
         award->mutable_shadowentity()->set_typeid_(item);
         award->mutable_shadowentity()->set_count(2);
     }
-    h.server.push(284, granted);
+    // A body that does not parse, empty or cut, is no success: nothing is
+    // said or given and the popup stays open with the code as typed.
+    const std::string whole = granted.SerializePartialAsString();
     const int reminders = h.count("UIGetAwardRemind");
-    ASSERT_TRUE(h.runUntil("UseActivationCode", 5));
+    for (const std::string& damaged : {std::string(), whole.substr(0, whole.size() - 3)}) {
+        Singleton<MMToast>::getInstance()->complete();
+        h.server.push(284, damaged);
+        ASSERT_TRUE(h.runUntil("UseActivationCode", h.count("UseActivationCode") + 1));
+        frames();
+        EXPECT_EQ(h.toast(), "");
+        EXPECT_EQ(h.count("UIGetAwardRemind"), reminders);
+        EXPECT_EQ(topPopup(), popup);
+        EXPECT_EQ(popup->getField()->getText(), std::string("AB CD 12"));
+    }
+    h.server.push(284, granted);
+    ASSERT_TRUE(h.runUntil("UseActivationCode", 7));
     frames();
     EXPECT_EQ(h.toast(), "兑换成功");
     EXPECT_EQ(h.count("UIGetAwardRemind"), reminders + 1);

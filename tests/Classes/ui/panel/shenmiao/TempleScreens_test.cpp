@@ -862,6 +862,29 @@ TEST_F(TempleTest, TheOpeningComicAndTheLevelUpPanelReadTheTemple)
     EXPECT_EQ(TempleManager::shareManager()->getTempleTaskIndex(), "49");
 }
 
+// A current task that does not parse (empty, cut short) opens no temple: the
+// home screen stays, and the temple button asks again.
+TEST_F(TempleTest, ATaskThatDoesNotParseOpensNoTemple)
+{
+    ASSERT_TRUE(signInWith(20, lineupOf(2)));
+    ASSERT_NE(openHost(), nullptr);
+    P::CurrentTempleTask task;
+    task.set_index(3);
+    task.set_horsetypeid(60001);
+    const std::string whole = task.SerializeAsString();
+    for (const std::string& damaged : {std::string(), whole.substr(0, whole.size() - 1)}) {
+        h.server.onCommand("GetCurrentTempleTask", {Step::makeReply(kCurrentTask, damaged)});
+        auto* home = panel<MainInterface>();
+        ASSERT_NE(home, nullptr);
+        const int before = h.count("CurrentTempleTask");
+        (home->*(home->onResolveCCBCCMenuItemSelector(home, "onFane")))(nullptr);
+        ASSERT_TRUE(h.runUntil("CurrentTempleTask", before + 1));
+        frames(2);
+        EXPECT_EQ(panel<TempleRun>(), nullptr) << damaged.size() << " bytes";
+        EXPECT_NE(panel<MainInterface>(), nullptr);
+    }
+}
+
 TEST_F(TempleTest, BadBodiesOnlyLog)
 {
     TempleRun* screen = openTemple(1);
