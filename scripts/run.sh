@@ -79,7 +79,9 @@ stop_world() {
 }
 trap stop_world EXIT
 
-for _ in $(seq 1 100); do
+# The world writes the client's settings once it listens; a minute is for a
+# machine under heavy load, a world that fails to start says so at once.
+for _ in $(seq 1 600); do
   if [ -s "$CFG" ] && grep -q '^netaddress=' "$CFG"; then break; fi
   if ! kill -0 "$WORLD" 2>/dev/null; then
     echo "run: the stand-in world did not start:" >&2
@@ -88,6 +90,11 @@ for _ in $(seq 1 100); do
   fi
   sleep 0.1
 done
+if ! grep -q '^netaddress=' "$CFG" 2>/dev/null; then
+  echo "run: the stand-in world did not listen within a minute:" >&2
+  cat "$LOG" >&2
+  exit 1
+fi
 echo "run: stand-in world: $(head -1 "$LOG")"
 
 if [ "$headless" = 0 ]; then

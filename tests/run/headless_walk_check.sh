@@ -4,9 +4,14 @@
 # the world must answer every command the road sends; the same for the
 # channel road of a channel-mode run (RUN_CHANNEL=publisher) and the guide
 # road (RUN_GUIDE=1).
-#   headless_walk_check.sh BUILD_DIR
+#   headless_walk_check.sh BUILD_DIR [guest|channel|guide]...
+# Without roads it walks all three, one after the other; CTest walks each
+# road as a test of its own, so they run side by side.
 set -euo pipefail
 build="$1"
+shift
+roads=("$@")
+[ ${#roads[@]} -gt 0 ] || roads=(guest channel guide)
 shots="$(mktemp -d)"
 trap 'rm -rf "$shots"' EXIT
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -43,65 +48,80 @@ unanswered() {
 }
 
 # Every screenshot of the guest road, in order; a new part of the road adds its line.
-mkdir -p "$shots/guest-data"
-walk "$shots/guest" RUN_DATA_DIR="$shots/guest-data"
-expected=(
-  01-logo 02-splash 03-login
-  04-login-notices 05-login-screen 06-server-list 07-guest-sign-in 08-connect 09-hero-creation
-  10-guide-skip 11-home 12-lineup 13-formation
-  14-campaign 15-battle 16-settlement 17-bag
-  18-chat 19-chat-player 20-mail-composer 21-friends 22-mail
-  23-temple 24-temple-dialogue 25-temple-battle 26-temple-settlement 27-temple-award
-  28-temple-ranking 29-temple-protectors
-  30-month-card 31-vip-shop
-  32-trials-demon-lords 33-trials-alchemy
-  34-shop-draws 35-draw-card
-  36-companions 37-companion-detail 38-companion-rank-up 39-companion-spirit-stones 40-companion-evolution
-  41-companion-fusion 42-companion-release
-  43-equipment 44-equipment-detail 45-magic-items 46-magic-item-detail 47-mounts 48-mount-detail
-  49-top-up 50-vip-privileges 51-player-info 52-rename 53-settings 54-gift-code 55-gift-code-award
-  56-collection-book 57-goals
-  58-shop-sale 59-shop-items 60-shop-gift-packs
-  61-arena 62-arena-exchange 63-arena-awards
-  64-events-top-up-awards 65-events-collection-goals 66-events-accumulated-top-up 67-events-treasure-exchange
-  68-events-accumulated-spending 69-events-treasure-bowl
-  70-adventure-sign-in 71-adventure-peach 72-adventure-worship 73-adventure-level-awards 74-adventure-newcomer-awards
-  75-trials-tower 76-trials-debate 77-trials-ranked-event
-)
-check "$shots/guest" "${expected[@]}"
-unanswered "$shots/guest-data"
+guest_road() {
+  mkdir -p "$shots/guest-data"
+  walk "$shots/guest" RUN_DATA_DIR="$shots/guest-data"
+  expected=(
+    01-logo 02-splash 03-login
+    04-login-notices 05-login-screen 06-server-list 07-guest-sign-in 08-connect 09-hero-creation
+    10-guide-skip 11-home 12-lineup 13-formation
+    14-campaign 15-battle 16-settlement 17-bag
+    18-chat 19-chat-player 20-mail-composer 21-friends 22-mail
+    23-temple 24-temple-dialogue 25-temple-battle 26-temple-settlement 27-temple-award
+    28-temple-ranking 29-temple-protectors
+    30-month-card 31-vip-shop
+    32-trials-demon-lords 33-trials-alchemy
+    34-shop-draws 35-draw-card
+    36-companions 37-companion-detail 38-companion-rank-up 39-companion-spirit-stones 40-companion-evolution
+    41-companion-fusion 42-companion-release
+    43-equipment 44-equipment-detail 45-magic-items 46-magic-item-detail 47-mounts 48-mount-detail
+    49-top-up 50-vip-privileges 51-player-info 52-rename 53-settings 54-gift-code 55-gift-code-award
+    56-collection-book 57-goals
+    58-shop-sale 59-shop-items 60-shop-gift-packs
+    61-arena 62-arena-exchange 63-arena-awards
+    64-events-top-up-awards 65-events-collection-goals 66-events-accumulated-top-up 67-events-treasure-exchange
+    68-events-accumulated-spending 69-events-treasure-bowl
+    70-adventure-sign-in 71-adventure-peach 72-adventure-worship 73-adventure-level-awards 74-adventure-newcomer-awards
+    75-trials-tower 76-trials-debate 77-trials-ranked-event
+  )
+  check "$shots/guest" "${expected[@]}"
+  unanswered "$shots/guest-data"
+}
 
 # The channel road of a channel-mode run.
-mkdir -p "$shots/channel-data"
-walk "$shots/channel" RUN_CHANNEL=publisher RUN_DATA_DIR="$shots/channel-data"
-channel=(
-  01-logo 02-channel-sign-in 03-real-name 04-notice 05-sub-accounts 06-channel-signed-in
-  07-login-notices 08-channel-login-screen 09-hero-creation 10-guide-skip 11-home
-)
-check "$shots/channel" "${channel[@]}"
-unanswered "$shots/channel-data"
+channel_road() {
+  mkdir -p "$shots/channel-data"
+  walk "$shots/channel" RUN_CHANNEL=publisher RUN_DATA_DIR="$shots/channel-data"
+  channel=(
+    01-logo 02-channel-sign-in 03-real-name 04-notice 05-sub-accounts 06-channel-signed-in
+    07-login-notices 08-channel-login-screen 09-hero-creation 10-guide-skip 11-home
+  )
+  check "$shots/channel" "${channel[@]}"
+  unanswered "$shots/channel-data"
+}
 
 # The guide road of a world that offers no skip of the guide.
-mkdir -p "$shots/guide-data"
-walk "$shots/guide" RUN_GUIDE=1 RUN_DATA_DIR="$shots/guide-data"
-guide=(
-  01-logo 02-splash 03-login
-  04-login-notices 05-login-screen 06-server-list 07-guest-sign-in 08-connect 09-hero-creation
-  10-opening-comic 11-after-comic
-  12-guide-step-0 13-guide-step-1 14-guide-step-2 15-guide-step-3 16-guide-step-4 17-guide-step-5
-  18-guide-step-6 19-guide-step-7 20-guide-step-8 21-guide-step-9 22-guide-step-10 23-guide-step-11
-  24-guide-step-12 25-guide-step-13 26-after-guide
-)
-check "$shots/guide" "${guide[@]}"
-unanswered "$shots/guide-data"
-# The guide answers every command itself: after the hero is made the world
-# hears nothing until the last step stores the finished guide (in the
-# background) and asks for the first campaign level.
-after_hero="$(sed -n '/CreateCharacter/,$p' "$shots/guide-data/standin-world.log" |
-  sed -n 's/^connection [0-9]*: //p' | sed 's/ (no reply)$//' | tail -n +2)"
-if [ "$after_hero" != "$(printf '0 FinishUserGuide 11\n-1 AttackLevel 50001')" ]; then
-  echo "headless walk: the guide road sent, after the hero was made:" >&2
-  echo "$after_hero" >&2
-  exit 1
-fi
-echo "headless walk: every screenshot written on the three roads"
+guide_road() {
+  mkdir -p "$shots/guide-data"
+  walk "$shots/guide" RUN_GUIDE=1 RUN_DATA_DIR="$shots/guide-data"
+  guide=(
+    01-logo 02-splash 03-login
+    04-login-notices 05-login-screen 06-server-list 07-guest-sign-in 08-connect 09-hero-creation
+    10-opening-comic 11-after-comic
+    12-guide-step-0 13-guide-step-1 14-guide-step-2 15-guide-step-3 16-guide-step-4 17-guide-step-5
+    18-guide-step-6 19-guide-step-7 20-guide-step-8 21-guide-step-9 22-guide-step-10 23-guide-step-11
+    24-guide-step-12 25-guide-step-13 26-after-guide
+  )
+  check "$shots/guide" "${guide[@]}"
+  unanswered "$shots/guide-data"
+  # The guide answers every command itself: after the hero is made the world
+  # hears nothing until the last step stores the finished guide (in the
+  # background) and asks for the first campaign level.
+  after_hero="$(sed -n '/CreateCharacter/,$p' "$shots/guide-data/standin-world.log" |
+    sed -n 's/^connection [0-9]*: //p' | sed 's/ (no reply)$//' | tail -n +2)"
+  if [ "$after_hero" != "$(printf '0 FinishUserGuide 11\n-1 AttackLevel 50001')" ]; then
+    echo "headless walk: the guide road sent, after the hero was made:" >&2
+    echo "$after_hero" >&2
+    exit 1
+  fi
+}
+
+for road in "${roads[@]}"; do
+  case "$road" in
+    guest) guest_road ;;
+    channel) channel_road ;;
+    guide) guide_road ;;
+    *) echo "headless walk: no road \"$road\" (guest, channel or guide)" >&2; exit 2 ;;
+  esac
+done
+echo "headless walk: every screenshot written on the road(s) ${roads[*]}"
