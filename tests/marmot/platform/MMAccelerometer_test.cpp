@@ -27,7 +27,7 @@ struct Recorder : MMAccelerometerDelegate {
     }
 };
 
-void sendDatagram(const std::string& text, std::uint16_t port = MMAccelerometerSimulation::kPort)
+void sendDatagram(const std::string& text, std::uint16_t port)
 {
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(fd, 0);
@@ -52,7 +52,7 @@ void pumpUntil(Recorder& r, size_t count)
     }
 }
 
-// Only the test of the real port binds 10552, so tests can run side by side.
+// No test binds the real port 10552, so tests and a client can run side by side.
 class AccelerometerSimulationTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -105,17 +105,20 @@ TEST(AccelerometerSample, ParsesOnlyWellFormedDatagrams)
 
 TEST_F(AccelerometerSimulationTest, DatagramReachesDelegateOnMainThreadInOrder)
 {
+    // The real port may be held by a client running beside the tests: the
+    // default is checked without binding it, the datagrams go to a free port.
     unsetenv("MARMOT_ACCELEROMETER_PORT");
+    EXPECT_EQ(MMAccelerometerSimulation::configuredPort(), 10552);
+    setenv("MARMOT_ACCELEROMETER_PORT", "0", 1);
     Recorder recorder;
     accelerometer.setDelegate(&recorder);
-    EXPECT_EQ(MMAccelerometerSimulation::getAccelerometer()->boundPort(), 10552);
-    ASSERT_TRUE(MMAccelerometerSimulation::getAccelerometer()->isListening())
-        << "port 10552 on 127.0.0.1 is taken";
+    ASSERT_TRUE(MMAccelerometerSimulation::getAccelerometer()->isListening());
+    const std::uint16_t port = MMAccelerometerSimulation::getAccelerometer()->boundPort();
 
-    sendDatagram("tag,10.5,0.1,-0.2,0.98");
-    sendDatagram("broken,1,2");          // dropped: field count
-    sendDatagram("tag,11,zero,0,1");     // dropped: not a number
-    sendDatagram("tag,12,0.3,0.4,0.5");
+    sendDatagram("tag,10.5,0.1,-0.2,0.98", port);
+    sendDatagram("broken,1,2", port);      // dropped: field count
+    sendDatagram("tag,11,zero,0,1", port); // dropped: not a number
+    sendDatagram("tag,12,0.3,0.4,0.5", port);
     pumpUntil(recorder, 2);
 
     ASSERT_EQ(recorder.samples.size(), 2u);
