@@ -36,6 +36,7 @@
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMScreenshot.h"
+#include "tools/screencheck/ScreenCheck.h"
 #include "tools/walk/Walk.h"
 
 using namespace marmot;
@@ -149,6 +150,12 @@ struct Walker {
                 }
                 written.push_back(path);
                 std::printf("walk: %s -> %s\n", done.description.c_str(), path.c_str());
+                const std::vector<std::string> findings = screencheck::check(done.shot);
+                for (const std::string& finding : findings) std::fprintf(stderr, "walk: %s\n", finding.c_str());
+                if (!findings.empty()) {
+                    finish(1);
+                    return;
+                }
             }
             std::fflush(stdout);
             if (done.next) done.next(context);

@@ -214,6 +214,8 @@ marmot::extension::SEL_CCControlHandler MainInterface::onResolveCCBCCControlSele
 void MainInterface::onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoader* loader)
 {
     if (m_powerTTF) m_powerTTF->setString(" ");
+    // The name's room ends where the VIP figure begins (x -200 to -65).
+    if (m_top_mingzi) m_top_mingzi->setWidthLimit(135);
     if (m_topNode) m_topNode->setPosition(marmot::MMPoint(0, 461));
     if (m_pBGNode) {
         if (marmot::MMSprite* background =

@@ -13,6 +13,7 @@
 #include "Classes/ui/battle/typewriter/Typewriter.h"
 #include "tests/support/game/BattleScript.h"
 #include "tests/support/game/KitScreen.h"
+#include "tools/screencheck/ScreenCheck.h"
 
 #include "marmot/platform/linux/MMScreenshot.h"
 
@@ -255,6 +256,9 @@ TEST_F(FightLayerTest, ScreenshotsOfAWonBattle)
     auto shoot = [&](const char* name) {
         frames(1);
         EXPECT_TRUE(MMScreenshot::writePNG(shots + "/" + name, harness->lastFrame(), 640, 960)) << name;
+        // The field's cells of today overlap (their names over each other)
+        // until the fighter art and cells fit the grid.
+        for (const std::string& finding : screencheck::check(name)) ADD_FAILURE() << finding;
     };
     ASSERT_TRUE(runUntil([&] { return log.count("UI_Fight_BattleStart") > 0; }));
     frames(45);

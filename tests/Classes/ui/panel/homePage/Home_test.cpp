@@ -401,3 +401,35 @@ TEST(GiftCodeMarker, TheCommandWordLiesBetweenTheMarkerAndTheLastTwoCharacters)
         EXPECT_EQ(value, c.value) << c.text;
     }
 }
+
+// A 40-character name from the server stays in its room on the home
+// screen's strip and on the top bar: cut with an ellipsis, over no figure.
+TEST_F(Home, ALongNameIsCutToItsRoomOnBothBars)
+{
+    std::string name;
+    for (int i = 0; i < 8; ++i) name += "侠客行天下";
+    ASSERT_TRUE(signInWith(20, lineupOf(2), name));
+    ASSERT_NE(openHost(), nullptr);
+    MainInterface* screen = panel<MainInterface>();
+    ASSERT_NE(screen, nullptr);
+    auto endsCut = [](MMLabelTTF* label) {
+        const std::string shown = label ? label->getShownString() : "";
+        return shown.size() > 3 && shown.substr(shown.size() - 3) == "…";
+    };
+    auto right = [](MMLabelTTF* label) {
+        return label->convertToWorldSpace(MMPoint(label->getContentSize().width, 0)).x;
+    };
+    auto left = [](MMLabelTTF* label) { return label->convertToWorldSpace(MMPointZero).x; };
+    MMLabelTTF* strip = screen->label("m_top_mingzi");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(text(strip), name);
+    EXPECT_TRUE(endsCut(strip)) << strip->getShownString();
+    EXPECT_LT(right(strip), left(screen->label("m_top_VIP")));
+
+    switchTo(PanelType_RenWu);
+    MMLabelTTF* bar = TopMenu::getInstance()->getLayer()->getNameLabel();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(endsCut(bar)) << bar->getShownString();
+    // The first figure's icon stands at x 230 of the bar.
+    EXPECT_LE(right(bar), bar->getParent()->convertToWorldSpace(MMPoint(222, 0)).x);
+}
