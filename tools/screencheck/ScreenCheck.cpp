@@ -1,8 +1,10 @@
 #include "tools/screencheck/ScreenCheck.h"
 
+#include "Classes/framework/uiControl/MMSpriteEx.h"
 #include "Classes/framework/uiControl/ScrollViewBase.h"
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
 #include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 
 using marmot::extension::MMScreenCheck;
@@ -41,8 +43,16 @@ std::vector<std::string> check(const std::string& screen, marmot::MMNode* root)
     if (root == nullptr) root = marmot::MMDirector::sharedDirector()->getRunningScene();
     marmot::extension::MMScreenCheckOptions options;
     options.clipOf = [](marmot::MMNode* node, marmot::MMRect& clip) {
-        auto* scroll = dynamic_cast<ScrollViewBase*>(node);
+        auto* scroll = dynamic_cast<extool::ScrollViewBase*>(node);
         return scroll != nullptr && scroll->clipRect(clip);
+    };
+    options.tappable = [](marmot::MMNode* node, marmot::MMRect& box) {
+        auto* sprite = dynamic_cast<extool::MMSpriteEx*>(node);
+        if (sprite == nullptr || !sprite->getTouchEnable()) return false;
+        const marmot::MMSize& size = sprite->getContentSize();
+        box = marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
+                                                 sprite->nodeToWorldTransform());
+        return true;
     };
     std::vector<std::string> out;
     for (const MMScreenFinding& finding : MMScreenCheck::check(root, options)) {

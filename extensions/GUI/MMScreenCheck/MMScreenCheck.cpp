@@ -268,7 +268,7 @@ private:
         entries.push_back(entry);
 
         MMRect hit;
-        if (buttonBox(node, hit)) {
+        if (buttonBox(node, hit) || (m_options.tappable && m_options.tappable(node, hit))) {
             Button button;
             button.entry = self;
             button.node = node;
@@ -355,8 +355,8 @@ std::vector<Claim> claimsAt(const MMPoint& world)
                 claim.target = control;
         } else if (auto* group = dynamic_cast<ui::TouchGroup*>(delegate)) {
             claim.target = widgetAt(group->getRootWidget(), world);
-        } else if (claim.swallows) {
-            // Any other layer answers for itself; what it began is cancelled at once.
+        } else {
+            // Any other delegate answers for itself; what it began is cancelled at once.
             if (delegate->mmTouchBegan(touch, nullptr)) {
                 delegate->mmTouchCancelled(touch, nullptr);
                 claim.target = claim.layer;
@@ -385,16 +385,17 @@ public:
     }
     bool ready() const { return m_ready; }
 
-    // Whether `node` adds anything to the picture inside `area` (world points).
-    bool shows(MMNode* node, const MMRect& area)
+    // Whether `nodes` (a button and its decorations) add anything to the
+    // picture inside `area` (world points).
+    bool shows(const std::vector<MMNode*>& nodes, const MMRect& area)
     {
         int x, y, w, h;
         if (!pixelArea(area, x, y, w, h)) return true;
         std::vector<std::uint8_t> with, without;
         if (!draw(x, y, w, h, with)) return true;
-        node->setVisible(false);
+        for (MMNode* node : nodes) node->setVisible(false);
         const bool ok = draw(x, y, w, h, without);
-        node->setVisible(true);
+        for (MMNode* node : nodes) node->setVisible(true);
         if (!ok || with.size() != without.size()) return true;
         for (size_t i = 0; i < with.size(); ++i) {
             if (std::abs(static_cast<int>(with[i]) - static_cast<int>(without[i])) > 8) return true;
@@ -524,12 +525,17 @@ std::vector<MMScreenFinding> MMScreenCheck::check(MMNode* root, const MMScreenCh
     for (const Button& button : collector.buttons) {
         const Entry& self = entries[button.entry];
         std::vector<MMNode*> covers;
+        std::vector<MMNode*> shown{button.node};
         for (size_t j = static_cast<size_t>(self.last) + 1; j < entries.size(); ++j) {
             const Entry& picture = entries[j];
             if (picture.what != kPicture || !picture.box.containsPoint(button.centre)) continue;
             if (inSubtree(picture, button.entry)) continue;
-            // A picture inside the button's own box is its decoration (an icon, a dot).
-            if (contains(button.box, picture.box, tol)) continue;
+            // A picture inside the button's own box is its decoration (an
+            // icon, a dot): the player sees it as the button.
+            if (contains(button.box, picture.box, tol)) {
+                shown.push_back(picture.node);
+                continue;
+            }
             covers.push_back(picture.node);
         }
         bool covered = false;
@@ -540,7 +546,7 @@ std::vector<MMScreenFinding> MMScreenCheck::check(MMNode* root, const MMScreenCh
                 if (pixels->ready()) {
                     const float w = std::max(button.box.size.width / 3, 2.0f);
                     const float h = std::max(button.box.size.height / 3, 2.0f);
-                    covered = !pixels->shows(button.node,
+                    covered = !pixels->shows(shown,
                                              MMRect(button.centre.x - w / 2, button.centre.y - h / 2, w, h));
                 }
             }

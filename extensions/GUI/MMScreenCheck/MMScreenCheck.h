@@ -41,6 +41,9 @@ struct MMScreenCheckOptions {
     // Clipping that the engine does not know: true with the world rectangle
     // that `node` clips its children to.
     std::function<bool(MMNode* node, MMRect& worldClip)> clipOf;
+    // Tap targets that the engine does not know (a game's touchable sprite):
+    // true with the world box a tap hits.
+    std::function<bool(MMNode* node, MMRect& worldBox)> tappable;
     // Draw the scene again to settle whether a covered button still shows
     // (needs the GL view; without it boxes decide alone).
     bool probePixels = true;

@@ -216,6 +216,8 @@ void MainInterface::onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNode
     if (m_powerTTF) m_powerTTF->setString(" ");
     // The name's room ends where the VIP figure begins (x -200 to -65).
     if (m_top_mingzi) m_top_mingzi->setWidthLimit(135);
+    // "…的悬赏" has the row between the temple and praise buttons.
+    if (m_pTempleName) m_pTempleName->setWidthLimit(300);
     if (m_topNode) m_topNode->setPosition(marmot::MMPoint(0, 461));
     if (m_pBGNode) {
         if (marmot::MMSprite* background =

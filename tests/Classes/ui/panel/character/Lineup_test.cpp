@@ -290,3 +290,14 @@ TEST_F(Lineup, ASecondBattlePowerChangeReplacesTheFigure)
     EXPECT_EQ(after->getAmount(), 500);
     EXPECT_EQ(me->oldBattlePower, "1500");
 }
+
+// The lineup as a player sees it: the screen check (run with the screenshot)
+// finds no text over another, no hidden or unreachable button and nothing
+// to tap outside the screen.
+TEST_F(Lineup, AsAPlayerSeesIt)
+{
+    RenwuPanel* screen = open(3);
+    ASSERT_NE(screen, nullptr);
+    frames(30);
+    h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/lineup/lineup.png");
+}
