@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <json/json.h>
@@ -85,6 +84,7 @@
 #include "tests/support/NotificationLog.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
+#include "tests/support/game/WireQuiet.h"
 #include "tests/support/game/world/StandInWorld.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/main/manager/LiudaoManager.h"
@@ -238,11 +238,14 @@ protected:
         info->postServiceRequest(info->buildServiceUrl(kind, tail, userGroup), urlType, content, nullptr, listener,
                                  httpresponse_selector(Listener::onReply));
         for (int i = 0; i < 200 && !listener->answered; ++i) {
-            MMHttpClient::getInstance()->waitForTransfers(100);
+            MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs);
             kit.frame();
         }
         return listener->reply;
     }
+
+    // Waits until the world's game server and the client have caught up.
+    void quiet() { EXPECT_TRUE(marmot::test::waitWireQuiet(world->gameServer())); }
 
     // Frames until `name` has been seen, waiting for arrivals in between.
     bool runUntil(const std::string& name)
@@ -250,8 +253,7 @@ protected:
         for (int i = 0; i < 400; ++i) {
             for (const std::string& seen : listener->seen)
                 if (seen.compare(0, name.size(), name) == 0) return true;
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            quiet();
             kit.frame();
         }
         return false;
@@ -293,8 +295,7 @@ protected:
         listener->seen.clear();
         GameManager::shareManager()->sendMessage(command);
         for (int i = 0; i < 400 && listener->seen.size() < names.size(); ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            quiet();
             kit.frame();
         }
         for (const char* name : names) centre->removeObserver(listener, name);
@@ -384,7 +385,7 @@ TEST_F(StandInWorldTest, AHeroIsMadeAndItsStateFillsThePlayerModel)
             [](marmot::test::WorldState& state) { return state.characters.begin()->second.guideStep == 11; });
     };
     for (int i = 0; i < 400 && !finished(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        quiet();
         kit.frame();
     }
     EXPECT_TRUE(finished());
@@ -402,7 +403,7 @@ TEST_F(StandInWorldTest, AChannelSignInIsCheckedAndItsTokenLogsIn)
     GameChannelManager::getInstance()->init();
     GameChannelManager::getInstance()->login();
     for (int i = 0; i < 200 && listener->sdkToken.empty(); ++i) {
-        MMHttpClient::getInstance()->waitForTransfers(100);
+        MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs);
         kit.frame();
     }
     ASSERT_EQ(listener->sdkUid, "1_player");
@@ -438,8 +439,7 @@ TEST_F(StandInWorldTest, TheCampaignAnswersFromTheHerosRecords)
     marmot::test::NotificationLog posts({"UIGetLevelRecord", "UISweepLevel"});
     auto runUntilPosted = [&](const char* name, size_t times) {
         for (int i = 0; i < 400 && posts.count(name) < times; ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            quiet();
             kit.frame();
         }
         return posts.count(name) >= times;
@@ -494,8 +494,7 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
         listener->seen.clear();
         manager->sendMessage(command);
         for (int i = 0; i < 400 && listener->seen.size() < posts; ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            quiet();
             kit.frame();
         }
         centre->removeObserver(listener, name);
@@ -504,8 +503,7 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
 
     // A hero who comes in hears the recent chat and the announcements.
     for (int i = 0; i < 400 && me->getSpeakMsgList()->count() < 3; ++i) {
-        if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        quiet();
         kit.frame();
     }
     for (int i = 0; i < 5; ++i) kit.frame();
@@ -596,8 +594,7 @@ TEST_F(StandInWorldTest, CompanionsRankRecruitAndEvolveInTheWorld)
         listener->seen.clear();
         manager->sendMessage(command);
         for (int i = 0; i < 400 && listener->seen.empty(); ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            quiet();
             kit.frame();
         }
         for (int i = 0; i < 5; ++i) kit.frame();
@@ -770,8 +767,7 @@ TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
     // The hero's update follows the answer: wait for it, not for a count of frames.
     auto energyBecomes = [&](const char* qi) {
         for (int i = 0; i < 400 && me->qi != qi; ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            quiet();
             kit.frame();
         }
         return me->qi;
@@ -1058,8 +1054,7 @@ TEST_F(StandInWorldTest, TheWorldSellsGoodsGiftPacksAndTheTimedSale)
     });
     for (auto& step : steps) world->gameServer().send(step);
     for (int i = 0; i < 400 && listener->seen.empty(); ++i) {
-        if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        quiet();
         kit.frame();
     }
     centre->removeObserver(listener, "UITopUp");
@@ -1105,8 +1100,7 @@ TEST_F(StandInWorldTest, ACampaignBattlePlaysFromTheLevelListToTheSettlementAndB
                                          "Typewriter", "UI_Fight_BattleStart"});
     auto runUntilTrue = [&](const std::function<bool()>& done, int frames = 3000) {
         for (int i = 0; i < frames && !done(); ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            quiet();
             kit.frame();
         }
         return done();
@@ -1289,7 +1283,7 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
     const std::string armourId = armour->instanceId;
     auto waitFor = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 400 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            quiet();
             kit.frame();
         }
         return done();

@@ -81,7 +81,7 @@ protected:
         }
         Person* me = PersonManager::shareManager()->getMe();
         for (int i = 0; i < 200 && me && me->getHorseList(2)->count() < 4; ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(20));
+            h.waitQuiet();
             h.frame();
         }
         EXPECT_EQ(me ? me->getHorseList(2)->count() : 0u, 4u);
@@ -158,7 +158,7 @@ TEST_F(MountReplies, CommandsAndPushesChangeTheMountsInOrder)
     }
     world.pushUpdate(h.server);
     for (int i = 0; i < 100 && me->getHorseByID("802")->level != "7"; ++i) {
-        h.waitQueued(1, std::chrono::milliseconds(20));
+        h.waitQuiet();
         h.frame();
     }
     EXPECT_EQ(me->getHorseByID("802")->level, "7");
@@ -169,7 +169,7 @@ TEST_F(MountReplies, CommandsAndPushesChangeTheMountsInOrder)
     }
     world.pushProperty(h.server, 802);
     for (int i = 0; i < 100 && me->getHorseByID("802")->magic != "99"; ++i) {
-        h.waitQueued(1, std::chrono::milliseconds(20));
+        h.waitQuiet();
         h.frame();
     }
     EXPECT_EQ(me->getHorseByID("802")->magic, "99");

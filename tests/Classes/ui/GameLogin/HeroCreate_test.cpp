@@ -18,6 +18,7 @@
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "tests/support/game/StandInGameServer.h"
+#include "tests/support/game/WireQuiet.h"
 
 using namespace marmot;
 using namespace logintest;
@@ -49,13 +50,14 @@ protected:
     }
     bool menuOn() { return panel->getMenu()->isTouchEnabled(); }
     // Frames until the server has `count` commands (the session runs on the
-    // message pump); false after two seconds of frames.
+    // message pump), each after the wire has gone quiet; false after 200.
     bool framesUntil(test::StandInGameServer& server, size_t count)
     {
         for (int i = 0; i < 200 && server.commandLines().size() < count; i++) {
-            server.waitForCommands(count, std::chrono::milliseconds(10));
+            test::waitWireQuiet(server);
             bed->frame();
         }
+        test::waitWireQuiet(server);
         return server.commandLines().size() >= count;
     }
 

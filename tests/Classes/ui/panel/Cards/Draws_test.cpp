@@ -142,9 +142,9 @@ protected:
     }
     void settle(int rounds = 20)
     {
-        h.server.waitIdle();
+        h.waitQuiet();
         for (int i = 0; i < rounds; ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(10));
+            h.waitQuiet();
             frames();
         }
     }
@@ -197,7 +197,7 @@ protected:
     T* waitForOnHost(int limit = 300)
     {
         for (int i = 0; i < limit && onHost<T>() == nullptr; ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(1));
+            h.waitQuiet();
             frames();
         }
         return onHost<T>();
@@ -212,7 +212,7 @@ protected:
     // What a press sent (after markCommands), waiting briefly for `count`.
     Texts sentAfter(size_t count)
     {
-        h.server.waitIdle();
+        h.waitQuiet();
         return commandsAfterLogin(count);
     }
 };

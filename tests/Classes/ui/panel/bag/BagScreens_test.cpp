@@ -112,7 +112,7 @@ protected:
         world.pushAll(h.server);
         Person* me = PersonManager::shareManager()->getMe();
         for (int i = 0; i < 200 && me && me->getItemList()->count() < world.items.size(); ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(20));
+            h.waitQuiet();
             h.frame();
         }
         EXPECT_EQ(me ? me->getItemList()->count() : 0u, world.items.size());

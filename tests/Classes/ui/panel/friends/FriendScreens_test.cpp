@@ -216,7 +216,7 @@ TEST_F(FriendScreens, RowAndPopupActionsByFriendKind)
         act();
         frames();
         std::string out;
-        const Texts after = commandsWithin(sent + 1, 300);
+        const Texts after = commands();
         if (after.size() > sent) out = after.back();
         if (posts->panels.size() > panels) out = "panel " + std::to_string(posts->panels.back());
         if (posts->responses.size() > responses) out = "mail";

@@ -120,7 +120,7 @@ protected:
         }
         Person* me = PersonManager::shareManager()->getMe();
         for (int i = 0; i < 200 && me && me->getHorseList(2)->count() < world.horses.size(); ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(20));
+            h.waitQuiet();
             h.frame();
         }
         EXPECT_EQ(me ? me->getHorseList(2)->count() : 0u, world.horses.size());
@@ -208,7 +208,7 @@ protected:
     // No command since the last one taken.
     bool nothingSent()
     {
-        h.server.waitIdle();
+        h.waitQuiet();
         return commandsAfterLogin().size() == m_seen;
     }
     size_t m_seen = 0;
@@ -217,7 +217,7 @@ protected:
     bool waitFor(const std::function<bool()>& done)
     {
         for (int i = 0; i < 300 && !done(); ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(20));
+            h.waitQuiet();
             frames();
         }
         return done();
@@ -458,7 +458,7 @@ TEST_F(HorseScreensTest, PopupsOutliveTheirMount)
         h.server.push(StandInHorses::kAllHorse, StandInHorses::all(world.horses));
     }
     for (int i = 0; i < 100 && me->getHorseByID("801"); ++i) {
-        h.waitQueued(1, std::chrono::milliseconds(20));
+        h.waitQuiet();
         h.frame();
     }
     ASSERT_EQ(me->getHorseByID("801"), nullptr);

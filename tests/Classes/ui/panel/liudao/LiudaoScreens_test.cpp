@@ -144,7 +144,7 @@ protected:
         switchTo(16);
         auto* tower = panel<LiudaoLayer>();
         EXPECT_NE(tower, nullptr);
-        h.server.waitIdle();
+        h.waitQuiet();
         const Texts asked = commandsAfterLogin(1);
         EXPECT_EQ(std::count(asked.begin(), asked.end(), "LiudaoStatus"), 1) << "asked once the layout has loaded";
         markCommands();

@@ -210,7 +210,7 @@ TEST_F(MailScreens, ComposerCommandsForEveryAddressee)
         composer->getContentInput()->setText(text.c_str());
         const size_t before = commands().size();
         composer->callBackSendMail();
-        const Texts after = commandsWithin(before + 1, text.empty() ? 300 : 5000);
+        const Texts after = commands();
         const std::string sent = after.size() > before ? after.back() : "nothing";
         if (topTip<SendMailPanel>()) topTip<SendMailPanel>()->callBackClose();
         return sent;

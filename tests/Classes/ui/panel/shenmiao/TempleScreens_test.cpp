@@ -161,15 +161,15 @@ protected:
     void seconds(double s)
     {
         for (int i = 0, n = static_cast<int>(s * 10 + 0.5); i < n; ++i) {
-            while (h.pending() > 0) h.frame();
+            h.deliverAll();
             h.kit.frame(0.1);
         }
-        while (h.pending() > 0) h.frame();
+        h.deliverAll();
     }
-    // Waits briefly for replies on their way and hands them out.
+    // Hands out the replies on their way, if any.
     void pump()
     {
-        for (int i = 0; i < 5 && h.waitQueued(1, std::chrono::milliseconds(40)); ++i) h.frame();
+        for (int i = 0; i < 5 && h.waitQuiet() && h.pending() > 0; ++i) h.frame();
     }
     static TipManager* tips() { return Singleton<TipManager>::getInstance(); }
     template <typename T>
