@@ -408,7 +408,7 @@ TEST_F(Home, ALongNameIsCutToItsRoomOnBothBars)
 {
     std::string name;
     for (int i = 0; i < 8; ++i) name += "侠客行天下";
-    ASSERT_TRUE(signInWith(20, lineupOf(2), name));
+    ASSERT_TRUE(signInWith(20, lineupOf(2), {}, name));
     ASSERT_NE(openHost(), nullptr);
     MainInterface* screen = panel<MainInterface>();
     ASSERT_NE(screen, nullptr);
