@@ -42,6 +42,11 @@ std::vector<std::string> check(const std::string& screen, marmot::MMNode* root)
 {
     if (root == nullptr) root = marmot::MMDirector::sharedDirector()->getRunningScene();
     marmot::extension::MMScreenCheckOptions options;
+    // The area the window shows: 640 x 960 points, or more on a taller screen.
+    marmot::MMDirector* director = marmot::MMDirector::sharedDirector();
+    const marmot::MMPoint origin = director->getVisibleOrigin();
+    const marmot::MMSize size = director->getVisibleSize();
+    options.designArea = marmot::MMRect(origin.x, origin.y, size.width, size.height);
     options.clipOf = [](marmot::MMNode* node, marmot::MMRect& clip) {
         auto* scroll = dynamic_cast<extool::ScrollViewBase*>(node);
         return scroll != nullptr && scroll->clipRect(clip);

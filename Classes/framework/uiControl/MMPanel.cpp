@@ -9,6 +9,7 @@
 #include "Classes/framework/uiControl/TapFilter.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/ui/panel/ListHeadLayer.h"
+#include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/MMDirector.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -223,6 +224,8 @@ void MMPanel::setParentScrollView(marmot::MMLayer* view, marmot::MMRect visibleR
 
 void MMPanel::recordTouchBegin(marmot::MMTouch* touch)
 {
+    // A screen check asking who a tap would reach is no player's touch.
+    if (marmot::extension::MMScreenCheck::isProbe(touch)) return;
     m_touchPoint = touch->getLocation();
     if (m_parentScrollView) m_offsetAtTouchStart = contentOffsetOf(m_parentScrollView);
 }

@@ -328,8 +328,11 @@ ui::Widget* widgetAt(ui::Widget* root, const MMPoint& world)
     return nullptr;
 }
 
+// The touch the check is asking layers about, while it asks.
+const MMTouch* s_probe = nullptr;
+
 // The claims a tap at `world` meets, in dispatch order, up to the first that swallows it.
-std::vector<Claim> claimsAt(const MMPoint& world)
+std::vector<Claim> claimsAt(const MMPoint& world, const MMScreenCheckOptions& options)
 {
     std::vector<Claim> claims;
     MMDirector* director = MMDirector::sharedDirector();
@@ -341,6 +344,7 @@ std::vector<Claim> claimsAt(const MMPoint& world)
     MMTouch* touch = new MMTouch();
     const MMPoint view = director->convertToUI(world);
     touch->setTouchInfo(0, view.x, view.y);
+    s_probe = touch;
     for (unsigned int i = 0; i < handlers->count(); ++i) {
         auto* handler = static_cast<MMTargetedTouchHandler*>(handlers->objectAtIndex(i));
         MMTouchDelegate* delegate = handler->getDelegate();
@@ -355,8 +359,13 @@ std::vector<Claim> claimsAt(const MMPoint& world)
                 claim.target = control;
         } else if (auto* group = dynamic_cast<ui::TouchGroup*>(delegate)) {
             claim.target = widgetAt(group->getRootWidget(), world);
-        } else {
-            // Any other delegate answers for itself; what it began is cancelled at once.
+        } else if (MMRect box; claim.layer && options.tappable && options.tappable(claim.layer, box)) {
+            // A tap target the game knows: its own box decides.
+            if (visibleChain(claim.layer) && box.containsPoint(world)) claim.target = claim.layer;
+        } else if (claim.swallows) {
+            // Any other delegate that swallows answers for itself; what it
+            // began is cancelled at once. One that lets the touch go on
+            // takes it from nobody and is not asked.
             if (delegate->mmTouchBegan(touch, nullptr)) {
                 delegate->mmTouchCancelled(touch, nullptr);
                 claim.target = claim.layer;
@@ -366,6 +375,7 @@ std::vector<Claim> claimsAt(const MMPoint& world)
         claims.push_back(claim);
         if (claim.swallows) break;
     }
+    s_probe = nullptr;
     touch->release();
     return claims;
 }
@@ -436,6 +446,8 @@ private:
 bool inSubtree(const Entry& outer, int index) { return index >= outer.first && index <= outer.last; }
 
 }  // namespace
+
+bool MMScreenCheck::isProbe(const MMTouch* touch) { return touch != nullptr && touch == s_probe; }
 
 const char* MMScreenCheck::kindName(MMScreenFinding::Kind kind)
 {
@@ -551,7 +563,7 @@ std::vector<MMScreenFinding> MMScreenCheck::check(MMNode* root, const MMScreenCh
                 }
             }
         }
-        const std::vector<Claim> claims = claimsAt(button.centre);
+        const std::vector<Claim> claims = claimsAt(button.centre, options);
         bool reached = false;
         for (const Claim& claim : claims) reached = reached || claim.target == button.node;
         char at[64];

@@ -14,6 +14,7 @@
 
 namespace marmot {
 class MMNode;
+class MMTouch;
 
 namespace extension {
 
@@ -64,6 +65,9 @@ public:
     // The node's path of classes from the root of its tree ("MMScene/HelpPage/…").
     static std::string path(MMNode* node);
     static const char* kindName(MMScreenFinding::Kind kind);
+    // Whether `touch` is the check's own probe: a layer that keeps what a
+    // touch began (a tap filter's start point) leaves it as it was.
+    static bool isProbe(const MMTouch* touch);
 };
 
 }  // namespace extension
