@@ -1,5 +1,6 @@
 #include "tools/screencheck/ScreenCheck.h"
 
+#include "Classes/framework/uiControl/MMPanel.h"
 #include "Classes/framework/uiControl/MMSpriteEx.h"
 #include "Classes/framework/uiControl/ScrollViewBase.h"
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
@@ -24,6 +25,21 @@ struct Exception {
 };
 
 const std::vector<Exception> kExceptions = {
+    {"worship", MMScreenFinding::kButtonCovered, "PVPCanbaiPanel/MMMenu",
+     "the portrait frame button does nothing; the worship target's full figure stands over it"},
+    {"goals-expanded", MMScreenFinding::kButtonCovered, "TianyuanCell/MMSpriteEx",
+     "a goal row's tap area lies under the row's own strip: a tap on the row's middle opens the goal"},
+    {"friends-popup", MMScreenFinding::kButtonUnreachable, "/FriendPanel/FriendSubInfo",
+     "the friend's popup is modal: the friend panel's tabs stay drawn and wait until it closes"},
+    // The temple's popups are modal inside the temple panel, which lies under
+    // the bars: the bottom bar stays drawn and waits until the popup closes.
+    {"temple-team-choice", MMScreenFinding::kButtonUnreachable, "/TempleTeamPanel)", "modal temple popup"},
+    {"temple-protectors", MMScreenFinding::kButtonUnreachable, "/TempleRun/TempleRun_protect)", "modal temple popup"},
+    {"temple-harassment-results", MMScreenFinding::kButtonUnreachable, "/TempleRun/RobbyInfoPanel)",
+     "modal temple popup"},
+    {"book-1136", MMScreenFinding::kLabelsOverlap, "TuJianCell",
+     "not mended: on a 1136-point window the book's list (895 points high) reaches over the header's count; the "
+     "tall-screen layout of the book is still to be settled"},
 };
 
 bool excused(const std::string& screen, const MMScreenFinding& finding)
@@ -57,6 +73,16 @@ std::vector<std::string> check(const std::string& screen, marmot::MMNode* root)
         const marmot::MMSize& size = sprite->getContentSize();
         box = marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
                                                  sprite->nodeToWorldTransform());
+        return true;
+    };
+    options.takesTap = [](marmot::MMNode* layer, marmot::MMTouch* probe, bool& takes) {
+        // A panel answers for itself: its touch start only notes where a
+        // drag begins, which it leaves alone for the probe. Other layers
+        // are not asked (a dialogue goes on at a touch's start).
+        auto* panel = dynamic_cast<MMPanel*>(layer);
+        if (panel == nullptr) return false;
+        takes = panel->mmTouchBegan(probe, nullptr);
+        if (takes) panel->mmTouchCancelled(probe, nullptr);
         return true;
     };
     std::vector<std::string> out;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <typeinfo>
@@ -328,7 +327,7 @@ ui::Widget* widgetAt(ui::Widget* root, const MMPoint& world)
     return nullptr;
 }
 
-// The touch the check is asking layers about, while it asks.
+// The touch the check asks about, while it asks.
 const MMTouch* s_probe = nullptr;
 
 // The claims a tap at `world` meets, in dispatch order, up to the first that swallows it.
@@ -339,8 +338,7 @@ std::vector<Claim> claimsAt(const MMPoint& world, const MMScreenCheckOptions& op
     MMTouchDispatcher* dispatcher = director->getTouchDispatcher();
     MMArray* registered = dispatcher ? dispatcher->getTargetedHandlers() : nullptr;
     if (registered == nullptr) return claims;
-    // A layer asked below may change the registrations: walk a copy.
-    MMArray* handlers = MMArray::createWithArray(registered);
+    MMArray* handlers = registered;
     MMTouch* touch = new MMTouch();
     const MMPoint view = director->convertToUI(world);
     touch->setTouchInfo(0, view.x, view.y);
@@ -362,14 +360,18 @@ std::vector<Claim> claimsAt(const MMPoint& world, const MMScreenCheckOptions& op
         } else if (MMRect box; claim.layer && options.tappable && options.tappable(claim.layer, box)) {
             // A tap target the game knows: its own box decides.
             if (visibleChain(claim.layer) && box.containsPoint(world)) claim.target = claim.layer;
-        } else if (claim.swallows) {
-            // Any other delegate that swallows answers for itself; what it
-            // began is cancelled at once. One that lets the touch go on
-            // takes it from nobody and is not asked.
-            if (delegate->mmTouchBegan(touch, nullptr)) {
-                delegate->mmTouchCancelled(touch, nullptr);
-                claim.target = claim.layer;
-            }
+        } else if (claim.swallows && claim.layer) {
+            // Any other layer that swallows is not asked: many act on a
+            // touch's start (a dialogue goes on, a battle ends), and the
+            // check must leave the screen as it found it. While it shows,
+            // the game tells whether it takes the tap; else it takes every
+            // tap, as a layer does unless it looks at the touch (a popup's
+            // frame, a loading veil). One that lets the touch go on takes it
+            // from nobody.
+            bool takes = false;
+            if (visibleChain(claim.layer) && (!options.takesTap || !options.takesTap(claim.layer, touch, takes)))
+                takes = true;
+            if (takes) claim.target = claim.layer;
         }
         if (claim.target == nullptr) continue;
         claims.push_back(claim);

@@ -45,6 +45,11 @@ struct MMScreenCheckOptions {
     // Tap targets that the engine does not know (a game's touchable sprite):
     // true with the world box a tap hits.
     std::function<bool(MMNode* node, MMRect& worldBox)> tappable;
+    // Whether a registered layer that swallows touches takes the tap of
+    // `probe`: true when the game knows, with the answer in `takes` (it may
+    // ask the layers whose touch start is safe to ask). Without an answer
+    // a layer that shows takes every tap.
+    std::function<bool(MMNode* layer, MMTouch* probe, bool& takes)> takesTap;
     // Draw the scene again to settle whether a covered button still shows
     // (needs the GL view; without it boxes decide alone).
     bool probePixels = true;
@@ -55,8 +60,8 @@ public:
     // Every finding on the tree under `root` (normally the running scene).
     // Touches nothing it can avoid: the targets of a tap are found from the
     // dispatcher's order and the menus', controls' and widgets' own hit
-    // tests; another registered layer that swallows touches is asked with a
-    // touch began and cancelled at once.
+    // tests; another registered layer that swallows touches is asked only
+    // through `takesTap`, else it takes every tap while it shows.
     static std::vector<MMScreenFinding> check(MMNode* root, const MMScreenCheckOptions& options = {});
 
     // "Class#tag "text" [x,y w×h]" of a node: its class, tag, the text of a
@@ -65,8 +70,8 @@ public:
     // The node's path of classes from the root of its tree ("MMScene/HelpPage/…").
     static std::string path(MMNode* node);
     static const char* kindName(MMScreenFinding::Kind kind);
-    // Whether `touch` is the check's own probe: a layer that keeps what a
-    // touch began (a tap filter's start point) leaves it as it was.
+    // Whether `touch` is the check's probe: a layer asked about it keeps
+    // nothing of it (a panel's tap start).
     static bool isProbe(const MMTouch* touch);
 };
 

@@ -143,6 +143,41 @@ TEST_F(ScreenCheckTest, ButtonWhoseTapALayerBelowTakes)
     EXPECT_TRUE(findings().empty()) << lines(findings());
 }
 
+namespace {
+// A layer that acts on a touch's start, as a dialogue that goes on at a tap.
+class StartCounter : public MMLayer {
+public:
+    int started = 0;
+    bool mmTouchBegan(marmot::MMTouch*, marmot::MMEvent*) override { return ++started, true; }
+};
+}  // namespace
+
+TEST_F(ScreenCheckTest, LayersAreNotAskedAndTakeEveryTapWhileTheyShow)
+{
+    auto* layer = new StartCounter();
+    layer->init();
+    layer->autorelease();
+    layer->setContentSize(MMSizeMake(100, 100));
+    layer->setTouchMode(kMMTouchesOneByOne);
+    layer->setTouchPriority(-1000);
+    layer->setTouchEnabled(true);
+    scene->addChild(layer, -1);
+    MMMenuItemSprite* inside = button(50, 50);
+    MMMenuItemSprite* outside = button(160, 160);
+    std::vector<MMScreenFinding> all = findings();
+    EXPECT_EQ(layer->started, 0);
+    // A layer takes a touch wherever it lands, whatever its size.
+    ASSERT_EQ(all.size(), 2u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kButtonUnreachable);
+    EXPECT_EQ(all[0].nodes, std::vector<MMNode*>{inside});
+    EXPECT_EQ(all[1].nodes, std::vector<MMNode*>{outside});
+
+    // Hidden, it takes none.
+    layer->setVisible(false);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+    EXPECT_EQ(layer->started, 0);
+}
+
 TEST_F(ScreenCheckTest, TargetsOutsideTheAreaAndTextsWiderThanTheirRoom)
 {
     MMMenuItemSprite* cut = button(20, 160);  // 10 points over the left edge

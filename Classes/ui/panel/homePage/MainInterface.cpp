@@ -242,6 +242,9 @@ void MainInterface::onEnter()
     centre->addObserver(this, callfuncO_selector(MainInterface::updataUnOpitionStatusUI), "UPDATEPANELPOINT", nullptr);
     if (m_btnXianWang) m_btnXianWang->setVisible(false);
     TopMenu::getInstance()->showDown();
+    // The lowered bar lies under the home's own strip: its button would take
+    // the taps on the strip's head picture.
+    TopMenu::getInstance()->setBtnTouchEnable(false);
     if (auto* host = dynamic_cast<HelpPage*>(Singleton<TipManager>::getInstance()->getHelpPage()))
         host->showBgByType(1);
     UIEffectsManager::shareManager()->playEffect(4, this, nullptr, true, false);
@@ -276,6 +279,7 @@ void MainInterface::onExit()
     for (const char* name : kObserved) centre->removeObserver(this, name);
     MMPanel::onExit();
     TopMenu::getInstance()->showUp();
+    TopMenu::getInstance()->setBtnTouchEnable(true);
 }
 
 void MainInterface::changePanel(int type)

@@ -23,9 +23,11 @@
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "extensions/GUI/MMEditBox/MMEditBox.h"
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 
@@ -432,4 +434,31 @@ TEST_F(Home, ALongNameIsCutToItsRoomOnBothBars)
     EXPECT_TRUE(endsCut(bar)) << bar->getShownString();
     // The first figure's icon stands at x 230 of the bar.
     EXPECT_LE(right(bar), bar->getParent()->convertToWorldSpace(MMPoint(222, 0)).x);
+}
+
+// The home screen as a player sees it: its own strip reaches the top edge
+// over the lowered top bar, whose button takes no tap there until another
+// screen raises the bar; the screen check (run with the screenshot) finds
+// no covered or unreached button and no text over another.
+TEST_F(Home, AsAPlayerSeesIt)
+{
+    MainInterface* screen = home();
+    ASSERT_NE(screen, nullptr);
+    frames(30);
+    // The strip's background, the first picture of the name's group.
+    MMLabelTTF* name = screen->label("m_top_mingzi");
+    ASSERT_NE(name, nullptr);
+    auto* strip = dynamic_cast<MMSprite*>(name->getParent()->getChildren()->objectAtIndex(0));
+    ASSERT_NE(strip, nullptr);
+    const MMSize size = strip->getContentSize();
+    const MMRect box =
+        MMRectApplyAffineTransform(MMRect(0, 0, size.width, size.height), strip->nodeToWorldTransform());
+    EXPECT_GE(box.getMaxY(), MMDirector::sharedDirector()->getWinSize().height);
+    TopMenuLayer* bar = TopMenu::getInstance()->getLayer();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->getMenu()->isTouchEnabled());
+    h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/home/home.png");
+
+    switchTo(PanelType_RenWu);
+    EXPECT_TRUE(bar->getMenu()->isTouchEnabled());
 }
