@@ -256,8 +256,8 @@ TEST_F(FightLayerTest, ScreenshotsOfAWonBattle)
     auto shoot = [&](const char* name) {
         frames(1);
         EXPECT_TRUE(MMScreenshot::writePNG(shots + "/" + name, harness->lastFrame(), 640, 960)) << name;
-        // The field's cells of today overlap (their names over each other)
-        // until the fighter art and cells fit the grid.
+        // The field as a player sees it: no name over another, no hidden
+        // or unreached button.
         for (const std::string& finding : screencheck::check(name)) ADD_FAILURE() << finding;
     };
     ASSERT_TRUE(runUntil([&] { return log.count("UI_Fight_BattleStart") > 0; }));
