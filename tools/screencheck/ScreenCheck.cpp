@@ -15,8 +15,9 @@ namespace screencheck {
 
 namespace {
 
-// A finding the screen means to show. `screen` and `node` are parts of the
-// screen's name and of the finding's line ("" matches any screen).
+// A finding the screen means to show. `screen` is part of the screen's name
+// ("" matches any screen), `node` part of the finding's line or of the path
+// of one of its nodes.
 struct Exception {
     const char* screen;
     MMScreenFinding::Kind kind;
@@ -25,6 +26,8 @@ struct Exception {
 };
 
 const std::vector<Exception> kExceptions = {
+    {"", MMScreenFinding::kLabelsOverlap, "MMScene/MMToast/",
+     "a toast passes over whatever the screen shows and fades within a second and a half"},
     {"worship", MMScreenFinding::kButtonCovered, "PVPCanbaiPanel/MMMenu",
      "the portrait frame button does nothing; the worship target's full figure stands over it"},
     {"goals-expanded", MMScreenFinding::kButtonCovered, "TianyuanCell/MMSpriteEx",
@@ -37,6 +40,11 @@ const std::vector<Exception> kExceptions = {
     {"temple-protectors", MMScreenFinding::kButtonUnreachable, "/TempleRun/TempleRun_protect)", "modal temple popup"},
     {"temple-harassment-results", MMScreenFinding::kButtonUnreachable, "/TempleRun/RobbyInfoPanel)",
      "modal temple popup"},
+    {"guide-step", MMScreenFinding::kOffScreen, "NewPlayerGuideStep/MMMenu",
+     "the guide's hole is centred on its target: by a target at the edge it reaches past the screen, where "
+     "nothing is lost but room"},
+    {"after-guide", MMScreenFinding::kLabelsOverlap, "/FightCell/",
+     "a fighter's hurt figure rises through the line it speaks, for the moment of the blow"},
     {"book-1136", MMScreenFinding::kLabelsOverlap, "TuJianCell",
      "not mended: on a 1136-point window the book's list (895 points high) reaches over the header's count; the "
      "tall-screen layout of the book is still to be settled"},
@@ -45,9 +53,11 @@ const std::vector<Exception> kExceptions = {
 bool excused(const std::string& screen, const MMScreenFinding& finding)
 {
     for (const Exception& exception : kExceptions) {
-        if (exception.kind == finding.kind && screen.find(exception.screen) != std::string::npos &&
-            finding.text.find(exception.node) != std::string::npos)
-            return true;
+        if (exception.kind != finding.kind || screen.find(exception.screen) == std::string::npos) continue;
+        bool named = finding.text.find(exception.node) != std::string::npos;
+        for (marmot::MMNode* node : finding.nodes)
+            named = named || MMScreenCheck::path(node).find(exception.node) != std::string::npos;
+        if (named) return true;
     }
     return false;
 }
@@ -79,6 +89,12 @@ std::vector<std::string> check(const std::string& screen, marmot::MMNode* root)
         // A panel answers for itself: its touch start only notes where a
         // drag begins, which it leaves alone for the probe. Other layers
         // are not asked (a dialogue goes on at a touch's start).
+        // A touchable sprite whose touch is off takes nothing (one that is
+        // on is a tap target of its own, above).
+        if (dynamic_cast<extool::MMSpriteEx*>(layer) != nullptr) {
+            takes = false;
+            return true;
+        }
         auto* panel = dynamic_cast<MMPanel*>(layer);
         if (panel == nullptr) return false;
         takes = panel->mmTouchBegan(probe, nullptr);

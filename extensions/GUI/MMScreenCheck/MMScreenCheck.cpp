@@ -584,6 +584,10 @@ std::vector<MMScreenFinding> MMScreenCheck::check(MMNode* root, const MMScreenCh
                 if (found != collector.index.end()) {
                     const Entry& layer = entries[found->second];
                     above = layer.first > self.last;
+                } else {
+                    // The director's overlay is drawn over the whole scene.
+                    MMNode* overlay = MMDirector::sharedDirector()->getOverlayNode();
+                    for (MMNode* n = taker->layer; n && overlay && !above; n = n->getParent()) above = n == overlay;
                 }
             }
             if (!above) {

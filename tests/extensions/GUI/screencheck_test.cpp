@@ -8,6 +8,7 @@
 
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/MMDirector.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/menu_nodes/MMMenu.h"
@@ -176,6 +177,16 @@ TEST_F(ScreenCheckTest, LayersAreNotAskedAndTakeEveryTapWhileTheyShow)
     layer->setVisible(false);
     EXPECT_TRUE(findings().empty()) << lines(findings());
     EXPECT_EQ(layer->started, 0);
+
+    // In the director's overlay it is drawn over the whole scene: a popup
+    // the buttons wait under.
+    layer->retain();
+    layer->removeFromParent();
+    layer->setVisible(true);
+    MMDirector::sharedDirector()->setOverlayNode(layer);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+    MMDirector::sharedDirector()->setOverlayNode(nullptr);
+    layer->release();
 }
 
 TEST_F(ScreenCheckTest, TargetsOutsideTheAreaAndTextsWiderThanTheirRoom)
