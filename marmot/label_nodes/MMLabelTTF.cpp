@@ -1,8 +1,11 @@
 #include "marmot/label_nodes/MMLabelTTF.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "marmot/MMDirector.h"
+#include "marmot/platform/linux/MMTextRendererLinux.h"
 #include "marmot/shaders/MMGLProgram.h"
 #include "marmot/shaders/MMShaderCache.h"
 #include "marmot/textures/MMTexture2D.h"
@@ -43,6 +46,7 @@ MMLabelTTF::MMLabelTTF()
     , m_vAlignment(kMMVerticalTextAlignmentTop)
     , m_pFontName(nullptr)
     , m_fFontSize(0)
+    , m_fWidthLimit(0)
     , m_shadowEnabled(false)
     , m_shadowOffset(MMSizeZero)
     , m_shadowOpacity(0)
@@ -125,6 +129,90 @@ void MMLabelTTF::setString(const char* string)
 }
 
 const char* MMLabelTTF::getString() { return m_string.c_str(); }
+
+void MMLabelTTF::setWidthLimit(float width)
+{
+    const float limit = width > 0 ? width : 0;
+    if (limit != m_fWidthLimit) {
+        m_fWidthLimit = limit;
+        if (!m_string.empty()) updateTexture();
+    }
+}
+
+namespace {
+
+// Pixel width of `text` on one line; -1 when the font cannot measure it.
+int lineWidth(const std::string& text, const mmFontDefinition& def)
+{
+    MMTextRendererLinux::Layout layout;
+    if (!MMTextRendererLinux::layout(text, def.m_fontName, def.m_fontSize, 0, 0, layout)) return -1;
+    return layout.width;
+}
+
+// Byte offsets at which each UTF-8 character of `text` begins.
+std::vector<size_t> characterStarts(const std::string& text)
+{
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+    return starts;
+}
+
+// The longest head of `text` that fits `limit` pixels with the ellipsis after it.
+std::string cutToWidth(const std::string& text, const mmFontDefinition& def, float limit)
+{
+    static const char kEllipsis[] = "\xE2\x80\xA6";
+    const int whole = lineWidth(text, def);
+    if (whole < 0 || static_cast<float>(whole) <= limit) return text;
+    const std::vector<size_t> starts = characterStarts(text);
+    auto headEnd = [&](size_t count) { return count < starts.size() ? starts[count] : text.size(); };
+    // Widths grow with the head: the largest count that fits, by halving.
+    size_t low = 0, high = starts.size();
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        const int width = lineWidth(text.substr(0, headEnd(mid)) + kEllipsis, def);
+        if (width >= 0 && static_cast<float>(width) <= limit) low = mid;
+        else high = mid - 1;
+    }
+    const size_t end = headEnd(low);
+    return text.substr(0, end) + kEllipsis;
+}
+
+} // namespace
+
+MMRect MMLabelTTF::getTextRect()
+{
+    if (m_shown.empty()) return MMRectZero;
+    const MMSize box = getContentSize();
+    mmFontDefinition def = _prepareTextDefinition(false);
+    MMTextRendererLinux::Layout layout;
+    if (!MMTextRendererLinux::layout(m_shown, def.m_fontName, def.m_fontSize, static_cast<int>(m_tDimensions.width),
+                                     static_cast<int>(m_tDimensions.height), layout))
+        return MMRect(0, 0, box.width, box.height);
+    const float width = std::min(static_cast<float>(layout.width), box.width);
+    const float height = std::min(static_cast<float>(layout.height), box.height);
+    float x = 0;
+    if (m_hAlignment == kMMTextAlignmentCenter) x = (box.width - width) / 2;
+    else if (m_hAlignment == kMMTextAlignmentRight) x = box.width - width;
+    // Lines are laid from the top of the box unless aligned otherwise (y grows upwards).
+    float y = box.height - height;
+    if (m_vAlignment == kMMVerticalTextAlignmentCenter) y = (box.height - height) / 2;
+    else if (m_vAlignment == kMMVerticalTextAlignmentBottom) y = 0;
+    return MMRect(x, y, width, height);
+}
+
+bool MMLabelTTF::overflowsDimensions()
+{
+    if (m_shown.empty() || m_tDimensions.width <= 0) return false;
+    mmFontDefinition def = _prepareTextDefinition(false);
+    MMTextRendererLinux::Layout layout;
+    if (!MMTextRendererLinux::layout(m_shown, def.m_fontName, def.m_fontSize, static_cast<int>(m_tDimensions.width),
+                                     0, layout))
+        return false;
+    if (static_cast<float>(layout.width) > m_tDimensions.width + 1) return true;
+    return m_tDimensions.height > 0 && static_cast<float>(layout.height) > m_tDimensions.height + 1;
+}
 
 MMTextAlignment MMLabelTTF::getHorizontalAlignment() { return m_hAlignment; }
 
@@ -327,8 +415,10 @@ bool MMLabelTTF::updateTexture()
 {
     MMTexture2D* tex = new MMTexture2D();
     mmFontDefinition def = _prepareTextDefinition(true);
+    const float scale = MMDirector::sharedDirector()->getContentScaleFactor();
+    m_shown = m_fWidthLimit > 0 ? cutToWidth(m_string, def, m_fWidthLimit * scale) : m_string;
     // An empty text gives a texture without an image: the label shows nothing.
-    tex->initWithString(m_string.c_str(), &def);
+    tex->initWithString(m_shown.c_str(), &def);
     ++m_uRenderCount;
     setTexture(tex);
     tex->release();

@@ -47,8 +47,23 @@ public:
     virtual float getShadowBlur();
     virtual void setShadowBlur(float blur);
 
+    // getString returns the text as set, also when the width limit cut it.
     void setString(const char* label) override;
     const char* getString() override;
+
+    // A label of fixed room: a text wider than `width` points on one line is
+    // cut to its head and "…" so that it fits. 0 (the default) lifts the limit.
+    void setWidthLimit(float width);
+    float getWidthLimit() const { return m_fWidthLimit; }
+    // The text as drawn: the text itself, or its cut form under the width limit.
+    const char* getShownString() const { return m_shown.c_str(); }
+    // Where the drawn lines lie inside the label, in its own points; a zero
+    // rectangle when nothing is drawn.
+    MMRect getTextRect();
+    // Whether the text needs more room than the dimensions give: a line
+    // wider than their width or more lines than their height holds. False
+    // for a label without dimensions.
+    bool overflowsDimensions();
 
     void enableShadow(const MMSize& shadowOffset, float shadowOpacity, float shadowBlur, bool mustUpdateTexture = true);
     void disableShadow(bool mustUpdateTexture = true);
@@ -87,6 +102,8 @@ protected:
     std::string* m_pFontName;
     float m_fFontSize;
     std::string m_string;
+    std::string m_shown;
+    float m_fWidthLimit;
     bool m_shadowEnabled;
     MMSize m_shadowOffset;
     float m_shadowOpacity;

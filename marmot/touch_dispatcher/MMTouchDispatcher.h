@@ -47,6 +47,10 @@ public:
     // dispatch this is queued like removeDelegate.
     void forceRemoveDelegate(MMTouchDelegate* pDelegate);
 
+    // The targeted handlers in the order a touch meets them; borrowed, for
+    // reading only (a screen check asks who a tap would reach).
+    MMArray* getTargetedHandlers() const { return m_pTargetedHandlers; }
+
     MMTouchHandler* findHandler(MMTouchDelegate* pDelegate);
     MMTouchHandler* findHandler(MMArray* pArray, MMTouchDelegate* pDelegate);
 

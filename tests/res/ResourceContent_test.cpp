@@ -83,12 +83,13 @@ TEST(ResourceContent, QualityFramesOnScreen)
         EXPECT_TRUE(near(harness.pixel(x - 36, y - 36), kQualityFill[q], 6)) << "quality " << q;
         // The border ring, 3 pixels beyond the background's edge.
         EXPECT_TRUE(near(harness.pixel(x - 51, y), kQualityFill[q], 12)) << "border of quality " << q;
-        // The label's glyphs draw light pixels over the fill in the middle.
-        int light = 0;
-        for (int dy = -16; dy <= 16; ++dy) {
-            for (int dx = -16; dx <= 16; ++dx) light += harness.pixel(x + dx, y + dy)[0] > 230;
+        // No glyph in the middle: an icon and its name lie over the
+        // background, and a letter of its own would show around them.
+        int other = 0;
+        for (int dy = -30; dy <= 30; ++dy) {
+            for (int dx = -30; dx <= 30; ++dx) other += !near(harness.pixel(x + dx, y + dy), kQualityFill[q], 6);
         }
-        EXPECT_GT(light, 20) << "label of quality " << q;
+        EXPECT_EQ(other, 0) << "quality " << q;
     }
     scene->removeAllChildrenWithCleanup(true);
     harness.frame(1.0 / 30);

@@ -36,6 +36,7 @@
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMScreenshot.h"
+#include "tools/screencheck/ScreenCheck.h"
 #include "tools/walk/Walk.h"
 
 using namespace marmot;
@@ -117,6 +118,7 @@ struct Walker {
     bool finished = false;
     int exitCode = 0;
     std::vector<std::string> written;
+    std::vector<std::string> faulted;  // screenshots with screen check findings
 
     void finish(int code)
     {
@@ -149,6 +151,11 @@ struct Walker {
                 }
                 written.push_back(path);
                 std::printf("walk: %s -> %s\n", done.description.c_str(), path.c_str());
+                // A screen the check faults fails the walk at its end, so
+                // one walk reports every such screen.
+                const std::vector<std::string> findings = screencheck::check(done.shot);
+                for (const std::string& finding : findings) std::fprintf(stderr, "walk: %s\n", finding.c_str());
+                if (!findings.empty()) faulted.push_back(done.shot);
             }
             std::fflush(stdout);
             if (done.next) done.next(context);
@@ -157,7 +164,8 @@ struct Walker {
             ready = false;
         }
         if (index == steps.size()) {
-            finish(0);
+            for (const std::string& shot : faulted) std::fprintf(stderr, "walk: the screen check faults %s\n", shot.c_str());
+            finish(faulted.empty() ? 0 : 1);
             return;
         }
         const WalkStep& step = steps[index];

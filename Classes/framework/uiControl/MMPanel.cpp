@@ -9,6 +9,7 @@
 #include "Classes/framework/uiControl/TapFilter.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/ui/panel/ListHeadLayer.h"
+#include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/MMDirector.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -39,8 +40,10 @@ const marmot::mmColor3B kEditionCaption = {132, 50, 21};
 // The configuration key naming that edition's store id (none when unset).
 const char* const kEditionKey = "brownCaptionAppleid";
 
-const float kBarButtonY = -342;
-const float kSingleCaptionY = -339;
+// 188 points above the bottom edge: the bottom menu's background reaches
+// 149 points up, and the bar's buttons (72 points high) stand clear of it.
+const float kBarButtonY = -292;
+const float kSingleCaptionY = -289;
 // A scroll of this many whole points or more between touch start and check is no tap.
 const int kMoveLimit = 10;
 
@@ -221,6 +224,8 @@ void MMPanel::setParentScrollView(marmot::MMLayer* view, marmot::MMRect visibleR
 
 void MMPanel::recordTouchBegin(marmot::MMTouch* touch)
 {
+    // A screen check asking who a tap would reach is no player's touch.
+    if (marmot::extension::MMScreenCheck::isProbe(touch)) return;
     m_touchPoint = touch->getLocation();
     if (m_parentScrollView) m_offsetAtTouchStart = contentOffsetOf(m_parentScrollView);
 }

@@ -349,6 +349,17 @@ void ScrollViewBase::deaccelerateScrolling(float dt)
 
 // ---------------------------------------------------------------- drawing
 
+bool ScrollViewBase::clipRect(marmot::MMRect& world)
+{
+    if (!m_clippingToBounds) return false;
+    // The same rectangle visit() hands to the scissor.
+    MMPoint p = getPosition();
+    if (getParent()) p = getParent()->convertToWorldSpace(p);
+    const float s = getScale();
+    world = marmot::MMRect(p.x * s, p.y * s, m_viewSize.width * s, m_viewSize.height * s);
+    return true;
+}
+
 void ScrollViewBase::visit()
 {
     if (!isVisible()) return;

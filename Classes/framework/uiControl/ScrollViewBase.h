@@ -48,6 +48,9 @@ public:
     void setContentSize(const marmot::MMSize& size) override;
     void setViewSize(marmot::MMSize size);
     marmot::MMSize getViewSize() const { return m_viewSize; }
+    // The rectangle on screen (world points) the content is cut to; false
+    // when the view does not clip.
+    bool clipRect(marmot::MMRect& world);
     marmot::MMNode* getContainer() { return m_container; }
     // Replaces every child by `node`, which becomes the container; null only
     // removes the children.

@@ -141,7 +141,9 @@ void TuJianNormal::setTitle(int tab, std::string id)
 void TuJianNormal::setTipLayerTouchPriority(int priority, bool keepOwn)
 {
     if (!keepOwn) TipLayer::setTipLayerTouchPriority(priority);
-    if (m_pMenu) m_pMenu->setTouchPriority(priority - 1);
+    // The tab menu and the close button's menu, asked before the frame takes
+    // every touch.
+    TipLayer::setTipTouchPriority(this, priority - 1);
 }
 
 void TuJianNormal::callBackBuild(marmot::MMObject* sender)

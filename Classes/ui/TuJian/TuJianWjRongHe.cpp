@@ -144,6 +144,8 @@ void TuJianWjRongHe::setTipLayerTouchPriority(int priority)
         if (auto* menu = dynamic_cast<marmot::MMMenu*>(BtnRonghe->getParent())) menu->setTouchPriority(priority - 3);
     }
     if (m_tableLayer) m_tableLayer->setTouchPriority(priority - 3);
+    // The header's detail button comes before the frame, which takes every touch.
+    if (heroHead) heroHead->setTouch(priority - 1);
 }
 
 bool TuJianWjRongHe::onAssignCCBMemberVariable(marmot::MMObject* target, const char* name, marmot::MMNode* node)

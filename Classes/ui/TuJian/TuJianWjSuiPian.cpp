@@ -101,6 +101,8 @@ void TuJianWjSuiPian::setTipLayerTouchPriority(int priority)
     TipLayer::setTipLayerTouchPriority(priority);
     if (m_normalInfo) m_normalInfo->setTipLayerTouchPriority(priority, false);
     if (m_tableLayer) m_tableLayer->setTouchPriority(priority - 3);
+    // The header's detail button comes before the frame, which takes every touch.
+    if (soulHead) soulHead->setTouch(priority - 1);
 }
 
 bool TuJianWjSuiPian::onAssignCCBMemberVariable(marmot::MMObject* target, const char* name, marmot::MMNode* node)
@@ -293,6 +295,8 @@ void TuJianWjSuiPianCell::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNod
     if (m_sChallengeTtf) m_levelCaption = m_sChallengeTtf->getString();
     marmot::MMMenu* menu = m_pFightBtn ? dynamic_cast<marmot::MMMenu*>(m_pFightBtn->getParent()) : nullptr;
     if (menu) menu->setTouchPriority(-2059);
+    // The row's portrait button as well, as the fusion rows give theirs.
+    if (characterNode) characterNode->setTouch(-2059);
 }
 
 marmot::MMLabelTTF* TuJianWjSuiPianCell::labelNamed(const std::string& member) const

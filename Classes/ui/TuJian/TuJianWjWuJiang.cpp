@@ -49,7 +49,12 @@ void TuJianWjWuJiang::setTipLayerTouchPriority(int priority)
 {
     TipLayer::setTipLayerTouchPriority(priority);
     if (m_normalInfo) m_normalInfo->setTipLayerTouchPriority(priority, false);
-    if (marmot::extension::MMScrollView* scroll = getScrollView()) scroll->setTouchPriority(priority - 3);
+    if (marmot::extension::MMScrollView* scroll = getScrollView()) {
+        scroll->setTouchPriority(priority - 3);
+        // The buttons in the scrolled content (the magic item's icon) come
+        // before the frame, which takes every touch.
+        TipLayer::setTipTouchPriority(scroll->getContainer(), priority - 1);
+    }
 }
 
 bool TuJianWjWuJiang::onAssignCCBMemberVariable(marmot::MMObject* target, const char* name, marmot::MMNode* node)

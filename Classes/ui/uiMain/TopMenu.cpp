@@ -44,6 +44,8 @@ void figure(marmot::MMNode* group, const char* frame, const std::string& value, 
         label->setString((value + "/" + std::to_string(maximum)).c_str());
 }
 
+const float kNameRoom = 150;
+
 }  // namespace
 
 TopMenuLayer::~TopMenuLayer()
@@ -99,6 +101,9 @@ marmot::SEL_MenuHandler TopMenuLayer::onResolveCCBCCMenuItemSelector(marmot::MMO
 void TopMenuLayer::onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoader* loader)
 {
     if (m_pMenu) m_pMenu->setTouchPriority(-2038);
+    // The name has the room between the portrait and the first figure (x 70
+    // to 220): a longer one is cut with an ellipsis, not drawn over the figures.
+    if (m_pName) m_pName->setWidthLimit(kNameRoom);
     m_expTimer = UIHelper::createProgressTimerFor(m_pExpSprite);
 }
 

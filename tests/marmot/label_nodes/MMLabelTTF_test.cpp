@@ -192,3 +192,50 @@ TEST_F(LabelTTF, DefinitionScalesWithTheContentScaleFactor)
     EXPECT_FLOAT_EQ(def.m_stroke.m_strokeSize, 3);
     EXPECT_EQ(def.m_alignment, kMMTextAlignmentLeft);
 }
+
+// A label of fixed room cuts a long text to its head and an ellipsis, keeps
+// a short one whole, and keeps the text as set for its callers.
+TEST_F(LabelTTF, WidthLimitCutsWithAnEllipsis)
+{
+    const std::string name = repeat("侠客行天下", 8);  // 40 ideographs
+    MMLabelTTF* label = MMLabelTTF::create(name.c_str(), "font/汉仪菱心体简.ttf", 20);
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(label->getContentSize().width, 400);
+
+    label->setWidthLimit(120);
+    EXPECT_LE(label->getContentSize().width, 120);
+    EXPECT_GT(label->getContentSize().width, 80);  // as much of the head as fits
+    EXPECT_EQ(label->getString(), name);
+    const std::string shown = label->getShownString();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "…");
+    EXPECT_EQ(name.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0);
+
+    // A later text keeps the limit; a short one stays whole; no limit, no cut.
+    label->setString("短名");
+    EXPECT_STREQ(label->getShownString(), "短名");
+    label->setString(name.c_str());
+    EXPECT_LE(label->getContentSize().width, 120);
+    label->setWidthLimit(0);
+    EXPECT_EQ(std::string(label->getShownString()), name);
+    EXPECT_GT(label->getContentSize().width, 400);
+}
+
+// The text's own rectangle inside a label with dimensions, and whether the
+// text needs more room than they give.
+TEST_F(LabelTTF, TextRectAndOverflowOfDimensions)
+{
+    MMLabelTTF* label =
+        MMLabelTTF::create("战力", "font/汉仪菱心体简.ttf", 20, MMSizeMake(200, 40), kMMTextAlignmentRight);
+    ASSERT_NE(label, nullptr);
+    const MMRect text = label->getTextRect();
+    EXPECT_GT(text.size.width, 30);
+    EXPECT_LT(text.size.width, 60);
+    EXPECT_NEAR(text.getMaxX(), 200, 1);  // right aligned
+    EXPECT_FALSE(label->overflowsDimensions());
+
+    label->setString(repeat("战力", 20).c_str());  // wraps to more lines than 40 points hold
+    EXPECT_TRUE(label->overflowsDimensions());
+    label->setDimensions(MMSizeMake(200, 0));  // no height limit
+    EXPECT_FALSE(label->overflowsDimensions());
+}

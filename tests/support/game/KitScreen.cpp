@@ -1,6 +1,8 @@
 #include "tests/support/game/KitScreen.h"
 #include "tests/support/TestPaths.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -22,10 +24,12 @@
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/platform/linux/MMScreenshot.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/textures/MMTextureCache.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/ResourceFixture.h"
+#include "tools/screencheck/ScreenCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -63,7 +67,7 @@ void KitScreen::resetKit()
 }
 
 KitScreen::KitScreen(const marmot::test::ResourceFixture& files, int width, int height, float designHeight)
-    : m_height(height)
+    : m_width(width), m_height(height)
 {
     copyKitResources(files);
     resetKit();
@@ -119,6 +123,16 @@ void KitScreen::tap(float x, float y)
     const int wy = static_cast<int>(static_cast<float>(m_height) - y);
     m_harness->mouseDown(wx, wy);
     m_harness->mouseUp(wx, wy);
+}
+
+void KitScreen::screenshot(const std::string& path)
+{
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    EXPECT_TRUE(marmot::MMScreenshot::writePNG(path, m_harness->lastFrame(), m_width, m_height))
+        << path;
+    for (const std::string& finding : screencheck::check(fs::path(path).stem().string(), m_scene))
+        ADD_FAILURE() << finding;
 }
 
 bool KitScreen::loadingShown() const

@@ -38,6 +38,10 @@ public:
     void frame(double dt = 1.0 / 30);
     // A tap (press and release) at a design point, origin bottom left.
     void tap(float x, float y);
+    // The one place a screen test shows a screen: writes the last frame as a
+    // PNG at `path` and runs the screen check on the running scene; each
+    // finding that no exception excuses fails the test, named after the file.
+    void screenshot(const std::string& path);
 
     // What the kit shows on the running scene.
     bool loadingShown() const;
@@ -54,6 +58,7 @@ public:
 private:
     std::unique_ptr<marmot::test::HeadlessHarness> m_harness;
     marmot::MMScene* m_scene = nullptr;
+    int m_width = 640;
     int m_height = 960;
 };
 

@@ -40,6 +40,9 @@ const char* const kTextures[] = {
     "image/ui/friendAndMail/disable/bg_liaotian_003.png",
 };
 const char* kTabCaptions[] = {"全部", "世界"};
+// The speak button's height above the bottom edge: the bottom menu's
+// background reaches 149 points up, the button is 72 points high.
+const float kSpeakY = 190;
 
 marmot::MMNotificationCenter* centre()
 {
@@ -95,7 +98,8 @@ bool ChatPanel::init()
     marmot::MMSprite* down = marmot::MMSprite::createWithSpriteFrameName("bt_down_020.png");
     if (normal && down) {
         m_pSpeakButton = marmot::MMMenuItemSprite::create(normal, down, this, menu_selector(ChatPanel::speakTapped));
-        m_pSpeakButton->setPosition(marmot::MMPoint(0, 130 - centrePoint.y));
+        // Clear of the bottom menu's background (149 points from the bottom edge).
+        m_pSpeakButton->setPosition(marmot::MMPoint(0, kSpeakY - centrePoint.y));
         m_pSpeakButton->setScaleX(0.67f);
         marmot::MMMenu* menu = marmot::MMMenu::create(m_pSpeakButton, nullptr);
         menu->setPosition(marmot::MMPoint(0, 0));
@@ -107,15 +111,16 @@ bool ChatPanel::init()
     marmot::MMLabelTTF* caption = marmot::MMLabelTTF::create("发言", "Helvetica-Bold", 24);
     caption->setColor(marmot::mmColor3B{255, 255, 255});
     caption->disableStroke();
-    caption->setPosition(marmot::MMPoint(0, 130 - centrePoint.y));
+    caption->setPosition(marmot::MMPoint(0, kSpeakY - centrePoint.y));
     m_pSpeakLayer->addChild(caption, 4);
 
     m_fCellWidth = 610;
     m_fCellHeight = 120;
     m_pTableLayer = MMTableViewLayer::create();
     m_pTableLayer->setTouchPriority(-129);
-    m_pTableLayer->setTablePar(marmot::MMSize(m_fCellWidth, m_fCellHeight * 5),
-                               marmot::MMPoint(-m_fCellWidth / 2, -m_fCellHeight * 2.5f),
+    // The list's bottom stays above the speak button: four and a half rows.
+    m_pTableLayer->setTablePar(marmot::MMSize(m_fCellWidth, m_fCellHeight * 4.5f),
+                               marmot::MMPoint(-m_fCellWidth / 2, -m_fCellHeight * 2),
                                marmot::MMSize(m_fCellWidth, m_fCellHeight), CellType_ChatCell, false);
     m_pTableLayer->setPosition(marmot::MMPoint(0, 0));
     addChild(m_pTableLayer, 2);

@@ -219,6 +219,10 @@ marmot::extension::SEL_CCControlHandler MainInterface::onResolveCCBCCControlSele
 void MainInterface::onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoader* loader)
 {
     if (m_powerTTF) m_powerTTF->setString(" ");
+    // The name's room ends where the VIP figure begins (x -200 to -65).
+    if (m_top_mingzi) m_top_mingzi->setWidthLimit(135);
+    // "…的悬赏" has the row between the temple and praise buttons.
+    if (m_pTempleName) m_pTempleName->setWidthLimit(300);
     if (m_topNode) m_topNode->setPosition(marmot::MMPoint(0, 461));
     if (m_pBGNode) {
         if (marmot::MMSprite* background =
@@ -243,6 +247,9 @@ void MainInterface::onEnter()
     centre->addObserver(this, callfuncO_selector(MainInterface::updataUnOpitionStatusUI), "UPDATEPANELPOINT", nullptr);
     if (m_btnXianWang) m_btnXianWang->setVisible(false);
     TopMenu::getInstance()->showDown();
+    // The lowered bar lies under the home's own strip: its button would take
+    // the taps on the strip's head picture.
+    TopMenu::getInstance()->setBtnTouchEnable(false);
     if (auto* host = dynamic_cast<HelpPage*>(Singleton<TipManager>::getInstance()->getHelpPage()))
         host->showBgByType(1);
     UIEffectsManager::shareManager()->playEffect(kTempleGlowEffect, this, nullptr, true, false);
@@ -280,6 +287,7 @@ void MainInterface::onExit()
     for (const char* name : kObserved) centre->removeObserver(this, name);
     MMPanel::onExit();
     TopMenu::getInstance()->showUp();
+    TopMenu::getInstance()->setBtnTouchEnable(true);
 }
 
 void MainInterface::changePanel(int type)

@@ -170,7 +170,7 @@ protected:
         const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/collection";
         std::filesystem::create_directories(folder);
         frames();
-        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name, h.kit.harness().lastFrame(), 640, 960));
+        h.kit.screenshot(folder + "/" + name);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "Classes/ui/battle/typewriter/Typewriter.h"
 #include "tests/support/game/BattleScript.h"
 #include "tests/support/game/KitScreen.h"
+#include "tools/screencheck/ScreenCheck.h"
 
 #include "marmot/platform/linux/MMScreenshot.h"
 
@@ -376,6 +377,9 @@ TEST_F(FightLayerTest, ScreenshotsOfAWonBattle)
     auto shoot = [&](const char* name) {
         frames(1);
         EXPECT_TRUE(MMScreenshot::writePNG(shots + "/" + name, harness->lastFrame(), 640, 960)) << name;
+        // The field as a player sees it: no name over another, no hidden
+        // or unreached button.
+        for (const std::string& finding : screencheck::check(name)) ADD_FAILURE() << finding;
     };
     ASSERT_TRUE(runUntil([&] { return log.count("UI_Fight_BattleStart") > 0; }));
     frames(45);

@@ -267,8 +267,7 @@ protected:
     {
         fs::create_directories(uikit::stagedResourceFolder() + "/../screenshots/items");
         h.kit.frame();
-        EXPECT_TRUE(marmot::MMScreenshot::writePNG(uikit::stagedResourceFolder() + "/../screenshots/items/" + name,
-                                                   h.kit.harness().lastFrame(), 640, 960));
+        h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/items/" + name);
     }
 
     marmot::test::StandInItems world;

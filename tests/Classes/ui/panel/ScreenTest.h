@@ -65,12 +65,12 @@ protected:
     }
 
     // Signs in through the stand-in server with a lineup of `companions`
-    // (position 1 is the hero) at `level` and the player's other `lists`;
-    // true once the model is filled.
+    // (position 1 is the hero) at `level`, the player's other `lists` and
+    // `name`; true once the model is filled.
     bool signInWith(int level, std::vector<Vx::Protocol::Npc> companions,
-                    const Vx::Protocol::AllInfo& lists = Vx::Protocol::AllInfo())
+                    const Vx::Protocol::AllInfo& lists = Vx::Protocol::AllInfo(), const std::string& name = "侠客")
     {
-        Vx::Protocol::CharacterInfo me = playermodel::character(9000000000501LL, "侠客", level);
+        Vx::Protocol::CharacterInfo me = playermodel::character(9000000000501LL, name, level);
         me.set_exp(150);
         me.set_nextlevelexp(300);
         me.set_coin(3000);

@@ -101,7 +101,15 @@ protected:
         EXPECT_NE(made, nullptr) << layout;
         if (made == nullptr) return nullptr;
         made->setPosition(marmot::MMPoint(320, 480));
-        h.kit.scene()->addChild(made);
+        if (host != nullptr) {
+            // Where the trials hub shows it: in place of the host's panel,
+            // under the bars and the popups.
+            host->removeChildByTag(HelpPage::kPanelTag, true);
+            pages.clear();
+            host->addChild(made, 0, HelpPage::kPanelTag);
+        } else {
+            h.kit.scene()->addChild(made);
+        }
         pages.push_back(made);
         frames();
         return made;
@@ -177,7 +185,7 @@ protected:
         frames(8);
         const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/xianwang";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name, h.kit.harness().lastFrame(), 640, 960));
+        h.kit.screenshot(folder + "/" + name);
     }
 
     W::WorldCharacter hero;

@@ -129,7 +129,9 @@ void PVPFightPanel::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoade
     addChild(table);
     m_table = table;
     table->setTouchPriority(kListPriority);
-    table->setTablePar(marmot::MMSize(640, 500), marmot::MMPoint(-320, -370), marmot::MMSize(640, 190),
+    // The list starts above the bottom bar's background (331 points below the
+    // page's centre), so that the last row's buttons show whole.
+    table->setTablePar(marmot::MMSize(640, 461), marmot::MMPoint(-320, -331), marmot::MMSize(640, 190),
                        CellType_PVPFightCell, false);
     table->setInitContenOffSetMax(false);
 }

@@ -8,6 +8,7 @@
 
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/manager/ActivityManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/object/RechargeData.h"
@@ -21,6 +22,7 @@
 #include "Classes/ui/panel/Recharge/VIPCell.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -146,7 +148,7 @@ protected:
         frames(8);
         const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/recharge";
         fs::create_directories(folder);
-        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name, h.kit.harness().lastFrame(), 640, 960));
+        h.kit.screenshot(folder + "/" + name);
     }
 };
 
@@ -302,6 +304,12 @@ TEST_F(Recharge, TheShopsTopUpButtonOpensTheScreenUntilItCloses)
 
 TEST_F(Recharge, TheAwardStripShowsTheNextMilestoneAndClaimsIt)
 {
+    // The first top-up's awards fill every slot: its doubling and three of the table's.
+    auto* row = new RechargeAwardData();
+    row->reward = "2026";
+    row->awardStr = "105:40095:100|7:40019:20|2:10031:10";
+    Singleton<ActivityManager>::getInstance()->getRechargeAwardDic()->setObject(row, "2026");
+    row->release();
     RechargeInfo* info = open(goodsOf({good("a", 6, 60, false)}));
     ASSERT_NE(info, nullptr);
     Person* me = PersonManager::shareManager()->getMe();
@@ -337,6 +345,26 @@ TEST_F(Recharge, TheAwardStripShowsTheNextMilestoneAndClaimsIt)
             ASSERT_GT(strip->getAwards()->count(), 0u) << c.name;
             EXPECT_EQ(static_cast<AwardData*>(strip->getAwards()->objectAtIndex(0))->name, c.firstAward) << c.name;
         }
+        // The captions' pictures carry their words ("充值任意金额即可领取"):
+        // no award's name lies over them.
+        auto worldBox = [](marmot::MMNode* node) {
+            const marmot::MMSize& size = node->getContentSize();
+            return marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
+                                                      node->nodeToWorldTransform());
+        };
+        if (strip->getTitleNode()->isVisible()) {
+            for (int slot = 1; slot <= 4; ++slot) {
+                marmot::MMNode* node = strip->getAwardsNode()->getChildByTag(slot);
+                marmot::MMNode* name = node ? node->getChildByTag(1) : nullptr;
+                if (name == nullptr || !node->isVisible()) continue;
+                marmot::MMArray* captions = strip->getTitleNode()->getChildren();
+                for (unsigned int i = 0; captions && i < captions->count(); ++i) {
+                    auto* caption = static_cast<marmot::MMNode*>(captions->objectAtIndex(i));
+                    EXPECT_FALSE(worldBox(caption).intersectsRect(worldBox(name))) << c.name << ", slot " << slot;
+                }
+            }
+        }
+        if (c.kind == 0 && !c.claimable) shoot("award-strip-captions.png");
     }
     shoot("award-strip.png");
 
@@ -354,4 +382,5 @@ TEST_F(Recharge, TheAwardStripShowsTheNextMilestoneAndClaimsIt)
     frames();
     EXPECT_EQ(info->getRechargeNode()->getChildByTag(RechargeInfo::kAwardStripTag), nullptr);
     EXPECT_EQ(info->getGoodsTable()->getTableView()->getViewSize().height, 667.0f);
+    Singleton<ActivityManager>::getInstance()->getRechargeAwardDic()->removeObjectForKey("2026");
 }

@@ -264,7 +264,7 @@ protected:
         frames(8);
         const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/activity";
         fs::create_directories(folder);
-        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name, h.kit.harness().lastFrame(), 640, 960));
+        h.kit.screenshot(folder + "/" + name);
     }
 
     ActivityController* activity = nullptr;

@@ -166,7 +166,7 @@ protected:
         frames(8);
         const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/activity";
         fs::create_directories(folder);
-        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name, h.kit.harness().lastFrame(), 640, 960));
+        h.kit.screenshot(folder + "/" + name);
     }
     // Seconds of scripted frames (30 to the second).
     void seconds(double s) { frames(static_cast<int>(s * 30 + 0.5)); }

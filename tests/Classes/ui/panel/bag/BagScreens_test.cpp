@@ -294,8 +294,7 @@ TEST_F(BagScreens, TabsByKindAndTheRowCaptions)
     fs::create_directories(uikit::stagedResourceFolder() + "/../screenshots/items");
     selectTab(0);
     h.kit.frame();
-    EXPECT_TRUE(marmot::MMScreenshot::writePNG(uikit::stagedResourceFolder() + "/../screenshots/items/bag.png",
-                                               h.kit.harness().lastFrame(), 640, 960));
+    h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/items/bag.png");
 }
 
 // Figures out of range from the server: a negative count shows 0 and, like

@@ -224,8 +224,7 @@ TEST_F(CompanionDetail, MagicLinesSectionsAndScroll)
     clearScreen();
     frames(3);
     fs::create_directories(uikit::stagedResourceFolder() + "/../screenshots/companions");
-    EXPECT_TRUE(marmot::MMScreenshot::writePNG(uikit::stagedResourceFolder() + "/../screenshots/companions/detail.png",
-                                               h.kit.harness().lastFrame(), 640, 960));
+    h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/companions/detail.png");
 }
 
 TEST_F(CompanionDetail, UnknownTalentsAndNoLinks)

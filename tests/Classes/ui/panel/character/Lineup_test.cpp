@@ -332,3 +332,32 @@ TEST_F(Lineup, ASecondBattlePowerChangeReplacesTheFigure)
     EXPECT_EQ(after->getAmount(), 500);
     EXPECT_EQ(me->oldBattlePower, "1500");
 }
+
+// The lineup as a player sees it, with worn equipment and magic items: the
+// screen check (run with the screenshot) finds no text over another, no
+// hidden or unreachable button and nothing to tap outside the screen.
+TEST_F(Lineup, AsAPlayerSeesIt)
+{
+    Vx::Protocol::AllInfo lists;
+    *lists.add_equiplist() = playermodel::equip(8001, 30001, 7001);
+    *lists.add_equiplist() = playermodel::equip(8002, 30002, 7001);
+    *lists.add_magiclist() = playermodel::magic(8101, 20007, 7001, 1);
+    ASSERT_TRUE(signInWith(20, lineupOf(3), lists));
+    ASSERT_NE(openHost(), nullptr);
+    switchTo(PanelType_RenWu);
+    RenwuPanel* screen = panel<RenwuPanel>();
+    ASSERT_NE(screen, nullptr);
+    const LineupView& v = screen->view();
+    ASSERT_FALSE(shows(v.equipIcons[0], "ic_zhenrong_003.png"));  // worn
+    // The experience bar lies where its picture was laid out, under the
+    // battle power, and grows from the picture's left end.
+    auto* bar = dynamic_cast<MMProgressTimer*>(v.nodeSubHead->getChildByTag(LineupView::kExpBarTag));
+    ASSERT_NE(bar, nullptr);
+    const MMRect laid = v.expPic->boundingBox();
+    const MMRect drawn = bar->boundingBox();
+    EXPECT_NEAR(drawn.getMinX(), laid.getMinX(), 1);
+    EXPECT_NEAR(drawn.getMinY(), laid.getMinY(), 1);
+    EXPECT_NEAR(drawn.getMaxX(), laid.getMaxX(), 1);
+    frames(30);
+    h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/lineup/lineup.png");
+}

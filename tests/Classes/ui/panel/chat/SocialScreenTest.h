@@ -318,7 +318,7 @@ protected:
         frames();
         const std::string folder = uikit::stagedResourceFolder() + "/../tests/screenshots/social";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name + ".png", h.kit.harness().lastFrame(), 640, 960));
+        h.kit.screenshot(folder + "/" + name + ".png");
     }
 
     std::shared_ptr<SocialState> social = std::make_shared<SocialState>();

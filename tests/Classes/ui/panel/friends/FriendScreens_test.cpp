@@ -221,10 +221,12 @@ TEST_F(FriendScreens, RowAndPopupActionsByFriendKind)
 {
     ASSERT_TRUE(signIn());
     openHost();
-    // A panel of its own: the panel changes asked below would replace the host's.
+    // A panel of its own: the panel changes asked below would replace the
+    // host's. It lies over the host's hidden panel, under its bars and popups.
     FriendPanel* friends = FriendPanel::create();
     friends->setPosition(marmot::MMPoint(320, 480));
-    h.kit.scene()->addChild(friends);
+    if (MMPanel* home = host->getCurPanel()) home->setVisible(false);
+    host->addChild(friends, 1);
     EXPECT_EQ(commands(1), Texts{"GetFriends"});
     ASSERT_TRUE(until("UIUpdataAllFriend", 1));
     markCommands();

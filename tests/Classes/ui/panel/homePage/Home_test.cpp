@@ -27,6 +27,7 @@
 #include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "extensions/GUI/MMEditBox/MMEditBox.h"
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
@@ -499,4 +500,63 @@ TEST(GiftCodeMarker, TheCommandWordLiesBetweenTheMarkerAndTheLastTwoCharacters)
         EXPECT_EQ(word, c.word) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
+}
+
+// A 40-character name from the server stays in its room on the home
+// screen's strip and on the top bar: cut with an ellipsis, over no figure.
+TEST_F(Home, ALongNameIsCutToItsRoomOnBothBars)
+{
+    std::string name;
+    for (int i = 0; i < 8; ++i) name += "侠客行天下";
+    ASSERT_TRUE(signInWith(20, lineupOf(2), {}, name));
+    ASSERT_NE(openHost(), nullptr);
+    MainInterface* screen = panel<MainInterface>();
+    ASSERT_NE(screen, nullptr);
+    auto endsCut = [](MMLabelTTF* label) {
+        const std::string shown = label ? label->getShownString() : "";
+        return shown.size() > 3 && shown.substr(shown.size() - 3) == "…";
+    };
+    auto right = [](MMLabelTTF* label) {
+        return label->convertToWorldSpace(MMPoint(label->getContentSize().width, 0)).x;
+    };
+    auto left = [](MMLabelTTF* label) { return label->convertToWorldSpace(MMPointZero).x; };
+    MMLabelTTF* strip = screen->label("m_top_mingzi");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(text(strip), name);
+    EXPECT_TRUE(endsCut(strip)) << strip->getShownString();
+    EXPECT_LT(right(strip), left(screen->label("m_top_VIP")));
+
+    switchTo(PanelType_RenWu);
+    MMLabelTTF* bar = TopMenu::getInstance()->getLayer()->getNameLabel();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(endsCut(bar)) << bar->getShownString();
+    // The first figure's icon stands at x 230 of the bar.
+    EXPECT_LE(right(bar), bar->getParent()->convertToWorldSpace(MMPoint(222, 0)).x);
+}
+
+// The home screen as a player sees it: its own strip reaches the top edge
+// over the lowered top bar, whose button takes no tap there until another
+// screen raises the bar; the screen check (run with the screenshot) finds
+// no covered or unreached button and no text over another.
+TEST_F(Home, AsAPlayerSeesIt)
+{
+    MainInterface* screen = home();
+    ASSERT_NE(screen, nullptr);
+    frames(30);
+    // The strip's background, the first picture of the name's group.
+    MMLabelTTF* name = screen->label("m_top_mingzi");
+    ASSERT_NE(name, nullptr);
+    auto* strip = dynamic_cast<MMSprite*>(name->getParent()->getChildren()->objectAtIndex(0));
+    ASSERT_NE(strip, nullptr);
+    const MMSize size = strip->getContentSize();
+    const MMRect box =
+        MMRectApplyAffineTransform(MMRect(0, 0, size.width, size.height), strip->nodeToWorldTransform());
+    EXPECT_GE(box.getMaxY(), MMDirector::sharedDirector()->getWinSize().height);
+    TopMenuLayer* bar = TopMenu::getInstance()->getLayer();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->getMenu()->isTouchEnabled());
+    h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/home/home.png");
+
+    switchTo(PanelType_RenWu);
+    EXPECT_TRUE(bar->getMenu()->isTouchEnabled());
 }

@@ -334,8 +334,7 @@ TEST_F(HorseScreensTest, ListShowsHighQualityWarningAndTheScreenshot)
     ASSERT_NE(list, nullptr);
     frames(2);
     fs::create_directories(uikit::stagedResourceFolder() + "/../screenshots/horse");
-    EXPECT_TRUE(marmot::MMScreenshot::writePNG(uikit::stagedResourceFolder() + "/../screenshots/horse/list.png",
-                                               h.kit.harness().lastFrame(), 640, 960));
+    h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/horse/list.png");
 
     // Sort toggle: ascending puts the lowest key (a free mount of quality 0) first.
     marmot::MMString* ascending = marmot::MMString::create("0");
@@ -437,8 +436,7 @@ TEST_F(HorseScreensTest, TalentPopupPricesCommandsAndRedraw)
 
     fs::create_directories(uikit::stagedResourceFolder() + "/../screenshots/horse");
     frames(2);
-    EXPECT_TRUE(marmot::MMScreenshot::writePNG(uikit::stagedResourceFolder() + "/../screenshots/horse/talents.png",
-                                               h.kit.harness().lastFrame(), 640, 960));
+    h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/horse/talents.png");
 
     // The counter is the account's and survives a restart.
     marmot::MMUserDefault::purgeSharedUserDefault();

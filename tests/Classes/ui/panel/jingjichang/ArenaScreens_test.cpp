@@ -146,7 +146,7 @@ protected:
         frames(4);
         const std::string folder = uikit::stagedResourceFolder() + "/../tests/screenshots/arena";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name + ".png", h.kit.harness().lastFrame(), 640, 960));
+        h.kit.screenshot(folder + "/" + name + ".png");
     }
     template <typename Row>
     Row* rowOfIndex(PKPanel* arena, unsigned int index)

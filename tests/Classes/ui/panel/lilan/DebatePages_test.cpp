@@ -133,7 +133,16 @@ protected:
         EXPECT_NE(made, nullptr) << layout;
         if (made == nullptr) return nullptr;
         made->setPosition(marmot::MMPoint(320, 480));
-        h.kit.scene()->addChild(made);
+        if (host != nullptr) {
+            // Where the trials hub shows it: in place of the host's panel,
+            // under the bars and the popups.
+            if (page) page->removeFromParentAndCleanup(true);
+            page = nullptr;
+            host->removeChildByTag(HelpPage::kPanelTag, true);
+            host->addChild(made, 0, HelpPage::kPanelTag);
+        } else {
+            h.kit.scene()->addChild(made);
+        }
         page = made;
         frames();
         return made;
@@ -187,7 +196,7 @@ protected:
         frames(8);
         const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/debate";
         fs::create_directories(folder);
-        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name, h.kit.harness().lastFrame(), 640, 960));
+        h.kit.screenshot(folder + "/" + name);
     }
 
     marmot::MMNode* page = nullptr;

@@ -168,7 +168,7 @@ protected:
         frames(8);
         const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/liudao";
         fs::create_directories(folder);
-        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name, h.kit.harness().lastFrame(), 640, 960));
+        h.kit.screenshot(folder + "/" + name);
     }
 
     // The popup added last.

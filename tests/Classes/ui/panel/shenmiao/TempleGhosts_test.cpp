@@ -181,7 +181,7 @@ protected:
     {
         const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/temple";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name, h.kit.harness().lastFrame(), 640, 960));
+        h.kit.screenshot(folder + "/" + name);
     }
 
     TempleController* temple = nullptr;

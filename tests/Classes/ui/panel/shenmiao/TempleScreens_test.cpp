@@ -201,7 +201,7 @@ protected:
     {
         const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/temple";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name, h.kit.harness().lastFrame(), 640, 960));
+        h.kit.screenshot(folder + "/" + name);
     }
 };
 
@@ -560,6 +560,8 @@ TEST_F(TempleTest, AutomaticRunCompletesTasksAlone)
     frames();
     EXPECT_FALSE(S_AUTO_TEMPLE_RUN);
     EXPECT_EQ(h.toast(), "需要VIP3级开启");
+    // The toast has gone by the time the player has the VIP level.
+    seconds(2.0);
 
     PersonManager::shareManager()->getMe()->vip = "3";
     P::CompleteTempleTask done = completion(2);
@@ -568,6 +570,7 @@ TEST_F(TempleTest, AutomaticRunCompletesTasksAlone)
     screen->toggleAutoRun();
     ASSERT_TRUE(S_AUTO_TEMPLE_RUN);
     ASSERT_NE(screen->getAutoRunOverlay(), nullptr);
+    frames();
     screenshot("temple-auto.png");
     int answered = 0;
     for (int tick = 0; tick < 40 && answered < 3; ++tick) {

@@ -353,7 +353,7 @@ TEST_F(CampaignScreen, SweepButtonStatesAndTheSweepPopup)
     const std::string shots = uikit::stagedResourceFolder() + "/../screenshots";
     fs::create_directories(shots);
     h.kit.frame();
-    EXPECT_TRUE(marmot::MMScreenshot::writePNG(shots + "/campaign_panel.png", h.kit.harness().lastFrame(), 640, 960));
+    h.kit.screenshot(shots + "/campaign_panel.png");
 
     // A sweep of three runs opens a three-row popup.
     Vx::Protocol::SweepLevel swept;
@@ -494,7 +494,7 @@ TEST_F(CampaignScreen, TheSweepPopupListsItsRunsAndRefreshesTheListOnClose)
     h.kit.frame();
     const std::string shots = uikit::stagedResourceFolder() + "/../screenshots";
     fs::create_directories(shots);
-    EXPECT_TRUE(marmot::MMScreenshot::writePNG(shots + "/campaign_sweep.png", h.kit.harness().lastFrame(), 640, 960));
+    h.kit.screenshot(shots + "/campaign_sweep.png");
 
     h.events.clear();
     popup->callBackClose(nullptr);

@@ -199,9 +199,7 @@ TEST_F(AdvanceScreen, ResultPopupOnlyOnSuccess)
     clearScreen();
     frames(3);
     fs::create_directories(uikit::stagedResourceFolder() + "/../screenshots/companions");
-    EXPECT_TRUE(marmot::MMScreenshot::writePNG(
-        uikit::stagedResourceFolder() + "/../screenshots/companions/rank-up-result.png",
-        h.kit.harness().lastFrame(), 640, 960));
+    h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/companions/rank-up-result.png");
 
     // Going on: the screen reads the companion again, now at rank 1.
     result->callBackRightBtn(nullptr);

@@ -231,7 +231,7 @@ TEST_F(CompanionGoals, TheDetailOpensUnderTheTappedRowAndClosesBack)
         return index;
     }());
     frames(2);
-    EXPECT_TRUE(marmot::MMScreenshot::writePNG(shots + "/goals-expanded.png", h.kit.harness().lastFrame(), 640, 960));
+    h.kit.screenshot(shots + "/goals-expanded.png");
 }
 
 TEST_F(CompanionGoals, TheButtonTakesTheAwardOfAClaimableGoalOnly)

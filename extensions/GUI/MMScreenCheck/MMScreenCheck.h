@@ -1,0 +1,79 @@
+#pragma once
+// Looks at a running scene as a player does: texts drawn over texts, buttons
+// that another picture hides or that a tap at their centre does not reach,
+// tap targets outside the design area and texts wider than the room their
+// layout gives them. It reads the node tree, the draw order and the touch
+// dispatcher's registrations; where boxes alone cannot tell (a picture with
+// a clear middle over a button), it draws the scene again and compares pixels.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "marmot/cocoa/MMGeometry.h"
+
+namespace marmot {
+class MMNode;
+class MMTouch;
+
+namespace extension {
+
+struct MMScreenFinding {
+    enum Kind {
+        kLabelsOverlap,    // two labels draw their texts over each other
+        kButtonCovered,    // a later picture hides the button at its centre, yet a tap there reaches it
+        kButtonUnreachable,// drawn on top, but a tap at its centre goes elsewhere
+        kOffScreen,        // a tap target reaches outside the design area
+        kTextTooWide,      // a text needs more room than its label's dimensions give
+    };
+    Kind kind;
+    // The nodes concerned (borrowed) and their descriptions with world boxes.
+    std::vector<MMNode*> nodes;
+    std::vector<std::string> names;
+    // One line naming the fault, the nodes and their boxes.
+    std::string text;
+};
+
+struct MMScreenCheckOptions {
+    // The area a player sees, in world points.
+    MMRect designArea = MMRect(0, 0, 640, 960);
+    // Boxes may overlap or stick out by this much (points) without a finding.
+    float tolerance = 2;
+    // Clipping that the engine does not know: true with the world rectangle
+    // that `node` clips its children to.
+    std::function<bool(MMNode* node, MMRect& worldClip)> clipOf;
+    // Tap targets that the engine does not know (a game's touchable sprite):
+    // true with the world box a tap hits.
+    std::function<bool(MMNode* node, MMRect& worldBox)> tappable;
+    // Whether a registered layer that swallows touches takes the tap of
+    // `probe`: true when the game knows, with the answer in `takes` (it may
+    // ask the layers whose touch start is safe to ask). Without an answer
+    // a layer that shows takes every tap.
+    std::function<bool(MMNode* layer, MMTouch* probe, bool& takes)> takesTap;
+    // Draw the scene again to settle whether a covered button still shows
+    // (needs the GL view; without it boxes decide alone).
+    bool probePixels = true;
+};
+
+class MMScreenCheck {
+public:
+    // Every finding on the tree under `root` (normally the running scene).
+    // Touches nothing it can avoid: the targets of a tap are found from the
+    // dispatcher's order and the menus', controls' and widgets' own hit
+    // tests; another registered layer that swallows touches is asked only
+    // through `takesTap`, else it takes every tap while it shows.
+    static std::vector<MMScreenFinding> check(MMNode* root, const MMScreenCheckOptions& options = {});
+
+    // "Class#tag "text" [x,y w×h]" of a node: its class, tag, the text of a
+    // label or of a button's caption, and its box in world points.
+    static std::string describe(MMNode* node);
+    // The node's path of classes from the root of its tree ("MMScene/HelpPage/…").
+    static std::string path(MMNode* node);
+    static const char* kindName(MMScreenFinding::Kind kind);
+    // Whether `touch` is the check's probe: a layer asked about it keeps
+    // nothing of it (a panel's tap start).
+    static bool isProbe(const MMTouch* touch);
+};
+
+}  // namespace extension
+}  // namespace marmot

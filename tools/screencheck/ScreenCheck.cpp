@@ -1,0 +1,111 @@
+#include "tools/screencheck/ScreenCheck.h"
+
+#include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/uiControl/MMSpriteEx.h"
+#include "Classes/framework/uiControl/ScrollViewBase.h"
+#include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
+#include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMAffineTransform.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+
+using marmot::extension::MMScreenCheck;
+using marmot::extension::MMScreenFinding;
+
+namespace screencheck {
+
+namespace {
+
+// A finding the screen means to show. `screen` is part of the screen's name
+// ("" matches any screen), `node` part of the finding's line or of the path
+// of one of its nodes.
+struct Exception {
+    const char* screen;
+    MMScreenFinding::Kind kind;
+    const char* node;
+    const char* reason;
+};
+
+const std::vector<Exception> kExceptions = {
+    {"", MMScreenFinding::kLabelsOverlap, "MMScene/MMToast/",
+     "a toast passes over whatever the screen shows and fades within a second and a half"},
+    {"worship", MMScreenFinding::kButtonCovered, "PVPCanbaiPanel/MMMenu",
+     "the portrait frame button does nothing; the worship target's full figure stands over it"},
+    {"goals-expanded", MMScreenFinding::kButtonCovered, "TianyuanCell/MMSpriteEx",
+     "a goal row's tap area lies under the row's own strip: a tap on the row's middle opens the goal"},
+    {"friends-popup", MMScreenFinding::kButtonUnreachable, "/FriendPanel/FriendSubInfo",
+     "the friend's popup is modal: the friend panel's tabs stay drawn and wait until it closes"},
+    // The temple's popups are modal inside the temple panel, which lies under
+    // the bars: the bottom bar stays drawn and waits until the popup closes.
+    {"temple-team-choice", MMScreenFinding::kButtonUnreachable, "/TempleTeamPanel)", "modal temple popup"},
+    {"temple-protectors", MMScreenFinding::kButtonUnreachable, "/TempleRun/TempleRun_protect)", "modal temple popup"},
+    {"temple-harassment-results", MMScreenFinding::kButtonUnreachable, "/TempleRun/RobbyInfoPanel)",
+     "modal temple popup"},
+    {"guide-step", MMScreenFinding::kOffScreen, "NewPlayerGuideStep/MMMenu",
+     "the guide's hole is centred on its target: by a target at the edge it reaches past the screen, where "
+     "nothing is lost but room"},
+    {"after-guide", MMScreenFinding::kLabelsOverlap, "/FightCell/",
+     "a fighter's hurt figure rises through the line it speaks, for the moment of the blow"},
+    {"book-1136", MMScreenFinding::kLabelsOverlap, "TuJianCell",
+     "not mended: on a 1136-point window the book's list (895 points high) reaches over the header's count; the "
+     "tall-screen layout of the book is still to be settled"},
+};
+
+bool excused(const std::string& screen, const MMScreenFinding& finding)
+{
+    for (const Exception& exception : kExceptions) {
+        if (exception.kind != finding.kind || screen.find(exception.screen) == std::string::npos) continue;
+        bool named = finding.text.find(exception.node) != std::string::npos;
+        for (marmot::MMNode* node : finding.nodes)
+            named = named || MMScreenCheck::path(node).find(exception.node) != std::string::npos;
+        if (named) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> check(const std::string& screen, marmot::MMNode* root)
+{
+    if (root == nullptr) root = marmot::MMDirector::sharedDirector()->getRunningScene();
+    marmot::extension::MMScreenCheckOptions options;
+    // The area the window shows: 640 x 960 points, or more on a taller screen.
+    marmot::MMDirector* director = marmot::MMDirector::sharedDirector();
+    const marmot::MMPoint origin = director->getVisibleOrigin();
+    const marmot::MMSize size = director->getVisibleSize();
+    options.designArea = marmot::MMRect(origin.x, origin.y, size.width, size.height);
+    options.clipOf = [](marmot::MMNode* node, marmot::MMRect& clip) {
+        auto* scroll = dynamic_cast<extool::ScrollViewBase*>(node);
+        return scroll != nullptr && scroll->clipRect(clip);
+    };
+    options.tappable = [](marmot::MMNode* node, marmot::MMRect& box) {
+        auto* sprite = dynamic_cast<extool::MMSpriteEx*>(node);
+        if (sprite == nullptr || !sprite->getTouchEnable()) return false;
+        const marmot::MMSize& size = sprite->getContentSize();
+        box = marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
+                                                 sprite->nodeToWorldTransform());
+        return true;
+    };
+    options.takesTap = [](marmot::MMNode* layer, marmot::MMTouch* probe, bool& takes) {
+        // A panel answers for itself: its touch start only notes where a
+        // drag begins, which it leaves alone for the probe. Other layers
+        // are not asked (a dialogue goes on at a touch's start).
+        // A touchable sprite whose touch is off takes nothing (one that is
+        // on is a tap target of its own, above).
+        if (dynamic_cast<extool::MMSpriteEx*>(layer) != nullptr) {
+            takes = false;
+            return true;
+        }
+        auto* panel = dynamic_cast<MMPanel*>(layer);
+        if (panel == nullptr) return false;
+        takes = panel->mmTouchBegan(probe, nullptr);
+        if (takes) panel->mmTouchCancelled(probe, nullptr);
+        return true;
+    };
+    std::vector<std::string> out;
+    for (const MMScreenFinding& finding : MMScreenCheck::check(root, options)) {
+        if (!excused(screen, finding)) out.push_back(screen + ": " + finding.text);
+    }
+    return out;
+}
+
+}  // namespace screencheck

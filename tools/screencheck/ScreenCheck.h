@@ -1,0 +1,20 @@
+#pragma once
+// The engine's screen check (extensions/GUI/MMScreenCheck) as the game runs
+// it: with the game's own clipping scroll views and the one list of
+// deliberate exceptions (ScreenCheck.cpp), each with its reason.
+
+#include <string>
+#include <vector>
+
+namespace marmot {
+class MMNode;
+}
+
+namespace screencheck {
+
+// What the check finds on `root` (the running scene when null) that no
+// exception excuses, one line each beginning with `screen`. Empty when the
+// screen is as a player should see it.
+std::vector<std::string> check(const std::string& screen, marmot::MMNode* root = nullptr);
+
+}  // namespace screencheck
