@@ -90,7 +90,9 @@ TEST(JsonAccess, DeepOrBrokenTextsAreRefusedWithoutThrowing)
     for (const Case& c : cases) {
         Json::Value value(Json::objectValue);
         EXPECT_EQ(JsonAccess::parse(c.text, value), c.parses) << c.text.substr(0, 40);
-        if (!c.parses) EXPECT_TRUE(value.isNull());
+        if (!c.parses) {
+            EXPECT_TRUE(value.isNull());
+        }
         EXPECT_EQ(JsonAccess::parseStrict(c.text, value), c.strict) << c.text.substr(0, 40);
     }
     Json::Value value;

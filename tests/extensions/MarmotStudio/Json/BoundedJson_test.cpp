@@ -41,7 +41,9 @@ TEST(BoundedJson, NestingPastTheBoundIsRefusedAndLeavesNoDocument)
         rapidjson::Document document;
         document.SetObject();
         EXPECT_EQ(parseBoundedJson(document, c.text.data(), c.text.size()), c.parsed) << c.what;
-        if (!c.parsed) EXPECT_TRUE(document.IsNull()) << c.what;
+        if (!c.parsed) {
+            EXPECT_TRUE(document.IsNull()) << c.what;
+        }
     }
 
     // The document holds what was read, strings copied out of the text.
