@@ -9,8 +9,9 @@
 //
 // The client, its panel host and the screen it shows stay from one input to
 // the next (building a screen is what costs); each input starts from the
-// signed-in player's model again, with popups closed, on the screen its first
-// byte names.
+// signed-in player's model again (restored only when the last input changed
+// it), with popups closed, on the screen its first byte names; that byte
+// also says whether the input ends with a drawn frame.
 //
 // With MARMOT_FUZZ_SEED_DIR set, the first run writes seeds there when the
 // folder is empty: one per message type (its valid body as input bytes), and
@@ -125,10 +126,10 @@ void writeSeeds(const std::string& folder)
             break;
         }
     }
-    // Each panel with its first reply type's valid body.
+    // Each panel, drawn, with the first reply type's valid body.
     for (size_t p = 1; p < sizeof kPanels / sizeof kPanels[0]; ++p)
         write("panel-" + std::to_string(kPanels[p]),
-              std::string(1, static_cast<char>(p)) + seedFrame(0, road->validBody(ids[0])));
+              std::string(1, static_cast<char>(p | 0x80)) + seedFrame(0, road->validBody(ids[0])));
     size_t fromWorld = 0;
     for (int id : ids) fromWorld += road->fromWorld(id) ? 1 : 0;
     std::printf("replies: %zu seeds written to %s (%zu bodies from the world, the rest from the schema; "
@@ -155,9 +156,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Reader input(data, size);
-    road->restoreModel();
+    road->restoreModelIfChanged();
     road->closePopups();
-    road->openPanel(kPanels[input.number(1) % (sizeof kPanels / sizeof kPanels[0])]);
+    // The first byte: the screen (low seven bits) and whether the input ends
+    // with a drawn frame (the top bit; drawing costs as much as the rest).
+    const uint64_t first = input.number(1);
+    road->openPanel(kPanels[(first & 0x7F) % (sizeof kPanels / sizeof kPanels[0])]);
 
     // A bounded number of frames keeps one input quick.
     for (int frame = 0; frame < 24 && input.remaining() > 0; ++frame) {
@@ -188,8 +192,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         road->deliver(id, body);
     }
-    // One drawn frame: what the replies left on screen is drawn once.
-    road->frames(1);
+    if (first & 0x80) {
+        road->frames(1);
+    } else {
+        road->steps(1);
+    }
     const std::string problem = road->modelProblem();
     if (!problem.empty()) {
         std::fprintf(stderr, "replies: the player model broke: %s\n", problem.c_str());
