@@ -11,6 +11,7 @@
 #include "Classes/framework/Encrypt.h"
 #include "Classes/main/Validation.h"
 #include "Classes/ui/tips/announcements/AnnounceHttp.h"
+#include "FuzzSupport.h"
 #include "extensions/network/MMHttpRequest.h"
 #include "extensions/network/MMHttpResponse.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
@@ -19,6 +20,8 @@ using namespace marmot::extension;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // A sign-in stores the account in the settings: in the scratch tree.
+    marmot::fuzz::scratchTree();
     if (size < 1) return 0;
     std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
     if (!(data[0] & 8)) {
