@@ -9,6 +9,7 @@
 #include "FuzzSupport.h"
 #include "extensions/MarmotStudio/Components/MMComAttribute.h"
 #include "extensions/MarmotStudio/Components/MMComRender.h"
+#include "extensions/MarmotStudio/Json/DictionaryHelper.h"
 #include "rapidjson/document.h"
 
 using namespace marmot;
@@ -25,9 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MMComAttribute* attribute = MMComAttribute::create();
         attribute->parse(path);
     } else {
+        // What a render record reads of its export before the armature reader takes it.
         MMComRender* render = MMComRender::create();
         rapidjson::Document document;
-        render->readJson("c/in.json", document);
+        if (render->readJson("c/in.json", document)) {
+            DictionaryHelper* json = DictionaryHelper::shareHelper();
+            json->getStringValue_json(json->getDictionaryFromArray_json(document, "armature_data", 0), "name");
+        }
     }
     fuzz::endInput();
     return 0;
