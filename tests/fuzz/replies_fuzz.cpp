@@ -10,8 +10,8 @@
 // The client, its panel host and the screen it shows stay from one input to
 // the next (building a screen is what costs); each input starts from the
 // signed-in player's model again (restored only when the last input changed
-// it), with popups closed, on the screen its first byte names; that byte
-// also says whether the input ends with a drawn frame.
+// it), with popups closed, on the screen its first byte names (or the one
+// shown); that byte also says whether the input ends with a drawn frame.
 //
 // With MARMOT_FUZZ_SEED_DIR set, the first run writes seeds there when the
 // folder is empty: one per message type (its valid body as input bytes), and
@@ -41,6 +41,8 @@ std::vector<int> ids;
 // Screens a step may open first: the home screen, the features' panels, the
 // settings (the gift code) and the ranked event's screens.
 const int kPanels[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 30, 31, 32, 33, 34, 35};
+const uint64_t kPanelCount = sizeof kPanels / sizeof kPanels[0];
+const uint8_t kKeepScreen = 0x7F;
 const int kUnknownIds[] = {0, -1, 12, 1009, 1302, 0x7FFFFFFF};
 
 // Reads the input from the front, so a seed lays out its frames in order;
@@ -107,15 +109,15 @@ void writeSeeds(const std::string& folder)
     };
     size_t lists = 0;
     for (size_t i = 0; i < ids.size(); ++i) {
-        // Panel byte 0: the home screen.
-        write("type-" + std::to_string(ids[i]),
-              std::string(1, '\0') + seedFrame(static_cast<uint16_t>(i), road->validBody(ids[i])));
+        // On whatever screen is shown.
+        write("type-" + std::to_string(ids[i]), std::string(1, static_cast<char>(kKeepScreen)) +
+                                                    seedFrame(static_cast<uint16_t>(i), road->validBody(ids[i])));
         if (!listOrResult(ids[i])) continue;
         // The nearest other type with a body that is not empty.
         for (size_t step = 1; step < ids.size(); ++step) {
             const size_t other = (i + step) % ids.size();
             if (road->validBody(ids[other]).empty()) continue;
-            std::string input(1, '\0');
+            std::string input(1, static_cast<char>(kKeepScreen));
             input += static_cast<char>(i & 0xFF);
             input += static_cast<char>(i >> 8);
             input += static_cast<char>(kOtherType);
@@ -127,7 +129,7 @@ void writeSeeds(const std::string& folder)
         }
     }
     // Each panel, drawn, with the first reply type's valid body.
-    for (size_t p = 1; p < sizeof kPanels / sizeof kPanels[0]; ++p)
+    for (size_t p = 0; p < kPanelCount; ++p)
         write("panel-" + std::to_string(kPanels[p]),
               std::string(1, static_cast<char>(p | 0x80)) + seedFrame(0, road->validBody(ids[0])));
     size_t fromWorld = 0;
@@ -158,10 +160,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Reader input(data, size);
     road->restoreModelIfChanged();
     road->closePopups();
-    // The first byte: the screen (low seven bits) and whether the input ends
-    // with a drawn frame (the top bit; drawing costs as much as the rest).
+    // The first byte: the screen (low seven bits: an index of kPanels, any
+    // larger value keeps the screen shown, as building one costs most) and
+    // whether the input ends with a drawn frame (the top bit).
     const uint64_t first = input.number(1);
-    road->openPanel(kPanels[(first & 0x7F) % (sizeof kPanels / sizeof kPanels[0])]);
+    if ((first & 0x7F) < kPanelCount) road->openPanel(kPanels[first & 0x7F]);
 
     // A bounded number of frames keeps one input quick.
     for (int frame = 0; frame < 24 && input.remaining() > 0; ++frame) {
