@@ -68,12 +68,15 @@ if [ "$1" = "--all" ]; then
   echo "fuzzing every target for $seconds s, $jobs at a time"
   running=0
   # libFuzzer checks its time limit only once the corpus is loaded; the
-  # interrupt (an ordinary end, exit code 0) bounds the loading too.
+  # interrupt bounds the loading too, and libFuzzer ends on it with exit
+  # code 72 (its own interrupt code: an ordinary end).
   bound=(timeout --preserve-status -s INT -k 30 "$seconds")
   for name in $targets; do
     # One input that runs for 25 s is a hang: a fault like a crash.
-    ( if run "$name" -max_total_time="$seconds" -timeout=25 -close_fd_mask=1 -interrupt_exitcode=0 \
-           >"build/fuzz/logs/$name.log" 2>&1; then
+    ( status=0
+      run "$name" -max_total_time="$seconds" -timeout=25 -close_fd_mask=1 >"build/fuzz/logs/$name.log" 2>&1 ||
+        status=$?
+      if [ "$status" -eq 0 ] || [ "$status" -eq 72 ]; then
         echo "$name: $(figures "build/fuzz/logs/$name.log")"
       else
         touch "build/fuzz/logs/$name.fault"
