@@ -1,14 +1,17 @@
-// Widget library, headless (SDL offscreen driver), against the stated targets:
+// Widget library, headless (SDL offscreen driver), against a baseline
+// measured in the same run: EmptyFrame, the same director frame with an empty
+// scene, finished with glFinish. The pass marks compare main-thread CPU time.
 // - ListViewScroll500: a 640 x 960 list view of 500 items (an image and a
 //   label each) scrolled by a drag step every frame; one iteration is one
-//   director frame, finished with glFinish. Target: under 4 ms per frame.
-//   EmptyFrame is the same director frame with an empty scene, for scale.
+//   director frame. Pass mark: under kScrollPerEmptyFrame empty frames.
 // - RichTextFormat200: a fixed-width rich text of 200 elements (text that
-//   wraps, images, nodes) formatted from scratch. Target: under 20 ms.
-// Each variant runs 300 iterations, 5 repetitions interleaved at random; read
-// the medians (ms per frame or per format; "target_ms" is the target).
+//   wraps, images, nodes) formatted from scratch. Pass mark: under
+//   kFormatPerEmptyFrame empty frames.
+// Each variant runs 300 iterations, 5 repetitions interleaved at random; the
+// medians are printed, and the program exits 1 when a pass mark is missed.
 #include <benchmark/benchmark.h>
 
+#include "BenchMedians.h"
 #include "BenchView.h"
 
 #include <filesystem>
@@ -32,6 +35,12 @@ using namespace marmot;
 using namespace marmot::ui;
 
 namespace {
+
+// Against an empty frame (the baseline), in main-thread CPU time: about 30 for
+// a scrolled frame of the list and 270 for a format on a busy 8-core machine,
+// with room for more.
+const double kScrollPerEmptyFrame = 80.0;
+const double kFormatPerEmptyFrame = 600.0;
 
 std::string makePng(int w, int h, uint8_t r, uint8_t g, uint8_t b)
 {
@@ -118,7 +127,6 @@ void BM_EmptyFrame(benchmark::State& state)
     finishFrame();
     finishFrame();
     for (auto _ : state) finishFrame();
-    state.counters["target_ms"] = 4;
 }
 
 void BM_ListViewScroll500(benchmark::State& state)
@@ -146,7 +154,6 @@ void BM_ListViewScroll500(benchmark::State& state)
         finishFrame();
     }
     list->handleReleaseLogic(finger);
-    state.counters["target_ms"] = 4;
 }
 
 void BM_RichTextFormat200(benchmark::State& state)
@@ -188,28 +195,19 @@ void BM_RichTextFormat200(benchmark::State& state)
     }
     if (rt->getRendererContainer()->getChildrenCount() < 200) state.SkipWithError("formatting placed too little");
     rt->release();
-    state.counters["target_ms"] = 20;
 }
 
 } // namespace
 
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ListViewScroll500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RichTextFormat200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300)->Repetitions(5);
+BENCHMARK(BM_ListViewScroll500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300)->Repetitions(5);
+BENCHMARK(BM_RichTextFormat200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300)->Repetitions(5);
 
-// Interleaves the repetitions of the variants unless told otherwise.
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::MedianReporter reporter;
+    if (!bench::runAndPrintMedians(argc, argv, reporter)) return 1;
+    bool pass = bench::ratioUnder(reporter.cpu, "BM_ListViewScroll500", "BM_EmptyFrame", kScrollPerEmptyFrame);
+    pass = bench::ratioUnder(reporter.cpu, "BM_RichTextFormat200", "BM_EmptyFrame", kFormatPerEmptyFrame) && pass;
+    return pass ? 0 : 1;
 }

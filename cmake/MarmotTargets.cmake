@@ -2,6 +2,16 @@
 
 set(MARMOT_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
+# Test code (the test programs, their support, the stand-in world and the
+# walk) is built unoptimised: it compiles in half the time, and the engine and
+# game it tests keep the build's own flags. The fuzz build keeps its flags for
+# the stand-ins its targets run millions of times.
+if(MARMOT_FUZZ)
+  set(MARMOT_TEST_CODE_OPTIONS)
+else()
+  set(MARMOT_TEST_CODE_OPTIONS -O0)
+endif()
+
 # marmot_library(NAME DIRS dir... [EXCLUDE regex] [LINK libs...])
 # A static library from every .cpp/.c below the given folders. Callers link it
 # whole (marmot_link_whole) so self-registering statics are never dropped.

@@ -12,6 +12,7 @@
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
+#include "Classes/main/LocalNotificationRegistry.h"
 #include "marmot/platform/MMApplication.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMFileUtils.h"
@@ -84,6 +85,11 @@ void AppController::prepare()
                                                          config.readString("ChannelProductCode"));
     if (result != 0) marmot::MMLog("sdk 启动失败：%d", result);
     AppChannelHooks::callInitGlue();
+
+    // The scheduled reminders come due between frames, also while the
+    // window is minimised and the director stands still.
+    marmot::MMDirectorCaller::sharedDirectorCaller()->setAfterFrameTask(
+        [] { LocalNotificationRegistry::deliverDue(); });
 }
 
 void AppController::installLifecycle(marmot::MMApplication* application)

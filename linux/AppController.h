@@ -4,9 +4,10 @@
 // "res_zh", then "vovoruradi"), installs the texture key from the
 // configuration, loads the per-file XOR list and the name map, stores the
 // configured version, starts the channel sign-in service with the configured
-// product key and code, and hands the window's life-cycle (minimised or
-// hidden: background; restored or shown again: foreground) to the
-// application delegate, the channel service first.
+// product key and code, shows the scheduled reminders as they come due
+// (between frames), and hands the window's life-cycle (minimised or hidden:
+// background; restored or shown again: foreground) to the application
+// delegate, the channel service first.
 
 namespace marmot {
 class MMApplication;

@@ -172,7 +172,7 @@ void MMTimer::update(float dt)
 
     if (m_bRunForever && !m_bUseDelay) {
         if (m_fElapsed >= m_fInterval) {
-            if (canCall) (m_pTarget->*m_pfnSelector)(m_fElapsed);
+            if (canCall) ::marmot::callSelector(m_pTarget, m_pfnSelector, m_fElapsed);
             m_fElapsed = 0;
         }
         return;
@@ -180,13 +180,13 @@ void MMTimer::update(float dt)
 
     if (m_bUseDelay) {
         if (m_fElapsed >= m_fDelay) {
-            if (canCall) (m_pTarget->*m_pfnSelector)(m_fElapsed);
+            if (canCall) ::marmot::callSelector(m_pTarget, m_pfnSelector, m_fElapsed);
             m_fElapsed = m_fElapsed - m_fDelay;
             m_uTimesExecuted += 1;
             m_bUseDelay = false;
         }
     } else if (m_fElapsed >= m_fInterval) {
-        if (canCall) (m_pTarget->*m_pfnSelector)(m_fElapsed);
+        if (canCall) ::marmot::callSelector(m_pTarget, m_pfnSelector, m_fElapsed);
         m_fElapsed = 0;
         m_uTimesExecuted += 1;
     }

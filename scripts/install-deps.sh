@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache lld pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
@@ -12,6 +12,7 @@ PACKAGES=(
   libprotobuf-dev protobuf-compiler
   libjsoncpp-dev rapidjson-dev libtinyxml2-dev libxml2-dev libicu-dev
   libopenal-dev libsndfile1-dev
+  libglib2.0-dev dbus-daemon
   xvfb
 )
 

@@ -1,5 +1,6 @@
 #include "Classes/framework/Socket.h"
 
+#include "Classes/framework/IPAddress.h"
 #include "Classes/framework/IncomingFrameReader.h"
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/SocketException.h"
@@ -38,6 +39,17 @@ int64_t steadyMillis()
 }
 
 std::atomic<int64_t (*)()> s_clock{steadyMillis};
+
+// The current connection's traffic; counted only for the connection it names.
+std::mutex s_trafficLock;
+Socket::Traffic s_traffic;
+const TCPClientSocket* s_trafficConnection = nullptr;
+
+void countTraffic(const TCPClientSocket* connection, uint64_t Socket::Traffic::*counter)
+{
+    std::lock_guard<std::mutex> lock(s_trafficLock);
+    if (connection == s_trafficConnection) ++(s_traffic.*counter);
+}
 
 const char* const kSocketRecordFile = " socketException.txt";
 const char* const kConnectRecordFile = " connectSocketException.txt";
@@ -142,8 +154,31 @@ void Socket::setClockForTests(int64_t (*clock)())
     s_clock = clock ? clock : steadyMillis;
 }
 
+Socket::Traffic Socket::trafficForTests()
+{
+    std::lock_guard<std::mutex> lock(s_trafficLock);
+    return s_traffic;
+}
+
+void Socket::attemptStarted()
+{
+    std::lock_guard<std::mutex> lock(s_trafficLock);
+    ++s_traffic.attempts;
+}
+
+void Socket::attemptReported()
+{
+    std::lock_guard<std::mutex> lock(s_trafficLock);
+    if (s_traffic.attempts > 0) --s_traffic.attempts;
+}
+
 void Socket::resetForTests()
 {
+    {
+        std::lock_guard<std::mutex> lock(s_trafficLock);
+        s_traffic = Traffic();
+        s_trafficConnection = nullptr;
+    }
     s_globalSocket = nullptr;
     s_reconnectCount = 0;
     s_stateIsIPV6 = false;
@@ -206,6 +241,20 @@ bool Socket::login()
     }
     m_connection = connection;
     s_globalSocket = connection.get();
+    {
+        Traffic traffic;
+        try {
+            IPAddress address;
+            connection->GetSockName(address, traffic.localPort);
+            connection->GetPeerName(address, traffic.remotePort);
+        } catch (const SocketException&) {
+        }
+        traffic.reading = true;
+        std::lock_guard<std::mutex> trafficLock(s_trafficLock);
+        traffic.attempts = s_traffic.attempts;
+        s_traffic = traffic;
+        s_trafficConnection = connection.get();
+    }
     auto context = std::make_shared<ReaderContext>();
     context->session = &m_session;
     context->connection = connection;
@@ -266,6 +315,7 @@ void Socket::send(const std::string& text, bool raw, bool background)
                 if (exception.code() != SocketException::errInterrupted) throw;
             }
         }
+        countTraffic(connection.get(), &Traffic::framesWritten);
     } catch (const SocketException& exception) {
         reportWriteFailure(connection, exception);
     } catch (...) {
@@ -312,6 +362,16 @@ void Socket::recive(std::shared_ptr<ReaderContext> context)
         ~FinishedMark() { finished = true; }
     } mark{context->finished};
     TCPClientSocket* connection = context->connection.get();
+    // Declared after `mark`, so it goes first: whatever this reader posts is
+    // queued before its end shows.
+    struct StoppedReading {
+        const TCPClientSocket* connection;
+        ~StoppedReading()
+        {
+            std::lock_guard<std::mutex> lock(s_trafficLock);
+            if (connection == s_trafficConnection) s_traffic.reading = false;
+        }
+    } stopped{connection};
     IncomingFrameReader reader(
         [connection](void* buffer, int length) { return connection->RecvData(buffer, length, 0); });
     IncomingFrameReader::Frame frame;
@@ -333,6 +393,7 @@ void Socket::recive(std::shared_ptr<ReaderContext> context)
             } else {
                 context->session->postFrame(frame.typeId, frame.body.release(), frame.bodyLength);
             }
+            countTraffic(connection, &Traffic::framesRead);
             // A login elsewhere, a frozen account or a kick ends the session's reads.
             if (frame.typeId == 1002 || frame.typeId == 1003 || frame.typeId == 1005) return;
             context->framesSeen = true;

@@ -62,6 +62,23 @@ public:
     // Steady clock in milliseconds behind the 30 s; tests script it.
     static void setClockForTests(int64_t (*clock)());
 
+    // What the current connection has carried, so a test can wait until its
+    // stand-in server and the client have caught up with each other instead
+    // of guessing how long a reply takes.
+    struct Traffic {
+        int localPort = 0;           // 0 before the first connection
+        int remotePort = 0;
+        uint64_t framesWritten = 0;  // whole command frames written
+        uint64_t framesRead = 0;     // server frames read and handed to the session
+        bool reading = false;        // its reader still reads
+        int attempts = 0;            // connection attempts under way (see below)
+    };
+    static Traffic trafficForTests();
+    // The owner of a connection attempt (its connect thread) marks it from
+    // before the thread starts until the attempt's outcome has been posted.
+    static void attemptStarted();
+    static void attemptReported();
+
     // The outgoing frame for a command, as send() writes it; `sequence` is the
     // session's value for ordinary commands.
     static std::string frameFor(const std::string& text, bool raw, bool background, int sequence);

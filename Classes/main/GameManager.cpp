@@ -181,10 +181,12 @@ void GameManager::connect()
     joinFinishedConnectThreads(false);
     ConnectThread connect;
     connect.done = std::make_shared<std::atomic<bool>>(false);
+    Socket::attemptStarted();
     try {
         connect.thread = std::thread(&GameManager::login, m_socket, connect.done);
         m_connectThreads.push_back(std::move(connect));
     } catch (const std::system_error&) {
+        Socket::attemptReported();
         Singleton<MessageBoxManager>::getInstance()->setMsg(
             WordController::GetInstance()->GetWordByKey("CreateLoginThreadFail"), 0, nullptr, true, false);
     }
@@ -205,6 +207,7 @@ void GameManager::login(std::shared_ptr<Socket> socket, std::shared_ptr<std::ato
         socket->close();
     }
     socket.reset();
+    Socket::attemptReported();
     done->store(true);
 }
 

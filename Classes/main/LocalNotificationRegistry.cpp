@@ -1,5 +1,6 @@
 #include "Classes/main/LocalNotificationRegistry.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -8,13 +9,54 @@
 #include <json/json.h>
 
 #include "Classes/framework/JsonAccess.h"
+#include "Classes/main/StoreUtils.h"
 #include "marmot/platform/MMCommon.h"
+#include "marmot/platform/MMDesktopNotification.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/platform/linux/MMFileUtilsLinux.h"
 
 namespace {
 
 int s_permissionRequests = 0;
+
+// What deliverDue keeps between calls: the time it last looked, and the
+// reminders as last read (read again after every change made here).
+int64_t (*s_clock)() = nullptr;
+bool s_delivering = false;
+int64_t s_lastLook = 0;
+bool s_entriesRead = false;
+std::vector<LocalNotificationRegistry::Entry> s_entries;
+
+int64_t now()
+{
+    return s_clock != nullptr ? s_clock() : static_cast<int64_t>(std::time(nullptr));
+}
+
+// The last moment, at or before `at`, when the local clock showed the time of
+// day "HH:mm:ss"; -1 when the text is no such time.
+int64_t lastOccurrence(const std::string& timeOfDay, int64_t at)
+{
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    char rest = 0;
+    if (std::sscanf(timeOfDay.c_str(), "%d:%d:%d%c", &hour, &minute, &second, &rest) != 3 || hour < 0 || hour > 23
+        || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return -1;
+    for (int daysBack = 0; daysBack < 2; ++daysBack) {
+        const time_t moment = static_cast<time_t>(at);
+        struct tm local = {};
+        if (localtime_r(&moment, &local) == nullptr) return -1;
+        local.tm_mday -= daysBack;
+        local.tm_hour = hour;
+        local.tm_min = minute;
+        local.tm_sec = second;
+        local.tm_isdst = -1;
+        const time_t occurrence = std::mktime(&local);
+        if (occurrence != static_cast<time_t>(-1) && occurrence <= moment) return occurrence;
+    }
+    return -1;
+}
 
 Json::Value readRegistry(const std::string& path)
 {
@@ -65,6 +107,45 @@ int LocalNotificationRegistry::permissionRequests()
 void LocalNotificationRegistry::resetForTests()
 {
     s_permissionRequests = 0;
+    s_clock = nullptr;
+    s_delivering = false;
+    s_lastLook = 0;
+    s_entriesRead = false;
+    s_entries.clear();
+}
+
+void LocalNotificationRegistry::setClockForTests(int64_t (*clock)())
+{
+    s_clock = clock;
+}
+
+void LocalNotificationRegistry::deliverDue()
+{
+    const int64_t at = now();
+    if (!s_delivering || at < s_lastLook) {
+        s_delivering = true;
+        s_lastLook = at;
+        return;
+    }
+    // Called every frame; the clock moves in whole seconds.
+    if (at == s_lastLook) return;
+    const int64_t since = s_lastLook;
+    s_lastLook = at;
+    if (!s_entriesRead) {
+        s_entries = scheduled();
+        s_entriesRead = true;
+    }
+    std::vector<Entry> due;
+    for (const Entry& entry : s_entries) {
+        const int64_t occurrence = lastOccurrence(entry.fireTime, at);
+        if (occurrence > since) due.push_back(entry);
+    }
+    if (due.empty()) return;
+    const std::string name = StoreUtils::shareUtils()->getDisplayName();
+    for (const Entry& entry : due) {
+        marmot::MMDesktopNotification::show(name, name, entry.body);
+        setBadgeNumber(entry.badge);
+    }
 }
 
 void LocalNotificationRegistry::schedule(const Entry& entry)
@@ -80,6 +161,7 @@ void LocalNotificationRegistry::schedule(const Entry& entry)
     if (!root["notifications"].isArray()) root["notifications"] = Json::Value(Json::arrayValue);
     root["notifications"].append(item);
     writeRegistry(path(), root);
+    s_entriesRead = false;
 }
 
 void LocalNotificationRegistry::cancelAll()
@@ -87,6 +169,7 @@ void LocalNotificationRegistry::cancelAll()
     Json::Value root = readRegistry(path());
     root["notifications"] = Json::Value(Json::arrayValue);
     writeRegistry(path(), root);
+    s_entriesRead = false;
 }
 
 std::vector<LocalNotificationRegistry::Entry> LocalNotificationRegistry::scheduled()

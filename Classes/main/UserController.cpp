@@ -6,6 +6,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/uiMain/UILoading.h"
 
@@ -80,6 +81,21 @@ void postQuit()
     centre()->postNotification("uiQuit", marmot::MMString::create("1"));
 }
 
+// The answer to the frozen-account notice: the connection is closed for
+// good, so the player goes back to the login screen, as after a kick.
+class FrozenAccountAnswer : public MessageBoxCallBack {
+public:
+    void msgBoxCallBackOK(marmot::MMObject*) override { postQuit(); }
+    void msgBoxCallBackCancel(marmot::MMObject*) override { postQuit(); }
+    void msgBoxCallBackClose(marmot::MMObject*) override { postQuit(); }
+};
+
+MessageBoxCallBack* frozenAccountAnswer()
+{
+    static FrozenAccountAnswer s_answer;
+    return &s_answer;
+}
+
 }  // namespace
 
 UserController* UserController::create()
@@ -131,7 +147,8 @@ void UserController::accountFrozen(marmot::MMObject* msg)
 {
     (void)msg;
     GameManager::shareManager()->endSession();
-    showNotice(word("BlockAccount"));
+    Singleton<MessageBoxManager>::getInstance()->setMsg(word("BlockAccount").c_str(), 0, frozenAccountAnswer(), true,
+                                                         false);
 }
 
 void UserController::getLevelUpAward(marmot::MMObject* msg)

@@ -290,7 +290,7 @@ void Validation::respond(const std::string& text)
     if (m_target == nullptr || m_selector == nullptr) return;
     marmot::MMString* reply = new marmot::MMString(text);
     reply->autorelease();
-    (m_target->*m_selector)(reply);
+    ::marmot::callSelector(m_target, m_selector, reply);
 }
 
 void Validation::onHttpRequestCompleted(MMHttpClient*, MMHttpResponse* response)
@@ -365,15 +365,16 @@ void Validation::service_analysis(std::string& reply)
 void Validation::login_analysis(std::string& reply)
 {
     const std::string r = resOf(reply);
-    // An empty answer (a failure, or a reply that cannot be read) is no
-    // answer: nothing is stored and nobody is told.
-    if (r.empty()) return;
+    // The service writes every answer as JSON (a number, a list): one that
+    // does not parse, an empty one included, is no answer; nothing is stored
+    // and nobody is told.
+    Json::Value account;
+    if (!JsonAccess::parse(r, account)) return;
     GameInfo* info = GameInfo::getInstance();
     const char* label = m_guest ? "OKL" : "VEdor";
     if (r.size() > 32) {
         // A new guest account: [account, password, token].
-        Json::Value account;
-        if (!JsonAccess::parse(r, account) || !account.isArray() || account.size() < 3) return;
+        if (!account.isArray() || account.size() < 3) return;
         const std::string name = textOf(account[0]);
         defaults()->setStringForKey("GuestA", name);
         defaults()->setStringForKey("GuestP", textOf(account[1]));

@@ -46,6 +46,35 @@ void printMedians(const char* what, const std::map<std::string, std::vector<doub
     }
 }
 
+bool ratioUnder(const std::map<std::string, std::vector<double>>& times, const char* measured, const char* baseline,
+                double limit)
+{
+    const auto top = times.find(measured);
+    const auto bottom = times.find(baseline);
+    const double over = top == times.end() ? 0 : spreadOf(top->second).median;
+    const double under = bottom == times.end() ? 0 : spreadOf(bottom->second).median;
+    if (over <= 0 || under <= 0) {
+        std::printf("%s / %s: no figures (pass mark under %g: FAIL)\n", measured, baseline, limit);
+        return false;
+    }
+    const double ratio = over / under;
+    const bool pass = ratio < limit;
+    std::printf("%s / %s: %.2f (pass mark under %g: %s)\n", measured, baseline, ratio, limit, pass ? "PASS" : "FAIL");
+    return pass;
+}
+
+bool runAndPrintMedians(int& argc, char**& argv, MedianReporter& reporter)
+{
+    initialize(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("\n");
+    printMedians("real", reporter.real);
+    printMedians("main-thread CPU", reporter.cpu);
+    return true;
+}
+
 void initialize(int& argc, char**& argv, int repetitions)
 {
     static std::vector<std::string> storage;

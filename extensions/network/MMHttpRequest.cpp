@@ -61,9 +61,9 @@ void MMHttpRequest::invokeCallback(MMHttpClient* client, MMHttpResponse* respons
         return;
     }
     if (_pOldSelector) {
-        (_pTarget->*_pOldSelector)(reinterpret_cast<MMNode*>(client), response);
+        ::marmot::callSelector(_pTarget, _pOldSelector, reinterpret_cast<MMNode*>(client), response);
     } else if (_pSelector) {
-        (_pTarget->*_pSelector)(client, response);
+        ::marmot::callSelector(_pTarget, _pSelector, client, response);
     }
 }
 

@@ -100,7 +100,7 @@ void MMCallFunc::execute()
     SEL_CallFunc selector = m_pCallFunc;
     MMObject* target = m_pSelectorTarget;
     if (selector && target)
-        (target->*selector)();
+        ::marmot::callSelector(target, selector);
 }
 
 } // namespace marmot

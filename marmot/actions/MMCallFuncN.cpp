@@ -35,7 +35,7 @@ void MMCallFuncN::execute()
     MMObject* target = m_pSelectorTarget;
     MMNode* node = m_pTarget;
     if (selector && target)
-        (target->*selector)(node);
+        ::marmot::callSelector(target, selector, node);
 }
 
 long MMCallFuncN::getClassTypeInfo()

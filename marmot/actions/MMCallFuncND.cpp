@@ -36,7 +36,7 @@ void MMCallFuncND::execute()
     MMObject* target = m_pSelectorTarget;
     MMNode* node = m_pTarget;
     if (selector && target)
-        (target->*selector)(node, m_pData);
+        ::marmot::callSelector(target, selector, node, m_pData);
 }
 
 long MMCallFuncND::getClassTypeInfo()

@@ -73,7 +73,7 @@ void MMCallFuncO::execute()
     MMObject* target = m_pSelectorTarget;
     MMObject* object = m_pObject;
     if (selector && target)
-        (target->*selector)(object);
+        ::marmot::callSelector(target, selector, object);
 }
 
 long MMCallFuncO::getClassTypeInfo()

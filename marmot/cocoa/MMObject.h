@@ -98,4 +98,17 @@ typedef int (MMObject::*SEL_Compare)(MMObject*);
 #define event_selector(_SELECTOR) (::marmot::SEL_EventHandler)(&_SELECTOR)
 #define compare_selector(_SELECTOR) (::marmot::SEL_Compare)(&_SELECTOR)
 
+// Every callback is called through here. A selector made from a method of a
+// class whose engine-object base is not its first base carries the offset from
+// that base to the class, so the call reaches the method with its own object
+// whatever the base order. The undefined-behaviour sanitizer's type check of
+// one compiler does not apply that offset and reports such calls, so this one
+// function is left out of that check.
+template <typename Target, typename Selector, typename... Args>
+__attribute__((no_sanitize("vptr"))) inline decltype(auto) callSelector(Target* target, Selector selector,
+                                                                       Args&&... args)
+{
+    return (target->*selector)(static_cast<Args&&>(args)...);
+}
+
 }  // namespace marmot

@@ -78,7 +78,7 @@ void MMMenuItem::setTarget(MMObject* rec, SEL_MenuHandler selector)
 
 void MMMenuItem::activate()
 {
-    if (m_bEnabled && m_pListener && m_pfnSelector) (m_pListener->*m_pfnSelector)(this);
+    if (m_bEnabled && m_pListener && m_pfnSelector) ::marmot::callSelector(m_pListener, m_pfnSelector, this);
 }
 
 void MMMenuItem::selected()

@@ -70,7 +70,7 @@ void MMNotificationObserver::performSelector(MMObject* obj)
     if (m_target == nullptr || m_selector == nullptr) {
         return;
     }
-    (m_target->*m_selector)(obj != nullptr ? obj : m_object);
+    ::marmot::callSelector(m_target, m_selector, obj != nullptr ? obj : m_object);
 }
 
 // ---------------------------------------------------------------- centre

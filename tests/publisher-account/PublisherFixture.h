@@ -25,6 +25,7 @@
 #include "publisher-account/Tool/URLEncode.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/StandInPublisherService.h"
+#include "tests/support/Waits.h"
 
 namespace publishertest {
 
@@ -113,7 +114,7 @@ protected:
     // Frames until every request sent so far has been answered and handed over.
     void settle(int frames = 12)
     {
-        ASSERT_TRUE(marmot::extension::MMHttpClient::getInstance()->waitForTransfers(10000));
+        ASSERT_TRUE(marmot::extension::MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs));
         for (int i = 0; i < frames; i++) frame();
     }
 
@@ -179,7 +180,7 @@ protected:
     // Frames until every request sent so far has been answered and handed over.
     void settleDrawn(int count = 12)
     {
-        ASSERT_TRUE(marmot::extension::MMHttpClient::getInstance()->waitForTransfers(10000));
+        ASSERT_TRUE(marmot::extension::MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs));
         frames(count);
     }
 

@@ -1,6 +1,8 @@
 // The battle's staged art on screen: two fighter cells (one hurt, one fallen
 // and grey), a damage number on its background, a magic item's name picture
 // and a secret art's effect; written to <build>/screenshots/battle_cells.png.
+// Pictures that a screen mirrors or turns carry no text, and a fighter reads
+// the same on either side of the field.
 #include <gtest/gtest.h>
 #include "tests/support/TestPaths.h"
 
@@ -28,7 +30,14 @@
 #include "marmot/textures/MMTextureCache.h"
 #include "tests/res/ResourceLint.h"
 #include "tests/support/HeadlessHarness.h"
+#include "tests/support/game/PlayerModelFixtures.h"
 #include "tests/support/game/UiKitFixtures.h"
+#include "tools/resourcekit/ImageCodec.h"
+
+#include "marmot/label_nodes/MMLabelTTF.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace marmot {
 namespace test {
@@ -114,9 +123,9 @@ TEST(BattleResources, TwoCellsOnScreen)
     EXPECT_GT(red[0], 150);
     EXPECT_LT(red[1], 80);
     EXPECT_EQ(fallen->getShownHp(), 0);
-    // The portraits' borders: coloured on the living fighter, grey on the fallen one.
-    const auto alive = harness.pixel(200 - 98, 560);
-    const auto grey = harness.pixel(440 - 98, 560);
+    // The quality frames' borders: coloured on the living fighter, grey on the fallen one.
+    const auto alive = harness.pixel(200 - 49, 560);
+    const auto grey = harness.pixel(440 - 49, 560);
     EXPECT_GT(std::abs(alive[0] - alive[2]) + std::abs(alive[1] - alive[2]), 30);
     EXPECT_LE(std::abs(grey[0] - grey[1]), 2);
     EXPECT_LE(std::abs(grey[1] - grey[2]), 2);
@@ -127,6 +136,119 @@ TEST(BattleResources, TwoCellsOnScreen)
     extension::MMDataReaderHelper::purge();
     MMSpriteFrameCache::purgeSharedSpriteFrameCache();
     MMTextureCache::purgeSharedTextureCache();
+}
+
+// The battle's portraits are shown mirrored on the right-hand side, the
+// loading wheel turns and a beaten temple enemy spins away: text baked into
+// them would read backwards, so each must look the same mirrored.
+TEST(BattleResources, PicturesThatAreMirroredOrTurnedCarryNoText)
+{
+    std::vector<std::string> pictures{"image/loading.png", "image/element/character/renwu/temple_yao01.png"};
+    for (const std::string& file : stagedFiles()) {
+        const std::string folder = "image/element/character/renwu/";
+        if (file.rfind(folder, 0) == 0 && file.size() > 6 && file.compare(file.size() - 6, 6, "_c.png") == 0)
+            pictures.push_back(file);
+    }
+    ASSERT_GT(pictures.size(), 10u);
+    for (const std::string& file : pictures) {
+        std::ifstream in(stagedResourceDir() + "/" + file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(tools::decodePng(bytes.str(), rgba, w, h)) << file;
+        int worst = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w / 2; ++x) {
+                const uint8_t* a = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+                const uint8_t* b = &rgba[(static_cast<size_t>(y) * w + (w - 1 - x)) * 4];
+                if (a[3] == 0 && b[3] == 0) continue;
+                for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(a[c] - b[c]));
+            }
+        }
+        EXPECT_LE(worst, 2) << file << " differs from its mirror image";
+    }
+}
+
+// The same fighter on the left and, mirrored, on the right shows the same
+// pixels, its name included; a monster shows the name of its row in the
+// staged monster table, through the player model's template lookup.
+TEST(BattleResources, AFighterReadsTheSameOnEitherSide)
+{
+    StagedResources res;
+    playermodel::loadCharacterTables();
+
+    HeadlessHarness harness(640, 960);
+    ASSERT_TRUE(harness.ok());
+    MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(FightCell::kSheet);
+    MMScene* scene = MMScene::create();
+    scene->addChild(MMLayerColor::create(mmc4(30, 26, 46, 255), 640, 960));
+    struct Case {
+        int64_t type;
+        const char* name;
+        int y;
+    };
+    const Case cases[] = {{10001, "山野村夫", 300}, {90001, "山贼", 650}};
+    std::vector<FightCell*> cells;
+    for (const Case& c : cases) {
+        for (bool right : {false, true}) {
+            DT_BattleActor* a = actor(right ? 201 : 101, 3, 800, 0);
+            a->setTypeId(c.type);
+            FightCell* cell = FightCell::create();
+            cell->setData(a, right);
+            cell->setPosition(MMPoint(right ? 480 : 160, c.y));
+            scene->addChild(cell);
+            cells.push_back(cell);
+        }
+    }
+    harness.director()->runWithScene(scene);
+    harness.frames(2, 1.0 / 30);
+    const std::string shots = marmot::test::stagedResourceDir() + "/../screenshots";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(MMScreenshot::writePNG(shots + "/battle_sides.png", harness.lastFrame(), 640, 960));
+
+    for (size_t i = 0; i < cells.size(); ++i) {
+        auto* name = dynamic_cast<MMLabelTTF*>(cells[i]->getContainer()->getChildByTag(FightCell::kNameTag));
+        ASSERT_NE(name, nullptr);
+        EXPECT_STREQ(name->getString(), cases[i / 2].name);
+    }
+    // Compared by the mean colour of 8 x 8 blocks: the two sides may round
+    // edges a pixel apart, but mirrored strokes would change whole blocks.
+    for (const Case& c : cases) {
+        int worst = 0, lit = 0;
+        for (int by = -96; by < 56; by += 8) {
+            for (int bx = -56; bx < 56; bx += 8) {
+                int sum[2][3] = {};
+                for (int dy = 0; dy < 8; ++dy) {
+                    for (int dx = 0; dx < 8; ++dx) {
+                        const auto left = harness.pixel(160 + bx + dx, c.y + by + dy);
+                        const auto right = harness.pixel(480 + bx + dx, c.y + by + dy);
+                        for (int k = 0; k < 3; ++k) {
+                            sum[0][k] += left[k];
+                            sum[1][k] += right[k];
+                        }
+                    }
+                }
+                for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(sum[0][k] - sum[1][k]) / 64);
+            }
+        }
+        // The name's white strokes over the top of the portrait.
+        for (int dy = 20; dy < 47; ++dy) {
+            for (int dx = -46; dx < 46; ++dx) {
+                const auto p = harness.pixel(480 + dx, c.y + dy);
+                lit += p[0] > 180 && p[1] > 180 && p[2] > 180;
+            }
+        }
+        EXPECT_LE(worst, 16) << c.name << ": the mirrored cell shows other pixels";
+        EXPECT_GT(lit, 40) << c.name;
+    }
+
+    scene->removeAllChildrenWithCleanup(true);
+    harness.frame(1.0 / 30);
+    MMSpriteFrameCache::purgeSharedSpriteFrameCache();
+    MMTextureCache::purgeSharedTextureCache();
+    playermodel::resetPlayerModel();
+    TemplateLookup::reset();
 }
 
 }  // namespace

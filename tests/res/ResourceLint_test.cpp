@@ -234,6 +234,18 @@ TEST(ResourceLint, TablesAgreeOnSharedIds)
             }
         }
     }
+    // Columns whose readers know a closed set of values (a companion's sex).
+    for (const LintLine& l : lintLinesOf("values")) {
+        ASSERT_GE(l.words.size(), 2u) << l.where;
+        const std::vector<std::string> p = columnRef(l.words[0]);
+        ASSERT_EQ(p.size(), 2u) << l.where;
+        const Table* t = tables.get(p[0]);
+        if (!t) continue;
+        const std::set<std::string> allowed(l.words.begin() + 1, l.words.end());
+        for (const auto& row : t->rows) {
+            EXPECT_TRUE(allowed.count(row.at(p[1]))) << l.where << ": " << l.words[0] << " = \"" << row.at(p[1]) << "\"";
+        }
+    }
     for (const LintLine& l : lintLinesOf("same")) {
         ASSERT_EQ(l.words.size(), 2u) << l.where;
         const std::vector<std::string> a = columnRef(l.words[0]), b = columnRef(l.words[1]);

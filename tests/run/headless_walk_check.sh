@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The run command without a display, on the binaries of a build: it must walk
-# the client to the end of its road, write one PNG per screen and exit 0; the
-# same for the channel road of a channel-mode run (RUN_CHANNEL=publisher) and
-# the guide road (RUN_GUIDE=1).
+# the client to the end of its road, write one PNG per screen and exit 0, and
+# the world must answer every command the road sends; the same for the
+# channel road of a channel-mode run (RUN_CHANNEL=publisher) and the guide
+# road (RUN_GUIDE=1).
 #   headless_walk_check.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -31,8 +32,19 @@ check() {
   done
 }
 
+# unanswered FOLDER: no command of the walk whose data folder is FOLDER went
+# without an answer of the world (the run's world marks them "(no reply)").
+unanswered() {
+  if grep -q ' (no reply)$' "$1/standin-world.log"; then
+    echo "headless walk: the world did not answer:" >&2
+    grep ' (no reply)$' "$1/standin-world.log" >&2
+    exit 1
+  fi
+}
+
 # Every screenshot of the guest road, in order; a new part of the road adds its line.
-walk "$shots/guest"
+mkdir -p "$shots/guest-data"
+walk "$shots/guest" RUN_DATA_DIR="$shots/guest-data"
 expected=(
   01-logo 02-splash 03-login
   04-login-notices 05-login-screen 06-server-list 07-guest-sign-in 08-connect 09-hero-creation
@@ -44,16 +56,30 @@ expected=(
   30-month-card 31-vip-shop
   32-trials-demon-lords 33-trials-alchemy
   34-shop-draws 35-draw-card
+  36-companions 37-companion-detail 38-companion-rank-up 39-companion-spirit-stones 40-companion-evolution
+  41-companion-fusion 42-companion-release
+  43-equipment 44-equipment-detail 45-magic-items 46-magic-item-detail 47-mounts 48-mount-detail
+  49-top-up 50-vip-privileges 51-player-info 52-rename 53-settings 54-gift-code 55-gift-code-award
+  56-collection-book 57-goals
+  58-shop-sale 59-shop-items 60-shop-gift-packs
+  61-arena 62-arena-exchange 63-arena-awards
+  64-events-top-up-awards 65-events-collection-goals 66-events-accumulated-top-up 67-events-treasure-exchange
+  68-events-accumulated-spending 69-events-treasure-bowl
+  70-adventure-sign-in 71-adventure-peach 72-adventure-worship 73-adventure-level-awards 74-adventure-newcomer-awards
+  75-trials-tower 76-trials-debate 77-trials-ranked-event
 )
 check "$shots/guest" "${expected[@]}"
+unanswered "$shots/guest-data"
 
 # The channel road of a channel-mode run.
-walk "$shots/channel" RUN_CHANNEL=publisher
+mkdir -p "$shots/channel-data"
+walk "$shots/channel" RUN_CHANNEL=publisher RUN_DATA_DIR="$shots/channel-data"
 channel=(
   01-logo 02-channel-sign-in 03-real-name 04-notice 05-sub-accounts 06-channel-signed-in
   07-login-notices 08-channel-login-screen 09-hero-creation 10-guide-skip 11-home
 )
 check "$shots/channel" "${channel[@]}"
+unanswered "$shots/channel-data"
 
 # The guide road of a world that offers no skip of the guide.
 mkdir -p "$shots/guide-data"
@@ -67,11 +93,12 @@ guide=(
   24-guide-step-12 25-guide-step-13 26-after-guide
 )
 check "$shots/guide" "${guide[@]}"
+unanswered "$shots/guide-data"
 # The guide answers every command itself: after the hero is made the world
 # hears nothing until the last step stores the finished guide (in the
 # background) and asks for the first campaign level.
 after_hero="$(sed -n '/CreateCharacter/,$p' "$shots/guide-data/standin-world.log" |
-  sed -n 's/^connection [0-9]*: //p' | tail -n +2)"
+  sed -n 's/^connection [0-9]*: //p' | sed 's/ (no reply)$//' | tail -n +2)"
 if [ "$after_hero" != "$(printf '0 FinishUserGuide 11\n-1 AttackLevel 50001')" ]; then
   echo "headless walk: the guide road sent, after the hero was made:" >&2
   echo "$after_hero" >&2

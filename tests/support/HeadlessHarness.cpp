@@ -1,6 +1,7 @@
 #include "HeadlessHarness.h"
 #include "GLTestContext.h"
 
+#include "extensions/network/MMHttpClient.h"
 #include "marmot/MMDirector.h"
 #include "marmot/draw_nodes/MMDrawingPrimitives.h"
 #include "marmot/shaders/MMShaderCache.h"
@@ -85,6 +86,9 @@ HeadlessHarness::HeadlessHarness(int width, int height, float designWidth, float
 
 HeadlessHarness::~HeadlessHarness()
 {
+    // The HTTP client delivers through the director's scheduler, which goes
+    // with the director: a later test would find it gone.
+    extension::MMHttpClient::destroyInstance();
     if (m_ok) {
         MMDirector::sharedDirector()->end();
         MMDirectorCaller::sharedDirectorCaller()->doCaller();

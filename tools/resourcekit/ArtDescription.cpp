@@ -58,6 +58,15 @@ bool parseShape(const std::string& text, ArtShape& out)
     return false;
 }
 
+bool parseFigure(const std::string& text, ArtFigure& out)
+{
+    if (text == "bust") out = ArtFigure::Bust;
+    else if (text == "dot") out = ArtFigure::Dot;
+    else if (text == "none") out = ArtFigure::None;
+    else return false;
+    return true;
+}
+
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -99,6 +108,12 @@ bool frameAttribute(ArtFrame& f, const std::string& key, const std::string& valu
     } else if (key == "label-size") {
         if (parseInt(value, f.labelSize, 0, 512)) return true;
         why = "label-size must be 0 to 512";
+    } else if (key == "figure") {
+        if (parseFigure(value, f.figure)) return true;
+        why = "figure must be bust, dot or none";
+    } else if (key == "figure-color") {
+        if (parseArtColor(value, f.figureColor)) return true;
+        why = "colour must be #RRGGBB, #RRGGBBAA or none";
     } else if (key == "insets") {
         if (parseInsets(value, f.insets)) {
             f.hasInsets = true;

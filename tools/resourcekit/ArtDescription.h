@@ -29,6 +29,7 @@ struct ArtColor {
 };
 
 enum class ArtShape { Rect, Round, Circle, Hexagon, Diamond };
+enum class ArtFigure { None, Bust, Dot };
 
 struct ArtFrame {
     std::string name;
@@ -43,6 +44,8 @@ struct ArtFrame {
     ArtColor labelColor{255, 255, 255, 255};
     ArtColor labelOutline{0, 0, 0, 255};
     int labelSize = 0;
+    ArtFigure figure = ArtFigure::None;
+    ArtColor figureColor{0, 0, 0, 110};
     bool hasInsets = false;
     int insets[4] = {0, 0, 0, 0};  // left, top, right, bottom
     std::string where;             // "file:line", for messages

@@ -73,17 +73,55 @@ bool inside(const ArtFrame& f, float radius, float x, float y, float inset)
     return false;
 }
 
-float coverage(const ArtFrame& f, float radius, int px, int py, float inset)
+// The share of a pixel's sample points for which `hit(x, y)` holds.
+template <typename Hit>
+float sampled(int px, int py, Hit hit)
 {
     int hits = 0;
     for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-            const float x = px + (sx + 0.5f) / kSamples;
-            const float y = py + (sy + 0.5f) / kSamples;
-            if (inside(f, radius, x, y, inset)) ++hits;
+            if (hit(px + (sx + 0.5f) / kSamples, py + (sy + 0.5f) / kSamples)) ++hits;
         }
     }
     return static_cast<float>(hits) / (kSamples * kSamples);
+}
+
+float coverage(const ArtFrame& f, float radius, int px, int py, float inset)
+{
+    return sampled(px, py, [&](float x, float y) { return inside(f, radius, x, y, inset); });
+}
+
+// Whether the point lies on the frame's figure, which is laid out in the box
+// inside the border (rows from the top) and symmetric about the middle.
+bool onFigure(const ArtFrame& f, float border, float x, float y)
+{
+    const float top = border, bottom = f.height - border;
+    const float iw = f.width - 2 * border, ih = bottom - top;
+    if (iw <= 0 || ih <= 0) return false;
+    const float cx = f.width * 0.5f;
+    const float unit = std::min(iw, ih);
+    switch (f.figure) {
+    case ArtFigure::Bust: {
+        // A head over rounded shoulders that run out at the bottom edge.
+        const float headY = top + ih * 0.36f, headR = unit * 0.2f;
+        if ((x - cx) * (x - cx) + (y - headY) * (y - headY) <= headR * headR) return true;
+        const float sx = (x - cx) / (iw * 0.38f), sy = (y - bottom) / (ih * 0.4f);
+        return sx * sx + sy * sy <= 1.0f;
+    }
+    case ArtFigure::Dot: {
+        const float r = unit * 0.14f, dotY = top + r + unit * 0.04f;
+        return (x - cx) * (x - cx) + (y - dotY) * (y - dotY) <= r * r;
+    }
+    case ArtFigure::None:
+        break;
+    }
+    return false;
+}
+
+float figureCoverage(const ArtFrame& f, float radius, int px, int py, float border)
+{
+    return sampled(px, py,
+                   [&](float x, float y) { return onFigure(f, border, x, y) && inside(f, radius, x, y, border); });
 }
 
 // Draws premultiplied text pixels (from the renderer) centred on the canvas.
@@ -184,6 +222,15 @@ std::vector<uint8_t> paintFrame(const ArtFrame& f)
             Pm& p = canvas[static_cast<size_t>(y) * w + x];
             over(p, fill, inner);
             if (outer > inner) over(p, line, outer - inner);
+        }
+    }
+    if (f.figure != ArtFigure::None && !f.figureColor.none()) {
+        const Pm ink = premultiplied(f.figureColor);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float c = figureCoverage(f, radius, x, y, border);
+                if (c > 0.0f) over(canvas[static_cast<size_t>(y) * w + x], ink, c);
+            }
         }
     }
 

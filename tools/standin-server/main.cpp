@@ -145,8 +145,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "standin-server: the HTTP services could not start\n");
             return 1;
         }
-        world.gameServer().setCommandListener([](const marmot::test::StandInGameServer::Command& command) {
-            std::printf("connection %d: %s\n", command.connection, command.line.c_str());
+        // A command the world has no answer for is marked, so a run's log shows
+        // which screen waits in vain.
+        marmot::test::StandInGameServer& game = world.gameServer();
+        game.setCommandListener([&game](const marmot::test::StandInGameServer::Command& command) {
+            std::printf("connection %d: %s%s\n", command.connection, command.line.c_str(),
+                        game.answers(command.verb) ? "" : " (no reply)");
             std::fflush(stdout);
         });
         std::unique_ptr<marmot::test::StandInPublisherService> accounts;

@@ -96,8 +96,10 @@ void MMSpriteDrag::mmTouchEnded(marmot::MMTouch* touch, marmot::MMEvent* event)
     // Back to the old order value without re-sorting; the two exchange places
     // in the children array instead.
     _setZOrder(m_startZOrder);
+    // The array's own reference goes with the removal and comes back with
+    // the insertion; this one only bridges the gap.
     retain();
-    siblings->removeObject(this, false);
+    siblings->removeObject(this);
     siblings->insertObject(this, std::min(m_startIndex, siblings->count()));
     release();
     siblings->exchangeObject(this, target);

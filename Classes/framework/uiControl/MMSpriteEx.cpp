@@ -150,7 +150,7 @@ bool MMSpriteEx::listPosition(MMPoint& out)
 
 void MMSpriteEx::tap()
 {
-    if (m_target && m_selector) (m_target->*m_selector)(this);
+    if (m_target && m_selector) ::marmot::callSelector(m_target, m_selector, this);
 }
 
 bool MMSpriteEx::mmTouchBegan(marmot::MMTouch* touch, marmot::MMEvent* event)

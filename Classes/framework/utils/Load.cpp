@@ -77,7 +77,7 @@ bool Load::parseData(void* response, std::string path, marmot::MMObject* target,
 {
     const bool saved = parseData(response, path);
     if (target != nullptr && selector != nullptr) {
-        (target->*selector)(dynamic_cast<marmot::MMNode*>(target),
+        ::marmot::callSelector(target, selector, dynamic_cast<marmot::MMNode*>(target),
                             saved ? reinterpret_cast<void*>(static_cast<uintptr_t>(1)) : nullptr);
     }
     return saved;

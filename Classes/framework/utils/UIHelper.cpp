@@ -18,6 +18,7 @@
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/support/mmUTF8.h"
 #include "marmot/support/mmUtils.h"
 
 namespace {
@@ -142,6 +143,21 @@ void UIHelper::stdSort(marmot::MMArray* array, bool (*less)(marmot::MMObject*, m
     marmot::mmArray* data = marmot::mmArrayOf(array);
     // Stable, so records that compare equal stay where the player saw them.
     std::stable_sort(data->items, data->items + data->count, less);
+}
+
+bool UIHelper::isCommandWord(const std::string& text)
+{
+    // A zero byte would end the conversion early; it is a control character anyway.
+    if (text.empty() || text.find('\0') != std::string::npos) return false;
+    int length = 0;
+    unsigned short* units = marmot::mm_utf8_to_utf16(text.c_str(), &length);
+    bool word = units != nullptr;
+    for (int i = 0; word && i < length; ++i) {
+        const unsigned short c = units[i];
+        word = !(c < 0x20 || (c >= 0x7F && c <= 0x9F) || marmot::isspace_unicode(c));
+    }
+    delete[] units;
+    return word;
 }
 
 bool UIHelper::isFileExist(std::string path)

@@ -137,6 +137,16 @@ public:
     static void showEquipeTalent(const std::string& talentId, marmot::MMLabelTTF* label, marmot::MMSprite* badge,
                                  marmot::extension::MMScale9Sprite* plate);
 
+    // ---- Figures from the server, as shown ----
+
+    // The decimal text of a figure as the player sees it: below `lowest` (a
+    // negative count, price or amount; a level below 1) it shows `lowest`.
+    // The model keeps the value as it came; only what is shown changes.
+    static std::string shownFigure(const std::string& value, int64_t lowest = 0);
+    static int64_t shownFigure(int64_t value, int64_t lowest = 0);
+    // "Lv." followed by a level, never below 1.
+    static std::string levelText(const std::string& level);
+
     // ---- Picture numbers ----
 
     static std::string getCodeByType(int kind, std::string code, std::string folder);
@@ -163,6 +173,10 @@ public:
     static void stdSort(marmot::MMArray* array, bool (*less)(marmot::MMObject*, marmot::MMObject*));
     // Whether the file can be read, without the engine's missing-file notice.
     static bool isFileExist(std::string path);
+    // Whether a text typed by the player can stand as one word of a text
+    // command: well-formed UTF-8 without white space (a space, a tab, a line
+    // feed, a full-width space…) or control characters. False for "".
+    static bool isCommandWord(const std::string& text);
     static void setNameAndGrade(marmot::MMLabelTTF* nameLabel, marmot::MMLabelTTF* gradeLabel,
                                 const std::string& name, const std::string& grade);
     static marmot::MMNode* getParentEach(marmot::MMNode* node, int levels);

@@ -27,7 +27,7 @@ int64_t toInt64(const std::string& text)
 // A negative figure is drawn as "0".
 std::string nonNegative(const std::string& digits)
 {
-    return toInt64(digits) < 0 ? "0" : digits;
+    return UIHelper::shownFigure(digits);
 }
 
 // The picture of one character of a style; null (with a log line) when the
@@ -232,10 +232,30 @@ void UIHelper::optNumNode(marmot::MMNode* node, marmot::MMTexture2D* strip, int 
     node->setContentSize(marmot::MMSize(size.width + x, gh));
 }
 
+std::string UIHelper::shownFigure(const std::string& value, int64_t lowest)
+{
+    // A text that is no number (empty, a placeholder) is shown as it is.
+    const char* start = value.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(start, &end, 10);
+    if (end == start) return value;
+    return number < lowest ? std::to_string(lowest) : value;
+}
+
+int64_t UIHelper::shownFigure(int64_t value, int64_t lowest)
+{
+    return value < lowest ? lowest : value;
+}
+
+std::string UIHelper::levelText(const std::string& level)
+{
+    return "Lv." + shownFigure(level, 1);
+}
+
 std::string UIHelper::getNumberOfLabel(const std::string& number)
 {
-    int64_t v = toInt64(number);
-    if (v < 0) v = 0;
+    const int64_t v = toInt64(shownFigure(number));
     if (v < 100000) return std::to_string(v);
     if (v < 100000000) return std::to_string(v / 10000) + word("TenThousand");
     return std::to_string(v / 100000000) + word("Billion");

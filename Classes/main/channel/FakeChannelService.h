@@ -12,7 +12,11 @@
 // logout) takes the next scripted result of its kind (or succeeds when none
 // is left) and delivers it on a later frame of the main thread, as the outside
 // service would. Everything else it is asked is recorded.
-class FakeChannelService : public ChannelService, public marmot::MMObject {
+//
+// The engine object base comes first: the scheduler calls the delivery tick
+// through the engine-object pointer, and a selector is only called soundly
+// where that pointer is the object's own address.
+class FakeChannelService : public marmot::MMObject, public ChannelService {
 public:
     struct LoginResult {
         int code = 0;

@@ -8,6 +8,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/framework/utils/WordFormat.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/ActivityManager.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -309,7 +310,7 @@ void ActivityController::takeCollectionAchievement(marmot::MMObject* msg)
 void ActivityController::getTopUpAwardList(marmot::MMObject* msg)
 {
     P::TopUpAwardList reply;
-    if (!parseBody(msg, reply, "getTopUpAwardList")) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getTopUpAwardList")) return;
     Person* person = me("getTopUpAwardList");
     if (person == nullptr) return;
     person->topUpAwardRemainingSeconds = reply.remainingseconds();
@@ -330,7 +331,7 @@ void ActivityController::takeTopUpAward(marmot::MMObject* msg)
 void ActivityController::gettocostAwardList(marmot::MMObject* msg)
 {
     P::ConsumptionAwardList reply;
-    if (!parseBody(msg, reply, "gettocostAwardList")) return;
+    if (!replybody::readList(msg, reply, "ActivityController::gettocostAwardList")) return;
     Person* person = me("gettocostAwardList");
     if (person == nullptr) return;
     person->costAwardRemainingSeconds = reply.remainingseconds();
@@ -421,7 +422,7 @@ void ActivityController::parseTopupOnceStatus(P::GetAllOnceTopUpAwards status)
 void ActivityController::getGetAllOnceTopUpAwardsData(marmot::MMObject* msg)
 {
     P::GetAllOnceTopUpAwards reply;
-    if (!parseBody(msg, reply, "getGetAllOnceTopUpAwardsData")) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getGetAllOnceTopUpAwardsData", reply.awards())) return;
     parseTopupOnceStatus(reply);
     post("UITopUpOnceAwardList");
 }
@@ -429,7 +430,8 @@ void ActivityController::getGetAllOnceTopUpAwardsData(marmot::MMObject* msg)
 void ActivityController::getTakeOnceTopUpAwardsData(marmot::MMObject* msg)
 {
     P::TakeOnceTopUpAwards reply;
-    if (!parseBody(msg, reply, "getTakeOnceTopUpAwardsData")) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getTakeOnceTopUpAwardsData", reply.status().awards()))
+        return;
     parseTopupOnceStatus(reply.status());
     applyAwards(reply.awards());
     post("UITopUpOnceAwardList");
@@ -458,14 +460,15 @@ void ActivityController::parseGetVIPShopItems(P::GetVIPShopItems items)
 void ActivityController::getGetVIPShopItemsData(marmot::MMObject* msg)
 {
     P::GetVIPShopItems reply;
-    if (!parseBody(msg, reply, "getGetVIPShopItemsData")) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getGetVIPShopItemsData", reply.itemlist())) return;
     parseGetVIPShopItems(reply);
 }
 
 void ActivityController::getBuyVIPShopItemData(marmot::MMObject* msg)
 {
     P::BuyVIPShopItem reply;
-    if (!parseBody(msg, reply, "getBuyVIPShopItemData")) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getBuyVIPShopItemData", reply.status().itemlist()))
+        return;
     applyAwards(reply.items());
     parseGetVIPShopItems(reply.status());
 }
@@ -495,7 +498,7 @@ void ActivityController::getTakeFateData(marmot::MMObject* msg)
 void ActivityController::getGemSaleListData(marmot::MMObject* msg)
 {
     P::GemSaleList reply;
-    if (!parseBody(msg, reply, "getGemSaleListData")) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getGemSaleListData", reply.shopitems())) return;
     applyGemStatus(reply, "getGemSaleListData");
     post("UIGet_GemSaleList");
 }
@@ -503,7 +506,8 @@ void ActivityController::getGemSaleListData(marmot::MMObject* msg)
 void ActivityController::getBuyGemShopItemData(marmot::MMObject* msg)
 {
     P::BuyGemShopItem reply;
-    if (!parseBody(msg, reply, "getBuyGemShopItemData")) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getBuyGemShopItemData", reply.status().shopitems()))
+        return;
     applyAwards(reply.newitems());
     applyGemStatus(reply.status(), "getBuyGemShopItemData");
     post("UIGet_GemSaleList");
@@ -514,7 +518,7 @@ void ActivityController::getBuyGemShopItemData(marmot::MMObject* msg)
 void ActivityController::getTreasureAwardListData(marmot::MMObject* msg)
 {
     P::GetTreasureAwardsList reply;
-    if (!parseBody(msg, reply, "getTreasureAwardListData")) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getTreasureAwardListData", reply.rules())) return;
     applyTreasureStatus(reply, "getTreasureAwardListData");
     post("UIGet_GetTreasureAwardsList");
 }
@@ -522,7 +526,7 @@ void ActivityController::getTreasureAwardListData(marmot::MMObject* msg)
 void ActivityController::getTakeTreasueAwardData(marmot::MMObject* msg)
 {
     P::TakeTreasureAwards reply;
-    if (!parseBody(msg, reply, "getTakeTreasueAwardData")) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getTakeTreasueAwardData", reply.status().rules())) return;
     applyAwards(reply.newitems());
     applyTreasureStatus(reply.status(), "getTakeTreasueAwardData");
     post("UIGet_GetTreasureAwardsList");
@@ -534,7 +538,9 @@ void ActivityController::getTakeTreasueAwardData(marmot::MMObject* msg)
 void ActivityController::getTopConsumptionListData(marmot::MMObject* msg)
 {
     P::TopConsumptionList reply;
-    if (!parseBody(msg, reply, "getTopConsumptionListData")) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getTopConsumptionListData", reply.list(),
+                             reply.awardlist()))
+        return;
     Person* person = me("getTopConsumptionListData");
     if (person == nullptr) return;
     person->setxiaohao(reply.consumeddollar());

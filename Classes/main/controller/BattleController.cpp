@@ -4,6 +4,8 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
+#include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/battle/data/DT_BattleActionResult.h"
 #include "Classes/ui/battle/data/DT_BattleActor.h"
@@ -129,13 +131,25 @@ std::string BattleController::itoa(int64_t value)
 void BattleController::fight(marmot::MMObject* object)
 {
     if (S_AUTO_TEMPLE_RUN) return;
-    GameInfo* info = GameInfo::getInstance();
-    info->setIsFightStart(true);
-
-    // A short or damaged body is used as far as it parsed.
+    // A body without its two groups or its battle type is no battle (another
+    // message's body, a cut one): no field opens; the screen that asked for
+    // the battle keeps waiting until its request times out.
     Vx::Protocol::BattleResult wire;
     auto* msg = dynamic_cast<Msg*>(object);
-    if (msg && msg->getBody() && msg->getLength() > 0) wire.ParsePartialFromArray(msg->getBody(), msg->getLength());
+    if (msg == nullptr) {
+        replybody::refuse("BattleController::fight", "no message");
+        return;
+    }
+    if (msg->getBody() && msg->getLength() > 0 && !wire.ParsePartialFromArray(msg->getBody(), msg->getLength())) {
+        replybody::refuse("BattleController::fight", "the body does not parse");
+        return;
+    }
+    if (!wire.has_attacker() || !wire.has_defender() || !wire.has_battletype()) {
+        replybody::refuse("BattleController::fight", "no attacker, defender or battle type");
+        return;
+    }
+    GameInfo* info = GameInfo::getInstance();
+    info->setIsFightStart(true);
 
     DT_BattleResult* result = DT_BattleResult::create();
     result->setWin(wire.win());
@@ -170,8 +184,9 @@ void BattleController::fight(marmot::MMObject* object)
         UIHelper::getAwardList(wire.otheraward(), others);
         result->setOtherAward(others);
     } else if (wire.otheraward_size() > 0) {
-        // The server's own update messages change the player; the popup waits
-        // until the battle screen has closed.
+        // The awards reach the player now; only their popup waits until the
+        // battle screen has closed.
+        CharacterController::applyAwardFigures(wire.otheraward());
         auto held = std::make_unique<HeldAwards>();
         held->awards = wire.otheraward();
         m_heldAwards.push_back(std::move(held));

@@ -82,8 +82,9 @@ public:
     // "GetLiudaoRankList": the ranking (rows without a level left out), the
     // player's own rank when listed; posts "uiUpdataLiudaoRank".
     void getLiudaoRankList(marmot::MMObject* object);
-    // The status copy shared by the status and summary replies; false (and
-    // nothing copied) when its level names no row of the table.
+    // The status copy shared by the status and summary replies; false when
+    // its level names no row of the table (the level and its index then stay
+    // as they were, every other field is copied).
     bool parseLiudaoStatus(const Vx::Protocol::LiudaoStatus& status);
     void getAttackArenaData(marmot::MMObject* object);
     void getLordList(marmot::MMObject* object);

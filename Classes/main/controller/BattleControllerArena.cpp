@@ -8,6 +8,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/manager/ArenaManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/ArenaData.h"
@@ -103,7 +104,8 @@ void takeArenaData(const P::MyArenaData& data)
 void BattleController::getArenaData(marmot::MMObject* object)
 {
     P::MyArenaData data;
-    parse(object, data);
+    if (!replybody::readList(object, data, "BattleController::getArenaData", data.canchallenge(), data.losers()))
+        return;
     takeArenaData(data);
     // The panel redraws before the awards reach the player.
     post("uiArenaData");
@@ -113,7 +115,9 @@ void BattleController::getArenaData(marmot::MMObject* object)
 void BattleController::getAttackArenaData(marmot::MMObject* object)
 {
     P::AttackArena attack;
-    parse(object, attack);
+    if (!replybody::readList(object, attack, "BattleController::getAttackArenaData", attack.arenadata().canchallenge(),
+                             attack.arenadata().losers()))
+        return;
     takeArenaData(attack.arenadata());
     post("uiArenaData");
     // Without a replay nothing else tells the panel the battle is over.

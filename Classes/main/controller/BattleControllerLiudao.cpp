@@ -43,12 +43,13 @@ bool BattleController::parseLiudaoStatus(const Vx::Protocol::LiudaoStatus& statu
     const auto levelId = static_cast<int32_t>(status.levelid());
     Liudao* level = manager->getLvByID(levelId);
     if (level == nullptr) {
-        // Without its row the floor, the counters and the pages would show
-        // nothing sensible: keep what was shown.
-        marmot::MMLog("BattleController: tower status names level %d, which the table lacks; ignored", levelId);
-        return false;
+        // The floor needs its row: the level stays the one shown, while the
+        // counters, buffs and stars below are still the server's.
+        marmot::MMLog("BattleController: tower status names level %d, which the table lacks; the level stays %d",
+                      levelId, manager->m_levelId);
+    } else {
+        manager->m_levelId = levelId;
     }
-    manager->m_levelId = levelId;
     manager->m_allStars = status.allstars();
     manager->m_remainingStars = status.remainingstars();
     manager->m_buffAttack = status.buffattack();
@@ -61,9 +62,11 @@ bool BattleController::parseLiudaoStatus(const Vx::Protocol::LiudaoStatus& statu
         manager->m_buffChoice[1] = status.choosebuff().fifteen();
         manager->m_buffChoice[2] = status.choosebuff().thirty();
     }
-    manager->m_levelIndex = std::atoi(level->levelIndex.c_str());
-    manager->m_toFifth = 5 - (manager->m_levelIndex - 1) % 5;
-    manager->m_toThird = 3 - (manager->m_levelIndex - 1) % 3;
+    if (level != nullptr) {
+        manager->m_levelIndex = std::atoi(level->levelIndex.c_str());
+        manager->m_toFifth = 5 - (manager->m_levelIndex - 1) % 5;
+        manager->m_toThird = 3 - (manager->m_levelIndex - 1) % 3;
+    }
     for (int i = 0; i < status.historystars_size() && i < kDifficulties; ++i)
         manager->m_historyStars[i] = status.historystars(i);
     for (int i = 0; i < status.firstwinawardtaken_size() && i < kDifficulties; ++i)
@@ -71,14 +74,14 @@ bool BattleController::parseLiudaoStatus(const Vx::Protocol::LiudaoStatus& statu
     if (status.historystars_size() > kDifficulties || status.firstwinawardtaken_size() > kDifficulties)
         marmot::MMLog("BattleController: tower status carries more than three difficulties; the first three kept");
     manager->m_starsForAward = status.starsforaward();
-    return true;
+    return level != nullptr;
 }
 
 void BattleController::getLiudaoStatus(marmot::MMObject* object)
 {
     Vx::Protocol::LiudaoStatus status;
     parse(object, status);
-    if (!parseLiudaoStatus(status)) return;
+    parseLiudaoStatus(status);
     LiudaoManager* manager = LiudaoManager::shareManager();
     if (status.has_merit()) {
         manager->m_awardMerit = status.merit();

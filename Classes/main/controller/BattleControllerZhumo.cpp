@@ -6,6 +6,7 @@
 
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/controller/BattleController.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Person.h"
@@ -45,7 +46,8 @@ ZhumoUnit* unitOf(const Vx::Protocol::GhostLord& lord)
 void BattleController::getLordList(marmot::MMObject* object)
 {
     Vx::Protocol::GetGhostLordList reply;
-    parse(object, reply);
+    if (!replybody::readList(object, reply, "BattleController::getLordList", reply.mylordlist(), reply.friendlordlist()))
+        return;
     Person* me = PersonManager::shareManager()->getMe();
     if (me == nullptr) {
         marmot::MMLog("BattleController: a lord list before the player is known");

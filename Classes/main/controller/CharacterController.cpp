@@ -9,6 +9,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/AnalyticsTracker.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/ServerConfig.h"
 #include "Classes/main/ServerManager.h"
 #include "Classes/main/controller/CharacterControllerSupport.h"
@@ -331,7 +332,15 @@ void CharacterController::allNpc(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allNpc")) return;
     Vx::Protocol::AllNpc reply;
-    if (!parseBody(msg, reply, "allNpc")) return;
+    if (!replybody::readList(msg, reply, "CharacterController::allNpc", reply.npclist())) return;
+    // The player always has his main hero: a list without one is no
+    // companion list of his.
+    bool hasMain = false;
+    for (const Vx::Protocol::Npc& record : reply.npclist()) hasMain = hasMain || record.ismain();
+    if (!hasMain) {
+        replybody::refuse("CharacterController::allNpc", "no main hero in the companion list");
+        return;
+    }
     Person* person = me("allNpc");
     if (person == nullptr) return;
     person->releaseNpcList();
@@ -357,7 +366,7 @@ void CharacterController::allMagic(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allMagic")) return;
     Vx::Protocol::AllMagic reply;
-    if (!parseBody(msg, reply, "allMagic")) return;
+    if (!replybody::readList(msg, reply, "CharacterController::allMagic", reply.magiclist())) return;
     Person* person = me("allMagic");
     if (person == nullptr) return;
     person->releaseWugongList();
@@ -368,7 +377,7 @@ void CharacterController::allEquip(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allEquip")) return;
     Vx::Protocol::AllEquip reply;
-    if (!parseBody(msg, reply, "allEquip")) return;
+    if (!replybody::readList(msg, reply, "CharacterController::allEquip", reply.equiplist())) return;
     Person* person = me("allEquip");
     if (person == nullptr) return;
     person->releaseEquipList();
@@ -379,7 +388,7 @@ void CharacterController::allItem(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allItem")) return;
     Vx::Protocol::AllItem reply;
-    if (!parseBody(msg, reply, "allItem")) return;
+    if (!replybody::readList(msg, reply, "CharacterController::allItem", reply.itemlist())) return;
     Person* person = me("allItem");
     if (person == nullptr) return;
     person->releaseItemList();
@@ -396,7 +405,7 @@ void CharacterController::allSpirits(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allSpirits")) return;
     Vx::Protocol::AllSpirit reply;
-    if (!parseBody(msg, reply, "allSpirits")) return;
+    if (!replybody::readList(msg, reply, "CharacterController::allSpirits", reply.spiritlist())) return;
     Person* person = me("allSpirits");
     if (person == nullptr) return;
     person->releaseSoulNPC();
@@ -416,7 +425,7 @@ void CharacterController::allHorse(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allHorse")) return;
     Vx::Protocol::AllHorse reply;
-    if (!parseBody(msg, reply, "allHorse")) return;
+    if (!replybody::readList(msg, reply, "CharacterController::allHorse", reply.horselist())) return;
     Person* person = me("allHorse");
     if (person == nullptr) return;
     person->releaseHorse();

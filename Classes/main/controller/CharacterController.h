@@ -30,6 +30,13 @@ class OtherPlayer;
 }  // namespace Protocol
 }  // namespace Vx
 
+namespace google {
+namespace protobuf {
+template <typename T>
+class RepeatedPtrField;
+}
+}  // namespace google
+
 namespace sClient {
 class Item;
 }
@@ -302,6 +309,14 @@ public:
     static void parseTeamInfo(const Vx::Protocol::TeamInfo& team);
     // "kind:id:count" of one award.
     static std::string optAwardToStr(const Vx::Protocol::Award& award);
+    // Adds the money of awards to the player record at once: silver (kind
+    // 101) and the premium currency (kind 105), each the award's own figure
+    // ("coin", "dollar") or, without one, the count the award lists show.
+    // The other kinds are things with records of their own, which the server
+    // sends as such. A property update is the server's figure when it was
+    // sent, so it is right before or after this, never added twice. Posts
+    // "UIUpdatePersonData" when a figure changed.
+    static void applyAwardFigures(const google::protobuf::RepeatedPtrField<Vx::Protocol::Award>& awards);
     static void parseGetRecruitInfo(const Vx::Protocol::GetRecruitInfo& info);
     static void parseRecruitNpc(const Vx::Protocol::RecruitNpc& reply);
 

@@ -136,6 +136,8 @@ void CharacterController::getSellHorseData(marmot::MMObject* msg)
             if (HorseOne* horse = ownedMount(person, id, "getSellHorseData")) mounts->removeObject(horse);
         }
     }
+    // The proceeds reach the player, then their popup.
+    applyAwardFigures(reply.awardlist());
     UIHelper::dealWithAward(reply.awardlist(), nullptr, 0);
     post("UIUpdateHorseList", first);
 }

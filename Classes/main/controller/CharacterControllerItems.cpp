@@ -79,9 +79,16 @@ void CharacterController::getLevelUpMagicData(marmot::MMObject* msg)
     Person* person = me("getLevelUpMagicData");
     if (person == nullptr) return;
     for (int64_t id : reply.consumedmagics()) person->removeMagicByID(dec(id));
+    // The poster owns the award record; observers only read it.
+    auto* award = new NpcExpAwardData();
+    parseNpcExpAward(award, reply.expaward());
     MagicWeapon* magic = person->getMagicByID(dec(reply.id()));
     if (magic == nullptr) {
+        // The materials are gone all the same: an open feeding screen must
+        // hear of it, or it goes on listing them.
         marmot::MMLog("CharacterController::getLevelUpMagicData: no magic item %s owned", dec(reply.id()).c_str());
+        post("UIMagicWeaponExpAward", award);
+        award->release();
         return;
     }
     // The last positive bonus of the four wins.
@@ -98,9 +105,6 @@ void CharacterController::getLevelUpMagicData(marmot::MMObject* msg)
     if (reply.has_power()) magic->power = dec(reply.power());
     if (reply.has_magicpower()) magic->magicpower = dec(reply.magicpower());
 
-    // The poster owns the award record; observers only read it.
-    auto* award = new NpcExpAwardData();
-    parseNpcExpAward(award, reply.expaward());
     magic->exp = award->newexp;
     magic->level = award->levelup.empty() || award->levelup == "0" ? award->oldlevel : award->levelup;
     if (marmot::MMString* next =

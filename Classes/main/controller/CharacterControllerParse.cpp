@@ -392,7 +392,14 @@ MagicWeapon* CharacterController::magicFromTemplate(const std::string& typeId)
 sClient::Item* CharacterController::itemFromTemplate(const std::string& typeId)
 {
     sClient::Item* item = ItemManager::shareManager()->copyItemByType(typeId);
-    if (item == nullptr) marmot::MMLog("CharacterController: no item template %s", typeId.c_str());
+    if (item == nullptr) {
+        marmot::MMLog("CharacterController: no item template %s", typeId.c_str());
+    } else if (item->id != typeId) {
+        // Made from the table's stand-in: the item keeps the type the server
+        // sent, so nothing takes it for the stand-in's own kind.
+        marmot::MMLog("CharacterController: item type %s is not in the item table", typeId.c_str());
+        item->id = typeId;
+    }
     return item;
 }
 
@@ -438,6 +445,34 @@ void CharacterController::parseTeamInfo(const Vx::Protocol::TeamInfo& team)
 }
 
 // ---- Awards ----
+
+void CharacterController::applyAwardFigures(const google::protobuf::RepeatedPtrField<Vx::Protocol::Award>& awards)
+{
+    if (awards.empty()) return;
+    Person* person = me("applyAwardFigures");
+    if (person == nullptr) return;
+    auto add = [](std::string& figure, int64_t amount) {
+        figure = dec(std::strtoll(figure.c_str(), nullptr, 10) + amount);
+    };
+    bool changed = false;
+    for (const Vx::Protocol::Award& award : awards) {
+        const int64_t shown = award.shadowentity().count();
+        switch (static_cast<int>(award.entitytype())) {
+        case 101:
+            add(person->coin, award.has_coin() ? award.coin() : shown);
+            changed = true;
+            break;
+        case 105:
+            add(person->dollar, award.has_dollar() ? award.dollar() : shown);
+            changed = true;
+            break;
+        default:
+            break;
+        }
+    }
+    // The figures on screen follow, as after a property update.
+    if (changed) post("UIUpdatePersonData");
+}
 
 std::string CharacterController::optAwardToStr(const Vx::Protocol::Award& award)
 {

@@ -4,6 +4,7 @@
 
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/controller/CharacterControllerSupport.h"
 #include "Classes/main/object/Announce.h"
@@ -77,7 +78,7 @@ void CharacterController::getAllAnnouncements(marmot::MMObject* msg)
 {
     if (GameInfo::getInstance()->IsReview) return;
     Vx::Protocol::AllAnnouncements reply;
-    if (!parseBody(msg, reply, "getAllAnnouncements")) return;
+    if (!replybody::readList(msg, reply, "CharacterController::getAllAnnouncements", reply.announcementlist())) return;
     Person* person = me("getAllAnnouncements");
     if (person == nullptr) return;
     person->announcements->removeAllObjects();
@@ -111,7 +112,7 @@ void CharacterController::parseFriend(FriendArena* record, const Vx::Protocol::O
 void CharacterController::friendGetFriends(marmot::MMObject* msg)
 {
     Vx::Protocol::GetFriends reply;
-    if (!parseBody(msg, reply, "friendGetFriends")) return;
+    if (!replybody::readList(msg, reply, "CharacterController::friendGetFriends", reply.friendlist())) return;
     Person* person = me("friendGetFriends");
     if (person == nullptr) return;
     // The fans go with the old list: the fans tab must ask for them again.
@@ -217,7 +218,7 @@ void CharacterController::parseMail(MailInfo* mail, const Vx::Protocol::Mail& wi
 void CharacterController::getAllMails(marmot::MMObject* msg)
 {
     Vx::Protocol::GetMails reply;
-    if (!parseBody(msg, reply, "getAllMails")) return;
+    if (!replybody::readList(msg, reply, "CharacterController::getAllMails", reply.maillist())) return;
     Person* person = me("getAllMails");
     if (person == nullptr) return;
     person->releaseMail();

@@ -10,6 +10,7 @@
 #include "Classes/main/AnalyticsTracker.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/ItemManager.h"
@@ -288,14 +289,14 @@ void ItemController::takeSaleList(const Vx::Protocol::SaleList& list)
 void ItemController::getSaleListData(marmot::MMObject* msg)
 {
     Vx::Protocol::SaleList reply;
-    if (!parseBody(msg, reply, "getSaleListData")) return;
+    if (!replybody::readList(msg, reply, "ItemController::getSaleListData", reply.items())) return;
     takeSaleList(reply);
 }
 
 void ItemController::getBuySaleItemData(marmot::MMObject* msg)
 {
     Vx::Protocol::BuySaleItem reply;
-    if (!parseBody(msg, reply, "getBuySaleItemData")) return;
+    if (!replybody::readList(msg, reply, "ItemController::getBuySaleItemData", reply.list().items())) return;
     if (!reply.has_list()) marmot::MMLog("ItemController::getBuySaleItemData: the reply has no sale list");
     takeSaleList(reply.list());
     UIHelper::dealWithAward(reply.items(), nullptr, 0);

@@ -3,6 +3,7 @@
 // player's counters and VIP limits that the purchase prompts read.
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "Classes/framework/Singleton.h"
@@ -12,6 +13,7 @@
 #include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/PersonRemindModel.h"
 #include "Classes/main/manager/RemindManager.h"
 #include "Classes/main/manager/TalentManager.h"
 #include "Classes/main/object/NPC.h"
@@ -110,6 +112,8 @@ void registerPlayerModelFeature()
     CharacterHooks::setUnOpitionStatus = [](int flags) {
         Singleton<RemindManager>::getInstance()->setUnOpitionStatus(flags);
     };
+    // The dots' other checks read the player's own lists.
+    Singleton<RemindManager>::getInstance()->setModel(std::make_unique<PersonRemindModel>());
 
     installCurrencyPromptSource();
 

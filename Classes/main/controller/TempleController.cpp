@@ -2,6 +2,7 @@
 
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/controller/CharacterControllerSupport.h"
 #include "Classes/main/controller/TempleControllerSupport.h"
@@ -143,7 +144,9 @@ void TempleController::getReduceActorRankData(marmot::MMObject* msg)
 void TempleController::getGoastStatus(marmot::MMObject* msg)
 {
     Vx::Protocol::GhostStatus reply;
-    if (!parseBody(msg, reply, "getGoastStatus")) return;
+    if (!replybody::readList(msg, reply, "TempleController::getGoastStatus", reply.friendlist(),
+                             reply.ghostlistinmytemple()))
+        return;
     TempleManager* temple = TempleManager::shareManager();
     temple->removeData();
     temple->releaseFriendList();

@@ -2,6 +2,7 @@
 // fields, their toasts and notifications.
 
 #include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/controller/CharacterControllerSupport.h"
 #include "Classes/main/controller/TempleController.h"
 #include "Classes/main/controller/TempleControllerSupport.h"
@@ -145,7 +146,7 @@ void TempleController::changeSect(marmot::MMObject* msg)
 void TempleController::getSectAllJobInfo(marmot::MMObject* msg)
 {
     Vx::Protocol::GetSectAllJobInfo reply;
-    if (!parseBody(msg, reply, "getSectAllJobInfo")) return;
+    if (!replybody::readList(msg, reply, "TempleController::getSectAllJobInfo", reply.temples())) return;
     if (Person* person = me("getSectAllJobInfo")) person->sectJobRefreshDate = reply.nextrefreshdate();
     sects()->releaseJobInfoData();
     for (const Vx::Protocol::CharacterSectInfo& wire : reply.temples()) {
@@ -159,7 +160,7 @@ void TempleController::getSectAllJobInfo(marmot::MMObject* msg)
 void TempleController::GetSectItemListData(marmot::MMObject* msg)
 {
     Vx::Protocol::GetSectShopItemList reply;
-    if (!parseBody(msg, reply, "GetSectItemListData")) return;
+    if (!replybody::readList(msg, reply, "TempleController::GetSectItemListData", reply.shopitems())) return;
     applyShopList(reply);
     m_notificationCenter->postNotification("UIGet_GetSectItemList");
 }
@@ -167,7 +168,7 @@ void TempleController::GetSectItemListData(marmot::MMObject* msg)
 void TempleController::BuySectItem(marmot::MMObject* msg)
 {
     Vx::Protocol::BuySectShopItem reply;
-    if (!parseBody(msg, reply, "BuySectItem")) return;
+    if (!replybody::readList(msg, reply, "TempleController::BuySectItem", reply.status().shopitems())) return;
     // Display only: the server's own pushes bring the items in.
     UIHelper::dealWithAward(reply.newitems(), nullptr, 0);
     applyShopList(reply.status());
@@ -197,7 +198,9 @@ void TempleController::getChangeTempleMapData(marmot::MMObject* msg)
 void TempleController::GetSectRankInfoData(marmot::MMObject* msg)
 {
     Vx::Protocol::GetSectRankInfo reply;
-    if (!parseBody(msg, reply, "GetSectRankInfoData")) return;
+    if (!replybody::readList(msg, reply, "TempleController::GetSectRankInfoData", reply.temples(),
+                             reply.status().nextawardview()))
+        return;
     if (Person* person = me("GetSectRankInfoData")) {
         person->sectJobRefreshDate = reply.nextrefreshdate();
         applyCreditAward(reply.status());
@@ -214,7 +217,7 @@ void TempleController::GetSectRankInfoData(marmot::MMObject* msg)
 void TempleController::GetSectRankAward(marmot::MMObject* msg)
 {
     Vx::Protocol::TakeSectCreditAward reply;
-    if (!parseBody(msg, reply, "GetSectRankAward")) return;
+    if (!replybody::readList(msg, reply, "TempleController::GetSectRankAward", reply.status().nextawardview())) return;
     UIHelper::dealWithAward(reply.awardview(), nullptr, 0);
     applyCreditAward(reply.status());
     m_notificationCenter->postNotification("UIGet_GetSectRankInfo");

@@ -19,6 +19,13 @@ marmot::MMArray* newList()
 
 }  // namespace
 
+int Character::sexOf(const std::string& gender)
+{
+    if (gender == "1" || gender == "男") return kMale;
+    if (gender == "2" || gender == "女") return kFemale;
+    return 0;
+}
+
 Character::Character()
     : m_arcaneTalentIds(newList()),
       m_gradeItems(newList()),

@@ -31,7 +31,7 @@ public:
     Character& operator=(const Character&) = delete;
 
     // Template columns (table "XNpc.csv"; a monster row fills the first five).
-    std::string gender;
+    std::string gender;  // read through sexOf
     std::string baseAttack;
     std::string baseDefense;
     std::string baseMagic;
@@ -62,6 +62,14 @@ public:
     std::string potential = "0";    // rank-up grade reached
     int activatedMifaIndex = 0;
     NPC_TYPE kind = NPC_TYPE_CHARACTER;
+
+    // The sex a "gender" value names, in either form the tables and records
+    // write it: "1" or "男" male (kMale), "2" or "女" female (kFemale); 0 for
+    // anything else.
+    static constexpr int kMale = 1;
+    static constexpr int kFemale = 2;
+    static int sexOf(const std::string& gender);
+    bool isMale() const { return sexOf(gender) == kMale; }
 
     // The non-zero arcane talent ids, in order.
     void initTalent();

@@ -21,5 +21,5 @@ void TianyuanCollectData::applyStatus(bool taken, bool claimable, const std::vec
                       presentTypeIds.size(), kSlots);
     }
     for (size_t i = 0; i < kept; ++i) activeNpcIds[i] = presentTypeIds[i];
-    activeNpcCount = static_cast<int>(kept);
+    activeNpcCount = static_cast<int>(presentTypeIds.size());
 }

@@ -31,6 +31,7 @@ public:
     bool isHaveActiveNPC(const std::string& typeId) const;
     // Takes one goal entry of a status: the two flags and the present
     // companion ids in the server's order. A goal has eight slots, so an
-    // entry listing more keeps the first eight and counts eight.
+    // entry listing more keeps the first eight, but the count is the
+    // server's: the progress shows every companion listed.
     void applyStatus(bool taken, bool claimable, const std::vector<std::string>& presentTypeIds);
 };

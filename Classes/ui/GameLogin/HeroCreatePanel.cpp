@@ -4,6 +4,7 @@
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/utils/LayoutMember.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/AnalyticsTracker.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
@@ -200,7 +201,9 @@ void HeroCreatePanel::callBackStart(marmot::MMObject*)
         boxes->setDynamicMsg("名字不能为空");
         return;
     }
-    if (name.find(' ') != std::string::npos) {
+    // The name is one word of the creation command: a tab or a line feed
+    // would split it as a space does.
+    if (!UIHelper::isCommandWord(name)) {
         boxes->setDynamicMsg("名称中不能包含空格");
         return;
     }

@@ -153,7 +153,7 @@ bool OpeningComicsStep::init()
     Person* me = PersonManager::shareManager()->getMe();
     NPC* hero = me != nullptr ? me->getHeroNPC() : nullptr;
     if (hero == nullptr) marmot::MMLog("OpeningComicsStep: the player has no hero; a male hero speaks");
-    m_heroIsMale = hero == nullptr || hero->gender == "男";
+    m_heroIsMale = hero == nullptr || hero->isMale();
     if (!MMLayer::init()) return false;
     setTouchEnabled(true);
     return true;

@@ -156,7 +156,7 @@ void TuJianNormal::callBackBuild(marmot::MMObject* sender)
     // Closing the page releases this frame; it stays alive until the tab's
     // work is done.
     retain();
-    if (m_closeTarget && m_closeCallBack) (m_closeTarget->*m_closeCallBack)(nullptr);
+    if (m_closeTarget && m_closeCallBack) ::marmot::callSelector(m_closeTarget, m_closeCallBack, nullptr);
     marmot::MMArray* pageAndId = marmot::MMArray::create();
     pageAndId->addObject(marmot::MMInteger::create(kind));
     pageAndId->addObject(marmot::MMString::create(id));
@@ -168,7 +168,7 @@ void TuJianNormal::callBackBtn(marmot::MMObject* sender)
 {
     if (m_closeTarget == nullptr || m_closeCallBack == nullptr) return;
     retain();
-    (m_closeTarget->*m_closeCallBack)(dynamic_cast<marmot::MMMenuItemImage*>(sender));
+    ::marmot::callSelector(m_closeTarget, m_closeCallBack, dynamic_cast<marmot::MMMenuItemImage*>(sender));
     release();
 }
 

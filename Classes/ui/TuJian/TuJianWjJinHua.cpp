@@ -318,7 +318,7 @@ bool TuJianWjJinHua::loadNPC(std::string typeId)
             m_sQuality->setDisplayFrame(frame);
     }
     setText(m_name, record->name);
-    setText(m_pLv, "Lv." + level);
+    setText(m_pLv, UIHelper::levelText(level));
     setText(m_pHuaLv, evolveLevel);
     sClient::Item* pills = me ? me->getItemByType(kPillType) : nullptr;
     setText(m_pHuaDanCount, pills && !pills->count.empty() ? pills->count : "0");

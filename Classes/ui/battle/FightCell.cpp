@@ -3,6 +3,7 @@
 #include "Classes/framework/utils/TemplateLookup.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/controller/BattleController.h"
+#include "Classes/main/object/Character.h"
 #include "Classes/ui/battle/Transform.h"
 #include "Classes/ui/battle/data/DT_BattleActor.h"
 
@@ -30,12 +31,29 @@ const int kContainerTag = 250;
 const int kMifaFrameTag = 251;
 const int kLifeLabelTag = 252;
 const float kLifeY = -48;
+// The name's room when there is no portrait to measure.
+const float kNameRoom = 88;
 
 std::string decimal(int value)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     return text;
+}
+
+// Cuts the label's text a character at a time until it fits the room with
+// "…" after it.
+void cutToRoom(marmot::MMLabelTTF* label, float room)
+{
+    if (label->getContentSize().width <= room) return;
+    std::string text = label->getString();
+    while (!text.empty()) {
+        size_t end = text.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text.erase(end);
+        label->setString((text + "…").c_str());
+        if (label->getContentSize().width <= room) return;
+    }
 }
 
 marmot::MMSpriteFrame* frameNamed(const char* name)
@@ -119,12 +137,24 @@ void FightCell::setData(marmot::MMObject* object, bool flip)
     if (!TemplateLookup::find(TemplateLookup::Companion, BattleController::itoa(m_actor->getTypeId()), character)) {
         TemplateLookup::find(TemplateLookup::Companion, "10001", character);
     }
-    m_gender = marmot::mmTextToInt(character.gender.c_str());
+    m_gender = Character::sexOf(character.gender);
     const std::string portraitFile = UIHelper::getCodeByType(2, character.code, "image/element/character/renwu/");
-    if (marmot::MMSprite* portrait = marmot::MMSprite::create(portraitFile.c_str())) {
+    marmot::MMSprite* portrait = marmot::MMSprite::create(portraitFile.c_str());
+    if (portrait) {
         portrait->setFlipX(flip);
         container->addChild(portrait, 0, 0);
     }
+    // The name is a label over the portrait's top edge, never part of the
+    // picture: the right-hand side mirrors the portrait. The battle record
+    // names the fighter (the leader's name for a side's hero, a monster's
+    // row for a monster); the template's name stands in when it has none.
+    const std::string shownName = m_actor->getName().empty() ? character.name : m_actor->getName();
+    marmot::MMLabelTTF* name = marmot::MMLabelTTF::create(shownName.c_str(), "Helvetica-Bold", 18);
+    name->enableStroke(marmot::mmc3(0, 0, 0), 2);
+    const marmot::MMSize picture = portrait ? portrait->getContentSize() : marmot::MMSize(kNameRoom, kNameRoom);
+    cutToRoom(name, picture.width - 4);
+    name->setPositionY(picture.height / 2 - name->getContentSize().height / 2 - 2);
+    container->addChild(name, 0, kNameTag);
 
     marmot::MMSprite* base = marmot::MMSprite::createWithSpriteFrameName("bg_zhandou_progress_base.png");
     MMScale9Sprite* bar = MMScale9Sprite::createWithSpriteFrameName("bg_zhandou_progress_green.png");

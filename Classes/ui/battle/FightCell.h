@@ -17,8 +17,9 @@ class MMScale9Sprite;
 
 class DT_BattleActor;
 
-// One fighter on the battle field: quality frame, portrait, life bar with the
-// life as a number, and the secret-art frame with its icon, all in one
+// One fighter on the battle field: quality frame, portrait with the fighter's
+// name over its top edge (tag kNameTag), life bar with the life as a number,
+// and the secret-art frame with its icon, all in one
 // container around the cell's origin. Its tag is the low 32 bits of the
 // fighter's id; the battle finds it by the whole id (getActorId). A fighter
 // whose life reaches 0 turns grey and stays.
@@ -61,11 +62,13 @@ public:
     int getShownHp();
 
     static const char* const kSheet;
+    // The name label's tag in the container.
+    static constexpr int kNameTag = 253;
 
 private:
     marmot::MMLabelTTF* lifeLabel();
 
-    int m_gender;
+    int m_gender;  // Character::sexOf of the template's gender
     marmot::extension::MMScale9Sprite* m_hpBar;  // a child of the container
     float m_hpBarWidth;
     int m_maxHp;

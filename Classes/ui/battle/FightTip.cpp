@@ -24,13 +24,13 @@ using marmot::extension::MMArmature;
 
 namespace {
 
-// The player's hero counts as male when its sex text is "男" (and while no
-// hero is known).
+// The player's hero counts as male when its gender says so (and while no hero
+// is known).
 bool heroIsMale()
 {
     Person* me = PersonManager::shareManager()->getMe();
     NPC* hero = me ? me->getHeroNPC() : nullptr;
-    return !hero || hero->gender == "男";
+    return !hero || hero->isMale();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "Classes/ui/guide/GuideAnswer.h"
 #include "Classes/ui/guide/GuideBattle.h"
 #include "Classes/ui/guide/GuideData.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
@@ -212,6 +213,10 @@ void NewPlayerGuideStep::callBackBtn(marmot::MMObject*)
     // The host ends the guide from inside the post at the last step, which
     // takes this layer out of the scene: it stays alive until this returns.
     retain();
+    // The overlay takes every tap but its hole's, so a box raised under it
+    // (the evolution's "化身成功") could never be answered: the step the
+    // player takes answers it.
+    Singleton<MessageBoxManager>::getInstance()->dismissAll();
     centre()->postNotification("UINewPlaerGuide", marmot::MMString::createWithFormat("%d", m_nStep));
     m_nStep += 1;
     showGuideStep(m_nStep);
@@ -267,6 +272,11 @@ void NewPlayerGuideStep::answerTempleTask(bool first)
     award->set_preview(true);
     award->set_satisfied(false);
     GuideAnswer::post(answer, "CompleteTempleTask");
+    if (AnalyticsRecorder::Account* account = AnalyticsTracker::getInstance()->getAccount()) {
+        account->onMissionCompleted(first ? "引导神庙1" : "引导神庙2");
+        account->onMissionBegin(first ? "引导神庙2" : "引导神庙3");
+        account->onEvent(first ? "2引导神庙2" : "2引导神庙3");
+    }
 }
 
 void NewPlayerGuideStep::answerCapturedHorse()

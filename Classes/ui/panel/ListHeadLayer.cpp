@@ -248,7 +248,7 @@ void ListHeadLayer::onMenuClick(MMObject* sender)
     styleCaption(pressedCaption, 3);
     styleCaption(previousCaption, 0);
 
-    if (m_notify && m_tabTarget && m_tabSelector) (m_tabTarget->*m_tabSelector)(sender);
+    if (m_notify && m_tabTarget && m_tabSelector) ::marmot::callSelector(m_tabTarget, m_tabSelector, sender);
     m_currentTab = pressed->getTag();
     m_notify = true;
 }
@@ -326,7 +326,7 @@ void ListHeadLayer::onSort(MMObject* sender)
     if (m_sortLabel) m_sortLabel->setString(m_sortOrder == 1 ? kAscending : kDescending);
     if (m_sortTarget && m_sortSelector) {
         marmot::MMString* order = marmot::MMString::createWithFormat("%d", m_sortOrder);
-        (m_sortTarget->*m_sortSelector)(dynamic_cast<MMNode*>(sender), order);
+        ::marmot::callSelector(m_sortTarget, m_sortSelector, dynamic_cast<MMNode*>(sender), order);
     }
 }
 

@@ -14,7 +14,7 @@
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/protocol/Morvane.pb.h"
-#include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
@@ -362,10 +362,13 @@ void HelpPage::setTujianPos(MMObject* offset)
 
 void HelpPage::showTemple(MMObject* message)
 {
-    auto* msg = dynamic_cast<Msg*>(message);
-    if (msg == nullptr) return;
+    // A task that does not parse opens no temple: the screen stays as it is.
     Vx::Protocol::CurrentTempleTask task;
-    task.ParseFromArray(msg->getBody(), msg->getLength());
+    if (!replybody::parseBytes(message, task, "HelpPage::showTemple")) return;
+    if (!task.has_index()) {
+        replybody::refuse("HelpPage::showTemple", "no task index");
+        return;
+    }
     if (MainSceneHooks::setTempleTaskIndex)
         MainSceneHooks::setTempleTaskIndex(std::to_string(task.index()));
     else

@@ -20,7 +20,7 @@ MMInvocation::MMInvocation(MMObject* target, SEL_CCControlHandler action, unsign
 void MMInvocation::invoke(MMObject* sender)
 {
     if (m_pTarget && m_action)
-        (m_pTarget->*m_action)(sender, m_controlEvent);
+        ::marmot::callSelector(m_pTarget, m_action, sender, m_controlEvent);
 }
 
 } // namespace extension

@@ -121,7 +121,7 @@ void WidgetPropertiesReader0300::setPropsForAllCustomWidgetFromJsonDictionary(co
     MMObject* object = foundObject->second;
     const SEL_ParseEvent callBack = foundCallBack->second;
     if (!object || !callBack) return;
-    (object->*callBack)(classType, widget, customOptions);
+    ::marmot::callSelector(object, callBack, classType, widget, customOptions);
 }
 
 // ---------------------------------------------------------------- binary

@@ -45,6 +45,8 @@ void MMDirectorCaller::doCaller()
     MMEGLView* view = MMEGLView::sharedOpenGLView();
     view->makeCurrent();
     MMDirector::sharedDirector()->mainLoop();
+    if (m_afterFrameTask)
+        m_afterFrameTask();
 }
 
 bool MMDirectorCaller::pumpEvents()

@@ -35,6 +35,9 @@ public:
     {
         m_windowStateListener = std::move(listener);
     }
+    // Runs after every frame, also while the director is paused or stopped
+    // (a minimised window): the platform's own work between frames.
+    void setAfterFrameTask(std::function<void()> task) { m_afterFrameTask = std::move(task); }
     unsigned int framesRun() const { return m_framesRun; }
 
 private:
@@ -48,6 +51,7 @@ private:
     bool m_inBackground = false;
     std::function<void(unsigned int)> m_frameCallback;
     std::function<void(bool)> m_windowStateListener;
+    std::function<void()> m_afterFrameTask;
 };
 
 } // namespace marmot

@@ -256,7 +256,9 @@ bool MMEGLView::readPixels(int x, int y, int width, int height, std::vector<std:
     if (!isOpenGLReady() || width <= 0 || height <= 0)
         return false;
     makeCurrent();
-    rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    // Every byte is written by the read: a buffer of the right size is reused
+    // as it is (tests capture every frame).
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return glGetError() == GL_NO_ERROR;
@@ -271,7 +273,9 @@ bool MMEGLView::takeCapture(std::vector<std::uint8_t>& rgba, int& width, int& he
 {
     if (!m_impl->captureValid)
         return false;
-    rgba = m_impl->capture;
+    // Handed over, not copied; the caller's old buffer holds the next capture.
+    rgba.swap(m_impl->capture);
+    m_impl->captureValid = false;
     width = m_impl->captureWidth;
     height = m_impl->captureHeight;
     return true;

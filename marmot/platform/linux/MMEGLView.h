@@ -48,7 +48,8 @@ public:
     bool readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba);
     // The next swapBuffers keeps a copy of the whole frame first.
     void requestCapture();
-    // The copy made by the last requested capture (bottom-up rows).
+    // Hands over the copy made by the last requested capture (bottom-up rows);
+    // false when no capture was made since the last take.
     bool takeCapture(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
     // Simulated keyboard.

@@ -29,6 +29,7 @@
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
 #include "tests/support/game/StandInAppService.h"
+#include "tests/support/Waits.h"
 
 using marmot::MMObject;
 using marmot::extension::MMHttpClient;
@@ -130,7 +131,7 @@ protected:
     void settle()
     {
         for (int i = 0; i < 12; i++) {
-            ASSERT_TRUE(MMHttpClient::getInstance()->waitForTransfers(10000));
+            ASSERT_TRUE(MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs));
             frame(0.0f);
         }
     }

@@ -18,6 +18,7 @@
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
 #include "tests/support/game/StandInGameServer.h"
+#include "tests/support/game/WireQuiet.h"
 
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMBool.h"
@@ -25,6 +26,8 @@
 #include "marmot/cocoa/MMString.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/support/user_default/MMUserDefault.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -136,9 +139,12 @@ public:
 
     // One frame of the main loop.
     void frame() { advance(1.0f / 30.0f); }
-    // One frame that took `seconds`.
+    // One frame that took `seconds`. It first waits for the wire to go quiet,
+    // so a frame sees every reply to what came before it, as on a fast
+    // machine, and no test depends on how fast this one is.
     void advance(float seconds)
     {
+        if (!waitQuiet()) ADD_FAILURE() << "the stand-in server and the client never caught up";
         m_seconds += seconds;
         m_scheduler->update(seconds);
     }
@@ -147,8 +153,9 @@ public:
 
     size_t pending() { return MessageHandler::shareMessageHandler()->pendingCount(); }
 
-    // Bounded wait for the socket threads to queue `count` messages.
-    bool waitQueued(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+    // Waits for the socket threads to queue `count` messages; false only
+    // after a wait that a fault alone reaches.
+    bool waitQueued(size_t count, std::chrono::milliseconds timeout = marmot::test::kFaultWait)
     {
         const auto end = std::chrono::steady_clock::now() + timeout;
         while (pending() < count) {
@@ -158,9 +165,27 @@ public:
         return true;
     }
 
-    // Runs frames, waiting for arrivals in between, until `name` has been
-    // delivered `times` times; false after `frames` frames. While a paced
-    // reconnect waits, the scripted clock moves on in quarter seconds instead.
+    // Waits until the server has answered every command the client wrote and
+    // the client has queued every frame the server wrote (see WireQuiet.h).
+    bool waitQuiet() { return marmot::test::waitWireQuiet(server); }
+
+    // Hands out every message on its way, one frame each, waiting for it (and
+    // for what the commands of its handlers bring), until the wire is quiet
+    // and nothing is left; false after `limit` frames or a fault's wait.
+    bool deliverAll(int limit = 200)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (!waitQuiet()) return false;
+            if (pending() == 0) return true;
+            frame();
+        }
+        return false;
+    }
+
+    // Runs frames, handing out what arrived in between, until `name` has been
+    // delivered `times` times; false after `frames` frames, or once nothing
+    // is on its way and nothing is left to hand out. While a paced reconnect
+    // waits, the scripted clock moves on in quarter seconds instead.
     bool runUntil(const std::string& name, int times = 1, int frames = 200)
     {
         for (int i = 0; i < frames; ++i) {
@@ -169,7 +194,7 @@ public:
                 advance(0.25f);
                 continue;
             }
-            if (!waitQueued(1)) return count(name) >= times;
+            if (!waitQuiet() || pending() == 0) return count(name) >= times;
             frame();
         }
         return count(name) >= times;

@@ -161,7 +161,7 @@ TEST(Session, LoginElsewhereFrozenAccountAndKickEndTheReaderAfterQueuing)
         h.server.closeConnection();
         ASSERT_TRUE(h.waitQueued(1)) << c.name;
         Socket* socket = GameManager::shareManager()->getSocket();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
         while (socket->readerRunning() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -423,7 +423,7 @@ TEST(Session, LargeFramesAreWrittenWhole)
     connectAndLogin(h);
     const std::string big(3 * 1024 * 1024, 'a');
     GameManager::shareManager()->sendMessage(big);
-    ASSERT_TRUE(h.server.waitForCommands(2, std::chrono::seconds(10)));
+    ASSERT_TRUE(h.server.waitForCommands(2));
     EXPECT_EQ(h.server.commands()[1].line, "-1 " + big);
     EXPECT_EQ(h.server.commands()[1].declaredLength, static_cast<int>(big.size() + 3));
 }
@@ -511,7 +511,7 @@ TEST(Session, ReplacingTheConnectionClosesTheOldOne)
     GameManager::shareManager()->initConnection("hero01", "s3cret");
     ASSERT_TRUE(h.runUntil("connected", 2));
     ASSERT_TRUE(h.server.waitForConnections(2));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
     while (h.server.openConnectionCount() != 1 && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -587,7 +587,7 @@ TEST(Session, ConnectTimeOutHidesTheIndicatorOnlyWithoutAConnection)
         GameManager::shareManager()->initConnection("hero01", "s3cret");
         ASSERT_TRUE(h.waitQueued(1));
         // Outcome known; the events stay queued (no frame of 1/30 s dispatches them).
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
         while (h.pending() < (reachable ? 1u : 2u) && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

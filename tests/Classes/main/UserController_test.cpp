@@ -1,6 +1,7 @@
 #include "SessionTestHarness.h"
 
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/ui/panel/messagebox/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,23 @@ TEST(UserController, KickAnotherLoginAndNetError)
     EXPECT_TRUE(h.hasBox(Harness::word("ServerBusyReLater")));
     EXPECT_FALSE(h.loadingShown());
     EXPECT_EQ(h.count("uiQuit"), 3);
+}
+
+// The frozen account's connection is closed for good: once the player has
+// answered the notice, he is back at the login screen, as after a kick.
+TEST(UserController, FrozenAccountReturnsToLoginOnceTheNoticeIsAnswered)
+{
+    Harness h({"uiQuit"});
+    h.withUserController();
+    deliver(h, "AccountFrozen");
+    ASSERT_TRUE(h.hasBox(Harness::word("BlockAccount")));
+    EXPECT_EQ(h.count("uiQuit"), 0) << "the notice is read first";
+    const std::vector<MessageBox*> boxes = h.kit.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    boxes[0]->close();
+    h.frame();
+    EXPECT_EQ(h.count("uiQuit"), 1);
+    EXPECT_EQ(h.events.back().object, "1");
 }
 
 TEST(UserController, LevelUpAndAwards)

@@ -184,7 +184,8 @@ TEST_F(ValidationTest, ASignInStoresItsTokenAndSendsThePasswordRotated)
 {
     const std::string token = "0123456789abcdef0123456789abcdef";
     service.script("login", {StandInAppService::resText(token), StandInAppService::resText("0123456789abcde"),
-                             StandInAppService::resText("2")});
+                             StandInAppService::resText("2"),
+                             StandInAppService::resText("abcdef0123456789abcdef0123456789")});
     testing::internal::CaptureStdout();
     client()->doit(Validation::kLogin, "hero01", "s3cretPw", false, "");
     ASSERT_TRUE(bed->settle());
@@ -221,13 +222,21 @@ TEST_F(ValidationTest, ASignInStoresItsTokenAndSendsThePasswordRotated)
     ASSERT_TRUE(bed->settle());
     EXPECT_EQ(screen->replies.back(), "2");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "tracking login hero01"), 1);
+
+    // An answer that is not JSON (here a text that starts with a letter) is
+    // no answer: the token stays, the screen hears nothing.
+    client()->doit(Validation::kLogin, "hero01", "pw", false, "");
+    ASSERT_TRUE(bed->settle());
+    EXPECT_EQ(info->getToken(), "2");
+    EXPECT_EQ(screen->replies.size(), 3u);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "tracking login hero01"), 1);
 }
 
 TEST_F(ValidationTest, AGuestAccountIsMadeStoredAndSignedInWithItsPasswordAsItIs)
 {
     const std::string made = R"(["guest1001","pw-7Qx","feedfacefeedfacefeedfacefeedface"])";
     service.script("onegen", {StandInAppService::resText(made)});
-    service.script("onekey", {StandInAppService::resText("cafebabecafebabecafebabecafebabe")});
+    service.script("onekey", {StandInAppService::resText("31415926535897932384626433832795")});
 
     client()->doit(Validation::kLogin, "", "", true, "");
     ASSERT_TRUE(bed->settle());
@@ -252,7 +261,7 @@ TEST_F(ValidationTest, AGuestAccountIsMadeStoredAndSignedInWithItsPasswordAsItIs
     EXPECT_EQ(service.calls().back().urlType, "onekey");
     EXPECT_EQ(content["uuid"].asString(), "guest1001");
     EXPECT_EQ(content["password"].asString(), "pw-7Qx");
-    EXPECT_EQ(GameInfo::getInstance()->getToken(), "cafebabecafebabecafebabecafebabe");
+    EXPECT_EQ(GameInfo::getInstance()->getToken(), "31415926535897932384626433832795");
     const std::vector<std::string>& lines = AnalyticsRecorder::shared()->lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "account OKL@guest1001"), lines.end());
 }

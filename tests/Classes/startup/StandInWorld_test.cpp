@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <json/json.h>
@@ -85,6 +85,8 @@
 #include "tests/support/NotificationLog.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
+#include "tests/support/game/StandInHorses.h"
+#include "tests/support/game/WireQuiet.h"
 #include "tests/support/game/world/StandInWorld.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/main/manager/LiudaoManager.h"
@@ -238,11 +240,14 @@ protected:
         info->postServiceRequest(info->buildServiceUrl(kind, tail, userGroup), urlType, content, nullptr, listener,
                                  httpresponse_selector(Listener::onReply));
         for (int i = 0; i < 200 && !listener->answered; ++i) {
-            MMHttpClient::getInstance()->waitForTransfers(100);
+            MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs);
             kit.frame();
         }
         return listener->reply;
     }
+
+    // Waits until the world's game server and the client have caught up.
+    void quiet() { EXPECT_TRUE(marmot::test::waitWireQuiet(world->gameServer())); }
 
     // Frames until `name` has been seen, waiting for arrivals in between.
     bool runUntil(const std::string& name)
@@ -250,8 +255,7 @@ protected:
         for (int i = 0; i < 400; ++i) {
             for (const std::string& seen : listener->seen)
                 if (seen.compare(0, name.size(), name) == 0) return true;
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            quiet();
             kit.frame();
         }
         return false;
@@ -293,8 +297,7 @@ protected:
         listener->seen.clear();
         GameManager::shareManager()->sendMessage(command);
         for (int i = 0; i < 400 && listener->seen.size() < names.size(); ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            quiet();
             kit.frame();
         }
         for (const char* name : names) centre->removeObserver(listener, name);
@@ -384,7 +387,7 @@ TEST_F(StandInWorldTest, AHeroIsMadeAndItsStateFillsThePlayerModel)
             [](marmot::test::WorldState& state) { return state.characters.begin()->second.guideStep == 11; });
     };
     for (int i = 0; i < 400 && !finished(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        quiet();
         kit.frame();
     }
     EXPECT_TRUE(finished());
@@ -402,7 +405,7 @@ TEST_F(StandInWorldTest, AChannelSignInIsCheckedAndItsTokenLogsIn)
     GameChannelManager::getInstance()->init();
     GameChannelManager::getInstance()->login();
     for (int i = 0; i < 200 && listener->sdkToken.empty(); ++i) {
-        MMHttpClient::getInstance()->waitForTransfers(100);
+        MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs);
         kit.frame();
     }
     ASSERT_EQ(listener->sdkUid, "1_player");
@@ -438,8 +441,7 @@ TEST_F(StandInWorldTest, TheCampaignAnswersFromTheHerosRecords)
     marmot::test::NotificationLog posts({"UIGetLevelRecord", "UISweepLevel"});
     auto runUntilPosted = [&](const char* name, size_t times) {
         for (int i = 0; i < 400 && posts.count(name) < times; ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            quiet();
             kit.frame();
         }
         return posts.count(name) >= times;
@@ -494,8 +496,7 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
         listener->seen.clear();
         manager->sendMessage(command);
         for (int i = 0; i < 400 && listener->seen.size() < posts; ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            quiet();
             kit.frame();
         }
         centre->removeObserver(listener, name);
@@ -504,8 +505,7 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
 
     // A hero who comes in hears the recent chat and the announcements.
     for (int i = 0; i < 400 && me->getSpeakMsgList()->count() < 3; ++i) {
-        if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        quiet();
         kit.frame();
     }
     for (int i = 0; i < 5; ++i) kit.frame();
@@ -548,10 +548,10 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
     ASSERT_TRUE(answered("GetAttach 8002", 1, "MailUpdateUI"));
     EXPECT_EQ(me->getMailByID("8002")->mailStatus, "1");
     // A mail to oneself arrives at once.
-    ASSERT_TRUE(answered("SendMail 青云 问候 路上|小心", 1, "MailUpdateUI"));
+    ASSERT_TRUE(answered("SendMail 青云 回复早安|问候 路上|小心", 1, "MailUpdateUI"));
     auto* newest = static_cast<MailInfo*>(me->getMailList()->objectAtIndex(0));
     EXPECT_EQ(newest->mailContent, "路上 小心");
-    EXPECT_EQ(newest->mailSubject, "问候");
+    EXPECT_EQ(newest->mailSubject, "回复早安 问候");
 
     // Another player's lineup, into the viewed-player store: the start kit's
     // companions at his level.
@@ -596,8 +596,7 @@ TEST_F(StandInWorldTest, CompanionsRankRecruitAndEvolveInTheWorld)
         listener->seen.clear();
         manager->sendMessage(command);
         for (int i = 0; i < 400 && listener->seen.empty(); ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            quiet();
             kit.frame();
         }
         for (int i = 0; i < 5; ++i) kit.frame();
@@ -693,7 +692,8 @@ TEST_F(StandInWorldTest, TheWorldAnswersTheActivityHubsEvents)
     ActivityManager* activity = Singleton<ActivityManager>::getInstance();
     auto goalTaken = [&](int id) { return me->getCollectAwardDataByID(std::to_string(id))->taken; };
     for (int flag = 0; flag < Person::kActivityFlags; ++flag)
-        EXPECT_EQ(me->activityOpening[flag], flag == 2 || flag == 3 || flag == 10 || flag == 12 || flag == 19) << flag;
+        EXPECT_EQ(me->activityOpening[flag], flag == 2 || flag == 3 || flag == 6 || flag == 10 || flag == 12 || flag == 19)
+            << flag;
 
     // Collection goals: a reached goal once, a goal in progress never.
     ASSERT_TRUE(answered("GetCollectionAchievementStatus", {"UICollectionAchievementStatus"}));
@@ -770,8 +770,7 @@ TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
     // The hero's update follows the answer: wait for it, not for a count of frames.
     auto energyBecomes = [&](const char* qi) {
         for (int i = 0; i < 400 && me->qi != qi; ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            quiet();
             kit.frame();
         }
         return me->qi;
@@ -1058,8 +1057,7 @@ TEST_F(StandInWorldTest, TheWorldSellsGoodsGiftPacksAndTheTimedSale)
     });
     for (auto& step : steps) world->gameServer().send(step);
     for (int i = 0; i < 400 && listener->seen.empty(); ++i) {
-        if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        quiet();
         kit.frame();
     }
     centre->removeObserver(listener, "UITopUp");
@@ -1105,8 +1103,7 @@ TEST_F(StandInWorldTest, ACampaignBattlePlaysFromTheLevelListToTheSettlementAndB
                                          "Typewriter", "UI_Fight_BattleStart"});
     auto runUntilTrue = [&](const std::function<bool()>& done, int frames = 3000) {
         for (int i = 0; i < frames && !done(); ++i) {
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            quiet();
             kit.frame();
         }
         return done();
@@ -1289,7 +1286,7 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
     const std::string armourId = armour->instanceId;
     auto waitFor = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 400 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            quiet();
             kit.frame();
         }
         return done();
@@ -1353,13 +1350,18 @@ TEST_F(StandInWorldTest, MountsAreEquippedAndReleased)
     manager->sendMessage("EquipHorse " + rider + " " + mountId, false);
     ASSERT_TRUE(runUntil("uiBackPanel"));
     EXPECT_EQ(me->getHorseByID(mountId)->equiptorid, rider);
+    // The sale pays: the reply's proceeds and the figures after it, once.
+    const long long silver = std::atoll(me->coin.c_str());
     manager->sendMessage("SellHorse " + soldId, false);
     for (int i = 0; i < 200 && me->getHorseByID(soldId) != nullptr; ++i) kit.frame();
+    for (int i = 0; i < 200 && MessageHandler::shareMessageHandler()->pendingCount() > 0; ++i) kit.frame();
     EXPECT_EQ(me->getHorseByID(soldId), nullptr);
+    EXPECT_EQ(std::atoll(me->coin.c_str()), silver + marmot::test::StandInHorses::kSalePrice);
     world->withState([&](marmot::test::WorldState& state) {
         const marmot::test::WorldCharacter& hero = state.characters.begin()->second;
         ASSERT_EQ(hero.horses.size(), 2u);
         EXPECT_EQ(std::to_string(hero.horses.front().rider), rider);
+        EXPECT_EQ(std::to_string(hero.coin), me->coin);
     });
 
     // What the mounts' registration installed beyond this test's reach.

@@ -7,8 +7,10 @@
 #include <SDL2/SDL_keycode.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,7 @@
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
+#include "marmot/platform/MMDesktopNotification.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMEGLView.h"
@@ -81,11 +84,14 @@
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/LayoutFixture.h"
 #include "tests/support/NotificationLog.h"
+#include "tests/support/RecordingNotificationService.h"
 #include "tests/support/ResourceFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
 #include "tests/support/game/LoginTestBed.h"
 #include "tests/support/game/StandInPublisherService.h"
+#include "tests/support/game/WireQuiet.h"
 #include "tests/support/game/world/StandInWorld.h"
 
 namespace {
@@ -217,6 +223,9 @@ protected:
         DQChannelService::resetForTests();
         FakeChannelService::resetForTests();
         LocalPush::resetForTests();
+        LocalNotificationRegistry::resetForTests();
+        marmot::MMDesktopNotification::resetForTests();
+        marmot::MMDirectorCaller::sharedDirectorCaller()->setAfterFrameTask(nullptr);
         ServerManager::requestServerList = nullptr;
         DownLoadResources::resetForTests();
         Campaign::CampaignPrivate::destroyInstanceForTests();
@@ -301,14 +310,15 @@ protected:
         harness->mouseUp(static_cast<int>(button.x), static_cast<int>(height - button.y));
         ASSERT_TRUE(runUntil([&] { return main()->isHandedOverToLogin(); }, 1200));
     }
-    // Frames of 1/30 s until `done`, letting HTTP transfers finish between
-    // them; false after `limit` frames.
+    // Frames of 1/30 s until `done`, letting HTTP transfers and the game
+    // connection's traffic finish between them; false after `limit` frames.
     template <typename Done>
     bool runUntil(Done done, int limit = 600)
     {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
-            marmot::extension::MMHttpClient::getInstance()->waitForTransfers(200);
+            EXPECT_TRUE(marmot::extension::MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs));
+            if (world) EXPECT_TRUE(marmot::test::waitWireQuiet(world->gameServer()));
             harness->frame(1.0 / 30);
         }
         return done();
@@ -715,6 +725,79 @@ TEST_F(StartupTest, AChannelPlayerSignsInThroughThePublishersWindowAndEntersTheG
     harness->frame(1.0 / 30);
     tap(itemFor(hero, hero, hero, "callBackStart"));
     ASSERT_TRUE(runUntil([&] { return log.count("uiCreateHelpPage") > 0; }, 900));
+}
+
+// The reminders' clock: a scripted local time of today.
+int64_t s_reminderClock = 0;
+int64_t reminderClock()
+{
+    return s_reminderClock;
+}
+int64_t todayAt(int hour, int minute, int second)
+{
+    const time_t now = std::time(nullptr);
+    struct tm local = {};
+    localtime_r(&now, &local);
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&local));
+}
+
+// A reminder that comes due while the client runs, minimised too, goes to
+// the desktop's notification service, once, with the game's name and text;
+// one that came due before the client started is not shown.
+TEST_F(StartupTest, ADueReminderIsShownByTheDesktopsNotificationService)
+{
+    marmot::test::RecordingNotificationService service;
+    ASSERT_TRUE(service.ok()) << service.error();
+    s_reminderClock = todayAt(11, 58, 30);
+    LocalNotificationRegistry::setClockForTests(reminderClock);
+    launch(960);
+    startToLogin();
+    ASSERT_EQ(LocalNotificationRegistry::scheduled().size(), 2u);
+    EXPECT_TRUE(service.notices().empty()) << "11:58 passed before the start";
+
+    // The director stands still in the background; the reminders do not.
+    harness->windowChange(HeadlessHarness::WindowChange::Minimized);
+    ASSERT_TRUE(harness->director()->isPaused());
+    s_reminderClock = todayAt(17, 57, 59);
+    harness->frame(1.0 / 30);
+    EXPECT_TRUE(service.notices().empty());
+    s_reminderClock += 1;
+    harness->frames(3, 1.0 / 30);
+    const auto notices = service.notices();
+    ASSERT_EQ(notices.size(), 1u);
+    const std::string name = StoreUtils::shareUtils()->getDisplayName();
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(notices[0].appName, name);
+    EXPECT_EQ(notices[0].summary, name);
+    EXPECT_EQ(notices[0].body, "体力已经恢复，快来继续修行吧！");
+    EXPECT_EQ(LocalNotificationRegistry::badgeNumber(), 1);
+}
+
+// No session bus: the due reminders cost one log line, and the client runs on.
+TEST_F(StartupTest, WithoutASessionBusDueRemindersLogOnceAndTheClientGoesOn)
+{
+    marmot::test::ScopedEnvironment noBus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/marmot-bus");
+    s_reminderClock = todayAt(11, 57, 59);
+    LocalNotificationRegistry::setClockForTests(reminderClock);
+    launch(960);
+    startToLogin();
+    testing::internal::CaptureStdout();
+    s_reminderClock = todayAt(11, 58, 0);
+    harness->frame(1.0 / 30);
+    s_reminderClock = todayAt(17, 58, 0);
+    harness->frame(1.0 / 30);
+    const std::string log = testing::internal::GetCapturedStdout();
+    size_t lines = 0;
+    for (size_t at = log.find("desktop notifications:"); at != std::string::npos;
+         at = log.find("desktop notifications:", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    harness->frames(3, 1.0 / 30);
+    EXPECT_TRUE(main()->isHandedOverToLogin());
 }
 
 }  // namespace

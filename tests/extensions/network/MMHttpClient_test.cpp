@@ -9,6 +9,7 @@
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "tests/support/StandInHttpServer.h"
+#include "tests/support/Waits.h"
 
 using marmot::MMObject;
 using marmot::MMScheduler;
@@ -129,7 +130,7 @@ protected:
 
     void transfersDone()
     {
-        ASSERT_TRUE(MMHttpClient::getInstance()->waitForTransfers(10000));
+        ASSERT_TRUE(MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs));
     }
 
     StandInHttpServer server{route};

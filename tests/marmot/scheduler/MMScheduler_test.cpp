@@ -1,4 +1,6 @@
 #include "marmot/MMScheduler.h"
+#include "marmot/actions/MMCallFunc.h"
+#include "marmot/support/MMNotificationCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -366,6 +368,45 @@ TEST(MMScheduler, TargetFreedWhenItsTimersEnd)
     EXPECT_EQ(run(s, log, 3, 0.1f), " | owner.a next.a | ");
     EXPECT_EQ(next->retainCount(), 1u);
     next->release();
+}
+
+// A class whose engine-object base comes second, after an interface of its
+// own: every callback must still reach its methods with its own object.
+class Listener {
+public:
+    virtual ~Listener() = default;
+    virtual void heard() {}
+};
+
+class SecondBase : public Listener, public MMObject {
+public:
+    void tick(float) { calls.push_back("tick " + name); }
+    void called() { calls.push_back("call " + name); }
+    void notified(MMObject*) { calls.push_back("note " + name); }
+
+    std::string name = "mine";
+    std::vector<std::string> calls;
+};
+
+TEST(MMScheduler, CallbacksReachAClassWhoseEngineBaseIsNotFirst)
+{
+    SecondBase* target = new SecondBase();
+    MMScheduler s;
+    s.scheduleSelector(schedule_selector(SecondBase::tick), target, 0, false);
+    s.update(0.1f);
+    s.update(0.1f);
+    s.unscheduleAllForTarget(target);
+
+    marmot::MMCallFunc* call = marmot::MMCallFunc::create(target, callfunc_selector(SecondBase::called));
+    call->execute();
+
+    marmot::MMNotificationCenter* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
+    centre->addObserver(target, callfuncO_selector(SecondBase::notified), "second-base", nullptr);
+    centre->postNotification("second-base");
+    centre->removeObserver(target, "second-base");
+
+    EXPECT_EQ(join(target->calls), "tick mine call mine note mine");
+    target->release();
 }
 
 }  // namespace

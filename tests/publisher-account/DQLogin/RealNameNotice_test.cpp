@@ -145,7 +145,7 @@ TEST_F(RealNameNoticeTest, SubmittingSendsTheTextsAsTypedAndWaitsOneSecond)
     EXPECT_EQ(messages().back(), "认证成功");
     // Under a second after the answer: the notice step has not begun.
     advance(0.7f);
-    ASSERT_TRUE(marmot::extension::MMHttpClient::getInstance()->waitForTransfers(10000));
+    ASSERT_TRUE(marmot::extension::MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs));
     EXPECT_TRUE(service.callsTo("Sdkmsg/index").empty());
     EXPECT_FALSE(hudShown());
     advance(0.5f);

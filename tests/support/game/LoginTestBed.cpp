@@ -32,6 +32,7 @@
 #include "marmot/cocoa/MMString.h"
 #include "tests/support/NotificationLog.h"
 #include "tests/support/ResourceFixture.h"
+#include "tests/support/Waits.h"
 
 namespace marmot {
 namespace test {
@@ -130,7 +131,7 @@ LoginTestBed::~LoginTestBed()
 bool LoginTestBed::settle(int rounds)
 {
     for (int i = 0; i < rounds; i++) {
-        if (!extension::MMHttpClient::getInstance()->waitForTransfers(10000)) return false;
+        if (!extension::MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs)) return false;
         m_kit->frame(0.0);
     }
     return true;

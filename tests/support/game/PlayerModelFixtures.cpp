@@ -206,6 +206,13 @@ Vx::Protocol::Npc npc(int64_t id, int64_t typeId, int position, int battlePower,
     return record;
 }
 
+Vx::Protocol::Npc mainHero(int64_t id, int64_t typeId, int position, int battlePower, int evolveLevel)
+{
+    Vx::Protocol::Npc record = npc(id, typeId, position, battlePower, evolveLevel);
+    record.set_ismain(true);
+    return record;
+}
+
 Vx::Protocol::Equip equip(int64_t id, int64_t typeId, int64_t wearer, int battlePower)
 {
     Vx::Protocol::Equip record;

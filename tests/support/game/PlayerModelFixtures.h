@@ -44,6 +44,8 @@ void resetPlayerModel();
 
 // Wire records with the fields the parsers read.
 Vx::Protocol::Npc npc(int64_t id, int64_t typeId, int position, int battlePower = 100, int evolveLevel = 0);
+// The same, as the player's main hero (every companion list holds him).
+Vx::Protocol::Npc mainHero(int64_t id, int64_t typeId, int position, int battlePower = 100, int evolveLevel = 0);
 Vx::Protocol::Equip equip(int64_t id, int64_t typeId, int64_t wearer = 0, int battlePower = 50);
 Vx::Protocol::Magic magic(int64_t id, int64_t typeId, int64_t wearer = 0, int part = 0);
 Vx::Protocol::Item item(int64_t id, int64_t typeId, int count);

@@ -1,9 +1,7 @@
 #include "tests/support/game/ReplyRoad.h"
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/Socket.h"
@@ -41,6 +39,7 @@
 #include "tests/support/game/KitScreen.h"
 #include "tests/support/game/ReplySchema.h"
 #include "tests/support/game/StagedGameResources.h"
+#include "tests/support/game/WireQuiet.h"
 #include "tests/support/game/world/StandInWorld.h"
 
 namespace marmot {
@@ -103,6 +102,7 @@ struct ReplyRoad::Impl {
     // and a drawn director frame, not read back (nothing looks at pixels).
     void frame()
     {
+        quiet();
         scheduler->update(1.0f / 30.0f);
         HeadlessHarness::advanceClock(1.0 / 30);
         MMDirectorCaller::sharedDirectorCaller()->doCaller();
@@ -116,15 +116,18 @@ struct ReplyRoad::Impl {
         MMDirector::sharedDirector()->getScheduler()->update(1.0f / 30.0f);
         MMPoolManager::sharedPoolManager()->pop();
     }
+    // Waits until the world's game server and the client have caught up.
+    void quiet()
+    {
+        if (world && world->gamePort() != 0 && !waitWireQuiet(world->gameServer()))
+            MMLog("ReplyRoad: the world's game server and the client never caught up");
+    }
     // Frames until the world has answered and its answers are dispatched.
     void settle()
     {
         for (int i = 0; i < 400; ++i) {
-            world->gameServer().waitIdle(std::chrono::milliseconds(200));
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                if (MessageHandler::shareMessageHandler()->pendingCount() == 0) return;
-            }
+            quiet();
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0) return;
             frame();
         }
     }
@@ -134,8 +137,6 @@ struct ReplyRoad::Impl {
             size_t n = 0;
             for (const auto& entry : recorder->sequence) n += entry.first == typeId ? 1 : 0;
             if (n > before) return true;
-            if (MessageHandler::shareMessageHandler()->pendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             frame();
         }
         return false;

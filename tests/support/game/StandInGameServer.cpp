@@ -22,6 +22,8 @@ namespace {
 
 // A command line longer than this is taken as a broken client.
 constexpr int kMaxCommandLength = 64 << 20;
+// The client's reader refuses a frame whose body is longer than this.
+constexpr int kMaxReplyBodyLength = 16 << 20;
 
 void putInt(std::string& out, int value)
 {
@@ -196,6 +198,12 @@ void StandInGameServer::onCommand(const std::string& verb, Responder responder)
     m_responders[verb] = std::move(responder);
 }
 
+bool StandInGameServer::answers(const std::string& verb) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_responders.count(verb) > 0;
+}
+
 void StandInGameServer::onConnect(std::vector<Step> steps)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -271,7 +279,7 @@ void StandInGameServer::setStalled(bool stalled)
     }
     wake();
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_stalledSeen == stalled; });
+    m_changed.wait_for(lock, kFaultWait, [&] { return m_stalledSeen == stalled; });
 }
 
 std::vector<StandInGameServer::Command> StandInGameServer::commands() const
@@ -315,7 +323,26 @@ bool StandInGameServer::waitForConnections(int count, std::chrono::milliseconds 
 bool StandInGameServer::waitIdle(std::chrono::milliseconds timeout) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [&] { return m_queue.empty() && m_inFlight == 0; });
+    return m_changed.wait_for(lock, timeout, [&] { return m_queue.empty() && m_inFlight == 0 && !m_answering; });
+}
+
+bool StandInGameServer::idle() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_queue.empty() && m_inFlight == 0 && !m_answering;
+}
+
+bool StandInGameServer::stalled() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stalled;
+}
+
+StandInGameServer::Carried StandInGameServer::carried(int clientPort) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_carried.find(clientPort);
+    return found == m_carried.end() ? Carried() : found->second;
 }
 
 StandInGameServer::Connection* StandInGameServer::newest()
@@ -385,16 +412,23 @@ void StandInGameServer::run()
 
 void StandInGameServer::acceptOne()
 {
-    const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    const int fd = ::accept4(m_listen, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC);
     if (fd < 0) return;
     auto connection = std::make_unique<Connection>();
     connection->fd = fd;
+    connection->peerPort = ntohs(peer.sin_port);
     std::vector<Step> greeting;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         connection->index = ++m_connectionCount;
         ++m_openConnections;
         greeting = m_onConnect;
+        Carried& carried = m_carried[connection->peerPort];
+        carried = Carried();
+        carried.accepted = true;
+        carried.open = true;
     }
     m_connections.push_back(std::move(connection));
     m_changed.notify_all();
@@ -436,17 +470,63 @@ void StandInGameServer::handleCommand(Connection& connection, Command command)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_commands.push_back(command);
+        m_answering = true;
         const auto found = m_responders.find(command.verb);
         if (found != m_responders.end() && !m_stalled) responder = found->second;
         listener = m_listener;
     }
     m_changed.notify_all();
     if (listener) listener(command);
-    if (!responder) return;
-    for (const Step& step : responder(command)) {
-        if (connection.fd < 0) break;
-        carryOut(&connection, step);
+    if (responder) {
+        for (const Step& step : responder(command)) {
+            if (connection.fd < 0) break;
+            carryOut(&connection, step);
+        }
     }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answering = false;
+        ++m_carried[connection.peerPort].commandsHandled;
+    }
+    m_changed.notify_all();
+}
+
+bool StandInGameServer::write(Connection& connection, const std::string& bytes)
+{
+    if (!sendAll(connection.fd, bytes)) return false;
+    uint64_t frames = 0;
+    bool framed = true;
+    for (size_t at = 0; at < bytes.size() && framed;) {
+        if (connection.bodyLeft < 0) {
+            const size_t take = std::min(sizeof connection.header - connection.headerHave, bytes.size() - at);
+            std::memcpy(connection.header + connection.headerHave, bytes.data() + at, take);
+            connection.headerHave += take;
+            at += take;
+            if (connection.headerHave < sizeof connection.header) break;
+            connection.headerHave = 0;
+            const int length = getInt(std::string(reinterpret_cast<const char*>(connection.header) + 8, 4), 0);
+            if (length < 0 || length > kMaxReplyBodyLength) {
+                framed = false;
+                break;
+            }
+            connection.bodyLeft = length;
+        } else {
+            const size_t take = std::min(static_cast<size_t>(connection.bodyLeft), bytes.size() - at);
+            connection.bodyLeft -= static_cast<int64_t>(take);
+            at += take;
+        }
+        if (connection.bodyLeft == 0) {
+            ++frames;
+            connection.bodyLeft = -1;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Carried& carried = m_carried[connection.peerPort];
+        carried.framesWritten += frames;
+        carried.framed = carried.framed && framed;
+    }
+    return true;
 }
 
 void StandInGameServer::carryOut(Connection* connection, const Step& step)
@@ -454,12 +534,12 @@ void StandInGameServer::carryOut(Connection* connection, const Step& step)
     if (connection == nullptr || connection->fd < 0) return;
     switch (step.kind) {
     case StepKind::Reply:
-        if (!sendAll(connection->fd, frame(step.reply.typeId, step.reply.body, step.reply.sequence))) {
+        if (!write(*connection, frame(step.reply.typeId, step.reply.body, step.reply.sequence))) {
             drop(*connection, false);
         }
         break;
     case StepKind::Raw:
-        if (!sendAll(connection->fd, step.raw)) drop(*connection, false);
+        if (!write(*connection, step.raw)) drop(*connection, false);
         break;
     case StepKind::Close: drop(*connection, false); break;
     case StepKind::Reset: drop(*connection, true); break;
@@ -481,6 +561,7 @@ void StandInGameServer::drop(Connection& connection, bool reset)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         --m_openConnections;
+        m_carried[connection.peerPort].open = false;
     }
     m_changed.notify_all();
 }

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/Waits.h"
+
 namespace google {
 namespace protobuf {
 class MessageLite;
@@ -81,6 +83,8 @@ public:
     void onCommand(const std::string& verb, Responder responder);
     // Steps run on every new connection right after it is accepted.
     void onConnect(std::vector<Step> steps);
+    // Whether a script answers commands with this verb.
+    bool answers(const std::string& verb) const;
     void clearScripts();
     void setCommandListener(CommandListener listener);
 
@@ -102,11 +106,31 @@ public:
     std::vector<std::string> commandLines() const;
     int connectionCount() const;
     int openConnectionCount() const;
-    // Bounded waits: true once the condition holds, false after the timeout.
-    bool waitForCommands(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
-    bool waitForConnections(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
-    // Waits until every queued step has been carried out.
-    bool waitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    // Waits for something sure to come: true once the condition holds, false
+    // only after a wait that a fault alone reaches.
+    bool waitForCommands(size_t count, std::chrono::milliseconds timeout = kFaultWait) const;
+    bool waitForConnections(int count, std::chrono::milliseconds timeout = kFaultWait) const;
+    // Waits until every queued step has been carried out and no command is
+    // being answered.
+    bool waitIdle(std::chrono::milliseconds timeout = kFaultWait) const;
+
+    // What the connection from the client's 127.0.0.1:`clientPort` has
+    // carried so far, as this server saw it. The frames it wrote are counted
+    // by their own headers (so raw steps count the whole frames they hold);
+    // once a header states a length no client reads, `framed` is false.
+    struct Carried {
+        bool accepted = false;          // false: no such connection accepted (yet)
+        bool open = false;
+        uint64_t commandsHandled = 0;   // read, recorded and answered
+        uint64_t framesWritten = 0;
+        bool framed = true;
+    };
+    Carried carried(int clientPort) const;
+    // Whether it neither reads nor answers now (setStalled).
+    bool stalled() const;
+    // True while no step is queued or being carried out and no command is
+    // being answered.
+    bool idle() const;
 
     // The reply framing, for tests that build frames by hand.
     static std::string frame(int typeId, const std::string& body, int sequence = 0);
@@ -116,7 +140,12 @@ private:
     struct Connection {
         int fd = -1;
         int index = 0;
+        int peerPort = 0;
         std::string pending;  // bytes read but not yet a whole frame
+        // The reply stream as the client's reader will cut it into frames.
+        unsigned char header[20] = {};
+        size_t headerHave = 0;
+        int64_t bodyLeft = -1;  // -1 while a header is being read
     };
 
     void run();
@@ -126,6 +155,7 @@ private:
     void handleCommand(Connection& connection, Command command);
     void carryOut(Connection* connection, const Step& step);
     void drop(Connection& connection, bool reset);
+    bool write(Connection& connection, const std::string& bytes);
     Connection* newest();
 
     int m_listen = -1;
@@ -140,6 +170,8 @@ private:
     bool m_stalledSeen = false;  // the server thread's view, for setStalled to wait on
     std::deque<Step> m_queue;
     size_t m_inFlight = 0;
+    bool m_answering = false;  // a command is being answered
+    std::map<int, Carried> m_carried;  // by the client's port
     std::map<std::string, Responder> m_responders;
     std::vector<Step> m_onConnect;
     CommandListener m_listener;

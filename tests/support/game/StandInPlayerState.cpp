@@ -4,7 +4,8 @@ namespace marmot {
 namespace test {
 
 void StandInPlayerState::answerLogin(StandInGameServer& server, const Vx::Protocol::CharacterInfo& character,
-                                     const std::vector<Vx::Protocol::Npc>& companions)
+                                     const std::vector<Vx::Protocol::Npc>& companions,
+                                     const Vx::Protocol::AllInfo& lists)
 {
     Vx::Protocol::Login login;
     login.set_label(0);
@@ -12,13 +13,32 @@ void StandInPlayerState::answerLogin(StandInGameServer& server, const Vx::Protoc
     login.set_error(Vx::Protocol::LOGIN_ERROR_NONE);
     login.set_needshowguide(false);
     Vx::Protocol::AllNpc all;
-    for (const Vx::Protocol::Npc& companion : companions) *all.add_npclist() = companion;
-    Vx::Protocol::AllInfo info;
-    server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{
-                                          StandInGameServer::Step::makeReply(kCharacterLogin, login),
-                                          StandInGameServer::Step::makeReply(kAllNpc, all),
-                                          StandInGameServer::Step::makeReply(kCharacterAllInfo, info),
-                                      });
+    bool hasMain = false;
+    for (const Vx::Protocol::Npc& companion : companions) {
+        *all.add_npclist() = companion;
+        hasMain = hasMain || companion.ismain();
+    }
+    // A server's companion list always holds the player's main hero.
+    if (!hasMain && all.npclist_size() > 0) all.mutable_npclist(0)->set_ismain(true);
+    std::vector<StandInGameServer::Step> steps{StandInGameServer::Step::makeReply(kCharacterLogin, login),
+                                               StandInGameServer::Step::makeReply(kAllNpc, all)};
+    if (lists.equiplist_size() > 0) {
+        Vx::Protocol::AllEquip equipment;
+        *equipment.mutable_equiplist() = lists.equiplist();
+        steps.push_back(StandInGameServer::Step::makeReply(kAllMagic, equipment));
+    }
+    if (lists.magiclist_size() > 0) {
+        Vx::Protocol::AllMagic magic;
+        *magic.mutable_magiclist() = lists.magiclist();
+        steps.push_back(StandInGameServer::Step::makeReply(kAllEquip, magic));
+    }
+    if (lists.horselist_size() > 0) {
+        Vx::Protocol::AllHorse mounts;
+        *mounts.mutable_horselist() = lists.horselist();
+        steps.push_back(StandInGameServer::Step::makeReply(kAllHorse, mounts));
+    }
+    steps.push_back(StandInGameServer::Step::makeReply(kCharacterAllInfo, Vx::Protocol::AllInfo()));
+    server.onCommand("PlatformLogin", steps);
 }
 
 void StandInPlayerState::pushCharacter(StandInGameServer& server, const Vx::Protocol::CharacterInfo& character)

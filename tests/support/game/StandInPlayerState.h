@@ -14,9 +14,14 @@ namespace test {
 
 struct StandInPlayerState {
     // Answers "PlatformLogin" with "CharacterLogin" for the character, then
-    // "AllNpc" with the companions and "CharacterAllInfo".
+    // "AllNpc" with the companions, the lists of `lists` that are not empty
+    // ("AllMagic" with the equipment and "AllEquip" with the magic items, as
+    // the names cross on the wire, and "AllHorse"), and "CharacterAllInfo".
+    // When no companion is marked as the main hero, the first one is sent as
+    // him, as a server's list always holds him.
     static void answerLogin(StandInGameServer& server, const Vx::Protocol::CharacterInfo& character,
-                            const std::vector<Vx::Protocol::Npc>& companions);
+                            const std::vector<Vx::Protocol::Npc>& companions,
+                            const Vx::Protocol::AllInfo& lists = Vx::Protocol::AllInfo());
 
     static void pushCharacter(StandInGameServer& server, const Vx::Protocol::CharacterInfo& character);
     static void pushBattlePower(StandInGameServer& server, int battlePower);
@@ -29,6 +34,9 @@ struct StandInPlayerState {
         kCharacterAllInfo = 4,
         kCharacterUpProperty = 8,
         kAllNpc = 401,
+        kAllMagic = 402,  // carries the equipment
+        kAllEquip = 403,  // carries the magic items
+        kAllHorse = 404,
         kDataUpdateNpcList = 302,
         kDataDeleteNpc = 321,
         kDataUpdateBattlePower = 511,

@@ -10,7 +10,6 @@
 #include <json/json.h>
 
 #include "Classes/framework/MD5.h"
-#include "tests/support/TestPaths.h"
 #include "tests/support/game/JsonText.h"
 
 namespace marmot {
@@ -92,11 +91,6 @@ StandInPublisherService::Settings StandInPublisherService::fromConfigFile(const 
         if (key == "PublisherAppKey") settings.appKey = value;
     }
     return settings;
-}
-
-StandInPublisherService::Settings StandInPublisherService::fromRepositoryConfig()
-{
-    return fromConfigFile(marmot::test::sourceDir() + "/res/game.cfg");
 }
 
 std::string StandInPublisherService::configLines() const

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/StandInHttpServer.h"
+#include "tests/support/TestPaths.h"
 
 namespace Json {
 class Value;
@@ -54,8 +55,9 @@ public:
     // The key array and app key of a game.cfg ("PublisherKeyArray",
     // "PublisherAppKey"); empty texts when the file cannot be read.
     static Settings fromConfigFile(const std::string& path);
-    // Those of the repository's res/game.cfg.
-    static Settings fromRepositoryConfig();
+    // Those of the repository's res/game.cfg (inline: the stand-in server
+    // program links this class without the tests' path helpers).
+    static Settings fromRepositoryConfig() { return fromConfigFile(sourceDir() + "/res/game.cfg"); }
     // The lines a test's game.cfg needs so the client talks to this service.
     std::string configLines() const;
 

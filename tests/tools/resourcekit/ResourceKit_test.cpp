@@ -63,6 +63,7 @@ TEST(ArtDescriptionTest, ReadsFramesAndRefusesBadLines)
         {"frame a.png size=3\n", "x.art:1: size must be WxH"},
         {"frame a.png size=3x3 fill=#12\n", "x.art:1: colour must be"},
         {"frame a.png size=3x3 wobble=1\n", "x.art:1: unknown attribute \"wobble\""},
+        {"frame a.png size=3x3 figure=star\n", "x.art:1: figure must be bust, dot or none"},
         {"frame a.png size=3x3 label=\"open\n", "x.art:1: unclosed double quote"},
         {"frame a.png size=10x10 insets=5,1,5,1\n", "x.art:1: insets of \"a.png\" leave no centre"},
         {"\nframe a.png size=3x3\nframe a.png size=4x4\n", "x.art:3: frame \"a.png\" is described twice"},
@@ -106,6 +107,35 @@ TEST(ArtPainterTest, FramesHaveFillBorderAndALabel)
     EXPECT_EQ(at(ring, 40, 20, 20).a, 0) << "no fill: the middle stays clear";
     EXPECT_EQ(at(ring, 40, 0, 0).a, 0) << "outside the circle";
     EXPECT_EQ(at(ring, 40, 20, 2).g, 0xFF);
+}
+
+// Figures draw inside the border in their own colour, mirror-symmetric.
+TEST(ArtPainterTest, FiguresAreDrawnInsideTheBorderAndMirrorAlike)
+{
+    ArtDescription d;
+    std::string error;
+    ASSERT_TRUE(parseArt("frame bust.png size=60x60 fill=#2050A0 border=#F0F000 border-width=4 figure=bust "
+                         "figure-color=#000000\n"
+                         "frame dot.png size=60x60 shape=circle fill=#2050A0 border=none figure=dot "
+                         "figure-color=#FF0000\n",
+                         "t.art", d, error))
+        << error;
+    const std::vector<uint8_t> bust = paintFrame(d.frames[0]);
+    EXPECT_EQ(at(bust, 60, 30, 21).b, 0) << "the head";
+    EXPECT_EQ(at(bust, 60, 30, 52).b, 0) << "the shoulders";
+    EXPECT_EQ(at(bust, 60, 8, 8).b, 0xA0) << "the fill beside the head";
+    EXPECT_EQ(at(bust, 60, 30, 58).g, 0xF0) << "the border stays over the figure";
+    const std::vector<uint8_t> dot = paintFrame(d.frames[1]);
+    EXPECT_EQ(at(dot, 60, 30, 11).r, 0xFF) << "the dot near the top";
+    EXPECT_EQ(at(dot, 60, 30, 48).r, 0x20) << "the fill below";
+    for (const std::vector<uint8_t>* px : {&bust, &dot}) {
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                const Rgba a = at(*px, 60, x, y), b = at(*px, 60, 59 - x, y);
+                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(ArtBuilderTest, OutputsFollowTheName)

@@ -1,5 +1,7 @@
 #include "Classes/ui/panel/Cards/CardInfo.h"
 
+#include <algorithm>
+
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/utils/UIHelper.h"
@@ -11,6 +13,7 @@
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "extensions/MarmotStudio/Armature/MMArmature.h"
 #include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
@@ -85,6 +88,7 @@ bool CardInfo::init()
     group->setScale(1.4f);
     group->setPosition(marmot::MMPoint(70, 364));
     addChild(group, 10);
+    m_namePlate = group;
     // Frame and badge are pictures of their own here, not a sheet's frames.
     if (marmot::MMSprite* frame = marmot::MMSprite::create("image/ui/common/disable/bg_003.png")) {
         frame->setPosition(marmot::MMPoint(-26, 35));
@@ -124,8 +128,33 @@ bool CardInfo::init()
 void CardInfo::onEnter()
 {
     marmot::MMLayer::onEnter();
+    keepNamePlateOnScreen();
     UIEffectsManager::shareManager()->playEffect(10, m_effectHost, movementEvent_selector(CardInfo::onArmatureOver),
                                                  false, false);
+}
+
+void CardInfo::keepNamePlateOnScreen()
+{
+    // The plate's place is measured from the screen centre; on a screen of
+    // 960 points its 1.4 times badge and frame would reach over the top edge.
+    const float margin = 8;
+    float top = 0;
+    bool any = false;
+    marmot::MMArray* parts = m_namePlate->getChildren();
+    for (unsigned int i = 0; parts != nullptr && i < parts->count(); ++i) {
+        auto* part = static_cast<marmot::MMNode*>(parts->objectAtIndex(i));
+        if (!part->isVisible()) continue;
+        const marmot::MMRect box = part->boundingBox();
+        const float partTop =
+            m_namePlate->convertToWorldSpace(marmot::MMPoint(box.origin.x, box.origin.y + box.size.height)).y;
+        top = any ? std::max(top, partTop) : partTop;
+        any = true;
+    }
+    const float limit = marmot::MMDirector::sharedDirector()->getWinSize().height - margin;
+    if (!any || top <= limit) return;
+    const marmot::MMPoint from = convertToNodeSpace(marmot::MMPoint(0, top));
+    const marmot::MMPoint to = convertToNodeSpace(marmot::MMPoint(0, limit));
+    m_namePlate->setPositionY(m_namePlate->getPositionY() - (from.y - to.y));
 }
 
 void CardInfo::onExit()

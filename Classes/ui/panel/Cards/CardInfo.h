@@ -31,7 +31,7 @@ public:
     static CardInfo* create();
     // Builds every part in code (there is no layout).
     bool init() override;
-    // Plays the summon-success effect.
+    // Keeps the name plate on the screen, then plays the summon-success effect.
     void onEnter() override;
     void onExit() override;
     bool mmTouchBegan(marmot::MMTouch* touch, marmot::MMEvent* event) override;
@@ -52,6 +52,8 @@ public:
     const std::string& getPortraitPath() const { return m_portraitPath; }
     marmot::MMLabelTTF* getNameLabel() const { return m_nameLabel; }
     marmot::MMSprite* getBadge() const { return m_badge; }
+    // The name plate: frame, quality badge and name, scaled 1.4.
+    marmot::MMNode* getNamePlate() const { return m_namePlate; }
     marmot::MMLabelTTF* getStoneText() const { return m_stoneText; }
     marmot::MMLabelTTF* getStoneCount() const { return m_stoneCount; }
     marmot::MMMenu* getMenu() const { return m_menu; }
@@ -59,9 +61,13 @@ public:
 
 private:
     void showName(const Character& companion);
+    // Moves the name plate down by whatever of it would stand above the top
+    // of the screen (a short screen, a tall badge).
+    void keepNamePlateOnScreen();
 
     // Children (not retained: the layer holds them).
     marmot::MMNode* m_effectHost = nullptr;
+    marmot::MMNode* m_namePlate = nullptr;
     marmot::MMSprite* m_badge = nullptr;
     marmot::MMLabelTTF* m_nameLabel = nullptr;
     marmot::MMLabelTTF* m_stoneText = nullptr;

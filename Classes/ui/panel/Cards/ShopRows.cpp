@@ -59,7 +59,7 @@ sClient::Item* showOwned(const sClient::Item* item, marmot::MMSprite* countBackg
     if (countBackground) countBackground->setVisible(owned != nullptr);
     if (count) {
         count->setVisible(owned != nullptr);
-        if (owned) count->setString(owned->count.c_str());
+        if (owned) count->setString(UIHelper::shownFigure(owned->count).c_str());
     }
     return owned;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Classes/framework/utils/LayoutMember.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/framework/utils/WordFormat.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/object/RechargeData.h"
@@ -94,14 +95,16 @@ void RechargeCell::setData(marmot::MMObject* object)
     auto* row = dynamic_cast<RechargeData*>(object);
     if (row == nullptr) return;
     m_pRow = row;
-    if (rmbFlipLabel) rmbFlipLabel->setString(WordFormat::format("%d元", {row->price}).c_str());
-    if (diamondLabel) diamondLabel->setString(std::to_string(row->dollar).c_str());
+    const int price = static_cast<int>(UIHelper::shownFigure(row->price));
+    const int ingots = static_cast<int>(UIHelper::shownFigure(row->dollar));
+    if (rmbFlipLabel) rmbFlipLabel->setString(WordFormat::format("%d元", {price}).c_str());
+    if (diamondLabel) diamondLabel->setString(std::to_string(ingots).c_str());
     if (m_sFirstRecharge) m_sFirstRecharge->setVisible(row->firsttopup);
     if (diamondExLabel) {
         diamondExLabel->setVisible(row->firsttopup);
         if (row->firsttopup) {
             const std::string text = WordController::GetInstance()->GetWordByKey("FirstRecharge");
-            diamondExLabel->setString(WordFormat::format(text.c_str(), {row->dollar}).c_str());
+            diamondExLabel->setString(WordFormat::format(text.c_str(), {ingots}).c_str());
         }
     }
     // Eight icons: the eighth stands for every good from the eighth on.

@@ -8,7 +8,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
-#include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
@@ -169,10 +169,14 @@ void CDKeyPanel::onDuihuanClick(marmot::MMObject* sender)
 
 void CDKeyPanel::dealCallBack(marmot::MMObject* object)
 {
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (!msg) return;
+    // A body that does not parse is no answer: the popup stays open with the
+    // code as typed.
     Vx::Protocol::UseActivationCode reply;
-    reply.ParseFromArray(msg->getBody(), msg->getLength());
+    if (!replybody::parseBytes(object, reply, "CDKeyPanel::dealCallBack")) return;
+    if (!reply.has_result()) {
+        replybody::refuse("CDKeyPanel::dealCallBack", "no result");
+        return;
+    }
     switch (reply.result()) {
     case 0:
         toast("兑换成功");

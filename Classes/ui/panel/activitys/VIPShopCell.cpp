@@ -92,7 +92,7 @@ void VIPShopCell::setData(marmot::MMObject* data)
     if (m_offer == nullptr) return;
     m_award = UIHelper::getAwardV(m_offer->awardStr);
     showOneAward(m_award, m_its1, m_item1, m_itemBg1, m_fragmentSprite);
-    if (m_its) m_its->setString(priceText(m_offer->cost).c_str());
+    if (m_its) m_its->setString(priceText(static_cast<int>(UIHelper::shownFigure(m_offer->cost))).c_str());
     if (m_vipLabel) m_vipLabel->setString(("VIP" + std::to_string(m_offer->viplv) + "可购买").c_str());
 
     Person* me = PersonManager::shareManager()->getMe();

@@ -102,7 +102,7 @@ void BagCell::setData(marmot::MMObject* object)
     // own, so it has none to drop from the cache when it changes items.
     m_pItem = item;
     if (m_nameLabel) m_nameLabel->setString(item->name.c_str());
-    if (m_numLabel) m_numLabel->setString(item->count.c_str());
+    if (m_numLabel) m_numLabel->setString(UIHelper::shownFigure(item->count).c_str());
     if (m_desLabel) m_desLabel->setString(item->description.c_str());
     if (m_pic) {
         const std::string frame = UIHelper::getCodeByType(1, item->code, "image/element/character/renwu/");
@@ -110,7 +110,8 @@ void BagCell::setData(marmot::MMObject* object)
             m_pic->setDisplayFrame(sprite);
         }
     }
-    setBtn(item->operation);
+    // A stack the server counts at 0 or less is shown but offers no use.
+    setBtn(strtoi(item->count) > 0 ? item->operation : "0");
     UIHelper::setQualityBgFrame(item->quality, m_iconBG, m_pic);
 }
 
@@ -150,7 +151,7 @@ void BagCell::callBackIconBtn(marmot::MMObject*)
 
 void BagCell::onUse(marmot::MMObject*)
 {
-    if (isConditionTrue() || m_pItem == nullptr) return;
+    if (isConditionTrue() || m_pItem == nullptr || strtoi(m_pItem->count) <= 0) return;
     const int code = strtoi(m_pItem->operation);
     if (code <= 0) return;
     if (strtoi(m_pItem->panelType) > 0) {

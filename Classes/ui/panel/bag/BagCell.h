@@ -47,6 +47,7 @@ public:
     void changeNameLogic();
 
     sClient::Item* getItem() const { return m_pItem; }
+    marmot::MMLabelTTF* getNumLabel() const { return m_numLabel; }
 
 private:
     marmot::MMSprite* m_pic = nullptr;

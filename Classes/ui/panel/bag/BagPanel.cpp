@@ -7,6 +7,7 @@
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/Person.h"
@@ -124,6 +125,10 @@ void BagPanel::initData()
     for (unsigned int i = 0; i < items->count(); ++i) {
         auto* item = dynamic_cast<sClient::Item*>(items->objectAtIndex(i));
         if (item == nullptr) continue;
+        // A kind the item table lacks would show under the stand-in kind's
+        // name and icon: it is not listed.
+        const sClient::Item* table = ItemManager::shareManager()->getItemByType(item->id);
+        if (table == nullptr || table->id != item->id) continue;
         m_pAllItems->addObject(item);
         const std::string& kind = item->subType;
         if (kind == "宝箱") m_pChestItems->addObject(item);

@@ -136,7 +136,7 @@ void ItemInfo::setDataBase(sClient::Item* item)
     if (m_sCountBG) m_sCountBG->setVisible(owned != nullptr);
     if (m_lCountLabel) {
         m_lCountLabel->setVisible(owned != nullptr);
-        if (owned) m_lCountLabel->setString(owned->count.c_str());
+        if (owned) m_lCountLabel->setString(UIHelper::shownFigure(owned->count).c_str());
     }
     UIHelper::setQualityBgFrame(item->quality, m_sIconBg, m_sIcon);
 }
@@ -159,6 +159,8 @@ void ItemInfo::setData(sClient::Item* item, bool showButtons)
     sClient::Item* owned = me ? me->getItemByType(item->id) : nullptr;
     m_bOwned = owned != nullptr;
     if (owned) keep(owned);
+    // A stack counted at 0 or less offers no use.
+    if (owned && strtoi(owned->count) <= 0 && m_pInfo) m_pInfo->setInfoBtnType(1);
     if (!showButtons && m_pInfo) m_pInfo->setInfoBtnType(0);
 }
 

@@ -204,7 +204,7 @@ void HuashenPanel::updateUIEatBudda(marmot::MMObject* object)
         if (auto* frame = marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(hexagon.c_str()))
             m_sQuality->setDisplayFrame(frame);
     }
-    show(m_pLv, "Lv." + npc->level);
+    show(m_pLv, UIHelper::levelText(npc->level));
     companionviews::showHeadFrame(m_sCurrentIcon, npc->code);
     UIHelper::setQualityBgImage(npc->quality, m_pCurrentIconBtn, m_sCurrentIcon);
 

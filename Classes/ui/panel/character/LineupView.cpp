@@ -204,7 +204,7 @@ void LineupView::runAddIconAction(marmot::MMSprite* sprite)
 void LineupView::drawMember(NPC* member, const Source& source, const std::string& e, const std::string& n)
 {
     if (!member) return;
-    if (lv) lv->setString(("Lv." + member->level).c_str());
+    if (lv) lv->setString(UIHelper::levelText(member->level).c_str());
     UIHelper::setNameAndGrade(name, grade, member->name, member->potential);
     showFrame(nClass, UIHelper::getQualityOfHexagonBg(member->quality));
     if (gongCount) gongCount->setString(member->attack.c_str());
@@ -240,7 +240,7 @@ void LineupView::drawSlot(int group, marmot::MMMenuItemImage* button, marmot::MM
     if (iconFrames[group]) iconFrames[group]->setVisible(filled);
     if (filled) {
         showFrame(icon, frame);
-        if (levelLabels[group]) levelLabels[group]->setString(("Lv." + level).c_str());
+        if (levelLabels[group]) levelLabels[group]->setString(UIHelper::levelText(level).c_str());
         if (portraitBackground)
             UIHelper::setNpcQualityBgImage(quality, button, icon);
         else
@@ -300,7 +300,7 @@ void LineupView::drawMount(NPC* member, const Source& source)
         if (!hasFrame(frame)) frame = "pet005_b.png";
         showFrame(horseIcon, frame);
         UIHelper::setQualityBgImage(mount->quality, horseBtn, horseIcon);
-        if (levelLabels[6]) levelLabels[6]->setString(("Lv." + mount->level).c_str());
+        if (levelLabels[6]) levelLabels[6]->setString(UIHelper::levelText(mount->level).c_str());
         lit = lights(mount->satisfied, mount->quality);
         if (iconFrames[6]) iconFrames[6]->setVisible(true);
     } else {

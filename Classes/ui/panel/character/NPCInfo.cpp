@@ -397,7 +397,7 @@ void NPCInfo::fillBase(Character* c, const std::string& level, bool live)
         show(m_pMagic, c->baseMagic);
     }
     show(m_pDes, c->description);
-    show(m_pLv, "Lv." + level);
+    show(m_pLv, UIHelper::levelText(level));
 }
 
 void NPCInfo::showSections(Character* c)

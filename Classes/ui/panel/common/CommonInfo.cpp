@@ -178,7 +178,7 @@ void CommonInfo::callBackBtn(marmot::MMObject* sender)
     case kTagRight: chosen = &m_right; break;
     default: return;
     }
-    if (chosen->target != nullptr && chosen->selector != nullptr) (chosen->target->*chosen->selector)(sender);
+    if (chosen->target != nullptr && chosen->selector != nullptr) ::marmot::callSelector(chosen->target, chosen->selector, sender);
 }
 
 bool CommonInfo::mmTouchBegan(marmot::MMTouch* touch, marmot::MMEvent* event)

@@ -170,7 +170,7 @@ void EquipCell::setData(marmot::MMObject* object)
     // Icons come from a shared sheet: the row has no texture of its own to drop.
     m_pPiece = piece;
     if (name) name->setString(piece->name.c_str());
-    if (lv) lv->setString(("Lv." + piece->level).c_str());
+    if (lv) lv->setString(UIHelper::levelText(piece->level).c_str());
     if (value) value->setString(("+" + piece->mainStatValue).c_str());
     ItemScreens::showIcon(pic, piece->code, "equip001_b.png");
     if (m_nTypes) {

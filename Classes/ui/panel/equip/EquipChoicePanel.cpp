@@ -223,7 +223,7 @@ void EquipTeamCell::setData(marmot::MMObject* entry)
     m_pPiece = piece;
     ItemScreens::showSelectionMark(m_sSelectSprite, piece->getSelected());
     if (name) name->setString(piece->name.c_str());
-    if (lv) lv->setString(("Lv." + piece->level).c_str());
+    if (lv) lv->setString(UIHelper::levelText(piece->level).c_str());
     UIHelper::setNpcQualityBgImage(piece->quality, m_sIconBG, pic);
     ItemScreens::showFrame(nClass, UIHelper::getQualityOfHexagonBg(piece->quality));
     if (value) value->setString(("+" + piece->mainStatValue).c_str());

@@ -154,7 +154,7 @@ void EquipInfoPanel::setData(Equipe* piece)
     keep(piece);
     if (name) name->setString(piece->name.c_str());
     if (des) des->setString(piece->description.c_str());
-    if (lv) lv->setString(("Lv." + piece->level).c_str());
+    if (lv) lv->setString(UIHelper::levelText(piece->level).c_str());
     if (value) value->setString(("+" + piece->mainStatValue).c_str());
     showCommon(piece);
     if (m_pInfo) {

@@ -203,7 +203,7 @@ void EquipStrengthenInfo::setData(Equipe* piece)
     m_pPiece = piece;
     if (piece == nullptr) return;
     if (m_pName) m_pName->setString(piece->name.c_str());
-    if (m_pLevelLabel) m_pLevelLabel->setString(("Lv." + piece->level).c_str());
+    if (m_pLevelLabel) m_pLevelLabel->setString(UIHelper::levelText(piece->level).c_str());
     ItemScreens::showFrame(m_pQuality, UIHelper::getQualityOfHexagonBg(piece->quality));
     for (marmot::MMSprite* type : {m_pType, m_pType1, m_pType2}) {
         ItemScreens::showFrame(type, UIHelper::getEquipIconByType(strtoi(piece->type)));

@@ -79,7 +79,8 @@ void FriendSearchCell::setData(marmot::MMObject* object)
     if (m_pName) m_pName->setString(record->m_name.c_str());
     if (m_pLevel) {
         m_pLevel->removeAllChildrenWithCleanup(true);
-        if (marmot::MMNode* digits = UIHelper::getNewNum(record->m_level, 7, 0.0f, 0, false)) m_pLevel->addChild(digits);
+        const std::string level = UIHelper::shownFigure(record->m_level, 1);
+        if (marmot::MMNode* digits = UIHelper::getNewNum(level, 7, 0.0f, 0, false)) m_pLevel->addChild(digits);
     }
     const char* left = nullptr;
     const char* right = nullptr;

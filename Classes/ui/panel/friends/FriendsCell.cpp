@@ -79,7 +79,7 @@ void FriendsCell::setData(marmot::MMObject* object)
     }
     m_pRecord = record;
     if (m_pName) m_pName->setString(record->m_name.c_str());
-    if (m_pLevel) m_pLevel->setString(("Lv." + record->m_level).c_str());
+    if (m_pLevel) m_pLevel->setString(UIHelper::levelText(record->m_level).c_str());
     const char* left = nullptr;
     const char* right = nullptr;
     if (!friendrow::captionsOf(record->friendType, false, left, right)) return;

@@ -236,7 +236,7 @@ void BaseInfo::refreshData(marmot::MMObject* object)
         showLabelFont(m_vipTTF, person->vip, 3, "0", true);
         m_vipTTF->setScale(0.85f);
     }
-    if (m_levelTTF) m_levelTTF->setString(("Lv." + person->level).c_str());
+    if (m_levelTTF) m_levelTTF->setString(UIHelper::levelText(person->level).c_str());
     if (m_expTTF) showLabelFont(m_expTTF, person->exp, 4, person->nextLevelExp, false);
     if (m_teamTTF) {
         const unsigned int members = person->getEquipNpcList(false, 1)->count();

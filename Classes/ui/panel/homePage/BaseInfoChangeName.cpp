@@ -6,6 +6,7 @@
 
 #include "Classes/framework/utils/EditTool.h"
 #include "Classes/framework/utils/LayoutMember.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Item.h"
@@ -97,7 +98,7 @@ void BaseInfoChangeName::onNodeLoaded(marmot::MMNode* node, marmot::extension::M
     }
     Person* person = PersonManager::shareManager()->getMe();
     NPC* hero = person ? person->getHeroNPC() : nullptr;
-    m_sex = hero && hero->gender == "男" ? 1 : 0;
+    m_sex = hero && hero->isMale() ? 1 : 0;
     sClient::Item* card = person ? person->getItemByType("40043") : nullptr;
     m_cards = card ? std::atoi(card->count.c_str()) : 0;
     if (itemCount) itemCount->setString(std::to_string(m_cards).c_str());
@@ -153,7 +154,8 @@ void BaseInfoChangeName::onOk(marmot::MMObject* sender)
     const char* raw = field ? field->getText() : nullptr;
     if (!raw) return toast("名字不能为空");
     const std::string name = raw;
-    if (name.find(' ') != std::string::npos) return toast("名称中不能包含空格");
+    // One word of the rename command: a tab or a line feed splits it as a space does.
+    if (!name.empty() && !UIHelper::isCommandWord(name)) return toast("名称中不能包含空格");
     if (name.empty()) return toast("名称不能为空");
     marmot::MMLog("nameSize==%d", static_cast<int>(name.size()));
     if (name.size() > kMaxNameBytes) return toast("名字过长，最多为6个汉字。");

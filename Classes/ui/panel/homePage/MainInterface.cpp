@@ -12,7 +12,7 @@
 #include "Classes/framework/utils/WordFormat.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
-#include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/RemindManager.h"
 #include "Classes/main/manager/TipManager.h"
@@ -25,6 +25,7 @@
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/TopMenu.h"
+#include "extensions/MarmotStudio/Armature/MMArmature.h"
 #include "marmot/MMMacros.h"
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMArray.h"
@@ -62,6 +63,10 @@ int playerLevel()
     Person* person = me();
     return person ? std::atoi(person->level.c_str()) : 0;
 }
+
+// UI effect 4, the temple's glow, and where it lies among the layout's nodes.
+const int kTempleGlowEffect = 4;
+const int kTempleGlowZ = -1;
 
 const char* const kObserved[] = {"UIUpdatePersonData", "UIUpdateChangeName", "MailUpdateUI", "uiSpeak",
                                  "UPDATEPANELPOINT",   "XianWangStatus"};
@@ -240,7 +245,10 @@ void MainInterface::onEnter()
     TopMenu::getInstance()->showDown();
     if (auto* host = dynamic_cast<HelpPage*>(Singleton<TipManager>::getInstance()->getHelpPage()))
         host->showBgByType(1);
-    UIEffectsManager::shareManager()->playEffect(4, this, nullptr, true, false);
+    UIEffectsManager::shareManager()->playEffect(kTempleGlowEffect, this, nullptr, true, false);
+    // The temple's glow is part of the backdrop: behind the buttons, never over them.
+    if (auto* glow = dynamic_cast<marmot::extension::MMArmature*>(getChildByTag(kTempleGlowEffect)))
+        reorderChild(glow, kTempleGlowZ);
     refreshData();
     if (!m_laidOut) {
         m_laidOut = true;
@@ -389,10 +397,12 @@ void MainInterface::flashing(float dt)
 
 void MainInterface::onXianwangMsg(marmot::MMObject* object)
 {
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (!msg) return;
     Vx::Protocol::XianWangStatus status;
-    status.ParseFromArray(msg->getBody(), msg->getLength());
+    if (!replybody::parseBytes(object, status, "MainInterface::onXianwangMsg")) return;
+    if (!status.has_type()) {
+        replybody::refuse("MainInterface::onXianwangMsg", "no status type");
+        return;
+    }
     if (m_btnXianWang) m_btnXianWang->setVisible(status.type() != 5);
 }
 

@@ -118,7 +118,7 @@ void HorseCell::setData(marmot::MMObject* data)
     if (m_pHorseName) m_pHorseName->setString(horse->name.c_str());
     HorseScreens::showFrame(m_pHorseClass, UIHelper::getQualityOfHexagonBg(horse->quality));
     if (!HorseScreens::showFrame(m_pIcon, HorseScreens::iconFrame(*horse))) HorseScreens::showFrame(m_pIcon, "pet005_b.png");
-    if (m_pLevelLabel) m_pLevelLabel->setString(("Lv." + horse->level).c_str());
+    if (m_pLevelLabel) m_pLevelLabel->setString(UIHelper::levelText(horse->level).c_str());
     showEquiped(horse->equiptorid);
     if (m_lTalentLabel) {
         char text[64];

@@ -113,7 +113,7 @@ void HorseChoiceCell::setData(marmot::MMObject* data)
     }
     if (name) name->setString(horse->name.c_str());
     HorseScreens::showFrame(nClass, UIHelper::getQualityOfHexagonBg(horse->quality));
-    if (lv) lv->setString(("Lv." + horse->level).c_str());
+    if (lv) lv->setString(UIHelper::levelText(horse->level).c_str());
     UIHelper::setQualityBgImage(horse->quality, m_sIconBG, head);
     if (m_lTalentLabel) {
         char text[64];

@@ -20,6 +20,7 @@
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "marmot/MMDirector.h"
 #include "marmot/MMMacros.h"
+#include "marmot/cocoa/MMDestructionWatch.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
@@ -66,6 +67,7 @@ int indexOf(const std::string& key, const char* stem, int count)
 
 HorseTalentInfo::~HorseTalentInfo()
 {
+    setDelegate(nullptr);
     centre()->removeAllObservers(this);
     MM_SAFE_RELEASE(m_sIconBG);
     MM_SAFE_RELEASE(m_sIcon);
@@ -110,8 +112,21 @@ bool HorseTalentInfo::init()
 {
     setTouchEnabled(true);
     m_selectCase = -1;
-    m_delegate = nullptr;
+    setDelegate(nullptr);
     return true;
+}
+
+void HorseTalentInfo::setDelegate(MMPanel* panel)
+{
+    if (panel == m_delegate) return;
+    marmot::MMDestructionWatch<HorseTalentInfo>::unwatch(m_delegate, this);
+    m_delegate = panel;
+    marmot::MMDestructionWatch<HorseTalentInfo>::watch(m_delegate, this);
+}
+
+void HorseTalentInfo::watchedObjectDestroyed(marmot::MMObject* object)
+{
+    if (object == m_delegate) m_delegate = nullptr;
 }
 
 void HorseTalentInfo::onEnter()
@@ -243,7 +258,7 @@ void HorseTalentInfo::setData(HorseOne* horse)
     if (m_lName) m_lName->setString(horse->name.c_str());
     HorseScreens::showFrame(m_sIcon, HorseScreens::iconFrame(*horse));
     UIHelper::setQualityBgFrame(horse->quality, m_sIconBG, m_sIcon);
-    if (m_lLvFont) m_lLvFont->setString(("Lv." + horse->level).c_str());
+    if (m_lLvFont) m_lLvFont->setString(UIHelper::levelText(horse->level).c_str());
     HorseScreens::showFrame(m_sQuality, UIHelper::getQualityOfHexagonBg(horse->quality));
     if (m_lMagicFont) m_lMagicFont->setString(("+" + horse->magic).c_str());
     updateActiveGenius(nullptr);

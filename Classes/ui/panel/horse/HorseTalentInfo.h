@@ -10,6 +10,8 @@
 #include "extensions/MMBReader/MMNodeLoaderListener.h"
 
 namespace marmot {
+template <class T>
+class MMDestructionWatch;
 class MMLabelTTF;
 class MMMenu;
 class MMMenuItem;
@@ -27,7 +29,9 @@ class MMPanel;
 // "UIUpdateActiveHorseGenius" redraws the talents, keeping the chosen slot.
 // The popup holds the mount by instance id and looks it up whenever it
 // draws or acts: a mount that is no longer owned closes the popup (with a
-// log line). The delegate (the mount list, or null) is not retained.
+// log line). The delegate (the mount list, or null) is not retained: it is
+// held weakly, since the popup may outlive it (its own top-up box switches
+// the panel host away from the list).
 class HorseTalentInfo : public TipLayer,
                         public marmot::extension::MMBMemberVariableAssigner,
                         public marmot::extension::MMBSelectorResolver,
@@ -73,7 +77,9 @@ public:
     void setData(HorseOne* horse);
     // Redraws the talent part from the player's record of the mount.
     void updateActiveGenius(marmot::MMObject* object);
-    void setDelegate(MMPanel* panel) { m_delegate = panel; }
+    void setDelegate(MMPanel* panel);
+    // The delegate while it lives, else null.
+    MMPanel* getDelegate() const { return m_delegate; }
 
     void callBackLeftBtn(marmot::MMObject* sender);
     void callBackRightBtn(marmot::MMObject* sender);
@@ -95,6 +101,10 @@ public:
     marmot::MMLabelTTF* getTalentLabel() const { return m_lTalentLabel; }
 
 private:
+    friend class marmot::MMDestructionWatch<HorseTalentInfo>;
+    // The delegate is being destroyed: forget it.
+    void watchedObjectDestroyed(marmot::MMObject* object);
+
     // The shown mount from the player's list; closes the popup when it is gone.
     HorseOne* currentHorse(const char* action);
     void closeLater(float dt);

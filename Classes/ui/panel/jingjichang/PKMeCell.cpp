@@ -192,7 +192,7 @@ void PKMeCell::setData(marmot::MMObject* object)
     }
     bg->setPreferredSize(marmot::MMSize(612, 130));
 
-    lv->setString(("Lv." + row->m_level).c_str());
+    lv->setString(UIHelper::levelText(row->m_level).c_str());
     l4->setString(points.c_str());
     name->setString(row->m_name.c_str());
 

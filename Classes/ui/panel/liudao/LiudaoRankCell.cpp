@@ -110,7 +110,7 @@ void LiudaoRankCell::setData(marmot::MMObject* data)
     const int place = std::atoi(m_data->m_rank.c_str());
 
     setLabel(m_infoNode, 0, m_data->m_name);
-    setLabel(m_infoNode, 1, "Lv." + m_data->m_level);
+    setLabel(m_infoNode, 1, UIHelper::levelText(m_data->m_level));
     Liudao* level = LiudaoManager::shareManager()->getLvByID(m_data->m_levelId);
     if (level) {
         char stage[64];

@@ -175,7 +175,12 @@ void SendMailPanel::callBackSendMail(marmot::MMObject*)
 
 void SendMailPanel::sendMessage()
 {
-    const std::string command = "SendMail " + m_sendToID + " " + m_mailTitle + " " + m_mailContent;
+    // The title (a reply carries the mail's subject) goes as one word, its
+    // spaces written as the content's are: "|".
+    std::string title = m_mailTitle;
+    for (char& c : title)
+        if (c == ' ') c = '|';
+    const std::string command = "SendMail " + m_sendToID + " " + title + " " + m_mailContent;
     // The command carries the mail's text, which stays out of the log.
     marmot::MMLog("发送的留言消息==SendMail to %s", m_sendToID.c_str());
     GameManager::shareManager()->sendMessage(command, false);

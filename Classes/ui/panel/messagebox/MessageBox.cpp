@@ -160,6 +160,20 @@ void MessageBox::cancel()
     answer(&MessageBoxCallBack::msgBoxCallBackCancel);
 }
 
+bool MessageBox::dismiss()
+{
+    auto shown = [](marmot::MMNode* menu) { return menu != nullptr && menu->isVisible(); };
+    if (shown(m_pMenu)) {
+        close();
+        return true;
+    }
+    if (shown(m_cMenu)) {
+        cancel();
+        return true;
+    }
+    return false;
+}
+
 void MessageBox::setMsgLabel(const std::string& title, const std::string& confirmCaption,
                              const std::string& cancelCaption)
 {

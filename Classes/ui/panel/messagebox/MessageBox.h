@@ -43,6 +43,10 @@ public:
     virtual void close();
     virtual void sure();
     virtual void cancel();
+    // The answer of a player who leaves the box: the one button of a
+    // one-button box, Cancel of a box of two. A box without buttons is not
+    // the player's to answer and stays; false then.
+    bool dismiss();
     virtual void setMsgLabel(const std::string& title, const std::string& confirmCaption,
                              const std::string& cancelCaption);
     // type -1 no buttons, 0 one button, other values two buttons. A null

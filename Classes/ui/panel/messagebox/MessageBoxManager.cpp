@@ -1,11 +1,14 @@
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 
+#include <vector>
+
 #include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/ui/uiMain/UILoadingOfLocal.h"
 #include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMArray.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
@@ -95,6 +98,27 @@ void MessageBoxManager::removeMsg()
 {
     marmot::MMScene* scene = marmot::MMDirector::sharedDirector()->getRunningScene();
     if (scene != nullptr && scene->getChildByTag(kPanelTag) != nullptr) scene->removeChildByTag(kPanelTag, true);
+}
+
+void MessageBoxManager::dismissAll()
+{
+    marmot::MMScene* scene = marmot::MMDirector::sharedDirector()->getRunningScene();
+    marmot::MMArray* children = scene != nullptr ? scene->getChildren() : nullptr;
+    if (children == nullptr) return;
+    // An answer takes its panel off the scene (and may raise another box):
+    // the boxes are collected first.
+    std::vector<MessageBox*> boxes;
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* panel = dynamic_cast<MessageBoxPanel*>(children->objectAtIndex(i));
+        MessageBox* box = panel != nullptr ? panel->getMessageBox() : nullptr;
+        if (box == nullptr) continue;
+        box->retain();
+        boxes.push_back(box);
+    }
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+        (*it)->dismiss();
+        (*it)->release();
+    }
 }
 
 void MessageBoxManager::setDynamicMsg(const char* text)

@@ -35,6 +35,10 @@ public:
     void setMsgLabel(const std::string& title, const std::string& confirmCaption, const std::string& cancelCaption);
     // Removes the first box panel in the scene's child order.
     void removeMsg();
+    // Every box on the running scene dismissed as its player leaving it
+    // would (MessageBox::dismiss), newest first: for an overlay that takes
+    // the taps the boxes under it would need.
+    void dismissAll();
     // A toast.
     void setDynamicMsg(const char* text);
 

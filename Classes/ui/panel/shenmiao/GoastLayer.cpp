@@ -11,6 +11,7 @@
 #include "Classes/main/object/KickGhosts.h"
 #include "Classes/main/object/TempleGhostInMy.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "marmot/MMDirector.h"
 #include "marmot/MMMacros.h"
@@ -36,6 +37,25 @@ const int kOpacityHigh = 240;
 const int kOpacityStep = 10;
 const float kScaleSeconds = 1.0f;
 const float kElasticPeriod = 0.3f;
+
+// Sits in a result box and holds the overlay for as long as the box lives:
+// the box's close brings the next ghost, and a box taken away unanswered
+// lets the overlay go with it.
+class BoxHold : public marmot::MMNode {
+public:
+    static BoxHold* create(marmot::MMObject* held)
+    {
+        auto* hold = new BoxHold(held);
+        hold->init();
+        hold->autorelease();
+        return hold;
+    }
+    ~BoxHold() override { m_held->release(); }
+
+private:
+    explicit BoxHold(marmot::MMObject* held) : m_held(held) { m_held->retain(); }
+    marmot::MMObject* m_held;
+};
 
 }  // namespace
 
@@ -191,11 +211,8 @@ void GoastLayer::kickGhost(marmot::MMObject* object)
     char text[512];
     std::snprintf(text, sizeof text, "成功驱除了 %s 派来骚扰信徒的鬼魅，获得%s信徒和%s功德值", sender.c_str(),
                   record->believer.c_str(), record->merit.c_str());
-    if (Singleton<MessageBoxManager>::getInstance()->setMsg(text, 0, this, true, false) != nullptr) {
-        // Alive until the box is answered: its close brings the next ghost.
-        retain();
-        ++m_openBoxes;
-    }
+    if (marmot::MMNode* box = Singleton<MessageBoxManager>::getInstance()->setMsg(text, 0, this, true, false))
+        box->addChild(BoxHold::create(this));
     removeGoast();
 }
 
@@ -232,25 +249,15 @@ void GoastLayer::nextGhostWhenDone()
 void GoastLayer::msgBoxCallBackOK(marmot::MMObject*)
 {
     marmot::MMLog("%s", "");
-    boxAnswered();
 }
 
 void GoastLayer::msgBoxCallBackCancel(marmot::MMObject*)
 {
     marmot::MMLog("%s", "");
-    boxAnswered();
 }
 
 void GoastLayer::msgBoxCallBackClose(marmot::MMObject*)
 {
     m_messageClosed = true;
     nextGhostWhenDone();
-    boxAnswered();
-}
-
-void GoastLayer::boxAnswered()
-{
-    if (m_openBoxes == 0) return;
-    --m_openBoxes;
-    release();  // may be the last reference: nothing may follow this
 }

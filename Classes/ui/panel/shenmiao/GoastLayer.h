@@ -21,8 +21,8 @@ class MMSpriteEx;
 // "KickGhost" is outstanding at a time: an error reply or the request's
 // time-out frees the tap again. The next ghost follows once the box is
 // closed and the overlay is gone ("uiUpdataTemple"), in whichever order the
-// two happen; the overlay lives on while its box is open for that. Main
-// thread only.
+// two happen; each result box holds the overlay while the box lives, for that.
+// Main thread only.
 class GoastLayer : public marmot::MMLayer, public MessageBoxCallBack {
 public:
     static constexpr int kTag = 9;
@@ -75,14 +75,12 @@ private:
     void kickFailed(marmot::MMObject* ignored);
     void kickTimedOut(float dt);
     void nextGhostWhenDone();
-    void boxAnswered();
 
     TempleGhostInMy* m_ghost = nullptr;  // retained
     marmot::MMPoint m_screenOrigin;      // the screen's corner in the parent's space
     bool m_fadingIn = false;
     bool m_leaving = false;
     bool m_kickPending = false;
-    int m_openBoxes = 0;          // result boxes not yet answered, each holding a reference
     bool m_messageClosed = false;
     bool m_removed = false;
     bool m_nextPosted = false;

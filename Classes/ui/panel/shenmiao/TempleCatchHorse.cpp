@@ -150,8 +150,12 @@ void TempleCatchHorse::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLo
 
 std::string TempleCatchHorse::getPriceOfHorseByType(int kind, const std::string& quality)
 {
-    const int index = strtoi(quality);
-    if (index < 0 || index > 5) return std::string();
+    // Only a quality written as a number has a price: an empty or garbled
+    // one would read as 0, a free capture.
+    if (quality.empty() || quality.find_first_not_of("0123456789") != std::string::npos) return std::string();
+    const size_t digit = quality.find_first_not_of('0');
+    const int index = digit == std::string::npos ? 0 : quality.size() - digit > 1 ? 6 : quality[digit] - '0';
+    if (index > 5) return std::string();
     return kind == 0 ? kSilver[index] : kIngots[index];
 }
 

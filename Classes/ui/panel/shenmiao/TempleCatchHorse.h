@@ -65,7 +65,7 @@ public:
     void callBackInfo(marmot::MMObject* sender = nullptr);
     void callBackExit(marmot::MMObject* sender = nullptr);
     // Silver (kind 0) or ingots (other kinds) for a mount quality, as
-    // decimal text; empty for a quality outside 0 to 5.
+    // decimal text; empty for a quality that is not a number from 0 to 5.
     static std::string getPriceOfHorseByType(int kind, const std::string& quality);
 
     const std::string& getSilverPrice() const { return m_silverPrice; }

@@ -115,7 +115,7 @@ void TempleRun_rankContent::setData(const void* rankData)
             number->setPosition(marmot::MMPoint(p.x - number->getContentSize().width / 2 + 5, p.y));
         }
     }
-    if (levelLabel) levelLabel->setString(("Lv." + std::to_string(entry.templelevel())).c_str());
+    if (levelLabel) levelLabel->setString(UIHelper::levelText(std::to_string(entry.templelevel())).c_str());
 }
 
 void TempleRun_rankContent::setMenuTouchPriority(int priority)

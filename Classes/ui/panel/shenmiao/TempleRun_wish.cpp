@@ -117,7 +117,7 @@ void TempleRun_wish::showTaskDialogue(int speaker)
     if (m_des) m_des->setString(task->response1.c_str());
     Person* me = PersonManager::shareManager()->getMe();
     NPC* hero = me ? me->getHeroNPC() : nullptr;
-    const bool male = hero && hero->gender == "男";
+    const bool male = hero && hero->isMale();
     TempleScreens::setSpriteImage(m_rightSprite, male ? "image/ui/shenmiao/disable/bg_shendian_005.png"
                                                       : "image/ui/shenmiao/disable/bg_shendian_006.png");
     if (m_rightSprite) m_rightSprite->setAnchorPoint(marmot::MMPoint(0.5f, 0));

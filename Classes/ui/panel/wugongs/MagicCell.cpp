@@ -152,7 +152,7 @@ void MagicCell::setData(marmot::MMObject* object)
     if (magic == nullptr) return;
     m_pMagic = magic;
     if (name) name->setString(magic->name.c_str());
-    if (lv) lv->setString(("Lv." + magic->level).c_str());
+    if (lv) lv->setString(UIHelper::levelText(magic->level).c_str());
     Person* me = ItemScreens::player("MagicCell");
     NPC* wearer = me ? me->getNpcByID(magic->equiptorid) : nullptr;
     if (person) person->setVisible(wearer != nullptr);

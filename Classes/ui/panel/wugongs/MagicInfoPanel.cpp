@@ -135,7 +135,7 @@ void MagicInfoPanel::showBody(MagicWeapon* magic, const std::string& level)
 {
     if (name) name->setString(magic->name.c_str());
     if (des) des->setString(magic->description.c_str());
-    if (lv) lv->setString(("Lv." + level).c_str());
+    if (lv) lv->setString(UIHelper::levelText(level).c_str());
     ItemScreens::showFrame(m_sQuality, UIHelper::getQualityOfHexagonBg(magic->quality));
     ItemScreens::showFrame(m_sIcon, UIHelper::getCodeByType(1, magic->code, "image/element/character/renwu/"));
     UIHelper::setQualityBgFrame(magic->quality, m_sIconBg, m_sIcon);

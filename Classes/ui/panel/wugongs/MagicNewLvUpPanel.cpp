@@ -289,7 +289,7 @@ void MagicNewLvUpPanel::showBaseInfo(MagicWeapon* target)
     if (target->magicPowerType != "0" && !target->magicPowerType.empty()) m_magicPowerRow = true;
     if (m_pName) m_pName->setString(target->name.c_str());
     if (m_pType) m_pType->setString(UIHelper::getScopeNameOfLabel(target->affectScope));
-    if (m_pPreLvLabel) m_pPreLvLabel->setString(("Lv." + target->level).c_str());
+    if (m_pPreLvLabel) m_pPreLvLabel->setString(UIHelper::levelText(target->level).c_str());
     ItemScreens::showFrame(m_sQuality, UIHelper::getQualityOfHexagonBg(target->quality));
     UIHelper::setNpcQualityBgFrame(target->quality, m_sIconBg, m_sIcon);
     ItemScreens::showIcon(m_sIcon, target->code, "magic015_b.png");
@@ -392,7 +392,7 @@ void MagicNewLvUpPanel::preview(int gained, bool magicPowerPlus)
     }
     m_previewLevel = level;
     show(m_sNextSprite, true);
-    if (m_pPreLvLabel) m_pPreLvLabel->setString(("Lv." + std::to_string(level)).c_str());
+    if (m_pPreLvLabel) m_pPreLvLabel->setString(UIHelper::levelText(std::to_string(level)).c_str());
     showPercentAndScaleUI(nodeHead ? dynamic_cast<marmot::MMProgressTimer*>(nodeHead->getChildByTag(kBarTag)) : nullptr,
                           m_pExpLabel, pool, need);
     if (m_powerRow && va[0]) {
@@ -731,7 +731,7 @@ void MagicLevelUpCell::showNode(marmot::MMNode* slot, MagicWeapon* material)
         label->setString(material->name.c_str());
     }
     if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(slot->getChildByTag(kLevelTag))) {
-        label->setString(("Lv." + material->level).c_str());
+        label->setString(UIHelper::levelText(material->level).c_str());
     }
 }
 

@@ -260,7 +260,7 @@ void MagicTeamCell::setData(marmot::MMObject* entry)
     m_pMagic = magic;
     ItemScreens::showSelectionMark(m_sSelectSprite, magic->getSelected());
     if (name) name->setString(magic->name.c_str());
-    if (lv) lv->setString(("Lv." + magic->level).c_str());
+    if (lv) lv->setString(UIHelper::levelText(magic->level).c_str());
     if (!ItemScreens::showFrame(pic, UIHelper::getCodeByType(1, magic->code, "image/element/character/renwu/"))) {
         ItemScreens::showFrame(pic, "magic012_b.png");
     }

@@ -137,7 +137,7 @@ void XianyouCell::setData(marmot::MMObject* object)
             m_sQuality->setDisplayFrame(frame);
     }
     showShangzhen(strtoi(npc->position) > 0 ? strtoi(npc->position) : 0);
-    if (m_pLvLabel) m_pLvLabel->setString(("Lv." + npc->level).c_str());
+    if (m_pLvLabel) m_pLvLabel->setString(UIHelper::levelText(npc->level).c_str());
     if (m_pValueLabel) m_pValueLabel->setString(npc->sortValue.c_str());
 
     const int maxGrade = UIHelper::getMaxGradeByQuality(npc->quality);

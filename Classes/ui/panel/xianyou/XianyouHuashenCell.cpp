@@ -92,7 +92,7 @@ void XianyouHuashenCell::setData(marmot::MMObject* object)
             m_sQuality->setDisplayFrame(frame);
     }
     if (m_lHuashenLv) m_lHuashenLv->setString((npc->evolvelevel + "/" + npc->evoluationLevel).c_str());
-    if (m_pLvLabel) m_pLvLabel->setString(("Lv." + npc->level).c_str());
+    if (m_pLvLabel) m_pLvLabel->setString(UIHelper::levelText(npc->level).c_str());
 }
 
 void XianyouHuashenCell::setParentPanel(MMPanel* panel)

@@ -122,7 +122,7 @@ void TeamCell::setData(marmot::MMObject* data)
     if (m_npc) {
         m_kind = kCompanion;
         UIHelper::setNameAndGrade(m_name, m_grade, m_npc->name, m_npc->potential);
-        if (m_lv) m_lv->setString(("Lv." + m_npc->level).c_str());
+        if (m_lv) m_lv->setString(UIHelper::levelText(m_npc->level).c_str());
         showFrame(m_nClass, UIHelper::getQualityOfHexagonBg(m_npc->quality));
         if (m_bp) {
             m_bp->setVisible(true);

@@ -107,7 +107,7 @@ void TeamChangeCell::setData(marmot::MMObject* data)
     m_npc = npc;
     UIHelper::setNameAndGrade(m_name, m_grade, npc->name, npc->potential);
     showFrame(m_nClass, UIHelper::getQualityOfHexagonBg(npc->quality));
-    if (m_lv) m_lv->setString(("Lv." + npc->level).c_str());
+    if (m_lv) m_lv->setString(UIHelper::levelText(npc->level).c_str());
     const std::string frame = UIHelper::getCodeByType(3, npc->code, "image/element/character/renwu/");
     const bool cached =
         marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.c_str()) != nullptr;

@@ -30,7 +30,7 @@ AnnounceHttp::AnnounceHttp() : m_request(new MMHttpRequest())
 AnnounceHttp::~AnnounceHttp()
 {
     marmot::MMLog("AnnounceHttp进入析构函数");
-    m_request->release();
+    if (m_request != nullptr) m_request->release();
 }
 
 std::string AnnounceHttp::buildContent()
@@ -48,6 +48,7 @@ std::string AnnounceHttp::buildContent()
 
 void AnnounceHttp::sendAnnounceCmd()
 {
+    if (m_request == nullptr) return;  // sent already
     GameInfo* info = GameInfo::getInstance();
     m_request->setHeaders(std::vector<std::string>{"Content-Type:application/json"});
     m_request->setUrl(info->buildServiceUrl(5, info->BundleId, false).c_str());
@@ -55,6 +56,10 @@ void AnnounceHttp::sendAnnounceCmd()
     m_request->setRequestData(body.data(), static_cast<unsigned int>(body.size()));
     m_request->setResponseCallback(this, httpresponse_selector(AnnounceHttp::onHttpRequestCompleted));
     MMHttpClient::getInstance()->send(m_request);
+    // The client holds the request until its answer is handled, and the
+    // request holds this object; keeping it here too would keep both for ever.
+    m_request->release();
+    m_request = nullptr;
     info->sendAppId();
 }
 

@@ -19,7 +19,7 @@ class MMHttpResponse;
 // be read). A failed transfer changes nothing and posts nothing.
 //
 // The constructor autoreleases the object; its request keeps it alive until
-// the answer is handled.
+// the answer is handled, and then lets it go. It sends once.
 class AnnounceHttp : public marmot::MMObject {
 public:
     AnnounceHttp();

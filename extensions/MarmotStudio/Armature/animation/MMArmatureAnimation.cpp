@@ -306,7 +306,7 @@ void MMArmatureAnimation::deliverEvents()
         m_frameEventQueue.pop_front();
         if (m_sFrameEventTarget && m_sFrameEventCallFunc) {
             m_bIgnoreFrameEvent = true;
-            (m_sFrameEventTarget->*m_sFrameEventCallFunc)(event.bone, event.frameEventName, event.originFrameIndex,
+            ::marmot::callSelector(m_sFrameEventTarget, m_sFrameEventCallFunc, event.bone, event.frameEventName, event.originFrameIndex,
                                                           event.currentFrameIndex);
             m_bIgnoreFrameEvent = false;
         }
@@ -317,7 +317,7 @@ void MMArmatureAnimation::deliverEvents()
         MMMovementEvent event = m_movementEventQueue.front();
         m_movementEventQueue.pop_front();
         if (m_sMovementEventTarget && m_sMovementEventCallFunc) {
-            (m_sMovementEventTarget->*m_sMovementEventCallFunc)(event.armature, event.movementType,
+            ::marmot::callSelector(m_sMovementEventTarget, m_sMovementEventCallFunc, event.armature, event.movementType,
                                                                 event.movementID.c_str());
         }
     }

@@ -668,25 +668,25 @@ void Widget::setTouchEventListener(MMObject* target, SEL_TouchEvent selector)
 void Widget::pushDownEvent()
 {
     if (m_touchEventListener && m_touchEventSelector)
-        (m_touchEventListener->*m_touchEventSelector)(this, kTouchEventBegan);
+        ::marmot::callSelector(m_touchEventListener, m_touchEventSelector, this, kTouchEventBegan);
 }
 
 void Widget::moveEvent()
 {
     if (m_touchEventListener && m_touchEventSelector)
-        (m_touchEventListener->*m_touchEventSelector)(this, kTouchEventMoved);
+        ::marmot::callSelector(m_touchEventListener, m_touchEventSelector, this, kTouchEventMoved);
 }
 
 void Widget::releaseUpEvent()
 {
     if (m_touchEventListener && m_touchEventSelector)
-        (m_touchEventListener->*m_touchEventSelector)(this, kTouchEventEnded);
+        ::marmot::callSelector(m_touchEventListener, m_touchEventSelector, this, kTouchEventEnded);
 }
 
 void Widget::cancelUpEvent()
 {
     if (m_touchEventListener && m_touchEventSelector)
-        (m_touchEventListener->*m_touchEventSelector)(this, kTouchEventCanceled);
+        ::marmot::callSelector(m_touchEventListener, m_touchEventSelector, this, kTouchEventCanceled);
 }
 
 // ------------------------------------------------------------------ layout parameters

@@ -211,13 +211,13 @@ void CheckBox::setCheckBoxEventListener(MMObject* target, SEL_SelectedStateEvent
 void CheckBox::selectedEvent()
 {
     if (m_checkBoxEventListener && m_checkBoxEventSelector)
-        (m_checkBoxEventListener->*m_checkBoxEventSelector)(this, kCheckBoxSelected);
+        ::marmot::callSelector(m_checkBoxEventListener, m_checkBoxEventSelector, this, kCheckBoxSelected);
 }
 
 void CheckBox::unSelectedEvent()
 {
     if (m_checkBoxEventListener && m_checkBoxEventSelector)
-        (m_checkBoxEventListener->*m_checkBoxEventSelector)(this, kCheckBoxUnselected);
+        ::marmot::callSelector(m_checkBoxEventListener, m_checkBoxEventSelector, this, kCheckBoxUnselected);
 }
 
 void CheckBox::setAnchorPoint(const MMPoint& pt)

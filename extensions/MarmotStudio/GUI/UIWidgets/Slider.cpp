@@ -265,7 +265,7 @@ void Slider::setSliderEventListener(MMObject* target, SEL_SlidPercentChangedEven
 void Slider::percentChangedEvent()
 {
     if (m_sliderEventListener && m_sliderEventSelector)
-        (m_sliderEventListener->*m_sliderEventSelector)(this, kSliderPercentChanged);
+        ::marmot::callSelector(m_sliderEventListener, m_sliderEventSelector, this, kSliderPercentChanged);
 }
 
 void Slider::onSizeChanged()

@@ -205,25 +205,25 @@ void TextField::setTextFieldEventListener(MMObject* target, SEL_TextFieldEvent s
 void TextField::attachWithIMEEvent()
 {
     if (m_textFieldEventListener && m_textFieldEventSelector)
-        (m_textFieldEventListener->*m_textFieldEventSelector)(this, kTextFieldAttachWithIME);
+        ::marmot::callSelector(m_textFieldEventListener, m_textFieldEventSelector, this, kTextFieldAttachWithIME);
 }
 
 void TextField::detachWithIMEEvent()
 {
     if (m_textFieldEventListener && m_textFieldEventSelector)
-        (m_textFieldEventListener->*m_textFieldEventSelector)(this, kTextFieldDetachWithIME);
+        ::marmot::callSelector(m_textFieldEventListener, m_textFieldEventSelector, this, kTextFieldDetachWithIME);
 }
 
 void TextField::insertTextEvent()
 {
     if (m_textFieldEventListener && m_textFieldEventSelector)
-        (m_textFieldEventListener->*m_textFieldEventSelector)(this, kTextFieldInsertText);
+        ::marmot::callSelector(m_textFieldEventListener, m_textFieldEventSelector, this, kTextFieldInsertText);
 }
 
 void TextField::deleteBackwardEvent()
 {
     if (m_textFieldEventListener && m_textFieldEventSelector)
-        (m_textFieldEventListener->*m_textFieldEventSelector)(this, kTextFieldDeleteBackward);
+        ::marmot::callSelector(m_textFieldEventListener, m_textFieldEventSelector, this, kTextFieldDeleteBackward);
 }
 
 void TextField::setAnchorPoint(const MMPoint& pt)

@@ -13,6 +13,7 @@
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/textures/MMTextureCache.h"
 #include "tests/Classes/framework/uiControl/UiControlTest.h"
+#include "tests/support/DestructionWatch.h"
 #include "tests/support/ImageWriter.h"
 
 using namespace marmot;
@@ -199,6 +200,15 @@ TEST_F(SpriteTest, DragSpritesSwapWhenOneCoversMoreThanThirtyPercentOfTheOther)
     frame(10);
     EXPECT_EQ(uicontrol::pt(a->getPosition()), "300,100");
     EXPECT_EQ(uicontrol::pt(b->getPosition()), "100,100");
+
+    // The swap leaves no reference behind: off the screen, both go.
+    test::DestructionWatch gone;
+    gone.watch(a);
+    gone.watch(b);
+    slots->removeFromParentAndCleanup(true);
+    frame();
+    EXPECT_TRUE(gone.destroyed(a));
+    EXPECT_TRUE(gone.destroyed(b));
 
     MMRect unit(0, 0, 10, 10);
     MMRect half(5, 0, 10, 10);

@@ -16,6 +16,7 @@
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "tests/support/ResourceFixture.h"
 #include "tests/support/StandInFileServer.h"
+#include "tests/support/Waits.h"
 
 using namespace marmot;
 using marmot::extension::MMHttpClient;
@@ -55,7 +56,7 @@ protected:
     void settle()
     {
         for (int i = 0; i < 4; i++) {
-            ASSERT_TRUE(MMHttpClient::getInstance()->waitForTransfers(10000));
+            ASSERT_TRUE(MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs));
             scheduler->update(1.0f / 30);
         }
     }

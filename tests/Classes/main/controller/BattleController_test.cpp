@@ -12,6 +12,8 @@
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/Msg.h"
 #include "Classes/main/controller/BattleController.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/battle/data/DT_BattleActionResult.h"
 #include "Classes/ui/battle/data/DT_BattleActor.h"
@@ -241,7 +243,9 @@ TEST_F(BattleControllerTest, ConvertsEncodedBodies)
 }
 
 // A body cut short is used as far as it parsed.
-TEST_F(BattleControllerTest, ATruncatedBodyConvertsWhatParsed)
+// A body without its groups or battle type (another message's, a cut one,
+// an empty one) opens no battle and leaves the fight flag down.
+TEST_F(BattleControllerTest, ABodyWithoutItsGroupsOrTypeOpensNoBattle)
 {
     BattleScript s;
     s.win(true).star(3);
@@ -254,18 +258,28 @@ TEST_F(BattleControllerTest, ATruncatedBodyConvertsWhatParsed)
     head.set_win(true);
     head.set_star(3);
     *head.mutable_attacker() = s.message().attacker();
-    const std::string cut = full.substr(0, head.SerializePartialAsString().size() + 6);
-    DT_BattleResult* result = deliver(cut);
-    ASSERT_NE(result, nullptr);
-    EXPECT_TRUE(result->getWin());
-    EXPECT_EQ(result->getStar(), 3);
-    ASSERT_EQ(result->getAttacker()->getActors()->count(), 1u);
-    EXPECT_EQ(at<DT_BattleActor>(result->getAttacker()->getActors(), 0)->getMaxHp(), 900);
-    EXPECT_EQ(result->getRounds()->count(), 0u);
-    EXPECT_EQ(result->getLevelId(), -1);
-
-    start.clear();
-    ASSERT_NE(deliver(""), nullptr);  // an empty body is an empty battle
+    Vx::Protocol::BattleResult noDefender = s.message();
+    noDefender.clear_defender();
+    Vx::Protocol::BattleResult noType = s.message();
+    noType.clear_battletype();
+    Vx::Protocol::GeneralError other;
+    other.set_message("not a battle");
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"cut inside the defender", full.substr(0, head.SerializePartialAsString().size() + 6)},
+        {"empty", std::string()},
+        {"another message's body", other.SerializePartialAsString()},
+        {"no defender", noDefender.SerializePartialAsString()},
+        {"no battle type", noType.SerializePartialAsString()},
+    };
+    for (const auto& c : cases) {
+        GameInfo::getInstance()->setIsFightStart(false);
+        EXPECT_EQ(deliver(c.body), nullptr) << c.what;
+        EXPECT_FALSE(GameInfo::getInstance()->getIsFightStart()) << c.what;
+    }
+    EXPECT_NE(deliver(full), nullptr) << "the whole body still opens its battle";
 }
 
 TEST_F(BattleControllerTest, RegistersItsRepliesAndKeepsTheRecordFlag)
@@ -302,12 +316,18 @@ TEST_F(BattleControllerTest, TempleAutoRunDropsTheResult)
 
 // Without a battle screen nothing will close the battle: the flag is cleared
 // again and the other awards show at once. With a screen the flag stays and
-// the awards wait for "UIUpdateFightResult".
+// the awards' popup waits for "UIUpdateFightResult". Either way their silver
+// and ingots reach the player with the result.
 TEST_F(BattleControllerTest, OtherAwardsAndTheFightFlagFollowTheScreen)
 {
+    Person* me = new Person();
+    me->coin = "100";
+    me->dollar = "1";
+    PersonManager::shareManager()->setMe(me);
+    me->release();
     NotificationLog popups({"UIGetAwardRemind"});
     BattleScript s;
-    s.otherAward(102, 5, 5).otherAward(103, 0, 2);
+    s.otherAward(102, 5, 5).otherAward(103, 0, 2).otherAward(101, 40094, 500).otherAward(105, 40095, 30);
 
     DT_BattleResult* result = deliver(s.body());
     ASSERT_NE(result, nullptr);
@@ -315,6 +335,8 @@ TEST_F(BattleControllerTest, OtherAwardsAndTheFightFlagFollowTheScreen)
     EXPECT_FALSE(GameInfo::getInstance()->getIsFightStart());
     ASSERT_EQ(popups.entries().size(), 1u);
     EXPECT_EQ(dynamic_cast<MMArray*>(popups.entries()[0].object)->count(), 2u);
+    EXPECT_EQ(me->coin, "600");
+    EXPECT_EQ(me->dollar, "31");
 
     bool open = false;
     BattleController::setBattleScreenProbe([&] { return open; });
@@ -324,6 +346,7 @@ TEST_F(BattleControllerTest, OtherAwardsAndTheFightFlagFollowTheScreen)
     EXPECT_TRUE(GameInfo::getInstance()->getIsFightStart());
     EXPECT_TRUE(popups.entries().empty());
     EXPECT_EQ(controller->heldAwardCount(), 1u);
+    EXPECT_EQ(me->coin, "1100") << "the player has the silver before its popup";
     // A second result while the screen is open opens nothing more and waits too.
     deliver(s.body());
     EXPECT_TRUE(GameInfo::getInstance()->getIsFightStart());
@@ -340,6 +363,8 @@ TEST_F(BattleControllerTest, OtherAwardsAndTheFightFlagFollowTheScreen)
     EXPECT_EQ(controller->heldAwardCount(), 0u);
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIUpdateFightResult");
     EXPECT_TRUE(popups.entries().empty());
+    EXPECT_EQ(me->coin, "1600") << "each result once, the popups add nothing";
+    PersonManager::shareManager()->setMe(nullptr);
 }
 
 TEST_F(BattleControllerTest, ModeThreeListsOtherAwardsInTheRecord)
@@ -381,6 +406,26 @@ TEST(BattleControllerSession, AServerBattleReachesTheReplay)
     auto* turn = at<DT_BattleActionResult>(at<DT_BattleRoundResult>(result->getRounds(), 0)->getTurns(), 0);
     EXPECT_EQ(at<DT_BattleActionResult>(turn->getConsequence(), 0)->getValue(), 300);
     start.clear();
+    controller->release();
+}
+
+// A server that answers with another message's body under the battle's
+// type opens no field; the request's wait stays up until its time-out.
+TEST(BattleControllerSession, AWrongBodyFromTheServerOpensNoBattle)
+{
+    sessiontest::Harness h({"connected", "BattleResult"});
+    h.withUserController();
+    NotificationLog start({"UI_Battle_Start"});
+    BattleController* controller = BattleController::create();
+    controller->retain();
+    Vx::Protocol::AllItem bag;
+    bag.add_itemlist()->set_typeid_(40001);
+    h.server.onCommand("PlatformLogin", std::vector<marmot::test::StandInGameServer::Step>{
+                                            marmot::test::StandInGameServer::Step::makeReply(14, bag)});
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    ASSERT_TRUE(h.runUntil("BattleResult"));
+    EXPECT_TRUE(start.entries().empty());
+    EXPECT_FALSE(GameInfo::getInstance()->getIsFightStart());
     controller->release();
 }
 

@@ -343,7 +343,7 @@ TEST_F(CharacterGoals, StatusRepliesFillTheGoalsSortAndPost)
     deliver("DataTianYuanCollectStatus", status);
     EXPECT_EQ(h.count("UIGetTianYuanList"), 1);
     EXPECT_EQ(three->activeNpcCount, 5) << "\"12\" is not the goal \"012\": its status stays";
-    EXPECT_EQ(empty->activeNpcCount, 8);
+    EXPECT_EQ(empty->activeNpcCount, 9) << "the count is the server's, the slots keep eight";
     EXPECT_TRUE(empty->canTakeAward);
     EXPECT_EQ(order(), "7,012");
 

@@ -80,14 +80,23 @@ protected:
     // Dispatches one message through the queue, as a frame would.
     void deliver(const char* name, const google::protobuf::MessageLite* body = nullptr)
     {
+        if (body) {
+            deliverBytes(name, body->SerializePartialAsString());
+            return;
+        }
         auto* msg = new Msg();
         msg->setName(name);
-        if (body) {
-            const std::string bytes = body->SerializePartialAsString();
-            char* copy = new char[bytes.size() + 1];
-            std::memcpy(copy, bytes.data(), bytes.size());
-            msg->setBody(copy, static_cast<int>(bytes.size()));
-        }
+        MessageHandler::shareMessageHandler()->postAndRelease(msg);
+        for (int i = 0; i < 3 && h.pending() > 0; ++i) h.frame();
+    }
+    // A body as it comes off the wire, damaged or not.
+    void deliverBytes(const char* name, const std::string& bytes)
+    {
+        auto* msg = new Msg();
+        msg->setName(name);
+        char* copy = new char[bytes.size() + 1];
+        std::memcpy(copy, bytes.data(), bytes.size());
+        msg->setBody(copy, static_cast<int>(bytes.size()));
         MessageHandler::shareMessageHandler()->postAndRelease(msg);
         for (int i = 0; i < 3 && h.pending() > 0; ++i) h.frame();
     }

@@ -8,6 +8,7 @@
 #include "CharacterControllerHarness.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/controller/BattleController.h"
@@ -35,6 +36,7 @@ std::vector<std::string> observed()
     names.push_back("UIGetAwardRemind");
     names.push_back("DataCaptureHorseResult");
     names.push_back("DataCaptureHorseEvent");
+    names.push_back("UIUpdatePersonData");
     return names;
 }
 
@@ -81,7 +83,7 @@ protected:
         }
         Person* me = PersonManager::shareManager()->getMe();
         for (int i = 0; i < 200 && me && me->getHorseList(2)->count() < 4; ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(20));
+            h.waitQuiet();
             h.frame();
         }
         EXPECT_EQ(me ? me->getHorseList(2)->count() : 0u, 4u);
@@ -111,6 +113,59 @@ protected:
     ItemController* items = nullptr;
 };
 
+// A sale's proceeds count once beside the server's own figures, which are
+// what the server held when it sent them: after the reply they include the
+// proceeds, ahead of it they do not.
+TEST_F(MountReplies, SaleProceedsCountOnceBesideThePropertyUpdate)
+{
+    Person* me = signInWithMounts();
+    ASSERT_NE(me, nullptr);
+    me->coin = "1000";
+    me->dollar = "5";
+    auto sale = [](long long id) {
+        Vx::Protocol::SellHorse reply;
+        reply.add_id(id);
+        reply.set_soldmerit(0);
+        reply.set_newmerit(0);
+        Vx::Protocol::Award* silver = reply.add_awardlist();
+        silver->set_entitytype(Vx::Protocol::ENTITY_TYPE_101);
+        silver->set_preview(false);
+        silver->set_satisfied(true);
+        silver->mutable_shadowentity()->set_typeid_(40094);
+        silver->mutable_shadowentity()->set_count(500);
+        Vx::Protocol::Award* ingots = reply.add_awardlist();
+        ingots->set_entitytype(Vx::Protocol::ENTITY_TYPE_105);
+        ingots->set_preview(false);
+        ingots->set_satisfied(true);
+        ingots->set_dollar(3);
+        return reply;
+    };
+    auto figures = [](int coin, int dollar) {
+        Vx::Protocol::UpdateCharacterProperty update;
+        update.mutable_character()->set_id(501);
+        update.mutable_character()->set_coin(coin);
+        update.mutable_character()->set_dollar(dollar);
+        return update;
+    };
+    constexpr int kCharacterUpProperty = 8;
+    const int updates = h.count("UIUpdatePersonData");
+
+    // The reply, then the figures after it.
+    h.server.push(StandInHorses::kDataSellHorse, sale(802));
+    h.server.push(kCharacterUpProperty, figures(1500, 8));
+    ASSERT_TRUE(h.runUntil("UIUpdatePersonData", updates + 2));
+    EXPECT_EQ(me->coin, "1500");
+    EXPECT_EQ(me->dollar, "8");
+
+    // The figures as they stood before the next sale, then its reply.
+    h.server.push(kCharacterUpProperty, figures(1500, 8));
+    h.server.push(StandInHorses::kDataSellHorse, sale(803));
+    ASSERT_TRUE(h.runUntil("UIUpdatePersonData", updates + 4));
+    EXPECT_EQ(me->coin, "2000");
+    EXPECT_EQ(me->dollar, "11");
+    EXPECT_EQ(rider(me, "803"), "gone");
+}
+
 TEST_F(MountReplies, CommandsAndPushesChangeTheMountsInOrder)
 {
     Person* me = signInWithMounts();
@@ -134,12 +189,14 @@ TEST_F(MountReplies, CommandsAndPushesChangeTheMountsInOrder)
     EXPECT_EQ(rider(me, "801"), "0");
     EXPECT_EQ(rider(me, "803"), "9001");
 
-    // Two released, the proceeds shown.
+    // Two released, the proceeds in the player's silver and shown.
+    const long long silver = std::atoll(me->coin.c_str());
     send("SellHorse false 804,801");
     ASSERT_TRUE(h.runUntil("UIUpdateHorseList"));
     EXPECT_EQ(rider(me, "804"), "gone");
     EXPECT_EQ(rider(me, "801"), "gone");
     EXPECT_EQ(me->getHorseList(2)->count(), 2u);
+    EXPECT_EQ(std::atoll(me->coin.c_str()), silver + 2 * StandInHorses::kSalePrice);
     EXPECT_EQ(h.count("UIGetAwardRemind"), 1);
 
     // Talents: a refine of slot 1, an activation of slot 2 of 803.
@@ -158,7 +215,7 @@ TEST_F(MountReplies, CommandsAndPushesChangeTheMountsInOrder)
     }
     world.pushUpdate(h.server);
     for (int i = 0; i < 100 && me->getHorseByID("802")->level != "7"; ++i) {
-        h.waitQueued(1, std::chrono::milliseconds(20));
+        h.waitQuiet();
         h.frame();
     }
     EXPECT_EQ(me->getHorseByID("802")->level, "7");
@@ -169,7 +226,7 @@ TEST_F(MountReplies, CommandsAndPushesChangeTheMountsInOrder)
     }
     world.pushProperty(h.server, 802);
     for (int i = 0; i < 100 && me->getHorseByID("802")->magic != "99"; ++i) {
-        h.waitQueued(1, std::chrono::milliseconds(20));
+        h.waitQuiet();
         h.frame();
     }
     EXPECT_EQ(me->getHorseByID("802")->magic, "99");

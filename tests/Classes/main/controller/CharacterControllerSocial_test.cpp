@@ -24,18 +24,6 @@ protected:
         GameInfo::getInstance()->IsReview = false;
     }
 
-    // A body of raw bytes, for values the message classes cannot hold.
-    void deliverBytes(const char* name, const std::string& bytes)
-    {
-        auto* msg = new Msg();
-        msg->setName(name);
-        char* copy = new char[bytes.size() + 1];
-        std::memcpy(copy, bytes.data(), bytes.size());
-        msg->setBody(copy, static_cast<int>(bytes.size()));
-        MessageHandler::shareMessageHandler()->postAndRelease(msg);
-        for (int i = 0; i < 3 && h.pending() > 0; ++i) h.frame();
-    }
-
     static P::Speak line(int64_t speaker, const std::string& text)
     {
         P::Speak speak;

@@ -60,7 +60,7 @@ protected:
     {
         Person* person = signIn();
         Vx::Protocol::AllNpc companions;
-        *companions.add_npclist() = npc(9001, 10002, 1);
+        *companions.add_npclist() = mainHero(9001, 10002, 1);
         *companions.add_npclist() = npc(9002, 10003, 2);
         *companions.add_npclist() = npc(9003, 10004, 0);
         deliver("AllNpc", companions);

@@ -120,7 +120,7 @@ TEST_F(CharacterControllerLogin, SuccessFillsTheRecordAndRemembersTheCreationTim
 
     // The same player again: the same record. Another player: a clean one.
     Vx::Protocol::AllNpc companions;
-    *companions.add_npclist() = npc(9001, 10002, 1);
+    *companions.add_npclist() = mainHero(9001, 10002, 1);
     deliver("AllNpc", companions);
     deliver("CharacterLogin", loginReply());
     EXPECT_EQ(PersonManager::shareManager()->getMe(), person);
@@ -141,7 +141,7 @@ TEST_F(CharacterControllerLists, AllStateListsReplaceTheirLists)
     Person* person = signIn();
     // Companions: an unknown type is skipped quietly; evolution bonus from level 1 up.
     Vx::Protocol::AllNpc companions;
-    *companions.add_npclist() = npc(9001, 10002, 1, 300, 3);
+    *companions.add_npclist() = mainHero(9001, 10002, 1, 300, 3);
     *companions.add_npclist() = npc(9002, 19999, 2);
     *companions.add_npclist() = npc(9003, 10003, 0, 100, 0);
     *companions.add_npclist() = npc(9000000000123LL, 10004, 2);
@@ -206,7 +206,7 @@ TEST_F(CharacterControllerLists, AllStateListsReplaceTheirLists)
     // While the new-player guide runs the lists keep what they hold.
     GameInfo::getInstance()->setIsNew(true);
     Vx::Protocol::AllNpc replacement;
-    *replacement.add_npclist() = npc(9100, 10005, 1);
+    *replacement.add_npclist() = mainHero(9100, 10005, 1);
     deliver("AllNpc", replacement);
     deliver("AllMagic", Vx::Protocol::AllEquip());
     EXPECT_EQ(person->getNpcList()->count(), 3u);
@@ -229,8 +229,10 @@ TEST_F(CharacterControllerLists, RoleCreationIsReportedOnceByTheNextCompanionLis
     deliver("CreateCharacterResult", created);
     EXPECT_TRUE(CharacterController::getCreateRoleFlag());
     EXPECT_EQ(h.count("UICreateHeroResult"), 0) << "no error field, nothing posted";
-    deliver("AllNpc", Vx::Protocol::AllNpc());
-    deliver("AllNpc", Vx::Protocol::AllNpc());
+    Vx::Protocol::AllNpc companions;
+    *companions.add_npclist() = mainHero(9001, 10002, 1);
+    deliver("AllNpc", companions);
+    deliver("AllNpc", companions);
     EXPECT_EQ(reports, (std::vector<int>{2}));
     EXPECT_FALSE(CharacterController::getCreateRoleFlag());
     EXPECT_TRUE(CharacterController::getEnterZoom());
@@ -240,7 +242,7 @@ TEST_F(CharacterControllerLists, CompanionUpdatesAndSingleGains)
 {
     Person* person = signIn();
     Vx::Protocol::AllNpc companions;
-    *companions.add_npclist() = npc(9001, 10002, 1, 300, 2);
+    *companions.add_npclist() = mainHero(9001, 10002, 1, 300, 2);
     *companions.add_npclist() = npc(9002, 10003, 0, 100);
     deliver("AllNpc", companions);
     NPC* first = person->getNpcByID("9001");
@@ -306,11 +308,84 @@ TEST_F(CharacterControllerLists, CompanionUpdatesAndSingleGains)
     EXPECT_EQ(person->getEquipList()->count(), 2u);
 }
 
+// A list that is not a plausible list of its type (another message's body,
+// a cut one, a companion list without the main hero) changes nothing; an
+// empty list where having none is real (mounts, the bag) is taken.
+TEST_F(CharacterControllerLists, ImplausibleListsKeepWhatThePlayerHas)
+{
+    Person* person = signIn();
+    Vx::Protocol::AllNpc companions;
+    *companions.add_npclist() = mainHero(9001, 10002, 1);
+    *companions.add_npclist() = npc(9002, 10003, 2);
+    Vx::Protocol::AllEquip pieces;
+    *pieces.add_equiplist() = equip(7001, 30001, 9001);
+    Vx::Protocol::AllMagic magics;
+    *magics.add_magiclist() = magic(8001, 20005, 9001, 1);
+    Vx::Protocol::AllItem items;
+    *items.add_itemlist() = item(6001, 40001, 3);
+    Vx::Protocol::AllSpirit spirits;
+    *spirits.add_spiritlist() = spirit(5001, 10005, 12);
+    Vx::Protocol::AllHorse horses;
+    *horses.add_horselist() = horse(4001, 60001, 9001);
+    deliver("AllNpc", companions);
+    deliver("AllMagic", pieces);  // type 402 carries the equipment
+    deliver("AllEquip", magics);  // type 403 the magic items
+    deliver("AllItem", items);
+    deliver("AllSpirit", spirits);
+    deliver("AllHorse", horses);
+    auto sizes = [person] {
+        std::string out;
+        for (marmot::MMArray* list : {person->getNpcList(), person->getEquipList(), person->getWugongList(),
+                                      person->getItemList(), person->getSoulNPCList(), person->getHorseList(2)})
+            out += std::to_string(list->count()) + " ";
+        return out;
+    };
+    ASSERT_EQ(sizes(), "2 1 1 1 1 1 ");
+
+    const std::string npcBody = companions.SerializeAsString();
+    const std::string itemBody = items.SerializeAsString();
+    const std::string horseBody = horses.SerializeAsString();
+    Vx::Protocol::AllNpc noHero;
+    *noHero.add_npclist() = npc(9002, 10003, 2);
+    const struct {
+        const char* name;
+        std::string body;
+        const char* what;
+    } cases[] = {
+        {"AllNpc", itemBody, "the bag's body"},
+        {"AllNpc", loginReply().SerializeAsString(), "a login reply"},
+        {"AllNpc", npcBody.substr(0, npcBody.size() - 5), "cut short"},
+        {"AllNpc", noHero.SerializeAsString(), "no main hero"},
+        {"AllNpc", std::string(), "empty: no main hero either"},
+        {"AllItem", npcBody, "the companions' body"},
+        {"AllItem", horseBody, "the mounts' body"},
+        {"AllItem", itemBody.substr(0, itemBody.size() - 2), "cut short"},
+        {"AllMagic", npcBody, "the equipment list given the companions' body"},
+        {"AllEquip", horseBody, "the magic items given the mounts' body"},
+        {"AllSpirit", npcBody, "the spirit stones given the companions' body"},
+        {"AllHorse", npcBody, "the mounts given the companions' body"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        deliverBytes(c.name, c.body);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(sizes(), "2 1 1 1 1 1 ") << c.name << ", " << c.what;
+        EXPECT_NE(log.find("reply refused"), std::string::npos) << c.name << ", " << c.what;
+    }
+    ASSERT_NE(person->getNpcByID("9001"), nullptr);
+    EXPECT_TRUE(person->getNpcByID("9001")->ismain) << "the main hero stays";
+
+    // Having no mounts, or an empty bag, is a state the server may report.
+    deliver("AllHorse", Vx::Protocol::AllHorse());
+    deliver("AllItem", Vx::Protocol::AllItem());
+    EXPECT_EQ(sizes(), "2 1 1 0 1 0 ");
+}
+
 TEST_F(CharacterControllerLists, HandlersBeforeAnyPlayerAndDamagedBodies)
 {
     // No player record yet: every list and gain is skipped.
     Vx::Protocol::AllNpc companions;
-    *companions.add_npclist() = npc(9001, 10002, 1);
+    *companions.add_npclist() = mainHero(9001, 10002, 1);
     deliver("AllNpc", companions);
     deliver("NpcUpProperty", Vx::Protocol::UpdateNpcProperty());
     deliver("CharacterUpProperty", Vx::Protocol::UpdateCharacterProperty());
@@ -319,7 +394,7 @@ TEST_F(CharacterControllerLists, HandlersBeforeAnyPlayerAndDamagedBodies)
     EXPECT_EQ(PersonManager::shareManager()->getMe(), nullptr);
     EXPECT_EQ(h.count("UIUpdatePersonData"), 0);
 
-    // A truncated body is used as far as it goes.
+    // A truncated list is refused: the player keeps none.
     Person* person = signIn();
     const std::string bytes = companions.SerializeAsString();
     auto* msg = new Msg();
@@ -329,5 +404,5 @@ TEST_F(CharacterControllerLists, HandlersBeforeAnyPlayerAndDamagedBodies)
     msg->setBody(body, static_cast<int>(bytes.size() / 2));
     MessageHandler::shareMessageHandler()->postAndRelease(msg);
     for (int i = 0; i < 3 && h.pending() > 0; ++i) h.frame();
-    EXPECT_LE(person->getNpcList()->count(), 1u);
+    EXPECT_EQ(person->getNpcList()->count(), 0u);
 }

@@ -49,7 +49,7 @@ protected:
         world.pushAll(h.server);
         Person* me = PersonManager::shareManager()->getMe();
         for (int i = 0; i < 200 && me && me->getWugongList()->count() < 2; ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(20));
+            h.waitQuiet();
             h.frame();
         }
         return me;
@@ -97,7 +97,7 @@ TEST_F(ItemServer, EquipmentCommandsChangeTheModel)
     EXPECT_EQ(me->getEquipList()->count(), 1u) << "the worn piece stays";
     // The stones reach the bag by the server's own pushes.
     for (int i = 0; i < 100 && !(me->getItemByType("40002") && me->getItemByType("40002")->count == "6"); ++i) {
-        h.waitQueued(1, std::chrono::milliseconds(20));
+        h.waitQuiet();
         h.frame();
     }
     ASSERT_NE(me->getItemByType("40002"), nullptr);

@@ -71,16 +71,6 @@ protected:
         return out;
     }
     TempleManager* store() { return TempleManager::shareManager(); }
-    void deliverBytes(const char* name, const std::string& bytes)
-    {
-        auto* msg = new Msg();
-        msg->setName(name);
-        char* copy = new char[bytes.size() + 1];
-        std::memcpy(copy, bytes.data(), bytes.size());
-        msg->setBody(copy, static_cast<int>(bytes.size()));
-        MessageHandler::shareMessageHandler()->postAndRelease(msg);
-        for (int i = 0; i < 3 && h.pending() > 0; ++i) h.frame();
-    }
     TempleController* temple = nullptr;
 };
 

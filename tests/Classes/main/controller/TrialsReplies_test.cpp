@@ -156,7 +156,7 @@ TEST_F(TowerReplies, AStatusFillsTheFloorAndPicksThePage)
     EXPECT_EQ(tower()->m_reviveTime, 2);
 }
 
-TEST_F(TowerReplies, HistoryAndFirstWinsKeepThreeAndAnUnknownLevelChangesNothing)
+TEST_F(TowerReplies, HistoryAndFirstWinsKeepThreeAndAnUnknownLevelKeepsTheFloor)
 {
     P::LiudaoStatus wire = status(1001);
     for (int v : {3, 4, 9, 12, 15}) wire.add_historystars(v);
@@ -172,13 +172,21 @@ TEST_F(TowerReplies, HistoryAndFirstWinsKeepThreeAndAnUnknownLevelChangesNothing
     deliver("GetLiudaoStatus", shorter);
     EXPECT_EQ((std::vector<int>(tower()->m_historyStars, tower()->m_historyStars + 3)), (std::vector<int>{0, 4, 9}));
 
+    // A level the table lacks: the level and its index stay, the rest is
+    // the server's and the page hears of it.
     h.events.clear();
+    const int toFifth = tower()->m_toFifth;
     P::LiudaoStatus unknown = status(5555);
     unknown.set_allstars(99);
+    unknown.set_revivetime(1);
+    unknown.add_historystars(7);
     deliver("GetLiudaoStatus", unknown);
-    EXPECT_TRUE(shown().empty()) << "the page stays";
+    EXPECT_EQ(shown(), Names{"uiLiudaoPlay"});
     EXPECT_EQ(tower()->m_levelId, 1004);
-    EXPECT_EQ(tower()->m_allStars, 14);
+    EXPECT_EQ(tower()->m_toFifth, toFifth);
+    EXPECT_EQ(tower()->m_allStars, 99);
+    EXPECT_EQ(tower()->m_reviveTime, 1);
+    EXPECT_EQ(tower()->m_historyStars[0], 7);
 }
 
 TEST_F(TowerReplies, SummaryAttackReviveAndRanking)

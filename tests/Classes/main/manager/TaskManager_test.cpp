@@ -159,9 +159,9 @@ TEST_F(CampaignTables, GoalsCountSortAndFindByExactId)
     EXPECT_EQ(tasks->getTianyuanDataByID("12"), nullptr);
     EXPECT_EQ(tasks->getTianyuanDataByID("7")->npcCount, 0);
 
-    // Status: more than eight companions keep eight.
+    // Status: more than eight companions keep eight and count them all.
     three->applyStatus(false, false, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
-    EXPECT_EQ(three->activeNpcCount, 8);
+    EXPECT_EQ(three->activeNpcCount, 10);
     EXPECT_EQ(three->activeNpcIds[7], "8");
     three->applyStatus(false, false, {"10002", "10003"});
     EXPECT_EQ(three->activeNpcCount, 2);

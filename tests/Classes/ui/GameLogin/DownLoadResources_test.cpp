@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "marmot/support/MMNotificationCenter.h"
 #include "tests/support/NotificationLog.h"
 #include "tests/support/StandInFileServer.h"
+#include "tests/support/Waits.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/LoginTestBed.h"
 
@@ -206,8 +208,10 @@ TEST_F(DownLoadResourcesTest, DownLoadNextNeverStartsASecondTransfer)
     server.hold(kVersion + "files/1.bin", true);
     DownLoadResources* updater = DownLoadResources::getInstance();
     updater->initialize();
-    // The manifest arrives; the first file's answer is held.
-    for (int i = 0; i < 40 && server.requestedPaths().size() < 2; i++) {
+    // The manifest arrives; the first file's answer is held, so the frames
+    // (of no time) go on until its request has reached the server.
+    const auto end = std::chrono::steady_clock::now() + test::kFaultWait;
+    while (server.requestedPaths().size() < 2 && std::chrono::steady_clock::now() < end) {
         extension::MMHttpClient::getInstance()->waitForTransfers(50);
         bed->frame(0.0);
     }

@@ -4,6 +4,8 @@
 #include "tests/Classes/ui/GameLogin/LoginScreenTest.h"
 
 #include "Classes/framework/ConfigHelper.h"
+#include "Classes/framework/Singleton.h"
+#include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/UserController.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -18,6 +20,7 @@
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "tests/support/game/StandInGameServer.h"
+#include "tests/support/game/WireQuiet.h"
 
 using namespace marmot;
 using namespace logintest;
@@ -49,13 +52,14 @@ protected:
     }
     bool menuOn() { return panel->getMenu()->isTouchEnabled(); }
     // Frames until the server has `count` commands (the session runs on the
-    // message pump); false after two seconds of frames.
+    // message pump), each after the wire has gone quiet; false after 200.
     bool framesUntil(test::StandInGameServer& server, size_t count)
     {
         for (int i = 0; i < 200 && server.commandLines().size() < count; i++) {
-            server.waitForCommands(count, std::chrono::milliseconds(10));
+            test::waitWireQuiet(server);
             bed->frame();
         }
+        test::waitWireQuiet(server);
         return server.commandLines().size() >= count;
     }
 
@@ -91,10 +95,15 @@ TEST_F(HeroCreateTest, TypedNamesAreMeasuredAgainstSixCharacters)
     type("拓拔野与姑射仙");
     EXPECT_EQ(toast(), "名字过长，最多为6个汉字。");
     EXPECT_EQ(panel->getHeroName(), "拓拔野与姑射");
-    type("Ann Lee");
-    EXPECT_EQ(panel->getHeroName(), "Ann Lee") << "the entry takes a space";
-    panel->callBackStart();
-    EXPECT_EQ(toast(), "名称中不能包含空格");
+    // The entry takes any white space or control character; start refuses
+    // them all alike, since each would break the creation command.
+    for (const char* blank : {"Ann Lee", "Ann\tLee", "Ann\nLee", "Ann\rLee", "拓拔\u3000野", "Ann\x7fLee"}) {
+        type(blank);
+        EXPECT_EQ(panel->getHeroName(), blank) << "the entry takes it";
+        Singleton<MMToast>::getInstance()->complete();
+        panel->callBackStart();
+        EXPECT_EQ(toast(), "名称中不能包含空格") << blank;
+    }
     type("");
     panel->callBackStart();
     EXPECT_EQ(toast(), "名字不能为空");

@@ -107,7 +107,7 @@ TEST_F(LoginPanelTest, ARejectedStoredAccountIsForgottenAndOtherFailuresKeepIt)
     defaults()->setStringForKey("s1", "1");
     defaults()->setStringForKey("username", "hero01");
     defaults()->setStringForKey("password", "pw1234");
-    service.script("login", {StandInAppService::resText("x"), StandInAppService::resText("3")});
+    service.script("login", {StandInAppService::resText("5"), StandInAppService::resText("3")});
     LoginPanel* panel = open();
     ASSERT_TRUE(bed->settle());
 

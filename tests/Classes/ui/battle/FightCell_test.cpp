@@ -93,6 +93,39 @@ TEST_F(FightCellTest, BuildsItsTreeAroundTheOrigin)
     ASSERT_NE(plain->getMifaNode()->getChildByTag(0), nullptr);
 }
 
+// The name over the portrait's top edge: the record's (the leader's for the
+// side's hero), the template's otherwise; a long one is cut to the
+// portrait's width with an ellipsis; the right-hand side's is not mirrored.
+TEST_F(FightCellTest, NameOverThePortrait)
+{
+    BattleScript s;
+    s.attacker(1, "一二三四五六七八九十")
+        .coded(101, 10001, 100, "", "friend001", 6)
+        .actor(102, 10001, 100)
+        .coded(103, 10005, 100, "青衣剑客", "friend005", 3);
+    DT_BattleResult* result = convert(s.body());
+    ASSERT_NE(result, nullptr);
+    const char* names[] = {"一二三", "山野村夫", "青衣剑客"};
+    for (unsigned int i = 0; i < 3; ++i) {
+        FightCell* cell = FightCell::create();
+        cell->setData(result->getAttacker()->getActors()->objectAtIndex(i), i == 1);
+        auto* label = dynamic_cast<MMLabelTTF*>(cell->getContainer()->getChildByTag(FightCell::kNameTag));
+        ASSERT_NE(label, nullptr) << i;
+        const std::string shown = label->getString();
+        if (i == 0) {
+            EXPECT_EQ(shown.rfind(names[i], 0), 0u) << shown;
+            EXPECT_EQ(shown.substr(shown.size() - 3), "…") << shown;
+        } else {
+            EXPECT_EQ(shown, names[i]);
+        }
+        const MMSize portrait = cell->getContainer()->getChildByTag(0)->getContentSize();
+        const MMSize text = label->getContentSize();
+        EXPECT_EQ(label->getScaleX(), 1) << i;
+        EXPECT_LE(text.width, portrait.width - 4) << shown;
+        EXPECT_LE(label->getPositionY() + text.height / 2, portrait.height / 2) << shown;
+    }
+}
+
 // 1000 - 800 shows "200" on a red bar of 0.2 of the width; 999 shows "1" on
 // a bar 7 wide; a gain above the maximum shows the larger number on a full
 // green bar; life 0 hides the bar and greys the sprites, never below 0.

@@ -16,8 +16,10 @@
 
 #include "marmot/platform/linux/MMScreenshot.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenu.h"
@@ -38,6 +40,47 @@ protected:
     }
     bool finished() const { return log.count("UI_Fight_Finish") > 0; }
 };
+
+// Where a node draws on the screen: its own content and that of its visible
+// descendants (minX, minY, maxX, maxY; empty when nothing is drawn).
+struct Box {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    bool empty() const { return x0 > x1; }
+    bool overlaps(const Box& o, float room) const
+    {
+        return x0 < o.x1 + room && o.x0 < x1 + room && y0 < o.y1 + room && o.y0 < y1 + room;
+    }
+};
+
+void addDrawn(MMNode* node, Box& box)
+{
+    if (!node->isVisible()) return;
+    const MMSize size = node->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        const MMRect r = MMRectApplyAffineTransform(MMRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
+        box.x0 = std::min(box.x0, r.getMinX());
+        box.y0 = std::min(box.y0, r.getMinY());
+        box.x1 = std::max(box.x1, r.getMaxX());
+        box.y1 = std::max(box.y1, r.getMaxY());
+    }
+    MMArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        addDrawn(dynamic_cast<MMNode*>(children->objectAtIndex(i)), box);
+    }
+}
+
+Box drawnBox(MMNode* node)
+{
+    Box box;
+    if (node) addDrawn(node, box);
+    return box;
+}
+
+std::string describe(const Box& b)
+{
+    return "(" + std::to_string(int(b.x0)) + "," + std::to_string(int(b.y0)) + ")-(" + std::to_string(int(b.x1)) +
+           "," + std::to_string(int(b.y1)) + ")";
+}
 
 TEST_F(FightLayerTest, ShowsTheSceneBackgroundBothGroupsAndTheRoundCounter)
 {
@@ -86,6 +129,83 @@ TEST_F(FightLayerTest, ShowsTheSceneBackgroundBothGroupsAndTheRoundCounter)
     // The counter follows the rounds played.
     ASSERT_TRUE(runUntil([&] { return finished(); }));
     EXPECT_EQ(labelText(FightLayer::kRoundTag), "2/20");
+}
+
+// Eight against eight with this build's art: every cell at its point, inside
+// the design area and below the top strip, none on another or on the
+// leader names, the round counter, the battle-power panels or the skip
+// button, with room between them; the monsters on the right are named.
+TEST_F(FightLayerTest, EightAgainstEightFitTheField)
+{
+    useStagedFightArt();
+    const char* monsters[] = {"山贼", "野狼", "妖狐", "树妖", "石精", "蛇妖", "黑熊精", "白骨精"};
+    for (int i = 0; i < 8; ++i) {
+        TemplateRecord monster;
+        monster.typeId = std::to_string(90001 + i);
+        monster.name = monsters[i];
+        monster.code = "monster00" + std::to_string(i + 1);
+        monster.quality = std::to_string(i / 2);
+        tables.record(TemplateLookup::Companion, monster);
+    }
+    BattleScript s;
+    s.level(-1).type(3);
+    BattleScript::Group left = s.attacker(1, "我方").power(123456);
+    BattleScript::Group right = s.defender(2, "敌方").power(0);
+    for (int i = 0; i < 8; ++i) {
+        // Secret arts on every fighter: their frames hang lowest.
+        left.actor(101 + i, 10001, 100000).buffTypes({80006});
+        right.actor(201 + i, 90001 + i, 100000).buffTypes({80007});
+    }
+    s.round().physical(1, 101).hurt(2, 201, 10);
+    FightLayer* layer = open(s);
+    ASSERT_NE(layer, nullptr);
+
+    std::vector<std::pair<std::string, Box>> cells;
+    const float top = 400 + 100 + 1.5f * 192;
+    for (int i = 0; i < 8; ++i) {
+        const int column = i / 4, row = i % 4;
+        const float y = top - row * 192 + column * 50;
+        MMNode* l = layer->getLeftNode()->getChildByTag(101 + i);
+        MMNode* r = layer->getRightNode()->getChildByTag(201 + i);
+        ASSERT_TRUE(l && r) << i;
+        EXPECT_TRUE(l->convertToWorldSpace(MMPointZero).equals(MMPoint(column ? 75 : 225, y))) << i;
+        EXPECT_TRUE(r->convertToWorldSpace(MMPointZero).equals(MMPoint(column ? 565 : 415, y))) << i;
+        cells.emplace_back("left " + std::to_string(i), drawnBox(l));
+        cells.emplace_back("right " + std::to_string(i), drawnBox(r));
+        auto* name = dynamic_cast<MMLabelTTF*>(
+            dynamic_cast<FightCell*>(r)->getContainer()->getChildByTag(FightCell::kNameTag));
+        ASSERT_NE(name, nullptr);
+        EXPECT_STREQ(name->getString(), monsters[i]);
+    }
+    auto panelOf = [](MMNode* group) -> MMNode* {
+        MMArray* children = group->getChildren();
+        return dynamic_cast<MMNode*>(children->objectAtIndex(children->count() - 1));
+    };
+    const std::pair<std::string, Box> fixed[] = {
+        {"round counter", drawnBox(layer->getChildByTag(FightLayer::kRoundTag))},
+        {"left leader", drawnBox(layer->getChildByTag(FightLayer::kLeftNameTag))},
+        {"right leader", drawnBox(layer->getChildByTag(FightLayer::kRightNameTag))},
+        {"left power", drawnBox(panelOf(layer->getLeftNode()))},
+        {"right power", drawnBox(panelOf(layer->getRightNode()))},
+        {"skip button", drawnBox(dynamic_cast<MMNode*>(layer->getSkipMenu()->getChildren()->objectAtIndex(0)))},
+    };
+    const float room = 8;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Box& b = cells[i].second;
+        ASSERT_FALSE(b.empty()) << cells[i].first;
+        EXPECT_TRUE(b.x0 >= 0 && b.x1 <= 640 && b.y0 >= 0 && b.y1 <= 910)
+            << cells[i].first << " " << describe(b) << " leaves the field";
+        for (size_t j = i + 1; j < cells.size(); ++j) {
+            EXPECT_FALSE(b.overlaps(cells[j].second, room))
+                << cells[i].first << " " << describe(b) << " and " << cells[j].first << " "
+                << describe(cells[j].second);
+        }
+        for (const auto& f : fixed) {
+            ASSERT_FALSE(f.second.empty()) << f.first;
+            EXPECT_FALSE(b.overlaps(f.second, room))
+                << cells[i].first << " " << describe(b) << " and the " << f.first << " " << describe(f.second);
+        }
+    }
 }
 
 TEST_F(FightLayerTest, BackgroundByBattleType)
@@ -240,10 +360,11 @@ TEST_F(FightLayerTest, SkipTypes)
     }
 }
 
-// Screenshots of a won battle: the field in the middle of the replay, the
-// win banner and the settlement, under <build>/screenshots/.
+// Screenshots of a won battle with this build's art: the field in the middle
+// of the replay, the win banner and the settlement, under <build>/screenshots/.
 TEST_F(FightLayerTest, ScreenshotsOfAWonBattle)
 {
+    useStagedFightArt();
     BattleScript s;
     s.level(50002).star(2);
     script(s, 8, 3);

@@ -103,6 +103,9 @@ TEST_F(FightTipTest, FinishBannersByOutcomeAndGender)
         {2, "男", "bg_zhandou_025.png", false, "eft_jiemian_zhandoushenli", 4},
         {3, "男", "bg_zhandou_028.png", true, "eft_jiemian_zhandoushibai", 5},
         {3, "女", "bg_zhandou_027.png", true, "eft_jiemian_zhandoushibai", 5},
+        // The companion table writes the sex as a number: 1 male, 2 female.
+        {2, "1", "bg_zhandou_025.png", false, "eft_jiemian_zhandoushenli", 4},
+        {3, "2", "bg_zhandou_027.png", true, "eft_jiemian_zhandoushibai", 5},
     };
     NotificationLog log({"UI_Fight_BattleStart"});
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/manager/MediaManager.h"
 #include "Classes/main/manager/TaskManager.h"
+#include "Classes/ui/battle/FightCell.h"
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/data/DT_BattleResult.h"
 #include "Classes/ui/battle/settlement/FightSettlementLayer.h"
@@ -20,7 +21,11 @@
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/platform/MMFileUtils.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/user_default/MMUserDefault.h"
+
+#include <filesystem>
 
 using namespace marmot;
 using marmot::test::BattleScript;
@@ -94,6 +99,19 @@ void ScreenFixture::script(BattleScript& s, int fighters, int rounds)
     }
     for (int r = 0; r < rounds; ++r) s.round().physical(1, 101).hurt(2, 201, 10);
     s.award().cexp(120).coin(300).arenaScore(15);
+}
+
+void ScreenFixture::useStagedFightArt()
+{
+    for (const char* file : {"image/ui/fight/fightRes.plist", "image/ui/fight/fightRes.png",
+                             "image/element/character/renwu/friend000_c.png",
+                             "image/element/character/renwu/friend001_c.png"}) {
+        std::filesystem::remove(files.resourcePath(file));
+    }
+    MMFileUtils::sharedFileUtils()->purgeCachedEntries();
+    MMSpriteFrameCache::purgeSharedSpriteFrameCache();
+    MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(FightCell::kSheet);
 }
 
 FightLayer* ScreenFixture::open(BattleScript& s)

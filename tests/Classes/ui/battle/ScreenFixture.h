@@ -44,6 +44,9 @@ protected:
     // A battle of `fighters` against `fighters` over `rounds` rounds, one
     // physical turn each, with fail stats; leaders 1 (left) and 2 (right).
     void script(marmot::test::BattleScript& s, int fighters, int rounds);
+    // Drops this suite's own fight sheet and portraits, so that the cells
+    // show the staged art of this build (call before opening a screen).
+    void useStagedFightArt();
     // Converts the script and opens the screen on the scene.
     FightLayer* open(marmot::test::BattleScript& s);
     // Frames of 1/30 s.

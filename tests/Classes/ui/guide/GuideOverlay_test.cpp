@@ -14,6 +14,10 @@
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
+#include "Classes/ui/panel/messagebox/MessageBox.h"
+#include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
@@ -269,6 +273,45 @@ TEST_P(GuideSteps, TheLastTapEndsTheGuideFromInsideItsPost)
     EXPECT_EQ(AnalyticsRecorder::shared()->lines(),
               (std::vector<std::string>{"account guest@42", "guest@42 missionCompleted Guide=>12", "guest@42 missionBegin Guide=>13",
                                         "guest@42 event 2Guide=>13", "guest@42 missionCompleted 引导副本"}));
+}
+
+// The overlay takes the taps a box under it would need (the evolution's
+// "化身成功" at step 8): the player's next step answers the boxes, a box of
+// one button by that button, a question by Cancel.
+TEST_P(GuideSteps, TheNextStepAnswersTheBoxesUnderTheOverlay)
+{
+    ASSERT_TRUE(kit.ok());
+    struct Asker : marmot::MMObject, MessageBoxCallBack {
+        void msgBoxCallBackOK(marmot::MMObject*) override { answers.push_back("ok"); }
+        void msgBoxCallBackCancel(marmot::MMObject*) override { answers.push_back("cancel"); }
+        void msgBoxCallBackClose(marmot::MMObject*) override { answers.push_back("close"); }
+        std::vector<std::string> answers;
+    } asker;
+    start(9);
+    manager()->setGuideTouchEnable(true);
+    MessageBoxManager* boxes = Singleton<MessageBoxManager>::getInstance();
+    ASSERT_NE(boxes->setMsg("化身成功", 0, &asker, true, false), nullptr);
+    ASSERT_NE(boxes->setMsg("要去商城吗？", 1, &asker, true, false), nullptr);
+    kit.frame(1.0 / 60);
+    const auto boxesShown = [] {
+        std::vector<std::string> texts;
+        marmot::MMArray* children = marmot::MMDirector::sharedDirector()->getRunningScene()->getChildren();
+        for (unsigned i = 0; children != nullptr && i < children->count(); ++i)
+            if (auto* panel = dynamic_cast<MessageBoxPanel*>(children->objectAtIndex(i)))
+                texts.push_back(panel->getMessageBox()->getMessageLabel()->getString());
+        return texts;
+    };
+    // The boxes' buttons (a box's lower middle) lie under the overlay: a tap there reaches nothing.
+    kit.tap(320, 360);
+    kit.tap(420, 360);
+    EXPECT_TRUE(asker.answers.empty());
+    EXPECT_EQ(boxesShown().size(), 2u);
+
+    const MMPoint button = inWindow(overlay().m_pGuideButton->getPosition());
+    kit.tap(button.x, button.y);
+    EXPECT_EQ(beneath->steps, std::vector<std::string>{"9"});
+    EXPECT_EQ(asker.answers, (std::vector<std::string>{"cancel", "close"}));
+    EXPECT_TRUE(boxesShown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GuideSteps, ::testing::Values(960));

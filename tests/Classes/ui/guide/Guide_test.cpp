@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Classes/framework/Singleton.h"
+#include "Classes/main/AnalyticsRecorder.h"
+#include "Classes/main/AnalyticsTracker.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
@@ -195,7 +197,10 @@ TEST_F(Guide, TempleTasksAnsweredLocallyEachTime)
     Person* me = signIn();
     me->godStamina = "10";
     runGuideAt(0);
+    // Without an analytics account the answers report nothing.
     send("CompleteTempleTask");
+    EXPECT_TRUE(AnalyticsRecorder::shared()->lines().empty());
+    AnalyticsTracker::getInstance()->setUsername("guest", "42");
     EXPECT_EQ(me->believerNumber, "1560");
     send("CompleteTempleTask");
     EXPECT_EQ(me->believerNumber, "1560");
@@ -213,6 +218,12 @@ TEST_F(Guide, TempleTasksAnsweredLocallyEachTime)
     ASSERT_EQ(temple.replies.size(), 3u);
     EXPECT_EQ(temple.replies[2].nexttaskindex(), 51);
     EXPECT_EQ(temple.replies[2].awardlist(0).shadowentity().typeid_(), 30016);
+    // Each answer reports the temple mission done, the next one begun and its event.
+    EXPECT_EQ(AnalyticsRecorder::shared()->lines(),
+              (std::vector<std::string>{"account guest@42", "guest@42 missionCompleted 引导神庙1",
+                                        "guest@42 missionBegin 引导神庙2", "guest@42 event 2引导神庙2",
+                                        "guest@42 missionCompleted 引导神庙2", "guest@42 missionBegin 引导神庙3",
+                                        "guest@42 event 2引导神庙3"}));
 }
 
 TEST_F(Guide, StepsWithoutAnAnswerDropTheCommand)

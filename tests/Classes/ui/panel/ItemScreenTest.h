@@ -145,7 +145,7 @@ protected:
                         (me->getEquipList()->count() < world.pieces.size() ||
                          me->getWugongList()->count() < world.magics.size() || me->getNpcList()->count() < 2);
              ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(20));
+            h.waitQuiet();
             h.frame();
         }
         EXPECT_EQ(me ? me->getEquipList()->count() : 0u, world.pieces.size());
@@ -241,7 +241,7 @@ protected:
     void settle(int frames = 10)
     {
         for (int i = 0; i < frames; ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(10));
+            h.waitQuiet();
             h.frame();
         }
     }

@@ -65,8 +65,10 @@ protected:
     }
 
     // Signs in through the stand-in server with a lineup of `companions`
-    // (position 1 is the hero) at `level`; true once the model is filled.
-    bool signInWith(int level, std::vector<Vx::Protocol::Npc> companions)
+    // (position 1 is the hero) at `level` and the player's other `lists`;
+    // true once the model is filled.
+    bool signInWith(int level, std::vector<Vx::Protocol::Npc> companions,
+                    const Vx::Protocol::AllInfo& lists = Vx::Protocol::AllInfo())
     {
         Vx::Protocol::CharacterInfo me = playermodel::character(9000000000501LL, "侠客", level);
         me.set_exp(150);
@@ -77,7 +79,7 @@ protected:
         me.set_qi(7);
         me.set_battlepower(1000);
         h.withUserController();
-        marmot::test::StandInPlayerState::answerLogin(h.server, me, companions);
+        marmot::test::StandInPlayerState::answerLogin(h.server, me, companions, lists);
         GameManager::shareManager()->initConnection("hero01", "s3cret");
         return h.runUntil("uiCreateHelpPage") && PersonManager::shareManager()->getMe() != nullptr;
     }
@@ -118,11 +120,12 @@ protected:
     {
         return host ? dynamic_cast<T*>(host->getCurPanel()) : nullptr;
     }
-    // The command lines after the sign-in (without the sequence number),
-    // waiting for `count` of them.
+    // The command lines after the sign-in (without the sequence number):
+    // every one the client has written, and at least `count`.
     std::vector<std::string> commandsAfterLogin(size_t count = 0)
     {
-        h.server.waitForCommands(m_loginCommands + count);
+        h.waitQuiet();
+        if (count > 0) h.server.waitForCommands(m_loginCommands + count, marmot::test::kFaultWait);
         std::vector<std::string> out;
         const std::vector<std::string> all = h.server.commandLines();
         for (size_t i = m_loginCommands; i < all.size(); ++i) {
@@ -135,7 +138,7 @@ protected:
     // answered: their loading indicator, which takes every touch, goes.
     void markCommands()
     {
-        h.server.waitIdle();
+        h.waitQuiet();
         m_loginCommands = h.server.commandLines().size();
         Singleton<UILoading>::getInstance()->removeLoading();
     }

@@ -1,8 +1,7 @@
 // The item commands of the world's heroes: using items, putting on,
-// strengthening and dismantling equipment, answered by the item stand-in
-// (StandInItems) from the hero's own bag and equipment, which take back what
-// the answer changed. The world's heroes own no magic items, so the magic
-// item commands find nothing to act on.
+// strengthening and dismantling equipment and magic items, answered by the
+// item stand-in (StandInItems) from the hero's own bag, equipment and magic
+// items, which take back what the answer changed.
 
 #include <algorithm>
 #include <map>
@@ -23,6 +22,8 @@ void load(const WorldCharacter& hero, StandInItems& items)
         items.pieces[piece.id] = {piece.typeId, piece.slot, piece.wearer, piece.level, piece.attack, piece.defense,
                                   10 * piece.level};
     }
+    for (const WorldMagic& magic : hero.magic)
+        items.magics[magic.id] = {magic.typeId, magic.wearer, magic.part, magic.level, magic.exp, 0};
     long long next = 90001;
     for (const WorldItem& item : hero.items) next = std::max(next, item.id + 1);
     items.nextItemId = next;
@@ -50,6 +51,15 @@ void store(const StandInItems& items, WorldCharacter& hero)
         equipment.push_back({piece.id, now.typeId, now.level, now.wearer, now.slot, now.attack, now.defense});
     }
     hero.equipment = equipment;
+
+    std::vector<WorldMagic> magic;
+    for (const WorldMagic& owned : hero.magic) {
+        auto found = items.magics.find(owned.id);
+        if (found == items.magics.end()) continue;
+        const StandInItems::MagicItem& now = found->second;
+        magic.push_back({owned.id, now.typeId, now.level, now.exp, now.wearer, now.part});
+    }
+    hero.magic = magic;
 }
 
 }  // namespace

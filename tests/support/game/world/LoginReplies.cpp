@@ -9,6 +9,7 @@
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/JsonText.h"
 #include "tests/support/game/StandInHorses.h"
+#include "tests/support/game/StandInItems.h"
 #include "tests/support/game/world/StandInWorld.h"
 #include "tests/support/game/world/WorldReplies.h"
 
@@ -101,7 +102,13 @@ std::vector<Step> stateOf(const WorldCharacter& hero)
         equip->set_satisfied(true);
     }
     steps.push_back(Step::makeReply(402, equipment));
-    steps.push_back(Step::makeReply(403, P::AllMagic()));
+    // The magic items' records as the item replies make them.
+    StandInItems owned;
+    for (const WorldMagic& magic : hero.magic)
+        owned.magics[magic.id] = {magic.typeId, magic.wearer, magic.part, magic.level, magic.exp, 0};
+    P::AllMagic magicItems;
+    for (const WorldMagic& magic : hero.magic) *magicItems.add_magiclist() = owned.magicRecord(magic.id);
+    steps.push_back(Step::makeReply(403, magicItems));
 
     P::AllItem items;
     for (const WorldItem& owned : hero.items) {
@@ -174,6 +181,10 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
     for (WorldEquipment piece : state.startKit.equipment) {
         piece.id = state.nextId++;
         hero.equipment.push_back(piece);
+    }
+    for (WorldMagic magic : state.startKit.magic) {
+        magic.id = state.nextId++;
+        hero.magic.push_back(magic);
     }
     for (long long type : state.startKit.horseTypes) {
         WorldHorse horse;

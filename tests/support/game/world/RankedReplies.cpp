@@ -193,6 +193,16 @@ void installRankedReplies(StandInWorld& world)
         return steps;
     });
 
+    // World-only: the walk moves the event to another phase (the status
+    // type), for every hero, to show its screens.
+    server.onCommand("WorldSetRankedPhase", [&world](const Command& command) {
+        const long long phase = numberArgument(command.line);
+        if (phase < 1 || phase > 5) return std::vector<Step>{};
+        world.withState([&](WorldState& state) { state.ranked.phase = static_cast<int>(phase); });
+        world.log("ranked phase " + std::to_string(phase));
+        return std::vector<Step>{};
+    });
+
     server.onCommand("BaoMing", [&world](const Command& command) {
         const int tier = static_cast<int>(numberArgument(command.line));
         P::XianWangBaoMing reply;

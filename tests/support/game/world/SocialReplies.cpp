@@ -252,7 +252,7 @@ void installSocialReplies(StandInWorld& world)
     });
 
     server.onCommand("SendMail", [&world](const Command& command) {
-        // "<sequence> SendMail <addressee> <title> <content with | for spaces>"
+        // "<sequence> SendMail <addressee> <title> <content>", "|" for the spaces of title and content
         const std::vector<std::string> words = commandArguments(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
@@ -264,7 +264,7 @@ void installSocialReplies(StandInWorld& world)
             result.set_success(hero != nullptr && known && words.size() >= 3);
             steps.push_back(Step::makeReply(kSendMail, result));
             if (!result.success() || addressee != hero->name) return;
-            WorldMail mail{state.social.nextMailId++, hero->id, hero->name, words[1], spaced(words[2]), 1, 0,
+            WorldMail mail{state.social.nextMailId++, hero->id, hero->name, spaced(words[1]), spaced(words[2]), 1, 0,
                            1700000300, false};
             state.social.mailbox.push_back(mail);
             P::MailReceived arrival;

@@ -11,7 +11,8 @@ namespace P = Vx::Protocol;
 namespace {
 
 // Templates of the world's monsters, magic items and secret arts.
-const long long kMonsters[] = {10011, 10012, 10013, 10014, 10021, 10022, 10023, 10003};
+// The defenders are rows of the monster table ("XMonster.csv"), as a level's are.
+const long long kMonsters[] = {90001, 90002, 90003, 90004, 90005, 90006, 90007, 90008};
 const long long kMagicItems[] = {20002, 20003, 20004};
 const long long kSecretArts[] = {80001, 80006, 80007};
 const long long kDefenderIds = 900000;

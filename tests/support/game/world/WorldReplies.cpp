@@ -27,9 +27,10 @@ std::string newSignInToken()
     static std::mutex mutex;
     static std::mt19937_64 random{0x5eed};
     std::lock_guard<std::mutex> lock(mutex);
-    char text[33];
-    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(random()),
-                  static_cast<unsigned long long>(random()));
+    // Decimal digits, the first not 0: the client reads the service's
+    // answer as JSON, and a token is a number there.
+    std::string text(1, static_cast<char>('1' + random() % 9));
+    while (text.size() < 32) text += static_cast<char>('0' + random() % 10);
     return text;
 }
 

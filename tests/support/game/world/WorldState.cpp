@@ -59,6 +59,7 @@ WorldState WorldState::demo()
     state.startKit.items = {{0, 40001, 5}, {0, 40019, 3}, {0, 40002, 2}};
     state.startKit.spiritStones = {{0, 10011, 20}, {0, 10003, 4}};
     state.startKit.equipment = {{0, 30001, 1, 0, 1, 20, 0}, {0, 30002, 1, 0, 2, 0, 15}};
+    state.startKit.magic = {{0, 20004, 3, 40, 0, 0}, {0, 20003, 1, 0, 0, 0}};
     state.startKit.horseTypes = {60010, 60012, 60009};
     state.startKit.levels = {{50001, 3}, {50002, 2}, {50003, 0}};
     state.startKit.currentLevelId = 50003;

@@ -44,6 +44,17 @@ struct WorldEquipment {
     int defense = 0;
 };
 
+// An owned magic item: its kind, level, experience, and the companion and
+// slot (1..3) it is worn in (0: none).
+struct WorldMagic {
+    long long id = 0;
+    long long typeId = 0;
+    int level = 1;
+    int exp = 0;
+    long long wearer = 0;
+    int part = 0;
+};
+
 // An owned mount: its kind, rider (0 none), level, magic and talent slots.
 struct WorldHorse {
     long long id = 0;
@@ -84,12 +95,13 @@ struct WorldTower {
 };
 
 // The activity switches a new hero gets: the collection goals (2), the
-// accumulated top-up (3), the treasure exchange (10), the accumulated
+// accumulated top-up (3), the gift code in the settings (6; the world
+// answers its code "WELCOME"), the treasure exchange (10), the accumulated
 // spending (12) and the treasure bowl (19).
 inline std::vector<bool> worldActivityOpening()
 {
     std::vector<bool> flags(20, false);
-    for (int flag : {2, 3, 10, 12, 19}) flags[static_cast<size_t>(flag)] = true;
+    for (int flag : {2, 3, 6, 10, 12, 19}) flags[static_cast<size_t>(flag)] = true;
     return flags;
 }
 
@@ -185,6 +197,7 @@ struct WorldCharacter {
     std::vector<WorldItem> items;
     std::vector<WorldItem> spiritStones;  // type id: the companion the stones recruit
     std::vector<WorldEquipment> equipment;
+    std::vector<WorldMagic> magic;
     std::vector<WorldHorse> horses;
     std::vector<WorldLevelRecord> levels;
     long long currentSceneId = 1;
@@ -310,6 +323,7 @@ struct WorldStartKit {
     std::vector<WorldItem> items;        // ids are given when a hero is made
     std::vector<WorldItem> spiritStones;  // likewise
     std::vector<WorldEquipment> equipment;  // ids are given when a hero is made
+    std::vector<WorldMagic> magic;          // likewise
     std::vector<long long> horseTypes;
     std::vector<WorldLevelRecord> levels;
     long long currentLevelId = 0;

@@ -175,7 +175,7 @@ void PVPFightPanel::setData(marmot::MMObject*)
         if (m_lPVPFirstGanwu) m_lPVPFirstGanwu->setString(decimal(fight->getTopPlayerGanwu()).c_str());
         if (lvLabel) {
             lvLabel->setVisible(true);
-            lvLabel->setString(("Lv." + decimal(top->getLevel())).c_str());
+            lvLabel->setString(UIHelper::levelText(decimal(top->getLevel())).c_str());
         }
     } else {
         if (m_lPVPFirstName) m_lPVPFirstName->setString("----------");

@@ -200,7 +200,7 @@ void ListView::selectedItemEvent(int handleState)
 {
     if (!m_listViewEventListener || !m_listViewEventSelector) return;
     ListViewEventType type = handleState == 0 ? kListViewSelectedItemStart : kListViewSelectedItemEnd;
-    (m_listViewEventListener->*m_listViewEventSelector)(this, type);
+    ::marmot::callSelector(m_listViewEventListener, m_listViewEventSelector, this, type);
 }
 
 void ListView::interceptTouchEvent(int handleState, Widget* sender, const MMPoint& touchPoint)

@@ -376,7 +376,7 @@ void PageView::setPageViewEventListener(MMObject* target, SEL_PageViewEvent sele
 void PageView::pageTurningEvent()
 {
     if (m_pageViewEventListener && m_pageViewEventSelector)
-        (m_pageViewEventListener->*m_pageViewEventSelector)(this, kPageViewEventTurning);
+        ::marmot::callSelector(m_pageViewEventListener, m_pageViewEventSelector, this, kPageViewEventTurning);
 }
 
 Widget* PageView::createCloneInstance() { return PageView::create(); }

@@ -662,7 +662,7 @@ void ScrollView::setScrollEventListener(MMObject* target, SEL_ScrollViewEvent se
 void ScrollView::sendScrollEvent(ScrollViewEventType type)
 {
     if (m_scrollViewEventListener && m_scrollViewEventSelector)
-        (m_scrollViewEventListener->*m_scrollViewEventSelector)(this, type);
+        ::marmot::callSelector(m_scrollViewEventListener, m_scrollViewEventSelector, this, type);
 }
 
 void ScrollView::scrollToTopEvent() { sendScrollEvent(kScrollToTop); }

@@ -142,9 +142,9 @@ protected:
     }
     void settle(int rounds = 20)
     {
-        h.server.waitIdle();
+        h.waitQuiet();
         for (int i = 0; i < rounds; ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(10));
+            h.waitQuiet();
             frames();
         }
     }
@@ -197,7 +197,7 @@ protected:
     T* waitForOnHost(int limit = 300)
     {
         for (int i = 0; i < limit && onHost<T>() == nullptr; ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(1));
+            h.waitQuiet();
             frames();
         }
         return onHost<T>();
@@ -212,7 +212,7 @@ protected:
     // What a press sent (after markCommands), waiting briefly for `count`.
     Texts sentAfter(size_t count)
     {
-        h.server.waitIdle();
+        h.waitQuiet();
         return commandsAfterLogin(count);
     }
 };
@@ -461,6 +461,14 @@ TEST_F(Draws, ASingleDrawEndsOnTheCardOfTheCompanionOrItsSpiritStones)
     EXPECT_EQ(sentAfter(1), Texts{"RecruitNpc 0 true"});
     CardInfo* card = waitForOnHost<CardInfo>();
     ASSERT_NE(card, nullptr);
+    // The name plate (frame, quality badge and name, 1.4 times) stands wholly on the screen.
+    marmot::MMArray* plate = card->getNamePlate()->getChildren();
+    for (unsigned int i = 0; plate != nullptr && i < plate->count(); ++i) {
+        const marmot::MMRect box = static_cast<marmot::MMNode*>(plate->objectAtIndex(i))->boundingBox();
+        const marmot::MMPoint top = card->getNamePlate()->convertToWorldSpace(
+            marmot::MMPoint(box.origin.x, box.origin.y + box.size.height));
+        EXPECT_LE(top.y, 960) << "part " << i;
+    }
     Character* kind = PersonManager::shareManager()->getCharacterByType("10003");
     EXPECT_EQ(card->getNameLabel()->getString(), kind->name);
     EXPECT_FALSE(shown(card->getStoneText()));

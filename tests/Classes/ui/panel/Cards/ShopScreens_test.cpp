@@ -145,9 +145,9 @@ protected:
     }
     void settle()
     {
-        h.server.waitIdle();
+        h.waitQuiet();
         for (int i = 0; i < 20; ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(10));
+            h.waitQuiet();
             frames();
         }
     }

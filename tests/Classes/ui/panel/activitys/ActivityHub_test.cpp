@@ -199,9 +199,9 @@ protected:
     }
     void settle()
     {
-        h.server.waitIdle();
+        h.waitQuiet();
         for (int i = 0; i < 20; ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(10));
+            h.waitQuiet();
             frames();
         }
     }
@@ -217,7 +217,7 @@ protected:
     Texts linesAfterMark(size_t from, size_t count = 0)
     {
         if (count > 0) h.server.waitForCommands(from + count);
-        h.server.waitIdle();
+        h.waitQuiet();
         const Texts all = h.server.commandLines();
         return Texts(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
     }
@@ -520,7 +520,7 @@ TEST_F(ActivityHub, MonthCardShowsTheServersCardAndClaimsOncePerDay)
     }
 
     // A credited top-up asks again in the background (the VIP shop asks for its offers too).
-    h.server.waitIdle();
+    h.waitQuiet();
     const size_t mark = h.server.commandLines().size();
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UITopUp");
     EXPECT_EQ(linesAfterMark(mark, 2), (Texts{"0 GetMonthVipStatus", "0 GetVIPShopItemList"}));

@@ -625,9 +625,9 @@ TEST_F(ActivityPages, TheHubWithEveryEventShowsEightPagesAndTheirButtonsTellTaps
 
     // The entry's two background queries, one after the other (the pages,
     // entered with the hub, have sent theirs before), and each page's own.
-    h.server.waitIdle();
+    h.waitQuiet();
     for (int i = 0; i < 30; ++i) {
-        h.waitQueued(1, std::chrono::milliseconds(10));
+        h.waitQuiet();
         frames();
     }
     Texts sent = commandsAfterLogin();

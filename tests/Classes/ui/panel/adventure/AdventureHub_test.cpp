@@ -175,9 +175,9 @@ protected:
     // Runs until the queries' replies are in.
     void settle()
     {
-        h.server.waitIdle();
+        h.waitQuiet();
         for (int i = 0; i < 20; ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(10));
+            h.waitQuiet();
             frames();
         }
     }
@@ -192,7 +192,7 @@ protected:
     // Raw command lines after the mark, with their sequence numbers.
     Texts linesAfterMark(size_t from)
     {
-        h.server.waitIdle();
+        h.waitQuiet();
         const Texts all = h.server.commandLines();
         return Texts(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
     }

@@ -112,7 +112,7 @@ protected:
         world.pushAll(h.server);
         Person* me = PersonManager::shareManager()->getMe();
         for (int i = 0; i < 200 && me && me->getItemList()->count() < world.items.size(); ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(20));
+            h.waitQuiet();
             h.frame();
         }
         EXPECT_EQ(me ? me->getItemList()->count() : 0u, world.items.size());
@@ -296,6 +296,70 @@ TEST_F(BagScreens, TabsByKindAndTheRowCaptions)
     h.kit.frame();
     EXPECT_TRUE(marmot::MMScreenshot::writePNG(uikit::stagedResourceFolder() + "/../screenshots/items/bag.png",
                                                h.kit.harness().lastFrame(), 640, 960));
+}
+
+// Figures out of range from the server: a negative count shows 0 and, like
+// a count of 0, offers no use; a kind the item table lacks is not listed
+// under the table's stand-in kind. The model keeps what came.
+TEST_F(BagScreens, OutOfRangeCountsAndUnknownKindsAreShownSanely)
+{
+    // The item table's stand-in kind, which an unknown type is made from.
+    files.writeResource("config/XItem.csv",
+                        std::string(kItems) + "40095,元宝,通用货币,item095,其他,0,0,0,0,0,1,0,30,3,,\n");
+    ItemManager::shareManager()->initItems(nullptr, nullptr);
+    Person* me =
+        signInWithBag({{7001, {40001, -4}}, {7002, {40002, 0}}, {7003, {40103, 2}}, {7009, {49999, 2147483647}}});
+    ASSERT_NE(me, nullptr);
+    ASSERT_NE(me->getItemByID("7001"), nullptr);
+    EXPECT_EQ(me->getItemByID("7001")->count, "-4");
+    ASSERT_NE(me->getItemByID("7009"), nullptr);
+    EXPECT_EQ(me->getItemByID("7009")->id, "49999");
+    EXPECT_EQ(me->getItemByID("7009")->count, "2147483647");
+
+    openBag();
+    EXPECT_EQ(typeIds(panel->listOf(0)), (Texts{"40002", "40001", "40103"}));
+    const struct {
+        const char* typeId;
+        const char* count;
+        const char* caption;
+    } cases[] = {{"40001", "0", ""}, {"40002", "0", ""}, {"40103", "2", "打开"}};
+    for (const auto& c : cases) {
+        BagCell* row = rowOf(c.typeId);
+        ASSERT_NE(row, nullptr) << c.typeId;
+        ASSERT_NE(row->getNumLabel(), nullptr);
+        EXPECT_EQ(row->getNumLabel()->getString(), std::string(c.count)) << c.typeId;
+        EXPECT_EQ(caption(row), c.caption) << c.typeId;
+    }
+    const size_t before = commandCount();
+    rowOf("40001")->onUse(nullptr);
+    EXPECT_EQ(commandCount(), before) << "nothing to use";
+}
+
+// "AllItem" frames that are no bag (another message's body, a cut one)
+// leave the bag as it is, on the screen and in the model.
+TEST_F(BagScreens, AWrongOrDamagedBagFrameKeepsTheBag)
+{
+    h.observe("AllItem");
+    Person* me = signInWithBag({{7001, {40001, 3}}, {7004, {40101, 2}}});
+    ASSERT_NE(me, nullptr);
+    openBag();
+    const int sent = h.count("AllItem");
+    Vx::Protocol::AllNpc companions;
+    Vx::Protocol::Npc hero = npc(9001, 10002, 1);
+    hero.set_ismain(true);
+    *companions.add_npclist() = hero;
+    Vx::Protocol::AllItem bag;
+    *bag.add_itemlist() = item(7001, 40001, 3);
+    *bag.add_itemlist() = item(7005, 40102, 1);
+    const std::string whole = bag.SerializeAsString();
+    const std::string bodies[] = {companions.SerializeAsString(), whole.substr(0, whole.size() - 3)};
+    for (const std::string& body : bodies) h.server.push(406, body);
+    ASSERT_TRUE(h.runUntil("AllItem", sent + 2));
+    EXPECT_EQ(me->getItemList()->count(), 2u);
+    panel->removeFromParentAndCleanup(true);
+    panel = nullptr;
+    openBag();
+    EXPECT_EQ(typeIds(panel->listOf(0)), (Texts{"40001", "40101"}));
 }
 
 // The bag through the panel host, as start-up registers it.

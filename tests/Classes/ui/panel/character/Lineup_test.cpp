@@ -192,6 +192,48 @@ TEST_F(Lineup, ExperienceTextAndBarNeverDivideByZero)
     }
 }
 
+// Frames from the server that would take the lineup away (another
+// message's body, a cut list, a list without the main hero under "AllNpc")
+// leave every member on the screen; a level below 1 shows as 1 while the
+// model keeps what came.
+TEST_F(Lineup, AWrongCompanionListKeepsTheLineupAndLowLevelsShowSanely)
+{
+    RenwuPanel* screen = open(3);
+    ASSERT_NE(screen, nullptr);
+    h.observe("AllNpc");
+    h.observe("NpcUpProperty");
+    Person* me = PersonManager::shareManager()->getMe();
+    const unsigned int companions = me->getNpcList()->count();
+    ASSERT_EQ(companions, 3u);
+    Vx::Protocol::AllItem bag;
+    *bag.add_itemlist() = playermodel::item(6001, 40001, 3);
+    Vx::Protocol::AllNpc lineup;
+    Vx::Protocol::AllNpc noHero;
+    for (const Vx::Protocol::Npc& record : lineupOf(3)) {
+        *lineup.add_npclist() = record;
+        if (!record.ismain()) *noHero.add_npclist() = record;
+    }
+    const std::string whole = lineup.SerializeAsString();
+    int frames401 = 0;
+    for (const std::string& body : {bag.SerializeAsString(), whole.substr(0, whole.size() - 4),
+                                    noHero.SerializeAsString(), std::string()}) {
+        h.server.push(401, body);
+        ASSERT_TRUE(h.runUntil("AllNpc", ++frames401));
+        frames();
+        EXPECT_EQ(me->getNpcList()->count(), companions) << body.size() << " bytes";
+        EXPECT_EQ(text(screen->view().name), member(0)->name) << body.size() << " bytes";
+    }
+
+    Vx::Protocol::UpdateNpcProperty update;
+    *update.mutable_npc() = lineupOf(3)[0];
+    update.mutable_npc()->set_level(-3);
+    h.server.push(9, update);
+    ASSERT_TRUE(h.runUntil("NpcUpProperty"));
+    frames();
+    EXPECT_EQ(member(0)->level, "-3");
+    EXPECT_EQ(text(screen->view().lv), "Lv.1");
+}
+
 TEST_F(Lineup, AnotherPlayersLineupComesFromTheViewedStore)
 {
     ASSERT_TRUE(signInWith(20, lineupOf(1)));

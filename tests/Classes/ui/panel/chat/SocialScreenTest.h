@@ -222,7 +222,7 @@ protected:
     bool until(const char* name, int times)
     {
         for (int i = 0; i < 300 && h.count(name) < times; ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(10));
+            h.waitQuiet();
             frames();
         }
         return h.count(name) >= times;
@@ -231,9 +231,9 @@ protected:
     // (and with them drop the loading indicator, which takes every touch).
     void settle()
     {
-        h.server.waitIdle();
+        h.waitQuiet();
         for (int i = 0; i < 5; ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(20));
+            h.waitQuiet();
             frames();
         }
     }
@@ -241,7 +241,7 @@ protected:
     bool untilBox(const std::string& text)
     {
         for (int i = 0; i < 300 && !h.hasBox(text); ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(10));
+            h.waitQuiet();
             frames();
         }
         return h.hasBox(text);
@@ -249,17 +249,16 @@ protected:
     // Later commands count from here; the loading indicator of earlier ones goes.
     void markCommands()
     {
-        h.server.waitIdle();
+        h.waitQuiet();
         m_mark = h.server.commandLines().size();
         Singleton<UILoading>::getInstance()->removeLoading();
     }
-    // The command lines since the mark (without the sequence number), after
-    // waiting for `count` of them.
-    Texts commands(size_t count = 0) { return commandsWithin(count, count ? 5000 : 0); }
-    // As commands, waiting at most `ms` milliseconds (for a count that may not come).
-    Texts commandsWithin(size_t count, int ms)
+    // The command lines since the mark (without the sequence number): every
+    // one the client has written, and at least `count`.
+    Texts commands(size_t count = 0)
     {
-        h.server.waitForCommands(m_mark + count, std::chrono::milliseconds(ms));
+        h.waitQuiet();
+        if (count > 0) h.server.waitForCommands(m_mark + count);
         Texts out;
         const Texts all = h.server.commandLines();
         for (size_t i = m_mark; i < all.size(); ++i) {

@@ -5,6 +5,8 @@
 
 #include "tests/Classes/ui/panel/chat/SocialScreenTest.h"
 
+#include <cstdlib>
+
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/main/object/FriendArena.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
@@ -18,6 +20,8 @@
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/sprite_nodes/MMSpriteFrame.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 
 using namespace socialtest;
 
@@ -103,6 +107,36 @@ TEST_F(FriendScreens, ListsAreAskedOncePerLoginAndShownByTab)
     EXPECT_EQ(commands().size(), 2u);
     EXPECT_EQ(names(rows(friends)), Texts{"云中鹤"});
     screenshot("friends-follows");
+}
+
+// Under the one row of follows the panel host's band (the frame "bg_059.png",
+// 220 points above the centre) lies bare: its edges read as its inside, with
+// no frame line that would make an empty box of it.
+TEST_F(FriendScreens, NoEmptyBoxUnderTheRows)
+{
+    ASSERT_TRUE(signIn());
+    FriendPanel* friends = openFriends();
+    ASSERT_NE(friends, nullptr);
+    ASSERT_TRUE(until("UIUpdataAllFriend", 1));
+    frames();
+    marmot::MMSpriteFrame* band = marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bg_059.png");
+    ASSERT_NE(band, nullptr);
+    const marmot::MMSize size = band->getOriginalSize();
+    const float left = 320 - size.width / 2;
+    const float right = 320 + size.width / 2;
+    const float bottom = 480 + 220 - size.height / 2;
+    auto colour = [&](float x, float y) { return h.kit.harness().pixel(static_cast<int>(x), static_cast<int>(y)); };
+    const struct {
+        float x, y, insideX, insideY;
+    } edges[] = {{left + 1, bottom + 30, left + 12, bottom + 30},
+                 {right - 1, bottom + 30, right - 12, bottom + 30},
+                 {320, bottom + 1, 320, bottom + 12}};
+    for (const auto& e : edges) {
+        const auto edge = colour(e.x, e.y);
+        const auto inside = colour(e.insideX, e.insideY);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_LE(std::abs(edge[c] - inside[c]), 8) << "edge at " << e.x << "," << e.y << " channel " << c;
+    }
 }
 
 TEST_F(FriendScreens, UnfollowAsksFirstAndKeepsTheScrollPositionOnce)
@@ -216,7 +250,7 @@ TEST_F(FriendScreens, RowAndPopupActionsByFriendKind)
         act();
         frames();
         std::string out;
-        const Texts after = commandsWithin(sent + 1, 300);
+        const Texts after = commands();
         if (after.size() > sent) out = after.back();
         if (posts->panels.size() > panels) out = "panel " + std::to_string(posts->panels.back());
         if (posts->responses.size() > responses) out = "mail";
@@ -272,7 +306,7 @@ TEST_F(FriendScreens, RowCaptionsForEveryKind)
         row->setData(record("1", "甲", c.type, "0"));
         EXPECT_EQ(captions(row), c.shown) << c.type;
     }
-    EXPECT_EQ(std::string(row->levelLabel()->getString()), "Lv.0");
+    EXPECT_EQ(std::string(row->levelLabel()->getString()), "Lv.1") << "a level below 1 shows as 1";
     row->release();
 
     // The popup's captions by kind.

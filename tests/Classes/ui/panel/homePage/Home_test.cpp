@@ -7,6 +7,9 @@
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
 
+#include <array>
+#include <cstdlib>
+
 #include "Classes/campaign/CampaignPrivate.h"
 #include "Classes/framework/PanelType.h"
 #include "Classes/main/GameInfo.h"
@@ -22,10 +25,13 @@
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "Classes/ui/uiMain/BottomMenu.h"
 #include "extensions/GUI/MMEditBox/MMEditBox.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/menu_nodes/MMMenuItem.h"
+#include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 
@@ -170,6 +176,14 @@ TEST_F(Home, FromLevelTwentyTheRankedEventIsAskedAndItsButtonFollowsTheAnswer)
     ASSERT_TRUE(h.runUntil("XianWangStatus", 2));
     frames();
     EXPECT_FALSE(screen->getXianWangButton()->isVisible());
+
+    // A status that does not parse (empty, cut short) changes nothing.
+    const std::string whole = running.SerializeAsString();
+    h.server.push(1238, std::string());
+    h.server.push(1238, whole.substr(0, whole.size() - 1));
+    ASSERT_TRUE(h.runUntil("XianWangStatus", 4));
+    frames();
+    EXPECT_FALSE(screen->getXianWangButton()->isVisible());
 }
 
 TEST_F(Home, APushedCharacterRefreshesTheLoweredTopBarAndTheHome)
@@ -254,6 +268,13 @@ TEST_F(Home, RenameChecksTheNameAndSendsItFramed)
     frames();
     auto* dialog = dynamic_cast<BaseInfoChangeName*>(topPopup());
     ASSERT_NE(dialog, nullptr);
+    // The hero's table row writes its sex as "1": a male hero, whose random
+    // names come from the male list.
+    EXPECT_EQ(dialog->getSex(), 1);
+    ASSERT_EQ(dialog->getMenu()->getChildrenCount(), 1u);
+    tapNode(static_cast<MMNode*>(dialog->getMenu()->getChildren()->objectAtIndex(0)));
+    const std::string proposed = dialog->getField()->getText();
+    EXPECT_TRUE(proposed == "李逍遥" || proposed == "王逍遥") << proposed;
     markCommands();
     const struct {
         const char* name;
@@ -263,6 +284,9 @@ TEST_F(Home, RenameChecksTheNameAndSendsItFramed)
         {"", "500", "名称不能为空"},
         {"侠 客", "500", "名称中不能包含空格"},
         {"侠客 ", "500", "名称中不能包含空格"},
+        {"侠\t客", "500", "名称中不能包含空格"},
+        {"侠客\n", "500", "名称中不能包含空格"},
+        {"侠\u3000客", "500", "名称中不能包含空格"},
         {"一二三四五六七", "500", "名字过长，最多为6个汉字。"},
         {"abcdefghijklmnopqrs", "500", "名字过长，最多为6个汉字。"},
         {"一二三四五六", "500", nullptr},
@@ -374,13 +398,88 @@ TEST_F(Home, GiftCodesSendAsTypedAndEveryResultAnswers)
         award->mutable_shadowentity()->set_typeid_(item);
         award->mutable_shadowentity()->set_count(2);
     }
-    h.server.push(284, granted);
+    // A body that does not parse, empty or cut, is no success: nothing is
+    // said or given and the popup stays open with the code as typed.
+    const std::string whole = granted.SerializePartialAsString();
     const int reminders = h.count("UIGetAwardRemind");
-    ASSERT_TRUE(h.runUntil("UseActivationCode", 5));
+    for (const std::string& damaged : {std::string(), whole.substr(0, whole.size() - 3)}) {
+        Singleton<MMToast>::getInstance()->complete();
+        h.server.push(284, damaged);
+        ASSERT_TRUE(h.runUntil("UseActivationCode", h.count("UseActivationCode") + 1));
+        frames();
+        EXPECT_EQ(h.toast(), "");
+        EXPECT_EQ(h.count("UIGetAwardRemind"), reminders);
+        EXPECT_EQ(topPopup(), popup);
+        EXPECT_EQ(popup->getField()->getText(), std::string("AB CD 12"));
+    }
+    h.server.push(284, granted);
+    ASSERT_TRUE(h.runUntil("UseActivationCode", 7));
     frames();
     EXPECT_EQ(h.toast(), "兑换成功");
     EXPECT_EQ(h.count("UIGetAwardRemind"), reminders + 1);
     EXPECT_NE(dynamic_cast<AwardInfoAll*>(topPopup()), nullptr);
+}
+
+namespace {
+
+// RGB of a design point of the last frame.
+std::array<int, 3> colourAt(marmot::test::HeadlessHarness& screen, MMPoint at)
+{
+    const auto rgba = screen.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    return {rgba[0], rgba[1], rgba[2]};
+}
+
+bool near(const std::array<int, 3>& a, const std::array<int, 3>& b, int tolerance)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > tolerance) return false;
+    return true;
+}
+
+}  // namespace
+
+// The temple's glow lies behind the collection and temple buttons: a point
+// of each button above its caption shows the button's own face.
+TEST_F(Home, TheTempleGlowLiesBehindTheMiddleButtons)
+{
+    MainInterface* screen = home();
+    ASSERT_NE(screen, nullptr);
+    frames(12);
+    const std::array<int, 3> face = {0x3A, 0x4A, 0x6A};
+    for (const char* selector : {"onTuJian", "onFane"}) {
+        SEL_MenuHandler handler = screen->onResolveCCBCCMenuItemSelector(screen, selector);
+        MMMenuItem* button = nullptr;
+        MMArray* items = screen->getTopMenu()->getChildren();
+        for (unsigned i = 0; items && i < items->count(); ++i) {
+            auto* item = static_cast<MMMenuItem*>(items->objectAtIndex(i));
+            if (item->getSelector() == handler) button = item;
+        }
+        ASSERT_NE(button, nullptr) << selector;
+        const MMSize size = button->getContentSize();
+        const MMPoint above = button->convertToWorldSpace(MMPoint(size.width / 2, size.height - 14));
+        EXPECT_TRUE(near(colourAt(h.kit.harness(), above), face, 10)) << selector << " at " << screentest::pt(above);
+    }
+}
+
+// Every button of the bottom bar carries its caption, the campaign's in the
+// middle too: light text pixels around each button's centre.
+TEST_F(Home, EveryBottomBarButtonShowsItsCaption)
+{
+    ASSERT_NE(home(), nullptr);
+    frames(2);
+    for (int type = 0; type < 7; ++type) {
+        MMSprite* button = BottomMenu::getInstance()->getButton(type);
+        ASSERT_NE(button, nullptr) << type;
+        const MMSize size = button->getContentSize();
+        const MMPoint centre = button->convertToWorldSpace(MMPoint(size.width / 2, size.height / 2));
+        int light = 0;
+        for (int dx = -22; dx <= 22; ++dx)
+            for (int dy = -12; dy <= 12; ++dy) {
+                const auto rgb = colourAt(h.kit.harness(), MMPoint(centre.x + dx, centre.y + dy));
+                if (rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200) ++light;
+            }
+        EXPECT_GT(light, 40) << "button " << type << " at " << screentest::pt(centre);
+    }
 }
 
 TEST(GiftCodeMarker, TheCommandWordLiesBetweenTheMarkerAndTheLastTwoCharacters)

@@ -120,7 +120,7 @@ protected:
         }
         Person* me = PersonManager::shareManager()->getMe();
         for (int i = 0; i < 200 && me && me->getHorseList(2)->count() < world.horses.size(); ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(20));
+            h.waitQuiet();
             h.frame();
         }
         EXPECT_EQ(me ? me->getHorseList(2)->count() : 0u, world.horses.size());
@@ -155,6 +155,20 @@ protected:
         auto* children = container ? container->getChildren() : nullptr;
         if (children == nullptr || children->count() == 0) return nullptr;
         return dynamic_cast<T*>(children->objectAtIndex(children->count() - 1));
+    }
+
+    // The mount list on the panel host, and the talent popup opened from the
+    // row of `mount` (null when either is missing).
+    HorseTalentInfo* talentsFromList(const std::string& mount)
+    {
+        if (openHost() == nullptr) return nullptr;
+        switchTo(PanelType_Horse);
+        auto* list = panel<HorsePanel>();
+        HorseCell* row = list ? rowOf<HorseCell>(list->getTableView(), mount) : nullptr;
+        if (row == nullptr) return nullptr;
+        tapNode(firstItem(row->getTalentNode()));
+        frames();
+        return topPopup<HorseTalentInfo>();
     }
 
     // Taps OK on the newest message box.
@@ -208,7 +222,7 @@ protected:
     // No command since the last one taken.
     bool nothingSent()
     {
-        h.server.waitIdle();
+        h.waitQuiet();
         return commandsAfterLogin().size() == m_seen;
     }
     size_t m_seen = 0;
@@ -217,7 +231,7 @@ protected:
     bool waitFor(const std::function<bool()>& done)
     {
         for (int i = 0; i < 300 && !done(); ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(20));
+            h.waitQuiet();
             frames();
         }
         return done();
@@ -343,14 +357,8 @@ TEST_F(HorseScreensTest, TalentPopupPricesCommandsAndRedraw)
 {
     Person* me = signInWithMounts({mount(801, 60001, 7001, {1, 2}), mount(802, 60009, 0)});
     ASSERT_NE(me, nullptr);
-    ASSERT_NE(openHost(), nullptr);
     marmot::MMUserDefault::sharedUserDefault()->setStringForKey("username", "rider01");
-    switchTo(PanelType_Horse);
-    auto* list = panel<HorsePanel>();
-    ASSERT_NE(list, nullptr);
-    tapNode(firstItem(rowOf<HorseCell>(list->getTableView(), "801")->getTalentNode()));
-    frames();
-    auto* popup = topPopup<HorseTalentInfo>();
+    auto* popup = talentsFromList("801");
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(GameInfo::getInstance()->getHorseID(), "801");
     EXPECT_EQ(text(popup->getTalentLabel()), "2/5");
@@ -437,6 +445,34 @@ TEST_F(HorseScreensTest, TalentPopupPricesCommandsAndRedraw)
     EXPECT_EQ(marmot::MMUserDefault::sharedUserDefault()->getIntegerForKey("rider01horse"), 1);
 }
 
+// The talent popup outlives the list that opened it: its own shortage box
+// takes the player to the top-up screen, which frees the list; a later
+// activation must not reach the list.
+TEST_F(HorseScreensTest, TalentPopupOutlivesTheListThatOpenedIt)
+{
+    Person* me = signInWithMounts({mount(801, 60001, 7001, {1, 2})});
+    ASSERT_NE(me, nullptr);
+    auto* popup = talentsFromList("801");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getDelegate(), panel<HorsePanel>());
+
+    me->dollar = "10";
+    tapNode(popup->getActiveButton(1));
+    ASSERT_TRUE(h.hasBox("英雄，你的元宝不足，通过充值可以获得元宝。"));
+    confirmBox();
+    frames(2);
+    EXPECT_EQ(panel<HorsePanel>(), nullptr) << "the host left the list";
+    ASSERT_EQ(topPopup<HorseTalentInfo>(), popup);
+    EXPECT_EQ(popup->getDelegate(), nullptr);
+
+    clearScreen();
+    me->dollar = "3000";
+    tapNode(popup->getActiveButton(1));
+    ASSERT_TRUE(h.hasBox("花费3000元宝，激活天赋"));
+    confirmBox();
+    EXPECT_EQ(nextCommand(), "ActivateHorseGenius 801 2");
+}
+
 TEST_F(HorseScreensTest, PopupsOutliveTheirMount)
 {
     Person* me = signInWithMounts({mount(801, 60001, 7001, {1}), mount(802, 60009, 0)});
@@ -460,7 +496,7 @@ TEST_F(HorseScreensTest, PopupsOutliveTheirMount)
         h.server.push(StandInHorses::kAllHorse, StandInHorses::all(world.horses));
     }
     for (int i = 0; i < 100 && me->getHorseByID("801"); ++i) {
-        h.waitQueued(1, std::chrono::milliseconds(20));
+        h.waitQuiet();
         h.frame();
     }
     ASSERT_EQ(me->getHorseByID("801"), nullptr);

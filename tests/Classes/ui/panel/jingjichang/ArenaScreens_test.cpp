@@ -177,7 +177,7 @@ TEST_F(ArenaScreens, LevelFourteenIsRefused)
     switchTo(5);
     EXPECT_EQ(panel<PKPanel>(), nullptr);
     EXPECT_EQ(h.kit.toastText(), WordFormat::format(word("Open_Pk").c_str(), {15}));
-    EXPECT_EQ(commandsWithin(1, 100), Texts{});
+    EXPECT_EQ(commands(), Texts{});
 }
 
 TEST_F(ArenaScreens, OpeningAsksForTheLadderAndDrawsItsRows)
@@ -255,7 +255,7 @@ TEST_F(ArenaScreens, AChallengeRefreshesTheListAtTheRememberedOffset)
     ASSERT_NE(rowOfIndex<PKMeCell>(arena, 1), nullptr);
     tapNode(rowOfIndex<PKMeCell>(arena, 1)->buttons()->getChildByTag(1));
     EXPECT_EQ(h.count("UIBuyQi"), 1);
-    EXPECT_EQ(commandsWithin(1, 100), Texts{});
+    EXPECT_EQ(commands(), Texts{});
     EXPECT_NE(arena->getMessageCenter(), nullptr) << "the prompt answers while the arena shows";
 }
 
@@ -324,7 +324,7 @@ TEST_F(ArenaScreens, TenChallengesAskThenShowOneRowPerFightAndContinue)
     ASSERT_NE(rowOfIndex<PKMeCell>(arena, 0), nullptr);
     tapNode(rowOfIndex<PKMeCell>(arena, 0)->buttons()->getChildByTag(2));
     EXPECT_EQ(h.count("UIBuyQi"), 2) << "the purchase prompt instead of the question";
-    EXPECT_EQ(commandsWithin(1, 100), Texts{});
+    EXPECT_EQ(commands(), Texts{});
 }
 
 TEST_F(ArenaScreens, ThePlayerPopupLeavesAMessageFollowsAndShowsTheLineup)
@@ -377,7 +377,7 @@ TEST_F(ArenaScreens, ThePlayerPopupLeavesAMessageFollowsAndShowsTheLineup)
     Singleton<TipManager>::getInstance()->removeAllTips();
     markCommands();
     arena->callbackFromChild(2, ArenaManager::shareManager()->getArenaList()->objectAtIndex(5));
-    EXPECT_EQ(commandsWithin(1, 100), Texts{});
+    EXPECT_EQ(commands(), Texts{});
 }
 
 TEST_F(ArenaScreens, AwardRowsFollowTheMasksAndClaim)
@@ -444,7 +444,7 @@ TEST_F(ArenaScreens, AwardRowsFollowTheMasksAndClaim)
                                                    : row->members().m_sGetSprite);
         if (!row->members().m_pBtn->isVisible()) row->fun();
         EXPECT_EQ(h.kit.toastText(), c.toast) << "kind " << c.kind;
-        EXPECT_EQ(commandsWithin(1, 50), Texts{}) << "kind " << c.kind;
+        EXPECT_EQ(commands(), Texts{}) << "kind " << c.kind;
     }
 }
 
@@ -481,7 +481,7 @@ TEST_F(ArenaScreens, ExchangeRowsSendOrRefuseByPrice)
     Singleton<MMToast>::getInstance()->complete();
     tapNode(rows[0]->members().m_pBtn);
     EXPECT_EQ(h.kit.toastText(), "积分不足");
-    EXPECT_EQ(commandsWithin(1, 50), Texts{});
+    EXPECT_EQ(commands(), Texts{});
 }
 
 }  // namespace

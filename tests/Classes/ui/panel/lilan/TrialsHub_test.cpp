@@ -237,7 +237,7 @@ TEST_F(TrialsHub, PagesByLevelAndTheStatusesAVisitAsksFor)
         LilianPanel* hub = openHub();
         ASSERT_NE(hub, nullptr);
         EXPECT_EQ(kinds(hub), c.built);
-        h.server.waitIdle();
+        h.waitQuiet();
         Texts sent = commandsAfterLogin();
         Texts mine;
         for (const std::string& line : sent)
@@ -313,7 +313,7 @@ TEST_F(TrialsHub, ReviewModeNeitherAsksNorListensForTheRankedEvent)
     GameInfo::getInstance()->IsReview = true;
     LilianPanel* hub = openHub();
     ASSERT_NE(hub, nullptr);
-    h.server.waitIdle();
+    h.waitQuiet();
     const Texts sent = commandsAfterLogin();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "XianWangStatus -1"), 0);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "GetAlchemistStatus"), 1);

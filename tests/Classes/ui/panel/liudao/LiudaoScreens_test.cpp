@@ -144,7 +144,7 @@ protected:
         switchTo(16);
         auto* tower = panel<LiudaoLayer>();
         EXPECT_NE(tower, nullptr);
-        h.server.waitIdle();
+        h.waitQuiet();
         const Texts asked = commandsAfterLogin(1);
         EXPECT_EQ(std::count(asked.begin(), asked.end(), "LiudaoStatus"), 1) << "asked once the layout has loaded";
         markCommands();
@@ -344,13 +344,17 @@ TEST_F(LiudaoScreens, AClimbFromTheStartPageThroughAttacksAwardAndOffers)
     EXPECT_FALSE(play->getBtnNode()->getChildByTag(0)->getChildByTag(4)->isVisible())
         << "a refresh on a new floor leaves its stars alone";
 
-    // A status naming no level keeps the floor view as it was.
-    const int plays = h.count("uiLiudaoPlay");
-    h.server.push(kStatus, floorStatus(99999));
-    frames(10);
-    EXPECT_EQ(h.count("uiLiudaoPlay"), plays);
-    EXPECT_EQ(tower->getCurLayer(), play);
+    // A status naming no level keeps the floor it shows, takes the rest and
+    // still brings the page up to date.
+    const int levelIndex = LiudaoManager::shareManager()->m_levelIndex;
+    reply(kStatus, floorStatus(99999, {0, 0, 0}, 2), "uiLiudaoPlay");
     EXPECT_EQ(LiudaoManager::shareManager()->m_levelId, 2015);
+    EXPECT_EQ(LiudaoManager::shareManager()->m_levelIndex, levelIndex);
+    EXPECT_EQ(LiudaoManager::shareManager()->m_reviveTime, 2);
+    auto* shown = dynamic_cast<LiudaoPlay*>(tower->getCurLayer());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(labelAt(shown->getReviveNode(), 0), "2");
+    play = shown;
 
     // The summary again: the start page replaces the sub-layer.
     reply(kSummary, summary, "uiLiudaoStart");

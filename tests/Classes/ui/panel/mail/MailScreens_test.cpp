@@ -210,7 +210,7 @@ TEST_F(MailScreens, ComposerCommandsForEveryAddressee)
         composer->getContentInput()->setText(text.c_str());
         const size_t before = commands().size();
         composer->callBackSendMail();
-        const Texts after = commandsWithin(before + 1, text.empty() ? 300 : 5000);
+        const Texts after = commands();
         const std::string sent = after.size() > before ? after.back() : "nothing";
         if (topTip<SendMailPanel>()) topTip<SendMailPanel>()->callBackClose();
         return sent;
@@ -222,6 +222,9 @@ TEST_F(MailScreens, ComposerCommandsForEveryAddressee)
     speaker->speakerName = "林月如";
     auto* reply = new MailInfo();
     reply->senderName = "石头";
+    auto* spacedReply = new MailInfo();
+    spacedReply->senderName = "石头";
+    spacedReply->mailSubject = "早安 问候";
     marmot::MMInteger* rubbish = marmot::MMInteger::create(2);
     rubbish->retain();
     const struct {
@@ -232,6 +235,8 @@ TEST_F(MailScreens, ComposerCommandsForEveryAddressee)
         {arena, "再战 一场", "SendMail 对手 给对手留言(50级) 再战|一场"},
         {speaker, "a b c", "SendMail 林月如 给林月如留言 a|b|c"},
         {reply, "   ", "SendMail 石头 回复 |||"},
+        // The title stays one argument: its spaces go as the content's do.
+        {spacedReply, "好 的", "SendMail 石头 回复早安|问候 好|的"},
         {nullptr, "无人", "SendMail   无人"},
         {rubbish, "x", "SendMail   x"},
         {speaker, "", "nothing"},
@@ -239,6 +244,7 @@ TEST_F(MailScreens, ComposerCommandsForEveryAddressee)
     for (const auto& c : cases) EXPECT_EQ(compose(c.addressee, c.text), c.sent) << c.text;
     arena->release();
     speaker->release();
+    spacedReply->release();
     rubbish->release();
 
     // A long subject is cut between characters; the input stops at 64 bytes.

@@ -1,7 +1,8 @@
 // The ghosts in the player's temple and the harassment results on the real
 // temple screen against the stand-in game server: one overlay at a time,
 // what a tap sends and when it may send again, the result box and the
-// overlay's leaving, its drift and pulse, and the results panel's rows.
+// overlay's leaving (also when its box is taken away unanswered), its drift
+// and pulse, and the results panel's rows.
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
 
@@ -16,6 +17,7 @@
 #include "Classes/main/object/TempleGoastResult.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/panel/shenmiao/GoastLayer.h"
 #include "Classes/ui/panel/shenmiao/RobbyInfoCell.h"
 #include "Classes/ui/panel/shenmiao/RobbyInfoPanel.h"
@@ -32,6 +34,7 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/platform/linux/MMScreenshot.h"
+#include "tests/support/DestructionWatch.h"
 #include "tests/support/game/StandInTempleGhosts.h"
 
 #include <filesystem>
@@ -142,15 +145,15 @@ protected:
     void seconds(double s, double step = 0.1)
     {
         for (int i = 0, n = static_cast<int>(s / step + 0.5); i < n; ++i) {
-            while (h.pending() > 0) h.frame();
+            h.deliverAll();
             h.kit.frame(step);
         }
-        while (h.pending() > 0) h.frame();
+        h.deliverAll();
     }
-    // Waits briefly for a reply on its way and hands it out.
+    // Hands out the replies on their way, if any.
     void pump()
     {
-        for (int i = 0; i < 5 && h.waitQueued(1, std::chrono::milliseconds(40)); ++i) frames();
+        for (int i = 0; i < 5 && h.waitQuiet() && h.pending() > 0; ++i) frames();
     }
     GoastLayer* overlay(TempleRun* screen) { return dynamic_cast<GoastLayer*>(screen->getChildByTag(GoastLayer::kTag)); }
     int overlayCount(TempleRun* screen)
@@ -263,7 +266,7 @@ TEST_F(TempleGhostTest, GhostsComeOneAtATimeAndATapDrivesOneOut)
     seconds(1.0);
     tapGhost(second);
     EXPECT_EQ(sent(2), (Texts{"KickGhost 803", "KickGhost 802"}));
-    ASSERT_TRUE(h.runUntil("uiKickGhost", 2));
+    ASSERT_TRUE(h.runUntil("uiKickGhost", 3));
     frames();
 
     // The box closed before the overlay has gone: the next comes once it has.
@@ -310,6 +313,26 @@ TEST_F(TempleGhostTest, AnErrorReplyOrTheTimeOutFreesTheTap)
     tapGhost(layer);
     EXPECT_EQ(sent(4).back(), "KickGhost 803");
     EXPECT_EQ(overlayCount(screen), 1);
+}
+
+TEST_F(TempleGhostTest, ABoxTakenAwayUnansweredLetsTheOverlayGo)
+{
+    TempleRun* screen = openTemple();
+    ASSERT_NE(screen, nullptr);
+    pushStatus();
+    GoastLayer* layer = overlay(screen);
+    ASSERT_NE(layer, nullptr);
+    marmot::test::DestructionWatch gone;
+    gone.watch(layer);
+    seconds(1.0);
+    tapGhost(layer);
+    ASSERT_TRUE(h.runUntil("uiKickGhost"));
+    frames();
+    ASSERT_EQ(h.kit.boxes().size(), 1u);
+    Singleton<MessageBoxManager>::getInstance()->removeMsg();
+    seconds(2.1);
+    EXPECT_EQ(overlayCount(screen), 0);
+    EXPECT_TRUE(gone.destroyed(layer));
 }
 
 TEST_F(TempleGhostTest, TheGhostDriftsWrapsAndPulses)

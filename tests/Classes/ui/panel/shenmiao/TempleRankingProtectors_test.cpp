@@ -30,6 +30,7 @@
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/platform/linux/MMScreenshot.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
@@ -381,6 +382,45 @@ TEST_F(TempleRankingTest, ProtectorSlotsFollowTheReplyAndTheTempleLevel)
     layer->onCloseClick();
     frames();
     EXPECT_EQ(protectLayer(screen), nullptr);
+}
+
+// The close button stands below the last row of slots: its top lies under
+// every slot caption and picture and under the list of inactive links.
+TEST_F(TempleRankingTest, TheCloseButtonStandsClearOfTheLastSlotRow)
+{
+    TempleRun* screen = openTemple(1);
+    ASSERT_NE(screen, nullptr);
+    h.server.onCommand("TempleAssistants", {Step::makeReply(kTempleAssistants, P::TempleAssistants())});
+    screen->hufa(nullptr);
+    h.runUntil("UITempleAssistants");
+    frames();
+    TempleRun_protect* layer = protectLayer(screen);
+    ASSERT_NE(layer, nullptr);
+    const marmot::SEL_MenuHandler closing = layer->onResolveCCBCCMenuItemSelector(layer, "onCloseClick");
+    marmot::MMMenuItem* close = nullptr;
+    marmot::MMArray* items = layer->getSlotButton(0)->getParent()->getChildren();
+    for (unsigned i = 0; items && i < items->count(); ++i) {
+        auto* item = static_cast<marmot::MMMenuItem*>(items->objectAtIndex(i));
+        if (item->getSelector() == closing) close = item;
+    }
+    ASSERT_NE(close, nullptr);
+    auto worldBox = [](marmot::MMNode* node) {
+        const marmot::MMRect box = node->boundingBox();
+        const marmot::MMPoint low = node->getParent()->convertToWorldSpace(box.origin);
+        const marmot::MMPoint high = node->getParent()->convertToWorldSpace(
+            marmot::MMPoint(box.origin.x + box.size.width, box.origin.y + box.size.height));
+        return std::make_pair(low.y, high.y);
+    };
+    const float closeTop = worldBox(close).second;
+    for (int slot = 0; slot < 8; ++slot) {
+        for (marmot::MMNode* part : {static_cast<marmot::MMNode*>(layer->getSlotButton(slot)),
+                                     layer->getSlotNode(slot)->getChildByTag(2)}) {
+            if (!part->isVisible()) continue;
+            EXPECT_LT(closeTop, worldBox(part).first) << "slot " << slot << " part " << part->getTag();
+        }
+    }
+    const marmot::MMPoint list = layer->getList()->convertToWorldSpace(layer->getList()->getTableView()->getPosition());
+    EXPECT_LE(closeTop, list.y + 1);
 }
 
 TEST_F(TempleRankingTest, TeamChoiceOffersBenchCompanionsThatCompleteALink)

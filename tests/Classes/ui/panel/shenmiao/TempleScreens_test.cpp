@@ -161,15 +161,15 @@ protected:
     void seconds(double s)
     {
         for (int i = 0, n = static_cast<int>(s * 10 + 0.5); i < n; ++i) {
-            while (h.pending() > 0) h.frame();
+            h.deliverAll();
             h.kit.frame(0.1);
         }
-        while (h.pending() > 0) h.frame();
+        h.deliverAll();
     }
-    // Waits briefly for replies on their way and hands them out.
+    // Hands out the replies on their way, if any.
     void pump()
     {
-        for (int i = 0; i < 5 && h.waitQueued(1, std::chrono::milliseconds(40)); ++i) h.frame();
+        for (int i = 0; i < 5 && h.waitQuiet() && h.pending() > 0; ++i) h.frame();
     }
     static TipManager* tips() { return Singleton<TipManager>::getInstance(); }
     template <typename T>
@@ -651,8 +651,11 @@ TEST_F(TempleTest, CapturePricesByQuality)
         EXPECT_EQ(TempleCatchHorse::getPriceOfHorseByType(1, std::to_string(q)), ingots[q]);
         EXPECT_EQ(TempleCatchHorse::getPriceOfHorseByType(2, std::to_string(q)), ingots[q]);
     }
-    for (const char* outside : {"6", "-1", "x"})
-        EXPECT_EQ(TempleCatchHorse::getPriceOfHorseByType(0, outside), outside == std::string("x") ? "0" : "");
+    EXPECT_EQ(TempleCatchHorse::getPriceOfHorseByType(0, "03"), silver[3]);
+    for (const char* unpriced : {"6", "-1", "x", "", " 1", "1x", "10", "4294967296"}) {
+        EXPECT_EQ(TempleCatchHorse::getPriceOfHorseByType(0, unpriced), "") << '"' << unpriced << '"';
+        EXPECT_EQ(TempleCatchHorse::getPriceOfHorseByType(1, unpriced), "") << '"' << unpriced << '"';
+    }
 }
 
 TEST_F(TempleTest, BeatenMountIsOfferedUnderTheAwardAndCapturedForSilverOrIngots)
@@ -769,20 +772,27 @@ TEST_F(TempleTest, EncountersAreQueuedAnsweredOnceAndFollowedByTheWonMount)
 
 TEST_F(TempleTest, MountOfAnUnpricedQualityOffersNoCapture)
 {
+    // Out of range, empty and not a number: no price, so no capture at all.
     files.writeResource("config/XHorse.csv",
                         "id,code,name,description,quality,baseAttack,baseDefense,baseHp,baseMagic,attackGrowth,"
                         "defenseGrowth,hpGrowth,magicGrowth,geniusTypeId,geniusMaxNumber,gallaryIndex,freeAwardId\n"
-                        "60077,code60077,天马,天上来,7,1,1,1,1,1,1,1,1,601,5,3,\n");
+                        "60077,code60077,天马,天上来,7,1,1,1,1,1,1,1,1,601,5,3,\n"
+                        "60078,code60078,云马,云中来,,1,1,1,1,1,1,1,1,601,5,3,\n"
+                        "60079,code60079,雾马,雾里来,甲,1,1,1,1,1,1,1,1,601,5,3,\n");
     HorseManager::shareManager()->initHorse(nullptr, nullptr);
     TempleRun* screen = openTemple(1);
     ASSERT_NE(screen, nullptr);
-    screen->showCatchHorseUI(60077, 0);
-    TempleCatchHorse* capture = popups<TempleCatchHorse>().at(0);
-    EXPECT_EQ(capture->getSilverPrice(), "");
-    capture->callBackLeftBtn();
-    capture->callBackRightBtn();
-    EXPECT_EQ(h.boxCount(), 0u);
-    EXPECT_TRUE(sent(0).empty());
+    for (long long type : {60077, 60078, 60079}) {
+        SCOPED_TRACE(type);
+        tips()->removeAllTips();
+        screen->showCatchHorseUI(type, 0);
+        TempleCatchHorse* capture = popups<TempleCatchHorse>().at(0);
+        EXPECT_EQ(capture->getSilverPrice(), "");
+        capture->callBackLeftBtn();
+        capture->callBackRightBtn();
+        EXPECT_EQ(h.boxCount(), 0u);
+        EXPECT_TRUE(sent(0).empty());
+    }
 }
 
 TEST_F(TempleTest, GuideStepsAreAnsweredByTheTempleScreen)
@@ -850,6 +860,29 @@ TEST_F(TempleTest, TheOpeningComicAndTheLevelUpPanelReadTheTemple)
     ASSERT_TRUE(OpeningComicsStep::setTempleTaskIndex);
     OpeningComicsStep::setTempleTaskIndex("49");
     EXPECT_EQ(TempleManager::shareManager()->getTempleTaskIndex(), "49");
+}
+
+// A current task that does not parse (empty, cut short) opens no temple: the
+// home screen stays, and the temple button asks again.
+TEST_F(TempleTest, ATaskThatDoesNotParseOpensNoTemple)
+{
+    ASSERT_TRUE(signInWith(20, lineupOf(2)));
+    ASSERT_NE(openHost(), nullptr);
+    P::CurrentTempleTask task;
+    task.set_index(3);
+    task.set_horsetypeid(60001);
+    const std::string whole = task.SerializeAsString();
+    for (const std::string& damaged : {std::string(), whole.substr(0, whole.size() - 1)}) {
+        h.server.onCommand("GetCurrentTempleTask", {Step::makeReply(kCurrentTask, damaged)});
+        auto* home = panel<MainInterface>();
+        ASSERT_NE(home, nullptr);
+        const int before = h.count("CurrentTempleTask");
+        (home->*(home->onResolveCCBCCMenuItemSelector(home, "onFane")))(nullptr);
+        ASSERT_TRUE(h.runUntil("CurrentTempleTask", before + 1));
+        frames(2);
+        EXPECT_EQ(panel<TempleRun>(), nullptr) << damaged.size() << " bytes";
+        EXPECT_NE(panel<MainInterface>(), nullptr);
+    }
 }
 
 TEST_F(TempleTest, BadBodiesOnlyLog)

@@ -144,9 +144,10 @@ protected:
         h.kit.frame();
     }
 
-    // The campaign commands sent after the login.
+    // The campaign commands sent after the login: every one written so far.
     std::vector<std::string> sent()
     {
+        h.waitQuiet();
         std::vector<std::string> out;
         const auto commands = h.server.commands();
         for (size_t i = 1; i < commands.size(); ++i) out.push_back(commands[i].line.substr(commands[i].line.find(' ') + 1));
@@ -270,7 +271,6 @@ TEST_F(CampaignScreen, ATouchEndingOutsideTheVisibleListSendsNothing)
     ASSERT_LT(button.y, viewOrigin.y) << "the row must lie below the list";
     ASSERT_GT(button.y, 0);
     tapButton(first);
-    EXPECT_FALSE(h.server.waitForCommands(3, std::chrono::milliseconds(100)));
     EXPECT_EQ(sent(), std::vector<std::string>{"GetLevelRecords"});
 
     // Back in view, the same tap attacks.
@@ -290,7 +290,6 @@ TEST_F(CampaignScreen, ATableIdThatIsNotAllDigitsGoesIntoNoCommand)
     tapButton(row(1));
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("level row \"50002 1\""), std::string::npos) << log;
-    EXPECT_FALSE(h.server.waitForCommands(3, std::chrono::milliseconds(100)));
     EXPECT_EQ(sent(), std::vector<std::string>{"GetLevelRecords"});
     level->id = "50002";
 }

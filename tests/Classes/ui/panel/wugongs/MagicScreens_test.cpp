@@ -369,6 +369,31 @@ TEST_F(MagicScreens, FeedingPreviewsModesAndTheReply)
     EXPECT_EQ(h.toast(), "没有法宝可以超度");
 }
 
+TEST_F(MagicScreens, FeedingATargetLostMeanwhileDropsTheMaterialsAndLeaves)
+{
+    Person* me = signIn();
+    GameInfo::getInstance()->setQianghuaMagic("8002");
+    HelpPage* page = host(14);
+    changePanel(20);
+    auto* screen = dynamic_cast<MagicNewLvUpPanel*>(page->getCurPanel());
+    ASSERT_NE(screen, nullptr);
+    tapMaterial(screen, "8004");
+    tapMaterial(screen, "8005");
+    const size_t before = commandCount();
+    screen->callBackOK();
+    // The target leaves the player's list before the reply comes (the screen
+    // still holds it, as it would until it hears of the loss).
+    MagicWeapon* target = me->getMagicByID("8002");
+    target->retain();
+    me->removeMagicByID("8002");
+    EXPECT_EQ(commandsAfter(before, 1, "UIMagicWeaponExpAward").back(), "LvUpMagic 8002 8004,8005");
+    EXPECT_EQ(me->getMagicByID("8004"), nullptr);
+    EXPECT_EQ(me->getMagicByID("8005"), nullptr);
+    for (int i = 0; i < 3; ++i) h.kit.frame();
+    EXPECT_NE(dynamic_cast<MagicPanel*>(page->getCurPanel()), nullptr) << "the screen left with its stale materials";
+    target->release();
+}
+
 TEST_F(MagicScreens, FeedingStopsAtTheTableAndLeavesWithoutATarget)
 {
     Person* me = signIn();

@@ -134,6 +134,28 @@ TEST_F(CompanionGoals, OpeningAsksForTheStatusAndOrdersTheRows)
     EXPECT_FALSE(list->getDetail()->isVisible()) << "nothing open at first";
 }
 
+TEST_F(CompanionGoals, TheProgressCountsEveryCompanionTheServerLists)
+{
+    goals({{4, {10001, 10002, 10011, 10012, 10021, 10022, 10031, 10032}}});
+    signIn();
+    TianyuanLayer* list = openGoals();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(progressOf(list, 0), "0/8");
+    // A status naming nine companions: eight slots kept, nine counted.
+    Vx::Protocol::TianYuanCollectStatus status;
+    Vx::Protocol::TianYuanCollect* goal = status.add_collectinfo();
+    goal->set_id(4);
+    goal->set_hastakenaward(false);
+    goal->set_cantakeaward(true);
+    for (int64_t type : {10001, 10002, 10011, 10012, 10021, 10022, 10031, 10032, 10041}) goal->add_existsnpcs(type);
+    h.server.push(1190, status);  // "DataTianYuanCollectStatus"
+    waitFor("UIGetTianYuanList", 2);
+    EXPECT_EQ(progressOf(list, 0), "9/8");
+    TianyuanCollectData* eight = TaskManager::shareManager()->getTianyuanDataByID("4");
+    EXPECT_EQ(eight->activeNpcIds[7], "10032");
+    EXPECT_FALSE(eight->isHaveActiveNPC("10041"));
+}
+
 TEST_F(CompanionGoals, TheDetailOpensUnderTheTappedRowAndClosesBack)
 {
     std::vector<GoalRow> rows;

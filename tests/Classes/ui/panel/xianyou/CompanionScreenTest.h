@@ -220,7 +220,7 @@ protected:
                         (person->getItemList()->count() < world.items.size() ||
                          person->getSoulNPCList()->count() < world.stones.size());
              ++i) {
-            h.waitQueued(1, std::chrono::milliseconds(20));
+            h.waitQuiet();
             h.frame();
         }
         markCommands();

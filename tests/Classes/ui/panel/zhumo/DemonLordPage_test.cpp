@@ -113,7 +113,7 @@ protected:
         auto* hub = panel<LilianPanel>();
         EXPECT_NE(hub, nullptr);
         if (hub == nullptr) return nullptr;
-        h.server.waitIdle();
+        h.waitQuiet();
         const Texts asked = commandsAfterLogin();
         EXPECT_EQ(std::count(asked.begin(), asked.end(), "GetLordList"), 1);
         hub->showAlchemyStatus();  // the turn to the remembered page

@@ -1,6 +1,7 @@
 // The login notices: the request to the app service, the list filled in
 // order with one line each, kept as one list object across answers, and
-// emptied (still announced) by an answer that cannot be read.
+// emptied (still announced) by an answer that cannot be read; the request
+// goes once its answer is handled.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "Classes/main/object/Announce.h"
 #include "Classes/ui/tips/announcements/AnnounceHttp.h"
 #include "marmot/cocoa/MMArray.h"
+#include "tests/support/DestructionWatch.h"
 #include "tests/support/NotificationLog.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/LoginTestBed.h"
@@ -47,8 +49,12 @@ TEST(AnnounceHttp, NoticesArriveInOrderAndReplaceTheList)
                               StandInAppService::status(500)});
     service.script("client", {StandInAppService::resText("")});
 
-    (new AnnounceHttp())->sendAnnounceCmd();
+    test::DestructionWatch gone;
+    auto* request = new AnnounceHttp();
+    gone.watch(request);
+    request->sendAnnounceCmd();
     ASSERT_TRUE(bed.settle());
+    EXPECT_TRUE(gone.destroyed(request)) << "nothing keeps the request once its answer is handled";
     EXPECT_EQ(titles(), (std::vector<std::string>{"A:第一条:-1", "B:第二条\n两行:-1"}));
     EXPECT_EQ(log.count("UIAnnouceOfLogin"), 1u);
     EXPECT_EQ(log.count("AppIDComplete"), 1u) << "the application-id report goes with it";

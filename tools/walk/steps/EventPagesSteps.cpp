@@ -1,0 +1,90 @@
+// The events hub's other pages (the month card and the VIP shop come
+// earlier on the road): home again, the events button, then the top-up
+// awards, collection goals, accumulated top-up, treasure exchange,
+// accumulated spending and treasure bowl pages by their title icons.
+
+#include "Classes/framework/uiControl/ScrollPanelType.h"
+#include "Classes/ui/panel/activitys/ActivityPanel.h"
+#include "tools/walk/steps/StepHelpers.h"
+
+using namespace walkscreens;
+
+namespace {
+
+// The top-up award page the hero has: the first, the second or the daily one.
+int topUpAwardPage(ActivityPanel* hub)
+{
+    for (int kind : {ScrollPanelType_Recharge, ScrollPanelType_RechargeSecond, ScrollPanelType_RechargeDayFirst})
+        if (hub->getPanel(kind) != nullptr) return kind;
+    return ScrollPanelType_Recharge;
+}
+
+}  // namespace
+
+WalkStep eventPagesHomeStep()
+{
+    return backHomeStep("home again for the events hub's other pages");
+}
+
+WalkStep homeToEventPagesStep()
+{
+    return homeButtonStep("the home screen, opening the events hub", "onActivity");
+}
+
+WalkStep eventsToTopUpAwardsStep()
+{
+    WalkStep step;
+    step.description = "the events hub, turning to its top-up award page";
+    step.ready = [](const WalkContext& walk) { return shown<ActivityPanel>(walk) != nullptr && noPopup(); };
+    step.settleFrames = 5;
+    step.next = [](const WalkContext& walk) {
+        ActivityPanel* hub = shown<ActivityPanel>(walk);
+        walk.tapNode(hub->iconOf(topUpAwardPage(hub)));
+    };
+    return step;
+}
+
+WalkStep topUpAwardsStep()
+{
+    WalkStep step;
+    step.shot = "64-events-top-up-awards";
+    step.description = "the events hub's top-up award page";
+    step.ready = [](const WalkContext& walk) {
+        ActivityPanel* hub = shown<ActivityPanel>(walk);
+        return hub != nullptr && hub->getCurrentKind() == topUpAwardPage(hub);
+    };
+    step.settleFrames = 15;
+    step.next = [](const WalkContext& walk) {
+        walk.tapNode(shown<ActivityPanel>(walk)->iconOf(ScrollPanelType_CollectHero));
+    };
+    return step;
+}
+
+WalkStep collectionGoalsPageStep()
+{
+    return pageStep<ActivityPanel>("65-events-collection-goals", "the collection goals page",
+                                   ScrollPanelType_CollectHero, ScrollPanelType_ChongzhiAward);
+}
+
+WalkStep accumulatedTopUpStep()
+{
+    return pageStep<ActivityPanel>("66-events-accumulated-top-up", "the accumulated top-up awards",
+                                   ScrollPanelType_ChongzhiAward, ScrollPanelType_ShopXianbao);
+}
+
+WalkStep treasureExchangeStep()
+{
+    return pageStep<ActivityPanel>("67-events-treasure-exchange", "the treasure exchange",
+                                   ScrollPanelType_ShopXianbao, ScrollPanelType_LeijiPay);
+}
+
+WalkStep accumulatedSpendingStep()
+{
+    return pageStep<ActivityPanel>("68-events-accumulated-spending", "the accumulated spending awards",
+                                   ScrollPanelType_LeijiPay, ScrollPanelType_TreasureBowl);
+}
+
+WalkStep treasureBowlStep()
+{
+    return pageStep<ActivityPanel>("69-events-treasure-bowl", "the treasure bowl", ScrollPanelType_TreasureBowl, -1);
+}

@@ -1,0 +1,140 @@
+// The home screen's popups: the top-up screen (its goods, then the VIP
+// levels and their privileges) from the top-up button, and from the player
+// bar the player info, the rename dialog, the settings and, from them, the
+// gift code, which the walk redeems ("WELCOME", the world's code) for the
+// award it brings.
+
+#include "Classes/ui/panel/Award/AwardInfoAll.h"
+#include "Classes/ui/panel/Recharge/RechargeInfo.h"
+#include "Classes/ui/panel/Settings/CDKeyPanel.h"
+#include "Classes/ui/panel/Settings/SystemSetting.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/homePage/BaseInfo.h"
+#include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
+#include "Classes/ui/panel/homePage/MainInterface.h"
+#include "extensions/GUI/MMEditBox/MMEditBox.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
+#include "tools/walk/steps/StepHelpers.h"
+
+using namespace walkscreens;
+
+namespace {
+
+// A popup `T` on top of the stack, photographed; then `next`.
+template <typename T>
+WalkStep popupStep(const char* shot, const char* description, std::function<bool(T*)> ready,
+                   std::function<void(const WalkContext&, T*)> next)
+{
+    WalkStep step;
+    step.shot = shot;
+    step.description = description;
+    step.ready = [ready](const WalkContext& walk) {
+        T* popup = topPopup<T>();
+        return popup != nullptr && walk.settled() && (!ready || ready(popup));
+    };
+    step.settleFrames = 15;
+    step.next = [next](const WalkContext& walk) {
+        if (T* popup = topPopup<T>()) next(walk, popup);
+    };
+    return step;
+}
+
+void tapFrameButton(const WalkContext& walk, CommonInfo* frame, CommonInfo_BtnType type)
+{
+    if (frame != nullptr) walk.tapNode(frame->getBtnByType(type));
+}
+
+}  // namespace
+
+WalkStep topUpHomeStep()
+{
+    return backHomeStep("home again for the top-up screen");
+}
+
+WalkStep homeToTopUpStep()
+{
+    return homeButtonStep("the home screen, opening the top-up screen", "onTopUp");
+}
+
+WalkStep topUpStep()
+{
+    return popupStep<RechargeInfo>(
+        "49-top-up", "the top-up screen: the hero's VIP level and the goods",
+        [](RechargeInfo* topUp) { return topUp->getRechargeNode() != nullptr && topUp->getRechargeNode()->isVisible(); },
+        [](const WalkContext& walk, RechargeInfo* topUp) { walk.tapNode(button(walk, topUp, "onNormal")); });
+}
+
+WalkStep vipPrivilegesStep()
+{
+    return popupStep<RechargeInfo>(
+        "50-vip-privileges", "the VIP levels and their privileges",
+        [](RechargeInfo* topUp) { return topUp->getVipNode() != nullptr && topUp->getVipNode()->isVisible(); },
+        [](const WalkContext& walk, RechargeInfo* topUp) {
+            tapFrameButton(walk, find<CommonInfo>(topUp), CommonInfo_BtnClose);
+        });
+}
+
+WalkStep homeToPlayerInfoStep()
+{
+    return homeButtonStep("the home screen again, opening the player info", "callBackBaseInfo");
+}
+
+WalkStep playerInfoStep()
+{
+    return popupStep<BaseInfo>("51-player-info", "the player info: stamina, energy and their refills", nullptr,
+                               [](const WalkContext& walk, BaseInfo* info) {
+                                   walk.tapNode(button(walk, info, "onTurnName"));
+                               });
+}
+
+WalkStep renameStep()
+{
+    return popupStep<BaseInfoChangeName>(
+        "52-rename", "the rename dialog", nullptr,
+        [](const WalkContext& walk, BaseInfoChangeName* dialog) {
+            tapFrameButton(walk, dialog->getFrame(), CommonInfo_BtnLeft);
+        });
+}
+
+WalkStep renameClosedStep()
+{
+    WalkStep step;
+    step.description = "the rename dialog cancelled, back on the player info: the settings";
+    step.ready = [](const WalkContext& walk) { return topPopup<BaseInfo>() != nullptr && walk.settled(); };
+    step.settleFrames = 5;
+    step.next = [](const WalkContext& walk) {
+        tapFrameButton(walk, topPopup<BaseInfo>()->getFrame(), CommonInfo_BtnRight);
+    };
+    return step;
+}
+
+WalkStep settingsStep()
+{
+    return popupStep<SystemSetting>("53-settings", "the settings: music, sound effects, notices and the gift code",
+                                    nullptr, [](const WalkContext& walk, SystemSetting* settings) {
+                                        walk.tapNode(button(walk, settings, "onCDKey"));
+                                    });
+}
+
+WalkStep giftCodeStep()
+{
+    WalkStep step = popupStep<CDKeyPanel>(
+        "54-gift-code", "the gift code dialog with the world's code typed",
+        [](CDKeyPanel* dialog) {
+            marmot::extension::MMEditBox* field = dialog->getField();
+            if (field != nullptr && std::string(field->getText()).empty()) field->setText("WELCOME");
+            return field != nullptr;
+        },
+        [](const WalkContext& walk, CDKeyPanel* dialog) {
+            tapFrameButton(walk, dialog->getFrame(), CommonInfo_BtnRight);
+        });
+    return step;
+}
+
+WalkStep giftCodeAwardStep()
+{
+    return popupStep<AwardInfoAll>("55-gift-code-award", "what the gift code brought", nullptr,
+                                   [](const WalkContext&, AwardInfoAll*) {
+                                       Singleton<TipManager>::getInstance()->removeAllTips();
+                                   });
+}
