@@ -1,5 +1,6 @@
 #include "extensions/MarmotStudio/Armature/animation/MMTween.h"
 
+#include <climits>
 #include <cmath>
 
 #include "extensions/MarmotStudio/Armature/MMArmature.h"
@@ -86,7 +87,19 @@ void MMTween::play(MMMovementBoneData* movementBoneData, int durationTo, int dur
         }
         m_eFrameTweenEasing = TWEEN_LINEAR;
     } else {
-        m_iDurationTween = static_cast<int>(durationTween * m_pMovementBoneData->scale);
+        // A file's scale may be anything a float holds: the stretched length
+        // saturates at the ends of the int range, and one that is no number
+        // (an infinite scale on a length of 0) stays unstretched.
+        const float stretched = durationTween * m_pMovementBoneData->scale;
+        if (std::isnan(stretched)) {
+            m_iDurationTween = durationTween;
+        } else if (stretched >= 2147483648.0f) {
+            m_iDurationTween = INT_MAX;
+        } else if (stretched < -2147483648.0f) {
+            m_iDurationTween = INT_MIN;
+        } else {
+            m_iDurationTween = static_cast<int>(stretched);
+        }
         if (loop && m_pMovementBoneData->delay != 0) {
             setBetween(m_pTweenData, tweenNodeTo(updateFrameData(1 - m_pMovementBoneData->delay), m_pBetween));
         } else if (!difMovement || durationTo == 0) {

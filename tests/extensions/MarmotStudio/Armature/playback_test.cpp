@@ -2,9 +2,11 @@
 // when the movement events arrive, the pose between key frames, jumps, speed,
 // and event delivery to targets that are destroyed or that drop the armature.
 
+#include <climits>
 #include <cmath>
 
 #include "armature_node_support.h"
+#include "extensions/MarmotStudio/Armature/animation/MMTween.h"
 #include "marmot/base_nodes/MMRGBAProtocol.h"
 
 namespace marmot {
@@ -106,6 +108,37 @@ TEST_F(Playback, OncePlayedMovementEndsCompleteOnItsLastPose)
     EXPECT_FLOAT_EQ(armature->getBone("root")->getTweenData()->x, 20);
     EXPECT_FLOAT_EQ(armature->getBone("root")->getWorldInfo()->x, 30);
     armature->release();
+}
+
+// A file's bone scale stretches the tween length; past the int range the
+// length saturates instead of wrapping to a negative one that ends the
+// transition at once.
+TEST_F(Playback, BoneScaleStretchesTheTweenLengthWithinTheIntRange)
+{
+    struct Case {
+        float scale;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, 20}, {0.5f, 10}, {1e30f, INT_MAX}, {INFINITY, INT_MAX}, {-INFINITY, INT_MIN}, {NAN, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        ArmatureRecords records("stretched");
+        records.bone("root", "", 10, 20);
+        MMMovementData* move = records.movement("move", 20, 4, 20, false);
+        MMMovementBoneData* track = ArmatureRecords::track(move, "root");
+        ArmatureRecords::key(track, 0, 0, 0);
+        ArmatureRecords::key(track, 19, 20, 0);
+        track->scale = c.scale;
+        records.registerWithManager();
+        MMArmature* armature = make("stretched");
+        ASSERT_NE(armature, nullptr);
+        armature->getAnimation()->play("move");
+        EXPECT_EQ(armature->getBone("root")->getTween()->getDurationTween(), c.expected);
+        armature->release();
+        MMPoolManager::sharedPoolManager()->pop();
+    }
 }
 
 TEST_F(Playback, AFrameLongerThanASecondAdvancesNothing)
