@@ -10,8 +10,14 @@
 // The client, its panel host and the screen it shows stay from one input to
 // the next (building a screen is what costs); each input starts from the
 // signed-in player's model again (restored only when the last input changed
-// it), with popups closed, on the screen its first byte names (or the one
-// shown); that byte also says whether the input ends with a drawn frame.
+// it), with popups closed, on the screen shown. Its first byte may name
+// another screen and ask for a drawn frame at the end; under the sanitizers
+// building a screen costs about a second and drawing a frame a tenth, so a
+// request is honoured only once enough inputs ran since the last one (and
+// always in a run's first input, so an input that found a fault replays on
+// its own screen): most inputs deliver their frames and take one undrawn
+// step, and at ten inputs a second a 10-minute run still switches screens
+// about a hundred times.
 //
 // With MARMOT_FUZZ_SEED_DIR set, the first run writes seeds there when the
 // folder is empty: one per message type (its valid body as input bytes), and
@@ -43,6 +49,11 @@ std::vector<int> ids;
 const int kPanels[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 30, 31, 32, 33, 34, 35};
 const uint64_t kPanelCount = sizeof kPanels / sizeof kPanels[0];
 const uint8_t kKeepScreen = 0x7F;
+// At most one screen switch in this many inputs, one drawn frame in that many.
+const long kSwitchEvery = 64;
+const long kDrawEvery = 32;
+long sinceSwitch = kSwitchEvery;
+long sinceDraw = kDrawEvery;
 const int kUnknownIds[] = {0, -1, 12, 1009, 1302, 0x7FFFFFFF};
 
 // Reads the input from the front, so a seed lays out its frames in order;
@@ -161,10 +172,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     road->restoreModelIfChanged();
     road->closePopups();
     // The first byte: the screen (low seven bits: an index of kPanels, any
-    // larger value keeps the screen shown, as building one costs most) and
-    // whether the input ends with a drawn frame (the top bit).
+    // larger value keeps the screen shown) and whether the input ends with
+    // a drawn frame (the top bit).
     const uint64_t first = input.number(1);
-    if ((first & 0x7F) < kPanelCount) road->openPanel(kPanels[first & 0x7F]);
+    ++sinceSwitch;
+    if ((first & 0x7F) < kPanelCount && sinceSwitch >= kSwitchEvery &&
+        road->currentPanel() != kPanels[first & 0x7F]) {
+        road->openPanel(kPanels[first & 0x7F]);
+        sinceSwitch = 0;
+    }
 
     // A bounded number of frames keeps one input quick.
     for (int frame = 0; frame < 24 && input.remaining() > 0; ++frame) {
@@ -195,8 +211,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         road->deliver(id, body);
     }
-    if (first & 0x80) {
+    ++sinceDraw;
+    if ((first & 0x80) && sinceDraw >= kDrawEvery) {
         road->frames(1);
+        sinceDraw = 0;
     } else {
         road->steps(1);
     }

@@ -347,8 +347,9 @@ void ReplyRoad::restore()
 void ReplyRoad::restoreModel()
 {
     Impl& d = *m_impl;
-    // Whatever a step left queued goes first.
-    for (int i = 0; i < 64 && pending() > 0; ++i) d.frame();
+    // Whatever a step left queued goes first, undrawn: drawing is the
+    // caller's (a frame under the sanitizers costs as much as the login).
+    for (int i = 0; i < 64 && pending() > 0; ++i) d.step();
     // The login's frames straight to their observers: the road under test is
     // the caller's, this only sets the scene.
     for (const auto& frame : m_loginFrames) {
@@ -360,7 +361,7 @@ void ReplyRoad::restoreModel()
         MessageHandler::shareMessageHandler()->handlerMessage(msg);
         msg->release();
     }
-    for (int i = 0; i < 64 && pending() > 0; ++i) d.frame();
+    for (int i = 0; i < 64 && pending() > 0; ++i) d.step();
     m_restoredModel = modelFingerprint();
 }
 
