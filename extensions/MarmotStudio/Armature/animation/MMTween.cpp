@@ -306,7 +306,7 @@ float MMTween::updateFrameData(float currentPercent)
         } while ((playedTime < from->frameIndex || playedTime >= to->frameIndex) && ++steps <= length);
 
         m_iBetweenDuration = to->frameIndex - from->frameIndex;
-        m_eFrameTweenEasing = static_cast<MMTweenType>(from->tweenEasing);
+        m_eFrameTweenEasing = MMTweenFunction::typeOfNumber(from->tweenEasing);
         setBetween(from, to, false);
     }
 

@@ -169,6 +169,10 @@ TEST_F(Playback, PoseBetweenKeyFramesUsesTheEasingOfTheEarlierFrame)
         {7, extension::Quad_EaseIn, 16 + 0.25f * 24},  // frame 8 eases in: half the time, a quarter of the way
         {2, extension::Quad_EaseIn, 8},            // frame 0 is linear whatever frame 8 does
         {10, 0, 40},                               // the end
+        // Played time 12: a third of the way from frame 8 eases in and out to a quarter.
+        {6, extension::Sine_EaseInOut, 16 + 0.25f * 24},
+        {6, 100000, 16 + 0.25f * 24},  // an unknown number, past the type's range
+        {6, INT_MIN, 16 + 0.25f * 24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ticks << " ticks, easing " << c.middleEasing);
