@@ -326,6 +326,31 @@ TEST_F(Playback, KeyFrameColourIsTweenedAndMultipliedWithTheArmatureColour)
     armature->release();
 }
 
+// A custom curve may carry the percent far past 1; the tweened channel then
+// saturates at the end of the int range instead of wrapping round.
+TEST_F(Playback, ColourEasedFarPastItsKeyFrameSaturates)
+{
+    ArmatureRecords records("flare");
+    ArmatureRecords::addSkin(records.bone("bulb", "", 0, 0), "");
+    MMMovementData* burst = records.movement("burst", 9, 0, 8, false);
+    MMMovementBoneData* track = ArmatureRecords::track(burst, "bulb");
+    MMFrameData* dark = ArmatureRecords::key(track, 0, 0, 0);
+    MMFrameData* lit = ArmatureRecords::key(track, 8, 0, 0);
+    dark->useColorInfo = lit->useColorInfo = true;
+    dark->setColor(mmColor4B{55, 55, 55, 255});
+    lit->setColor(mmColor4B{255, 55, 55, 255});
+    dark->tweenEasing = extension::TWEEN_CUSTOM_EASING;
+    const float curve[8] = {0, 0, 0, 1e12f, 0, 1e12f, 0, 1};  // about 7.5e11 halfway
+    dark->setEasingParams(curve, 8);
+    records.registerWithManager();
+    MMArmature* armature = make("flare");
+    armature->getAnimation()->play("burst");
+    tick(armature, nullptr, 2);  // halfway
+    EXPECT_EQ(armature->getBone("bulb")->getTweenData()->r, INT_MAX);
+    EXPECT_EQ(armature->getBone("bulb")->getTweenData()->g, 55);
+    armature->release();
+}
+
 TEST_F(Playback, CallbackThatPlaysAgainGetsTheNewStartInTheSameUpdate)
 {
     MMArmature* armature = walker(0, 20, false);
