@@ -5,10 +5,13 @@
 #
 #   scripts/fuzz.sh                     builds the targets and lists their names
 #   scripts/fuzz.sh <name> [args...]    runs one (libFuzzer arguments, e.g. -max_total_time=60)
-#   scripts/fuzz.sh --all <seconds>     runs every target for that long, MARMOT_JOBS at a time;
-#                                       exits non-zero when any target found a fault (a crash,
-#                                       undefined behaviour, a leak, 2 GB of memory or one input
-#                                       running 25 s)
+#   scripts/fuzz.sh --all <seconds> [name...]
+#                                       runs every target (or only the named ones) for that long
+#                                       (loading its corpus included), MARMOT_JOBS at a time, and
+#                                       prints each one's executions, coverage, features, corpus
+#                                       size and executions a second; exits non-zero when any
+#                                       target found a fault (a crash, undefined behaviour, a leak,
+#                                       2 GB of memory or one input running 25 s)
 #
 # A target may write its own seeds on its first run into build/fuzz/seeds/<name>/
 # (replies does: one valid body per message type, from the stand-in world).
@@ -37,8 +40,20 @@ run() {
   # A target that makes its own seeds (replies: one valid body per message
   # type, from the stand-in world) writes them there on its first run.
   MARMOT_FUZZ_SEED_DIR="build/fuzz/seeds/$name" \
-  "build/fuzz/tests/fuzz_$name" -artifact_prefix="build/fuzz/artifacts/$name/" "$@" \
+  "${bound[@]}" "build/fuzz/tests/fuzz_$name" -artifact_prefix="build/fuzz/artifacts/$name/" "$@" \
     "build/fuzz/corpus/$name" "${seeds[@]}"
+}
+bound=()
+
+# The figures of a finished run: its last status line ("#runs ... cov: ... ft: ... corp: ...").
+figures() {
+  local line
+  line=$(grep -aE '^#[0-9]+' "$1" | tail -1)
+  [ -n "$line" ] || { echo "no status line"; return; }
+  echo "$line" | awk '{ runs = substr($1, 2); cov = "-"; ft = "-"; corp = "-"; eps = "-"
+    for (i = 2; i < NF; i++) { if ($i == "cov:") cov = $(i + 1); if ($i == "ft:") ft = $(i + 1);
+      if ($i == "corp:") corp = $(i + 1); if ($i == "exec/s:") eps = $(i + 1) }
+    printf "%s executions, cov %s, ft %s, corpus %s, %s exec/s\n", runs, cov, ft, corp, eps }'
 }
 
 if [ $# -eq 0 ]; then
@@ -48,16 +63,30 @@ fi
 
 if [ "$1" = "--all" ]; then
   seconds="${2:-60}"
-  [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "usage: scripts/fuzz.sh --all <seconds>" >&2; exit 2; }
+  [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "usage: scripts/fuzz.sh --all <seconds> [name...]" >&2; exit 2; }
+  shift $(( $# < 2 ? $# : 2 ))
+  if [ $# -gt 0 ]; then
+    for name in "$@"; do
+      [ -x "build/fuzz/tests/fuzz_$name" ] || { echo "no fuzz target \"$name\"; targets: $(echo $targets)" >&2; exit 2; }
+    done
+    targets="$*"
+  fi
   jobs="$(bash scripts/jobs.sh)"
   mkdir -p build/fuzz/logs
-  rm -f build/fuzz/logs/*.log build/fuzz/logs/*.fault
-  echo "fuzzing every target for $seconds s, $jobs at a time"
+  for name in $targets; do rm -f "build/fuzz/logs/$name.log" "build/fuzz/logs/$name.fault"; done
+  echo "fuzzing $(echo $targets | wc -w) targets for $seconds s each, $jobs at a time"
   running=0
+  # libFuzzer checks its time limit only once the corpus is loaded; the
+  # interrupt bounds the loading too, and libFuzzer ends on it with exit
+  # code 72 (its own interrupt code: an ordinary end).
+  bound=(timeout --preserve-status -s INT -k 30 "$seconds")
   for name in $targets; do
     # One input that runs for 25 s is a hang: a fault like a crash.
-    ( if run "$name" -max_total_time="$seconds" -timeout=25 -close_fd_mask=1 >"build/fuzz/logs/$name.log" 2>&1; then
-        echo "$name: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "build/fuzz/logs/$name.log" | tail -1)"
+    ( status=0
+      run "$name" -max_total_time="$seconds" -timeout=25 -close_fd_mask=1 >"build/fuzz/logs/$name.log" 2>&1 ||
+        status=$?
+      if [ "$status" -eq 0 ] || [ "$status" -eq 72 ]; then
+        echo "$name: $(figures "build/fuzz/logs/$name.log")"
       else
         touch "build/fuzz/logs/$name.fault"
         echo "$name: FAULT, see build/fuzz/logs/$name.log and build/fuzz/artifacts/$name/"
@@ -66,7 +95,7 @@ if [ "$1" = "--all" ]; then
     if [ "$running" -ge "$jobs" ]; then wait -n || true; running=$((running - 1)); fi
   done
   wait
-  faults=$(cd build/fuzz/logs && ls -- *.fault 2>/dev/null | sed 's/\.fault$//' | tr '\n' ' ' || true)
+  faults=$(for name in $targets; do [ -e "build/fuzz/logs/$name.fault" ] && echo -n "$name "; done || true)
   if [ -n "$faults" ]; then
     echo "faults found by: $faults"
     exit 1

@@ -9,6 +9,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "extensions/MarmotStudio/Json/BoundedJson.h"
 #include "marmot/platform/MMFileUtils.h"
 
 namespace Campaign {
@@ -289,9 +290,11 @@ void valueMapWriteToJson(const ValueMap& map, const std::string& path)
 
 ValueMap valueMapFromJsonText(const std::string& text)
 {
+    // The record comes over plain HTTP: a nest too deep for the converter's
+    // recursion is refused like text that does not parse.
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) return ValueMap();
+    if (!marmot::extension::parseBoundedJson(document, text.data(), text.size()) || !document.IsObject())
+        return ValueMap();
     Value root = valueFromJsonvalue(document);
     return root.asValueMap();
 }

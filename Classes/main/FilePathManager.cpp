@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include "Classes/framework/ConfigHelper.h"
+#include "Classes/framework/JsonAccess.h"
 #include "Classes/framework/ResourceData.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMFileUtils.h"
@@ -79,11 +80,8 @@ void FilePathManager::initXor(const char* listFile, const char* folder)
         marmot::MMLog("xor list %s: not base64", listFile);
         return;
     }
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject()) {
+    if (!JsonAccess::parseObject(text, root)) {
         marmot::MMLog("xor list %s: not a JSON object", listFile);
         return;
     }

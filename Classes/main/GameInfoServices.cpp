@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <vector>
 
 #include <json/json.h>
@@ -14,6 +13,7 @@
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/DefineConfig.h"
 #include "Classes/framework/Encrypt.h"
+#include "Classes/framework/JsonAccess.h"
 #include "Classes/main/MainScheduler.h"
 #include "Classes/main/StoreUtils.h"
 #include "extensions/network/MMHttpClient.h"
@@ -43,62 +43,13 @@ std::string writeJson(const Json::Value& value)
     return writer.write(value);
 }
 
-// Parses any JSON value; false on a syntax error.
-bool parseJson(const std::string& text, Json::Value& out)
-{
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    out = Json::Value();
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
-}
+using JsonAccess::parse;
+using JsonAccess::parseObject;
+using JsonAccess::textMember;
 
-// The reply must be an object; its members are then read type-checked.
-bool parseObject(const std::string& text, Json::Value& out)
+std::string textElement(const Json::Value& array, unsigned index)
 {
-    return parseJson(text, out) && out.isObject();
-}
-
-std::string textMember(const Json::Value& object, const char* name)
-{
-    if (!object.isObject()) {
-        return std::string();
-    }
-    const Json::Value& member = object[name];
-    return member.isString() ? member.asString() : std::string();
-}
-
-std::string textElement(const Json::Value& array, Json::ArrayIndex index)
-{
-    if (!array.isArray() || index >= array.size()) {
-        return std::string();
-    }
-    const Json::Value& element = array[index];
-    return element.isString() ? element.asString() : std::string();
-}
-
-// The lenient truth of a value: true, non-zero numbers, non-empty texts,
-// arrays and objects count as true.
-bool lenientBool(const Json::Value& value)
-{
-    switch (value.type()) {
-    case Json::booleanValue:
-        return value.asBool();
-    case Json::intValue:
-        return value.asInt64() != 0;
-    case Json::uintValue:
-        return value.asUInt64() != 0;
-    case Json::realValue:
-        return value.asDouble() != 0.0;
-    case Json::stringValue:
-        return !value.asString().empty();
-    case Json::arrayValue:
-    case Json::objectValue:
-        return value.size() != 0;
-    default:
-        return false;
-    }
+    return JsonAccess::text(JsonAccess::element(array, index));
 }
 
 marmot::MMUserDefault* defaults()
@@ -277,12 +228,12 @@ void GameInfo::onAppAuthCompleted(MMHttpClient*, MMHttpResponse* response)
     if (!parseObject(textMember(root, "res"), inner)) {
         return;
     }
-    if (!lenientBool(inner["auth"])) {
+    if (!JsonAccess::truthy(JsonAccess::member(inner, "auth"))) {
         return;
     }
     const std::string message = textMember(inner, "message");
     const std::string url = textMember(inner, "url");
-    const bool forced = inner.isMember("isforce") && textMember(inner, "isforce") == "1";
+    const bool forced = textMember(inner, "isforce") == "1";
     StoreUtils::shareUtils()->auth(forced, message, url);
 }
 
@@ -383,7 +334,7 @@ void GameInfo::isChannelBindCallBack(MMHttpClient* client, MMHttpResponse* respo
         return;
     }
     Json::Value answer;
-    if (!parseJson(textMember(root, "res"), answer)) {
+    if (!parse(textMember(root, "res"), answer)) {
         return;
     }
     if (!answer.isArray()) {

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include <json/json.h>
 
+#include "Classes/framework/JsonAccess.h"
 #include "Classes/main/StoreUtils.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMDesktopNotification.h"
@@ -66,11 +66,8 @@ Json::Value readRegistry(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     const std::string bytes = text.str();
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
     Json::Value parsed;
-    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &parsed, &errors) || !parsed.isObject()) {
+    if (!JsonAccess::parseObject(bytes, parsed)) {
         marmot::MMLog("local notifications: unreadable registry, starting empty");
         return root;
     }

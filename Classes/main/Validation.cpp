@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <ctime>
-#include <memory>
 
 #include <json/json.h>
 
 #include "Classes/framework/ConfigTXT.h"
 #include "Classes/framework/DefineConfig.h"
 #include "Classes/framework/Encrypt.h"
+#include "Classes/framework/JsonAccess.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/main/AnalyticsCpp.h"
 #include "Classes/main/AnalyticsTracker.h"
@@ -52,23 +52,12 @@ std::string compactJson(const Json::Value& value)
     return writer.write(value);
 }
 
-bool parseJson(const std::string& text, Json::Value& out)
-{
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    out = Json::Value();
-    return !text.empty() && reader->parse(text.data(), text.data() + text.size(), &out, &errors);
-}
-
 // "res" of a reply as text; empty when the reply is no object or "res" is no
 // text.
 std::string resOf(const std::string& reply)
 {
     Json::Value root;
-    if (!parseJson(reply, root) || !root.isObject() || !root["res"].isString()) return std::string();
-    return root["res"].asString();
+    return JsonAccess::parseObject(reply, root) ? JsonAccess::textMember(root, "res") : std::string();
 }
 
 std::string textOf(const Json::Value& value)
@@ -80,7 +69,7 @@ std::string textOf(const Json::Value& value)
 
 std::string memberText(const Json::Value& object, const char* name)
 {
-    return object.isObject() ? textOf(object[name]) : std::string();
+    return textOf(JsonAccess::member(object, name));
 }
 
 marmot::MMUserDefault* defaults()
@@ -348,9 +337,9 @@ void Validation::onHttpRequestCompleted(MMHttpClient*, MMHttpResponse* response)
 void Validation::service_analysis(std::string& reply)
 {
     Json::Value root;
-    if (parseJson(reply, root) && root.isObject()) {
+    if (JsonAccess::parseObject(reply, root)) {
         Json::Value list;
-        const bool isList = parseJson(resOf(reply), list) && list.isArray();
+        const bool isList = JsonAccess::parse(resOf(reply), list) && list.isArray();
         ServerManager* servers = Singleton<ServerManager>::getInstance();
         servers->releaseAllServiceInfo();
         const Json::ArrayIndex n = isList ? list.size() : 0;
@@ -364,8 +353,8 @@ void Validation::service_analysis(std::string& reply)
             server->setStatus(memberText(row, "status"));
             server->setResultUrl(memberText(row, "result_url"));
             server->setKey(std::to_string(i + 1));
-            const Json::Value& recommend = row.isObject() ? row["recommend"] : Json::Value();
-            server->setRecommended(recommend.isIntegral() && recommend.asInt64() == 1);
+            // Any other value, a number past 64 bits included, recommends nothing.
+            server->setRecommended(JsonAccess::integerOr(JsonAccess::member(row, "recommend"), 0) == 1);
             servers->addServiceInfo(server);
         }
     }
@@ -380,7 +369,7 @@ void Validation::login_analysis(std::string& reply)
     // does not parse, an empty one included, is no answer; nothing is stored
     // and nobody is told.
     Json::Value account;
-    if (!parseJson(r, account)) return;
+    if (!JsonAccess::parse(r, account)) return;
     GameInfo* info = GameInfo::getInstance();
     const char* label = m_guest ? "OKL" : "VEdor";
     if (r.size() > 32) {
@@ -419,8 +408,8 @@ void Validation::register_analysis(std::string& reply)
 void Validation::changeBing_analysis(std::string& reply)
 {
     Json::Value list;
-    if (!parseJson(resOf(reply), list)) return;
-    const std::string first = list.isArray() && list.size() > 0 ? textOf(list[0]) : std::string();
+    if (!JsonAccess::parse(resOf(reply), list)) return;
+    const std::string first = textOf(JsonAccess::element(list, 0));
     respond(first);
     if (first == "ok" || first == "okl") {
         AnalyticsTracker::getInstance()->setUsername("VEdor", m_accountName);

@@ -4,6 +4,7 @@
 
 #include <json/json.h>
 
+#include "Classes/framework/JsonAccess.h"
 #include "Classes/main/PlatformStore.h"
 #include "marmot/support/MMPlistValue.h"
 #include "marmot/support/user_default/MMUserDefaultStore.h"
@@ -30,16 +31,14 @@ const char* const kNoLink = "无法链接服务器";
 // A result field passes only as the text "1".
 bool isOne(const Json::Value& reply, const char* key)
 {
-    return reply.isObject() && reply[key].isString() && reply[key].asString() == "1";
+    return JsonAccess::textMember(reply, key) == "1";
 }
 
 std::string text(const Json::Value& reply, const char* key)
 {
-    if (!reply.isObject()) return std::string();
-    const Json::Value& value = reply[key];
-    if (value.isString()) return value.asString();
-    if (value.isIntegral()) return value.isInt64() ? std::to_string(value.asInt64()) : std::to_string(value.asUInt64());
-    return std::string();
+    std::string out;
+    JsonAccess::textOrInteger(JsonAccess::member(reply, key), out);
+    return out;
 }
 
 // The code a failed request reports: "501" for no connection, else its own.
@@ -250,9 +249,10 @@ void DQLoginAPI::SetRoleInfoWithInfosuccess(std::function<void()> success, Messa
     post(
         ChangeRoleinfo, parameters,
         [success, failed](const Json::Value& reply) {
-            // The service writes this code as a number or a text.
-            const Json::Value& code = reply["code"];
-            const bool passed = (code.isIntegral() && code.asInt64() == 1) ||
+            // The service writes this code as a number or a text; any other
+            // reply (an array, say) is wrong information.
+            const Json::Value& code = JsonAccess::member(reply, "code");
+            const bool passed = JsonAccess::integerOr(code, 0) == 1 ||
                                 (code.isString() && std::atoi(code.asCString()) == 1);
             if (passed) {
                 if (success) success();
@@ -283,7 +283,7 @@ void DQLoginAPI::getSubNameListWithUserName(const std::string& userName,
                 return;
             }
             std::vector<PnvSubNameModel> list;
-            const Json::Value& data = reply["data"];
+            const Json::Value& data = JsonAccess::member(reply, "data");
             if (data.isArray()) {
                 for (const Json::Value& record : data) list.emplace_back(record);
             }

@@ -2,6 +2,8 @@
 
 #include <json/json.h>
 
+#include "Classes/framework/JsonAccess.h"
+
 #include "publisher-account/API/DQServicePaths.h"
 #include "publisher-account/Model/HelpQQAndTel.h"
 #include "publisher-account/Model/ShareVale.h"
@@ -14,12 +16,12 @@ const char* const kNoConnection = "无法连接服务器";
 
 bool codeIsOne(const Json::Value& reply)
 {
-    return reply.isObject() && reply["code"].isString() && reply["code"].asString() == "1";
+    return JsonAccess::textMember(reply, "code") == "1";
 }
 
 std::string message(const Json::Value& reply)
 {
-    return reply.isObject() && reply["msg"].isString() ? reply["msg"].asString() : std::string();
+    return JsonAccess::textMember(reply, "msg");
 }
 
 } // namespace
@@ -52,7 +54,7 @@ void DQPayAPI::getGameDetailInfosuccess(std::function<void(const Json::Value&)> 
         SerVerURL() + GameDetailURL, parameters,
         [success, failed](const Json::Value& reply) {
             if (codeIsOne(reply)) {
-                if (success) success(reply["data"]);
+                if (success) success(JsonAccess::member(reply, "data"));
             } else if (failed) {
                 failed(message(reply));
             }

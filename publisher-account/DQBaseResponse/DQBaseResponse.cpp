@@ -2,6 +2,8 @@
 
 #include <json/json.h>
 
+#include "Classes/framework/JsonAccess.h"
+
 DQBaseResponse DQBaseResponse::responseWithDic(const Json::Value&)
 {
     return DQBaseResponse();
@@ -9,11 +11,10 @@ DQBaseResponse DQBaseResponse::responseWithDic(const Json::Value&)
 
 std::string DQBaseResponse::textForKey(const Json::Value& dic, const char* key)
 {
-    if (!dic.isObject() || !dic.isMember(key)) return std::string();
-    const Json::Value& value = dic[key];
-    if (value.isString()) return value.asString();
+    const Json::Value& value = JsonAccess::member(dic, key);
+    std::string text;
+    if (JsonAccess::textOrInteger(value, text)) return text;
     if (value.isBool()) return value.asBool() ? "1" : "0";
-    if (value.isIntegral()) return value.isInt64() ? std::to_string(value.asInt64()) : std::to_string(value.asUInt64());
     if (value.isDouble()) {
         Json::StreamWriterBuilder builder;
         builder["indentation"] = "";

@@ -2,31 +2,17 @@
 
 #include <json/json.h>
 
-namespace {
-
-bool textOf(const Json::Value& value, std::string& out)
-{
-    if (value.isString()) {
-        out = value.asString();
-        return true;
-    }
-    if (value.isIntegral()) {
-        out = value.isInt64() ? std::to_string(value.asInt64()) : std::to_string(value.asUInt64());
-        return true;
-    }
-    return false;
-}
-
-} // namespace
+#include "Classes/framework/JsonAccess.h"
 
 PnvSubNameModel::PnvSubNameModel(const Json::Value& dictionary)
 {
-    if (!dictionary.isObject()) return;
+    using JsonAccess::member;
+    using JsonAccess::textOrInteger;
     std::string text;
-    if (textOf(dictionary["nickname"], text)) setNickname(text);
-    if (textOf(dictionary["username"], text)) setUsername(text);
-    if (textOf(dictionary["sign"], text)) setSign(text);
-    if (textOf(dictionary["login_time"], text)) setLogin_time(text);
+    if (textOrInteger(member(dictionary, "nickname"), text)) setNickname(text);
+    if (textOrInteger(member(dictionary, "username"), text)) setUsername(text);
+    if (textOrInteger(member(dictionary, "sign"), text)) setSign(text);
+    if (textOrInteger(member(dictionary, "login_time"), text)) setLogin_time(text);
 }
 
 void PnvSubNameModel::setSign(const std::string& value)

@@ -2,6 +2,8 @@
 
 #include <json/json.h>
 
+#include "Classes/framework/JsonAccess.h"
+
 #include "publisher-account/API/DQLoginAPI.h"
 #include "publisher-account/API/DQServicePaths.h"
 #include "publisher-account/DaloroUI/DQAlertController.h"
@@ -100,15 +102,16 @@ void PnvSubNameVC::addSubNameWithNickName(const std::string& nickname)
         [this, alive](const Json::Value& reply) {
             if (alive.expired()) return;
             m_hudShown = false;
-            if (reply["code"].isString() && reply["code"].asString() == "1") {
+            // A reply of another shape (an array, say) is a refusal without a message.
+            if (JsonAccess::textMember(reply, "code") == "1") {
                 std::vector<PnvSubNameModel> list;
-                if (reply["data"].isArray()) {
-                    for (const Json::Value& record : reply["data"]) list.emplace_back(record);
+                const Json::Value& data = JsonAccess::member(reply, "data");
+                if (data.isArray()) {
+                    for (const Json::Value& record : data) list.emplace_back(record);
                 }
                 replaceList(std::move(list));
             } else {
-                const Json::Value& msg = reply["msg"];
-                PnvMessage::showMessage("小号" + (msg.isString() ? msg.asString() : std::string()));
+                PnvMessage::showMessage("小号" + JsonAccess::textMember(reply, "msg"));
             }
         },
         [this, alive](const DQNetError&) {

@@ -2,11 +2,13 @@
 
 #include <json/json.h>
 
+#include "Classes/framework/JsonAccess.h"
+
 GameDetail GameDetail::responseWithDic(const Json::Value& dic)
 {
     GameDetail result;
-    if (dic.isObject() && dic["data"].isObject()) {
-        const Json::Value& data = dic["data"];
+    const Json::Value& data = JsonAccess::member(dic, "data");
+    if (data.isObject()) {
         result.iconURL = textForKey(data, "z");
         result.desc = textForKey(data, "b");
         result.downLoadURL = textForKey(data, "e");

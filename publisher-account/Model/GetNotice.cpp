@@ -2,15 +2,17 @@
 
 #include <json/json.h>
 
+#include "Classes/framework/JsonAccess.h"
+
 GetNotice GetNotice::responseWithDic(const Json::Value& dic)
 {
     GetNotice result;
     result.code = textForKey(dic, "code");
     result.mesage = textForKey(dic, "msg");
-    if (dic.isObject() && dic["data"].isObject()) {
-        const Json::Value& data = dic["data"];
+    const Json::Value& data = JsonAccess::member(dic, "data");
+    if (data.isObject()) {
         result.content = textForKey(data, "content");
-        result.contentIsNull = !data.isMember("content") || data["content"].isNull();
+        result.contentIsNull = JsonAccess::member(data, "content").isNull();
         result.status = textForKey(data, "status");
         result.noticeId = textForKey(data, "id");
     }

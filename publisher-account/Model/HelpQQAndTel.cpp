@@ -2,11 +2,13 @@
 
 #include <json/json.h>
 
+#include "Classes/framework/JsonAccess.h"
+
 HelpQQAndTel HelpQQAndTel::responseWithDic(const Json::Value& dic)
 {
     HelpQQAndTel result;
-    if (dic.isObject() && dic["data"].isObject()) {
-        const Json::Value& data = dic["data"];
+    const Json::Value& data = JsonAccess::member(dic, "data");
+    if (data.isObject()) {
         result.QQ = textForKey(data, "b");
         result.TEL = textForKey(data, "z");
         result.mesage = textForKey(data, "d");

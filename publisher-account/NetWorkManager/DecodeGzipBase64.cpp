@@ -2,12 +2,12 @@
 
 #include <climits>
 #include <cstdlib>
-#include <memory>
 #include <sstream>
 
 #include <json/json.h>
 
 #include "Classes/framework/ConfigTXT.h"
+#include "Classes/framework/JsonAccess.h"
 #include "Classes/main/IOSUtils.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/support/base64.h"
@@ -99,16 +99,9 @@ long long leadingInteger(const std::u16string& piece)
 
 bool parseJSON(const std::string& bytes, Json::Value& out)
 {
-    Json::CharReaderBuilder builder;
-    Json::Value strict;
-    Json::CharReaderBuilder::strictMode(&strict);
-    builder.settings_ = strict;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
     Json::Value value;
-    if (bytes.empty() || !reader->parse(bytes.data(), bytes.data() + bytes.size(), &value, &errors) ||
-        !(value.isObject() || value.isArray())) {
-        marmot::MMLog("JSON序列化失败----%s", errors.empty() ? "not an object or array" : errors.c_str());
+    if (!JsonAccess::parseStrict(bytes, value) || !(value.isObject() || value.isArray())) {
+        marmot::MMLog("JSON序列化失败----%s", "not a JSON object or array");
         return false;
     }
     out = std::move(value);

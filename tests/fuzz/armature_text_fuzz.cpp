@@ -36,21 +36,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     MMArmatureDataManager* manager = MMArmatureDataManager::sharedArmatureDataManager();
+    // The names first: building an armature may register another (a nested
+    // display without a name makes an empty one), which changes the table.
+    std::vector<std::string> names;
     if (MMDictionary* armatures = manager->getArmatureDatas()) {
         MMDictElement* element = nullptr;
-        MMDICT_FOREACH(armatures, element)
-        {
-            MMArmature* armature = MMArmature::create(element->getStrKey());
-            if (!armature) continue;
-            MMArmatureAnimation* animation = armature->getAnimation();
-            const int movements = animation->getAnimationData() ? animation->getAnimationData()->getMovementCount() : 0;
-            for (int i = 0; i < movements; ++i) {
-                animation->playByIndex(i);
-                for (int step = 0; step < 8; ++step) armature->update(0.1f);
-            }
+        MMDICT_FOREACH(armatures, element) names.push_back(element->getStrKey());
+    }
+    for (const std::string& name : names) {
+        MMArmature* armature = MMArmature::create(name.c_str());
+        if (!armature) continue;
+        MMArmatureAnimation* animation = armature->getAnimation();
+        const int movements = animation->getAnimationData() ? animation->getAnimationData()->getMovementCount() : 0;
+        for (int i = 0; i < movements; ++i) {
+            animation->playByIndex(i);
+            for (int step = 0; step < 8; ++step) armature->update(0.1f);
         }
     }
-    // Armatures point at their data without holding it: they go first.
+    // The armatures go first, then the file's data.
     MMPoolManager::sharedPoolManager()->pop();
     manager->removeArmatureFileInfo(file);
     fuzz::endInput();

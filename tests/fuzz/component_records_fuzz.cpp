@@ -13,6 +13,7 @@
 #include "extensions/MarmotStudio/Components/MMComAttribute.h"
 #include "extensions/MarmotStudio/Components/MMComAudio.h"
 #include "extensions/MarmotStudio/Components/MMComRender.h"
+#include "extensions/MarmotStudio/Json/BoundedJson.h"
 #include "extensions/MarmotStudio/Json/MarmotLoader.h"
 #include "rapidjson/document.h"
 
@@ -38,9 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         record.binaryChildCount = root->GetChildNum();
         record.binaryLoader = &loader;
     } else {
-        bytes.push_back('\0');
-        doc.Parse(bytes.data());
-        if (doc.HasParseError()) return 0;
+        // As a scene file's records are read: no recursion, nesting bounded.
+        if (!parseBoundedJson(doc, bytes.data(), bytes.size())) return 0;
         record.jsonRecord = &doc;
     }
 

@@ -7,8 +7,22 @@
 // one frame of the main loop runs. Afterwards the player model must still
 // hold together.
 //
-// With MARMOT_FUZZ_SEED_DIR set, the first run writes one seed per message
-// type there (its valid body as input bytes) when the folder is empty.
+// The client, its panel host and the screen it shows stay from one input to
+// the next (building a screen is what costs); each input starts from the
+// signed-in player's model again (restored only when the last input changed
+// it), with popups closed, on the screen shown. Its first byte may name
+// another screen and ask for a drawn frame at the end; under the sanitizers
+// building a screen costs about a second and drawing a frame a tenth, so a
+// request is honoured only once enough inputs ran since the last one (and
+// always in a run's first input, so an input that found a fault replays on
+// its own screen): most inputs deliver their frames and take one undrawn
+// step, and at ten inputs a second a 10-minute run still switches screens
+// about a hundred times.
+//
+// With MARMOT_FUZZ_SEED_DIR set, the first run writes seeds there when the
+// folder is empty: one per message type (its valid body as input bytes), and
+// for every list and result message one that carries another type's valid
+// body, and one per panel.
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/main/Msgs.h"
+#include "Classes/main/protocol/Morvane.pb.h"
 #include "marmot/platform/MMCommon.h"
 #include "tests/support/game/ReplyRoad.h"
 #include "tests/support/game/ReplySchema.h"
@@ -28,8 +44,16 @@ namespace {
 marmot::test::ReplyRoad* road = nullptr;
 std::vector<int> ids;
 
-// Screens a step may open first: the home screen and the features' panels.
-const int kPanels[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19};
+// Screens a step may open first: the home screen, the features' panels, the
+// settings (the gift code) and the ranked event's screens.
+const int kPanels[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 30, 31, 32, 33, 34, 35};
+const uint64_t kPanelCount = sizeof kPanels / sizeof kPanels[0];
+const uint8_t kKeepScreen = 0x7F;
+// At most one screen switch in this many inputs, one drawn frame in that many.
+const long kSwitchEvery = 64;
+const long kDrawEvery = 32;
+long sinceSwitch = kSwitchEvery;
+long sinceDraw = kDrawEvery;
 const int kUnknownIds[] = {0, -1, 12, 1009, 1302, 0x7FFFFFFF};
 
 // Reads the input from the front, so a seed lays out its frames in order;
@@ -75,20 +99,55 @@ std::string seedFrame(uint16_t index, const std::string& body)
     return out;
 }
 
+// A list or a result: a body of another type must never pass for one.
+bool listOrResult(int id)
+{
+    const std::string name = Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(id));
+    auto ends = [&name](const char* tail) {
+        const std::string t = tail;
+        return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
+    };
+    return name.compare(0, 3, "All") == 0 || ends("List") || ends("Result") || ends("Results");
+}
+
 void writeSeeds(const std::string& folder)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_empty(folder, error)) return;
+    auto write = [&folder](const std::string& name, const std::string& input) {
+        std::ofstream(folder + "/" + name, std::ios::binary) << input;
+    };
+    size_t lists = 0;
     for (size_t i = 0; i < ids.size(); ++i) {
-        // Panel byte 0: the home screen.
-        const std::string input = std::string(1, '\0') + seedFrame(static_cast<uint16_t>(i), road->validBody(ids[i]));
-        std::ofstream(folder + "/type-" + std::to_string(ids[i]), std::ios::binary) << input;
+        // On whatever screen is shown.
+        write("type-" + std::to_string(ids[i]), std::string(1, static_cast<char>(kKeepScreen)) +
+                                                    seedFrame(static_cast<uint16_t>(i), road->validBody(ids[i])));
+        if (!listOrResult(ids[i])) continue;
+        // The nearest other type with a body that is not empty.
+        for (size_t step = 1; step < ids.size(); ++step) {
+            const size_t other = (i + step) % ids.size();
+            if (road->validBody(ids[other]).empty()) continue;
+            std::string input(1, static_cast<char>(kKeepScreen));
+            input += static_cast<char>(i & 0xFF);
+            input += static_cast<char>(i >> 8);
+            input += static_cast<char>(kOtherType);
+            input += static_cast<char>(other & 0xFF);
+            input += static_cast<char>(other >> 8);
+            write("other-" + std::to_string(ids[i]) + "-" + std::to_string(ids[other]), input);
+            ++lists;
+            break;
+        }
     }
+    // Each panel, drawn, with the first reply type's valid body.
+    for (size_t p = 0; p < kPanelCount; ++p)
+        write("panel-" + std::to_string(kPanels[p]),
+              std::string(1, static_cast<char>(p | 0x80)) + seedFrame(0, road->validBody(ids[0])));
     size_t fromWorld = 0;
     for (int id : ids) fromWorld += road->fromWorld(id) ? 1 : 0;
-    std::printf("replies: %zu seeds written to %s (%zu bodies from the world, the rest from the schema)\n",
-                ids.size(), folder.c_str(), fromWorld);
+    std::printf("replies: %zu seeds written to %s (%zu bodies from the world, the rest from the schema; "
+                "%zu lists and results with another type's body)\n",
+                ids.size(), folder.c_str(), fromWorld, lists);
 }
 
 }  // namespace
@@ -110,9 +169,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Reader input(data, size);
-    road->restore();
-    const int panel = kPanels[input.number(1) % (sizeof kPanels / sizeof kPanels[0])];
-    if (panel != 0) road->openPanel(panel);
+    road->restoreModelIfChanged();
+    road->closePopups();
+    // The first byte: the screen (low seven bits: an index of kPanels, any
+    // larger value keeps the screen shown) and whether the input ends with
+    // a drawn frame (the top bit).
+    const uint64_t first = input.number(1);
+    ++sinceSwitch;
+    if ((first & 0x7F) < kPanelCount && sinceSwitch >= kSwitchEvery &&
+        road->currentPanel() != kPanels[first & 0x7F]) {
+        road->openPanel(kPanels[first & 0x7F]);
+        sinceSwitch = 0;
+    }
 
     // A bounded number of frames keeps one input quick.
     for (int frame = 0; frame < 24 && input.remaining() > 0; ++frame) {
@@ -143,7 +211,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         road->deliver(id, body);
     }
-    road->frames(2);
+    ++sinceDraw;
+    if ((first & 0x80) && sinceDraw >= kDrawEvery) {
+        road->frames(1);
+        sinceDraw = 0;
+    } else {
+        road->steps(1);
+    }
     const std::string problem = road->modelProblem();
     if (!problem.empty()) {
         std::fprintf(stderr, "replies: the player model broke: %s\n", problem.c_str());

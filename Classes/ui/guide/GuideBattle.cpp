@@ -12,6 +12,7 @@
 #include "Classes/main/object/Person.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/guide/GuideAnswer.h"
+#include "extensions/MarmotStudio/Json/BoundedJson.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMFileUtils.h"
 
@@ -138,8 +139,7 @@ bool build(const std::string& json, const std::string& key, const std::string& h
            Vx::Protocol::BattleResult& out)
 {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!marmot::extension::parseBoundedJson(doc, json.data(), json.size()) || !doc.IsObject()) {
         marmot::MMLog("guide.json: not a JSON object, no battle");
         return false;
     }

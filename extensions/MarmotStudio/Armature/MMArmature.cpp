@@ -93,6 +93,15 @@ MMArmature::~MMArmature()
     }
     if (m_pAnimation) m_pAnimation->release();
     if (m_pTextureAtlasDic) m_pTextureAtlasDic->release();
+    if (m_pArmatureData) m_pArmatureData->release();
+}
+
+void MMArmature::setArmatureData(MMArmatureData* data)
+{
+    if (data == m_pArmatureData) return;
+    if (data) data->retain();
+    if (m_pArmatureData) m_pArmatureData->release();
+    m_pArmatureData = data;
 }
 
 bool MMArmature::init() { return init(nullptr); }
@@ -134,7 +143,7 @@ bool MMArmature::init(const char* name)
             return false;
         }
         m_pAnimation->setAnimationData(animationData);
-        m_pArmatureData = armatureData;
+        setArmatureData(armatureData);
 
         MMMovementData* firstMovement = animationData->movementNames.empty()
                                             ? nullptr
@@ -162,7 +171,7 @@ bool MMArmature::init(const char* name)
         animationData->name = m_strName;
         manager->addArmatureData(m_strName.c_str(), armatureData, "");
         manager->addAnimationData(m_strName.c_str(), animationData, "");
-        m_pArmatureData = armatureData;
+        setArmatureData(armatureData);
         m_pAnimation->setAnimationData(animationData);
     }
 

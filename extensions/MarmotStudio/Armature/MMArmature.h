@@ -60,7 +60,10 @@ public:
     // Debug outline of every collider body.
     virtual void drawContour();
     virtual MMArmatureData* getArmatureData() const { return m_pArmatureData; }
-    virtual void setArmatureData(MMArmatureData* data) { m_pArmatureData = data; }
+    // The armature holds the data it shows: another empty armature replaces
+    // the registered "new_armature" data, and a file's data can be removed,
+    // while this one still reads it.
+    virtual void setArmatureData(MMArmatureData* data);
     virtual MMBatchNode* getBatchNode() const { return m_pBatchNode; }
     virtual void setBatchNode(MMBatchNode* batchNode) { m_pBatchNode = batchNode; }
     virtual const std::string& getName() const { return m_strName; }

@@ -1,6 +1,7 @@
 #include "extensions/MarmotStudio/Components/MMComAttribute.h"
 
 #include "extensions/MarmotStudio/Components/ComponentRecord.h"
+#include "extensions/MarmotStudio/Json/BoundedJson.h"
 #include "marmot/cocoa/MMDictionary.h"
 #include "rapidjson/document.h"
 
@@ -60,8 +61,7 @@ bool MMComAttribute::parse(const std::string& jsonPath)
 {
     std::string text;
     if (!readComponentFile(jsonPath, "r", text)) return false;
-    m_pDocument->Parse(text.c_str(), text.size());
-    return !m_pDocument->HasParseError();
+    return parseBoundedJson(*m_pDocument, text.data(), text.size());
 }
 
 }  // namespace extension

@@ -9,6 +9,7 @@
 #include "extensions/MarmotStudio/Armature/utils/MMArmatureDataManager.h"
 #include "extensions/MarmotStudio/Components/ComponentRecord.h"
 #include "extensions/MarmotStudio/Components/ComponentSerializeData.h"
+#include "extensions/MarmotStudio/Json/BoundedJson.h"
 #include "extensions/MarmotStudio/Json/DictionaryHelper.h"
 #include "extensions/MarmotStudio/Json/MarmotChildren.h"
 #include "extensions/MarmotStudio/Json/MarmotLoader.h"
@@ -156,8 +157,7 @@ bool MMComRender::readJson(const char* pszFileName, rapidjson::Document& doc)
     std::string text;
     std::string fullPath = MMFileUtils::sharedFileUtils()->fullPathForFilename(pszFileName, true);
     if (!readComponentFile(fullPath, "r", text)) return false;
-    doc.Parse(text.c_str(), text.size());
-    return !doc.HasParseError();
+    return parseBoundedJson(doc, text.data(), text.size());
 }
 
 bool MMComRender::makeArmatureFromJson(const ComponentRecord& record)

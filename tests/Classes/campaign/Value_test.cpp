@@ -2,6 +2,8 @@
 // files (every scalar comes back as a string).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Classes/campaign/Value.h"
 #include "tests/support/game/GameResourceFixture.h"
 
@@ -104,8 +106,15 @@ TEST(CampaignValue, JsonFilesKeepStructureAndTurnScalarsIntoStrings)
     EXPECT_EQ(doc.at("t").asInt(), 1);
     EXPECT_EQ(doc.at("z").getType(), Value::Type::NONE);
 
-    for (const char* text : {"", "[1,2]", "\"text\"", "{\"a\":", "{\"a\":1}trailing"}) {
-        EXPECT_TRUE(Campaign::valueMapFromJsonText(text).empty()) << text;
+    // A record nested a hundred thousand deep (200 KB) is refused, not
+    // walked into a stack overflow; a record nested as deep as ours parses.
+    const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string usual = "{\"a\":" + std::string(30, '[') + std::string(30, ']') + "}";
+    EXPECT_EQ(Campaign::valueMapFromJsonText(usual).size(), 1u);
+    for (const std::string& text :
+         {std::string(), std::string("[1,2]"), std::string("\"text\""), std::string("{\"a\":"),
+          std::string("{\"a\":1}trailing"), deep}) {
+        EXPECT_TRUE(Campaign::valueMapFromJsonText(text).empty()) << text.substr(0, 40);
     }
     EXPECT_TRUE(Campaign::valueMapFromJson(files.writablePath("missing.json")).empty());
     // An unwritable path leaves nothing behind and reports nothing.

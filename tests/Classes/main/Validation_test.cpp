@@ -161,6 +161,25 @@ TEST_F(ValidationTest, TheServerListFillsTheServerManagerInReplyOrder)
     EXPECT_EQ(parsed(service.calls().back().content)["channel"].asString(), "test");
 }
 
+TEST_F(ValidationTest, RecommendValuesPastSixtyFourBitsRecommendNothing)
+{
+    // Each row's "recommend"; only a whole 1 recommends. Numbers past 2^63
+    // once ended the process.
+    const char* const values[] = {"1e19", "9223372036854775808", "18446744073709551615", "1.0", "-1e300",
+                                  "[1]", "{\"a\":1}", "true"};
+    std::string rows;
+    for (const char* value : values) {
+        rows += std::string(rows.empty() ? "" : ",") + R"({"server_id":"9","name":"n","recommend":)" + value + "}";
+    }
+    service.script("server", {StandInAppService::resText("[" + rows + "]")});
+    client()->doit(Validation::kServerList, "", "", false, "");
+    ASSERT_TRUE(bed->settle());
+    ASSERT_EQ(servers()->count(), sizeof values / sizeof values[0]);
+    for (size_t i = 0; i < sizeof values / sizeof values[0]; ++i)
+        EXPECT_EQ(server(std::to_string(i + 1))->getRecommended(), std::string(values[i]) == "1.0") << values[i];
+    EXPECT_EQ(log->count("uiLoadOK"), 1u);
+}
+
 TEST_F(ValidationTest, ASignInStoresItsTokenAndSendsThePasswordRotated)
 {
     const std::string token = "0123456789abcdef0123456789abcdef";

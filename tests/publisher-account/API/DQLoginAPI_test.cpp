@@ -226,6 +226,12 @@ TEST_F(DQLoginAPITest, RepliesAreJudgedByTheirResultFieldOnly)
         {"role number code", "user/setRole", codedReply(R"({"code":1})"), role, "success", "", ""},
         {"role text code", "user/setRole", codedReply(R"({"code":"1"})"), role, "success", "", ""},
         {"role refused", "user/setRole", codedReply(R"({"code":"2"})"), role, "failure", "信息错误", ""},
+        // Replies of the wrong shape take the refusal's road (an array once
+        // ended the process).
+        {"role array", "user/setRole", codedReply(R"([{"code":1}])"), role, "failure", "信息错误", ""},
+        {"role code past 64 bits", "user/setRole", codedReply(R"({"code":1e19})"), role, "failure", "信息错误", ""},
+        {"registration array", "login/register", codedReply(R"(["z","1"])"), registration, "failure", "", ""},
+        {"notice array", "Sdkmsg/index", codedReply("[]"), notice, "failure", "获取失败", ""},
         {"real name", "login/idcheck", codedReply(R"({"z":"1","b":"认证成功"})"), realName, "success", "认证成功",
          ""},
         {"real name refused", "login/idcheck", codedReply(R"({"z":"0","b":"身份证号错误"})"), realName, "failure",
@@ -236,6 +242,10 @@ TEST_F(DQLoginAPITest, RepliesAreJudgedByTheirResultFieldOnly)
          list, "success", "甲:0a;乙:;", ""},
         {"sub-account list refused", "login/iosxiaohao", plainReply(R"({"code":"0","msg":"无"})"), list, "failure",
          "无", ""},
+        {"sub-account list array", "login/iosxiaohao", plainReply(R"([{"code":"1"}])"), list, "failure", "", ""},
+        {"sub-account rows of any shape", "login/iosxiaohao",
+         plainReply(R"({"code":"1","data":[["甲"],7,{"nickname":1e19,"sign":18446744073709551616}]})"), list,
+         "success", ":;:;10000000000000000000:;", ""},
         {"contact", "Service/getkefu", codedReply(R"({"code":"1","data":{"b":"10001","z":"400-1"}})"), contact,
          "success", "10001/400-1", ""},
     };

@@ -313,6 +313,13 @@ TEST_F(SignInFlowTest, TheAddButtonGoesAtTenAndRefusalsShowTheServicesMessage)
     EXPECT_EQ(messages().back(), "小号数量已达上限");
     EXPECT_EQ(page->dataSource().size(), 10u);
 
+    // A reply of another shape is a refusal without the service's message.
+    service.script("login/iosaddxiaohao", {StandInPublisherService::plain(R"([{"code":"1","data":[]}])")});
+    page->addSubNameWithNickName("array");
+    settle();
+    EXPECT_EQ(messages().back(), "小号");
+    EXPECT_EQ(page->dataSource().size(), 10u);
+
     // A failed request hides the busy indicator and changes nothing.
     service.script("login/iosaddxiaohao", {StandInPublisherService::raw(500, "down")});
     page->addSubNameWithNickName("again");

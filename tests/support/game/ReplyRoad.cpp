@@ -1,5 +1,6 @@
 #include "tests/support/game/ReplyRoad.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "Classes/framework/Singleton.h"
@@ -326,6 +327,11 @@ void ReplyRoad::frames(int count)
     for (int i = 0; i < count; ++i) m_impl->frame();
 }
 
+void ReplyRoad::steps(int count)
+{
+    for (int i = 0; i < count; ++i) m_impl->step();
+}
+
 size_t ReplyRoad::pending() const
 {
     return MessageHandler::shareMessageHandler()->pendingCount();
@@ -341,8 +347,9 @@ void ReplyRoad::restore()
 void ReplyRoad::restoreModel()
 {
     Impl& d = *m_impl;
-    // Whatever a step left queued goes first.
-    for (int i = 0; i < 64 && pending() > 0; ++i) d.frame();
+    // Whatever a step left queued goes first, undrawn: drawing is the
+    // caller's (a frame under the sanitizers costs as much as the login).
+    for (int i = 0; i < 64 && pending() > 0; ++i) d.step();
     // The login's frames straight to their observers: the road under test is
     // the caller's, this only sets the scene.
     for (const auto& frame : m_loginFrames) {
@@ -354,7 +361,52 @@ void ReplyRoad::restoreModel()
         MessageHandler::shareMessageHandler()->handlerMessage(msg);
         msg->release();
     }
-    for (int i = 0; i < 64 && pending() > 0; ++i) d.frame();
+    for (int i = 0; i < 64 && pending() > 0; ++i) d.step();
+    m_restoredModel = modelFingerprint();
+}
+
+bool ReplyRoad::restoreModelIfChanged()
+{
+    if (pending() == 0 && modelFingerprint() == m_restoredModel) return false;
+    restoreModel();
+    return true;
+}
+
+std::string ReplyRoad::modelFingerprint() const
+{
+    Person* p = PersonManager::shareManager()->getMe();
+    if (p == nullptr) return "no player";
+    std::string out = std::to_string(reinterpret_cast<uintptr_t>(p)) + "|";
+    for (const std::string* figure :
+         {&p->id, &p->name, &p->level, &p->exp, &p->nextLevelExp, &p->dollar, &p->coin, &p->vip, &p->vipExp,
+          &p->stamina, &p->buyStaminaTime, &p->qi, &p->buyQiTime, &p->qishi, &p->merit, &p->battlePower,
+          &p->oldBattlePower, &p->newBattlePower, &p->towerLevel, &p->jinshenLevel, &p->templeLevel,
+          &p->believerNumber, &p->godStamina, &p->buyGodStaminaTime, &p->toppedUpTotal, &p->consumedDollar,
+          &p->topUpAwardToppedUp, &p->costAwardConsumed})
+        out += *figure + "|";
+    for (bool flag : {p->hasToppedUp, p->hasTakenFirstTopUpAward, p->secondToppedUp, p->hasTakenSecondTopUpAward,
+                      p->monthVipActivated, p->vipSalaryTakenToday, p->CurrentTaskStatus, p->InvitationCodeEntered})
+        out += flag ? '1' : '0';
+    for (bool flag : p->activityOpening) out += flag ? '1' : '0';
+    for (bool flag : p->mainCharacterSkillEnabled) out += flag ? '1' : '0';
+    for (bool flag : p->levelAwardRetrieved) out += flag ? '1' : '0';
+    out += "|" + std::to_string(p->CurrentTaskId) + "|" + std::to_string(reinterpret_cast<uintptr_t>(p->currentNpc));
+    // The records the lists hold, by identity: a reply that replaces a list
+    // or a record shows; one that edits a record in place does not.
+    for (MMArray* list : {p->getNpcList(), p->getEquipList(), p->getWugongList(), p->getSoulNPCList(),
+                          p->getFriendsList(), p->getMailList(), p->getEquipNpcList(false, 0),
+                          p->getUnEquipNpcList(false, 0), p->getItemList(), p->getHorseList(2), p->topUpAwards,
+                          p->costAwards, p->onceTopUpAwards, p->gemSaleItems, p->treasureAwards,
+                          p->topConsumptionList, p->topConsumptionAwards, p->announcements, p->sectShopItems,
+                          p->sectRankInfos, p->sectCreditAwards}) {
+        out += "[";
+        MMObject* object = nullptr;
+        if (list != nullptr) {
+            MMARRAY_FOREACH(list, object) out += std::to_string(reinterpret_cast<uintptr_t>(object)) + ",";
+        }
+        out += "]";
+    }
+    return out;
 }
 
 void ReplyRoad::closePopups()

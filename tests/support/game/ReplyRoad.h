@@ -45,6 +45,8 @@ public:
     void deliver(int typeId, const std::string& body);
     // Frames of the main loop (messages still queued are dispatched).
     void frames(int count = 1);
+    // The same, undrawn: the schedulers and the autorelease pool only.
+    void steps(int count = 1);
     size_t pending() const;
 
     // Back to the signed-in player on the home screen: the world's login
@@ -52,6 +54,11 @@ public:
     void restore();
     // Only the model: the login's frames dispatched again, the screen kept.
     void restoreModel();
+    // restoreModel only when the model is no longer the one the last
+    // restore left (the player's figures and flags, the records its lists
+    // hold); true when it restored. Fuzzing uses it: dispatching the login
+    // again costs more than most inputs.
+    bool restoreModelIfChanged();
     // What a player closes: popups, boxes, the toast, the loading indicator.
     void closePopups();
     // Shows a panel type through the panel host; the type shown afterwards.
@@ -68,6 +75,7 @@ public:
 
 private:
     std::string makeValidBody(int typeId) const;
+    std::string modelFingerprint() const;
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
@@ -75,6 +83,7 @@ private:
     std::map<int, std::string> m_worldBodies;
     std::map<int, std::string> m_validBodies;
     std::vector<std::pair<int, std::string>> m_loginFrames;
+    std::string m_restoredModel;
 };
 
 }  // namespace test

@@ -1,12 +1,12 @@
 #include "Classes/ui/tips/announcements/AnnounceHttp.h"
 
 #include <ctime>
-#include <memory>
 #include <vector>
 
 #include <json/json.h>
 
 #include "Classes/framework/ConfigTXT.h"
+#include "Classes/framework/JsonAccess.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Announce.h"
@@ -20,25 +20,6 @@
 using marmot::extension::MMHttpClient;
 using marmot::extension::MMHttpRequest;
 using marmot::extension::MMHttpResponse;
-
-namespace {
-
-bool parseJson(const std::string& text, Json::Value& out)
-{
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return !text.empty() && reader->parse(text.data(), text.data() + text.size(), &out, &errors);
-}
-
-std::string textOf(const Json::Value& object, const char* name)
-{
-    if (!object.isObject()) return std::string();
-    const Json::Value& value = object[name];
-    return value.isString() ? value.asString() : std::string();
-}
-
-}  // namespace
 
 AnnounceHttp::AnnounceHttp() : m_request(new MMHttpRequest())
 {
@@ -107,11 +88,12 @@ void AnnounceHttp::json_analysis(std::string& reply)
     notices->removeAllObjects();
     Json::Value root;
     Json::Value list;
-    if (parseJson(reply, root) && parseJson(textOf(root, "res"), list) && list.isArray()) {
+    if (JsonAccess::parse(reply, root) && JsonAccess::parse(JsonAccess::textMember(root, "res"), list) &&
+        list.isArray()) {
         for (const Json::Value& element : list) {
             Announce* notice = new Announce();
-            notice->subject = textOf(element, "n_title");
-            notice->contentList.push_back(textOf(element, "n_content"));
+            notice->subject = JsonAccess::textMember(element, "n_title");
+            notice->contentList.push_back(JsonAccess::textMember(element, "n_content"));
             notice->gotoPanel = -1;
             notices->addObject(notice);
             notice->release();

@@ -52,7 +52,7 @@ void MMProcessBase::play(int durationTo, int durationTween, int loop, int tweenE
     m_bIsPlaying = true;
     m_fCurrentFrame = 0.0f;
     m_iNextFrameIndex = durationTo;
-    m_eTweenEasing = static_cast<MMTweenType>(tweenEasing);
+    m_eTweenEasing = MMTweenFunction::typeOfNumber(tweenEasing);
 }
 
 void MMProcessBase::update(float dt)

@@ -1,5 +1,6 @@
 #include "extensions/MarmotStudio/Armature/animation/MMTween.h"
 
+#include <climits>
 #include <cmath>
 
 #include "extensions/MarmotStudio/Armature/MMArmature.h"
@@ -12,6 +13,20 @@
 
 namespace marmot {
 namespace extension {
+
+namespace {
+
+// A float from a file's figures as an int: saturated at the ends of the int
+// range, `ifNaN` for one that is no number.
+int saturatedInt(float value, int ifNaN)
+{
+    if (std::isnan(value)) return ifNaN;
+    if (value >= 2147483648.0f) return INT_MAX;
+    if (value < -2147483648.0f) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+}  // namespace
 
 MMTween* MMTween::create(MMBone* bone)
 {
@@ -86,7 +101,9 @@ void MMTween::play(MMMovementBoneData* movementBoneData, int durationTo, int dur
         }
         m_eFrameTweenEasing = TWEEN_LINEAR;
     } else {
-        m_iDurationTween = static_cast<int>(durationTween * m_pMovementBoneData->scale);
+        // A file's scale may be anything a float holds; a length that is no
+        // number (an infinite scale on a length of 0) stays unstretched.
+        m_iDurationTween = saturatedInt(durationTween * m_pMovementBoneData->scale, durationTween);
         if (loop && m_pMovementBoneData->delay != 0) {
             setBetween(m_pTweenData, tweenNodeTo(updateFrameData(1 - m_pMovementBoneData->delay), m_pBetween));
         } else if (!difMovement || durationTo == 0) {
@@ -238,10 +255,11 @@ MMFrameData* MMTween::tweenNodeTo(float percent, MMFrameData* node)
 
 void MMTween::tweenColorTo(float percent, MMFrameData* node)
 {
-    node->a = static_cast<int>(m_pFrom->a + percent * m_pBetween->a);
-    node->r = static_cast<int>(m_pFrom->r + percent * m_pBetween->r);
-    node->g = static_cast<int>(m_pFrom->g + percent * m_pBetween->g);
-    node->b = static_cast<int>(m_pFrom->b + percent * m_pBetween->b);
+    // A file's channels may be any int; an eased percent may pass 1.
+    node->a = saturatedInt(m_pFrom->a + percent * m_pBetween->a, m_pFrom->a);
+    node->r = saturatedInt(m_pFrom->r + percent * m_pBetween->r, m_pFrom->r);
+    node->g = saturatedInt(m_pFrom->g + percent * m_pBetween->g, m_pFrom->g);
+    node->b = saturatedInt(m_pFrom->b + percent * m_pBetween->b, m_pFrom->b);
     m_pBone->updateColor();
 }
 
@@ -293,7 +311,7 @@ float MMTween::updateFrameData(float currentPercent)
         } while ((playedTime < from->frameIndex || playedTime >= to->frameIndex) && ++steps <= length);
 
         m_iBetweenDuration = to->frameIndex - from->frameIndex;
-        m_eFrameTweenEasing = static_cast<MMTweenType>(from->tweenEasing);
+        m_eFrameTweenEasing = MMTweenFunction::typeOfNumber(from->tweenEasing);
         setBetween(from, to, false);
     }
 

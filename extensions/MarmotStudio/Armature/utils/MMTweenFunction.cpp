@@ -21,6 +21,12 @@ float elasticPeriod(const float* params, int count)
 }
 }  // namespace
 
+MMTweenType MMTweenFunction::typeOfNumber(int number)
+{
+    if (number < TWEEN_CUSTOM_EASING || number > TWEEN_EASING_MAX) return Sine_EaseInOut;
+    return static_cast<MMTweenType>(number);
+}
+
 float MMTweenFunction::tweenTo(float time, MMTweenType type, const float* easingParam, int easingParamCount)
 {
     switch (type) {

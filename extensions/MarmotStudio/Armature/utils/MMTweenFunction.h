@@ -59,6 +59,9 @@ public:
     // a curve that needs more values than given falls back to its default.
     // An unknown type eases as Sine_EaseInOut.
     static float tweenTo(float time, MMTweenType type, const float* easingParam, int easingParamCount);
+    // A type number from a file as a type: a number past the type's range
+    // (which no enum value may hold) is an unknown type, Sine_EaseInOut.
+    static MMTweenType typeOfNumber(int number);
 
     static float linear(float time);
 

@@ -87,6 +87,8 @@ TEST(GuideBattle, BadInputDefaultsOrDrops)
     Vx::Protocol::BattleResult result;
     EXPECT_FALSE(GuideBattle::build("{not json", "1", "侠客", 1, result));
     EXPECT_FALSE(GuideBattle::build("[1]", "1", "侠客", 1, result));
+    EXPECT_FALSE(GuideBattle::build("{\"1\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "1",
+                                    "侠客", 1, result));
 
     // An action outside its range drops its turn only.
     const std::string badAction = R"(, {"leaderid": 0, "actorid": 3, "action": 9, "value": 0,

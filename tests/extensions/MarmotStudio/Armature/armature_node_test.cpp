@@ -122,6 +122,27 @@ TEST_F(ArmatureNode, EmptyNameMakesAnEmptyArmatureAndAnUnknownNameNone)
     EXPECT_EQ(MMArmature::create("nobody"), nullptr);
 }
 
+// Each empty armature registers its own "new_armature" data in place of the
+// last one's; the earlier armature keeps the data it shows.
+TEST_F(ArmatureNode, AnEmptyArmatureKeepsItsDataWhenAnotherReplacesTheRegistration)
+{
+    MMArmature* first = MMArmature::create();
+    ASSERT_NE(first, nullptr);
+    first->retain();
+    extension::MMArmatureData* data = first->getArmatureData();
+    data->retain();  // the test's own hold, to look at it afterwards
+    MMArmature* second = MMArmature::create();
+    ASSERT_NE(second, nullptr);
+    MMPoolManager::sharedPoolManager()->pop();
+    extension::MMArmatureDataManager* manager = extension::MMArmatureDataManager::sharedArmatureDataManager();
+    EXPECT_NE(manager->getArmatureData("new_armature"), data);
+    EXPECT_EQ(first->getArmatureData(), data);
+    EXPECT_EQ(data->retainCount(), 2u);  // the test's and the first armature's
+    first->release();
+    EXPECT_EQ(data->retainCount(), 1u);
+    data->release();
+}
+
 TEST_F(ArmatureNode, BoneHoldingItsPoseFollowsAMovingParentWithoutDrifting)
 {
     MMArmature* armature = rig();

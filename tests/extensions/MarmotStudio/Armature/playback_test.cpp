@@ -2,9 +2,11 @@
 // when the movement events arrive, the pose between key frames, jumps, speed,
 // and event delivery to targets that are destroyed or that drop the armature.
 
+#include <climits>
 #include <cmath>
 
 #include "armature_node_support.h"
+#include "extensions/MarmotStudio/Armature/animation/MMTween.h"
 #include "marmot/base_nodes/MMRGBAProtocol.h"
 
 namespace marmot {
@@ -108,6 +110,37 @@ TEST_F(Playback, OncePlayedMovementEndsCompleteOnItsLastPose)
     armature->release();
 }
 
+// A file's bone scale stretches the tween length; past the int range the
+// length saturates instead of wrapping to a negative one that ends the
+// transition at once.
+TEST_F(Playback, BoneScaleStretchesTheTweenLengthWithinTheIntRange)
+{
+    struct Case {
+        float scale;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, 20}, {0.5f, 10}, {1e30f, INT_MAX}, {INFINITY, INT_MAX}, {-INFINITY, INT_MIN}, {NAN, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        ArmatureRecords records("stretched");
+        records.bone("root", "", 10, 20);
+        MMMovementData* move = records.movement("move", 20, 4, 20, false);
+        MMMovementBoneData* track = ArmatureRecords::track(move, "root");
+        ArmatureRecords::key(track, 0, 0, 0);
+        ArmatureRecords::key(track, 19, 20, 0);
+        track->scale = c.scale;
+        records.registerWithManager();
+        MMArmature* armature = make("stretched");
+        ASSERT_NE(armature, nullptr);
+        armature->getAnimation()->play("move");
+        EXPECT_EQ(armature->getBone("root")->getTween()->getDurationTween(), c.expected);
+        armature->release();
+        MMPoolManager::sharedPoolManager()->pop();
+    }
+}
+
 TEST_F(Playback, AFrameLongerThanASecondAdvancesNothing)
 {
     MMArmature* armature = walker(0, 20, true);
@@ -136,6 +169,10 @@ TEST_F(Playback, PoseBetweenKeyFramesUsesTheEasingOfTheEarlierFrame)
         {7, extension::Quad_EaseIn, 16 + 0.25f * 24},  // frame 8 eases in: half the time, a quarter of the way
         {2, extension::Quad_EaseIn, 8},            // frame 0 is linear whatever frame 8 does
         {10, 0, 40},                               // the end
+        // Played time 12: a third of the way from frame 8 eases in and out to a quarter.
+        {6, extension::Sine_EaseInOut, 16 + 0.25f * 24},
+        {6, 100000, 16 + 0.25f * 24},  // an unknown number, past the type's range
+        {6, INT_MIN, 16 + 0.25f * 24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ticks << " ticks, easing " << c.middleEasing);
@@ -286,6 +323,31 @@ TEST_F(Playback, KeyFrameColourIsTweenedAndMultipliedWithTheArmatureColour)
     EXPECT_EQ(skin->getColor().r, 155 * 128 / 255);
     EXPECT_EQ(skin->getColor().b, 0);
     EXPECT_EQ(skin->getOpacity(), 128 * 155 / 255);
+    armature->release();
+}
+
+// A custom curve may carry the percent far past 1; the tweened channel then
+// saturates at the end of the int range instead of wrapping round.
+TEST_F(Playback, ColourEasedFarPastItsKeyFrameSaturates)
+{
+    ArmatureRecords records("flare");
+    ArmatureRecords::addSkin(records.bone("bulb", "", 0, 0), "");
+    MMMovementData* burst = records.movement("burst", 9, 0, 8, false);
+    MMMovementBoneData* track = ArmatureRecords::track(burst, "bulb");
+    MMFrameData* dark = ArmatureRecords::key(track, 0, 0, 0);
+    MMFrameData* lit = ArmatureRecords::key(track, 8, 0, 0);
+    dark->useColorInfo = lit->useColorInfo = true;
+    dark->setColor(mmColor4B{55, 55, 55, 255});
+    lit->setColor(mmColor4B{255, 55, 55, 255});
+    dark->tweenEasing = extension::TWEEN_CUSTOM_EASING;
+    const float curve[8] = {0, 0, 0, 1e12f, 0, 1e12f, 0, 1};  // about 7.5e11 halfway
+    dark->setEasingParams(curve, 8);
+    records.registerWithManager();
+    MMArmature* armature = make("flare");
+    armature->getAnimation()->play("burst");
+    tick(armature, nullptr, 2);  // halfway
+    EXPECT_EQ(armature->getBone("bulb")->getTweenData()->r, INT_MAX);
+    EXPECT_EQ(armature->getBone("bulb")->getTweenData()->g, 55);
     armature->release();
 }
 

@@ -401,6 +401,7 @@ TEST(AttributeRecords, TheFileMustParse)
     fixture.writeResource("attr/stats.json", R"({"hp": 10, "name": "slime"})");
     fixture.writeResource("attr/empty.json", "");
     fixture.writeResource("attr/broken.json", "{\"hp\": ");
+    fixture.writeResource("attr/deep.json", "{\"hp\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
     struct Case {
         const char* path;
         int resourceType;
@@ -408,7 +409,8 @@ TEST(AttributeRecords, TheFileMustParse)
     };
     for (bool binary : kForms) {
         for (const Case& c : {Case{"attr/stats.json", 0, true}, Case{"attr/empty.json", 0, false},
-                              Case{"attr/broken.json", 0, false}, Case{"attr/missing.json", 0, false},
+                              Case{"attr/broken.json", 0, false}, Case{"attr/deep.json", 0, false},
+                              Case{"attr/missing.json", 0, false},
                               Case{"attr/stats.json", 1, false}}) {
             SCOPED_TRACE(std::string(formName(binary)) + " " + c.path);
             MMComAttribute* attribute = MMComAttribute::create();
