@@ -117,7 +117,7 @@ command_faults() {
     word="${words[$i]//[\"\']/}"
     [[ "$word" == --?* ]] || continue
     word="${word%%=*}"
-    grep -qF -- "$word" "${sources[@]}" || echo "$where: $script takes no $word"
+    grep -qE -- "(^|[^A-Za-z0-9_-])$word([^A-Za-z0-9_-]|$)" "${sources[@]}" || echo "$where: $script takes no $word"
   done
 }
 
