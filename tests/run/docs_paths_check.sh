@@ -207,10 +207,17 @@ RUN_NO_SUCH_SETTING=1 bash scripts/run.sh
 bash scripts/fuzz.sh --no-such-option 60
 ```
 EOF
+cat >"$work/plant.expected" <<'EOF'
+docs/plant.md:1: no scripts/no-such-script.sh
+docs/plant.md:2: link to docs/no-such-page.md, which does not exist
+docs/plant.md:6: runs scripts/no-such-script.sh, which does not exist
+docs/plant.md:7: scripts/run.sh does not read RUN_NO_SUCH_SETTING
+docs/plant.md:8: scripts/fuzz.sh takes no --no-such-option
+EOF
 file_faults "$work/plant.md" docs/plant.md docs >"$work/plant.faults"
-if [ "$(grep -c . "$work/plant.faults")" != 5 ]; then
-  echo "docs check: the planted page should give 5 faults, it gave:" >&2
-  cat "$work/plant.faults" >&2
+if ! cmp -s "$work/plant.expected" "$work/plant.faults"; then
+  echo "docs check: the planted page should give the faults on the left, it gave those on the right:" >&2
+  diff "$work/plant.expected" "$work/plant.faults" >&2 || true
   exit 1
 fi
 checked_paths=0
