@@ -30,7 +30,7 @@ const std::vector<Exception> kExceptions = {
      "a toast passes over whatever the screen shows and fades within a second and a half"},
     {"worship", MMScreenFinding::kButtonCovered, "PVPCanbaiPanel/MMMenu",
      "the portrait frame button does nothing; the worship target's full figure stands over it"},
-    {"goals-expanded", MMScreenFinding::kButtonCovered, "TianyuanCell/MMSpriteEx",
+    {"goals", MMScreenFinding::kButtonCovered, "TianyuanCell/MMSpriteEx",
      "a goal row's tap area lies under the row's own strip: a tap on the row's middle opens the goal"},
     {"friends-popup", MMScreenFinding::kButtonUnreachable, "/FriendPanel/FriendSubInfo",
      "the friend's popup is modal: the friend panel's tabs stay drawn and wait until it closes"},
