@@ -42,11 +42,21 @@ void MMDirectorCaller::setAnimationInterval(double seconds)
 
 void MMDirectorCaller::doCaller()
 {
+    // The director's purge in this frame may destroy the caller: while the
+    // frame runs it is only retired, and freed when the frame is over (by the
+    // main loop when one runs, else here).
+    const bool inLoop = m_running;
+    m_running = true;
     MMEGLView* view = MMEGLView::sharedOpenGLView();
     view->makeCurrent();
     MMDirector::sharedDirector()->mainLoop();
     if (m_afterFrameTask)
         m_afterFrameTask();
+    if (inLoop)
+        return;
+    m_running = false;
+    if (s_retiredCaller.get() == this)
+        s_retiredCaller.reset(); // deletes this: nothing touches members afterwards
 }
 
 bool MMDirectorCaller::pumpEvents()

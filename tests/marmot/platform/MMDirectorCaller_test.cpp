@@ -65,3 +65,23 @@ TEST(FrameTimer, IntervalIsInDisplayRefreshes)
     }
     MMDirectorCaller::destroy();
 }
+
+// A frame driven from outside the loop (as tests and embedders do) in which the
+// director tears itself down: the caller it destroys finishes that frame, its
+// after-frame task included, and only then goes.
+TEST(FrameTimer, AFrameThatPurgesTheDirectorOutsideTheLoopFinishesFirst)
+{
+    HeadlessHarness h(64, 64);
+    ASSERT_TRUE(h.ok());
+    h.director()->runWithScene(MMScene::create());
+    MMDirectorCaller* caller = MMDirectorCaller::sharedDirectorCaller();
+    int afterFrames = 0;
+    caller->setAfterFrameTask([&] { ++afterFrames; });
+    h.director()->end();
+    caller->doCaller();
+    EXPECT_EQ(afterFrames, 1);
+    EXPECT_FALSE(MMEGLView::sharedOpenGLView()->isOpenGLReady());
+    // The next frame runs on a fresh caller, without the old one's task.
+    MMDirectorCaller::sharedDirectorCaller()->doCaller();
+    EXPECT_EQ(afterFrames, 1);
+}
