@@ -163,6 +163,8 @@ PersonManager::~PersonManager()
     MM_SAFE_RELEASE(m_noviceWelfareAwards);
     MM_SAFE_RELEASE(m_rechargeList);
     MM_SAFE_RELEASE(m_realRechargeList);
+    // The login notices' list is handed over by its maker (AnnounceHttp).
+    MM_SAFE_RELEASE(m_loginNotices);
 }
 
 // ---- Current player ----
