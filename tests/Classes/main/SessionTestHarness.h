@@ -122,8 +122,11 @@ public:
         m_recorders.push_back(recorder);
     }
 
+    // One controller at a time: a second sign-in in the same test replaces
+    // the first, which would otherwise act on every event twice and leak.
     void withUserController()
     {
+        dropUserController();
         m_userController = UserController::create();
         m_userController->retain();
     }

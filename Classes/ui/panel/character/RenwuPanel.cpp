@@ -373,8 +373,10 @@ void RenwuPanel::mmbShowInfo(marmot::MMObject* sender)
 
 void RenwuPanel::changePerson(marmot::MMObject* sender)
 {
+    // The switch releases this panel: read what the next one needs first.
+    const int index = m_nIndex;
     if (auto* team = dynamic_cast<TeamPanel*>(switchTo(PanelType_Team))) {
-        team->setReplacePositon(m_nIndex);
+        team->setReplacePositon(index);
         team->setShowType(TeamPanel::Show_Replace);
     }
 }
@@ -409,8 +411,9 @@ void RenwuPanel::wugongS(marmot::MMObject* button)
         stack(LineupHooks::magicInfo(item, showType, member->instanceId, m_magicPart));
         return;
     }
+    const int part = m_magicPart; // the switch releases this panel
     MMPanel* choice = switchTo(PanelType_MagicChoice);
-    if (choice && LineupHooks::chooseMagic) LineupHooks::chooseMagic(choice, member->instanceId, m_magicPart);
+    if (choice && LineupHooks::chooseMagic) LineupHooks::chooseMagic(choice, member->instanceId, part);
 }
 
 void RenwuPanel::callBackHorseBtn(marmot::MMObject* sender)
@@ -427,15 +430,17 @@ void RenwuPanel::callBackHorseBtn(marmot::MMObject* sender)
         if (popup) marmot::MMLog("horseInfoMation.retain==%u", popup->retainCount());
         return;
     }
+    const std::string npcId = m_npcId; // the switch releases this panel
     MMPanel* choice = switchTo(PanelType_HorseChoice);
-    if (choice && LineupHooks::chooseMount) LineupHooks::chooseMount(choice, m_npcId, "");
+    if (choice && LineupHooks::chooseMount) LineupHooks::chooseMount(choice, npcId, "");
 }
 
 void RenwuPanel::callbackFromSubUI(int code, marmot::MMObject* object)
 {
     if (code == 0) {
+        const std::string npcId = m_npcId, horseId = m_horseId; // the switch releases this panel
         MMPanel* choice = switchTo(PanelType_HorseChoice);
-        if (choice && LineupHooks::chooseMount) LineupHooks::chooseMount(choice, m_npcId, m_horseId);
+        if (choice && LineupHooks::chooseMount) LineupHooks::chooseMount(choice, npcId, horseId);
     } else if (code == 1) {
         GameInfo::getInstance()->setHorseID(m_horseId);
         if (!LineupHooks::horseTalentInfo) return LineupHooks::missing("horseTalentInfo");
