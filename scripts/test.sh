@@ -8,5 +8,9 @@ bash scripts/build.sh
 PRESET="${PRESET:-default}"
 JOBS="$(bash scripts/jobs.sh)"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+# Each test is a short process that decodes images and draws label canvases:
+# keeping the allocator from mapping and unmapping those buffers one by one
+# saved 5–10 % of the tests' time when measured side by side.
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:-glibc.malloc.mmap_threshold=268435456:glibc.malloc.trim_threshold=536870912:glibc.malloc.top_pad=67108864}"
 cd "build/$PRESET"
 ctest --output-on-failure -j "$JOBS" --timeout 300 "$@"
