@@ -118,6 +118,13 @@ void DownLoadResources::resetForTests()
     if (s_instance == nullptr) return;
     s_instance->m_finished = true;
     DownLoadResources* instance = s_instance;
+    // A transfer in flight holds its callback's target, and the instance
+    // holds the transfer: cut that circle so the release below ends it.
+    if (instance->m_load != nullptr) {
+        instance->m_load->setResponseCallback(nullptr, nullptr);
+        instance->m_load->destroy();
+        instance->m_load = nullptr;
+    }
     s_instance = nullptr;
     instance->release();
 }
