@@ -57,7 +57,9 @@ marmot::test::ReplyRoad* road = nullptr;
 std::vector<int> ids;
 
 // Screens a step may open first: the home screen, the features' panels, the
-// settings (the gift code) and the ranked event's screens.
+// settings' gift code (11: the home screen with the gift-code popup, the only
+// place its reply is read) and the ranked event's screens.
+const int kGiftCode = 11;
 const int kPanels[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 30, 31, 32, 33, 34, 35};
 const uint64_t kPanelCount = sizeof kPanels / sizeof kPanels[0];
 const uint8_t kKeepScreen = 0x7F;
@@ -68,6 +70,7 @@ const long kDrawEvery = 32;
 long sinceSwitch = kSwitchEvery;
 long sinceDraw = kDrawEvery;
 long inputs = 0;
+bool giftCodeShown = false;
 const int kUnknownIds[] = {0, -1, 12, 1009, 1302, 0x7FFFFFFF};
 // Replies whose handler builds a whole screen (under the sanitizers as dear
 // as a screen switch).
@@ -204,10 +207,18 @@ void writeSeeds(const std::string& folder)
             break;
         }
     }
-    // Each panel, drawn, with the first reply type's valid body.
-    for (size_t p = 0; p < kPanelCount; ++p)
-        write("panel-" + std::to_string(kPanels[p]),
-              std::string(1, static_cast<char>(p | 0x80)) + seedFrame(0, road->validBody(ids[0])));
+    // Each panel, drawn, with the first reply type's valid body; the gift
+    // code with its own reply.
+    size_t giftReply = 0;
+    while (giftReply < ids.size() &&
+           std::strcmp(Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(ids[giftReply])),
+                       "UseActivationCode") != 0)
+        ++giftReply;
+    for (size_t p = 0; p < kPanelCount; ++p) {
+        const size_t type = kPanels[p] == kGiftCode && giftReply < ids.size() ? giftReply : 0;
+        write("panel-" + std::to_string(kPanels[p]), std::string(1, static_cast<char>(p | 0x80)) +
+                                                         seedFrame(static_cast<uint16_t>(type), road->validBody(ids[type])));
+    }
     size_t fromWorld = 0;
     for (int id : ids) fromWorld += road->fromWorld(id) ? 1 : 0;
     std::printf("replies: %zu seeds written to %s (%zu bodies from the world, the rest from the schema; "
@@ -245,11 +256,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++sinceSwitch;
     // A run's first input may do all it asks (a fault's input replays so).
     const bool opening = inputs++ == 0;
-    if ((first & 0x7F) < kPanelCount && sinceSwitch >= kSwitchEvery &&
-        road->currentPanel() != kPanels[first & 0x7F]) {
-        road->openPanel(kPanels[first & 0x7F]);
+    const int shown = giftCodeShown ? kGiftCode : road->currentPanel();
+    if ((first & 0x7F) < kPanelCount && sinceSwitch >= kSwitchEvery && shown != kPanels[first & 0x7F]) {
+        const int asked = kPanels[first & 0x7F];
+        giftCodeShown = asked == kGiftCode;
+        if (!giftCodeShown) road->closeGiftCode();
+        road->openPanel(giftCodeShown ? 0 : asked);
         sinceSwitch = 0;
     }
+    // Again after a code it took (the popup closes on success).
+    if (giftCodeShown) road->openGiftCode();
 
     // A bounded number of frames keeps one input quick.
     for (int frame = 0; frame < 24 && input.remaining() > 0; ++frame) {
