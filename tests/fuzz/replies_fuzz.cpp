@@ -12,12 +12,23 @@
 // signed-in player's model again (restored only when the last input changed
 // it), with popups closed, on the screen shown. Its first byte may name
 // another screen and ask for a drawn frame at the end; under the sanitizers
-// building a screen costs about a second and drawing a frame a tenth, so a
-// request is honoured only once enough inputs ran since the last one (and
-// always in a run's first input, so an input that found a fault replays on
-// its own screen): most inputs deliver their frames and take one undrawn
-// step, and at ten inputs a second a 10-minute run still switches screens
-// about a hundred times.
+// building a screen costs a few tenths of a second and drawing a frame a
+// tenth, so a request is honoured only once enough inputs ran since the last
+// one (and always in a run's first input, so an input that found a fault
+// replays on its own screen). Replies whose handler builds a whole screen
+// itself (the temple's current task opens the temple) share that allowance:
+// otherwise they are passed over. Most inputs deliver their frames and take
+// one undrawn step.
+//
+// Unless the command line says otherwise, libFuzzer does not look for leaks
+// after each input (the client keeps caches and screens between inputs, so
+// most inputs allocate more than they free, and each such input ran twice
+// plus a heap scan; the sanitizer's leak check at exit stays), and keeps
+// its list of rare features short (with the default, every feature seen fewer
+// than 256 times is searched for in that list on every input, which cost more
+// than the input itself). The player's settings are written to memory, not
+// to disk, when /dev/shm is there: the login reply saves them with a synced
+// write.
 //
 // With MARMOT_FUZZ_SEED_DIR set, the first run writes seeds there when the
 // folder is empty: one per message type (its valid body as input bytes), and
@@ -28,6 +39,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,16 +57,72 @@ marmot::test::ReplyRoad* road = nullptr;
 std::vector<int> ids;
 
 // Screens a step may open first: the home screen, the features' panels, the
-// settings (the gift code) and the ranked event's screens.
+// settings' gift code (11: the home screen with the gift-code popup, the only
+// place its reply is read) and the ranked event's screens.
+const int kGiftCode = 11;
 const int kPanels[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 30, 31, 32, 33, 34, 35};
 const uint64_t kPanelCount = sizeof kPanels / sizeof kPanels[0];
 const uint8_t kKeepScreen = 0x7F;
-// At most one screen switch in this many inputs, one drawn frame in that many.
+// At most one screen built (a switch, or a reply that builds one) in this
+// many inputs, one drawn frame in that many.
 const long kSwitchEvery = 64;
 const long kDrawEvery = 32;
 long sinceSwitch = kSwitchEvery;
 long sinceDraw = kDrawEvery;
+long inputs = 0;
+bool giftCodeShown = false;
 const int kUnknownIds[] = {0, -1, 12, 1009, 1302, 0x7FFFFFFF};
+// Replies whose handler builds a whole screen (under the sanitizers as dear
+// as a screen switch).
+const char* const kScreenBuilders[] = {"CurrentTempleTask"};
+bool buildsScreen(int id)
+{
+    const std::string name = Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(id));
+    for (const char* builder : kScreenBuilders)
+        if (name == builder) return true;
+    return false;
+}
+
+// libFuzzer's options that the command line did not set (see above).
+void addDefaultOptions(int* argc, char*** argv)
+{
+    static std::vector<std::string> added;
+    static std::vector<char*> args;
+    const char* const defaults[][2] = {{"-detect_leaks=", "0"}, {"-entropic_feature_frequency_threshold=", "8"}};
+    for (const auto& option : defaults) {
+        bool given = false;
+        for (int i = 1; i < *argc; ++i) given = given || std::strncmp((*argv)[i], option[0], std::strlen(option[0])) == 0;
+        if (!given) added.push_back(std::string(option[0]) + option[1]);
+    }
+    if (added.empty()) return;
+    args.push_back((*argv)[0]);
+    // Before the caller's own arguments, so that those still win.
+    for (std::string& option : added) args.push_back(&option[0]);
+    for (int i = 1; i < *argc; ++i) args.push_back((*argv)[i]);
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size()) - 1;
+    *argv = args.data();
+}
+
+// The player's settings folder in memory when there is a memory file
+// system; removed when the run ends normally.
+void settingsInMemory()
+{
+    static std::string folder;
+    std::error_code error;
+    if (!std::filesystem::is_directory("/dev/shm", error)) return;
+    char pattern[] = "/dev/shm/marmot-replies-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return;
+    folder = pattern;
+    // What the sign-in left there comes along.
+    if (const char* before = std::getenv("MARMOT_DATA_DIR"))
+        std::filesystem::copy(before, folder, std::filesystem::copy_options::recursive, error);
+    setenv("MARMOT_DATA_DIR", folder.c_str(), 1);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+}
 
 // Reads the input from the front, so a seed lays out its frames in order;
 // past the end every number is 0 and every run of bytes empty.
@@ -139,10 +207,18 @@ void writeSeeds(const std::string& folder)
             break;
         }
     }
-    // Each panel, drawn, with the first reply type's valid body.
-    for (size_t p = 0; p < kPanelCount; ++p)
-        write("panel-" + std::to_string(kPanels[p]),
-              std::string(1, static_cast<char>(p | 0x80)) + seedFrame(0, road->validBody(ids[0])));
+    // Each panel, drawn, with the first reply type's valid body; the gift
+    // code with its own reply.
+    size_t giftReply = 0;
+    while (giftReply < ids.size() &&
+           std::strcmp(Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(ids[giftReply])),
+                       "UseActivationCode") != 0)
+        ++giftReply;
+    for (size_t p = 0; p < kPanelCount; ++p) {
+        const size_t type = kPanels[p] == kGiftCode && giftReply < ids.size() ? giftReply : 0;
+        write("panel-" + std::to_string(kPanels[p]), std::string(1, static_cast<char>(p | 0x80)) +
+                                                         seedFrame(static_cast<uint16_t>(type), road->validBody(ids[type])));
+    }
     size_t fromWorld = 0;
     for (int id : ids) fromWorld += road->fromWorld(id) ? 1 : 0;
     std::printf("replies: %zu seeds written to %s (%zu bodies from the world, the rest from the schema; "
@@ -152,8 +228,9 @@ void writeSeeds(const std::string& folder)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    addDefaultOptions(argc, argv);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     road = new marmot::test::ReplyRoad();
@@ -161,6 +238,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::fprintf(stderr, "replies: no client to fuzz: %s\n", road->error().c_str());
         std::abort();
     }
+    settingsInMemory();
     ids = marmot::test::ReplyRoad::typeIds();
     if (const char* folder = std::getenv("MARMOT_FUZZ_SEED_DIR")) writeSeeds(folder);
     return 0;
@@ -176,11 +254,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // a drawn frame (the top bit).
     const uint64_t first = input.number(1);
     ++sinceSwitch;
-    if ((first & 0x7F) < kPanelCount && sinceSwitch >= kSwitchEvery &&
-        road->currentPanel() != kPanels[first & 0x7F]) {
-        road->openPanel(kPanels[first & 0x7F]);
+    // A run's first input may do all it asks (a fault's input replays so).
+    const bool opening = inputs++ == 0;
+    const int shown = giftCodeShown ? kGiftCode : road->currentPanel();
+    if ((first & 0x7F) < kPanelCount && sinceSwitch >= kSwitchEvery && shown != kPanels[first & 0x7F]) {
+        const int asked = kPanels[first & 0x7F];
+        giftCodeShown = asked == kGiftCode;
+        if (!giftCodeShown) road->closeGiftCode();
+        road->openPanel(giftCodeShown ? 0 : asked);
         sinceSwitch = 0;
     }
+    // Again after a code it took (the popup closes on success).
+    if (giftCodeShown) road->openGiftCode();
 
     // A bounded number of frames keeps one input quick.
     for (int frame = 0; frame < 24 && input.remaining() > 0; ++frame) {
@@ -208,6 +293,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             body = valid.substr(0, valid.empty() ? 0 : input.number(2) % (valid.size() + 1));
             break;
         }
+        }
+        if (buildsScreen(id)) {
+            if (!opening && sinceSwitch < kSwitchEvery) continue;
+            sinceSwitch = 0;
         }
         road->deliver(id, body);
     }

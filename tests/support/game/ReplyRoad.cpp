@@ -7,6 +7,8 @@
 #include "Classes/framework/Socket.h"
 #include "Classes/framework/uiControl/MMPanel.h"
 #include "Classes/framework/uiControl/MMToast.h"
+#include "Classes/framework/utils/SmartRes.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/ui/tips/TipLayer.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
@@ -19,7 +21,10 @@
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/main/object/PersonConsistency.h"
+#include "Classes/ui/panel/Settings/CDKeyPanel.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/UILoading.h"
@@ -97,6 +102,8 @@ struct ReplyRoad::Impl {
     std::unique_ptr<StandInWorld> world;
     BodyRecorder* recorder = nullptr;
     HelpPage* host = nullptr;
+    // The gift-code popup while the caller keeps it (retained).
+    MMNode* giftCode = nullptr;
 
     // One frame of the main loop: the game's scheduler (the message queue)
     // and a drawn director frame, not read back (nothing looks at pixels).
@@ -266,6 +273,7 @@ ReplyRoad::ReplyRoad() : m_impl(new Impl())
 ReplyRoad::~ReplyRoad()
 {
     Impl& d = *m_impl;
+    closeGiftCode();
     if (d.host) {
         d.host->removeFromParentAndCleanup(true);
         d.host->release();
@@ -412,7 +420,18 @@ std::string ReplyRoad::modelFingerprint() const
 void ReplyRoad::closePopups()
 {
     Impl& d = *m_impl;
-    Singleton<TipManager>::getInstance()->removeAllTips();
+    if (giftCodeOpen()) {
+        // The popup container holds it: the rest goes.
+        MMNode* container = d.giftCode->getParent();
+        std::vector<MMNode*> others;
+        MMObject* child = nullptr;
+        MMARRAY_FOREACH(container->getChildren(), child) {
+            if (child != d.giftCode) others.push_back(static_cast<MMNode*>(child));
+        }
+        for (MMNode* other : others) other->removeFromParentAndCleanup(true);
+    } else {
+        Singleton<TipManager>::getInstance()->removeAllTips();
+    }
     // Popups the panel host stacks itself (level-up awards, announcements).
     std::vector<MMNode*> popups;
     std::vector<MMNode*> open{d.kit.scene()};
@@ -420,7 +439,7 @@ void ReplyRoad::closePopups()
         MMNode* node = open.back();
         open.pop_back();
         if (dynamic_cast<TipLayer*>(node) != nullptr) {
-            popups.push_back(node);
+            if (node != d.giftCode) popups.push_back(node);
             continue;
         }
         MMObject* child = nullptr;
@@ -428,17 +447,53 @@ void ReplyRoad::closePopups()
     }
     // The cards and reveals the host lays over every screen (a draw's card,
     // the ten-draw reveal) wait for their own button.
+    // The popup container shares their depth and stays.
+    AllInfoLayer* container = Singleton<TipManager>::getInstance()->getContainer();
     if (d.host != nullptr) {
         MMObject* child = nullptr;
         MMARRAY_FOREACH(d.host->getChildren(), child) {
             auto* node = static_cast<MMNode*>(child);
-            if (node->getZOrder() == HelpPage::kCardZ) popups.push_back(node);
+            if (node->getZOrder() == HelpPage::kCardZ && node != container) popups.push_back(node);
         }
     }
     for (MMNode* popup : popups) popup->removeFromParentAndCleanup(true);
+    // A login reply takes the container away (the login screen does); the
+    // host holds it again, as the host made after a login does.
+    if (d.host != nullptr && container != nullptr && container->getParent() == nullptr)
+        d.host->addChild(container, HelpPage::kContainerZ);
     for (int i = 0; i < 16 && !d.kit.boxes().empty(); ++i) Singleton<MessageBoxManager>::getInstance()->removeMsg();
     Singleton<MMToast>::getInstance()->complete();
     Singleton<UILoading>::getInstance()->removeLoading();
+}
+
+bool ReplyRoad::openGiftCode()
+{
+    Impl& d = *m_impl;
+    if (giftCodeOpen()) return true;
+    closeGiftCode();
+    auto* popup = dynamic_cast<CDKeyPanel*>(UIHelper::getCCBLayer("mmb/", "CDKeyPanel", CDKeyPanelLoader::loader(),
+                                                                   nullptr, "CommonInfo", CommonInfoLoader::loader()));
+    if (popup == nullptr) return false;
+    popup->setPosition(SmartRes::sharedRes()->getCenter());
+    Singleton<TipManager>::getInstance()->addTip(popup);
+    if (popup->getParent() == nullptr) return false;
+    popup->retain();
+    d.giftCode = popup;
+    return true;
+}
+
+void ReplyRoad::closeGiftCode()
+{
+    Impl& d = *m_impl;
+    if (d.giftCode == nullptr) return;
+    if (d.giftCode->getParent() != nullptr) d.giftCode->removeFromParentAndCleanup(true);
+    d.giftCode->release();
+    d.giftCode = nullptr;
+}
+
+bool ReplyRoad::giftCodeOpen() const
+{
+    return m_impl->giftCode != nullptr && m_impl->giftCode->getParent() != nullptr;
 }
 
 int ReplyRoad::openPanel(int type)

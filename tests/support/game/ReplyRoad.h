@@ -59,8 +59,15 @@ public:
     // hold); true when it restored. Fuzzing uses it: dispatching the login
     // again costs more than most inputs.
     bool restoreModelIfChanged();
-    // What a player closes: popups, boxes, the toast, the loading indicator.
+    // What a player closes: popups, boxes, the toast, the loading indicator;
+    // the gift-code popup stays while it is open.
     void closePopups();
+    // The settings' gift-code popup, made as the settings make it, over the
+    // screen shown (its reply is read only there); false when it could not
+    // be made. closeGiftCode closes it.
+    bool openGiftCode();
+    void closeGiftCode();
+    bool giftCodeOpen() const;
     // Shows a panel type through the panel host; the type shown afterwards.
     int openPanel(int type);
     int currentPanel() const;
