@@ -1,5 +1,7 @@
 #include "extensions/MarmotStudio/Armature/MMBone.h"
 
+#include <algorithm>
+
 #include "extensions/MarmotStudio/Armature/MMArmature.h"
 #include "extensions/MarmotStudio/Armature/animation/MMTween.h"
 #include "extensions/MarmotStudio/Armature/datas/MMArmatureData.h"
@@ -229,12 +231,17 @@ void MMBone::updateColor()
 {
     MMRGBAProtocol* protocol = dynamic_cast<MMRGBAProtocol*>(getDisplayRenderNode());
     if (!protocol) return;
+    // A channel eased past its key frames may leave the byte range: it
+    // saturates there rather than overflowing the product.
+    auto tint = [](uint8_t shown, int tween) {
+        return static_cast<uint8_t>(shown * std::clamp(tween, 0, 255) / 255);
+    };
     mmColor3B color;
-    color.r = static_cast<uint8_t>(_displayedColor.r * m_pTweenData->r / 255);
-    color.g = static_cast<uint8_t>(_displayedColor.g * m_pTweenData->g / 255);
-    color.b = static_cast<uint8_t>(_displayedColor.b * m_pTweenData->b / 255);
+    color.r = tint(_displayedColor.r, m_pTweenData->r);
+    color.g = tint(_displayedColor.g, m_pTweenData->g);
+    color.b = tint(_displayedColor.b, m_pTweenData->b);
     protocol->setColor(color);
-    protocol->setOpacity(static_cast<uint8_t>(_displayedOpacity * m_pTweenData->a / 255));
+    protocol->setOpacity(tint(_displayedOpacity, m_pTweenData->a));
 }
 
 void MMBone::updateZOrder()

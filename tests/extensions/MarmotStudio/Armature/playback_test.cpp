@@ -348,6 +348,11 @@ TEST_F(Playback, ColourEasedFarPastItsKeyFrameSaturates)
     tick(armature, nullptr, 2);  // halfway
     EXPECT_EQ(armature->getBone("bulb")->getTweenData()->r, INT_MAX);
     EXPECT_EQ(armature->getBone("bulb")->getTweenData()->g, 55);
+    // What is drawn saturates too: full red, not a wrapped product.
+    auto* shown = dynamic_cast<MMRGBAProtocol*>(armature->getBone("bulb")->getDisplayRenderNode());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getColor().r, 255);
+    EXPECT_EQ(shown->getColor().g, 55);
     armature->release();
 }
 
