@@ -20,6 +20,7 @@
 #include "Classes/main/object/SoulNPC.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
+#include "marmot/platform/MMCommon.h"
 
 namespace {
 
@@ -89,6 +90,11 @@ void Person::releaseNpcList()
 void Person::addEquip(Equipe* equip)
 {
     if (equip == nullptr) return;
+    // One record per instance: a second gain of a held id would show it twice.
+    if (!equip->instanceId.empty() && getEquipByID(equip->instanceId) != nullptr) {
+        marmot::MMLog("Person::addEquip: equipment %s is already held", equip->instanceId.c_str());
+        return;
+    }
     m_equipList->addObject(equip);
     raiseUpdatePoint();
 }
@@ -107,6 +113,11 @@ void Person::removeEquipByID(const std::string& equipId)
 void Person::addWugong(WuGong* magic)
 {
     if (magic == nullptr) return;
+    auto* weapon = dynamic_cast<MagicWeapon*>(magic);
+    if (weapon != nullptr && !weapon->instanceId.empty() && getMagicByID(weapon->instanceId) != nullptr) {
+        marmot::MMLog("Person::addWugong: magic item %s is already held", weapon->instanceId.c_str());
+        return;
+    }
     m_wugongList->addObject(magic);
     raiseUpdatePoint();
 }

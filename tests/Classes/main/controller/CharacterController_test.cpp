@@ -274,11 +274,16 @@ TEST_F(CharacterControllerLists, CompanionUpdatesAndSingleGains)
     *gotEquip.mutable_equip() = equip(7002, 30002, 9001, 10);
     deliver("EquipGet", gotEquip);
     EXPECT_EQ(instanceIds<Equipe>(person->getEquipList()), (Ids{"7002", "7001"})) << "worn first";
+    deliver("EquipGet", gotEquip);
+    EXPECT_EQ(instanceIds<Equipe>(person->getEquipList()), (Ids{"7002", "7001"})) << "a held id is not added twice";
 
     Vx::Protocol::GetMagic gotMagic;
     *gotMagic.mutable_magic() = magic(8001, 0);
     deliver("MagicGet", gotMagic);
     EXPECT_EQ(person->getMagicByID("8001")->id, "20001") << "a gain of type 0 takes the default item";
+    const unsigned magics = person->getWugongList()->count();
+    deliver("MagicGet", gotMagic);
+    EXPECT_EQ(person->getWugongList()->count(), magics) << "a held id is not added twice";
 
     Vx::Protocol::GetHorse gotHorse;
     *gotHorse.mutable_horse() = horse(4001, 60001);
