@@ -100,10 +100,13 @@ void MMLabelTTFLoader::onHandlePropTypeFloatScale(MMNode* pNode, MMNode* pParent
 void MMLabelTTFLoader::onHandlePropTypeIntegerLabeled(MMNode* pNode, MMNode* pParent, const char* pPropertyName, int pIntegerLabeled, MMBReader* pReader)
 {
     MMLabelTTF* label = dynamic_cast<MMLabelTTF*>(pNode);
+    // An alignment the enums do not name is ignored: the label keeps its own.
     if (label && std::strcmp(pPropertyName, "horizontalAlignment") == 0) {
-        label->setHorizontalAlignment(static_cast<MMTextAlignment>(pIntegerLabeled));
+        if (pIntegerLabeled >= kMMTextAlignmentLeft && pIntegerLabeled <= kMMTextAlignmentRight)
+            label->setHorizontalAlignment(static_cast<MMTextAlignment>(pIntegerLabeled));
     } else if (label && std::strcmp(pPropertyName, "verticalAlignment") == 0) {
-        label->setVerticalAlignment(static_cast<MMVerticalTextAlignment>(pIntegerLabeled));
+        if (pIntegerLabeled >= kMMVerticalTextAlignmentTop && pIntegerLabeled <= kMMVerticalTextAlignmentBottom)
+            label->setVerticalAlignment(static_cast<MMVerticalTextAlignment>(pIntegerLabeled));
     } else {
         MMNodeLoader::onHandlePropTypeIntegerLabeled(pNode, pParent, pPropertyName, pIntegerLabeled, pReader);
     }

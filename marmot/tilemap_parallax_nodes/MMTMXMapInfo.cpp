@@ -1,6 +1,7 @@
 #include "marmot/tilemap_parallax_nodes/MMTMXMapInfo.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,13 @@ const std::string& valueForKey(const char* key, const AttributeMap* dict)
 
 double realValue(const std::string& s) { return std::atof(s.c_str()); }
 int intValue(const std::string& s) { return mmTextToInt(s.c_str()); }
+
+// A point moved by its group's offset stays within the int range.
+int shifted(int value, int offset)
+{
+    const long long sum = static_cast<long long>(value) + offset;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
 
 // Truncation that cannot overflow: values out of the int range become 0.
 int truncToInt(double v)
@@ -386,8 +394,8 @@ void MMTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
                 std::string xs = pair.substr(0, comma);
                 std::string ys = comma == std::string::npos ? std::string() : pair.substr(comma + 1);
                 MMDictionary* point = MMDictionary::create();
-                point->setObject(MMString::createWithFormat("%d", intValue(xs) + truncToInt(offset.x)), "x");
-                point->setObject(MMString::createWithFormat("%d", intValue(ys) + truncToInt(offset.y)), "y");
+                point->setObject(MMString::createWithFormat("%d", shifted(intValue(xs), truncToInt(offset.x))), "x");
+                point->setObject(MMString::createWithFormat("%d", shifted(intValue(ys), truncToInt(offset.y))), "y");
                 points->addObject(point);
             }
             dict->setObject(points, "points");

@@ -224,6 +224,26 @@ TEST_F(LoaderTest, SpriteKeepsItsTextureWhenTheFrameIsMissing)
     EXPECT_EQ(sprite->getRotation(), 30);
 }
 
+TEST_F(LoaderTest, LabelAlignmentsOutsideTheirNamesAreIgnored)
+{
+    MMNode* root = load(R"(
+      {"class": "MMLabelTTF", "properties": [
+        {"name": "horizontalAlignment", "type": "IntegerLabeled", "value": -7},
+        {"name": "verticalAlignment", "type": "IntegerLabeled", "value": 9}]},
+      {"class": "MMLabelTTF", "properties": [
+        {"name": "horizontalAlignment", "type": "IntegerLabeled", "value": 2},
+        {"name": "verticalAlignment", "type": "IntegerLabeled", "value": 2}]})");
+    ASSERT_NE(root, nullptr);
+    auto* odd = dynamic_cast<MMLabelTTF*>(child(root, 0));
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->getHorizontalAlignment(), kMMTextAlignmentLeft);
+    EXPECT_EQ(odd->getVerticalAlignment(), kMMVerticalTextAlignmentTop);
+    auto* named = dynamic_cast<MMLabelTTF*>(child(root, 1));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->getHorizontalAlignment(), kMMTextAlignmentRight);
+    EXPECT_EQ(named->getVerticalAlignment(), kMMVerticalTextAlignmentBottom);
+}
+
 TEST_F(LoaderTest, LabelOutlineColourWaitsForAnOutlineSize)
 {
     MMNode* root = load(R"(

@@ -127,7 +127,7 @@ TEST_F(TMXParserTest, LayerAttributesObjectsAndProperties)
         " </objectgroup>\n"
         " <objectgroup name=\"shifted\" x=\"2\" y=\"0\">\n"
         "  <properties><property name=\"layer\" value=\"walls\"/></properties>\n"
-        "  <object name=\"wall\" x=\"0\" y=\"0\"><polygon points=\"0,0 32,0 32,32\"/></object>\n"
+        "  <object name=\"wall\" x=\"0\" y=\"0\"><polygon points=\"0,0 32,0 32,32 2147483647,5\"/></object>\n"
         " </objectgroup>\n";
     fixture.writeResource("attrs.tmx", tmxDocument(m));
 
@@ -162,10 +162,11 @@ TEST_F(TMXParserTest, LayerAttributesObjectsAndProperties)
     EXPECT_EQ(shifted->propertyNamed("layer")->getString(), "walls");
     MMArray* points = static_cast<MMArray*>(shifted->objectNamed("wall")->objectForKey("points"));
     ASSERT_NE(points, nullptr);
-    ASSERT_EQ(points->count(), 3u);
-    const char* xs[] = {"64", "96", "96"};
-    const char* ys[] = {"0", "0", "32"};
-    for (unsigned int i = 0; i < 3; ++i) {
+    ASSERT_EQ(points->count(), 4u);
+    // A point past the int range once shifted stays at its end.
+    const char* xs[] = {"64", "96", "96", "2147483647"};
+    const char* ys[] = {"0", "0", "32", "5"};
+    for (unsigned int i = 0; i < 4; ++i) {
         MMDictionary* p = static_cast<MMDictionary*>(points->objectAtIndex(i));
         EXPECT_EQ(p->valueForKey("x")->getString(), xs[i]);
         EXPECT_EQ(p->valueForKey("y")->getString(), ys[i]);
