@@ -23,6 +23,7 @@
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerGradient.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/textures/MMTexture2D.h"
 #include "tests/support/HeadlessHarness.h"
 
 using namespace marmot;
@@ -242,6 +243,23 @@ TEST_F(LoaderTest, LabelAlignmentsOutsideTheirNamesAreIgnored)
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->getHorizontalAlignment(), kMMTextAlignmentRight);
     EXPECT_EQ(named->getVerticalAlignment(), kMMVerticalTextAlignmentBottom);
+}
+
+// A box no int can hold draws the text unboxed (the sanitizer preset
+// reported the conversion before).
+TEST_F(LoaderTest, LabelBoxPastTheIntRangeDrawsTheTextUnboxed)
+{
+    MMNode* root = load(R"(
+      {"class": "MMLabelTTF", "properties": [
+        {"name": "fontName", "type": "FontTTF", "value": "Sans"},
+        {"name": "fontSize", "type": "FloatScale", "value": [18, 0]},
+        {"name": "dimensions", "type": "Size", "value": [4e35, 20, 0]},
+        {"name": "string", "type": "Text", "value": "Hi"}]})");
+    ASSERT_NE(root, nullptr);
+    auto* label = dynamic_cast<MMLabelTTF*>(child(root, 0));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->getTexture(), nullptr);
+    EXPECT_GT(label->getTexture()->getPixelsWide(), 0u);
 }
 
 TEST_F(LoaderTest, LabelOutlineColourWaitsForAnOutlineSize)
