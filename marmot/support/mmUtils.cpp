@@ -26,4 +26,10 @@ int mmTextToInt(const char* text)
     return static_cast<int>(v);
 }
 
+int mmTruncToInt(double value)
+{
+    if (!(value > -2147483648.0 && value < 2147483648.0)) return 0;
+    return static_cast<int>(value);
+}
+
 }  // namespace marmot

@@ -10,5 +10,7 @@ unsigned long mmNextPOT(unsigned long x);
 // (blanks, a sign, digits), but saturating at the ends of the int range instead
 // of overflowing; 0 for null or when there is no number.
 int mmTextToInt(const char* text);
+// Truncates toward zero; NaN or a value no int can hold gives 0.
+int mmTruncToInt(double value);
 
 }  // namespace marmot

@@ -1,7 +1,5 @@
 #include "marmot/textures/MMTexture2D.h"
 
-#include <climits>
-#include <cmath>
 #include <new>
 
 #include "marmot/MMConfiguration.h"
@@ -12,6 +10,7 @@
 #include "marmot/shaders/MMGLProgram.h"
 #include "marmot/shaders/MMShaderCache.h"
 #include "marmot/shaders/mmGLStateCache.h"
+#include "marmot/support/mmUtils.h"
 #include "marmot/textures/MMFontDefinition.h"
 #include "marmot/textures/MMTextureETC.h"
 #include "marmot/textures/MMTexturePVR.h"
@@ -276,14 +275,9 @@ bool MMTexture2D::initWithString(const char* text, mmFontDefinition* def)
     float strokeSize = stroke ? def->m_stroke.m_strokeSize : 0;
 
     // A box no int can hold (a damaged layout file) counts as no box.
-    auto pixels = [](float v) {
-        return std::isfinite(v) && v > static_cast<float>(INT_MIN) && v < static_cast<float>(INT_MAX)
-                   ? static_cast<int>(v)
-                   : 0;
-    };
     MMImage* image = new MMImage();
     bool ok = image->initWithStringShadowStroke(
-        text, pixels(def->m_dimensions.width), pixels(def->m_dimensions.height), align,
+        text, mmTruncToInt(def->m_dimensions.width), mmTruncToInt(def->m_dimensions.height), align,
         def->m_fontName.c_str(), def->m_fontSize, def->m_fontFillColor.r / 255.0f, def->m_fontFillColor.g / 255.0f,
         def->m_fontFillColor.b / 255.0f, shadow, shadowDX, shadowDY, shadowOpacity, shadowBlur, stroke, strokeR,
         strokeG, strokeB, strokeSize);

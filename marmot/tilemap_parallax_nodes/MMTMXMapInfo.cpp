@@ -45,12 +45,6 @@ int shifted(int value, int offset)
 }
 
 // Truncation that cannot overflow: values out of the int range become 0.
-int truncToInt(double v)
-{
-    if (!(v > -2147483648.0 && v < 2147483648.0)) return 0;
-    return static_cast<int>(v);
-}
-
 std::string folderOf(const std::string& path)
 {
     size_t slash = path.rfind('/');
@@ -284,7 +278,7 @@ void MMTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
         if (opacity.empty()) {
             layer->m_cOpacity = 255;
         } else {
-            layer->m_cOpacity = static_cast<unsigned char>(truncToInt(255 * realValue(opacity)));
+            layer->m_cOpacity = static_cast<unsigned char>(mmTruncToInt(255 * realValue(opacity)));
         }
         layer->m_tOffset = MMPoint(static_cast<float>(realValue(valueForKey("x", attrs))),
                                    static_cast<float>(realValue(valueForKey("y", attrs))));
@@ -346,9 +340,9 @@ void MMTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
             for (const char* key : keys) dict->setObject(MMString::create(valueForKey(key, attrs)), key);
 
             const MMPoint& offset = objectGroup->getPositionOffset();
-            int x = intValue(valueForKey("x", attrs)) + truncToInt(offset.x);
-            int y = intValue(valueForKey("y", attrs)) + truncToInt(offset.y);
-            y = truncToInt(static_cast<double>(m_tMapSize.height) * m_tTileSize.height) - y -
+            int x = intValue(valueForKey("x", attrs)) + mmTruncToInt(offset.x);
+            int y = intValue(valueForKey("y", attrs)) + mmTruncToInt(offset.y);
+            y = mmTruncToInt(static_cast<double>(m_tMapSize.height) * m_tTileSize.height) - y -
                 intValue(valueForKey("height", attrs));
             dict->setObject(MMString::createWithFormat("%d", x), "x");
             dict->setObject(MMString::createWithFormat("%d", y), "y");
@@ -394,8 +388,8 @@ void MMTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
                 std::string xs = pair.substr(0, comma);
                 std::string ys = comma == std::string::npos ? std::string() : pair.substr(comma + 1);
                 MMDictionary* point = MMDictionary::create();
-                point->setObject(MMString::createWithFormat("%d", shifted(intValue(xs), truncToInt(offset.x))), "x");
-                point->setObject(MMString::createWithFormat("%d", shifted(intValue(ys), truncToInt(offset.y))), "y");
+                point->setObject(MMString::createWithFormat("%d", shifted(intValue(xs), mmTruncToInt(offset.x))), "x");
+                point->setObject(MMString::createWithFormat("%d", shifted(intValue(ys), mmTruncToInt(offset.y))), "y");
                 points->addObject(point);
             }
             dict->setObject(points, "points");
