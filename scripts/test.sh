@@ -14,3 +14,6 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 export GLIBC_TUNABLES="${GLIBC_TUNABLES:-glibc.malloc.mmap_threshold=268435456:glibc.malloc.trim_threshold=536870912:glibc.malloc.top_pad=67108864}"
 cd "build/$PRESET"
 ctest --output-on-failure -j "$JOBS" --timeout 300 "$@"
+# CTest counts processes (a program's shards); count the test cases too.
+grep -h '^\[  PASSED  \] [0-9]* test' Testing/Temporary/LastTest.log 2>/dev/null \
+  | awk '{n += $4} END {if (n) print n " test cases passed"}' || true
