@@ -56,12 +56,31 @@ namespace {
 marmot::test::ReplyRoad* road = nullptr;
 std::vector<int> ids;
 
+using Popup = marmot::test::ReplyRoad::KeptPopup;
+
 // Screens a step may open first: the home screen, the features' panels, the
 // settings' gift code (11: the home screen with the gift-code popup, the only
-// place its reply is read) and the ranked event's screens.
-const int kGiftCode = 11;
-const int kPanels[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 30, 31, 32, 33, 34, 35};
-const uint64_t kPanelCount = sizeof kPanels / sizeof kPanels[0];
+// place its reply is read) and the ranked event's screens: 30 its home page,
+// 31 the bracket (which reads the last event's battles and builds their
+// popup itself), 32 the home page with the past champions' popup, 35 the
+// bracket with the bet popup (each reads a reply of its own); 33 and 34
+// (the last event's and one battle's popups) read no reply of their own and
+// show the bracket.
+struct Screen {
+    int id;
+    int panel;
+    Popup popup;
+};
+const Screen kScreens[] = {
+    {0, 0, Popup::None},    {1, 1, Popup::None},   {2, 2, Popup::None},   {3, 3, Popup::None},
+    {4, 4, Popup::None},    {5, 5, Popup::None},   {6, 6, Popup::None},   {7, 7, Popup::None},
+    {8, 8, Popup::None},    {9, 9, Popup::None},   {10, 10, Popup::None}, {11, 0, Popup::GiftCode},
+    {12, 12, Popup::None},  {13, 13, Popup::None}, {14, 14, Popup::None}, {15, 15, Popup::None},
+    {16, 16, Popup::None},  {17, 17, Popup::None}, {18, 18, Popup::None}, {19, 19, Popup::None},
+    {30, 30, Popup::None},  {31, 31, Popup::None}, {32, 30, Popup::RankedHistory}, {33, 31, Popup::None},
+    {34, 31, Popup::None},  {35, 31, Popup::RankedBet},
+};
+const uint64_t kPanelCount = sizeof kScreens / sizeof kScreens[0];
 const uint8_t kKeepScreen = 0x7F;
 // At most one screen built (a switch, or a reply that builds one) in this
 // many inputs, one drawn frame in that many.
@@ -70,7 +89,8 @@ const long kDrawEvery = 32;
 long sinceSwitch = kSwitchEvery;
 long sinceDraw = kDrawEvery;
 long inputs = 0;
-bool giftCodeShown = false;
+// The screen last asked for (an index of kScreens).
+uint64_t shownScreen = 0;
 const int kUnknownIds[] = {0, -1, 12, 1009, 1302, 0x7FFFFFFF};
 // Replies whose handler builds a whole screen (under the sanitizers as dear
 // as a screen switch).
@@ -207,7 +227,7 @@ void writeSeeds(const std::string& folder)
             break;
         }
     }
-    // Each panel, drawn, with the first reply type's valid body; the gift
+    // Each screen, drawn, with the first reply type's valid body; the gift
     // code with its own reply.
     size_t giftReply = 0;
     while (giftReply < ids.size() &&
@@ -215,9 +235,9 @@ void writeSeeds(const std::string& folder)
                        "UseActivationCode") != 0)
         ++giftReply;
     for (size_t p = 0; p < kPanelCount; ++p) {
-        const size_t type = kPanels[p] == kGiftCode && giftReply < ids.size() ? giftReply : 0;
-        write("panel-" + std::to_string(kPanels[p]), std::string(1, static_cast<char>(p | 0x80)) +
-                                                         seedFrame(static_cast<uint16_t>(type), road->validBody(ids[type])));
+        const size_t type = kScreens[p].popup == Popup::GiftCode && giftReply < ids.size() ? giftReply : 0;
+        write("panel-" + std::to_string(kScreens[p].id), std::string(1, static_cast<char>(p | 0x80)) +
+                                                              seedFrame(static_cast<uint16_t>(type), road->validBody(ids[type])));
     }
     size_t fromWorld = 0;
     for (int id : ids) fromWorld += road->fromWorld(id) ? 1 : 0;
@@ -249,23 +269,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Reader input(data, size);
     road->restoreModelIfChanged();
     road->closePopups();
-    // The first byte: the screen (low seven bits: an index of kPanels, any
+    // The first byte: the screen (low seven bits: an index of kScreens, any
     // larger value keeps the screen shown) and whether the input ends with
     // a drawn frame (the top bit).
     const uint64_t first = input.number(1);
     ++sinceSwitch;
     // A run's first input may do all it asks (a fault's input replays so).
     const bool opening = inputs++ == 0;
-    const int shown = giftCodeShown ? kGiftCode : road->currentPanel();
-    if ((first & 0x7F) < kPanelCount && sinceSwitch >= kSwitchEvery && shown != kPanels[first & 0x7F]) {
-        const int asked = kPanels[first & 0x7F];
-        giftCodeShown = asked == kGiftCode;
-        if (!giftCodeShown) road->closeGiftCode();
-        road->openPanel(giftCodeShown ? 0 : asked);
+    const uint64_t asked = first & 0x7F;
+    if (asked < kPanelCount && sinceSwitch >= kSwitchEvery &&
+        (asked != shownScreen || road->currentPanel() != kScreens[asked].panel)) {
+        road->closeKeptPopup();
+        road->openPanel(kScreens[asked].panel);
+        shownScreen = asked;
         sinceSwitch = 0;
     }
-    // Again after a code it took (the popup closes on success).
-    if (giftCodeShown) road->openGiftCode();
+    // Again after a reply closed it (the gift code's popup closes on
+    // success).
+    road->openKeptPopup(kScreens[shownScreen].popup);
 
     // A bounded number of frames keeps one input quick.
     for (int frame = 0; frame < 24 && input.remaining() > 0; ++frame) {

@@ -28,6 +28,9 @@
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/UILoading.h"
+#include "Classes/ui/xianwang/MMXianWangOther.h"
+#include "Classes/ui/xianwang/xianwangHistoryDoc.h"
+#include "Classes/ui/xianwang/xianwangSupport.h"
 #include "marmot/MMDirector.h"
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
@@ -103,7 +106,8 @@ struct ReplyRoad::Impl {
     BodyRecorder* recorder = nullptr;
     HelpPage* host = nullptr;
     // The gift-code popup while the caller keeps it (retained).
-    MMNode* giftCode = nullptr;
+    MMNode* kept = nullptr;
+    KeptPopup keptKind = KeptPopup::None;
 
     // One frame of the main loop: the game's scheduler (the message queue)
     // and a drawn director frame, not read back (nothing looks at pixels).
@@ -273,7 +277,7 @@ ReplyRoad::ReplyRoad() : m_impl(new Impl())
 ReplyRoad::~ReplyRoad()
 {
     Impl& d = *m_impl;
-    closeGiftCode();
+    closeKeptPopup();
     if (d.host) {
         d.host->removeFromParentAndCleanup(true);
         d.host->release();
@@ -420,13 +424,13 @@ std::string ReplyRoad::modelFingerprint() const
 void ReplyRoad::closePopups()
 {
     Impl& d = *m_impl;
-    if (giftCodeOpen()) {
+    if (keptPopup() != KeptPopup::None) {
         // The popup container holds it: the rest goes.
-        MMNode* container = d.giftCode->getParent();
+        MMNode* container = d.kept->getParent();
         std::vector<MMNode*> others;
         MMObject* child = nullptr;
         MMARRAY_FOREACH(container->getChildren(), child) {
-            if (child != d.giftCode) others.push_back(static_cast<MMNode*>(child));
+            if (child != d.kept) others.push_back(static_cast<MMNode*>(child));
         }
         for (MMNode* other : others) other->removeFromParentAndCleanup(true);
     } else {
@@ -439,7 +443,7 @@ void ReplyRoad::closePopups()
         MMNode* node = open.back();
         open.pop_back();
         if (dynamic_cast<TipLayer*>(node) != nullptr) {
-            if (node != d.giftCode) popups.push_back(node);
+            if (node != d.kept) popups.push_back(node);
             continue;
         }
         MMObject* child = nullptr;
@@ -466,34 +470,63 @@ void ReplyRoad::closePopups()
     Singleton<UILoading>::getInstance()->removeLoading();
 }
 
-bool ReplyRoad::openGiftCode()
+bool ReplyRoad::openKeptPopup(KeptPopup which)
 {
     Impl& d = *m_impl;
-    if (giftCodeOpen()) return true;
-    closeGiftCode();
-    auto* popup = dynamic_cast<CDKeyPanel*>(UIHelper::getCCBLayer("mmb/", "CDKeyPanel", CDKeyPanelLoader::loader(),
-                                                                   nullptr, "CommonInfo", CommonInfoLoader::loader()));
+    if (which == keptPopup()) return true;
+    closeKeptPopup();
+    TipLayer* popup = nullptr;
+    switch (which) {
+    case KeptPopup::None: return true;
+    case KeptPopup::GiftCode:
+        if (auto* codes = dynamic_cast<CDKeyPanel*>(UIHelper::getCCBLayer(
+                "mmb/", "CDKeyPanel", CDKeyPanelLoader::loader(), nullptr, "CommonInfo", CommonInfoLoader::loader()))) {
+            codes->setPosition(SmartRes::sharedRes()->getCenter());
+            popup = codes;
+        }
+        break;
+    case KeptPopup::RankedHistory:
+        // As the home page's history button opens it: the first tier, one tab.
+        if (auto* history = dynamic_cast<xianwangHistoryDoc*>(UIHelper::getCCBLayer(
+                "mmb/", "xianwangHistoryDoc", xianwangHistoryDocLoader::loader(), nullptr))) {
+            history->setAnchorPoint(MMPoint(0, 0));
+            history->setPosition(MMPoint(0, 0));
+            history->startIdx(0, 1, true);
+            popup = history;
+        }
+        break;
+    case KeptPopup::RankedBet:
+        // As a bracket position's detail opens it, for an empty record.
+        if (auto* bet = dynamic_cast<xianwangSupport*>(UIHelper::getCCBLayer(
+                "mmb/", "xianwangSupport", xianwangSupportLoader::loader(), nullptr))) {
+            bet->setUIData(MMXianWangOther::create(Vx::Protocol::XianWangOther()), 0, "");
+            popup = bet;
+        }
+        break;
+    }
     if (popup == nullptr) return false;
-    popup->setPosition(SmartRes::sharedRes()->getCenter());
     Singleton<TipManager>::getInstance()->addTip(popup);
     if (popup->getParent() == nullptr) return false;
     popup->retain();
-    d.giftCode = popup;
+    d.kept = popup;
+    d.keptKind = which;
     return true;
 }
 
-void ReplyRoad::closeGiftCode()
+void ReplyRoad::closeKeptPopup()
 {
     Impl& d = *m_impl;
-    if (d.giftCode == nullptr) return;
-    if (d.giftCode->getParent() != nullptr) d.giftCode->removeFromParentAndCleanup(true);
-    d.giftCode->release();
-    d.giftCode = nullptr;
+    if (d.kept == nullptr) return;
+    if (d.kept->getParent() != nullptr) d.kept->removeFromParentAndCleanup(true);
+    d.kept->release();
+    d.kept = nullptr;
+    d.keptKind = KeptPopup::None;
 }
 
-bool ReplyRoad::giftCodeOpen() const
+ReplyRoad::KeptPopup ReplyRoad::keptPopup() const
 {
-    return m_impl->giftCode != nullptr && m_impl->giftCode->getParent() != nullptr;
+    const Impl& d = *m_impl;
+    return d.kept != nullptr && d.kept->getParent() != nullptr ? d.keptKind : KeptPopup::None;
 }
 
 int ReplyRoad::openPanel(int type)

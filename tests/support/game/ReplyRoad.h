@@ -60,14 +60,18 @@ public:
     // again costs more than most inputs.
     bool restoreModelIfChanged();
     // What a player closes: popups, boxes, the toast, the loading indicator;
-    // the gift-code popup stays while it is open.
+    // the kept popup (below) stays while it is open.
     void closePopups();
-    // The settings' gift-code popup, made as the settings make it, over the
-    // screen shown (its reply is read only there); false when it could not
-    // be made. closeGiftCode closes it.
-    bool openGiftCode();
-    void closeGiftCode();
-    bool giftCodeOpen() const;
+    // Popups that read a reply no screen reads, kept open between steps:
+    // the settings' gift code, and over the ranked event's screens the past
+    // champions (its home page's history) and the bet on a bracket player.
+    enum class KeptPopup { None, GiftCode, RankedHistory, RankedBet };
+    // Made as the screens make it, over the screen shown (the ranked ones
+    // belong over the ranked event's home page and bracket); false when it
+    // could not be made. One at a time: opening one closes another.
+    bool openKeptPopup(KeptPopup which);
+    void closeKeptPopup();
+    KeptPopup keptPopup() const;
     // Shows a panel type through the panel host; the type shown afterwards.
     int openPanel(int type);
     int currentPanel() const;

@@ -224,3 +224,41 @@ TEST_F(ReplyReplay, MendedHandlers)
         EXPECT_EQ(road->modelProblem(), "") << gain.what;
     }
 }
+TEST_F(ReplyReplay, RankedEventScreensAndTheirPopupsTakeDamagedBodies)
+{
+    // Each screen or popup of the ranked event that reads a reply of its
+    // own, opened as the fuzz target opens it, with that reply's bodies.
+    using Popup = ReplyRoad::KeptPopup;
+    const struct {
+        int panel;
+        Popup popup;
+        const char* type;
+    } screens[] = {
+        {30, Popup::None, "XianWangBaoMing"},
+        {31, Popup::None, "XianWangLast"},
+        {30, Popup::RankedHistory, "XianWangHistory"},
+        {31, Popup::RankedBet, "XianWangXiaZhu"},
+    };
+    const std::vector<int> ids = ReplyRoad::typeIds();
+    for (const auto& screen : screens) {
+        int id = -1;
+        for (int candidate : ids)
+            if (std::string(nameOf(candidate)) == screen.type) id = candidate;
+        ASSERT_NE(id, -1) << screen.type;
+        // The bracket's screen names itself the home page's type.
+        EXPECT_EQ(road->openPanel(screen.panel), 30) << screen.type;
+        ASSERT_TRUE(road->openKeptPopup(screen.popup)) << screen.type;
+        const std::string valid = road->validBody(id);
+        for (const std::string& body : {std::string(), valid.substr(0, valid.size() / 2), valid,
+                                        road->validBody(ids[0])}) {
+            road->closePopups();
+            ASSERT_EQ(road->keptPopup(), screen.popup) << screen.type;
+            road->deliver(id, body);
+            EXPECT_EQ(road->modelProblem(), "") << screen.type;
+        }
+        road->frames(1);
+        road->closeKeptPopup();
+        EXPECT_TRUE(road->answersTap()) << screen.type;
+        road->restore();
+    }
+}
