@@ -15,7 +15,7 @@
 // building a screen costs a few tenths of a second and drawing a frame a
 // tenth, so a request is honoured only once enough inputs ran since the last
 // one (and always in a run's first input, so an input that found a fault
-// replays on its own screen). Replies whose handler builds a whole screen
+// replays on its own screen, and for a screen not opened yet in the run). Replies whose handler builds a whole screen
 // itself (the temple's current task opens the temple) share that allowance:
 // otherwise they are passed over. Most inputs deliver their frames and take
 // one undrawn step.
@@ -89,8 +89,9 @@ const long kDrawEvery = 32;
 long sinceSwitch = kSwitchEvery;
 long sinceDraw = kDrawEvery;
 long inputs = 0;
-// The screen last asked for (an index of kScreens).
+// The screen last asked for (an index of kScreens), and those opened once.
 uint64_t shownScreen = 0;
+bool visited[sizeof kScreens / sizeof kScreens[0]] = {true};
 const int kUnknownIds[] = {0, -1, 12, 1009, 1302, 0x7FFFFFFF};
 // Replies whose handler builds a whole screen (under the sanitizers as dear
 // as a screen switch).
@@ -277,11 +278,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A run's first input may do all it asks (a fault's input replays so).
     const bool opening = inputs++ == 0;
     const uint64_t asked = first & 0x7F;
-    if (asked < kPanelCount && sinceSwitch >= kSwitchEvery &&
+    // A screen not opened yet in this run opens at once: the seeds, one per
+    // screen and loaded one after another, would otherwise reach one screen
+    // in 64.
+    if (asked < kPanelCount && (sinceSwitch >= kSwitchEvery || !visited[asked]) &&
         (asked != shownScreen || road->currentPanel() != kScreens[asked].panel)) {
         road->closeKeptPopup();
         road->openPanel(kScreens[asked].panel);
         shownScreen = asked;
+        visited[asked] = true;
         sinceSwitch = 0;
     }
     // Again after a reply closed it (the gift code's popup closes on
