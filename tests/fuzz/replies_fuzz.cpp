@@ -66,19 +66,24 @@ using Popup = marmot::test::ReplyRoad::KeptPopup;
 // bracket with the bet popup (each reads a reply of its own); 33 and 34
 // (the last event's and one battle's popups) read no reply of their own and
 // show the bracket.
+// Each screen's seed carries a reply that screen reads where only it reads
+// one (otherwise the first type's body).
 struct Screen {
     int id;
     int panel;
     Popup popup;
+    const char* seedReply;
 };
 const Screen kScreens[] = {
-    {0, 0, Popup::None},    {1, 1, Popup::None},   {2, 2, Popup::None},   {3, 3, Popup::None},
-    {4, 4, Popup::None},    {5, 5, Popup::None},   {6, 6, Popup::None},   {7, 7, Popup::None},
-    {8, 8, Popup::None},    {9, 9, Popup::None},   {10, 10, Popup::None}, {11, 0, Popup::GiftCode},
-    {12, 12, Popup::None},  {13, 13, Popup::None}, {14, 14, Popup::None}, {15, 15, Popup::None},
-    {16, 16, Popup::None},  {17, 17, Popup::None}, {18, 18, Popup::None}, {19, 19, Popup::None},
-    {30, 30, Popup::None},  {31, 31, Popup::None}, {32, 30, Popup::RankedHistory}, {33, 31, Popup::None},
-    {34, 31, Popup::None},  {35, 31, Popup::RankedBet},
+    {0, 0, Popup::None, nullptr},   {1, 1, Popup::None, nullptr},   {2, 2, Popup::None, nullptr},
+    {3, 3, Popup::None, nullptr},   {4, 4, Popup::None, nullptr},   {5, 5, Popup::None, nullptr},
+    {6, 6, Popup::None, nullptr},   {7, 7, Popup::None, nullptr},   {8, 8, Popup::None, nullptr},
+    {9, 9, Popup::None, nullptr},   {10, 10, Popup::None, nullptr}, {11, 0, Popup::GiftCode, "UseActivationCode"},
+    {12, 12, Popup::None, nullptr}, {13, 13, Popup::None, nullptr}, {14, 14, Popup::None, nullptr},
+    {15, 15, Popup::None, nullptr}, {16, 16, Popup::None, nullptr}, {17, 17, Popup::None, nullptr},
+    {18, 18, Popup::None, nullptr}, {19, 19, Popup::None, nullptr}, {30, 30, Popup::None, "XianWangBaoMing"},
+    {31, 31, Popup::None, "XianWangLast"}, {32, 30, Popup::RankedHistory, "XianWangHistory"},
+    {33, 31, Popup::None, nullptr}, {34, 31, Popup::None, nullptr}, {35, 31, Popup::RankedBet, "XianWangXiaZhu"},
 };
 const uint64_t kPanelCount = sizeof kScreens / sizeof kScreens[0];
 const uint8_t kKeepScreen = 0x7F;
@@ -228,15 +233,16 @@ void writeSeeds(const std::string& folder)
             break;
         }
     }
-    // Each screen, drawn, with the first reply type's valid body; the gift
-    // code with its own reply.
-    size_t giftReply = 0;
-    while (giftReply < ids.size() &&
-           std::strcmp(Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(ids[giftReply])),
-                       "UseActivationCode") != 0)
-        ++giftReply;
+    // Each screen, drawn, with its seed reply's valid body.
+    auto indexOf = [](const char* name) {
+        size_t at = 0;
+        while (name != nullptr && at < ids.size() &&
+               std::strcmp(Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(ids[at])), name) != 0)
+            ++at;
+        return name == nullptr || at == ids.size() ? 0 : at;
+    };
     for (size_t p = 0; p < kPanelCount; ++p) {
-        const size_t type = kScreens[p].popup == Popup::GiftCode && giftReply < ids.size() ? giftReply : 0;
+        const size_t type = indexOf(kScreens[p].seedReply);
         write("panel-" + std::to_string(kScreens[p].id), std::string(1, static_cast<char>(p | 0x80)) +
                                                               seedFrame(static_cast<uint16_t>(type), road->validBody(ids[type])));
     }
