@@ -25,6 +25,11 @@ void refuse(const char* who, const std::string& why);
 // An empty body is an empty message.
 bool parseBytes(marmot::MMObject* object, google::protobuf::MessageLite& message, const char* who);
 
+// A notice that is acted on whatever its body (a kick still ends the
+// session): false, with one log line naming `who`, when its bytes are
+// damaged; the message is then emptied, so nothing read from them is shown.
+// No message, or an empty body, is an empty notice.
+bool parseNotice(marmot::MMObject* object, google::protobuf::MessageLite& message, const char* who);
 
 // Whether a parsed message, and each record of the repeated message fields
 // given, holds only fields its type defines (the runtime keeps any other

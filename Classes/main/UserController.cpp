@@ -2,7 +2,7 @@
 
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
-#include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -39,16 +39,6 @@ const Subscription kSubscriptions[] = {
     {"connected", callfuncO_selector(UserController::connected)},
     {"removeLoading", callfuncO_selector(UserController::removeLoading)},
 };
-
-// Parses the body of a queued message; a body that does not parse leaves the
-// fields that were not read at their defaults.
-template <typename Message>
-void parse(marmot::MMObject* object, Message& message)
-{
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (msg == nullptr || msg->getBody() == nullptr) return;
-    message.ParsePartialFromArray(msg->getBody(), msg->getLength());
-}
 
 std::string word(const char* key)
 {
@@ -125,7 +115,7 @@ void UserController::unsubscribeAll()
 void UserController::generalError(marmot::MMObject* msg)
 {
     Vx::Protocol::GeneralError error;
-    parse(msg, error);
+    replybody::parseNotice(msg, error, "UserController::generalError");
     showToast(error.message().empty() ? word("UnknownError") : error.message());
 }
 
@@ -153,8 +143,9 @@ void UserController::accountFrozen(marmot::MMObject* msg)
 
 void UserController::getLevelUpAward(marmot::MMObject* msg)
 {
+    // A damaged body would read as the hero's level-up (type 0).
     Vx::Protocol::LevelUpAward award;
-    parse(msg, award);
+    if (!replybody::parseBytes(msg, award, "UserController::getLevelUpAward")) return;
     GameInfo* info = GameInfo::getInstance();
     switch (award.ischaracter()) {
     case 0: info->setIsCharacterLvUp(true); break;
@@ -169,7 +160,7 @@ void UserController::getLevelUpAward(marmot::MMObject* msg)
 void UserController::retrieveLevelAward(marmot::MMObject* msg)
 {
     Vx::Protocol::RetrieveLevelAward award;
-    parse(msg, award);
+    if (!replybody::parseBytes(msg, award, "UserController::retrieveLevelAward")) return;
     UIHelper::dealWithAward(award.awards(), nullptr, 0);
     centre()->postNotification("uiRetrieveLevelAward");
 }
@@ -191,7 +182,7 @@ void UserController::netError(marmot::MMObject* msg)
 void UserController::kickOff(marmot::MMObject* msg)
 {
     Vx::Protocol::KickedOff kicked;
-    parse(msg, kicked);
+    replybody::parseNotice(msg, kicked, "UserController::kickOff");
     GameManager::shareManager()->endSession();
     if (!kicked.message().empty()) showNotice(kicked.message());
     postQuit();
@@ -200,14 +191,14 @@ void UserController::kickOff(marmot::MMObject* msg)
 void UserController::systemMessage(marmot::MMObject* msg)
 {
     Vx::Protocol::SystemMessage message;
-    parse(msg, message);
+    replybody::parseNotice(msg, message, "UserController::systemMessage");
     showNotice(message.message());
 }
 
 void UserController::commentAward(marmot::MMObject* msg)
 {
     Vx::Protocol::TakeCommentAward award;
-    parse(msg, award);
+    if (!replybody::parseBytes(msg, award, "UserController::commentAward")) return;
     if (award.award_size() > 0) {
         UIHelper::dealWithAward(award.award(), nullptr, 0);
     } else {
@@ -219,7 +210,7 @@ void UserController::commentAward(marmot::MMObject* msg)
 void UserController::getVersionLow(marmot::MMObject* msg)
 {
     Vx::Protocol::VersionTooLow message;
-    parse(msg, message);
+    replybody::parseNotice(msg, message, "UserController::getVersionLow");
     showNotice(message.message());
 }
 

@@ -12,7 +12,7 @@
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
-#include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/ServerConfig.h"
 #include "Classes/main/ServerManager.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -266,10 +266,9 @@ void xianwang::onStart(marmot::MMObject*)
 
 void xianwang::onBaomingMsg(marmot::MMObject* object)
 {
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (msg == nullptr) return;
+    // A damaged body is no answer: neither the success box nor the failure one.
     Vx::Protocol::XianWangBaoMing reply;
-    reply.ParsePartialFromArray(msg->getBody(), msg->getLength());
+    if (!replybody::parseBytes(object, reply, "xianwang::onBaomingMsg")) return;
     MessageBoxManager* boxes = Singleton<MessageBoxManager>::getInstance();
     if (!reply.success()) {
         boxes->setMsg("报名失败", 0, nullptr, true, false);

@@ -7,7 +7,7 @@
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
-#include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/ui/xianwang/xianwangCell.h"
 #include "Classes/ui/xianwang/XianwangWidgets.h"
@@ -183,10 +183,9 @@ void xianwangHistoryDoc::onGod(marmot::MMObject* sender)
 void xianwangHistoryDoc::onHistoryMsg(marmot::MMObject* object)
 {
     Singleton<UILoading>::getInstance()->removeLoading();
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (msg == nullptr) return;
+    // The rows are replaced whole: a damaged body keeps the tier shown.
     Vx::Protocol::XianWangHistory history;
-    history.ParsePartialFromArray(msg->getBody(), msg->getLength());
+    if (!replybody::readList(object, history, "xianwangHistoryDoc::onHistoryMsg", history.others())) return;
     if (history.others_size() == 0) marmot::MMLog("xianwangHistoryDoc: no past champions for tier %d", m_levelIdx);
     setUIData(history);
     if (marmot::MMNode* empty = getChildByTag(kEmptyNoticeTag)) empty->setVisible(history.others_size() == 0);

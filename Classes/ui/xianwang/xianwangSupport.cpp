@@ -6,7 +6,7 @@
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/main/GameManager.h"
-#include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/xianwang/MMXianWangOther.h"
@@ -153,10 +153,8 @@ void xianwangSupport::onSupport(marmot::MMObject* sender)
 
 void xianwangSupport::onXiazhuMsg(marmot::MMObject* object)
 {
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (msg == nullptr) return;
     Vx::Protocol::XianWangXiaZhu reply;
-    reply.ParsePartialFromArray(msg->getBody(), msg->getLength());
+    if (!replybody::parseBytes(object, reply, "xianwangSupport::onXiazhuMsg")) return;
     // A refused bet would otherwise pass unseen; an accepted one needs no word.
     if (!reply.success()) Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
             WordController::GetInstance()->GetWordByKey("XianWang_BetRefused"));

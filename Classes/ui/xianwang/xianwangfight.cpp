@@ -10,7 +10,7 @@
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
-#include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/xianwang/MMXianWangOther.h"
@@ -412,10 +412,8 @@ void xianwangfight::onDetail(marmot::MMObject* sender)
 
 void xianwangfight::onLastMsg(marmot::MMObject* object)
 {
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (msg == nullptr) return;
     P::XianWangBattleAll all;
-    all.ParsePartialFromArray(msg->getBody(), msg->getLength());
+    if (!replybody::parseBytes(object, all, "xianwangfight::onLastMsg")) return;
     if (all.battles_size() <= 14) {
         Singleton<MessageBoxManager>::getInstance()->setDynamicMsg("上届仙王赛无战斗");
         return;

@@ -1,7 +1,9 @@
 #include "SessionTestHarness.h"
 
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +13,48 @@ using sessiontest::Harness;
 
 namespace {
 
-// Dispatches one message through the queue, as a frame would.
-void deliver(Harness& h, const char* name, const google::protobuf::MessageLite* body = nullptr)
+// Dispatches one message through the queue, as a frame would: its body as
+// it came off the wire, damaged or not.
+void deliverBytes(Harness& h, const char* name, const std::string* bytes)
 {
     auto* msg = new Msg();
     msg->setName(name);
-    if (body) {
-        const std::string bytes = body->SerializePartialAsString();
-        char* copy = new char[bytes.size() + 1];
-        std::memcpy(copy, bytes.data(), bytes.size());
-        msg->setBody(copy, static_cast<int>(bytes.size()));
+    if (bytes) {
+        char* copy = new char[bytes->size() + 1];
+        std::memcpy(copy, bytes->data(), bytes->size());
+        msg->setBody(copy, static_cast<int>(bytes->size()));
     }
     MessageHandler::shareMessageHandler()->postAndRelease(msg);
     // The scheduler may let a new timer's first tick pass.
     for (int i = 0; i < 3 && h.pending() > 0; ++i) h.frame();
+}
+
+void deliver(Harness& h, const char* name, const google::protobuf::MessageLite* body = nullptr)
+{
+    const std::string bytes = body ? body->SerializePartialAsString() : std::string();
+    deliverBytes(h, name, body ? &bytes : nullptr);
+}
+
+// A sound body followed by a field cut short (field 15, length 10, two
+// bytes of it): a partial parse reads the whole message before failing.
+std::string withCutField(const google::protobuf::MessageLite& body)
+{
+    return body.SerializePartialAsString() + std::string("\x7a\x0a", 2) + "ab";
+}
+
+// A sound body less its last byte.
+std::string cutShort(const google::protobuf::MessageLite& body)
+{
+    const std::string bytes = body.SerializePartialAsString();
+    return bytes.substr(0, bytes.size() - 1);
+}
+
+// Delivers a damaged body and returns what was logged meanwhile.
+std::string deliverDamaged(Harness& h, const char* name, const std::string& bytes)
+{
+    testing::internal::CaptureStdout();
+    deliverBytes(h, name, &bytes);
+    return testing::internal::GetCapturedStdout();
 }
 
 // Puts the request indicator up with one request time-out already counted,
@@ -161,6 +191,91 @@ TEST(UserController, LevelUpAndAwards)
     comment.add_award();
     deliver(h, "DataTakeCommentAward", &comment);
     EXPECT_EQ(h.count("UIGetAwardRemind"), 1);
+}
+
+// An award reply whose body does not parse deals nothing: no level-up flag,
+// no award popup, no thanks, no review recorded, one log line.
+TEST(UserController, DamagedAwardRepliesAreRefused)
+{
+    Harness h({"uiLevelUpAward", "UIUpdatePersonData", "uiRetrieveLevelAward", "UIGetAwardRemind"});
+    h.withUserController();
+    GameInfo* info = GameInfo::getInstance();
+    ASSERT_FALSE(info->IsPingjiaDone);
+
+    // Its type cut: a partial parse read the hero's level-up (type 0).
+    Vx::Protocol::LevelUpAward levelUp;
+    levelUp.set_dollar(1);
+    levelUp.set_coin(2);
+    levelUp.set_drugs(3);
+    levelUp.set_merit(4);
+    levelUp.set_ischaracter(1);
+    Vx::Protocol::RetrieveLevelAward retrieved;
+    retrieved.add_awards()->set_coin(100);
+    retrieved.add_awards()->set_coin(200);
+    Vx::Protocol::TakeCommentAward comment;
+    comment.add_award()->set_coin(100);
+    comment.add_award()->set_coin(200);
+    const struct {
+        const char* name;
+        const char* handler;
+        std::string body;
+    } cases[] = {
+        {"LevelUpAward", "UserController::getLevelUpAward", cutShort(levelUp)},
+        {"RetrieveLevelAward", "UserController::retrieveLevelAward", cutShort(retrieved)},
+        {"DataTakeCommentAward", "UserController::commentAward", cutShort(comment)},
+        {"DataTakeCommentAward", "UserController::commentAward", withCutField(Vx::Protocol::TakeCommentAward())},
+    };
+    for (const auto& c : cases) {
+        const std::string log = deliverDamaged(h, c.name, c.body);
+        EXPECT_EQ(h.names(), std::vector<std::string>{}) << c.name;
+        EXPECT_FALSE(info->getIsCharacterLvUp() || info->getIsTempleLvUp() || info->getIsAlchemyLvUp()) << c.name;
+        EXPECT_EQ(h.toast(), "") << c.name;
+        EXPECT_FALSE(info->IsPingjiaDone) << c.name;
+        EXPECT_NE(log.find(std::string(c.handler) + ": reply refused, the body does not parse"), std::string::npos)
+            << c.name << ": " << log;
+    }
+}
+
+// A notice whose body does not parse is still acted on (a kick still quits,
+// an error still tells), but shows no text read from the damaged bytes.
+TEST(UserController, DamagedNoticesActWithoutTheirText)
+{
+    Harness h({"uiQuit"});
+    h.withUserController();
+    Vx::Protocol::GeneralError error;
+    error.set_error(Vx::Protocol::PROTO_ERROR_1);
+    error.set_message("not enough gold");
+    Vx::Protocol::KickedOff kicked;
+    kicked.set_message("kicked by a moderator");
+    Vx::Protocol::SystemMessage notice;
+    notice.set_message("restart at 5");
+    Vx::Protocol::VersionTooLow version;
+    version.set_message("update to 2.0");
+    const struct {
+        const char* name;
+        const char* handler;
+        std::string body;
+        std::string toast;
+        std::vector<std::string> boxes;
+        int quits;
+    } cases[] = {
+        {"generalError", "UserController::generalError", withCutField(error), Harness::word("UnknownError"), {}, 0},
+        {"KickedOff", "UserController::kickOff", withCutField(kicked), "", {}, 1},
+        {"SystemMessage", "UserController::systemMessage", withCutField(notice), "", {""}, 0},
+        {"VersionTooLow", "UserController::getVersionLow", withCutField(version), "", {""}, 0},
+    };
+    for (const auto& c : cases) {
+        for (size_t open = h.boxCount(); open > 0; --open) Singleton<MessageBoxManager>::getInstance()->removeMsg();
+        Singleton<MMToast>::getInstance()->complete();
+        h.events.clear();
+        const std::string log = deliverDamaged(h, c.name, c.body);
+        EXPECT_EQ(h.toast(), c.toast) << c.name;
+        EXPECT_EQ(h.kit.boxTexts(), c.boxes) << c.name;
+        EXPECT_EQ(h.count("uiQuit"), c.quits) << c.name;
+        EXPECT_NE(log.find(std::string(c.handler) + ": the body does not parse; acted on as an empty notice"),
+                  std::string::npos)
+            << c.name << ": " << log;
+    }
 }
 
 TEST(UserController, ConnectionEventsDriveTheGameManager)

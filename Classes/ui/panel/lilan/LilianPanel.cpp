@@ -8,7 +8,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
-#include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/manager/LundaoManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/LundaoData.h"
@@ -202,12 +202,9 @@ void LilianPanel::showLundaoStatus(marmot::MMObject*)
 
 void LilianPanel::onXianwangMsg(marmot::MMObject* object)
 {
+    // A damaged body would fall back to type 1 and turn the page home.
     Vx::Protocol::XianWangStatus status;
-    // A body that stops early keeps the defaults: type 1, the home page.
-    if (auto* msg = dynamic_cast<Msg*>(object)) {
-        if (msg->getBody() != nullptr && msg->getLength() > 0)
-            status.ParsePartialFromArray(msg->getBody(), msg->getLength());
-    }
+    if (!replybody::parseBytes(object, status, "LilianPanel::onXianwangMsg")) return;
     const int type = status.type();
     if (type == 5) return;
     const bool bracket = type != 1 && type != 2;

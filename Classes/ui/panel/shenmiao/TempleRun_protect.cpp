@@ -11,7 +11,7 @@
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
-#include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TalentManager.h"
 #include "Classes/main/object/NPC.h"
@@ -195,11 +195,9 @@ void TempleRun_protect::clearRecords()
 
 void TempleRun_protect::setdata(marmot::MMObject* message)
 {
+    // The slots are redrawn whole: a damaged body leaves them as they are.
     Vx::Protocol::TempleAssistants assistants;
-    if (auto* msg = dynamic_cast<Msg*>(message)) {
-        if (msg->getBody() && msg->getLength() > 0)
-            assistants.ParsePartialFromArray(msg->getBody(), msg->getLength());
-    }
+    if (!replybody::readList(message, assistants, "TempleRun_protect::setdata")) return;
     const int n = assistants.list_size();
     marmot::MMLog("akma = %d", n);
     Person* person = me();

@@ -412,6 +412,85 @@ TEST_F(RankedEvent, PastChampionsNewestFirstAndTheLastStandings)
     EXPECT_EQ(tip<xianwangHistoryDoc>(), nullptr);
 }
 
+// Damaged replies, each a sound body whose first fields would read: the
+// sign-up and bet replies a success flag before a field cut short, the
+// history and the last standings cut inside their last record. None shows a
+// box, a toast or a popup, or changes a page; each says why in one line.
+TEST_F(RankedEvent, DamagedRepliesChangeNothing)
+{
+    ASSERT_TRUE(signInWith(45, lineupOf(2)));
+    openHost();
+    auto* home = load<xianwang>("xianwang", xianwangLoader::loader());
+    ASSERT_NE(home, nullptr);
+    P::XianWangStatus open = status();
+    home->setUIData(&open);
+    // The bracket page beside the home page, so both hear their replies.
+    auto* fight = dynamic_cast<xianwangfight*>(
+        UIHelper::getCCBLayer("mmb/", "xianwangfight", xianwangfightLoader::loader(), nullptr));
+    ASSERT_NE(fight, nullptr);
+    h.kit.scene()->addChild(fight);
+    pages.push_back(fight);
+    P::XianWangStatus shown = bracket(15, 15);
+    fight->setUIData(&shown);
+    home->onHistory();
+    xianwangHistoryDoc* history = tip<xianwangHistoryDoc>();
+    ASSERT_NE(history, nullptr);
+    h.server.push(kHistory, W::rankedHistory(ranked, 1));
+    ASSERT_TRUE(h.runUntil("XianWangHistory", 1));
+    fight->onDetail(itemIn(fight->position(2)->getChildByTag(5)));
+    frames();
+    xianwangSupport* bets = tip<xianwangSupport>();
+    ASSERT_NE(bets, nullptr);
+    clearScreen();
+
+    auto state = [&] {
+        Texts out{std::to_string(h.boxCount()) + " boxes", "toast " + h.toast(),
+                  home->isSignedUp() ? "signed up" : "not signed up",
+                  visible(home->getStartRegis()) ? "sign-up shown" : "sign-up hidden"};
+        for (const std::string& row : rowsOf(history)) out.push_back(row);
+        out.push_back(visible(history->getChildByTag(xianwangHistoryDoc::kEmptyNoticeTag)) ? "no champions" : "-");
+        out.push_back(tip<xianwangHistoryDoc>() == history ? "no standings popup" : "a new popup");
+        out.push_back(tip<xianwangSupport>() == bets ? "bets open" : "bets gone");
+        return out;
+    };
+    ASSERT_EQ(state().size(), 10u) << "three past champions shown";
+
+    auto cutField = [](const google::protobuf::MessageLite& body) {
+        // Field 15, length 10, two bytes of it.
+        return body.SerializePartialAsString() + std::string("\x7a\x0a", 2) + "ab";
+    };
+    auto cutShort = [](const google::protobuf::MessageLite& body) {
+        const std::string bytes = body.SerializePartialAsString();
+        return bytes.substr(0, bytes.size() - 1);
+    };
+    P::XianWangBaoMing signedUp;
+    signedUp.set_success(true);
+    P::XianWangXiaZhu refused;
+    refused.set_success(false);
+    P::XianWangHistory two = W::rankedHistory(ranked, 1);
+    two.mutable_others()->RemoveLast();
+    const struct {
+        const char* name;
+        const char* handler;
+        std::string body;
+    } cases[] = {
+        {"XianWangBaoMing", "xianwang::onBaomingMsg", cutField(signedUp)},
+        {"XianWangXiaZhu", "xianwangSupport::onXiazhuMsg", cutField(refused)},
+        {"XianWangHistory", "xianwangHistoryDoc::onHistoryMsg", cutShort(two)},
+        {"XianWangLast", "xianwangfight::onLastMsg", cutShort(W::rankedBracket(ranked, 1, hero, true))},
+    };
+    for (const auto& c : cases) {
+        const Texts before = state();
+        testing::internal::CaptureStdout();
+        deliverBytes(c.name, c.body);
+        frames();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(state(), before) << c.name;
+        EXPECT_NE(log.find(std::string(c.handler) + ": reply refused, the body does not parse"), std::string::npos)
+            << c.name << ": " << log;
+    }
+}
+
 TEST_F(RankedEvent, TheBracketDrawsOnlyTheBattlesPresent)
 {
     ASSERT_TRUE(signInWith(45, lineupOf(2)));

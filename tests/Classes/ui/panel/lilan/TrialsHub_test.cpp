@@ -468,6 +468,21 @@ TEST_F(TrialsHub, TheRankedEventPageFollowsTheStatusType)
     EXPECT_EQ(status(4), fight);
     EXPECT_EQ(fight->status().battles_size(), 8);
 
+    // A damaged status changes neither the page nor its bracket: cut inside
+    // its type (which read as the home page), or inside its first battle.
+    ranked.phase = 4;
+    const std::string body = marmot::test::rankedStatus(ranked, 0, hero).SerializePartialAsString();
+    for (size_t length : {size_t{1}, size_t{10}}) {
+        testing::internal::CaptureStdout();
+        deliverBytes("XianWangStatus", body.substr(0, length));
+        frames();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(hub->getPanel(22), fight) << length;
+        EXPECT_EQ(hub->xianwangPage(), 2) << length;
+        EXPECT_EQ(fight->status().battles_size(), 8) << length;
+        EXPECT_NE(log.find("LilianPanel::onXianwangMsg: reply refused"), std::string::npos) << length << ": " << log;
+    }
+
     // Sign-up again: a new home page in the bracket's place.
     EXPECT_NE(dynamic_cast<xianwang*>(status(1)), nullptr);
     EXPECT_EQ(kinds(hub), (Kinds{1, 2, 3, 4, 5, 22}));

@@ -371,6 +371,22 @@ TEST_F(TempleRankingTest, ProtectorSlotsFollowTheReplyAndTheTempleLevel)
         EXPECT_EQ(caption(slot), "") << slot;
     }
 
+    // A damaged reply leaves the slots as they are: cut inside its last id,
+    // or carrying a field its message does not define.
+    P::TempleAssistants one;
+    one.add_list(7101);
+    one.add_list(7102);
+    const std::string cut = one.SerializeAsString();
+    const std::string cases[] = {cut.substr(0, cut.size() - 1), cut + std::string("\x10\x01", 2)};
+    for (const std::string& body : cases) {
+        testing::internal::CaptureStdout();
+        deliverBytes("UITempleAssistants", body);
+        frames();
+        const std::string log = testing::internal::GetCapturedStdout();
+        for (int slot = 0; slot < 8; ++slot) EXPECT_TRUE(frameShown(slot)) << slot << ", " << body.size();
+        EXPECT_NE(log.find("TempleRun_protect::setdata: reply refused"), std::string::npos) << log;
+    }
+
     // An empty reply at level 0: slot 0 drawn open, yet a tap tells level 1.
     PersonManager::shareManager()->getMe()->templeLevel = "0";
     push(kTempleAssistants, P::TempleAssistants(), "UITempleAssistants");
