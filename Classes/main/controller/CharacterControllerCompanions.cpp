@@ -280,6 +280,13 @@ void CharacterController::getEvolveData(marmot::MMObject* msg)
         }
     }
     NPC* hero = person->getHeroNPC();
+    // As for a new companion's: an innate item without its id or type could
+    // be told from no other; the hero keeps the one he has.
+    if (reply.has_newgeniusmagic() &&
+        (!reply.newgeniusmagic().has_id() || !reply.newgeniusmagic().has_typeid_())) {
+        marmot::MMLog("CharacterController::getEvolveData: Evolve without its new innate magic item's id or type");
+        hero = nullptr;
+    }
     if (reply.has_newgeniusmagic() && hero) {
         if (MagicWeapon* innate = person->getTalentMagicWeaponByNPCID(hero->instanceId)) {
             person->getWugongList()->removeObject(innate);

@@ -287,6 +287,20 @@ TEST_F(CharacterCompanions, FeedingReleaseEvolutionAndFusion)
     EXPECT_EQ(person->getNpcByID("9005"), nullptr);
     evolve.set_originalactor(9999);
     deliver("DataEvolve", evolve);
+    // A new innate item without its id (or type) is no item: twice, it
+    // would have listed two items under no id.
+    const unsigned magicCount = person->getWugongList()->count();
+    for (bool withoutId : {true, false}) {
+        Vx::Protocol::Evolve unnamed;
+        *unnamed.mutable_newgeniusmagic() = magic(8100, 20007, 9001, 1);
+        if (withoutId)
+            unnamed.mutable_newgeniusmagic()->clear_id();
+        else
+            unnamed.mutable_newgeniusmagic()->clear_typeid_();
+        deliver("DataEvolve", unnamed);
+        EXPECT_EQ(person->getWugongList()->count(), magicCount);
+        EXPECT_EQ(person->getTalentMagicWeaponByNPCID("9001")->instanceId, "8001");
+    }
     *evolve.mutable_newgeniusmagic() = magic(8100, 20007, 9001, 1);
     deliver("DataEvolve", evolve);
     EXPECT_EQ(person->getMagicByID("8001"), nullptr);
