@@ -77,13 +77,7 @@ void post(const char* name, marmot::MMObject* object = nullptr)
 template <typename Message>
 bool parseBody(marmot::MMObject* object, Message& message, const char* handler)
 {
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (msg == nullptr) {
-        marmot::MMLog("ActivityController::%s: no message", handler);
-        return false;
-    }
-    if (msg->getBody() && msg->getLength() > 0) message.ParsePartialFromArray(msg->getBody(), msg->getLength());
-    return true;
+    return replybody::parseBytes(object, message, (std::string("ActivityController::") + handler).c_str());
 }
 
 Person* me(const char* handler)

@@ -23,12 +23,11 @@ namespace {
 
 namespace P = Vx::Protocol;
 
-// Parses as far as the body goes (absent fields read as 0, false or empty).
+// No message or a damaged body: one log line, and the handler changes nothing.
 template <typename Message>
-void parse(marmot::MMObject* object, Message& message)
+bool parse(marmot::MMObject* object, Message& message, const char* who)
 {
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (msg && msg->getBody() && msg->getLength() > 0) message.ParsePartialFromArray(msg->getBody(), msg->getLength());
+    return replybody::parseBytes(object, message, who);
 }
 
 void post(const char* name)
@@ -128,7 +127,7 @@ void BattleController::getAttackArenaData(marmot::MMObject* object)
 void BattleController::exchangeCredits(marmot::MMObject* object)
 {
     P::ConvertPoints points;
-    parse(object, points);
+    if (!parse(object, points, "BattleController::exchangeCredits")) return;
     ArenaManager::shareManager()->m_arenaPoints = dec(points.remainingpoints());
     Person* me = PersonManager::shareManager()->getMe();
     sClient::Item* token = me ? me->getItemBySpecilaItem(2) : nullptr;
@@ -140,7 +139,7 @@ void BattleController::exchangeCredits(marmot::MMObject* object)
 void BattleController::getRankAward(marmot::MMObject* object)
 {
     P::RetrieveFirstAchievedArenaAward award;
-    parse(object, award);
+    if (!parse(object, award, "BattleController::getRankAward")) return;
     ArenaManager* arena = ArenaManager::shareManager();
     arena->m_arenaPoints = dec(award.newarenapoints());
     arena->m_arenaAwardTookStatus = award.arenaawardtookstatus();
@@ -150,7 +149,7 @@ void BattleController::getRankAward(marmot::MMObject* object)
 void BattleController::getTakeTopArenaAwardData(marmot::MMObject* object)
 {
     P::TakeArenaTopAward award;
-    parse(object, award);
+    if (!parse(object, award, "BattleController::getTakeTopArenaAwardData")) return;
     UIHelper::dealWithAward(award.awards(), nullptr, 0);
     post("UI_UpdateArenaUI");
 }

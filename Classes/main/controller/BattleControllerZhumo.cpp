@@ -17,12 +17,11 @@
 
 namespace {
 
-// A short or damaged body is used as far as it parsed.
+// No message or a damaged body: one log line, and the handler changes nothing.
 template <typename Message>
-void parse(marmot::MMObject* object, Message& message)
+bool parse(marmot::MMObject* object, Message& message, const char* who)
 {
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (msg && msg->getBody() && msg->getLength() > 0) message.ParsePartialFromArray(msg->getBody(), msg->getLength());
+    return replybody::parseBytes(object, message, who);
 }
 
 ZhumoUnit* unitOf(const Vx::Protocol::GhostLord& lord)
@@ -65,14 +64,14 @@ void BattleController::getLordList(marmot::MMObject* object)
 void BattleController::getFightLord(marmot::MMObject* object)
 {
     Vx::Protocol::FightGhostLord reply;
-    parse(object, reply);
+    if (!parse(object, reply, "BattleController::getFightLord")) return;
     UIHelper::dealWithAward(reply.awardlist(), nullptr, 0);
 }
 
 void BattleController::getSummonLord(marmot::MMObject* object)
 {
     Vx::Protocol::SummonGhostLord reply;
-    parse(object, reply);
+    if (!parse(object, reply, "BattleController::getSummonLord")) return;
     UIHelper::dealWithAward(reply.fightresult().awardlist(), nullptr, 0);
 }
 

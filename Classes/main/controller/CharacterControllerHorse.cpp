@@ -19,19 +19,14 @@ using namespace charactercontroller;
 
 namespace {
 
-// Parses as far as the body goes; a body cut short or lacking required
-// fields is still used, with a log line.
+// False, with one log line, when there is no message or its bytes are
+// damaged; a sound body lacking required fields is still used, with a log
+// line.
 template <typename Message>
 bool parseMount(marmot::MMObject* object, Message& reply, const char* handler)
 {
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (msg == nullptr) {
-        marmot::MMLog("CharacterController::%s: no message", handler);
-        return false;
-    }
-    bool whole = true;
-    if (msg->getBody() && msg->getLength() > 0) whole = reply.ParsePartialFromArray(msg->getBody(), msg->getLength());
-    if (!whole || !reply.IsInitialized()) {
+    if (!replybody::parseBytes(object, reply, (std::string("CharacterController::") + handler).c_str())) return false;
+    if (!reply.IsInitialized()) {
         marmot::MMLog("CharacterController::%s: incomplete body, used as far as it goes", handler);
     }
     return true;

@@ -9,6 +9,7 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/MagicWeapon.h"
@@ -19,18 +20,13 @@
 
 namespace charactercontroller {
 
-// Parses the posted message's body as far as it goes (an empty body is an
-// empty message); false only when the object is no message.
+// Parses the posted message's body (an empty body is an empty message);
+// false, with one log line, when there is no message or its bytes are
+// damaged: the handler then changes nothing.
 template <typename Message>
 bool parseBody(marmot::MMObject* object, Message& message, const char* handler)
 {
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (msg == nullptr) {
-        marmot::MMLog("CharacterController::%s: no message", handler);
-        return false;
-    }
-    if (msg->getBody() && msg->getLength() > 0) message.ParsePartialFromArray(msg->getBody(), msg->getLength());
-    return true;
+    return replybody::parseBytes(object, message, (std::string("CharacterController::") + handler).c_str());
 }
 
 // Whether a reply carries every field the handler needs; when not, one log

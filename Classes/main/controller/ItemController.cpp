@@ -56,13 +56,7 @@ const Controller::SubscriptionTable kSubscriptions(kRows);
 template <typename Message>
 bool parseBody(marmot::MMObject* object, Message& message, const char* handler)
 {
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (msg == nullptr) {
-        marmot::MMLog("ItemController::%s: no message", handler);
-        return false;
-    }
-    if (msg->getBody() && msg->getLength() > 0) message.ParsePartialFromArray(msg->getBody(), msg->getLength());
-    return true;
+    return replybody::parseBytes(object, message, (std::string("ItemController::") + handler).c_str());
 }
 
 void post(const char* name, marmot::MMObject* object = nullptr)

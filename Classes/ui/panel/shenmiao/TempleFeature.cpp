@@ -10,6 +10,7 @@
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/SectarianManager.h"
 #include "Classes/main/manager/TempleManager.h"
@@ -113,10 +114,10 @@ void registerTempleFeature()
     MainSceneHooks::makeTempleRun = [](marmot::MMObject* message) -> marmot::MMNode* {
         TempleRun* screen = loadTempleRun();
         if (screen == nullptr) return nullptr;
+        // The host opens the temple only for a task that parses; a damaged
+        // one is refused here too, and the screen fills itself.
         Vx::Protocol::CurrentTempleTask task;
-        if (auto* msg = dynamic_cast<Msg*>(message)) {
-            if (msg->getBody() && msg->getLength() > 0) task.ParsePartialFromArray(msg->getBody(), msg->getLength());
-        }
+        if (!replybody::parseBytes(message, task, "TempleRun: current task")) return screen;
         screen->setData(&task);
         if (task.has_horsetypeid()) screen->showCatchHorseUI(task.horsetypeid(), 0);
         return screen;

@@ -13,6 +13,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/RemindManager.h"
 #include "Classes/main/manager/TempleManager.h"
@@ -76,14 +77,7 @@ TipManager* tips()
 template <typename Message>
 bool parseMsg(marmot::MMObject* object, Message& message, const char* handler)
 {
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (msg == nullptr) {
-        marmot::MMLog("TempleRun::%s: no message", handler);
-        return false;
-    }
-    if (msg->getBody() && msg->getLength() > 0 && !message.ParsePartialFromArray(msg->getBody(), msg->getLength()))
-        marmot::MMLog("TempleRun::%s: the reply does not parse; using what it gave", handler);
-    return true;
+    return replybody::parseBytes(object, message, (std::string("TempleRun::") + handler).c_str());
 }
 
 long long number(const std::string& text)

@@ -8,6 +8,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/Msg.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
@@ -171,10 +172,9 @@ void TempleRun_rank::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoad
 
 void TempleRun_rank::setData(marmot::MMObject* message)
 {
+    // A damaged ranking leaves the page as it is.
     Vx::Protocol::TempleRanks ranks;
-    if (auto* msg = dynamic_cast<Msg*>(message)) {
-        if (msg->getBody() && msg->getLength() > 0) ranks.ParsePartialFromArray(msg->getBody(), msg->getLength());
-    }
+    if (!replybody::parseBytes(message, ranks, "TempleRun_rank::setData")) return;
     m_addBeliever = ranks.addbeliever();
     m_needBeliever = ranks.awardbelievernum();
 

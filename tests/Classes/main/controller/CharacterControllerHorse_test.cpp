@@ -326,12 +326,13 @@ TEST_F(MountReplies, DamagedFramesAreLoggedAndKeepTheModelWhole)
     EXPECT_NE(log.find("no owned mount 999"), std::string::npos);
     EXPECT_NE(log.find("the reply names no mount"), std::string::npos);
     EXPECT_NE(log.find("no owned mount 5555"), std::string::npos);
-    EXPECT_NE(log.find("getEquipHorseData: incomplete body"), std::string::npos);
-    EXPECT_NE(log.find("getCaptureHorseResultData: incomplete body"), std::string::npos);
+    EXPECT_NE(log.find("getEquipHorseData: reply refused, the body does not parse"), std::string::npos);
+    EXPECT_NE(log.find("getCaptureHorseResultData: reply refused, the body does not parse"), std::string::npos);
     EXPECT_EQ(me->getHorseList(2)->count(), 4u);
+    EXPECT_EQ(me->getHorseByID("803")->equiptorid, "0") << "the truncated equip reply is refused";
     // Only the sales told the list (the first without ids with an empty
-    // text); the truncated equip reply still went back.
-    EXPECT_EQ(mountNotices(), (std::vector<std::string>{"UIUpdateHorseList", "UIUpdateHorseList=5555", "uiBackPanel"}));
+    // text); the damaged equip and capture replies changed nothing.
+    EXPECT_EQ(mountNotices(), (std::vector<std::string>{"UIUpdateHorseList", "UIUpdateHorseList=5555"}));
 }
 
 // The guide's step 4 answers a capture itself: the first mount of the

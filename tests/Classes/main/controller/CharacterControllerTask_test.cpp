@@ -259,7 +259,7 @@ TEST_F(CampaignReplies, EmptyBodiesAndBodiesWithoutPlayerChangeNothingHarmful)
     EXPECT_EQ(sweeps.runs, std::vector<std::string>{});
     EXPECT_EQ(h.count("UICurrentTask"), 0);
 
-    // A body cut short parses as far as it goes: the level id is read.
+    // A body cut short is refused: the level keeps its star.
     levelRecords({record(50002, 1, 1)});
     Vx::Protocol::AttackLevel cut;
     cut.set_levelid(50002);
@@ -273,7 +273,7 @@ TEST_F(CampaignReplies, EmptyBodiesAndBodiesWithoutPlayerChangeNothingHarmful)
     msg->setBody(copy, static_cast<int>(bytes.size()) - 1);
     MessageHandler::shareMessageHandler()->postAndRelease(msg);
     h.frame();
-    EXPECT_EQ(level(50002)->star, "3");
+    EXPECT_EQ(level(50002)->star, "1");
 }
 
 TEST(CampaignExpAward, ParseNpcExpAward)

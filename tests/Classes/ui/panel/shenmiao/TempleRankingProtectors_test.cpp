@@ -267,6 +267,25 @@ TEST_F(TempleRankingTest, RankingShowsTheRepliedRowsAndGatesTheClaim)
     tapNode(popup->getClaimButton());
     EXPECT_EQ(commandsAfterLogin(3).back(), "TakeBelieverRankAward");
 
+    // A ranking whose bytes are cut short (an empty list, a rank of 0 and no
+    // countdown as far as it read) leaves the page as it was.
+    {
+        P::TempleRanks empty = ranks(0, 0, 0);
+        empty.set_remainingseconds(0);
+        const int before = h.count("TempleRanks");
+        testing::internal::CaptureStdout();
+        h.server.push(kTempleRanks, empty.SerializePartialAsString() + std::string("\x7a\x0a", 2) + "ab");
+        h.runUntil("TempleRanks", before + 1);
+        frames();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("TempleRun_rank::setData: reply refused, the body does not parse"), std::string::npos)
+            << log;
+        EXPECT_EQ(text(popup->getRankLabel()), "1");
+        EXPECT_EQ(popup->getList()->getContainer()->getChildrenCount(), 1u);
+        EXPECT_EQ(text(popup->getBelieverLabel()), "100");
+        EXPECT_TRUE(shows(popup->getClaimButton()->getNormalImage(), "bt_normal_007.png"));
+    }
+
     // Taken, no rows, a rank of 0: the stamp, no list, "20名开外".
     P::TempleRanks taken = ranks(0, 100, 100);
     taken.set_hastakenaward(true);

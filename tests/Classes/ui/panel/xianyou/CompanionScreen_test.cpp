@@ -173,7 +173,8 @@ TEST_F(CompanionScreen, RankDownAsksSendsAndRebuilds)
     EXPECT_EQ(std::string(again->getGradeLabel()->getString()), "+3");
     EXPECT_EQ(screen()->getCurrentTab(), 0);
 
-    // Empty and cut replies: a log line each, the list rebuilt, no crash.
+    // An empty reply rebuilds the list; a cut one is refused with a log
+    // line and changes nothing; no crash.
     deliver("DataReduceActorRank");
     deliver("DataUpgradeActorRank");
     Msg* cut = new Msg();
@@ -182,7 +183,7 @@ TEST_F(CompanionScreen, RankDownAsksSendsAndRebuilds)
     cut->setBody(bytes, 3);
     MessageHandler::shareMessageHandler()->postAndRelease(cut);
     frames(2);
-    EXPECT_EQ(h.count("UIReduceActor"), 3);
+    EXPECT_EQ(h.count("UIReduceActor"), 2);
     EXPECT_EQ(objectsOf("UI_AdvanceResult"), Texts{"false"});
 }
 
