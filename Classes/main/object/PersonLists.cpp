@@ -67,6 +67,11 @@ marmot::MMArray* allOf(marmot::MMArray* list, Match match)
 void Person::addNpc(Character* npc)
 {
     if (npc == nullptr) return;
+    // One record per instance, as for equipment and magic items.
+    if (!npc->instanceId.empty() && getNpcByID(npc->instanceId) != nullptr) {
+        marmot::MMLog("Person::addNpc: companion %s is already held", npc->instanceId.c_str());
+        return;
+    }
     m_npcList->addObject(npc);
     raiseUpdatePoint();
 }

@@ -268,6 +268,13 @@ TEST_F(CharacterControllerLists, CompanionUpdatesAndSingleGains)
     deliver("NpcUpProperty", update);
     EXPECT_EQ(h.count("UIUpdateNPC"), 3);
 
+    // A companion gained again under an id already held keeps one record.
+    Vx::Protocol::NewNpc gotNpc;
+    *gotNpc.mutable_thenpc() = npc(9003, 10003, 0, 100);
+    deliver("GetNpc", gotNpc);
+    deliver("GetNpc", gotNpc);
+    EXPECT_EQ(instanceIds<NPC>(person->getNpcList()), (Ids{"9002", "9001", "9003"})) << "a held id is not added twice";
+
     Vx::Protocol::GetEquip gotEquip;
     *gotEquip.mutable_equip() = equip(7001, 30001, 0, 10);
     deliver("EquipGet", gotEquip);
