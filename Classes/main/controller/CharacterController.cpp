@@ -489,8 +489,9 @@ void CharacterController::getEquip(marmot::MMObject* msg)
     if (!parseBody(msg, reply, "getEquip")) return;
     Person* person = me("getEquip");
     if (person == nullptr) return;
-    if (!reply.has_equip()) {
-        marmot::MMLog("CharacterController::getEquip: no equipment record");
+    // A gain without its id could be listed twice and named by no later reply.
+    if (!reply.has_equip() || !reply.equip().has_id()) {
+        marmot::MMLog("CharacterController::getEquip: no equipment record with its id");
         return;
     }
     Equipe* equip = equipFromTemplate(dec(reply.equip().typeid_()));
@@ -507,8 +508,8 @@ void CharacterController::getMagic(marmot::MMObject* msg)
     if (!parseBody(msg, reply, "getMagic")) return;
     Person* person = me("getMagic");
     if (person == nullptr) return;
-    if (!reply.has_magic()) {
-        marmot::MMLog("CharacterController::getMagic: no magic-item record");
+    if (!reply.has_magic() || !reply.magic().has_id()) {
+        marmot::MMLog("CharacterController::getMagic: no magic-item record with its id");
         return;
     }
     MagicWeapon* magic = magicFromTemplate(dec(reply.magic().typeid_()));

@@ -100,6 +100,12 @@ void addMagics(Owner* owner, const Records& records)
             showNotice(word("CarryWithZeroTypeid"));
             continue;
         }
+        // Without its id no later reply can name it, and two such would be
+        // one record twice.
+        if (!record.has_id()) {
+            marmot::MMLog("CharacterController: a magic item without its id; skipped");
+            continue;
+        }
         MagicWeapon* magic = CharacterController::magicFromTemplate(dec(record.typeid_()));
         if (magic == nullptr) continue;
         CharacterController::parseMagic(magic, record);
@@ -113,6 +119,10 @@ template <typename Owner, typename Records>
 void addEquips(Owner* owner, const Records& records)
 {
     for (const auto& record : records) {
+        if (!record.has_id()) {
+            marmot::MMLog("CharacterController: a piece of equipment without its id; skipped");
+            continue;
+        }
         Equipe* equip = CharacterController::equipFromTemplate(dec(record.typeid_()));
         if (equip == nullptr) continue;
         CharacterController::parseEquip(equip, record);

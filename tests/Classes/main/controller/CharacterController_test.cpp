@@ -291,6 +291,15 @@ TEST_F(CharacterControllerLists, CompanionUpdatesAndSingleGains)
     const unsigned magics = person->getWugongList()->count();
     deliver("MagicGet", gotMagic);
     EXPECT_EQ(person->getWugongList()->count(), magics) << "a held id is not added twice";
+    // Gains without their id are refused: no later reply could name them,
+    // and a second one would be the same nameless record twice.
+    gotMagic.mutable_magic()->clear_id();
+    deliver("MagicGet", gotMagic);
+    deliver("MagicGet", gotMagic);
+    EXPECT_EQ(person->getWugongList()->count(), magics) << "a gain without its id";
+    gotEquip.mutable_equip()->clear_id();
+    deliver("EquipGet", gotEquip);
+    EXPECT_EQ(instanceIds<Equipe>(person->getEquipList()), (Ids{"7002", "7001"})) << "a gain without its id";
 
     Vx::Protocol::GetHorse gotHorse;
     *gotHorse.mutable_horse() = horse(4001, 60001);
@@ -318,6 +327,22 @@ TEST_F(CharacterControllerLists, CompanionUpdatesAndSingleGains)
     deliver("EquipGet", Vx::Protocol::GetEquip());
     deliver("ItemGet");
     EXPECT_EQ(person->getEquipList()->count(), 2u);
+
+    // In a whole list, a record without its id is skipped; the rest is taken.
+    Vx::Protocol::AllMagic magicList;  // "AllEquip" carries the magic items
+    *magicList.add_magiclist() = magic(8005, 20005);
+    *magicList.add_magiclist() = magic(8006, 20005);
+    *magicList.add_magiclist() = magic(8007, 20005);
+    magicList.mutable_magiclist(1)->clear_id();
+    magicList.mutable_magiclist(2)->clear_id();
+    deliver("AllEquip", magicList);
+    EXPECT_EQ(instanceIds<MagicWeapon>(person->getWugongList()), (Ids{"8005"}));
+    Vx::Protocol::AllEquip pieceList;  // and "AllMagic" the equipment
+    *pieceList.add_equiplist() = equip(7005, 30001, 0, 10);
+    *pieceList.add_equiplist() = equip(7006, 30001, 0, 10);
+    pieceList.mutable_equiplist(0)->clear_id();
+    deliver("AllMagic", pieceList);
+    EXPECT_EQ(instanceIds<Equipe>(person->getEquipList()), (Ids{"7006"}));
 }
 
 // A list that is not a plausible list of its type (another message's body,
