@@ -90,6 +90,9 @@ TEST_F(LoginPanelTest, AServerInMaintenanceOrNotYetOpenIsRefusedAndTheListAskedA
         defaults()->setStringForKey("s1", "1");
         service.script("server", {StandInAppService::resText("[]")});
         LoginPanel* panel = open();
+        // What opening the panel asked for (notices, the client version)
+        // arrives first, however long the transfers take.
+        ASSERT_TRUE(bed->settle());
         const size_t before = service.calls().size();
         panel->onStartGame();
         EXPECT_EQ(toast(), word(c.toast));
