@@ -63,9 +63,11 @@ void MMScrollViewLoader::onHandlePropTypeFloat(MMNode* pNode, MMNode* pParent, c
 void MMScrollViewLoader::onHandlePropTypeIntegerLabeled(MMNode* pNode, MMNode* pParent, const char* pPropertyName, int pIntegerLabeled, MMBReader* pReader)
 {
     MMScrollView* view = dynamic_cast<MMScrollView*>(pNode);
-    if (view && std::strcmp(pPropertyName, "direction") == 0)
-        view->setDirection(static_cast<MMScrollViewDirection>(pIntegerLabeled));
-    else
+    if (view && std::strcmp(pPropertyName, "direction") == 0) {
+        // A direction the enum does not name is ignored: the view keeps its own.
+        if (pIntegerLabeled >= kMMScrollViewDirectionNone && pIntegerLabeled <= kMMScrollViewDirectionBoth)
+            view->setDirection(static_cast<MMScrollViewDirection>(pIntegerLabeled));
+    } else
         MMNodeLoader::onHandlePropTypeIntegerLabeled(pNode, pParent, pPropertyName, pIntegerLabeled, pReader);
 }
 

@@ -141,6 +141,13 @@ void Person::removeMagicByID(const std::string& magicId)
 void Person::addItem(sClient::Item* item)
 {
     if (item == nullptr) return;
+    // One stack per instance: another kind's stack under the same id would
+    // list that id twice.
+    sClient::Item* same = item->instanceId.empty() ? nullptr : getItemByID(item->instanceId);
+    if (same != nullptr && same->id != item->id) {
+        marmot::MMLog("Person::addItem: item %s is already held as another kind", item->instanceId.c_str());
+        return;
+    }
     marmot::MMObject* object = nullptr;
     unsigned int index = 0;
     MMARRAY_FOREACH(m_itemList, object)

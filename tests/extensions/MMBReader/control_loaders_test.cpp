@@ -251,6 +251,21 @@ TEST_F(ControlLoadersTest, LayoutWithControlsNineSliceScrollViewAndParticlesLoad
     EXPECT_EQ(harness->pixel(150, 175)[1], 0);
 }
 
+TEST_F(ControlLoadersTest, ScrollDirectionsOutsideTheirNamesAreIgnored)
+{
+    for (int value : {7, -2, 0}) {
+        const std::string name = "Dir" + std::to_string(value);
+        files->writeResource("mmb/" + name + ".mmbi", compileLayout(R"({"root": {"class": "MMScrollView",
+          "member": {"target": "owner", "name": ")" + name + R"("}, "properties": [
+            {"name": "direction", "type": "IntegerLabeled", "value": )" + std::to_string(value) + "}]}})"));
+        ASSERT_NE(read(("mmb/" + name).c_str()), nullptr) << value;
+        MMScrollView* scroll = owner->get<MMScrollView>(name.c_str());
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->getDirection(), value == 0 ? kMMScrollViewDirectionHorizontal : kMMScrollViewDirectionBoth)
+            << value;
+    }
+}
+
 TEST_F(ControlLoadersTest, StateSuffixesOtherThanOneToThreeReachTheBaseHandlers)
 {
     files->writeResource("mmb/Odd.mmbi", compileLayout(R"({"root": {"class": "MMControlButton",

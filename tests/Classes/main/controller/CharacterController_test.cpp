@@ -343,6 +343,13 @@ TEST_F(CharacterControllerLists, CompanionUpdatesAndSingleGains)
     pieceList.mutable_equiplist(0)->clear_id();
     deliver("AllMagic", pieceList);
     EXPECT_EQ(instanceIds<Equipe>(person->getEquipList()), (Ids{"7006"}));
+    // A bag listing two kinds under one stack id keeps the first.
+    Vx::Protocol::AllItem bag;
+    *bag.add_itemlist() = item(6010, 40001, 1);
+    *bag.add_itemlist() = item(6010, 40002, 2);
+    deliver("AllItem", bag);
+    ASSERT_EQ(person->getItemList()->count(), 1u);
+    EXPECT_EQ(person->getItemByID("6010")->id, "40001");
 }
 
 // A list that is not a plausible list of its type (another message's body,
