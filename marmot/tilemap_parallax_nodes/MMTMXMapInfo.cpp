@@ -37,11 +37,16 @@ const std::string& valueForKey(const char* key, const AttributeMap* dict)
 double realValue(const std::string& s) { return std::atof(s.c_str()); }
 int intValue(const std::string& s) { return mmTextToInt(s.c_str()); }
 
+// A sum of ints saturated at the int range.
+int saturated(long long sum)
+{
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
 // A point moved by its group's offset stays within the int range.
 int shifted(int value, int offset)
 {
-    const long long sum = static_cast<long long>(value) + offset;
-    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    return saturated(static_cast<long long>(value) + offset);
 }
 
 // Truncation that cannot overflow: values out of the int range become 0.
@@ -340,10 +345,11 @@ void MMTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
             for (const char* key : keys) dict->setObject(MMString::create(valueForKey(key, attrs)), key);
 
             const MMPoint& offset = objectGroup->getPositionOffset();
-            int x = intValue(valueForKey("x", attrs)) + mmTruncToInt(offset.x);
-            int y = intValue(valueForKey("y", attrs)) + mmTruncToInt(offset.y);
-            y = mmTruncToInt(static_cast<double>(m_tMapSize.height) * m_tTileSize.height) - y -
-                intValue(valueForKey("height", attrs));
+            const int x = shifted(intValue(valueForKey("x", attrs)), mmTruncToInt(offset.x));
+            int y = shifted(intValue(valueForKey("y", attrs)), mmTruncToInt(offset.y));
+            y = saturated(static_cast<long long>(mmTruncToInt(static_cast<double>(m_tMapSize.height) *
+                                                              m_tTileSize.height)) -
+                          y - intValue(valueForKey("height", attrs)));
             dict->setObject(MMString::createWithFormat("%d", x), "x");
             dict->setObject(MMString::createWithFormat("%d", y), "y");
             objectGroup->getObjects()->addObject(dict);

@@ -128,6 +128,7 @@ TEST_F(TMXParserTest, LayerAttributesObjectsAndProperties)
         " <objectgroup name=\"shifted\" x=\"2\" y=\"0\">\n"
         "  <properties><property name=\"layer\" value=\"walls\"/></properties>\n"
         "  <object name=\"wall\" x=\"0\" y=\"0\"><polygon points=\"0,0 32,0 32,32 2147483647,5\"/></object>\n"
+        "  <object name=\"far\" x=\"2147483647\" y=\"-2147483648\" height=\"1\"/>\n"
         " </objectgroup>\n";
     fixture.writeResource("attrs.tmx", tmxDocument(m));
 
@@ -171,6 +172,11 @@ TEST_F(TMXParserTest, LayerAttributesObjectsAndProperties)
         EXPECT_EQ(p->valueForKey("x")->getString(), xs[i]);
         EXPECT_EQ(p->valueForKey("y")->getString(), ys[i]);
     }
+    // So does an object's own position, shifted and flipped.
+    MMDictionary* far = shifted->objectNamed("far");
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->valueForKey("x")->getString(), "2147483647");
+    EXPECT_EQ(far->valueForKey("y")->getString(), "2147483647");
 }
 
 TEST_F(TMXParserTest, RectForGidWithSpacingAndMargin)
