@@ -8,6 +8,7 @@
 #include "marmot/platform/linux/MMTextRendererLinux.h"
 #include "marmot/shaders/MMGLProgram.h"
 #include "marmot/shaders/MMShaderCache.h"
+#include "marmot/support/mmUtils.h"
 #include "marmot/textures/MMTexture2D.h"
 
 namespace marmot {
@@ -364,7 +365,8 @@ mmFontDefinition MMLabelTTF::_prepareTextDefinition(bool adjustForResolution)
     mmFontDefinition def;
     float scale = adjustForResolution ? MMDirector::sharedDirector()->getContentScaleFactor() : 1.0f;
 
-    def.m_fontSize = static_cast<int>(adjustForResolution ? m_fFontSize * scale : m_fFontSize);
+    // A size no int can hold (a damaged layout file) becomes 0: no text is drawn.
+    def.m_fontSize = mmTruncToInt(adjustForResolution ? m_fFontSize * scale : m_fFontSize);
 
     std::string stored = m_pFontName ? *m_pFontName : std::string();
     const char* mapped = mappedFontName(stored);

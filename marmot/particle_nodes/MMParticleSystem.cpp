@@ -134,6 +134,16 @@ bool MMParticleSystem::initWithDictionary(MMDictionary* dictionary, const char* 
         return false;
     }
     if (!initWithTotalParticles(static_cast<unsigned int>(maxParticles))) return false;
+    // The scheduler holds what it updates: a file refused from here on must
+    // unschedule the system, or the refused system would never be freed.
+    struct UnscheduleUnlessKept {
+        MMParticleSystem* system;
+        bool keep;
+        ~UnscheduleUnlessKept()
+        {
+            if (!keep) system->unscheduleUpdate();
+        }
+    } undo{this, false};
 
     m_fAngle = f("angle");
     m_fAngleVar = f("angleVariance");
@@ -188,7 +198,8 @@ bool MMParticleSystem::initWithDictionary(MMDictionary* dictionary, const char* 
     m_fEmissionRate = static_cast<float>(m_uTotalParticles) / m_fLife;
 
     m_bOpacityModifyRGB = false;
-    return loadTexture(dictionary, dirname ? dirname : "");
+    undo.keep = loadTexture(dictionary, dirname ? dirname : "");
+    return undo.keep;
 }
 
 bool MMParticleSystem::loadTexture(MMDictionary* dictionary, const std::string& dirname)

@@ -74,7 +74,10 @@ bool MMParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles
         return false;
     }
     if (!MMParticleSystem::initWithTotalParticles(numberOfParticles)) return false;
-    if (!allocMemory()) return false;
+    if (!allocMemory()) {
+        unscheduleUpdate();  // the base scheduled it; the scheduler would keep it alive
+        return false;
+    }
     initIndices();
     setupVBOandVAO();
     setShaderProgram(MMShaderCache::sharedShaderCache()->programForKey(kMMShader_PositionTextureColor));

@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         system->resetSystem();
         system->update(0.5f);
     }
+    // As a parent's removal does: the scheduler holds what it updates.
+    system->cleanup();
     system->release();
     dict->release();
     fuzz::endInput();

@@ -262,6 +262,20 @@ TEST_F(LoaderTest, LabelBoxPastTheIntRangeDrawsTheTextUnboxed)
     EXPECT_GT(label->getTexture()->getPixelsWide(), 0u);
 }
 
+TEST_F(LoaderTest, LabelFontSizePastTheIntRangeDrawsNoText)
+{
+    MMNode* root = load(R"(
+      {"class": "MMLabelTTF", "properties": [
+        {"name": "fontName", "type": "FontTTF", "value": "Sans"},
+        {"name": "fontSize", "type": "FloatScale", "value": [-4.2e37, 0]},
+        {"name": "string", "type": "Text", "value": "Hi"}]})");
+    ASSERT_NE(root, nullptr);
+    auto* label = dynamic_cast<MMLabelTTF*>(child(root, 0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->_prepareTextDefinition(false).m_fontSize, 0);
+    EXPECT_EQ(label->_prepareTextDefinition(true).m_fontSize, 0);
+}
+
 TEST_F(LoaderTest, LabelOutlineColourWaitsForAnOutlineSize)
 {
     MMNode* root = load(R"(

@@ -12,6 +12,7 @@
 #include "marmot/platform/linux/MMGL.h"
 #include "marmot/support/MMPointExtension.h"
 #include "marmot/textures/MMTexture2D.h"
+#include "tests/support/DestructionWatch.h"
 
 using namespace marmot;
 using namespace marmot::test;
@@ -187,6 +188,16 @@ TEST_F(ParticleSystemTest, RefusedAndBrokenFiles)
         ASSERT_EQ(ps != nullptr, c.loads);
         if (ps) {
             EXPECT_EQ(ps->getTexture() != nullptr, c.hasTexture);
+        } else {
+            // A refused file leaves nothing holding the system: its release frees it.
+            DestructionWatch watch;
+            MMParticleSystemQuad* refused = new MMParticleSystemQuad();
+            watch.watch(refused);
+            ::testing::internal::CaptureStdout();
+            EXPECT_FALSE(refused->initWithFile("case.plist"));
+            ::testing::internal::GetCapturedStdout();
+            refused->release();
+            EXPECT_TRUE(watch.destroyed(refused));
         }
     }
 
