@@ -21,25 +21,10 @@
 #include "extensions/MMBReader/MMNodeLoader.h"
 #include "extensions/MMBReader/MMNodeLoaderLibrary.h"
 #include "marmot/base_nodes/MMNode.h"
-#include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
 
 using namespace marmot;
 using namespace marmot::extension;
-
-namespace {
-
-// Timelines run as actions, which hold their nodes: stop them so the tree goes.
-void stopAll(MMNode* node)
-{
-    node->stopAllActions();
-    MMArray* children = node->getChildren();
-    for (unsigned int i = 0; children && i < children->count(); ++i) {
-        stopAll(static_cast<MMNode*>(children->objectAtIndex(i)));
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -80,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A file the decoder refuses never gives a node.
     if (root && !decoded) std::abort();
     if (root) {
-        stopAll(root);
+        // As a parent's removal does: timelines run as actions and scheduled
+        // nodes sit in the scheduler, both of which hold their nodes.
+        root->cleanup();
         // A JS-controlled file's root-bound outlets sit in the root's timeline,
         // which the root holds: let go of the timelines.
         MMBReader::cleanUpNodeGraph(root);
