@@ -15,8 +15,9 @@
 // building a screen costs a few tenths of a second and drawing a frame a
 // tenth, so a request is honoured only once enough inputs ran since the last
 // one (and always in a run's first input, so an input that found a fault
-// replays on its own screen, and for a screen not opened yet in the run). Replies whose handler builds a whole screen
-// itself (the temple's current task opens the temple) share that allowance:
+// replays on its own screen, and for a screen not opened yet in the run).
+// Replies whose handler builds a whole screen itself (the temple's current
+// task opens the temple) share that allowance:
 // otherwise they are passed over. Most inputs deliver their frames and take
 // one undrawn step.
 //
@@ -96,7 +97,7 @@ long sinceDraw = kDrawEvery;
 long inputs = 0;
 // The screen last asked for (an index of kScreens), and those opened once.
 uint64_t shownScreen = 0;
-bool visited[sizeof kScreens / sizeof kScreens[0]] = {true};
+bool visited[kPanelCount] = {true};
 const int kUnknownIds[] = {0, -1, 12, 1009, 1302, 0x7FFFFFFF};
 // Replies whose handler builds a whole screen (under the sanitizers as dear
 // as a screen switch).

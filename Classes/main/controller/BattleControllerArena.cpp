@@ -7,7 +7,6 @@
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
-#include "Classes/main/Msg.h"
 #include "Classes/main/ReplyBody.h"
 #include "Classes/main/manager/ArenaManager.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -22,13 +21,6 @@
 namespace {
 
 namespace P = Vx::Protocol;
-
-// No message or a damaged body: one log line, and the handler changes nothing.
-template <typename Message>
-bool parse(marmot::MMObject* object, Message& message, const char* who)
-{
-    return replybody::parseBytes(object, message, who);
-}
 
 void post(const char* name)
 {
@@ -127,7 +119,7 @@ void BattleController::getAttackArenaData(marmot::MMObject* object)
 void BattleController::exchangeCredits(marmot::MMObject* object)
 {
     P::ConvertPoints points;
-    if (!parse(object, points, "BattleController::exchangeCredits")) return;
+    if (!replybody::parseBytes(object, points, "BattleController::exchangeCredits")) return;
     ArenaManager::shareManager()->m_arenaPoints = dec(points.remainingpoints());
     Person* me = PersonManager::shareManager()->getMe();
     sClient::Item* token = me ? me->getItemBySpecilaItem(2) : nullptr;
@@ -139,7 +131,7 @@ void BattleController::exchangeCredits(marmot::MMObject* object)
 void BattleController::getRankAward(marmot::MMObject* object)
 {
     P::RetrieveFirstAchievedArenaAward award;
-    if (!parse(object, award, "BattleController::getRankAward")) return;
+    if (!replybody::parseBytes(object, award, "BattleController::getRankAward")) return;
     ArenaManager* arena = ArenaManager::shareManager();
     arena->m_arenaPoints = dec(award.newarenapoints());
     arena->m_arenaAwardTookStatus = award.arenaawardtookstatus();
@@ -149,7 +141,7 @@ void BattleController::getRankAward(marmot::MMObject* object)
 void BattleController::getTakeTopArenaAwardData(marmot::MMObject* object)
 {
     P::TakeArenaTopAward award;
-    if (!parse(object, award, "BattleController::getTakeTopArenaAwardData")) return;
+    if (!replybody::parseBytes(object, award, "BattleController::getTakeTopArenaAwardData")) return;
     UIHelper::dealWithAward(award.awards(), nullptr, 0);
     post("UI_UpdateArenaUI");
 }

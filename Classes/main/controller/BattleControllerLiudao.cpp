@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "Classes/framework/utils/UIHelper.h"
-#include "Classes/main/Msg.h"
 #include "Classes/main/ReplyBody.h"
 #include "Classes/main/controller/BattleController.h"
 #include "Classes/main/manager/LiudaoManager.h"
@@ -19,13 +18,6 @@
 #include "marmot/support/MMNotificationCenter.h"
 
 namespace {
-
-// No message or a damaged body: one log line, and the handler changes nothing.
-template <typename Message>
-bool parse(marmot::MMObject* object, Message& message, const char* who)
-{
-    return replybody::parseBytes(object, message, who);
-}
 
 void post(const char* name)
 {
@@ -80,7 +72,7 @@ bool BattleController::parseLiudaoStatus(const Vx::Protocol::LiudaoStatus& statu
 void BattleController::getLiudaoStatus(marmot::MMObject* object)
 {
     Vx::Protocol::LiudaoStatus status;
-    if (!parse(object, status, "BattleController::getLiudaoStatus")) return;
+    if (!replybody::parseBytes(object, status, "BattleController::getLiudaoStatus")) return;
     parseLiudaoStatus(status);
     LiudaoManager* manager = LiudaoManager::shareManager();
     if (status.has_merit()) {
@@ -98,7 +90,7 @@ void BattleController::getLiudaoStatus(marmot::MMObject* object)
 void BattleController::getLiudaoSummary(marmot::MMObject* object)
 {
     Vx::Protocol::LiudaoSummary summary;
-    if (!parse(object, summary, "BattleController::getLiudaoSummary")) return;
+    if (!replybody::parseBytes(object, summary, "BattleController::getLiudaoSummary")) return;
     LiudaoManager* manager = LiudaoManager::shareManager();
     manager->m_yesterdayStars = summary.yesterdaystars();
     manager->m_yesterdaySceneId = static_cast<int32_t>(summary.yesterdaysceneid());
@@ -112,7 +104,7 @@ void BattleController::getLiudaoSummary(marmot::MMObject* object)
 void BattleController::getAttackLiudao(marmot::MMObject* object)
 {
     Vx::Protocol::AttackLiudao reply;
-    if (!parse(object, reply, "BattleController::getAttackLiudao")) return;
+    if (!replybody::parseBytes(object, reply, "BattleController::getAttackLiudao")) return;
     LiudaoManager* manager = LiudaoManager::shareManager();
     manager->m_reviveTime = reply.remainingrevivetime();
     manager->m_allStars = reply.currentstars();
@@ -126,7 +118,7 @@ void BattleController::getAttackLiudao(marmot::MMObject* object)
 void BattleController::buyLiudaoRevivetime(marmot::MMObject* object)
 {
     Vx::Protocol::BuyLiudaoReviveTime reply;
-    if (!parse(object, reply, "BattleController::buyLiudaoRevivetime")) return;
+    if (!replybody::parseBytes(object, reply, "BattleController::buyLiudaoRevivetime")) return;
     LiudaoManager::shareManager()->m_reviveTime = reply.revivetime();
     post("UI_LIUDAO_REFRESH");
 }
@@ -134,7 +126,7 @@ void BattleController::buyLiudaoRevivetime(marmot::MMObject* object)
 void BattleController::getLiudaoRankList(marmot::MMObject* object)
 {
     Vx::Protocol::LiudaoRankList reply;
-    if (!parse(object, reply, "BattleController::getLiudaoRankList")) return;
+    if (!replybody::parseBytes(object, reply, "BattleController::getLiudaoRankList")) return;
     LiudaoManager* manager = LiudaoManager::shareManager();
     Person* me = PersonManager::shareManager()->getMe();
     const long long myId = me ? std::atoll(me->id.c_str()) : 0;

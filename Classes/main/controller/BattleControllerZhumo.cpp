@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Classes/framework/utils/UIHelper.h"
-#include "Classes/main/Msg.h"
 #include "Classes/main/ReplyBody.h"
 #include "Classes/main/controller/BattleController.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -16,13 +15,6 @@
 #include "marmot/support/MMNotificationCenter.h"
 
 namespace {
-
-// No message or a damaged body: one log line, and the handler changes nothing.
-template <typename Message>
-bool parse(marmot::MMObject* object, Message& message, const char* who)
-{
-    return replybody::parseBytes(object, message, who);
-}
 
 ZhumoUnit* unitOf(const Vx::Protocol::GhostLord& lord)
 {
@@ -64,14 +56,14 @@ void BattleController::getLordList(marmot::MMObject* object)
 void BattleController::getFightLord(marmot::MMObject* object)
 {
     Vx::Protocol::FightGhostLord reply;
-    if (!parse(object, reply, "BattleController::getFightLord")) return;
+    if (!replybody::parseBytes(object, reply, "BattleController::getFightLord")) return;
     UIHelper::dealWithAward(reply.awardlist(), nullptr, 0);
 }
 
 void BattleController::getSummonLord(marmot::MMObject* object)
 {
     Vx::Protocol::SummonGhostLord reply;
-    if (!parse(object, reply, "BattleController::getSummonLord")) return;
+    if (!replybody::parseBytes(object, reply, "BattleController::getSummonLord")) return;
     UIHelper::dealWithAward(reply.fightresult().awardlist(), nullptr, 0);
 }
 

@@ -27,11 +27,14 @@
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 
+#include <google/protobuf/message_lite.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -156,6 +159,28 @@ public:
 
     size_t pending() { return MessageHandler::shareMessageHandler()->pendingCount(); }
 
+    // Dispatches one message through the queue, as a frame would.
+    void deliver(const char* name, const google::protobuf::MessageLite* body = nullptr)
+    {
+        if (body) {
+            deliverBytes(name, body->SerializePartialAsString());
+            return;
+        }
+        auto* msg = new Msg();
+        msg->setName(name);
+        postAndDispatch(msg);
+    }
+    // A body as it comes off the wire, damaged or not.
+    void deliverBytes(const char* name, const std::string& bytes)
+    {
+        auto* msg = new Msg();
+        msg->setName(name);
+        char* copy = new char[bytes.size() + 1];
+        std::memcpy(copy, bytes.data(), bytes.size());
+        msg->setBody(copy, static_cast<int>(bytes.size()));
+        postAndDispatch(msg);
+    }
+
     // Waits for the socket threads to queue `count` messages; false only
     // after a wait that a fault alone reaches.
     bool waitQueued(size_t count, std::chrono::milliseconds timeout = marmot::test::kFaultWait)
@@ -246,6 +271,13 @@ public:
     std::vector<Event> events;
 
 private:
+    // The scheduler may let a new timer's first tick pass.
+    void postAndDispatch(Msg* msg)
+    {
+        MessageHandler::shareMessageHandler()->postAndRelease(msg);
+        for (int i = 0; i < 3 && pending() > 0; ++i) frame();
+    }
+
     std::string m_folder;
     marmot::MMScheduler* m_scheduler = nullptr;
     double m_seconds = 0.0;

@@ -7,33 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 using sessiontest::Harness;
 
 namespace {
-
-// Dispatches one message through the queue, as a frame would: its body as
-// it came off the wire, damaged or not.
-void deliverBytes(Harness& h, const char* name, const std::string* bytes)
-{
-    auto* msg = new Msg();
-    msg->setName(name);
-    if (bytes) {
-        char* copy = new char[bytes->size() + 1];
-        std::memcpy(copy, bytes->data(), bytes->size());
-        msg->setBody(copy, static_cast<int>(bytes->size()));
-    }
-    MessageHandler::shareMessageHandler()->postAndRelease(msg);
-    // The scheduler may let a new timer's first tick pass.
-    for (int i = 0; i < 3 && h.pending() > 0; ++i) h.frame();
-}
-
-void deliver(Harness& h, const char* name, const google::protobuf::MessageLite* body = nullptr)
-{
-    const std::string bytes = body ? body->SerializePartialAsString() : std::string();
-    deliverBytes(h, name, body ? &bytes : nullptr);
-}
 
 // A sound body followed by a field cut short (field 15, length 10, two
 // bytes of it): a partial parse reads the whole message before failing.
@@ -53,7 +29,7 @@ std::string cutShort(const google::protobuf::MessageLite& body)
 std::string deliverDamaged(Harness& h, const char* name, const std::string& bytes)
 {
     testing::internal::CaptureStdout();
-    deliverBytes(h, name, &bytes);
+    h.deliverBytes(name, bytes);
     return testing::internal::GetCapturedStdout();
 }
 
@@ -87,26 +63,26 @@ TEST(UserController, ErrorsAndNotices)
 
     Vx::Protocol::GeneralError error;
     waitingAfterATimeOut(h);
-    deliver(h, "generalError", &error);
+    h.deliver("generalError", &error);
     EXPECT_EQ(h.toast(), Harness::word("UnknownError"));
     expectReplyHandled(h, "generalError");
     error.set_message("not enough gold");
-    deliver(h, "generalError", &error);
+    h.deliver("generalError", &error);
     EXPECT_EQ(h.toast(), "not enough gold");
     waitingAfterATimeOut(h);
-    deliver(h, "ExecutionError");
+    h.deliver("ExecutionError");
     EXPECT_EQ(h.toast(), Harness::word("CouductError"));
     expectReplyHandled(h, "ExecutionError");
     EXPECT_EQ(h.boxCount(), 0u);
 
     Vx::Protocol::SystemMessage notice;
     notice.set_message("restart at 5");
-    deliver(h, "SystemMessage", &notice);
+    h.deliver("SystemMessage", &notice);
     EXPECT_TRUE(h.hasBox("restart at 5"));
-    deliver(h, "VersionTooLow");
+    h.deliver("VersionTooLow");
     EXPECT_TRUE(h.hasBox(""));
     waitingAfterATimeOut(h);
-    deliver(h, "AccountFrozen");
+    h.deliver("AccountFrozen");
     EXPECT_TRUE(h.hasBox(Harness::word("BlockAccount")));
     expectReplyHandled(h, "AccountFrozen");
     EXPECT_EQ(h.boxCount(), 3u);
@@ -119,22 +95,22 @@ TEST(UserController, KickAnotherLoginAndNetError)
     h.withUserController();
 
     Vx::Protocol::KickedOff kicked;
-    deliver(h, "KickedOff", &kicked);
+    h.deliver("KickedOff", &kicked);
     EXPECT_EQ(h.boxCount(), 0u) << "an empty kick message shows no box";
     EXPECT_EQ(h.count("uiQuit"), 1);
     EXPECT_EQ(h.events.back().object, "1");
 
     // IsOther cleared (as the loading time-out does): the notice is ignored once.
     GameInfo::getInstance()->setIsOther(false);
-    deliver(h, "AnotherOnline");
+    h.deliver("AnotherOnline");
     EXPECT_EQ(h.boxCount(), 0u);
     EXPECT_TRUE(GameInfo::getInstance()->getIsOther());
-    deliver(h, "AnotherOnline");
+    h.deliver("AnotherOnline");
     EXPECT_TRUE(h.hasBox(Harness::word("LoginOtherPlCompel")));
     EXPECT_EQ(h.count("uiQuit"), 2);
 
     Harness::loading()->addLoading(false, false, false);
-    deliver(h, "netError");
+    h.deliver("netError");
     EXPECT_TRUE(h.hasBox(Harness::word("ServerBusyReLater")));
     EXPECT_FALSE(h.loadingShown());
     EXPECT_EQ(h.count("uiQuit"), 3);
@@ -146,7 +122,7 @@ TEST(UserController, FrozenAccountReturnsToLoginOnceTheNoticeIsAnswered)
 {
     Harness h({"uiQuit"});
     h.withUserController();
-    deliver(h, "AccountFrozen");
+    h.deliver("AccountFrozen");
     ASSERT_TRUE(h.hasBox(Harness::word("BlockAccount")));
     EXPECT_EQ(h.count("uiQuit"), 0) << "the notice is read first";
     const std::vector<MessageBox*> boxes = h.kit.boxes();
@@ -165,31 +141,31 @@ TEST(UserController, LevelUpAndAwards)
 
     Vx::Protocol::LevelUpAward levelUp;
     levelUp.set_ischaracter(3);
-    deliver(h, "LevelUpAward", &levelUp);
+    h.deliver("LevelUpAward", &levelUp);
     EXPECT_FALSE(info->getIsCharacterLvUp() || info->getIsTempleLvUp() || info->getIsAlchemyLvUp());
     EXPECT_EQ(h.names(), (std::vector<std::string>{"uiLevelUpAward", "UIUpdatePersonData"}));
     levelUp.set_ischaracter(1);
-    deliver(h, "LevelUpAward", &levelUp);
+    h.deliver("LevelUpAward", &levelUp);
     EXPECT_TRUE(info->getIsTempleLvUp());
     h.events.clear();
 
     Vx::Protocol::RetrieveLevelAward retrieved;
     retrieved.add_awards();
     retrieved.add_awards();
-    deliver(h, "RetrieveLevelAward", &retrieved);
+    h.deliver("RetrieveLevelAward", &retrieved);
     // The award popup is asked for before the screens hear of the awards.
     EXPECT_EQ(h.names(), (std::vector<std::string>{"UIGetAwardRemind", "uiRetrieveLevelAward"}));
 
     h.events.clear();
     waitingAfterATimeOut(h);
     Vx::Protocol::TakeCommentAward comment;
-    deliver(h, "DataTakeCommentAward", &comment);
+    h.deliver("DataTakeCommentAward", &comment);
     EXPECT_EQ(h.toast(), "谢谢评价，奖励已经发送");
     EXPECT_EQ(h.count("UIGetAwardRemind"), 0);
     expectReplyHandled(h, "DataTakeCommentAward");
     EXPECT_TRUE(info->IsPingjiaDone);
     comment.add_award();
-    deliver(h, "DataTakeCommentAward", &comment);
+    h.deliver("DataTakeCommentAward", &comment);
     EXPECT_EQ(h.count("UIGetAwardRemind"), 1);
 }
 
@@ -285,12 +261,12 @@ TEST(UserController, ConnectionEventsDriveTheGameManager)
     GameManager* manager = GameManager::shareManager();
     manager->creatAccount("x", 1);  // leaves an unconnected socket behind
     ASSERT_NE(manager->getSocket(), nullptr);
-    deliver(h, "connectError");
+    h.deliver("connectError");
     EXPECT_EQ(manager->getSocket(), nullptr);
 
-    deliver(h, "connected");
+    h.deliver("connected");
     EXPECT_TRUE(GameInfo::getInstance()->getSocketConnect());
     Harness::loading()->addLoading(true, false, false);
-    deliver(h, "removeLoading");
+    h.deliver("removeLoading");
     EXPECT_FALSE(h.loadingShown());
 }

@@ -77,30 +77,8 @@ protected:
                 "UIShowHuashenBudda", "UI_ShowCombineBudda", "uiBackPanel",      "UIGetAwardRemind"};
     }
 
-    // Dispatches one message through the queue, as a frame would.
-    void deliver(const char* name, const google::protobuf::MessageLite* body = nullptr)
-    {
-        if (body) {
-            deliverBytes(name, body->SerializePartialAsString());
-            return;
-        }
-        auto* msg = new Msg();
-        msg->setName(name);
-        MessageHandler::shareMessageHandler()->postAndRelease(msg);
-        for (int i = 0; i < 3 && h.pending() > 0; ++i) h.frame();
-    }
-    // A body as it comes off the wire, damaged or not.
-    void deliverBytes(const char* name, const std::string& bytes)
-    {
-        auto* msg = new Msg();
-        msg->setName(name);
-        char* copy = new char[bytes.size() + 1];
-        std::memcpy(copy, bytes.data(), bytes.size());
-        msg->setBody(copy, static_cast<int>(bytes.size()));
-        MessageHandler::shareMessageHandler()->postAndRelease(msg);
-        for (int i = 0; i < 3 && h.pending() > 0; ++i) h.frame();
-    }
-
+    void deliver(const char* name, const google::protobuf::MessageLite* body = nullptr) { h.deliver(name, body); }
+    void deliverBytes(const char* name, const std::string& bytes) { h.deliverBytes(name, bytes); }
     void deliver(const char* name, const google::protobuf::MessageLite& body) { deliver(name, &body); }
 
     // Closes the open boxes and the toast, so a step sees only what it shows.
