@@ -30,12 +30,21 @@
 namespace marmot {
 namespace fuzz {
 
+// Headless video and, before SDL starts, no SDL signal handlers: SDL would
+// take the interrupt that ends a bounded run (scripts/fuzz.sh), so a target
+// still loading its corpus would never end on it.
+inline void headlessSDL()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+}
+
 // Makes a hidden 16 x 16 GLES2 context current, once. Aborts when there is
 // none: a target that needs textures would otherwise test nothing.
 inline void ensureGL()
 {
     static const bool ready = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        headlessSDL();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);

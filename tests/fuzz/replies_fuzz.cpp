@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "Classes/main/Msgs.h"
+#include "FuzzSupport.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "marmot/platform/MMCommon.h"
 #include "tests/support/game/ReplyRoad.h"
@@ -259,7 +260,7 @@ void writeSeeds(const std::string& folder)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     addDefaultOptions(argc, argv);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    marmot::fuzz::headlessSDL();
     setenv("ALSOFT_DRIVERS", "null", 0);
     road = new marmot::test::ReplyRoad();
     if (!road->ok()) {
