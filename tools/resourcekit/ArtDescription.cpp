@@ -120,6 +120,9 @@ bool frameAttribute(ArtFrame& f, const std::string& key, const std::string& valu
             return true;
         }
         why = "insets must be four numbers L,T,R,B";
+    } else if (key == "margin") {
+        if (parseInsets(value, f.margins)) return true;
+        why = "margin must be four numbers L,T,R,B";
     } else {
         why = "unknown attribute \"" + key + "\"";
     }
@@ -279,6 +282,10 @@ bool parseArt(const std::string& text, const std::string& sourceName, ArtDescrip
             }
             if (f.hasInsets && (f.insets[0] + f.insets[2] >= f.width || f.insets[1] + f.insets[3] >= f.height)) {
                 error = where + ": insets of \"" + f.name + "\" leave no centre";
+                return false;
+            }
+            if (f.margins[0] + f.margins[2] >= f.width || f.margins[1] + f.margins[3] >= f.height) {
+                error = where + ": the margin of \"" + f.name + "\" leaves nothing to draw";
                 return false;
             }
             if (!names.insert(f.name).second) {

@@ -14,7 +14,9 @@
 // fill and border colours (#RRGGBB, #RRGGBBAA or "none"), border-width,
 // radius (corner radius of "round"), label, label-color, label-size (0 picks
 // the largest size that fits), label-outline (a colour or "none"), insets=L,T,R,B
-// (the nine-slice margins: corners and the border stay inside them).
+// (the nine-slice margins: corners and the border stay inside them),
+// margin=L,T,R,B (transparent rows and columns around the drawn shape, for art
+// whose visible body is smaller than the picture).
 
 #include <cstdint>
 #include <string>
@@ -48,6 +50,7 @@ struct ArtFrame {
     ArtColor figureColor{0, 0, 0, 110};
     bool hasInsets = false;
     int insets[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    int margins[4] = {0, 0, 0, 0}; // left, top, right, bottom; transparent
     std::string where;             // "file:line", for messages
 };
 

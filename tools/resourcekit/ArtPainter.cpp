@@ -204,6 +204,21 @@ bool splitCharacters(const std::string& text, std::vector<std::pair<char32_t, st
 
 std::vector<uint8_t> paintFrame(const ArtFrame& f)
 {
+    if (f.margins[0] || f.margins[1] || f.margins[2] || f.margins[3]) {
+        // The body is painted as a frame of its own and set into a clear picture.
+        ArtFrame body = f;
+        body.width = f.width - f.margins[0] - f.margins[2];
+        body.height = f.height - f.margins[1] - f.margins[3];
+        std::fill(body.margins, body.margins + 4, 0);
+        const std::vector<uint8_t> inner = paintFrame(body);
+        std::vector<uint8_t> rgba(static_cast<size_t>(f.width) * f.height * 4, 0);
+        for (int y = 0; y < body.height; ++y) {
+            const uint8_t* src = &inner[static_cast<size_t>(y) * body.width * 4];
+            std::copy(src, src + body.width * 4,
+                      &rgba[(static_cast<size_t>(y + f.margins[1]) * f.width + f.margins[0]) * 4]);
+        }
+        return rgba;
+    }
     const int w = f.width, h = f.height;
     std::vector<Pm> canvas(static_cast<size_t>(w) * h);
     float radius = f.radius >= 0 ? static_cast<float>(f.radius) : std::min(w, h) / 5.0f;

@@ -40,10 +40,10 @@ const marmot::mmColor3B kEditionCaption = {132, 50, 21};
 // The configuration key naming that edition's store id (none when unset).
 const char* const kEditionKey = "brownCaptionAppleid";
 
-// 188 points above the bottom edge: the bottom menu's background reaches
-// 149 points up, and the bar's buttons (72 points high) stand clear of it.
-const float kBarButtonY = -292;
-const float kSingleCaptionY = -289;
+// 138 points above the bottom edge: the bar's buttons (72 points high) stand
+// clear of the bottom menu's body, which reaches 96 points up.
+const float kBarButtonY = -342;
+const float kSingleCaptionY = -339;
 // A scroll of this many whole points or more between touch start and check is no tap.
 const int kMoveLimit = 10;
 

@@ -66,6 +66,8 @@ TEST(ArtDescriptionTest, ReadsFramesAndRefusesBadLines)
         {"frame a.png size=3x3 figure=star\n", "x.art:1: figure must be bust, dot or none"},
         {"frame a.png size=3x3 label=\"open\n", "x.art:1: unclosed double quote"},
         {"frame a.png size=10x10 insets=5,1,5,1\n", "x.art:1: insets of \"a.png\" leave no centre"},
+        {"frame a.png size=10x10 margin=0,6,0,4\n", "x.art:1: the margin of \"a.png\" leaves nothing to draw"},
+        {"frame a.png size=10x10 margin=1,2\n", "x.art:1: margin must be four numbers"},
         {"\nframe a.png size=3x3\nframe a.png size=4x4\n", "x.art:3: frame \"a.png\" is described twice"},
         {"sheet\nsheet\n", "x.art:2: a second \"sheet\" line"},
         {"atlas chars=01\n", "x.art:1: \"atlas\" needs cell=WxH"},
@@ -107,6 +109,22 @@ TEST(ArtPainterTest, FramesHaveFillBorderAndALabel)
     EXPECT_EQ(at(ring, 40, 20, 20).a, 0) << "no fill: the middle stays clear";
     EXPECT_EQ(at(ring, 40, 0, 0).a, 0) << "outside the circle";
     EXPECT_EQ(at(ring, 40, 20, 2).g, 0xFF);
+}
+
+// A margin leaves clear rows and columns; the body keeps its border and fill inside them.
+TEST(ArtPainterTest, AMarginKeepsTheBodyInsideAClearPicture)
+{
+    ArtDescription d;
+    std::string error;
+    ASSERT_TRUE(parseArt("frame bar.png size=64x48 fill=#2050A0 border=#F0F000 border-width=2 margin=0,20,4,0\n",
+                         "t.art", d, error))
+        << error;
+    const std::vector<uint8_t> bar = paintFrame(d.frames[0]);
+    EXPECT_EQ(at(bar, 64, 30, 19).a, 0) << "above the body";
+    EXPECT_EQ(at(bar, 64, 62, 30).a, 0) << "right of the body";
+    EXPECT_EQ(at(bar, 64, 30, 20).g, 0xF0) << "the body's top border";
+    EXPECT_EQ(at(bar, 64, 58, 30).g, 0xF0) << "the body's right border";
+    EXPECT_EQ(at(bar, 64, 30, 34).b, 0xA0) << "the fill";
 }
 
 // Figures draw inside the border in their own colour, mirror-symmetric.

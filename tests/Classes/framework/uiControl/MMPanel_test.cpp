@@ -153,12 +153,12 @@ TEST_F(MMPanelTest, ABarReplacesTheOneBeforeWithItsButtonsAndCaptions)
     EXPECT_STREQ(captionOf(three->getChildByTag(0))->getString(), "左");
     EXPECT_STREQ(captionOf(three->getChildByTag(1))->getString(), "右");
     EXPECT_FLOAT_EQ(three->getChildByTag(1)->getScale(), 0.9f);
-    EXPECT_EQ(uicontrol::pt(three->getChildByTag(1)->getPosition()), "220,-292");
+    EXPECT_EQ(uicontrol::pt(three->getChildByTag(1)->getPosition()), "220,-342");
 
     panel->initBottom("一个");
     EXPECT_EQ(bar(panel)->getTouchPriority(), -128);
-    EXPECT_EQ(uicontrol::pt(bar(panel)->getChildByTag(0)->getPosition()), "0,-292");
-    EXPECT_EQ(uicontrol::pt(panel->getChildByTag(MMPanel::kBottomCaptionTag)->getPosition()), "0,-289");
+    EXPECT_EQ(uicontrol::pt(bar(panel)->getChildByTag(0)->getPosition()), "0,-342");
+    EXPECT_EQ(uicontrol::pt(panel->getChildByTag(MMPanel::kBottomCaptionTag)->getPosition()), "0,-339");
 }
 
 TEST_F(MMPanelTest, SelectAllReportsTagThreeAndLeavesItsCheckMarkToThePanel)
@@ -176,9 +176,9 @@ TEST_F(MMPanelTest, SelectAllReportsTagThreeAndLeavesItsCheckMarkToThePanel)
     EXPECT_FALSE(check->isVisible());
     EXPECT_FLOAT_EQ(check->getScaleX() * all->getScaleX(), 1);
 
-    tap(320 + 256, 480 - 292);
-    tap(320 - 115, 480 - 292);
-    tap(320 + 115, 480 - 292);
+    tap(320 + 256, 480 - 342);
+    tap(320 - 115, 480 - 342);
+    tap(320 + 115, 480 - 342);
     EXPECT_EQ(panel->buttons, (std::vector<int>{3, 1, 2}));
     EXPECT_FALSE(check->isVisible());
     EXPECT_STREQ(captionOf(bar(panel)->getChildByTag(1))->getString(), "返回");
@@ -191,11 +191,10 @@ TEST_F(MMPanelTest, ButtonsKeepTheirDistanceFromTheBottomOnATallScreen)
     ASSERT_FLOAT_EQ(AutoLayer::shared()->getGlobalOffset(), -88);
     ProbePanel* panel = place();
     panel->initBottom3("a", "b");
-    EXPECT_FLOAT_EQ(bar(panel)->getChildByTag(0)->getPositionY(), -380);
-    // 188 points above the bottom edge, as on 640 x 960: clear of the bottom
-    // menu's background (149 points) by more than half the button's height.
-    EXPECT_FLOAT_EQ(panel->convertToWorldSpace(bar(panel)->getChildByTag(0)->getPosition()).y, 188);
-    tap(320, 188);
+    EXPECT_FLOAT_EQ(bar(panel)->getChildByTag(0)->getPositionY(), -430);
+    // 138 points above the bottom edge, as on 640 x 960.
+    EXPECT_FLOAT_EQ(panel->convertToWorldSpace(bar(panel)->getChildByTag(0)->getPosition()).y, 138);
+    tap(320, 138);
     EXPECT_EQ(panel->buttons, (std::vector<int>{0}));
 }
 

@@ -138,7 +138,7 @@ TEST_F(TablePanelTest, TabsSortAndBarsAnswerAroundTheList)
     };
     tapNode(head->getCheckNode()->getChildByTag(0)->getChildByTag(2));
     tapNode(static_cast<MMNode*>(head->getHeadMenu()->getChildren()->objectAtIndex(0)));
-    tap(320 + 115, 480 - 292);
+    tap(320 + 115, 480 - 342);
     EXPECT_EQ(panel->log, (V{"tab 0", "tab 2", "sort 0", "bar 2"}));
 }
 
