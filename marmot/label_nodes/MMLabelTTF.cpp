@@ -48,6 +48,7 @@ MMLabelTTF::MMLabelTTF()
     , m_pFontName(nullptr)
     , m_fFontSize(0)
     , m_fWidthLimit(0)
+    , m_lineLimit(0)
     , m_shadowEnabled(false)
     , m_shadowOffset(MMSizeZero)
     , m_shadowOpacity(0)
@@ -140,6 +141,15 @@ void MMLabelTTF::setWidthLimit(float width)
     }
 }
 
+void MMLabelTTF::setLineLimit(int lines)
+{
+    const int limit = lines > 0 ? lines : 0;
+    if (limit != m_lineLimit) {
+        m_lineLimit = limit;
+        if (!m_string.empty()) updateTexture();
+    }
+}
+
 namespace {
 
 // Pixel width of `text` on one line; -1 when the font cannot measure it.
@@ -178,6 +188,34 @@ std::string cutToWidth(const std::string& text, const mmFontDefinition& def, flo
     }
     const size_t end = headEnd(low);
     return text.substr(0, end) + kEllipsis;
+}
+
+// Lines `text` wraps to in `width` pixels; -1 when the font cannot lay it out.
+int lineCount(const std::string& text, const mmFontDefinition& def, float width)
+{
+    MMTextRendererLinux::Layout layout;
+    if (!MMTextRendererLinux::layout(text, def.m_fontName, def.m_fontSize, static_cast<int>(width), 0, layout))
+        return -1;
+    return static_cast<int>(layout.lines.size());
+}
+
+// The longest head of `text` that wraps to at most `lines` lines of `width`
+// pixels with the ellipsis after it.
+std::string cutToLines(const std::string& text, const mmFontDefinition& def, float width, int lines)
+{
+    static const char kEllipsis[] = "\xE2\x80\xA6";
+    const int whole = lineCount(text, def, width);
+    if (whole < 0 || whole <= lines) return text;
+    const std::vector<size_t> starts = characterStarts(text);
+    auto headEnd = [&](size_t count) { return count < starts.size() ? starts[count] : text.size(); };
+    size_t low = 0, high = starts.size();
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        const int count = lineCount(text.substr(0, headEnd(mid)) + kEllipsis, def, width);
+        if (count >= 0 && count <= lines) low = mid;
+        else high = mid - 1;
+    }
+    return text.substr(0, headEnd(low)) + kEllipsis;
 }
 
 } // namespace
@@ -419,6 +457,8 @@ bool MMLabelTTF::updateTexture()
     mmFontDefinition def = _prepareTextDefinition(true);
     const float scale = MMDirector::sharedDirector()->getContentScaleFactor();
     m_shown = m_fWidthLimit > 0 ? cutToWidth(m_string, def, m_fWidthLimit * scale) : m_string;
+    if (m_lineLimit > 0 && m_tDimensions.width > 0)
+        m_shown = cutToLines(m_shown, def, m_tDimensions.width * scale, m_lineLimit);
     // An empty text gives a texture without an image: the label shows nothing.
     tex->initWithString(m_shown.c_str(), &def);
     ++m_uRenderCount;

@@ -55,7 +55,12 @@ public:
     // cut to its head and "…" so that it fits. 0 (the default) lifts the limit.
     void setWidthLimit(float width);
     float getWidthLimit() const { return m_fWidthLimit; }
-    // The text as drawn: the text itself, or its cut form under the width limit.
+    // A text block of fixed room: with a width in the dimensions, a text that
+    // wraps to more than `lines` lines is cut to its head and "…" so that it
+    // fits that many lines. 0 (the default) lifts the limit.
+    void setLineLimit(int lines);
+    int getLineLimit() const { return m_lineLimit; }
+    // The text as drawn: the text itself, or its cut form under the width or line limit.
     const char* getShownString() const { return m_shown.c_str(); }
     // Where the drawn lines lie inside the label, in its own points; a zero
     // rectangle when nothing is drawn.
@@ -104,6 +109,7 @@ protected:
     std::string m_string;
     std::string m_shown;
     float m_fWidthLimit;
+    int m_lineLimit;
     bool m_shadowEnabled;
     MMSize m_shadowOffset;
     float m_shadowOpacity;

@@ -221,6 +221,34 @@ TEST_F(LabelTTF, WidthLimitCutsWithAnEllipsis)
     EXPECT_GT(label->getContentSize().width, 400);
 }
 
+// A text block of fixed room keeps as many lines as it is given and ends the
+// last one with an ellipsis; a text that fits stays whole.
+TEST_F(LabelTTF, LineLimitCutsAWrappedTextWithAnEllipsis)
+{
+    const std::string body = repeat("侠客行天下", 12);  // 60 ideographs: six lines of 200 points
+    MMLabelTTF* label =
+        MMLabelTTF::create(body.c_str(), "font/汉仪菱心体简.ttf", 20, MMSizeMake(200, 0), kMMTextAlignmentLeft);
+    ASSERT_NE(label, nullptr);
+    const float oneLine = MMLabelTTF::create("侠", "font/汉仪菱心体简.ttf", 20)->getContentSize().height;
+    EXPECT_GT(label->getContentSize().height, 4 * oneLine);
+
+    label->setLineLimit(2);
+    EXPECT_LE(label->getContentSize().height, 2 * oneLine + 1);
+    EXPECT_EQ(label->getString(), body);
+    const std::string shown = label->getShownString();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "…");
+    EXPECT_EQ(body.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0);
+    EXPECT_GT(shown.size(), 15u * 3) << "about two lines of the head are kept";
+    EXPECT_FALSE(label->overflowsDimensions());
+
+    label->setString("短信");
+    EXPECT_STREQ(label->getShownString(), "短信");
+    label->setString(body.c_str());
+    label->setLineLimit(0);
+    EXPECT_EQ(std::string(label->getShownString()), body);
+}
+
 // The text's own rectangle inside a label with dimensions, and whether the
 // text needs more room than they give.
 TEST_F(LabelTTF, TextRectAndOverflowOfDimensions)

@@ -70,6 +70,10 @@ marmot::extension::SEL_CCControlHandler MailCell::onResolveCCBCCControlSelector(
 void MailCell::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*)
 {
     setAnchorPoint(marmot::MMPoint(0.5f, 0.5f));
+    // The subject has the row's width after its caption; the body two lines
+    // beside the button, above the date.
+    if (m_pSender) m_pSender->setWidthLimit(440);
+    if (m_pContentLabel) m_pContentLabel->setLineLimit(2);
 }
 
 void MailCell::showButton(bool shown, const char* caption)
