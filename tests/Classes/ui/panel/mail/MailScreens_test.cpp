@@ -300,4 +300,47 @@ TEST_F(MailScreens, EdgesOfThePanelAndTheRow)
     EXPECT_EQ(std::string(expected).substr(0, 4), std::string(local.tm_year == 69 ? "1969" : "1970"));
 }
 
+// A subject and a body longer than a row keep to the row: the subject to the
+// row's width, the body to two lines beside the button and above the date.
+TEST_F(MailScreens, ALongMailKeepsToItsRow)
+{
+    social->mailbox = {mail(8200, 0, 1700000500, "")};
+    std::string subject, body;
+    for (int i = 0; i < 6; ++i) subject += "江湖路远后会有期";
+    for (int i = 0; i < 12; ++i) body += "一起闯荡江湖吧，";
+    social->mailbox[0].set_subject(subject);
+    social->mailbox[0].set_content(body);
+    ASSERT_TRUE(signIn());
+    MailPanel* box = openMail();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(until("MailUpdateUI", 1));
+    MailCell* row = rowOf(box, "8200");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->button()->isVisible()) << "a mail of type 0 is answered by its button";
+
+    auto worldBox = [](marmot::MMNode* node) {
+        const marmot::MMSize size = node->getContentSize();
+        const marmot::MMPoint low = node->convertToWorldSpace(marmot::MMPoint(0, 0));
+        const marmot::MMPoint high = node->convertToWorldSpace(marmot::MMPoint(size.width, size.height));
+        return marmot::MMRect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    // The row's first child is its background.
+    const marmot::MMRect cell = worldBox(static_cast<marmot::MMNode*>(row->getChildren()->objectAtIndex(0)));
+    const marmot::MMRect title = worldBox(row->subjectLabel());
+    const marmot::MMRect text = worldBox(row->contentLabel());
+    const marmot::MMRect date = worldBox(row->timeBackground());
+    const marmot::MMRect button = worldBox(row->button());
+
+    EXPECT_EQ(std::string(row->subjectLabel()->getString()), subject) << "the row keeps the whole subject";
+    const std::string shownTitle = row->subjectLabel()->getShownString();
+    EXPECT_EQ(shownTitle.substr(shownTitle.size() - 3), "…");
+    EXPECT_LE(title.getMaxX(), cell.getMaxX()) << "the subject ends inside the row";
+    const std::string shownText = row->contentLabel()->getShownString();
+    EXPECT_EQ(shownText.substr(shownText.size() - 3), "…");
+    EXPECT_LE(text.getMaxX(), button.getMinX()) << "the body ends before the button";
+    EXPECT_GE(text.getMinY(), date.getMaxY()) << "the body ends above the date";
+    EXPECT_GE(text.getMinY(), cell.getMinY()) << "the body ends inside its row";
+    screenshot("mail-long");
+}
+
 }  // namespace
