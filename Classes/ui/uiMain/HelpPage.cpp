@@ -6,6 +6,7 @@
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/framework/utils/WordFormat.h"
 #include "Classes/main/GameInfo.h"
@@ -258,6 +259,8 @@ void HelpPage::onExit()
 
 void HelpPage::changePanel(int type)
 {
+    // A notice belongs to the screen it was raised on: it does not drift over the next one.
+    Singleton<MMToast>::getInstance()->complete();
     if (!isSubPanel(type)) m_currentPanelType = type;
     removeChildByTag(kPanelTag, true);
     showBgByType(0);

@@ -100,6 +100,19 @@ TEST_F(HelpPageTest, MissingPanelsAndTheCampaignReportOfAbMode3)
     EXPECT_EQ(currentType(), 0);
 }
 
+// A toast belongs to the screen it was raised on: a switch takes it away, so
+// a notice of a closed popup does not drift over the next screen.
+TEST_F(HelpPageTest, ASwitchTakesTheToastAway)
+{
+    registerPanels({0, 19});
+    ASSERT_NE(openHost(), nullptr);
+    Singleton<MessageBoxManager>::getInstance()->setDynamicMsg("兑换成功");
+    EXPECT_EQ(kit.toastText(), "兑换成功");
+    switchTo(19);
+    EXPECT_EQ(currentType(), 19);
+    EXPECT_EQ(kit.toastText(), "") << "the toast left with the panel it was shown over";
+}
+
 TEST_F(HelpPageTest, LevelGatesKeepTheCurrentPanel)
 {
     registerPanels({0, 3, 5});
