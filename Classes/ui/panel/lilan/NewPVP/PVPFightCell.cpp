@@ -154,6 +154,9 @@ void PVPFightCell::setData(marmot::MMObject* data)
         }
         if (m_sIconSprite && marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bg_056.png"))
             m_sIconSprite->initWithSpriteFrameName("bg_056.png");
+        // A row shown again for an empty position drops the quality border its
+        // holder's portrait had.
+        UIHelper::removeQualityBg(m_sIconSprite);
         if (m_sBtnFont) m_sBtnFont->setString("占领");
         if (m_pIconBtn && marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bg_054.png"))
             m_pIconBtn->setNormalImage(marmot::MMSprite::createWithSpriteFrameName("bg_054.png"));
