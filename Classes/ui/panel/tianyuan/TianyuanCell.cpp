@@ -67,6 +67,9 @@ bool TianyuanCell::init()
         marmot::MMLog("TianyuanCell: no sprite frame bt_999.png");
     m_pTapArea->autorelease();
     m_pTapArea->setScaleX(2.2f);
+    // A touch target only: the frame is the select-all button's box, which
+    // would stand as a dark box behind the goal's name.
+    m_pTapArea->setOpacity(0);
     m_pTapArea->setSelectorWithTarget(this, static_cast<extool::MMSpriteEx::TapSelector>(&TianyuanCell::callBackCellBtn),
                                       false);
     m_pTapArea->setTouchPriority(kButtonPriority);

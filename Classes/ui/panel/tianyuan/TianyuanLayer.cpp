@@ -8,6 +8,7 @@
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/ui/panel/tianyuan/TianyuanCell.h"
 #include "Classes/ui/panel/tianyuan/TianyuanInfo.h"
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
@@ -77,6 +78,12 @@ bool TianyuanLayer::init()
     m_pScrollView->setTouchPriority(kTouchPriority - 1);
     m_pScrollView->setPosition(MMPoint(-320, -395));
     addChild(m_pScrollView, 100);
+    // The rows are written in dark ink: they stand on parchment.
+    if (auto* plate = marmot::extension::MMScale9Sprite::createWithSpriteFrameName("bg_parchment.png")) {
+        plate->setPreferredSize(MMSize(580, 700));
+        plate->setPosition(MMPoint(0, -45));
+        addChild(plate, 99);
+    }
     return true;
 }
 
