@@ -1,5 +1,7 @@
 #include "Classes/ui/tips/TipLayer.h"
 
+#include "Classes/framework/uiControl/MMToast.h"
+
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/menu_nodes/MMMenu.h"
@@ -23,6 +25,9 @@ bool TipLayer::init()
 void TipLayer::onEnter()
 {
     marmot::MMLayer::onEnter();
+    // A popup that opens takes a showing toast away: the toast stands where
+    // popups have their titles, and the popup tells the same news.
+    Singleton<MMToast>::getInstance()->complete();
     setTouchEnabled(true);
     setTouchPriority(kEnterPriority);
     setTouchMode(marmot::kMMTouchesOneByOne);

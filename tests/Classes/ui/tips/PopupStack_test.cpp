@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/manager/TipManager.h"
@@ -119,6 +120,22 @@ TEST_F(PopupTest, AnOpenPopupKeepsEveryTouchFromWhatIsBeneath)
     popup->removeFromParentAndCleanup(true);
     kit.tap(320, 480);
     EXPECT_EQ(taps->hits, (std::vector<int>{7, 7}));
+}
+
+// A toast shown before a popup opens would lie over the popup's title: the
+// popup takes it away; a toast shown while the popup is open stays.
+TEST_F(PopupTest, AnOpeningPopupTakesTheToastAway)
+{
+    MMToast* toast = Singleton<MMToast>::getInstance();
+    toast->showToast("捕捉成功");
+    ASSERT_NE(toast->getParent(), nullptr);
+    TipManager* tips = Singleton<TipManager>::getInstance();
+    tips->addTip(popupWithMenu(1));
+    EXPECT_EQ(toast->getParent(), nullptr);
+    toast->showToast("输入不能为空");
+    kit.frame();
+    EXPECT_NE(toast->getParent(), nullptr);
+    tips->removeAllTips();
 }
 
 TEST_F(PopupTest, ThreeStackedPopupsOnlyTheTopAnswers)
