@@ -18,10 +18,7 @@ marmot::MMArray* days()
 }  // namespace
 
 NoviceWelfarePanel::NoviceWelfarePanel()
-    // The list starts above the bottom bar's background (331 points below the
-    // page's centre), so that the last day's claim button shows whole.
-    : AdventureListPage(kPageSize, {marmot::MMSize(640, 576), marmot::MMSize(640, 175), CellType_NoviceWelfareCell,
-                                    marmot::MMPoint(-320, -331)})
+    : AdventureListPage(kPageSize, {marmot::MMSize(640, 576), marmot::MMSize(640, 175), CellType_NoviceWelfareCell})
 {
 }
 

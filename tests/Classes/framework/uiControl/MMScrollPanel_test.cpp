@@ -12,6 +12,7 @@
 #include "Classes/ui/panel/ScrollViewOfAdventrue.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "tests/Classes/framework/uiControl/UiControlTest.h"
 
 using namespace marmot;
@@ -80,6 +81,8 @@ protected:
 TEST_F(ScrollPanelTest, PagesAndIconsAreKeptInTheOrderOfTheirKinds)
 {
     open();
+    // Kinds 8 to 17 are the events hub's pages: their icons come with its sheet, as the hub loads it.
+    MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/activity/activityImg.plist");
     Hub* h = hub({14, 8, 11});
     EXPECT_EQ(kinds(h), (std::vector<int>{8, 11, 14}));
     const float mx = centre().x;

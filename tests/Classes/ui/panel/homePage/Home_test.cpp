@@ -416,9 +416,10 @@ TEST_F(Home, GiftCodesSendAsTypedAndEveryResultAnswers)
     h.server.push(284, granted);
     ASSERT_TRUE(h.runUntil("UseActivationCode", 7));
     frames();
-    EXPECT_EQ(h.toast(), "兑换成功");
+    EXPECT_EQ(Singleton<MMToast>::getInstance()->getText(), "兑换成功");
     EXPECT_EQ(h.count("UIGetAwardRemind"), reminders + 1);
     EXPECT_NE(dynamic_cast<AwardInfoAll*>(topPopup()), nullptr);
+    EXPECT_EQ(h.toast(), "") << "the award popup that opened took the toast from its title";
 }
 
 namespace {
