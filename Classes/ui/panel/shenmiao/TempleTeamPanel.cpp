@@ -123,11 +123,11 @@ void TempleTeamPanel::setShowType()
     m_selected = nullptr;
     if (getListHead()) getListHead()->setOneNodeInfo("更换历练伙伴");
 
-    // The frame is hollow: a dimmed screen behind it keeps the rows readable
-    // over the protector layer.
-    marmot::MMLayerColor* dim = marmot::MMLayerColor::create(marmot::mmColor4B{0, 0, 0, 210}, 640, 1138);
-    dim->setPosition(MMPoint(-320, -569));
-    addChild(dim, -11);
+    // The frame is hollow and the panel covers the protector view: an opaque
+    // ground keeps the view's title and slots from showing between the rows.
+    marmot::MMLayerColor* ground = marmot::MMLayerColor::create(marmot::mmColor4B{0, 0, 0, 255}, 640, 1138);
+    ground->setPosition(MMPoint(-320, -569));
+    addChild(ground, -11);
     if (auto* background = marmot::extension::MMScale9Sprite::create("image/ui/common/disable/bg_19.png")) {
         background->setPreferredSize(MMSize(640, 1138));
         addChild(background, -10);
