@@ -40,9 +40,10 @@ const char* const kTextures[] = {
     "image/ui/friendAndMail/disable/bg_liaotian_003.png",
 };
 const char* kTabCaptions[] = {"全部", "世界"};
-// The speak button's height above the bottom edge: the bottom menu's
-// background reaches 149 points up, the button is 72 points high.
-const float kSpeakY = 190;
+// The speak button's height above the bottom edge: the button is 72 points
+// high, the bottom menu's body reaches 96 points up and the list ends 172
+// points up, so the button stands between the two.
+const float kSpeakY = 134;
 
 marmot::MMNotificationCenter* centre()
 {
@@ -98,7 +99,6 @@ bool ChatPanel::init()
     marmot::MMSprite* down = marmot::MMSprite::createWithSpriteFrameName("bt_down_020.png");
     if (normal && down) {
         m_pSpeakButton = marmot::MMMenuItemSprite::create(normal, down, this, menu_selector(ChatPanel::speakTapped));
-        // Clear of the bottom menu's background (149 points from the bottom edge).
         m_pSpeakButton->setPosition(marmot::MMPoint(0, kSpeakY - centrePoint.y));
         m_pSpeakButton->setScaleX(0.67f);
         marmot::MMMenu* menu = marmot::MMMenu::create(m_pSpeakButton, nullptr);
