@@ -148,6 +148,30 @@ protected:
             if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(children->objectAtIndex(i))) out.push_back(label);
         return out;
     }
+    // A row's frame (its first child) within the row's own rectangle: a
+    // nine-slice frame placed by its corner ran past the row over the next one.
+    static void expectFrameInsideRow(marmot::MMNode* row, const std::string& which)
+    {
+        marmot::MMNode* frame = dynamic_cast<marmot::MMNode*>(row->getChildren()->objectAtIndex(0));
+        ASSERT_NE(frame, nullptr) << which;
+        const marmot::MMRect box = frame->boundingBox();
+        const marmot::MMSize size = row->getContentSize();
+        EXPECT_TRUE(box.getMinX() >= 0 && box.getMaxX() <= size.width && box.getMinY() >= -2 &&
+                    box.getMaxY() <= size.height + 2)
+            << which << ": frame " << box.getMinX() << "," << box.getMinY() << " to " << box.getMaxX() << ","
+            << box.getMaxY() << " in a row of " << size.width << " x " << size.height;
+    }
+    std::vector<xianwangCell*> historyRows(xianwangHistoryDoc* popup)
+    {
+        std::vector<xianwangCell*> out;
+        marmot::extension::MMTableView* table = popup->tableView();
+        for (unsigned int i = 0; table && i < 8; ++i) {
+            marmot::extension::MMTableViewCell* cell = table->cellAtIndex(i);
+            auto* row = cell ? dynamic_cast<xianwangCell*>(cell->getChildByTag(xianwangHistoryDoc::kRowTag)) : nullptr;
+            if (row) out.push_back(row);
+        }
+        return out;
+    }
     Texts rowsOf(xianwangHistoryDoc* popup)
     {
         Texts out;
@@ -362,6 +386,7 @@ TEST_F(RankedEvent, PastChampionsNewestFirstAndTheLastStandings)
     ASSERT_TRUE(h.runUntil("XianWangHistory", before + 1));
     frames();
     EXPECT_EQ(rowsOf(popup), (Texts{"第 3 届 青云 王小虎", "第 2 届 碧落 林月如", "第 1 届 青云 李逍遥"}));
+    for (xianwangCell* row : historyRows(popup)) expectFrameInsideRow(row, text(row->number()));
     shoot("history.png");
     EXPECT_FALSE(visible(popup->getChildByTag(xianwangHistoryDoc::kEmptyNoticeTag)));
     marmot::extension::MMTableView* table = popup->tableView();
@@ -735,6 +760,7 @@ TEST_F(RankedEvent, TheBattleListKeepsItsBattleAndReplaysAStoredOne)
         EXPECT_EQ(text(rows[i]->player(2)), "阿奴");
         const bool firstWon = wire.battles(1).battle(i).win();
         EXPECT_EQ(screentest::pt(rows[i]->resultIcon()->getPosition()), firstWon ? "103,69" : "318,69") << i;
+        expectFrameInsideRow(rows[i], numbers[i]);
     }
 
     shoot("battle-list.png");
