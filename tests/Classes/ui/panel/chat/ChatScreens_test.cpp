@@ -14,6 +14,7 @@
 #include "Classes/ui/panel/common/KeTextFieldTTF.h"
 #include "Classes/ui/panel/mail/SendMailPanel.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -110,6 +111,18 @@ TEST_F(ChatScreens, PushedLinesFillBothTabsInThreeBubbles)
         EXPECT_EQ(style(row), want) << speak->content;
     }
     EXPECT_EQ(shown.back()->getRecord(), kept->lastObject()) << "the newest line is in view";
+    // The speak button stands between the list's lower edge and the bottom
+    // menu's body (96 points up), so neither the newest line nor the bar hides it.
+    auto onScreen = [](marmot::MMNode* node, const marmot::MMSize& size) {
+        return marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
+                                                  node->nodeToWorldTransform());
+    };
+    marmot::extension::MMTableView* view = chat->getTableLayer()->getTableView();
+    ASSERT_NE(view, nullptr);
+    const marmot::MMRect list = onScreen(view, view->getViewSize());
+    const marmot::MMRect speak = onScreen(chat->getSpeakButton(), chat->getSpeakButton()->getContentSize());
+    EXPECT_GE(list.getMinY(), speak.getMaxY()) << "the list ends above the speak button";
+    EXPECT_GE(speak.getMinY(), 96) << "the speak button clears the bottom menu's body";
     screenshot("chat-all");
 
     // Tab 1: channel 1 only, in list order.
