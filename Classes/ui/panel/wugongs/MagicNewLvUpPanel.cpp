@@ -613,6 +613,11 @@ marmot::MMPoint MagicNewLvUpPanel::rowPosition(int row) const
     return row >= 1 && row <= 3 && node[row - 1] ? node[row - 1]->getPosition() : marmot::MMPoint();
 }
 
+marmot::MMNode* MagicNewLvUpPanel::expBar() const
+{
+    return nodeHead ? nodeHead->getChildByTag(kBarTag) : nullptr;
+}
+
 bool MagicNewLvUpPanel::confirmShown() const
 {
     return m_pMenuSelected && m_pMenuSelected->isVisible();

@@ -90,6 +90,9 @@ public:
     bool rowShown(int row) const;
     marmot::MMPoint rowPosition(int row) const;
     bool confirmShown() const;
+    // The experience bar (the timer made from the layout's bar picture) and the item's name.
+    marmot::MMNode* expBar() const;
+    marmot::MMLabelTTF* nameLabel() const { return m_pName; }
 
 private:
     // Adds the materials' contributions (selected ones, or those up to a

@@ -328,6 +328,18 @@ TEST_F(MagicScreens, FeedingPreviewsModesAndTheReply)
     tapMaterial(screen, "8005");
     EXPECT_EQ(screen->getSelectedIds(), (Texts{"8004", "8005"}));
     EXPECT_EQ(screen->getGained(), 135) << "25 and the item's own 10";
+    // The bar takes its picture's size (a timer ignores the sprite's scale):
+    // it stays a bar below the item's name, not a block over it.
+    auto onScreen = [](marmot::MMNode* node) {
+        const marmot::MMSize size = node->getContentSize();
+        return marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
+                                                  node->nodeToWorldTransform());
+    };
+    ASSERT_NE(screen->expBar(), nullptr);
+    ASSERT_NE(screen->nameLabel(), nullptr);
+    const marmot::MMRect bar = onScreen(screen->expBar());
+    EXPECT_LE(bar.size.height, 24) << "a bar, not a block";
+    EXPECT_LE(bar.getMaxY(), onScreen(screen->nameLabel()).getMinY()) << "below the name";
     clearScreen();
     screenshot("feeding.png");
 
