@@ -17,5 +17,12 @@ std::string stagedResourceDir()
     return MARMOT_STAGED_RES;
 }
 
+std::string builtProgram(const std::string& relativePath)
+{
+    // The staged tree is the build folder's "res".
+    const std::string staged = MARMOT_STAGED_RES;
+    return staged.substr(0, staged.rfind('/') + 1) + relativePath;
+}
+
 }  // namespace test
 }  // namespace marmot

@@ -10,6 +10,7 @@
 #include "marmot/text_input_node/MMIMEDispatcher.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -176,6 +177,21 @@ bool MMEGLView::createWindow(const char* title, int width, int height)
     glViewport(0, 0, drawW, drawH);
     MM_CHECK_GL_ERROR_DEBUG();
     return true;
+}
+
+unsigned long MMEGLView::nativeWindowId() const
+{
+    if (!m_impl->window)
+        return 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m_impl->window, &info))
+        return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11)
+        return static_cast<unsigned long>(info.info.x11.window);
+#endif
+    return 0;
 }
 
 void MMEGLView::closeWindow()
