@@ -151,3 +151,34 @@ TEST_F(WebPagesTest, TheUserAgentGetsTheClientsSuffix)
     EXPECT_EQ(DQWebView::userAgent(), page->nowUserAgent());
     DQWebView::registerDefaultUserAgent("");
 }
+
+namespace {
+
+// Drawn under the offscreen driver, as the headless run and the walk draw.
+class HeadlessWebPageTest : public publishertest::DrawnPublisherTest {};
+
+} // namespace
+
+TEST_F(HeadlessWebPageTest, WithoutAWindowThePageOpensInTheBrowserWithOneLogLine)
+{
+    ShareVale::sharedInstance()->setUserName(std::string("alice"));
+    testing::internal::CaptureStdout();
+    UserHtmlVC* page = UserHtmlVC::create();
+    page->setStyle(UserHtmlVC::kCustomerService);
+    auto* nav = new DQBaseNav(page);
+    DQOverlay::shared().present(nav);
+    nav->release();
+    frames(3);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(page->webView().mode(), DQWebView::kBrowser);
+    size_t lines = 0;
+    for (size_t at = log.find("web view:"); at != std::string::npos; at = log.find("web view:", at + 1)) lines++;
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_NE(log.find("web view: no X11 window to show the page in; it opens in the browser"), std::string::npos)
+        << log;
+    ASSERT_EQ(SystemUrlOpener::openedUrls().size(), 1u);
+    EXPECT_EQ(SystemUrlOpener::openedUrls()[0].rfind(service.webAddress() + "/Appview/Kefu/kefu?gameid=g42", 0), 0u);
+    EXPECT_FALSE(page->isIndicatorAnimating());
+    EXPECT_EQ(page->titleText(), "客服中心");
+    EXPECT_FALSE(page->webView().isVisible());
+}

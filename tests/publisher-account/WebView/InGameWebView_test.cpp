@@ -16,6 +16,8 @@
 #include "Classes/framework/ConfigTXT.h"
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "publisher-account/DQLogin/DQForgetPasswordVC.h"
+#include "publisher-account/DQLogin/DQShowHTMLVC.h"
 #include "publisher-account/DaloroUI/DQBaseNav.h"
 #include "publisher-account/DaloroUI/DQHelper.h"
 #include "publisher-account/DaloroUI/DQOverlay.h"
@@ -182,7 +184,7 @@ protected:
         ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(s_display->pixel(window, 320, 600));
     }
 
-    std::string evaluate(UserHtmlVC* page, const std::string& script)
+    std::string evaluate(DQWebPageVC* page, const std::string& script)
     {
         std::string answer;
         bool answered = false;
@@ -329,6 +331,50 @@ TEST_F(InGameWebViewTest, TheRegisteredAgentIsTheOneLaterPagesUse)
     EXPECT_EQ(web->requests().back().headers.at("user-agent"), page->nowUserAgent());
     EXPECT_EQ(evaluate(later, "navigator.userAgent"), page->nowUserAgent());
     page->release();
+}
+
+TEST_F(InGameWebViewTest, TheServicesOwnPagesShowTheirPlayerAndTheSignInScreensPages)
+{
+    // The stand-in service's own web site: its user centre checks the address.
+    useWebSite(service.webAddress());
+    ShareVale::sharedInstance()->setUserName(std::string("player_1"));
+    UserHtmlVC* page = openUserPage(UserHtmlVC::kUserCenter);
+    ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; })) << page->titleText();
+    const std::array<int, 3> paper = {243, 234, 215};
+    ASSERT_TRUE(untilPixel(320, 900, paper)) << describe(s_display->pixel(window, 320, 900));
+    const std::string text = evaluate(page, "document.body.innerText");
+    EXPECT_NE(text.find("账号：player_1"), std::string::npos) << text;
+    EXPECT_NE(text.find("签名：有效"), std::string::npos) << text;
+    const std::string shots = "screenshots/publisher-account";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(s_display->writePNG(window, shots + "/user-centre-in-game.png"));
+    clickPoints(30, 22);
+    ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
+
+    // The sign-in screens' pages: the forgot-password page keeps its own
+    // title, the agreement comes from the account service.
+    auto* root = new DQBaseVC();
+    auto* nav = new DQBaseNav(root);
+    DQOverlay::shared().present(nav);
+    nav->setNavigationBarHidden(true);
+    DQForgetPasswordVC* forget = DQForgetPasswordVC::create();
+    nav->pushViewController(forget, false);
+    ASSERT_TRUE(untilPixel(320, 900, paper)) << describe(s_display->pixel(window, 320, 900));
+    EXPECT_EQ(evaluate(forget, "document.title"), "找回密码");
+    EXPECT_EQ(forget->titleText(), "忘记密码");
+    clickPoints(30, 22);
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    EXPECT_TRUE(untilPixel(320, 900, kSceneColour)) << describe(s_display->pixel(window, 320, 900));
+
+    DQShowHTMLVC* agreement = DQShowHTMLVC::create();
+    nav->pushViewController(agreement, false);
+    ASSERT_TRUE(until([agreement] { return !agreement->isIndicatorAnimating(); }));
+    EXPECT_EQ(evaluate(agreement, "document.title"), "用户协议");
+    EXPECT_EQ(agreement->webView().currentURL(), service.baseUrl() + "Agreement/xieyi");
+    clickPoints(30, 22);
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    root->release();
+    nav->release();
 }
 
 struct MissingProgramCase {
