@@ -268,7 +268,8 @@ TEST_F(InGameWebViewTest, ThePageTakesTheKeyboardAndTheWheelAndRefusesOtherSchem
     const size_t requests = web->requests().size();
 
     testing::internal::CaptureStdout();
-    // A file link, a script link, a new window: none goes anywhere.
+    // A file link, a script link, a new window, a script's move to another
+    // scheme: none goes anywhere.
     DQWebView& view = page->webView();
     clickPoints(120, linkPoints(80));
     const bool file = until([&] { return view.refusedCount() == 1; });
@@ -276,12 +277,15 @@ TEST_F(InGameWebViewTest, ThePageTakesTheKeyboardAndTheWheelAndRefusesOtherSchem
     const bool script = until([&] { return view.refusedCount() == 2; });
     evaluate(page, "window.open('" + web->baseUrl() + "/second'); 'asked'");
     const bool newWindow = until([&] { return view.refusedCount() == 3; });
+    evaluate(page, "location.href = 'marmot-test:open'; 'asked'");
+    const bool custom = until([&] { return view.refusedCount() == 4; });
     const std::string before = evaluate(page, "location.href + ' ' + getComputedStyle(document.body).backgroundColor");
     const std::string log = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(file && script && newWindow) << view.refusedCount() << "\n" << log;
+    ASSERT_TRUE(file && script && newWindow && custom) << view.refusedCount() << "\n" << log;
     EXPECT_NE(log.find("web view: refused a file: address"), std::string::npos) << log;
     EXPECT_NE(log.find("web view: refused a javascript: address"), std::string::npos) << log;
     EXPECT_NE(log.find("web view: refused a http: address"), std::string::npos) << log;
+    EXPECT_NE(log.find("web view: refused a marmot-test: address"), std::string::npos) << log;
     EXPECT_EQ(before.rfind(web->baseUrl() + "/Appview/Kefu/kefu?", 0), 0u) << before;
     EXPECT_NE(before.find("rgb(30, 90, 200)"), std::string::npos) << before;
     EXPECT_EQ(web->requests().size(), requests);
@@ -306,6 +310,8 @@ TEST_F(InGameWebViewTest, APageThatFailsStopsTheIndicatorAndStays)
     EXPECT_EQ(page->titleText(), "");
     EXPECT_EQ(shownPage(), page);
     EXPECT_EQ(page->webView().mode(), DQWebView::kInGame);
+    // The page keeps what it showed (nothing yet): no error page of the engine's.
+    EXPECT_EQ(evaluate(page, "document.body ? document.body.innerText : ''"), "");
     // Nothing to go back to: back closes it.
     clickPoints(30, 22);
     ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
