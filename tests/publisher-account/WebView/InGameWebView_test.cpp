@@ -7,7 +7,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <memory>
@@ -315,6 +318,36 @@ TEST_F(InGameWebViewTest, APageThatFailsStopsTheIndicatorAndStays)
     // Nothing to go back to: back closes it.
     clickPoints(30, 22);
     ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
+}
+
+TEST_F(InGameWebViewTest, APageWhoseProcessDiesLeavesTheGameRunning)
+{
+    UserHtmlVC* page = openUserPage(UserHtmlVC::kUserCenter);
+    untilFirstPageShows(page);
+    // The page's process, found by the window it shows in.
+    const std::string mark = "--parent" + std::string(1, '\0') + std::to_string(window) + std::string(1, '\0');
+    pid_t host = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream cmdline(entry.path() / "cmdline");
+        const std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        if (text.find("marmot-webview") != std::string::npos && text.find(mark) != std::string::npos) {
+            host = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
+        }
+    }
+    ASSERT_GT(host, 0);
+    testing::internal::CaptureStdout();
+    ::kill(host, SIGKILL);
+    const bool noticed = until([page] { return page->webView().mode() == DQWebView::kUndecided; });
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(noticed);
+    EXPECT_NE(log.find("web view: the page's process ended"), std::string::npos) << log;
+    // The game draws on: the page's white stands where the page was.
+    EXPECT_TRUE(untilPixel(320, 600, {255, 255, 255})) << describe(s_display->pixel(window, 320, 600));
+    EXPECT_EQ(shownPage(), page);
+    clickPoints(30, 22);
+    ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
+    // The next page starts a process of its own.
+    untilFirstPageShows(openUserPage(UserHtmlVC::kUserCenter));
 }
 
 TEST_F(InGameWebViewTest, TheRegisteredAgentIsTheOneLaterPagesUse)
