@@ -5,8 +5,9 @@
 //   marmot-webview --parent <X window id> --fd <socket>
 //
 // It puts an undecorated GTK window holding the web view inside the game's
-// X window (a child window, so it moves with the game) and speaks the
-// client's line protocol (DQWebViewWire) over the socket:
+// X window (a child window, so it moves with the game; the page's own
+// pixels, not a copy) and speaks the client's line protocol (DQWebViewWire)
+// over the socket:
 //
 //   from the client: agent <text> | load <url> | back | eval <id> <script>
 //                    | geometry <x> <y> <width> <height> <zoom> | show <0|1>
@@ -231,8 +232,10 @@ GdkFilterReturn takeFocusOnPress(GdkXEvent* xevent, GdkEvent*, gpointer)
     auto* event = static_cast<XEvent*>(xevent);
     if (event->type == ButtonPress && s_host.window && gtk_widget_get_realized(s_host.window)) {
         GdkWindow* own = gtk_widget_get_window(s_host.window);
-        Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(own));
-        XSetInputFocus(display, GDK_WINDOW_XID(own), RevertToParent, event->xbutton.time);
+        GdkDisplay* display = gdk_window_get_display(own);
+        gdk_x11_display_error_trap_push(display);
+        XSetInputFocus(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(own), RevertToParent, event->xbutton.time);
+        gdk_x11_display_error_trap_pop_ignored(display);
     }
     return GDK_FILTER_CONTINUE;
 }
@@ -242,8 +245,11 @@ void place(int x, int y, int width, int height)
     if (width < 1 || height < 1) return;
     gtk_window_resize(GTK_WINDOW(s_host.window), width, height);
     GdkWindow* own = gtk_widget_get_window(s_host.window);
-    Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(own));
-    XMoveResizeWindow(display, GDK_WINDOW_XID(own), x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    GdkDisplay* display = gdk_window_get_display(own);
+    gdk_x11_display_error_trap_push(display);
+    XMoveResizeWindow(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(own), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    gdk_x11_display_error_trap_pop_ignored(display);
 }
 
 void handle(const std::vector<std::string>& f)
@@ -302,13 +308,6 @@ gboolean onSocket(gint fd, GIOCondition, gpointer)
         if (!fields.empty()) handle(fields);
     }
     return G_SOURCE_CONTINUE;
-}
-
-// The game's window went away under the page (the game ended): so does this.
-int onXError(Display*, XErrorEvent* error)
-{
-    if (error->error_code == BadWindow) std::exit(0);
-    return 0;
 }
 
 WebKitWebView* makeView()
@@ -373,7 +372,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "marmot-webview: no X display\n");
         return 3;
     }
-    XSetErrorHandler(onXError);
     s_host.fd = fd;
     s_host.parent = parent;
 
@@ -384,11 +382,15 @@ int main(int argc, char** argv)
     gtk_container_add(GTK_CONTAINER(s_host.window), GTK_WIDGET(s_host.view));
     gtk_widget_realize(s_host.window);
     GdkWindow* own = gtk_widget_get_window(s_host.window);
-    Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(own));
+    GdkDisplay* display = gdk_window_get_display(own);
     // Inside the game's window before it is ever mapped, so no window manager
     // takes it for a window of its own.
-    XReparentWindow(display, GDK_WINDOW_XID(own), parent, 0, 0);
-    XSync(display, False);
+    gdk_x11_display_error_trap_push(display);
+    XReparentWindow(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(own), parent, 0, 0);
+    if (gdk_x11_display_error_trap_pop(display)) {
+        std::fprintf(stderr, "marmot-webview: no window %lu to show the page in\n", parent);
+        return 3;
+    }
     gdk_window_add_filter(nullptr, takeFocusOnPress, nullptr);
 
     g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), onSocket, nullptr);

@@ -70,7 +70,13 @@ bool DQWebViewHost::start(unsigned long parent)
     if (child == 0) {
         // A grandchild runs the host, so the game has no child left to reap.
         if (::fork() == 0) {
-            if (::dup2(pair[1], kHostFd) < 0) ::_exit(127);
+            if (pair[1] == kHostFd) {
+                ::fcntl(kHostFd, F_SETFD, 0);
+            } else if (::dup2(pair[1], kHostFd) < 0) {
+                ::_exit(127);
+            }
+            // The game's own files and sockets stay with the game.
+            ::close_range(kHostFd + 1, ~0U, 0);
             ::execv(argv[0], const_cast<char* const*>(argv));
             ::_exit(127);
         }
