@@ -91,14 +91,6 @@ std::string describe(const std::array<std::uint8_t, 3>& px)
     return std::to_string(px[0]) + "," + std::to_string(px[1]) + "," + std::to_string(px[2]);
 }
 
-std::string query(const std::string& url, const std::string& key)
-{
-    const size_t at = url.find(key + "=");
-    if (at == std::string::npos) return std::string();
-    const size_t from = at + key.size() + 1;
-    return url.substr(from, url.find('&', from) - from);
-}
-
 // The window is 640 x 960 pixels: two pixels a point; the bar is the top
 // 88 pixels, the page area all below it.
 class InGameWebViewTest : public publishertest::DrawnPublisherTest {
@@ -168,17 +160,6 @@ protected:
         return nav ? dynamic_cast<UserHtmlVC*>(nav->topViewController()) : nullptr;
     }
 
-    // A user page presented as the helper's menu does.
-    UserHtmlVC* openUserPage(int style)
-    {
-        UserHtmlVC* page = UserHtmlVC::create();
-        page->setStyle(style);
-        auto* nav = new DQBaseNav(page);
-        DQOverlay::shared().present(nav);
-        nav->release();
-        return page;
-    }
-
     // Until the first page has loaded, titled the bar and shows.
     void untilFirstPageShows(UserHtmlVC* page)
     {
@@ -231,7 +212,7 @@ TEST_F(InGameWebViewTest, TheHelperOpensTheUserCentreInTheGameAndBackWalksItsHis
     EXPECT_EQ(path.rfind("/Appview/User/sdkuser?gameid=g42&username=alice&logintime=1700000000&sign=", 0), 0u)
         << path;
     const std::string key = marmot::test::StandInPublisherService::fromRepositoryConfig().appKey;
-    EXPECT_TRUE(URLEncode::isSignWithUserName(query(path, "sign"), "alice", key, "1700000000"));
+    EXPECT_TRUE(URLEncode::isSignWithUserName(publishertest::urlArgument(path, "sign"), "alice", key, "1700000000"));
     // The page fills the area under the bar; the bar is the game's.
     EXPECT_TRUE(near(s_display->pixel(window, 4, 92), kFirstColour)) << describe(s_display->pixel(window, 4, 92));
     EXPECT_TRUE(near(s_display->pixel(window, 636, 956), kFirstColour));
@@ -266,7 +247,7 @@ TEST_F(InGameWebViewTest, TheHelperOpensTheUserCentreInTheGameAndBackWalksItsHis
 
 TEST_F(InGameWebViewTest, ThePageTakesTheKeyboardAndTheWheelAndRefusesOtherSchemes)
 {
-    UserHtmlVC* page = openUserPage(UserHtmlVC::kCustomerService);
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kCustomerService);
     untilFirstPageShows(page);
     const size_t requests = web->requests().size();
 
@@ -307,7 +288,7 @@ TEST_F(InGameWebViewTest, ThePageTakesTheKeyboardAndTheWheelAndRefusesOtherSchem
 TEST_F(InGameWebViewTest, APageThatFailsStopsTheIndicatorAndStays)
 {
     useWebSite("http://127.0.0.1:" + std::to_string(StandInHttpServer::unusedPort()));
-    UserHtmlVC* page = openUserPage(UserHtmlVC::kGifts);
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kGifts);
     EXPECT_TRUE(page->isIndicatorAnimating());
     ASSERT_TRUE(until([page] { return !page->isIndicatorAnimating(); }));
     EXPECT_EQ(page->titleText(), "");
@@ -322,7 +303,7 @@ TEST_F(InGameWebViewTest, APageThatFailsStopsTheIndicatorAndStays)
 
 TEST_F(InGameWebViewTest, APageWhoseProcessDiesLeavesTheGameRunning)
 {
-    UserHtmlVC* page = openUserPage(UserHtmlVC::kUserCenter);
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
     untilFirstPageShows(page);
     // The page's process, found by the window it shows in.
     const std::string mark = "--parent" + std::string(1, '\0') + std::to_string(window) + std::string(1, '\0');
@@ -347,12 +328,12 @@ TEST_F(InGameWebViewTest, APageWhoseProcessDiesLeavesTheGameRunning)
     clickPoints(30, 22);
     ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
     // The next page starts a process of its own.
-    untilFirstPageShows(openUserPage(UserHtmlVC::kUserCenter));
+    untilFirstPageShows(publishertest::openUserPage(UserHtmlVC::kUserCenter));
 }
 
 TEST_F(InGameWebViewTest, TheRegisteredAgentIsTheOneLaterPagesUse)
 {
-    UserHtmlVC* page = openUserPage(UserHtmlVC::kUserCenter);
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
     // Kept past its closing, for its agents.
     page->retain();
     untilFirstPageShows(page);
@@ -365,7 +346,7 @@ TEST_F(InGameWebViewTest, TheRegisteredAgentIsTheOneLaterPagesUse)
 
     clickPoints(30, 22);
     ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
-    UserHtmlVC* later = openUserPage(UserHtmlVC::kGifts);
+    UserHtmlVC* later = publishertest::openUserPage(UserHtmlVC::kGifts);
     untilFirstPageShows(later);
     EXPECT_EQ(web->requests().back().headers.at("user-agent"), page->nowUserAgent());
     EXPECT_EQ(evaluate(later, "navigator.userAgent"), page->nowUserAgent());
@@ -377,7 +358,7 @@ TEST_F(InGameWebViewTest, TheServicesOwnPagesShowTheirPlayerAndTheSignInScreensP
     // The stand-in service's own web site: its user centre checks the address.
     useWebSite(service.webAddress());
     ShareVale::sharedInstance()->setUserName(std::string("player_1"));
-    UserHtmlVC* page = openUserPage(UserHtmlVC::kUserCenter);
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
     ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; })) << page->titleText();
     const std::array<int, 3> paper = {243, 234, 215};
     ASSERT_TRUE(untilPixel(320, 900, paper)) << describe(s_display->pixel(window, 320, 900));
@@ -428,7 +409,7 @@ TEST_P(InGameWebViewFallbackTest, APageWhoseProgramCannotRunOpensInTheBrowser)
 {
     DQWebViewHost::setProgram(GetParam().program);
     testing::internal::CaptureStdout();
-    UserHtmlVC* page = openUserPage(UserHtmlVC::kUserCenter);
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
     const bool fellBack = until([page] { return page->webView().mode() == DQWebView::kBrowser; });
     const std::string log = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(fellBack);
