@@ -13,6 +13,7 @@ PACKAGES=(
   libjsoncpp-dev rapidjson-dev libtinyxml2-dev libxml2-dev libicu-dev
   libopenal-dev libsndfile1-dev
   libglib2.0-dev dbus-daemon
+  systemd
   xvfb
 )
 
