@@ -85,10 +85,16 @@ readers() {
 }
 
 # selection_fault ARG...: sets `fault` when the ctest arguments select no
-# test of the suite in BUILD (or ctest refuses them).
+# test of the suite in BUILD (or ctest refuses them). A build with a CTest
+# test per case (MARMOT_TEST_EACH) names its tests after the cases, not the
+# programs the documented selections name, so its selections go unchecked.
 declare -A selection_cache
+test_each=0
+grep -qx 'MARMOT_TEST_EACH:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && test_each=1
 selection_fault() {
   local key="$*" listed
+  fault=""
+  [ "$test_each" = 0 ] || return 0
   if [ -z "${selection_cache[$key]+set}" ]; then
     if ! listed="$(cd "$build" && ctest -N "$@" 2>&1)"; then
       selection_cache[$key]="ctest refuses $*"
@@ -272,6 +278,7 @@ docs/plant.md:9: scripts/test.sh -R Scheduler: selects no test
 docs/plant.md:11: build/default/tests/test_marmot_scheduler --gtest_filter='NoSuchCase.*': selects no test case of tests/test_marmot_scheduler
 docs/plant.md:12: build/default/tests/test_no_such_program: no test program tests/test_no_such_program in the build
 EOF
+[ "$test_each" = 0 ] || sed -i '/: selects no test$/d' "$work/plant.expected"
 file_faults "$work/plant.md" docs/plant.md docs >"$work/plant.faults"
 if ! cmp -s "$work/plant.expected" "$work/plant.faults"; then
   echo "docs check: the planted page should give the faults on the left, it gave those on the right:" >&2
