@@ -91,12 +91,23 @@ readers() {
 declare -A selection_cache
 test_each=0
 grep -qx 'MARMOT_TEST_EACH:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && test_each=1
+suite=""
 selection_fault() {
-  local key="$*" listed
+  local key="$*" listed file
   fault=""
   [ "$test_each" = 0 ] || return 0
+  # ctest -N rewrites the Testing/ log of the folder it lists, which may be
+  # the log of the very run this check is part of: it lists a copy of the
+  # build's test files instead.
+  if [ -z "$suite" ]; then
+    suite="$work/suite"
+    while IFS= read -r file; do
+      mkdir -p "$suite/${file%/*}"
+      cp "$build/$file" "$suite/$file"
+    done < <(cd "$build" && find . -name CTestTestfile.cmake -not -path './Testing/*')
+  fi
   if [ -z "${selection_cache[$key]+set}" ]; then
-    if ! listed="$(cd "$build" && ctest -N "$@" 2>&1)"; then
+    if ! listed="$(cd "$suite" && ctest -N "$@" 2>&1)"; then
       selection_cache[$key]="ctest refuses $*"
     elif [[ ! "$listed" =~ Total\ Tests:\ [0-9] || "$listed" =~ Total\ Tests:\ 0([^0-9]|$) ]]; then
       selection_cache[$key]="selects no test"
