@@ -442,34 +442,10 @@ std::string ReplySchema::withUndeclared(const std::string& body, const std::stri
 std::vector<WireField> splitWireFields(const std::string& body)
 {
     std::vector<WireField> out;
-    size_t at = 0;
-    while (at < body.size()) {
-        const size_t start = at;
-        uint64_t key = 0;
-        if (!getVarint(body, at, key)) break;
-        uint64_t value = 0;
-        switch (key & 7) {
-        case kVarint:
-            if (!getVarint(body, at, value)) return out;
-            break;
-        case kFixed64:
-            if (body.size() - at < 8) return out;
-            at += 8;
-            break;
-        case kFixed32:
-            if (body.size() - at < 4) return out;
-            at += 4;
-            break;
-        case kDelimited:
-            if (!getVarint(body, at, value) || value > body.size() - at) return out;
-            at += static_cast<size_t>(value);
-            break;
-        default:
-            return out;
-        }
+    for (const RawField& raw : rawFields(body)) {
         WireField field;
-        field.number = static_cast<int>(key >> 3);
-        field.bytes = body.substr(start, at - start);
+        field.number = raw.number;
+        putField(field.bytes, raw, raw.value);
         out.push_back(field);
     }
     return out;

@@ -4,7 +4,7 @@
 // the field reads as its enumeration's default; only a field of a message
 // in another wire type than declared marks another message's body.
 
-#include <gtest/gtest.h>
+#include "ReplyRoadTest.h"
 
 #include <functional>
 #include <set>
@@ -43,21 +43,9 @@ namespace {
 
 constexpr int kOutside = 99;
 
-class ReplyEnumerations : public ::testing::Test {
+class ReplyEnumerations : public ReplyRoadTest {
 protected:
-    static void SetUpTestSuite() { road.reset(new ReplyRoad()); }
-    static void TearDownTestSuite() { road.reset(); }
-    void SetUp() override
-    {
-        ASSERT_TRUE(road->ok()) << road->error();
-        road->restore();
-    }
     static const ReplySchema& schema() { return ReplySchema::shared(); }
-    static Person* me() { return PersonManager::shareManager()->getMe(); }
-    static const char* nameOf(int typeId)
-    {
-        return Msgs::valueForProtocol(static_cast<P::GoogleProtoType>(typeId));
-    }
     // The valid body of a type with field `number` of every `target` record
     // at `value`.
     static std::string withValue(int typeId, const std::string& target, int number, int64_t value = kOutside)
@@ -102,10 +90,7 @@ protected:
         return n;
     }
 
-    static std::unique_ptr<ReplyRoad> road;
 };
-
-std::unique_ptr<ReplyRoad> ReplyEnumerations::road;
 
 // Two fields no reply the client reads carries: read on their own.
 template <typename Message>
@@ -140,8 +125,40 @@ TEST_F(ReplyEnumerations, EachFieldOutsideItsEnumerationKeepsItsRecordAtTheDefau
     // What the player's lists hold after the valid body, to compare with.
     unsigned int mails = 0, friends = 0, arena = 0, magics = 0, tiers = 0;
     std::unique_ptr<marmot::test::NotificationLog> posts;
-    std::string toastBefore;
     int xintu = 0;
+
+    // A battle result with the field outside: the battle opens, and `check`
+    // reads what it holds.
+    auto battleRow = [&](const std::string& target, const std::string& field, int number,
+                         std::function<void(DT_BattleResult&)> check) {
+        return Row{target + "." + field, 14,
+                   [&posts, target, number] {
+                       posts.reset(new marmot::test::NotificationLog({"UI_Battle_Start"}));
+                       return withValue(14, target, number);
+                   },
+                   [&posts, check] {
+                       ASSERT_EQ(posts->count("UI_Battle_Start"), 1u) << "the battle opens";
+                       auto* battle = dynamic_cast<DT_BattleResult*>(posts->entries().back().object);
+                       ASSERT_NE(battle, nullptr);
+                       check(*battle);
+                   }};
+    };
+    // The tower's offered buff `k` (of three, fields 1 to 3) outside its
+    // enumeration, the others at 3: only it reads 0.
+    auto buffRow = [](int k, const std::string& field) {
+        return Row{"LiudaoBuff." + field, 112,
+                   [k] {
+                       std::string body = road->validBody(112);
+                       for (int number = 1; number <= 3; ++number)
+                           body = schema().withValue(body, "LiudaoStatus", "LiudaoBuff", number,
+                                                     number == k + 1 ? kOutside : 3);
+                       return body;
+                   },
+                   [k] {
+                       for (int i = 0; i < 3; ++i)
+                           EXPECT_EQ(LiudaoManager::shareManager()->m_buffChoice[i], i == k ? 0 : 3) << i;
+                   }};
+    };
 
     const std::vector<Row> rows = {
         {"XianWangStatus.type", 1238,
@@ -165,47 +182,21 @@ TEST_F(ReplyEnumerations, EachFieldOutsideItsEnumerationKeepsItsRecordAtTheDefau
         {"Alert.type", 0, nullptr,
          [] { expectKeptAtDefault<P::Alert>("Alert", 1, 1, [](const P::Alert& m) { return m.type(); }); }},
         {"NpcExpAward.type", 154, outside(154, "NpcExpAward", 11), [] {}},
-        {"BattleResult.skiptype", 14,
-         [&] {
-             posts.reset(new marmot::test::NotificationLog({"UI_Battle_Start"}));
-             return withValue(14, "BattleResult", 24);
-         },
-         [&] {
-             ASSERT_EQ(posts->count("UI_Battle_Start"), 1u);
-             auto* battle = dynamic_cast<DT_BattleResult*>(posts->entries().back().object);
-             ASSERT_NE(battle, nullptr);
-             EXPECT_EQ(battle->getSkipType(), 0);
-         }},
-        {"BattleResult.battletype", 14,
-         [&] {
-             posts.reset(new marmot::test::NotificationLog({"UI_Battle_Start"}));
-             return withValue(14, "BattleResult", 7);
-         },
-         [&] {
-             ASSERT_EQ(posts->count("UI_Battle_Start"), 1u) << "the battle opens";
-             auto* battle = dynamic_cast<DT_BattleResult*>(posts->entries().back().object);
-             ASSERT_NE(battle, nullptr);
-             EXPECT_EQ(battle->getBattleType(), 0) << "a campaign level";
-         }},
-        {"BattleActionResult.action", 14,
-         [&] {
-             posts.reset(new marmot::test::NotificationLog({"UI_Battle_Start"}));
-             return withValue(14, "BattleActionResult", 3);
-         },
-         [&] {
-             ASSERT_EQ(posts->count("UI_Battle_Start"), 1u);
-             auto* battle = dynamic_cast<DT_BattleResult*>(posts->entries().back().object);
-             ASSERT_NE(battle, nullptr);
-             ASSERT_GT(countOf(battle->getRounds()), 0u);
-             int turns = 0;
-             forEach<DT_BattleRoundResult>(battle->getRounds(), [&turns](DT_BattleRoundResult& round) {
-                 forEach<DT_BattleActionResult>(round.getTurns(), [&turns](DT_BattleActionResult& turn) {
-                     EXPECT_EQ(turn.getAction(), 0);
-                     ++turns;
-                 });
-             });
-             EXPECT_GT(turns, 0);
-         }},
+        battleRow("BattleResult", "skiptype", 24,
+                  [](DT_BattleResult& battle) { EXPECT_EQ(battle.getSkipType(), 0); }),
+        battleRow("BattleResult", "battletype", 7,
+                  [](DT_BattleResult& battle) { EXPECT_EQ(battle.getBattleType(), 0) << "a campaign level"; }),
+        battleRow("BattleActionResult", "action", 3,
+                  [](DT_BattleResult& battle) {
+                      int turns = 0;
+                      forEach<DT_BattleRoundResult>(battle.getRounds(), [&turns](DT_BattleRoundResult& round) {
+                          forEach<DT_BattleActionResult>(round.getTurns(), [&turns](DT_BattleActionResult& turn) {
+                              EXPECT_EQ(turn.getAction(), 0);
+                              ++turns;
+                          });
+                      });
+                      EXPECT_GT(turns, 0);
+                  }),
         {"Mail.status", 23,
          [&] {
              mails = countAfterValid(23, [] { return me()->getMailList(); });
@@ -308,42 +299,9 @@ TEST_F(ReplyEnumerations, EachFieldOutsideItsEnumerationKeepsItsRecordAtTheDefau
              expectKeptAtDefault<P::EquipBook>("EquipBook", 8, 0,
                                                [](const P::EquipBook& m) { return m.equippart(); });
          }},
-        {"LiudaoBuff.three", 112,
-         [] {
-             std::string body = withValue(112, "LiudaoBuff", 2, 3);
-             body = schema().withValue(body, "LiudaoStatus", "LiudaoBuff", 3, 3);
-             return schema().withValue(body, "LiudaoStatus", "LiudaoBuff", 1, kOutside);
-         },
-         [] {
-             const int32_t* offered = LiudaoManager::shareManager()->m_buffChoice;
-             EXPECT_EQ(offered[0], 0);
-             EXPECT_EQ(offered[1], 3);
-             EXPECT_EQ(offered[2], 3);
-         }},
-        {"LiudaoBuff.fifteen", 112,
-         [] {
-             std::string body = withValue(112, "LiudaoBuff", 1, 3);
-             body = schema().withValue(body, "LiudaoStatus", "LiudaoBuff", 3, 3);
-             return schema().withValue(body, "LiudaoStatus", "LiudaoBuff", 2, kOutside);
-         },
-         [] {
-             const int32_t* offered = LiudaoManager::shareManager()->m_buffChoice;
-             EXPECT_EQ(offered[0], 3);
-             EXPECT_EQ(offered[1], 0);
-             EXPECT_EQ(offered[2], 3);
-         }},
-        {"LiudaoBuff.thirty", 112,
-         [] {
-             std::string body = withValue(112, "LiudaoBuff", 1, 3);
-             body = schema().withValue(body, "LiudaoStatus", "LiudaoBuff", 2, 3);
-             return schema().withValue(body, "LiudaoStatus", "LiudaoBuff", 3, kOutside);
-         },
-         [] {
-             const int32_t* offered = LiudaoManager::shareManager()->m_buffChoice;
-             EXPECT_EQ(offered[0], 3);
-             EXPECT_EQ(offered[1], 3);
-             EXPECT_EQ(offered[2], 0);
-         }},
+        buffRow(0, "three"),
+        buffRow(1, "fifteen"),
+        buffRow(2, "thirty"),
         {"Login.error", 1,
          [&] {
              posts.reset(new marmot::test::NotificationLog({"UILoginResult"}));
