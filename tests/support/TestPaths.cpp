@@ -17,11 +17,9 @@ std::string stagedResourceDir()
     return MARMOT_STAGED_RES;
 }
 
-std::string builtProgram(const std::string& relativePath)
+std::string clientProgram()
 {
-    // The staged tree is the build folder's "res".
-    const std::string staged = MARMOT_STAGED_RES;
-    return staged.substr(0, staged.rfind('/') + 1) + relativePath;
+    return MARMOT_CLIENT_PROGRAM;
 }
 
 }  // namespace test

@@ -9,8 +9,8 @@ namespace test {
 std::string sourceDir();
 // The resource tree this build staged (compiled layouts, sheets).
 std::string stagedResourceDir();
-// A program this build made, by its path in the build folder ("linux/marmot-webview").
-std::string builtProgram(const std::string& relativePath);
+// The client program this build made (linux/marmot-client).
+std::string clientProgram();
 
 }  // namespace test
 }  // namespace marmot

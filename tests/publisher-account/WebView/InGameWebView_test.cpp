@@ -99,7 +99,9 @@ protected:
     {
         ASSERT_NE(s_display, nullptr);
         DrawnPublisherTest::SetUp();
-        DQWebViewHost::setProgram(marmot::test::builtProgram("linux/marmot-webview"));
+        // Installed beside the client, as the build puts it.
+        const std::string client = marmot::test::clientProgram();
+        DQWebViewHost::setProgram(client.substr(0, client.rfind('/') + 1) + "marmot-webview");
         web.reset(new StandInHttpServer([](const StandInHttpRequest& request) {
             StandInHttpReply reply;
             reply.headers.push_back("Content-Type: text/html; charset=utf-8");

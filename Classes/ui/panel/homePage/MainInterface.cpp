@@ -407,7 +407,10 @@ void MainInterface::onXianwangMsg(marmot::MMObject* object)
 {
     Vx::Protocol::XianWangStatus status;
     if (!replybody::parseBytes(object, status, "MainInterface::onXianwangMsg")) return;
-    if (!status.has_type()) {
+    // A type outside the enumeration reads 1, as the schema reads it; a body
+    // that sent none at all says nothing.
+    if (!status.has_type() &&
+        !replybody::outsideEnumeration(status, Vx::Protocol::XianWangStatus::kTypeFieldNumber)) {
         replybody::refuse("MainInterface::onXianwangMsg", "no status type");
         return;
     }
