@@ -307,15 +307,20 @@ TEST_F(InGameWebViewTest, APageWhoseProcessDiesLeavesTheGameRunning)
 {
     UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
     untilFirstPageShows(page);
-    // The page's process, found by the window it shows in.
+    // The page's process, found by the window it shows in, on this test's
+    // own X server (another test program's server has the same window ids).
     const std::string mark = "--parent" + std::string(1, '\0') + std::to_string(window) + std::string(1, '\0');
+    const std::string display = std::string(1, '\0') + "DISPLAY=" + s_display->name() + std::string(1, '\0');
+    auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
     pid_t host = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream cmdline(entry.path() / "cmdline");
-        const std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
-        if (text.find("marmot-webview") != std::string::npos && text.find(mark) != std::string::npos) {
-            host = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
-        }
+        const std::string cmdline = read(entry.path() / "cmdline");
+        if (cmdline.find("marmot-webview") == std::string::npos || cmdline.find(mark) == std::string::npos) continue;
+        if ((std::string(1, '\0') + read(entry.path() / "environ")).find(display) == std::string::npos) continue;
+        host = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
     }
     ASSERT_GT(host, 0);
     testing::internal::CaptureStdout();
