@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <csignal>
 #include <filesystem>
@@ -56,6 +57,14 @@ public:
         // Without a window manager the pointer's entry focuses the window, and
         // SDL would drop a click that comes within 10 ms of that.
         setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
+        // The page's engine runs its web processes in bubblewrap's namespaces.
+        // A test machine whose container forbids them (no user namespaces)
+        // could not show a page at all: only there, and only for this test
+        // program, the engine's sandbox is switched off. The player's never is.
+        if (std::system("bwrap --unshare-all --die-with-parent --ro-bind / / true >/dev/null 2>&1") != 0) {
+            std::fprintf(stderr, "web view tests: bubblewrap cannot make its namespaces here; the page's sandbox is off for this test program\n");
+            setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+        }
     }
 };
 
