@@ -152,7 +152,7 @@ TEST(ResourceContent, EveryTableHasRowsAndAnswersALookup)
         {"XLevelSix.csv", "id", "1001", "groupID", "101"},
         {"XHorse.csv", "id", "60009", "name", "黄骠马"},
         {"XLevelTemple.csv", "id", "49", "taskType", "0"},
-        {"XTempleExp.csv", "level", "36", "believerRequirement", "25920"},
+        {"XTempleExp.csv", "level", "36", "believerRequirement", "648000"},
         {"XRewareIntegral.csv", "id", "1", "points", "100"},
         {"XRewardRank.csv", "id", "6", "rankingNum", "1"},
         {"XSkill.csv", "id", "80001", "name", "疾风剑法"},
