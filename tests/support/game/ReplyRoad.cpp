@@ -539,8 +539,13 @@ int ReplyRoad::openPanel(int type)
 
 int ReplyRoad::currentPanel() const
 {
-    MMPanel* panel = m_impl->host ? m_impl->host->getCurPanel() : nullptr;
+    MMPanel* panel = shownPanel();
     return panel ? panel->getPanelType() : -1;
+}
+
+MMPanel* ReplyRoad::shownPanel() const
+{
+    return m_impl->host ? m_impl->host->getCurPanel() : nullptr;
 }
 
 std::string ReplyRoad::modelProblem() const

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class MMPanel;
+
 namespace marmot {
 namespace test {
 
@@ -75,6 +77,8 @@ public:
     // Shows a panel type through the panel host; the type shown afterwards.
     int openPanel(int type);
     int currentPanel() const;
+    // The panel the host shows (borrowed), or null.
+    MMPanel* shownPanel() const;
 
     // The player model's own checks; "" when it holds together.
     std::string modelProblem() const;
