@@ -490,11 +490,14 @@ TEST_F(ShownFigures, TheEvolutionTabHoldsTheEvolvedCompanion)
     };
     const std::string id = evolving->instanceId;
     EXPECT_EQ(evolveTab(), (std::vector<std::string>{"10002 0/2", "10001 0/2", "10003 0/2"}));
-    answer("EvolveLevel", id);
-    EXPECT_EQ(player->getNpcByID(id)->evolvelevel, "1");
-    EXPECT_EQ(evolveTab().front(), "10002 1/2");
-    answer("EvolveLevel", id);
-    EXPECT_EQ(evolveTab().front(), "10002 2/2");
+    for (const char* level : {"1", "2"}) {
+        answer("EvolveLevel", id);
+        ASSERT_NE(player->getNpcByID(id), nullptr);
+        EXPECT_EQ(player->getNpcByID(id)->evolvelevel, level);
+        const std::vector<std::string> tab = evolveTab();
+        ASSERT_FALSE(tab.empty()) << "after evolution level " << level;
+        EXPECT_EQ(tab.front(), std::string("10002 ") + level + "/2");
+    }
     // The change of body: the new form, which evolves in its turn.
     answer("Evolve", id);
     ASSERT_EQ(player->getNpcByID(id), nullptr);
