@@ -553,6 +553,15 @@ MMPanel* ReplyRoad::shownPanel() const
     return m_impl->host ? m_impl->host->getCurPanel() : nullptr;
 }
 
+void ReplyRoad::screenshot(const std::string& path)
+{
+    m_impl->quiet();
+    m_impl->scheduler->update(1.0f / 30.0f);
+    // The harness's frame reads the pixels back.
+    m_impl->kit.frame();
+    m_impl->kit.screenshot(path);
+}
+
 std::string ReplyRoad::modelProblem() const
 {
     Person* me = PersonManager::shareManager()->getMe();

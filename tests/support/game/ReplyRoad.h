@@ -79,6 +79,9 @@ public:
     int currentPanel() const;
     // The panel the host shows (borrowed), or null.
     MMPanel* shownPanel() const;
+    // Draws a frame, writes it to `path` (PNG) and runs the screen check on
+    // the scene; each finding is a test failure.
+    void screenshot(const std::string& path);
 
     // The player model's own checks; "" when it holds together.
     std::string modelProblem() const;

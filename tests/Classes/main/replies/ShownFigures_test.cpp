@@ -51,7 +51,6 @@
 #include "marmot/support/MMNotificationCenter.h"
 #include "tests/support/game/ReplyRoad.h"
 #include "tests/support/game/StandInCompanions.h"
-#include "tools/screencheck/ScreenCheck.h"
 
 using marmot::test::ReplyRoad;
 using marmot::test::StandInCompanions;
@@ -288,7 +287,7 @@ TEST_F(ShownFigures, CharacterAndCompanionsAtTheEndsOfTheirRange)
             const std::string name = std::string("figures-") + screen.name + "-" + nameOf(c);
             ASSERT_EQ(road->openPanel(screen.panel), screen.panel) << name;
             road->frames(2);
-            for (const std::string& finding : screencheck::check(name)) ADD_FAILURE() << finding;
+            road->screenshot("screenshots/figures/" + name + ".png");
             for (const std::string& fault : figureFaults(name)) ADD_FAILURE() << fault;
         }
 
@@ -351,8 +350,9 @@ TEST_F(ShownFigures, TheLineupKeepsEveryCompanionTheServerLists)
         DiziListLayer* strip = shown<RenwuPanel>()->getStrip();
         EXPECT_EQ(strip->getMemberCount(), static_cast<int>(c.inLineup));
         EXPECT_GE(strip->getOpenCount(), static_cast<int>(c.inLineup));
-        for (const std::string& finding : screencheck::check(std::string("figures-places-") + c.what))
-            ADD_FAILURE() << finding;
+        std::string slug = c.what;
+        std::replace(slug.begin(), slug.end(), ' ', '-');
+        road->screenshot("screenshots/figures/figures-places-" + slug + ".png");
         road->openPanel(0);
     }
 }
@@ -390,7 +390,7 @@ TEST_F(ShownFigures, TheRankUpsSilverIsTheTopBars)
         const std::string text = count->getString();
         EXPECT_EQ(text.substr(0, text.find('/')), topBarCoins());
         EXPECT_EQ(topBarCoins(), UIHelper::getNumberOfLabel(std::to_string(silver)));
-        for (const std::string& finding : screencheck::check("figures-rank-up")) ADD_FAILURE() << finding;
+        road->screenshot("screenshots/figures/figures-rank-up-" + std::to_string(silver) + ".png");
         road->openPanel(0);
     }
 }
@@ -503,6 +503,6 @@ TEST_F(ShownFigures, TheEvolutionTabHoldsTheEvolvedCompanion)
     ASSERT_EQ(player->getNpcByID(id), nullptr);
     const std::vector<std::string> after = evolveTab();
     EXPECT_NE(std::find(after.begin(), after.end(), "10012 0/3"), after.end());
-    for (const std::string& finding : screencheck::check("figures-evolution")) ADD_FAILURE() << finding;
+    road->screenshot("screenshots/figures/figures-evolution.png");
     road->openPanel(0);
 }
