@@ -183,6 +183,33 @@ TEST(ResourceContent, EveryTableHasRowsAndAnswersALookup)
     }
 }
 
+// What the tables must hold for the new-player guide's made-up answers to
+// read as the screens show them: the guide takes a temple of level 1 to
+// 1,700 believers (shown against the next level's requirement), evolves its
+// companion 11800 twice at player level 1 and then changes its body to
+// 11801.
+TEST(ResourceContent, TablesFitTheGuidesAnswers)
+{
+    StagedResources res;
+    const auto row = [](const char* table, const char* key, const char* id) {
+        Table t;
+        std::string error;
+        EXPECT_TRUE(readTable(table, t, error)) << error;
+        for (const auto& r : t.rows)
+            if (r.count(key) && r.at(key) == id) return r;
+        ADD_FAILURE() << table << " has no row " << key << "=" << id;
+        return std::map<std::string, std::string>();
+    };
+    EXPECT_GT(std::stoi(row("XTempleExp.csv", "level", "2")["believerRequirement"]), 1700);
+    std::map<std::string, std::string> fox = row("XNpc.csv", "id", "11800");
+    EXPECT_EQ(fox["evoluationLevel"], "2");
+    EXPECT_EQ(fox["evoluationTargetId"], "11801");
+    EXPECT_LE(std::stoi(fox["evolveRequiredLevel"]), 1);
+    EXPECT_EQ(row("XNpc.csv", "id", "11801")["quality"], "2");
+    // Its two evolution levels have their rows.
+    for (const char* level : {"1", "2"}) EXPECT_FALSE(row("XNpcEvolution.csv", "id", level)["drugNum"].empty());
+}
+
 // The name map and the XOR list load as start-up loads them, and the
 // configuration points at the stand-ins on this machine.
 TEST(ResourceContent, StartUpFilesParseAndPointAtLocalServices)

@@ -615,7 +615,7 @@ TEST_F(StandInWorldTest, CompanionsRankRecruitAndEvolveInTheWorld)
     EXPECT_EQ(me->getNpcByTypeID("10011")->potential, "1");
     ASSERT_TRUE(answered("ReduceActorRank " + ranger->instanceId, "DataReduceActorRank"));
     EXPECT_EQ(me->getNpcByTypeID("10011")->potential, "0");
-    // 10011 does not evolve: refused.
+    // 10011 evolves, but the new hero has no merit for it: refused.
     ASSERT_TRUE(answered("EvolveLevel " + ranger->instanceId, "UIEvolveLevel"));
     const int potential = world->withState([](marmot::test::WorldState& state) {
         for (const auto& entry : state.characters)
