@@ -19,6 +19,7 @@
 #include "Classes/main/object/Person.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "marmot/cocoa/MMArray.h"
+#include "tests/Classes/main/replies/RoadTest.h"
 #include "tests/support/game/ReplyRoad.h"
 #include "tests/support/game/ReplySchema.h"
 
@@ -62,16 +63,8 @@ int screenOf(int typeId)
     return 0;
 }
 
-class ReplyReplay : public ::testing::Test {
+class ReplyReplay : public replies::RoadTest {
 protected:
-    static void SetUpTestSuite() { road.reset(new ReplyRoad()); }
-    static void TearDownTestSuite() { road.reset(); }
-    void SetUp() override
-    {
-        ASSERT_TRUE(road->ok()) << road->error();
-        road->restore();
-        ASSERT_EQ(road->modelProblem(), "");
-    }
     static const char* nameOf(int typeId)
     {
         return Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(typeId));
@@ -92,11 +85,7 @@ protected:
             out += std::to_string(list ? list->count() : 0) + "|";
         return out;
     }
-
-    static std::unique_ptr<ReplyRoad> road;
 };
-
-std::unique_ptr<ReplyRoad> ReplyReplay::road;
 
 }  // namespace
 

@@ -13,9 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -38,8 +36,6 @@
 #include "Classes/ui/panel/xianyou/XianyouHuashenCell.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
 #include "Classes/ui/uiMain/TopMenu.h"
-#include "extensions/GUI/MMScrollView/MMTableView.h"
-#include "extensions/GUI/MMScrollView/MMTableViewCell.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMArray.h"
@@ -49,8 +45,10 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/MMNotificationCenter.h"
+#include "tests/Classes/main/replies/RoadTest.h"
 #include "tests/support/game/ReplyRoad.h"
 #include "tests/support/game/StandInCompanions.h"
+#include "tests/support/game/TableRows.h"
 
 using marmot::test::ReplyRoad;
 using marmot::test::StandInCompanions;
@@ -169,17 +167,8 @@ std::vector<std::string> figureFaults(const std::string& screen)
     return faults;
 }
 
-class ShownFigures : public ::testing::Test {
+class ShownFigures : public replies::RoadTest {
 protected:
-    static void SetUpTestSuite() { road.reset(new ReplyRoad()); }
-    static void TearDownTestSuite() { road.reset(); }
-    void SetUp() override
-    {
-        ASSERT_TRUE(road->ok()) << road->error();
-        road->restore();
-        ASSERT_EQ(road->modelProblem(), "");
-    }
-
     // The world's character record with `change` applied, as a character
     // update frame.
     template <typename Change>
@@ -206,18 +195,6 @@ protected:
     {
         return dynamic_cast<T*>(road->shownPanel());
     }
-    template <typename Row>
-    static std::vector<Row*> rowsOf(MMTableViewLayer* table)
-    {
-        std::vector<Row*> out;
-        marmot::extension::MMTableView* view = table ? table->getTableView() : nullptr;
-        for (unsigned int i = 0; view && i < 40; ++i) {
-            marmot::extension::MMTableViewCell* cell = view->cellAtIndex(i);
-            if (cell == nullptr) continue;
-            if (auto* row = dynamic_cast<Row*>(cell->getChildByTag(MMTableViewLayer::kRowTag))) out.push_back(row);
-        }
-        return out;
-    }
     static std::string topBarCoins()
     {
         marmot::MMNode* normal = TopMenu::getInstance()->getLayer()->getNormalNode();
@@ -225,11 +202,7 @@ protected:
         auto* label = group ? dynamic_cast<marmot::MMLabelTTF*>(group->getChildByTag(0)) : nullptr;
         return label && label->getString() ? label->getString() : "";
     }
-
-    static std::unique_ptr<ReplyRoad> road;
 };
-
-std::unique_ptr<ReplyRoad> ShownFigures::road;
 
 }  // namespace
 
@@ -419,7 +392,7 @@ TEST_F(ShownFigures, OneBattlePowerOnTheHomeScreenTheArenaAndTheLineup)
     auto* arena = shown<PKPanel>();
     ASSERT_NE(arena, nullptr);
     std::string arenaPower;
-    for (PKMeCell* row : rowsOf<PKMeCell>(arena->getTableLayer()))
+    for (PKMeCell* row : marmot::test::tableRows<PKMeCell>(arena->getTableLayer()))
         if (row->getData() && row->getData()->m_name == player->name) arenaPower = row->powerLabel()->getString();
     EXPECT_EQ(arenaPower, power);
 
@@ -484,7 +457,7 @@ TEST_F(ShownFigures, TheEvolutionTabHoldsTheEvolvedCompanion)
         auto* screen = ShownFigures::shown<XianyouPanel>();
         screen->getListHead()->menuClick(2, true);
         road->frames(2);
-        for (XianyouHuashenCell* row : rowsOf<XianyouHuashenCell>(screen->getTableView()))
+        for (XianyouHuashenCell* row : marmot::test::tableRows<XianyouHuashenCell>(screen->getTableView()))
             shown.push_back(row->getNpc()->typeId + " " + row->getEvolveLevelLabel()->getString());
         return shown;
     };
