@@ -272,6 +272,10 @@ bool MMEGLView::readPixels(int x, int y, int width, int height, std::vector<std:
     if (!isOpenGLReady() || width <= 0 || height <= 0)
         return false;
     makeCurrent();
+    // Only the read's own error counts: one left over from the frame's drawing
+    // would otherwise refuse a good read.
+    for (int flags = 0; flags < 8 && glGetError() != GL_NO_ERROR; ++flags) {
+    }
     // Every byte is written by the read: a buffer of the right size is reused
     // as it is (tests capture every frame).
     rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);

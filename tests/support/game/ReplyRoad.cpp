@@ -27,6 +27,7 @@
 #include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/HelpPage.h"
+#include "Classes/ui/uiMain/TopMenu.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/ui/xianwang/MMXianWangOther.h"
 #include "Classes/ui/xianwang/xianwangHistoryDoc.h"
@@ -263,6 +264,10 @@ ReplyRoad::ReplyRoad() : m_impl(new Impl())
     manager->endSession();
     d.world->stop();
 
+    // The bars outlive a road, but an earlier road's director took their
+    // observers with it: this road's host gets bars that hear its replies.
+    TopMenu::resetForTests();
+    BottomMenu::resetForTests();
     d.host = HelpPage::create();
     if (d.host == nullptr) {
         m_error = "no panel host";
@@ -551,6 +556,15 @@ MMPanel* ReplyRoad::shownPanel() const
 std::string ReplyRoad::toast() const
 {
     return m_impl->kit.toastText();
+}
+
+void ReplyRoad::screenshot(const std::string& path)
+{
+    m_impl->quiet();
+    m_impl->scheduler->update(1.0f / 30.0f);
+    // The harness's frame reads the pixels back.
+    m_impl->kit.frame();
+    m_impl->kit.screenshot(path);
 }
 
 std::string ReplyRoad::modelProblem() const

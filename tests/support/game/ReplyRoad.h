@@ -81,6 +81,9 @@ public:
     MMPanel* shownPanel() const;
     // The toast's text while one shows, else "".
     std::string toast() const;
+    // Draws a frame, writes it to `path` (PNG) and runs the screen check on
+    // the scene; each finding is a test failure.
+    void screenshot(const std::string& path);
 
     // The player model's own checks; "" when it holds together.
     std::string modelProblem() const;
