@@ -30,6 +30,18 @@ Rgba at(const std::vector<uint8_t>& px, int width, int x, int y)
     return {p[0], p[1], p[2], p[3]};
 }
 
+// The picture of the one frame a description line makes (empty when the line is refused).
+std::vector<uint8_t> paintLine(const std::string& line)
+{
+    ArtDescription d;
+    std::string error;
+    if (!parseArt(line + "\n", "t.art", d, error) || d.frames.size() != 1) {
+        ADD_FAILURE() << line << ": " << error;
+        return {};
+    }
+    return paintFrame(d.frames[0]);
+}
+
 std::string tempFolder()
 {
     char pattern[] = "/tmp/marmot-resourcekit-XXXXXX";
@@ -114,12 +126,9 @@ TEST(ArtPainterTest, FramesHaveFillBorderAndALabel)
 // A margin leaves clear rows and columns; the body keeps its border and fill inside them.
 TEST(ArtPainterTest, AMarginKeepsTheBodyInsideAClearPicture)
 {
-    ArtDescription d;
-    std::string error;
-    ASSERT_TRUE(parseArt("frame bar.png size=64x48 fill=#2050A0 border=#F0F000 border-width=2 margin=0,20,4,0\n",
-                         "t.art", d, error))
-        << error;
-    const std::vector<uint8_t> bar = paintFrame(d.frames[0]);
+    const std::vector<uint8_t> bar =
+        paintLine("frame bar.png size=64x48 fill=#2050A0 border=#F0F000 border-width=2 margin=0,20,4,0");
+    ASSERT_EQ(bar.size(), 64u * 48u * 4u);
     EXPECT_EQ(at(bar, 64, 30, 19).a, 0) << "above the body";
     EXPECT_EQ(at(bar, 64, 62, 30).a, 0) << "right of the body";
     EXPECT_EQ(at(bar, 64, 30, 20).g, 0xF0) << "the body's top border";
