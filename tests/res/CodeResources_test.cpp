@@ -103,13 +103,6 @@ TEST(CodeResources, SheetsAndPicturesTheCodeNamesAreInTheBundle)
     }
 }
 
-// Sheets that may share a frame name, with the reason.
-const std::map<std::set<std::string>, std::string> kSharedFrames = {
-    {{"image/ui/common/commonUI.plist", "image/ui/equip/equipUI.plist"},
-     "the equipment and magic item screens load their own sheet, as their design says, and never let go of it; its "
-     "row buttons are the common sheet's pictures"},
-};
-
 TEST(CodeResources, EveryFrameNameBelongsToOneSheet)
 {
     std::map<std::string, std::vector<std::string>> sheetsOf;
@@ -118,7 +111,6 @@ TEST(CodeResources, EveryFrameNameBelongsToOneSheet)
     ASSERT_FALSE(sheetsOf.empty());
     for (const auto& frame : sheetsOf) {
         if (frame.second.size() < 2) continue;
-        if (kSharedFrames.count(std::set<std::string>(frame.second.begin(), frame.second.end()))) continue;
         std::string sheets;
         for (const std::string& sheet : frame.second) sheets += " " + sheet;
         ADD_FAILURE() << "the frame " << frame.first << " is in" << sheets
