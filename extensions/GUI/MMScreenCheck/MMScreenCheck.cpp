@@ -50,9 +50,15 @@ const uint8_t kHidingOpacity = 128;
 // moves by more than this (of 255): a fifth of the range, more than a light
 // veil or a shadow's edge takes from a picture that still reads as itself.
 const int kChanged = 48;
+// What lies under a picture still shows through it where it changes the
+// picture by more than this.
+const int kStillShows = 24;
 // A button no longer reads as itself when the pictures over it change this
 // share of its centre area.
 const float kButtonHidden = 0.5f;
+// What a guide points at must show whole: no more than this share of its
+// box may be changed by pictures over it.
+const float kTargetHidden = 0.25f;
 // A text no longer reads when the pictures over it change this share of its
 // letters' pixels (a divider through its middle already does).
 const float kTextHidden = 0.2f;
@@ -625,6 +631,8 @@ private:
         for (size_t i = 0; i < nodes.size(); ++i) {
             finding.names.push_back(MMScreenCheck::describe(nodes[i]));
             finding.text += (i == 0 ? " " : i == 1 && !pair ? " under " : " and ") + finding.names.back();
+            // What lies over the first node: where it comes from.
+            if (i > 0 && !pair) finding.text += " of " + tail(MMScreenCheck::path(nodes[i]->getParent()));
         }
         if (!detail.empty()) finding.text += " (" + detail + ")";
         if (!nodes.empty()) finding.text += " at " + MMScreenCheck::path(nodes[0]);
@@ -723,15 +731,37 @@ private:
 
     // Whether the pictures `covers` change so much of `area` that what lies
     // under no longer reads as itself. Without pixels, any cover hides.
-    bool hides(const std::vector<int>& covers, const MMRect& area, float share)
+    // Whether the pictures `covers` hide so much of `area` that `self` no
+    // longer reads as itself there: a pixel is hidden when the covers move
+    // its colour by more than kChanged and `self` no longer shows through
+    // them (a veil that lets it show leaves it seen). Without pixels, any
+    // cover hides.
+    bool hides(const std::vector<int>& covers, const MMRect& area, float share, MMNode* self)
     {
         if (covers.empty()) return false;
         Pixels* p = pixels();
         if (p == nullptr) return true;
         const Frame* shown = p->shown();
-        Frame bare;
-        if (shown == nullptr || !p->without(nodesOf(covers), bare)) return true;
-        return changedShare(*shown, bare, p->area(area)) >= share;
+        Frame bare, alone;
+        if (shown == nullptr || !p->without(nodesOf(covers), bare) || !p->without({self}, alone)) return true;
+        const Area pixelsOf = p->area(area);
+        if (pixelsOf.empty()) return false;
+        int hidden = 0;
+        for (int y = pixelsOf.y0; y < pixelsOf.y1; ++y) {
+            for (int x = pixelsOf.x0; x < pixelsOf.x1; ++x) {
+                hidden += colourChange(shown->at(x, y), bare.at(x, y)) > kChanged &&
+                          colourChange(shown->at(x, y), alone.at(x, y)) <= kStillShows;
+            }
+        }
+        return static_cast<float>(hidden) / static_cast<float>(pixelsOf.count()) >= share;
+    }
+
+    // The last three classes of a path ("…/HelpPage/TempleRun/MMNode").
+    static std::string tail(const std::string& path)
+    {
+        size_t cut = path.size();
+        for (int i = 0; i < 3 && cut != std::string::npos && cut > 0; ++i) cut = path.rfind('/', cut - 1);
+        return cut == std::string::npos || cut == 0 ? path : "…" + path.substr(cut);
     }
 
     static MMRect centreArea(const MMRect& box)
@@ -789,7 +819,7 @@ private:
             const bool waits = !reached && heldUnder(button.entry, button.centre);
             if (!waits) {
                 const std::vector<int> covers = coversOf(button.entry, centreArea(button.box), &button.box, nullptr);
-                if (hides(covers, centreArea(button.box), kButtonHidden)) {
+                if (hides(covers, centreArea(button.box), kButtonHidden, button.node)) {
                     std::vector<MMNode*> nodes{button.node};
                     for (MMNode* cover : nodesOf(covers)) nodes.push_back(cover);
                     add(MMScreenFinding::kButtonCovered, nodes,
@@ -852,23 +882,27 @@ private:
         Pixels* p = pixels();
         if (p == nullptr) return true;
         const Frame* shown = p->shown();
+        MMNode* label = entries()[i].node;
         std::vector<MMNode*> hidden = nodesOf(covers);
-        Frame bare, empty;
-        if (shown == nullptr || !p->without(hidden, bare)) return true;
-        hidden.push_back(entries()[i].node);
+        Frame bare, empty, alone;
+        if (shown == nullptr || !p->without(hidden, bare) || !p->without({label}, alone)) return true;
+        hidden.push_back(label);
         if (!p->without(hidden, empty)) return true;
         // The letters: where the label changes the picture it is drawn on.
+        // One is hidden where the covers change it and it no longer shows
+        // through them.
         const Area area = p->area(entries()[i].box);
-        int letters = 0, changed = 0;
+        int letters = 0, lost = 0;
         for (int y = area.y0; y < area.y1; ++y) {
             for (int x = area.x0; x < area.x1; ++x) {
-                if (colourChange(bare.at(x, y), empty.at(x, y)) <= 24) continue;
+                if (colourChange(bare.at(x, y), empty.at(x, y)) <= kStillShows) continue;
                 ++letters;
-                changed += colourChange(shown->at(x, y), bare.at(x, y)) > kChanged;
+                lost += colourChange(shown->at(x, y), bare.at(x, y)) > kChanged &&
+                        colourChange(shown->at(x, y), alone.at(x, y)) <= kStillShows;
             }
         }
         if (letters == 0) return false;  // shows nothing under the covers either: its contrast tells
-        share = static_cast<float>(changed) / static_cast<float>(letters);
+        share = static_cast<float>(lost) / static_cast<float>(letters);
         return share >= kTextHidden;
     }
 
@@ -942,8 +976,10 @@ private:
             add(MMScreenFinding::kGuideOffTarget, nodes, at(centre) + ", the tap reaches " + reachedText(claims));
             return;
         }
-        const std::vector<int> covers = coversOf(self, centreArea(box), &box, shown.overlay);
-        if (hides(covers, centreArea(box), kButtonHidden)) {
+        // The whole of what the guide points at shows: the player is to find
+        // it in the hole, not guess it under a bar.
+        const std::vector<int> covers = coversOf(self, box, &box, shown.overlay);
+        if (hides(covers, box, kTargetHidden, shown.target)) {
             for (MMNode* cover : nodesOf(covers)) nodes.push_back(cover);
             add(MMScreenFinding::kGuideOffTarget, nodes, at(centre) + ", the target is hidden in the hole");
             return;

@@ -128,14 +128,15 @@ TEST_F(ScreenCheckTest, ButtonUnderALaterPicture)
 
 TEST_F(ScreenCheckTest, ButtonUnderABarThatStillLetsItShowThrough)
 {
-    // What counts is how much the bar changes the button's middle, not
-    // whether the button still changes a few pixels under it: a bar nearly
-    // opaque hides the button, a light veil does not.
+    // What counts is how much the bar changes the button's middle and
+    // whether the button still shows through it, not whether it still
+    // changes a few pixels under it: a bar nearly opaque (the bottom bar's
+    // 94 %) hides the button, a veil it shows through does not.
     struct Case {
         uint8_t opacity;
         bool covered;
     };
-    const Case cases[] = {{255, true}, {200, true}, {120, true}, {40, false}};
+    const Case cases[] = {{255, true}, {240, true}, {120, false}, {40, false}};
     MMMenuItemSprite* item = button(160, 40);
     MMSprite* bar = plain(320, 60, mmc3(20, 16, 12));
     bar->setAnchorPoint(MMPointZero);
@@ -196,6 +197,17 @@ TEST_F(ScreenCheckTest, TextUnderAPictureDrawnAfterIt)
     line->setTextureRect(MMRectMake(0, 0, 4, 4));
     line->setPosition(title->getPositionX() + title->getContentSize().width / 2 + 1, 160);
     EXPECT_TRUE(findings().empty()) << lines(findings());
+    // A veil over it that the letters show through (a guide's or a cover's
+    // dimming) leaves it read; the same veil nearly opaque does not.
+    line->setTextureRect(MMRectMake(0, 0, 240, 40));
+    line->setColor(mmc3(0, 0, 0));
+    line->setPosition(160, 160);
+    line->setOpacity(90);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+    line->setOpacity(245);
+    all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kLabelCovered);
 }
 
 TEST_F(ScreenCheckTest, TextTooFaintOnItsGround)

@@ -107,6 +107,9 @@ WalkStep guideTapStep(int index)
     };
     step.maxFrames = 900;
     step.settleFrames = 10;
+    // The evolution's three taps on its one button: the second and third
+    // show the same screen a level on.
+    step.sameScreen = index == 9 || index == 10;
     return step;
 }
 
