@@ -632,8 +632,8 @@ TEST_F(StartupTest, AChannelPlayerSignsInThroughThePublishersWindowAndEntersTheG
     ASSERT_TRUE(runUntil([] { return DQAlterLoginVC::shown() != nullptr; }));
     EXPECT_EQ(DQAlterLoginVC::shown()->loginView()->usingStyle(), DQLoginView::kSignIn);
     harness->frames(20, 1.0 / 30);  // dimmed, the panel has dropped in
-    // The window takes the player's taps before the game's modal box below it.
-    ASSERT_NE(findNode<MessageBox>(harness->director()->getRunningScene()), nullptr);
+    // No debug box of addresses below it: the login screen as a player sees it.
+    EXPECT_EQ(findNode<MessageBox>(harness->director()->getRunningScene()), nullptr);
     typeInto("请输入账号", "player");
     typeInto("请输入密码", "123456");
     tapText("登 录");

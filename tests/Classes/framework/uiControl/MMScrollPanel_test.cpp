@@ -10,6 +10,7 @@
 #include "Classes/framework/uiControl/MMSpriteEx.h"
 #include "Classes/framework/uiControl/ScrollView.h"
 #include "Classes/ui/panel/ScrollViewOfAdventrue.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "tests/Classes/framework/uiControl/UiControlTest.h"
@@ -80,6 +81,9 @@ protected:
 TEST_F(ScrollPanelTest, PagesAndIconsAreKeptInTheOrderOfTheirKinds)
 {
     open();
+    // Pages of the events hub: their icons are in its own sheet, which the
+    // events hub loads.
+    marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/activity/activityImg.plist");
     Hub* h = hub({14, 8, 11});
     EXPECT_EQ(kinds(h), (std::vector<int>{8, 11, 14}));
     const float mx = centre().x;
