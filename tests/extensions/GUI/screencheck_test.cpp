@@ -55,6 +55,17 @@ protected:
         s->setColor(colour);
         return s;
     }
+    // A layer of one colour over the whole window that takes every tap, as a
+    // popup's dimming does.
+    MMLayerColor* popupOver(const mmColor4B& colour, int z)
+    {
+        MMLayerColor* layer = MMLayerColor::create(colour, kSize, kSize);
+        layer->setTouchMode(kMMTouchesOneByOne);
+        layer->setTouchPriority(-1000);
+        layer->setTouchEnabled(true);
+        scene->addChild(layer, z);
+        return layer;
+    }
     // A 60 x 40 red button centred at (x, y) in a menu of its own.
     MMMenuItemSprite* button(float x, float y, MMNode* parent = nullptr)
     {
@@ -245,11 +256,7 @@ TEST_F(ScreenCheckTest, TextTooFaintOnItsGround)
     // Under a popup that takes every tap, the screen waits: not judged.
     ground->setColor(mmc3(40, 34, 28));
     text->setColor(mmc3(70, 60, 50));
-    MMLayerColor* popup = MMLayerColor::create(mmc4(0, 0, 0, 150), kSize, kSize);
-    popup->setTouchMode(kMMTouchesOneByOne);
-    popup->setTouchPriority(-1000);
-    popup->setTouchEnabled(true);
-    scene->addChild(popup, 10);
+    popupOver(mmc4(0, 0, 0, 150), 10);
     EXPECT_TRUE(findings().empty()) << lines(findings());
 }
 
@@ -267,11 +274,7 @@ TEST_F(ScreenCheckTest, GuideHoleMustHoldItsTarget)
 {
     MMMenuItemSprite* target = button(100, 100);
     Guide guide;
-    guide.layer = MMLayerColor::create(mmc4(0, 0, 0, 60), kSize, kSize);
-    guide.layer->setTouchMode(kMMTouchesOneByOne);
-    guide.layer->setTouchPriority(-1000);
-    guide.layer->setTouchEnabled(true);
-    scene->addChild(guide.layer, 20);
+    guide.layer = popupOver(mmc4(0, 0, 0, 60), 20);
     guide.button = MMMenuItemSprite::create(plain(80, 80, mmc3(0, 0, 0)), nullptr);
     guide.button->setOpacity(0);
     MMMenu* menu = MMMenu::create(guide.button, nullptr);
@@ -354,11 +357,7 @@ TEST_F(ScreenCheckTest, ButtonWhoseTapALayerBelowTakes)
     // The same layer over the button with a dimming colour is a popup the
     // button waits under.
     under->removeFromParent();
-    MMLayerColor* popup = MMLayerColor::create(mmc4(0, 0, 0, 150), kSize, kSize);
-    popup->setTouchMode(kMMTouchesOneByOne);
-    popup->setTouchPriority(-1000);
-    popup->setTouchEnabled(true);
-    scene->addChild(popup, 10);
+    popupOver(mmc4(0, 0, 0, 150), 10);
     EXPECT_TRUE(findings().empty()) << lines(findings());
 }
 
