@@ -936,7 +936,7 @@ private:
             }
             if (ratio < kMinContrast) {
                 char detail[64];
-                std::snprintf(detail, sizeof detail, "contrast %.1f:1", ratio);
+                std::snprintf(detail, sizeof detail, "contrast %.2f:1", ratio);
                 add(MMScreenFinding::kLowContrast, {entries()[i].node}, detail);
             }
         }
