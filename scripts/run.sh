@@ -16,7 +16,9 @@
 # headless, the walk takes the channel road (screenshots by default in
 # build/screenshots/walk-channel). RUN_GUIDE=1 makes a world that offers a
 # new hero no skip of the new-player guide; headless, the walk takes the
-# guide road (build/screenshots/walk-guide).
+# guide road (build/screenshots/walk-guide). RUN_DEBUG=1 shows the debug
+# bundle's box of addresses over the login screen (off by default: a player
+# sees the login screen itself).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${RUN_SKIP_BUILD:-}" ]; then
@@ -96,6 +98,9 @@ if ! grep -q '^netaddress=' "$CFG" 2>/dev/null; then
   exit 1
 fi
 echo "run: stand-in world: $(head -1 "$LOG")"
+if [ -n "${RUN_DEBUG:-}" ]; then
+  echo "DebugBox=1" >>"$CFG"
+fi
 
 if [ "$headless" = 0 ]; then
   MARMOT_DATA_DIR="$DATA" "$B/linux/marmot-client" "$@"

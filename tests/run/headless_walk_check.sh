@@ -60,7 +60,7 @@ guest_road() {
   mkdir -p "$shots/guest-data"
   walk "$shots/guest" RUN_DATA_DIR="$shots/guest-data"
   expected=(
-    01-logo 02-splash 03-login
+    01-logo 02-splash
     04-login-notices 05-login-screen 06-server-list 07-guest-sign-in 08-connect 09-hero-creation
     10-guide-skip 11-home 12-lineup 13-formation
     14-campaign 15-battle 16-settlement 17-bag
@@ -92,7 +92,7 @@ channel_road() {
   walk "$shots/channel" RUN_CHANNEL=publisher RUN_DATA_DIR="$shots/channel-data"
   channel=(
     01-logo 02-channel-sign-in 03-real-name 04-notice 05-sub-accounts 06-channel-signed-in
-    07-login-notices 08-channel-login-screen 09-hero-creation 10-guide-skip 11-home
+    08-channel-login-screen 09-hero-creation 10-guide-skip 11-home
   )
   check "$shots/channel" "${channel[@]}"
   unanswered "$shots/channel-data"
@@ -103,7 +103,7 @@ guide_road() {
   mkdir -p "$shots/guide-data"
   walk "$shots/guide" RUN_GUIDE=1 RUN_DATA_DIR="$shots/guide-data"
   guide=(
-    01-logo 02-splash 03-login
+    01-logo 02-splash
     04-login-notices 05-login-screen 06-server-list 07-guest-sign-in 08-connect 09-hero-creation
     10-opening-comic 11-after-comic
     12-guide-step-0 13-guide-step-1 14-guide-step-2 15-guide-step-3 16-guide-step-4 17-guide-step-5

@@ -3,6 +3,12 @@
 #include "Classes/framework/uiControl/MMPanel.h"
 #include "Classes/framework/uiControl/MMSpriteEx.h"
 #include "Classes/framework/uiControl/ScrollViewBase.h"
+#include "Classes/framework/Singleton.h"
+#include "Classes/ui/guide/GuideOverlay.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuidePanel.h"
+#include "Classes/ui/guide/NewPlayerGuideStep.h"
+#include "marmot/menu_nodes/MMMenuItemSprite.h"
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMAffineTransform.h"
@@ -26,8 +32,13 @@ struct Exception {
 };
 
 const std::vector<Exception> kExceptions = {
-    {"", MMScreenFinding::kLabelsOverlap, "MMScene/MMToast/",
-     "a toast passes over whatever the screen shows and fades within a second and a half"},
+    {"", MMScreenFinding::kLowContrast, "DQOverlayNode/",
+     "the publisher's account window and its floating helper are the publisher's own, in the native look their "
+     "design gives them (the system's orange for links, buttons and the helper, grey hints in empty fields); the "
+     "game does not restyle them"},
+    {"after-comic", MMScreenFinding::kLabelCovered, "/TopMenu/",
+     "in guide mode the temple drops the top bar beneath itself (its design's showDown) until the guide leaves it: "
+     "hidden on purpose, not half seen"},
     {"worship", MMScreenFinding::kButtonCovered, "PVPCanbaiPanel/MMMenu",
      "the portrait frame button does nothing; the worship target's full figure stands over it"},
     {"goals", MMScreenFinding::kButtonCovered, "TianyuanCell/MMSpriteEx",
@@ -99,6 +110,21 @@ std::vector<std::string> check(const std::string& screen, marmot::MMNode* root)
         if (panel == nullptr) return false;
         takes = panel->mmTouchBegan(probe, nullptr);
         if (takes) panel->mmTouchCancelled(probe, nullptr);
+        return true;
+    };
+    options.guide = [](marmot::extension::MMScreenGuide& guide) {
+        // The new-player guide while it shows a step: its hole, its button
+        // and what the step asks for.
+        NewPlayerGuidePanel* panel = Singleton<NewPlayerGuideManager>::getInstance()->getGuidePanel();
+        NewPlayerGuideStep* step = panel != nullptr ? panel->getGuideStep() : nullptr;
+        if (step == nullptr || step->getParent() == nullptr || !panel->isVisible() || !step->isVisible()) return false;
+        const int index = step->getGuideIndex();
+        if (index < 0 || index >= NewPlayerGuideStep::kStepCount || step->getOverlay().m_pGuideButton == nullptr)
+            return false;
+        guide.target = step->getTarget();
+        guide.button = step->getOverlay().m_pGuideButton;
+        guide.overlay = step;
+        guide.hole = step->getHoleBox();
         return true;
     };
     std::vector<std::string> out;

@@ -135,6 +135,13 @@ int main(int argc, char** argv)
         // reaches the home screen after the guide's first battle.
         marmot::test::WorldState state = marmot::test::WorldState::demo();
         state.offerGuideSkip = !guide;
+        // A hero who takes the guide starts alone: the guide gives him the
+        // companion its evolution steps raise (type 11800) itself, as the
+        // first beside him.
+        if (guide) {
+            state.startKit.companionTypes.clear();
+            state.startKit.benchTypes.clear();
+        }
         state.topUpOnGoodsList = topUp;
         marmot::test::StandInWorld world(settings, state);
         world.setLog([](const std::string& line) {

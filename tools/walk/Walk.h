@@ -56,6 +56,9 @@ struct WalkStep {
     unsigned int maxFrames = 450;
     // Frames between `ready` and the screenshot (for what is still moving in).
     unsigned int settleFrames = 0;
+    // The step shows the screen of the step before again, on purpose (the
+    // guide's repeated taps on one button): its screenshot may look the same.
+    bool sameScreen = false;
 };
 
 // Every step, in the order of the road (WalkSteps.cpp).

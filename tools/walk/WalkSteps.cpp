@@ -310,7 +310,9 @@ std::vector<WalkStep> channelWalkSteps()
         channelNoticeStep(),
         channelSubAccountStep(),
         channelSignedInStep(),
-        as(loginNoticesStep(), "07-login-notices"),
+        // The notices are over the login screen as soon as the window goes:
+        // 06 shows them; this step only closes them.
+        as(loginNoticesStep(), ""),
         channelStartStep(),
         as(heroCreationStep(), "09-hero-creation"),
         as(guideSkipStep(), "10-guide-skip"),

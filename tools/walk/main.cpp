@@ -106,6 +106,28 @@ int usage()
     return 2;
 }
 
+// A step's screenshot that differs from the one before in fewer pixels than
+// this shows the same screen: another screen, a page or a popup changes far
+// more, a bobbing pointer or a blinking caret far less.
+const float kUnchanged = 0.01f;
+
+// The share of pixels whose colour moved by more than 16 (of 255) in a
+// channel between two frames of one size; 1 when there is nothing to compare.
+float changedShare(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after)
+{
+    if (before.empty() || before.size() != after.size()) return 1;
+    size_t changed = 0;
+    for (size_t i = 0; i + 3 < before.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c) {
+            if (std::abs(static_cast<int>(before[i + c]) - static_cast<int>(after[i + c])) > 16) {
+                ++changed;
+                break;
+            }
+        }
+    }
+    return static_cast<float>(changed) / static_cast<float>(before.size() / 4);
+}
+
 // Where the walk stands, changed by the frame callback.
 struct Walker {
     std::vector<WalkStep> steps;
@@ -119,6 +141,10 @@ struct Walker {
     int exitCode = 0;
     std::vector<std::string> written;
     std::vector<std::string> faulted;  // screenshots with screen check findings
+    // The last screenshot's pixels and name: a step whose screen looks the
+    // same has not shown the screen its name says.
+    std::vector<std::uint8_t> previous;
+    std::string previousShot;
 
     void finish(int code)
     {
@@ -153,7 +179,16 @@ struct Walker {
                 std::printf("walk: %s -> %s\n", done.description.c_str(), path.c_str());
                 // A screen the check faults fails the walk at its end, so
                 // one walk reports every such screen.
-                const std::vector<std::string> findings = screencheck::check(done.shot);
+                std::vector<std::string> findings = screencheck::check(done.shot);
+                const float changed = changedShare(previous, pixels);
+                if (changed < kUnchanged && !done.sameScreen) {
+                    char line[256];
+                    std::snprintf(line, sizeof line, "%s: the step left the screen of %s unchanged (%.2f%% of the pixels differ)",
+                                  done.shot.c_str(), previousShot.c_str(), changed * 100);
+                    findings.push_back(line);
+                }
+                previous.swap(pixels);
+                previousShot = done.shot;
                 for (const std::string& finding : findings) std::fprintf(stderr, "walk: %s\n", finding.c_str());
                 if (!findings.empty()) faulted.push_back(done.shot);
             }

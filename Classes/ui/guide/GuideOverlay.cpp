@@ -116,6 +116,20 @@ void GuideOverlay::show(const GuideData& record)
     if (talk) m_pLabel->setString(record.m_strText.c_str());
 }
 
+void GuideOverlay::moveTo(MMPoint button, MMPoint hand)
+{
+    if (m_pGuideButton == nullptr) return;
+    m_pGuideButton->setPosition(button);
+    // The bob starts again from the new place: a move under way would carry
+    // the hand back towards the old one first.
+    m_pHandSprite->stopAllActions();
+    m_pHandSprite->setPosition(hand);
+    m_pHandMoveUp = marmot::MMMoveTo::create(1.0f, MMPoint(hand.x, hand.y + 20));
+    m_pHandMoveBack = marmot::MMMoveTo::create(1.0f, hand);
+    m_pHandSprite->runAction(
+        marmot::MMRepeatForever::create(marmot::MMSequence::create(m_pHandMoveUp, m_pHandMoveBack, nullptr)));
+}
+
 void GuideOverlay::addHole(const char* file, MMPoint point, float scale, int tag)
 {
     if (m_pHoleStencil == nullptr) return;

@@ -43,6 +43,9 @@ struct GuideOverlay {
     void build(marmot::MMLayer* owner, const Style& style, marmot::SEL_MenuHandler handler);
     // Moves button, bubble and hand to `record` and re-aims the hand's bob.
     void show(const GuideData& record);
+    // Moves the button and the hand (and re-aims the hand's bob) without
+    // changing the rest of the step.
+    void moveTo(marmot::MMPoint button, marmot::MMPoint hand);
     // Adds a hole sprite of `file` to the stencil.
     void addHole(const char* file, marmot::MMPoint point, float scale, int tag);
     void removeHole(int tag);

@@ -1,5 +1,6 @@
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -18,11 +19,14 @@
 #include "Classes/ui/guide/GuideAnswer.h"
 #include "Classes/ui/guide/GuideBattle.h"
 #include "Classes/ui/guide/GuideData.h"
+#include "Classes/ui/guide/GuideTargets.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/menu_nodes/MMMenuItemSprite.h"
 #include "marmot/misc_nodes/MMClippingNode.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
@@ -122,6 +126,7 @@ bool NewPlayerGuideStep::init()
 void NewPlayerGuideStep::onEnter()
 {
     MMLayer::onEnter();
+    scheduleUpdate();
     centre()->addObserver(this, callfuncO_selector(NewPlayerGuideStep::getNewPlayerGuideData), "DataNewPlayerGuide",
                           nullptr);
 }
@@ -198,6 +203,46 @@ void NewPlayerGuideStep::showGuideStep(int index)
     const GuideData& record = *m_pGuideData[index];
     m_overlay.show(record);
     pokeHoleAtPoint(marmot::MMPoint(record.m_holePos.x + 320, record.m_holePos.y + 480), record.m_fScale);
+    aimAtTarget();
+}
+
+marmot::MMNode* NewPlayerGuideStep::getTarget() const
+{
+    return m_bInitUI ? GuideTargets::find(m_nStep) : nullptr;
+}
+
+marmot::MMRect NewPlayerGuideStep::getHoleBox() const
+{
+    marmot::MMNode* hole = m_overlay.m_pHoleStencil != nullptr ? m_overlay.m_pHoleStencil->getChildByTag(m_nStep) : nullptr;
+    marmot::MMArray* clippers = m_overlay.m_pOuterClipper != nullptr ? m_overlay.m_pOuterClipper->getChildren() : nullptr;
+    if (hole == nullptr || clippers == nullptr || clippers->count() == 0) return marmot::MMRect();
+    // The stencil is drawn in the inner clipper's space.
+    auto* inner = static_cast<marmot::MMNode*>(clippers->objectAtIndex(0));
+    return marmot::MMRectApplyAffineTransform(hole->boundingBox(), inner->nodeToWorldTransform());
+}
+
+void NewPlayerGuideStep::update(float)
+{
+    if (isVisible() && getParent() != nullptr && getParent()->isVisible()) aimAtTarget();
+}
+
+void NewPlayerGuideStep::aimAtTarget()
+{
+    if (!m_bInitUI || m_nStep < 0 || m_nStep >= kStepCount || m_overlay.m_pGuideButton == nullptr) return;
+    marmot::MMNode* target = GuideTargets::find(m_nStep);
+    if (target == nullptr) return;
+    const marmot::MMSize& size = target->getContentSize();
+    const marmot::MMPoint at =
+        convertToNodeSpace(target->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2)));
+    const marmot::MMPoint was = m_overlay.m_pGuideButton->getPosition();
+    if (std::fabs(at.x - was.x) < 0.5f && std::fabs(at.y - was.y) < 0.5f) return;
+    const GuideData& record = *m_pGuideData[m_nStep];
+    m_overlay.moveTo(at, marmot::MMPoint(at.x + record.m_handPos.x - record.m_buttonPos.x,
+                                         at.y + record.m_handPos.y - record.m_buttonPos.y));
+    // The hole keeps to the button as the coded steps place it: the stencil's
+    // origin lies at the window's lower-left corner, before the window offset.
+    if (marmot::MMNode* hole = m_overlay.m_pHoleStencil->getChildByTag(m_nStep))
+        hole->setPosition(marmot::MMPoint(at.x + 320, at.y + 480 - globalOffset()));
 }
 
 void NewPlayerGuideStep::pokeHoleAtPoint(marmot::MMPoint point, float scale)

@@ -41,6 +41,16 @@ public:
     // at the window's lower-left corner, before the window offset).
     void pokeHoleAtPoint(marmot::MMPoint point, float scale);
 
+    // The control the current step points at on the running screen (null
+    // while the screen does not show it), and the world box of the current
+    // step's hole (empty before one is punched).
+    marmot::MMNode* getTarget() const;
+    marmot::MMRect getHoleBox() const;
+    // While the layer shows, keeps hole, button and hand on the step's
+    // target wherever its screen puts it (a popup that slides in, a list
+    // that scrolls); the coded place holds while there is none.
+    void update(float dt) override;
+
     // The overlay's nodes (null until the first show) and the step records.
     const GuideOverlay& getOverlay() const { return m_overlay; }
     const GuideData* getGuideData(int index) const;
@@ -50,6 +60,7 @@ public:
 
 private:
     void initData();
+    void aimAtTarget();
     void answerTempleTask(bool first);
     void answerCapturedHorse();
     void answerEvolveLevel(const char* level);

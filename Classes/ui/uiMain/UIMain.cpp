@@ -347,7 +347,10 @@ void UIMain::onLogoFinishOver(MMObject* sender, void* data)
     if (!GameInfo::getInstance()->IsReview) {
         DownLoadResources::getInstance()->initialize();
     }
-    if (config("Mode") == "debug") {
+    // The debug bundle's addresses, shown over the login screen only when
+    // asked for ("DebugBox=1", which the run command's RUN_DEBUG=1 writes): a
+    // player sees the login screen itself.
+    if (config("Mode") == "debug" && config("DebugBox") == "1") {
         const std::string text = "Channel:" + config("Channel") + "\n" + "MirvoChannel:" + config("MirvoChannel") +
                                  "\n" + "net:" + _getNetAddress() + "\n" + "down:" + _getDownloadUrl() + "\n";
         MessageBoxManager* boxes = Singleton<MessageBoxManager>::getInstance();

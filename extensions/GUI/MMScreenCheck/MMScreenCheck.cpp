@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <typeinfo>
@@ -19,6 +20,7 @@
 #include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/base_nodes/MMRGBAProtocol.h"
+#include "marmot/draw_nodes/MMDrawNode.h"
 #include "marmot/label_nodes/MMLabelAtlas.h"
 #include "marmot/label_nodes/MMLabelBMFont.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -44,6 +46,28 @@ namespace {
 const uint8_t kSeenOpacity = 32;
 // A picture this opaque between two labels hides the lower one.
 const uint8_t kHidingOpacity = 128;
+// A pixel counts as changed by what is drawn over it when a colour channel
+// moves by more than this (of 255): a fifth of the range, more than a light
+// veil or a shadow's edge takes from a picture that still reads as itself.
+const int kChanged = 48;
+// What lies under a picture still shows through it where it changes the
+// picture by more than this.
+const int kStillShows = 24;
+// A button no longer reads as itself when the pictures over it change this
+// share of its centre area.
+const float kButtonHidden = 0.5f;
+// What a guide points at must show whole: no more than this share of its
+// box may be changed by pictures over it.
+const float kTargetHidden = 0.25f;
+// A text no longer reads when the pictures over it change this share of its
+// letters' pixels (a divider through its middle already does).
+const float kTextHidden = 0.2f;
+// Letters must stand out at least this much (contrast ratio of relative
+// luminances) from what is drawn under them, as large text must to be read.
+const float kMinContrast = 3.0f;
+// The share of a text's pixels whose contrast decides: the letters' cores,
+// not their smoothed edges.
+const float kContrastPercentile = 0.9f;
 
 enum What { kOther, kPicture, kLabel };
 
@@ -259,6 +283,20 @@ private:
                 entry.what = kPicture;
                 entry.box = contentBox(node);
             }
+        } else if (auto* shapes = dynamic_cast<MMDrawNode*>(node)) {
+            // Shapes drawn in code (a page's panels and buttons): the box of their points.
+            if (shapes->getBufferCount() > 0) {
+                const mmV2F_C4B_T2F* points = shapes->getBuffer();
+                float x0 = points[0].vertices.x, x1 = x0, y0 = points[0].vertices.y, y1 = y0;
+                for (unsigned int i = 1; i < shapes->getBufferCount(); ++i) {
+                    x0 = std::min(x0, points[i].vertices.x);
+                    x1 = std::max(x1, points[i].vertices.x);
+                    y0 = std::min(y0, points[i].vertices.y);
+                    y1 = std::max(y1, points[i].vertices.y);
+                }
+                entry.what = kPicture;
+                entry.box = worldBox(node, MMRect(x0, y0, x1 - x0, y1 - y0));
+            }
         }
         if (entry.what != kOther && clipped) entry.box = intersection(entry.box, clip);
         if (entry.what != kOther && empty(entry.box)) entry.what = kOther;
@@ -288,6 +326,7 @@ struct Claim {
     MMNode* target = nullptr;  // the item, control or widget hit, else the layer
     MMNode* layer = nullptr;   // the registered delegate
     bool swallows = false;
+    bool whole = false;        // a layer that takes the tap for itself, as a popup takes every tap
 };
 
 MMMenuItem* menuItemAt(MMMenu* menu, const MMPoint& world)
@@ -330,8 +369,9 @@ ui::Widget* widgetAt(ui::Widget* root, const MMPoint& world)
 // The touch the check asks about, while it asks.
 const MMTouch* s_probe = nullptr;
 
-// The claims a tap at `world` meets, in dispatch order, up to the first that swallows it.
-std::vector<Claim> claimsAt(const MMPoint& world, const MMScreenCheckOptions& options)
+// The claims a tap at `world` meets, in dispatch order, up to the first that
+// swallows it (with `all`, every claim: which layers lie in wait there).
+std::vector<Claim> claimsAt(const MMPoint& world, const MMScreenCheckOptions& options, bool all = false)
 {
     std::vector<Claim> claims;
     MMDirector* director = MMDirector::sharedDirector();
@@ -372,10 +412,11 @@ std::vector<Claim> claimsAt(const MMPoint& world, const MMScreenCheckOptions& op
             if (visibleChain(claim.layer) && (!options.takesTap || !options.takesTap(claim.layer, touch, takes)))
                 takes = true;
             if (takes) claim.target = claim.layer;
+            claim.whole = takes;
         }
         if (claim.target == nullptr) continue;
         claims.push_back(claim);
-        if (claim.swallows) break;
+        if (claim.swallows && !all) break;
     }
     s_probe = nullptr;
     touch->release();
@@ -384,9 +425,49 @@ std::vector<Claim> claimsAt(const MMPoint& world, const MMScreenCheckOptions& op
 
 // ---- pixels
 
+// A frame drawn for the check: RGBA rows bottom-up, as GL reads them.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    const std::uint8_t* at(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+};
+
+// A pixel rectangle of the frame: [x0, x1) x [y0, y1).
+struct Area {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    int count() const { return empty() ? 0 : (x1 - x0) * (y1 - y0); }
+};
+
+// The largest move of a colour channel between two pixels; the window shows
+// no alpha, so neither does this.
+int colourChange(const std::uint8_t* a, const std::uint8_t* b)
+{
+    int most = 0;
+    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(static_cast<int>(a[c]) - static_cast<int>(b[c])));
+    return most;
+}
+
+float channelLuminance(std::uint8_t value)
+{
+    const float c = value / 255.0f;
+    return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+// Relative luminance of an sRGB pixel.
+float luminance(const std::uint8_t* p)
+{
+    return 0.2126f * channelLuminance(p[0]) + 0.7152f * channelLuminance(p[1]) + 0.0722f * channelLuminance(p[2]);
+}
+
+float contrast(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
+
+// Draws the running scene (and the director's overlay) again with some nodes
+// left out and reads the whole frame back.
 class Pixels {
 public:
-    explicit Pixels(MMNode* root) : m_root(root)
+    explicit Pixels(MMNode* root)
     {
         MMDirector* director = MMDirector::sharedDirector();
         m_scene = director->getRunningScene();
@@ -397,53 +478,76 @@ public:
     }
     bool ready() const { return m_ready; }
 
-    // Whether `nodes` (a button and its decorations) add anything to the
-    // picture inside `area` (world points).
-    bool shows(const std::vector<MMNode*>& nodes, const MMRect& area)
+    // The frame with every node drawn (drawn once, kept).
+    const Frame* shown()
     {
-        int x, y, w, h;
-        if (!pixelArea(area, x, y, w, h)) return true;
-        std::vector<std::uint8_t> with, without;
-        if (!draw(x, y, w, h, with)) return true;
-        for (MMNode* node : nodes) node->setVisible(false);
-        const bool ok = draw(x, y, w, h, without);
-        for (MMNode* node : nodes) node->setVisible(true);
-        if (!ok || with.size() != without.size()) return true;
-        for (size_t i = 0; i < with.size(); ++i) {
-            if (std::abs(static_cast<int>(with[i]) - static_cast<int>(without[i])) > 8) return true;
+        if (!m_shownDrawn) {
+            m_shownDrawn = true;
+            m_shownOk = draw(m_shown);
         }
-        return false;
+        return m_shownOk ? &m_shown : nullptr;
+    }
+
+    // The frame without `hidden` (and their subtrees); false when it could not be drawn.
+    bool without(const std::vector<MMNode*>& hidden, Frame& out)
+    {
+        std::vector<MMNode*> hid;
+        for (MMNode* node : hidden) {
+            if (node->isVisible()) {
+                node->setVisible(false);
+                hid.push_back(node);
+            }
+        }
+        const bool ok = draw(out);
+        for (MMNode* node : hid) node->setVisible(true);
+        return ok;
+    }
+
+    // The pixels of a world rectangle.
+    Area area(const MMRect& world) const
+    {
+        Area a;
+        const MMRect& port = m_view->getViewPortRect();
+        const float sx = m_view->getScaleX(), sy = m_view->getScaleY();
+        const MMSize& frame = m_view->getFrameSize();
+        a.x0 = std::max(0, static_cast<int>(std::floor(world.getMinX() * sx + port.origin.x)));
+        a.y0 = std::max(0, static_cast<int>(std::floor(world.getMinY() * sy + port.origin.y)));
+        a.x1 = std::min(static_cast<int>(frame.width), static_cast<int>(std::ceil(world.getMaxX() * sx + port.origin.x)));
+        a.y1 = std::min(static_cast<int>(frame.height), static_cast<int>(std::ceil(world.getMaxY() * sy + port.origin.y)));
+        return a;
     }
 
 private:
-    bool pixelArea(const MMRect& area, int& x, int& y, int& w, int& h) const
+    bool draw(Frame& out)
     {
-        const MMRect& port = m_view->getViewPortRect();
-        const float sx = m_view->getScaleX(), sy = m_view->getScaleY();
-        const float x0 = area.getMinX() * sx + port.origin.x, x1 = area.getMaxX() * sx + port.origin.x;
-        const float y0 = area.getMinY() * sy + port.origin.y, y1 = area.getMaxY() * sy + port.origin.y;
         const MMSize& frame = m_view->getFrameSize();
-        x = std::max(0, static_cast<int>(std::floor(x0)));
-        y = std::max(0, static_cast<int>(std::floor(y0)));
-        w = std::min(static_cast<int>(frame.width), static_cast<int>(std::ceil(x1))) - x;
-        h = std::min(static_cast<int>(frame.height), static_cast<int>(std::ceil(y1))) - y;
-        return w > 0 && h > 0;
-    }
-
-    bool draw(int x, int y, int w, int h, std::vector<std::uint8_t>& out)
-    {
+        out.width = static_cast<int>(frame.width);
+        out.height = static_cast<int>(frame.height);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         kmGLPushMatrix();
         m_scene->visit();
+        if (MMNode* overlay = MMDirector::sharedDirector()->getOverlayNode()) overlay->visit();
         kmGLPopMatrix();
-        return m_view->readPixels(x, y, w, h, out);
+        return m_view->readPixels(0, 0, out.width, out.height, out.rgba);
     }
 
-    MMNode* m_root;
     MMScene* m_scene = nullptr;
     MMEGLView* m_view = nullptr;
     bool m_ready = false;
+    bool m_shownDrawn = false;
+    bool m_shownOk = false;
+    Frame m_shown;
 };
+
+// The share of `area`'s pixels that a colour channel moves by more than kChanged between two frames.
+float changedShare(const Frame& a, const Frame& b, const Area& area)
+{
+    if (area.empty()) return 0;
+    int changed = 0;
+    for (int y = area.y0; y < area.y1; ++y)
+        for (int x = area.x0; x < area.x1; ++x) changed += colourChange(a.at(x, y), b.at(x, y)) > kChanged;
+    return static_cast<float>(changed) / static_cast<float>(area.count());
+}
 
 bool inSubtree(const Entry& outer, int index) { return index >= outer.first && index <= outer.last; }
 
@@ -459,6 +563,9 @@ const char* MMScreenCheck::kindName(MMScreenFinding::Kind kind)
     case MMScreenFinding::kButtonUnreachable: return "button not reached";
     case MMScreenFinding::kOffScreen: return "outside the design area";
     case MMScreenFinding::kTextTooWide: return "text wider than its room";
+    case MMScreenFinding::kLabelCovered: return "text covered";
+    case MMScreenFinding::kLowContrast: return "text too faint";
+    case MMScreenFinding::kGuideOffTarget: return "guide off its target";
     }
     return "?";
 }
@@ -485,131 +592,433 @@ std::string MMScreenCheck::path(MMNode* node)
     return out;
 }
 
+namespace {
+
+// The judging of one tree: its entries in draw order, and the frames drawn
+// for it on demand.
+class Judge {
+public:
+    Judge(MMNode* root, const MMScreenCheckOptions& options, std::vector<MMScreenFinding>& findings)
+        : m_root(root), m_options(options), m_findings(findings), m_collector(options)
+    {
+        m_collector.collect(root, false, MMRect());
+        // The director's overlay is drawn over the whole scene: the player
+        // sees it as part of the screen.
+        MMNode* overlay = MMDirector::sharedDirector()->getOverlayNode();
+        if (overlay != nullptr && root == MMDirector::sharedDirector()->getRunningScene())
+            m_collector.collect(overlay, false, MMRect());
+    }
+
+    void run()
+    {
+        labelsOverLabels();
+        buttons();
+        labels();
+        guide();
+        textsTooWide();
+    }
+
+private:
+    const std::vector<Entry>& entries() const { return m_collector.entries; }
+
+    void add(MMScreenFinding::Kind kind, std::vector<MMNode*> nodes, const std::string& detail)
+    {
+        MMScreenFinding finding;
+        finding.kind = kind;
+        finding.nodes = nodes;
+        finding.text = std::string(MMScreenCheck::kindName(kind)) + ":";
+        const bool pair = kind == MMScreenFinding::kLabelsOverlap;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            finding.names.push_back(MMScreenCheck::describe(nodes[i]));
+            finding.text += (i == 0 ? " " : i == 1 && !pair ? " under " : " and ") + finding.names.back();
+            // What lies over the first node: where it comes from.
+            if (i > 0 && !pair) finding.text += " of " + tail(MMScreenCheck::path(nodes[i]->getParent()));
+        }
+        if (!detail.empty()) finding.text += " (" + detail + ")";
+        if (!nodes.empty()) finding.text += " at " + MMScreenCheck::path(nodes[0]);
+        m_findings.push_back(finding);
+    }
+
+    Pixels* pixels()
+    {
+        if (!m_options.probePixels) return nullptr;
+        if (!m_pixels) m_pixels.reset(new Pixels(m_root));
+        return m_pixels->ready() ? m_pixels.get() : nullptr;
+    }
+
+    // Whether a layer that takes a tap at `point` for itself covers the
+    // entry there with a picture of its own drawn after it (a popup's dimming
+    // or frame, a loading veil, a guide's dimming): what lies under it waits
+    // until it goes and is not the player's now. A layer that only blocks
+    // taps (a strip's invisible catcher) hides nothing.
+    bool waitsUnder(int entry, const MMPoint& point)
+    {
+        for (const Claim& claim : claimsAt(point, m_options, true)) {
+            if (!claim.whole || !claim.swallows || claim.layer == nullptr) continue;
+            if (coversWith(claim.layer, entry, point)) return true;
+        }
+        return false;
+    }
+
+    // Whether a layer drawn after the entry takes a tap at `point` for itself
+    // (a popup, a loading veil): a button under it waits until it goes.
+    bool heldUnder(int entry, const MMPoint& point)
+    {
+        for (const Claim& claim : claimsAt(point, m_options, true)) {
+            if (!claim.whole || !claim.swallows || claim.layer == nullptr) continue;
+            if (inOverlay(claim.layer) && !inOverlay(entries()[entry].node)) return true;
+            auto found = m_collector.index.find(claim.layer);
+            if (found != m_collector.index.end() && entries()[found->second].first > entries()[entry].last) return true;
+        }
+        return false;
+    }
+
+    static bool inOverlay(MMNode* node)
+    {
+        MMNode* overlay = MMDirector::sharedDirector()->getOverlayNode();
+        for (MMNode* n = node; n && overlay; n = n->getParent())
+            if (n == overlay) return true;
+        return false;
+    }
+
+    bool coversWith(MMNode* layer, int entry, const MMPoint& point)
+    {
+        // The director's overlay is a sheet over the whole scene.
+        if (inOverlay(layer) && !inOverlay(entries()[entry].node)) return true;
+        auto found = m_collector.index.find(layer);
+        if (found == m_collector.index.end()) return false;
+        const Entry& owner = entries()[found->second];
+        for (int j = std::max(owner.first, entries()[entry].last + 1); j <= owner.last; ++j) {
+            const Entry& picture = entries()[j];
+            if (picture.what == kPicture && picture.box.containsPoint(point)) return true;
+        }
+        return false;
+    }
+
+    // The pictures drawn after entry `self` over `area`, except those inside
+    // `own` (its decorations: an icon, a dot) and those of `skip`'s subtree.
+    std::vector<int> coversOf(int self, const MMRect& area, const MMRect* own, MMNode* skip)
+    {
+        std::vector<int> covers;
+        const Entry& entry = entries()[self];
+        int skipFirst = -1, skipLast = -2;
+        if (skip != nullptr) {
+            auto found = m_collector.index.find(skip);
+            if (found != m_collector.index.end()) {
+                skipFirst = entries()[found->second].first;
+                skipLast = entries()[found->second].last;
+            }
+        }
+        for (size_t j = static_cast<size_t>(entry.last) + 1; j < entries().size(); ++j) {
+            const Entry& picture = entries()[j];
+            if (picture.what != kPicture) continue;
+            const MMRect both = intersection(picture.box, area);
+            if (both.size.width <= 0.5f || both.size.height <= 0.5f) continue;
+            if (inSubtree(picture, self)) continue;
+            if (static_cast<int>(j) >= skipFirst && static_cast<int>(j) <= skipLast) continue;
+            if (own != nullptr && contains(*own, picture.box, m_options.tolerance)) continue;
+            covers.push_back(static_cast<int>(j));
+        }
+        return covers;
+    }
+
+    std::vector<MMNode*> nodesOf(const std::vector<int>& list) const
+    {
+        std::vector<MMNode*> out;
+        for (int i : list) out.push_back(entries()[i].node);
+        return out;
+    }
+
+    // Whether the pictures `covers` change so much of `area` that what lies
+    // under no longer reads as itself. Without pixels, any cover hides.
+    // Whether the pictures `covers` hide so much of `area` that `self` no
+    // longer reads as itself there: a pixel is hidden when the covers move
+    // its colour by more than kChanged and `self` no longer shows through
+    // them (a veil that lets it show leaves it seen). Without pixels, any
+    // cover hides.
+    bool hides(const std::vector<int>& covers, const MMRect& area, float share, MMNode* self)
+    {
+        if (covers.empty()) return false;
+        Pixels* p = pixels();
+        if (p == nullptr) return true;
+        const Frame* shown = p->shown();
+        Frame bare, alone;
+        if (shown == nullptr || !p->without(nodesOf(covers), bare) || !p->without({self}, alone)) return true;
+        const Area pixelsOf = p->area(area);
+        if (pixelsOf.empty()) return false;
+        int hidden = 0;
+        for (int y = pixelsOf.y0; y < pixelsOf.y1; ++y) {
+            for (int x = pixelsOf.x0; x < pixelsOf.x1; ++x) {
+                hidden += colourChange(shown->at(x, y), bare.at(x, y)) > kChanged &&
+                          colourChange(shown->at(x, y), alone.at(x, y)) <= kStillShows;
+            }
+        }
+        return static_cast<float>(hidden) / static_cast<float>(pixelsOf.count()) >= share;
+    }
+
+    // The last three classes of a path ("…/HelpPage/TempleRun/MMNode").
+    static std::string tail(const std::string& path)
+    {
+        size_t cut = path.size();
+        for (int i = 0; i < 3 && cut != std::string::npos && cut > 0; ++i) cut = path.rfind('/', cut - 1);
+        return cut == std::string::npos || cut == 0 ? path : "…" + path.substr(cut);
+    }
+
+    static MMRect centreArea(const MMRect& box)
+    {
+        const float w = std::max(box.size.width / 3, 2.0f);
+        const float h = std::max(box.size.height / 3, 2.0f);
+        return MMRect(box.getMidX() - w / 2, box.getMidY() - h / 2, w, h);
+    }
+
+    static std::string at(const MMPoint& point)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "centre %.0f,%.0f", point.x, point.y);
+        return text;
+    }
+
+    // ---- texts over texts
+
+    void labelsOverLabels()
+    {
+        const float tol = m_options.tolerance;
+        for (size_t i = 0; i < entries().size(); ++i)
+            if (entries()[i].what == kLabel) m_labels.push_back(static_cast<int>(i));
+        for (size_t a = 0; a < m_labels.size(); ++a) {
+            for (size_t b = a + 1; b < m_labels.size(); ++b) {
+                const Entry& lower = entries()[m_labels[a]];
+                const Entry& upper = entries()[m_labels[b]];
+                const MMRect both = intersection(lower.box, upper.box);
+                if (both.size.width <= tol || both.size.height <= tol) continue;
+                // The same text a step aside is its shadow.
+                if (labelText(lower.node) == labelText(upper.node) &&
+                    std::fabs(lower.box.origin.x - upper.box.origin.x) <= 3 &&
+                    std::fabs(lower.box.origin.y - upper.box.origin.y) <= 3)
+                    continue;
+                bool hidden = false;
+                for (int j = m_labels[a] + 1; j < m_labels[b] && !hidden; ++j) {
+                    hidden = entries()[j].what == kPicture && entries()[j].opacity >= kHidingOpacity &&
+                             contains(entries()[j].box, both, 0.5f);
+                }
+                if (!hidden) add(MMScreenFinding::kLabelsOverlap, {lower.node, upper.node}, "");
+            }
+        }
+    }
+
+    // ---- buttons: seen at their centre, reached by a tap there, inside the design area
+
+    void buttons()
+    {
+        for (const Button& button : m_collector.buttons) {
+            std::vector<Claim> claims = claimsAt(button.centre, m_options);
+            bool reached = false;
+            for (const Claim& claim : claims) reached = reached || claim.target == button.node;
+            // Under a popup (or a loading veil) that takes the tap first, a
+            // button waits; under another button it is lost.
+            const bool waits = !reached && heldUnder(button.entry, button.centre);
+            if (!waits) {
+                const std::vector<int> covers = coversOf(button.entry, centreArea(button.box), &button.box, nullptr);
+                if (hides(covers, centreArea(button.box), kButtonHidden, button.node)) {
+                    std::vector<MMNode*> nodes{button.node};
+                    for (MMNode* cover : nodesOf(covers)) nodes.push_back(cover);
+                    add(MMScreenFinding::kButtonCovered, nodes,
+                        at(button.centre) + (reached ? "" : ", where the tap reaches " + reachedText(claims)));
+                } else if (!reached) {
+                    add(MMScreenFinding::kButtonUnreachable, {button.node},
+                        at(button.centre) + ", the tap reaches " + reachedText(claims));
+                }
+            }
+            if (!contains(m_options.designArea, button.box, m_options.tolerance))
+                add(MMScreenFinding::kOffScreen, {button.node}, "");
+        }
+    }
+
+    static std::string reachedText(const std::vector<Claim>& claims)
+    {
+        if (claims.empty()) return "nothing";
+        const Claim& taker = claims.back();
+        return MMScreenCheck::describe(taker.target) + " of " + MMScreenCheck::path(taker.layer);
+    }
+
+    // ---- texts: hidden by later pictures, or too faint against what is under them
+
+    void labels()
+    {
+        std::vector<int> judged;
+        for (int i : m_labels) {
+            const Entry& label = entries()[i];
+            if (!hasLetters(labelText(label.node))) continue;
+            const MMPoint centre(label.box.getMidX(), label.box.getMidY());
+            if (waitsUnder(i, centre)) continue;
+            const std::vector<int> covers = coversOf(i, label.box, nullptr, nullptr);
+            if (!covers.empty()) {
+                float share = 0;
+                if (textHidden(i, covers, share)) {
+                    std::vector<MMNode*> nodes{label.node};
+                    for (MMNode* cover : nodesOf(covers)) nodes.push_back(cover);
+                    char detail[64];
+                    std::snprintf(detail, sizeof detail, "%.0f%% of its letters", share * 100);
+                    add(MMScreenFinding::kLabelCovered, nodes, detail);
+                    continue;
+                }
+            }
+            judged.push_back(i);
+        }
+        contrasts(judged);
+    }
+
+    static bool hasLetters(const std::string& text)
+    {
+        for (char c : text)
+            if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return true;
+        return false;
+    }
+
+    // Whether `covers` hide enough of the label's letters; `share` the part hidden.
+    bool textHidden(int i, const std::vector<int>& covers, float& share)
+    {
+        share = 1;
+        Pixels* p = pixels();
+        if (p == nullptr) return true;
+        const Frame* shown = p->shown();
+        MMNode* label = entries()[i].node;
+        std::vector<MMNode*> hidden = nodesOf(covers);
+        Frame bare, empty, alone;
+        if (shown == nullptr || !p->without(hidden, bare) || !p->without({label}, alone)) return true;
+        hidden.push_back(label);
+        if (!p->without(hidden, empty)) return true;
+        // The letters: where the label changes the picture it is drawn on.
+        // One is hidden where the covers change it and it no longer shows
+        // through them.
+        const Area area = p->area(entries()[i].box);
+        int letters = 0, lost = 0;
+        for (int y = area.y0; y < area.y1; ++y) {
+            for (int x = area.x0; x < area.x1; ++x) {
+                if (colourChange(bare.at(x, y), empty.at(x, y)) <= kStillShows) continue;
+                ++letters;
+                lost += colourChange(shown->at(x, y), bare.at(x, y)) > kChanged &&
+                        colourChange(shown->at(x, y), alone.at(x, y)) <= kStillShows;
+            }
+        }
+        if (letters == 0) return false;  // shows nothing under the covers either: its contrast tells
+        share = static_cast<float>(lost) / static_cast<float>(letters);
+        return share >= kTextHidden;
+    }
+
+    // The contrast of every judged text against the picture without texts.
+    void contrasts(const std::vector<int>& judged)
+    {
+        Pixels* p = pixels();
+        if (judged.empty() || p == nullptr) return;
+        const Frame* shown = p->shown();
+        std::vector<MMNode*> texts;
+        for (int i : m_labels) texts.push_back(entries()[i].node);
+        Frame bare;
+        if (shown == nullptr || !p->without(texts, bare)) return;
+        for (int i : judged) {
+            const Area area = p->area(entries()[i].box);
+            if (area.empty()) continue;
+            std::vector<float> ratios;
+            for (int y = area.y0; y < area.y1; ++y) {
+                for (int x = area.x0; x < area.x1; ++x) {
+                    const std::uint8_t* with = shown->at(x, y);
+                    const std::uint8_t* under = bare.at(x, y);
+                    if (colourChange(with, under) <= 2) continue;
+                    ratios.push_back(contrast(luminance(with), luminance(under)));
+                }
+            }
+            float ratio = 1;
+            if (!ratios.empty()) {
+                const size_t k = std::min(ratios.size() - 1, static_cast<size_t>(ratios.size() * kContrastPercentile));
+                std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(k), ratios.end());
+                ratio = ratios[k];
+            }
+            if (ratio < kMinContrast) {
+                char detail[64];
+                std::snprintf(detail, sizeof detail, "contrast %.2f:1", ratio);
+                add(MMScreenFinding::kLowContrast, {entries()[i].node}, detail);
+            }
+        }
+    }
+
+    // ---- the guide's hole on its target
+
+    void guide()
+    {
+        MMScreenGuide shown;
+        if (!m_options.guide || !m_options.guide(shown)) return;
+        MMNode* button = shown.button;
+        char hole[96];
+        std::snprintf(hole, sizeof hole, "hole [%.0f,%.0f %.0fx%.0f]", shown.hole.origin.x, shown.hole.origin.y,
+                      shown.hole.size.width, shown.hole.size.height);
+        auto found = shown.target ? m_collector.index.find(shown.target) : m_collector.index.end();
+        if (shown.target == nullptr || !visibleChain(shown.target) || found == m_collector.index.end()) {
+            add(MMScreenFinding::kGuideOffTarget, {button},
+                std::string(hole) + ", the screen shows nothing the step asks for");
+            return;
+        }
+        const int self = found->second;
+        MMRect box;
+        if (!buttonBox(shown.target, box) && !(m_options.tappable && m_options.tappable(shown.target, box)))
+            box = contentBox(shown.target);
+        if (entries()[self].clipped) box = intersection(box, entries()[self].clip);
+        const MMPoint centre(box.getMidX(), box.getMidY());
+        std::vector<MMNode*> nodes{shown.target};
+        if (!shown.hole.containsPoint(centre)) {
+            add(MMScreenFinding::kGuideOffTarget, nodes, std::string(hole) + " misses the target's " + at(centre));
+            return;
+        }
+        const std::vector<Claim> claims = claimsAt(centre, m_options);
+        bool reached = false;
+        for (const Claim& claim : claims) reached = reached || claim.target == button;
+        if (!reached) {
+            add(MMScreenFinding::kGuideOffTarget, nodes, at(centre) + ", the tap reaches " + reachedText(claims));
+            return;
+        }
+        // The whole of what the guide points at shows: the player is to find
+        // it in the hole, not guess it under a bar.
+        const std::vector<int> covers = coversOf(self, box, &box, shown.overlay);
+        if (hides(covers, box, kTargetHidden, shown.target)) {
+            for (MMNode* cover : nodesOf(covers)) nodes.push_back(cover);
+            add(MMScreenFinding::kGuideOffTarget, nodes, at(centre) + ", the target is hidden in the hole");
+            return;
+        }
+        if (!contains(m_options.designArea, box, m_options.tolerance))
+            add(MMScreenFinding::kGuideOffTarget, nodes, "the target reaches outside the design area");
+    }
+
+    // ---- texts wider than their room
+
+    void textsTooWide()
+    {
+        for (const Entry& entry : entries()) {
+            auto* ttf = entry.what == kLabel ? dynamic_cast<MMLabelTTF*>(entry.node) : nullptr;
+            if (ttf && ttf->overflowsDimensions()) {
+                char room[64];
+                std::snprintf(room, sizeof room, "room %.0fx%.0f", ttf->getDimensions().width,
+                              ttf->getDimensions().height);
+                add(MMScreenFinding::kTextTooWide, {entry.node}, room);
+            }
+        }
+    }
+
+    MMNode* m_root;
+    const MMScreenCheckOptions& m_options;
+    std::vector<MMScreenFinding>& m_findings;
+    Collector m_collector;
+    std::unique_ptr<Pixels> m_pixels;
+    std::vector<int> m_labels;
+};
+
+}  // namespace
+
 std::vector<MMScreenFinding> MMScreenCheck::check(MMNode* root, const MMScreenCheckOptions& options)
 {
     std::vector<MMScreenFinding> findings;
     if (root == nullptr || !visibleChain(root)) return findings;
-    Collector collector(options);
-    collector.collect(root, false, MMRect());
-    const std::vector<Entry>& entries = collector.entries;
-    const float tol = options.tolerance;
-
-    auto add = [&](MMScreenFinding::Kind kind, std::vector<MMNode*> nodes, const std::string& detail) {
-        MMScreenFinding finding;
-        finding.kind = kind;
-        finding.nodes = nodes;
-        finding.text = std::string(kindName(kind)) + ":";
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            finding.names.push_back(describe(nodes[i]));
-            finding.text += (i == 0 ? " " : i == 1 && kind != MMScreenFinding::kLabelsOverlap ? " under " : " and ") +
-                            finding.names.back();
-        }
-        if (!detail.empty()) finding.text += " (" + detail + ")";
-        if (!nodes.empty()) finding.text += " at " + path(nodes[0]);
-        findings.push_back(finding);
-    };
-
-    // Texts over texts.
-    std::vector<int> labels;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].what == kLabel) labels.push_back(static_cast<int>(i));
-    }
-    for (size_t a = 0; a < labels.size(); ++a) {
-        for (size_t b = a + 1; b < labels.size(); ++b) {
-            const Entry& lower = entries[labels[a]];
-            const Entry& upper = entries[labels[b]];
-            const MMRect both = intersection(lower.box, upper.box);
-            if (both.size.width <= tol || both.size.height <= tol) continue;
-            // The same text a step aside is its shadow.
-            if (labelText(lower.node) == labelText(upper.node) &&
-                std::fabs(lower.box.origin.x - upper.box.origin.x) <= 3 &&
-                std::fabs(lower.box.origin.y - upper.box.origin.y) <= 3)
-                continue;
-            bool hidden = false;
-            for (int j = labels[a] + 1; j < labels[b] && !hidden; ++j) {
-                hidden = entries[j].what == kPicture && entries[j].opacity >= kHidingOpacity &&
-                         contains(entries[j].box, both, 0.5f);
-            }
-            if (!hidden) add(MMScreenFinding::kLabelsOverlap, {lower.node, upper.node}, "");
-        }
-    }
-
-    // Buttons: seen at their centre, reached by a tap there, inside the design area.
-    std::unique_ptr<Pixels> pixels;
-    for (const Button& button : collector.buttons) {
-        const Entry& self = entries[button.entry];
-        std::vector<MMNode*> covers;
-        std::vector<MMNode*> shown{button.node};
-        for (size_t j = static_cast<size_t>(self.last) + 1; j < entries.size(); ++j) {
-            const Entry& picture = entries[j];
-            if (picture.what != kPicture || !picture.box.containsPoint(button.centre)) continue;
-            if (inSubtree(picture, button.entry)) continue;
-            // A picture inside the button's own box is its decoration (an
-            // icon, a dot): the player sees it as the button.
-            if (contains(button.box, picture.box, tol)) {
-                shown.push_back(picture.node);
-                continue;
-            }
-            covers.push_back(picture.node);
-        }
-        bool covered = false;
-        if (!covers.empty()) {
-            covered = true;
-            if (options.probePixels) {
-                if (!pixels) pixels.reset(new Pixels(root));
-                if (pixels->ready()) {
-                    const float w = std::max(button.box.size.width / 3, 2.0f);
-                    const float h = std::max(button.box.size.height / 3, 2.0f);
-                    covered = !pixels->shows(shown,
-                                             MMRect(button.centre.x - w / 2, button.centre.y - h / 2, w, h));
-                }
-            }
-        }
-        const std::vector<Claim> claims = claimsAt(button.centre, options);
-        bool reached = false;
-        for (const Claim& claim : claims) reached = reached || claim.target == button.node;
-        char at[64];
-        std::snprintf(at, sizeof at, "centre %.0f,%.0f", button.centre.x, button.centre.y);
-        if (covered && reached) {
-            std::vector<MMNode*> nodes{button.node};
-            nodes.insert(nodes.end(), covers.begin(), covers.end());
-            add(MMScreenFinding::kButtonCovered, nodes, at);
-        } else if (!covered && !reached) {
-            // Beneath a layer drawn over it that takes every tap (a popup) is
-            // where a button waits; any other taker is a fault.
-            const Claim* taker = claims.empty() ? nullptr : &claims.back();
-            bool above = false;
-            if (taker && taker->swallows && taker->layer) {
-                auto found = collector.index.find(taker->layer);
-                if (found != collector.index.end()) {
-                    const Entry& layer = entries[found->second];
-                    above = layer.first > self.last;
-                } else {
-                    // The director's overlay is drawn over the whole scene.
-                    MMNode* overlay = MMDirector::sharedDirector()->getOverlayNode();
-                    for (MMNode* n = taker->layer; n && overlay && !above; n = n->getParent()) above = n == overlay;
-                }
-            }
-            if (!above) {
-                std::vector<MMNode*> nodes{button.node};
-                std::string detail = std::string(at) + ", the tap reaches " +
-                                     (taker ? describe(taker->target) + " of " + path(taker->layer) : "nothing");
-                add(MMScreenFinding::kButtonUnreachable, nodes, detail);
-            }
-        }
-        if (!contains(options.designArea, button.box, tol)) add(MMScreenFinding::kOffScreen, {button.node}, "");
-    }
-
-    // Texts wider than their room.
-    for (const Entry& entry : entries) {
-        auto* ttf = entry.what == kLabel ? dynamic_cast<MMLabelTTF*>(entry.node) : nullptr;
-        if (ttf && ttf->overflowsDimensions()) {
-            char room[64];
-            std::snprintf(room, sizeof room, "room %.0fx%.0f", ttf->getDimensions().width,
-                          ttf->getDimensions().height);
-            add(MMScreenFinding::kTextTooWide, {entry.node}, room);
-        }
-    }
+    Judge judge(root, options, findings);
+    judge.run();
     return findings;
 }
 

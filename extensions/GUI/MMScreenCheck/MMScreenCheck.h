@@ -1,10 +1,12 @@
 #pragma once
 // Looks at a running scene as a player does: texts drawn over texts, buttons
-// that another picture hides or that a tap at their centre does not reach,
-// tap targets outside the design area and texts wider than the room their
-// layout gives them. It reads the node tree, the draw order and the touch
-// dispatcher's registrations; where boxes alone cannot tell (a picture with
-// a clear middle over a button), it draws the scene again and compares pixels.
+// and texts that a picture drawn over them hides, texts too faint against
+// what lies under them, buttons that a tap at their centre does not reach,
+// tap targets outside the design area, texts wider than the room their
+// layout gives them, and a guide's hole that does not hold what it asks the
+// player to tap. It reads the node tree, the draw order and the touch
+// dispatcher's registrations, and draws the scene again with pieces left out
+// to judge what the pixels show.
 
 #include <functional>
 #include <string>
@@ -25,6 +27,9 @@ struct MMScreenFinding {
         kButtonUnreachable,// drawn on top, but a tap at its centre goes elsewhere
         kOffScreen,        // a tap target reaches outside the design area
         kTextTooWide,      // a text needs more room than its label's dimensions give
+        kLabelCovered,     // a picture drawn after a text hides part of it
+        kLowContrast,      // a text stands out less than 3:1 from the pixels under it
+        kGuideOffTarget,   // a guide's hole misses its target, or the target is hidden or out of reach
     };
     Kind kind;
     // The nodes concerned (borrowed) and their descriptions with world boxes.
@@ -32,6 +37,14 @@ struct MMScreenFinding {
     std::vector<std::string> names;
     // One line naming the fault, the nodes and their boxes.
     std::string text;
+};
+
+// What a guide that shows a hole over the one control to tap is pointing at.
+struct MMScreenGuide {
+    MMNode* target = nullptr;   // what the step asks the player to tap; null when the screen has none
+    MMNode* button = nullptr;   // the guide's own button over its hole, which takes the tap
+    MMNode* overlay = nullptr;  // the guide's layer (dimming, hand, bubble): no cover of the target
+    MMRect hole;                // the hole's world box
 };
 
 struct MMScreenCheckOptions {
@@ -50,8 +63,11 @@ struct MMScreenCheckOptions {
     // ask the layers whose touch start is safe to ask). Without an answer
     // a layer that shows takes every tap.
     std::function<bool(MMNode* layer, MMTouch* probe, bool& takes)> takesTap;
-    // Draw the scene again to settle whether a covered button still shows
-    // (needs the GL view; without it boxes decide alone).
+    // True while a guide shows its hole, with what it points at.
+    std::function<bool(MMScreenGuide& guide)> guide;
+    // Draw the scene again to settle what a player sees: whether a covered
+    // button or text still shows, and how a text stands out (needs the GL
+    // view; without it boxes decide covers alone and contrast is not judged).
     bool probePixels = true;
 };
 

@@ -38,14 +38,24 @@ bool MMScreenshot::writePNG(const std::string& path, const std::vector<std::uint
         return false;
     }
     png_init_io(png, file);
+    // Opaque, as the window shows the frame: the frame buffer's alpha is what
+    // blending left there, not a transparency, and a viewer would lay the
+    // picture over its own background.
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     // GL rows start at the bottom; PNG rows at the top.
     const size_t stride = static_cast<size_t>(width) * 4;
-    for (int row = height - 1; row >= 0; --row)
-        png_write_row(png, const_cast<png_bytep>(rgbaBottomUp.data() + static_cast<size_t>(row) * stride));
+    std::vector<png_byte> rgb(static_cast<size_t>(width) * 3);
+    for (int row = height - 1; row >= 0; --row) {
+        const std::uint8_t* from = rgbaBottomUp.data() + static_cast<size_t>(row) * stride;
+        for (int x = 0; x < width; ++x) {
+            rgb[static_cast<size_t>(x) * 3] = from[x * 4];
+            rgb[static_cast<size_t>(x) * 3 + 1] = from[x * 4 + 1];
+            rgb[static_cast<size_t>(x) * 3 + 2] = from[x * 4 + 2];
+        }
+        png_write_row(png, rgb.data());
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     bool ok = std::fclose(file) == 0;

@@ -1,5 +1,6 @@
 #pragma once
-// Writes a frame read back with glReadPixels (RGBA8, rows bottom-up) as a PNG.
+// Writes a frame read back with glReadPixels (RGBA8, rows bottom-up) as an
+// opaque PNG (RGB: what the window shows).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -514,6 +514,19 @@ TEST_F(StartupTest, MinimisedOrHiddenIsTheBackgroundAndTheForegroundChecksTheVer
     EXPECT_EQ(upgrades, 2u);
 }
 
+// Asked for ("DebugBox=1"), the debug bundle shows its addresses in a box
+// over the login screen at the hand-over; the box closes by its button.
+TEST_F(StartupTest, TheDebugBoxShowsOnlyWhenAskedFor)
+{
+    files.writeWritable("game.over.cfg", "netaddress=" + world->serviceUrl() + "\nDebugBox=1\n");
+    launch(960);
+    startToLogin();
+    MessageBox* testMode = findNode<MessageBox>(harness->director()->getRunningScene());
+    ASSERT_NE(testMode, nullptr);
+    tap(itemFor(testMode, testMode, testMode, "close"));
+    EXPECT_EQ(findNode<MessageBox>(harness->director()->getRunningScene()), nullptr);
+}
+
 // The road a new player takes, with the real screens against the stand-in
 // world: the login screen with its notices, the server picker, a guest
 // account made on the spot, the game server's login of an account without a
@@ -526,10 +539,7 @@ TEST_F(StartupTest, ANewGuestGoesFromTheLoginScreenThroughHeroCreationIntoTheGam
     startToLogin();
     auto* login = dynamic_cast<LoginPanel*>(main()->getChildByTag(UIMain::kLoginTag));
     ASSERT_NE(login, nullptr);
-    // The bundle's debug mode shows its test-mode box on top first.
-    MessageBox* testMode = findNode<MessageBox>(harness->director()->getRunningScene());
-    ASSERT_NE(testMode, nullptr);
-    tap(itemFor(testMode, testMode, testMode, "close"));
+    // The bundle's debug mode shows no box of its addresses unless asked for.
     EXPECT_EQ(findNode<MessageBox>(harness->director()->getRunningScene()), nullptr);
 
     // The notices come first, over the screen; their button closes them.
@@ -623,8 +633,8 @@ TEST_F(StartupTest, AChannelPlayerSignsInThroughThePublishersWindowAndEntersTheG
     ASSERT_TRUE(runUntil([] { return DQAlterLoginVC::shown() != nullptr; }));
     EXPECT_EQ(DQAlterLoginVC::shown()->loginView()->usingStyle(), DQLoginView::kSignIn);
     harness->frames(20, 1.0 / 30);  // dimmed, the panel has dropped in
-    // The window takes the player's taps before the game's modal box below it.
-    ASSERT_NE(findNode<MessageBox>(harness->director()->getRunningScene()), nullptr);
+    // No debug box of addresses below it: the login screen as a player sees it.
+    EXPECT_EQ(findNode<MessageBox>(harness->director()->getRunningScene()), nullptr);
     typeInto("请输入账号", "player");
     typeInto("请输入密码", "123456");
     tapText("登 录");
@@ -647,10 +657,8 @@ TEST_F(StartupTest, AChannelPlayerSignsInThroughThePublishersWindowAndEntersTheG
     EXPECT_EQ(DQAlterLoginVC::shown(), nullptr);
     EXPECT_EQ(itemFor(login, login, login, "onAccount"), nullptr) << "signed in: no channel button";
 
-    // The game's login screen below: its test-mode box, then its notices.
-    MessageBox* testMode = findNode<MessageBox>(harness->director()->getRunningScene());
-    ASSERT_NE(testMode, nullptr);
-    tap(itemFor(testMode, testMode, testMode, "close"));
+    // The game's login screen below, with its notices.
+    EXPECT_EQ(findNode<MessageBox>(harness->director()->getRunningScene()), nullptr);
     ASSERT_TRUE(runUntil([&] { return login->getChildByTag(LoginPanel::kNoticeTag) != nullptr; }));
     auto* notices = dynamic_cast<AnnounceOfLogin*>(login->getChildByTag(LoginPanel::kNoticeTag));
     ASSERT_NE(notices, nullptr);

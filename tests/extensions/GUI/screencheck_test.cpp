@@ -1,8 +1,11 @@
 // The screen check on small scenes of a 320 x 320 window: texts over texts,
-// a button hidden by a later picture or passed over by a layer that takes
-// its tap, tap targets outside the area and texts wider than their room.
+// a button or a text hidden by a later picture (an opaque one, a translucent
+// bar, a line through a title), a text too faint on its ground, a button
+// passed over by a layer that takes its tap, a guide's hole beside its
+// target, tap targets outside the area and texts wider than their room.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,17 @@ protected:
         s->setColor(colour);
         return s;
     }
+    // A layer of one colour over the whole window that takes every tap, as a
+    // popup's dimming does.
+    MMLayerColor* popupOver(const mmColor4B& colour, int z)
+    {
+        MMLayerColor* layer = MMLayerColor::create(colour, kSize, kSize);
+        layer->setTouchMode(kMMTouchesOneByOne);
+        layer->setTouchPriority(-1000);
+        layer->setTouchEnabled(true);
+        scene->addChild(layer, z);
+        return layer;
+    }
     // A 60 x 40 red button centred at (x, y) in a menu of its own.
     MMMenuItemSprite* button(float x, float y, MMNode* parent = nullptr)
     {
@@ -85,11 +99,16 @@ TEST_F(ScreenCheckTest, LabelsDrawnOverEachOther)
     EXPECT_TRUE(findings().empty()) << lines(findings());
     b->setString("青锋剑");
     b->setPosition(110, 104);
+    // An opaque card between them hides the lower text: no longer two texts
+    // over each other, but a text the card covers.
     MMSprite* card = plain(120, 80, mmc3(40, 40, 40));
     card->setPosition(110, 104);
     scene->addChild(card);
     scene->reorderChild(b, 1);
-    EXPECT_TRUE(findings().empty()) << lines(findings());
+    all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kLabelCovered);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{a, card}));
 }
 
 TEST_F(ScreenCheckTest, ButtonUnderALaterPicture)
@@ -118,6 +137,208 @@ TEST_F(ScreenCheckTest, ButtonUnderALaterPicture)
     EXPECT_TRUE(findings().empty()) << lines(findings());
 }
 
+TEST_F(ScreenCheckTest, ButtonUnderABarThatStillLetsItShowThrough)
+{
+    // What counts is how much the bar changes the button's middle and
+    // whether the button still shows through it, not whether it still
+    // changes a few pixels under it: a bar nearly opaque (the bottom bar's
+    // 94 %) hides the button, a veil it shows through does not.
+    struct Case {
+        uint8_t opacity;
+        bool covered;
+    };
+    const Case cases[] = {{255, true}, {240, true}, {120, false}, {40, false}};
+    MMMenuItemSprite* item = button(160, 40);
+    MMSprite* bar = plain(320, 60, mmc3(20, 16, 12));
+    bar->setAnchorPoint(MMPointZero);
+    bar->setPosition(0, 0);
+    scene->addChild(bar, 5);
+    for (const Case& c : cases) {
+        bar->setOpacity(c.opacity);
+        std::vector<MMScreenFinding> all = findings();
+        if (!c.covered) {
+            EXPECT_TRUE(all.empty()) << int(c.opacity) << "\n" << lines(all);
+            continue;
+        }
+        ASSERT_EQ(all.size(), 1u) << int(c.opacity) << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kButtonCovered) << int(c.opacity);
+        EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{item, bar})) << int(c.opacity);
+    }
+
+    // Another button drawn over it takes its tap: the one under is lost to
+    // the player, whichever of them the tap reaches.
+    bar->setOpacity(0);
+    MMMenuItemSprite* over = MMMenuItemSprite::create(plain(80, 50, mmc3(0, 120, 0)), nullptr);
+    over->setPosition(160, 40);
+    MMMenu* upper = MMMenu::create(over, nullptr);
+    upper->setPosition(MMPointZero);
+    scene->addChild(upper, 6);
+    std::vector<MMScreenFinding> all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kButtonCovered);
+    EXPECT_EQ(all[0].nodes[0], item);
+    EXPECT_NE(all[0].text.find("where the tap reaches MMMenuItemSprite"), std::string::npos) << all[0].text;
+}
+
+TEST_F(ScreenCheckTest, TextUnderAPictureDrawnAfterIt)
+{
+    MMSprite* ground = plain(320, 120, mmc3(40, 34, 60));
+    ground->setPosition(160, 160);
+    scene->addChild(ground);
+    MMLabelTTF* title = label("绝配天赋", 160, 160);
+    // A divider drawn after the title, through its letters.
+    MMSprite* line = plain(240, 8, mmc3(120, 90, 60));
+    line->setPosition(160, 160);
+    scene->addChild(line);
+    std::vector<MMScreenFinding> all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kLabelCovered);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{title, line}));
+    EXPECT_NE(all[0].text.find("of its letters"), std::string::npos) << all[0].text;
+
+    // Under the title instead, or beside its letters, or a small mark off
+    // them: the title reads.
+    scene->reorderChild(line, -1);
+    scene->reorderChild(ground, -2);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+    scene->reorderChild(line, 0);
+    scene->reorderChild(ground, -2);
+    line->setPosition(160, 120);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+    line->setTextureRect(MMRectMake(0, 0, 4, 4));
+    line->setPosition(title->getPositionX() + title->getContentSize().width / 2 + 1, 160);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+    // A veil over it that the letters show through (a guide's or a cover's
+    // dimming) leaves it read; the same veil nearly opaque does not.
+    line->setTextureRect(MMRectMake(0, 0, 240, 40));
+    line->setColor(mmc3(0, 0, 0));
+    line->setPosition(160, 160);
+    line->setOpacity(90);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+    line->setOpacity(245);
+    all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kLabelCovered);
+}
+
+TEST_F(ScreenCheckTest, TextTooFaintOnItsGround)
+{
+    // Contrast of the letters with the pixels under them, 3:1 at least.
+    struct Case {
+        mmColor3B text;
+        mmColor3B ground;
+        bool faint;
+    };
+    const Case cases[] = {
+        {{70, 60, 50}, {40, 34, 28}, true},      // dark on dark
+        {{255, 255, 255}, {230, 220, 190}, true},  // white on cream
+        {{120, 120, 120}, {90, 90, 90}, true},     // grey on grey
+        {{230, 200, 150}, {40, 34, 28}, false},    // light on dark
+        {{90, 50, 10}, {230, 220, 190}, false},    // brown on cream
+    };
+    MMSprite* ground = plain(320, 120, mmc3(0, 0, 0));
+    ground->setPosition(160, 160);
+    scene->addChild(ground, -1);
+    MMLabelTTF* text = label("天赋2:可花费元宝激活", 160, 160);
+    for (const Case& c : cases) {
+        ground->setColor(c.ground);
+        text->setColor(c.text);
+        std::vector<MMScreenFinding> all = findings();
+        if (!c.faint) {
+            EXPECT_TRUE(all.empty()) << int(c.text.r) << "," << int(c.ground.r) << "\n" << lines(all);
+            continue;
+        }
+        ASSERT_EQ(all.size(), 1u) << int(c.text.r) << "," << int(c.ground.r) << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kLowContrast);
+        EXPECT_EQ(all[0].nodes, std::vector<MMNode*>{text});
+        EXPECT_NE(all[0].text.find(":1"), std::string::npos) << all[0].text;
+    }
+    // Under a popup that takes every tap, the screen waits: not judged.
+    ground->setColor(mmc3(40, 34, 28));
+    text->setColor(mmc3(70, 60, 50));
+    popupOver(mmc4(0, 0, 0, 150), 10);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+}
+
+namespace {
+// A guide as a game draws one: a dimming layer over the screen that takes
+// every tap, and a button of its own over the hole.
+struct Guide {
+    MMLayerColor* layer = nullptr;
+    MMMenuItemSprite* button = nullptr;
+    MMRect hole;
+};
+}  // namespace
+
+TEST_F(ScreenCheckTest, GuideHoleMustHoldItsTarget)
+{
+    MMMenuItemSprite* target = button(100, 100);
+    Guide guide;
+    guide.layer = popupOver(mmc4(0, 0, 0, 60), 20);
+    guide.button = MMMenuItemSprite::create(plain(80, 80, mmc3(0, 0, 0)), nullptr);
+    guide.button->setOpacity(0);
+    MMMenu* menu = MMMenu::create(guide.button, nullptr);
+    menu->setPosition(MMPointZero);
+    menu->setTouchPriority(-1001);
+    guide.layer->addChild(menu);
+    MMNode* aimed = target;
+    auto aim = [&](float x, float y) {
+        guide.button->setPosition(x, y);
+        guide.hole = MMRect(x - 40, y - 40, 80, 80);
+    };
+    auto guideFindings = [&]() {
+        harness->frame(1.0 / 60);
+        MMScreenCheckOptions options;
+        options.designArea = MMRect(0, 0, kSize, kSize);
+        options.guide = [&](marmot::extension::MMScreenGuide& shown) {
+            shown.target = aimed;
+            shown.button = guide.button;
+            shown.overlay = guide.layer;
+            shown.hole = guide.hole;
+            return true;
+        };
+        return MMScreenCheck::check(scene, options);
+    };
+
+    // On its target: the button waits under the guide, which takes its tap.
+    aim(100, 100);
+    EXPECT_TRUE(guideFindings().empty()) << lines(guideFindings());
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* says;
+    };
+    MMSprite* veil = plain(100, 100, mmc3(60, 60, 60));
+    veil->setPosition(100, 100);
+    veil->setVisible(false);
+    scene->addChild(veil, 5);
+    const Case cases[] = {
+        {"beside its target", [&] { aim(220, 100); }, "misses the target's centre 100,100"},
+        {"hole on it, button not", [&] { aim(100, 100); guide.button->setPosition(220, 220); },
+         "the tap reaches MMLayerColor"},
+        {"target under a picture",
+         [&] {
+             aim(100, 100);
+             veil->setVisible(true);
+         },
+         "the target is hidden in the hole"},
+        {"nothing to point at",
+         [&] {
+             veil->setVisible(false);
+             aimed = nullptr;
+         },
+         "the screen shows nothing the step asks for"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        std::vector<MMScreenFinding> all = guideFindings();
+        ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kGuideOffTarget) << c.what;
+        EXPECT_NE(all[0].text.find(c.says), std::string::npos) << c.what << ": " << all[0].text;
+    }
+}
+
 TEST_F(ScreenCheckTest, ButtonWhoseTapALayerBelowTakes)
 {
     // A layer drawn under the button takes every touch before the menu does.
@@ -136,11 +357,7 @@ TEST_F(ScreenCheckTest, ButtonWhoseTapALayerBelowTakes)
     // The same layer over the button with a dimming colour is a popup the
     // button waits under.
     under->removeFromParent();
-    MMLayerColor* popup = MMLayerColor::create(mmc4(0, 0, 0, 150), kSize, kSize);
-    popup->setTouchMode(kMMTouchesOneByOne);
-    popup->setTouchPriority(-1000);
-    popup->setTouchEnabled(true);
-    scene->addChild(popup, 10);
+    popupOver(mmc4(0, 0, 0, 150), 10);
     EXPECT_TRUE(findings().empty()) << lines(findings());
 }
 

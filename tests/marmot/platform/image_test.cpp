@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/platform/MMImage.h"
 #include "marmot/platform/linux/MMFontLinux.h"
+#include "marmot/platform/linux/MMScreenshot.h"
 #include "marmot/platform/linux/MMTextRendererLinux.h"
 
 using namespace marmot;
@@ -173,6 +176,30 @@ TEST(Image, ScrambledFilesDecode)
     EXPECT_TRUE(img->initWithImageFile("image/s.png", MMImage::kFmtPng));
     EXPECT_EQ(img->getWidth(), 4);
     img->release();
+}
+
+TEST(Screenshot, WrittenOpaqueTopRowFirst)
+{
+    // A frame as GL reads it: rows bottom-up, alpha whatever blending left
+    // (here 0 and 90). The picture is what the window shows: no alpha, the
+    // colours as they are, the top row first.
+    const std::vector<uint8_t> frame = {
+        10, 20, 30, 0,    40, 50, 60, 90,    // bottom row
+        200, 100, 50, 0,  1, 2, 3, 255,      // top row
+    };
+    test::ResourceFixture fixture;
+    const std::string path = fixture.root() + "/shot.png";
+    ASSERT_TRUE(MMScreenshot::writePNG(path, frame, 2, 2));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The header's colour type (after the signature, the chunk's length and
+    // name, width, height and bit depth): 2, RGB.
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes[25], 2);
+    Decoded d = decode(bytes);
+    ASSERT_TRUE(d.ok);
+    const std::vector<uint8_t> expected = {200, 100, 50, 255, 1, 2, 3, 255, 10, 20, 30, 255, 40, 50, 60, 255};
+    EXPECT_EQ(d.px, expected);
 }
 
 // ------------------------------------------------------------------ text

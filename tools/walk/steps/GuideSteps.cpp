@@ -37,10 +37,13 @@ WalkStep openingComicStep()
     WalkStep step;
     step.shot = "10-opening-comic";
     step.description = "the opening comic's prologue, its speakers typing";
-    // The hero's first line is being typed.
+    // The hero's first line is being typed, its box popped in (the typing
+    // starts 0.3 seconds before the box comes).
     step.ready = [](const WalkContext& walk) {
         OpeningComicsStep* shown = comic(walk);
-        return shown != nullptr && shown->getChildByTag(OpeningComicsStep::kDownTag) != nullptr &&
+        marmot::MMNode* lower = shown != nullptr ? shown->getChildByTag(OpeningComicsStep::kDownTag) : nullptr;
+        marmot::MMNode* box = lower != nullptr ? lower->getChildByTag(1) : nullptr;
+        return box != nullptr && box->getScaleX() >= 1 && box->getScaleY() >= 1 && box->numberOfRunningActions() == 0 &&
                shown->getTypedLength() > 12;
     };
     step.maxFrames = 900;
@@ -107,6 +110,9 @@ WalkStep guideTapStep(int index)
     };
     step.maxFrames = 900;
     step.settleFrames = 10;
+    // The evolution's three taps on its one button: the second and third
+    // show the same screen a level on.
+    step.sameScreen = index == 9 || index == 10;
     return step;
 }
 

@@ -1,6 +1,8 @@
 // The hand-over to the login screen after the app service answered, the
-// tables loaded and the logo faded: what shows of the login screen is its
-// feature's (with "Mode" = "debug" the test-mode box sits on top).
+// tables loaded and the logo faded. Passed through: the login notices,
+// asked for while the screen is built, are over it by then, and the next
+// step photographs them (the number 03 stays free, so the later numbers
+// keep their screens).
 
 #include "Classes/ui/uiMain/UIMain.h"
 #include "tools/walk/Walk.h"
@@ -8,7 +10,6 @@
 WalkStep loginHandOverStep()
 {
     WalkStep step;
-    step.shot = "03-login";
     step.description = "the hand-over to the login screen";
     step.ready = [](const WalkContext& walk) {
         UIMain* main = walk.main();

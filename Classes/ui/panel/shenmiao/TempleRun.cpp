@@ -419,7 +419,7 @@ void TempleRun::setData(Vx::Protocol::CurrentTempleTask* task)
     }
     if (m_firstFill) {
         m_firstFill = false;
-        if (guideMode() && getChildByTag(kShineTag)) getChildByTag(kShineTag)->setVisible(true);
+        showGuideShine();
         showMan();
     }
     updateTempleRankPoint();
@@ -567,7 +567,22 @@ void TempleRun::fadeCCSprite(marmot::MMObject*, bool mid)
 void TempleRun::fadeManMid()
 {
     showMan();
-    if (guideMode() && getChildByTag(kShineTag)) getChildByTag(kShineTag)->setVisible(true);
+    showGuideShine();
+}
+
+void TempleRun::showGuideShine()
+{
+    marmot::MMNode* shine = guideMode() ? getChildByTag(kShineTag) : nullptr;
+    if (shine == nullptr) return;
+    // The shine rings the manifest button, the one the new player is to tap;
+    // the screen's own origin is the window's centre, so the window centre
+    // would put it in the top-right corner.
+    if (xianLing != nullptr && xianLing->getParent() != nullptr) {
+        const marmot::MMSize& size = xianLing->getContentSize();
+        shine->setPosition(convertToNodeSpace(
+            xianLing->convertToWorldSpace(MMPoint(size.width / 2, size.height / 2))));
+    }
+    shine->setVisible(true);
 }
 
 void TempleRun::fadeItem(marmot::MMObject*, bool end)

@@ -110,6 +110,8 @@ public:
     int getMeritAdd() const { return m_nMeritAdd; }
     marmot::MMMenuItemImage* getMan() const { return man; }
     marmot::MMMenuItemImage* getXianLing() const { return xianLing; }
+    // In guide mode: the guide's shine over the manifest button.
+    void showGuideShine();
     marmot::MMMenuItemImage* getQiyu() const { return m_qiyu; }
     marmot::MMMenuItemImage* getRankButton() const { return m_pTempleRankBtn; }
     marmot::MMLabelTTF* getBelieverLabel() const { return m_believerLabel; }

@@ -10,10 +10,15 @@
 #include "Classes/framework/Singleton.h"
 #include "Classes/main/AnalyticsRecorder.h"
 #include "Classes/main/AnalyticsTracker.h"
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/manager/TipManager.h"
 #include "Classes/ui/guide/GuideData.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
@@ -179,6 +184,47 @@ TEST_P(GuideOverlayTest, StepSixSitsByTheWindowOffset)
     EXPECT_NEAR(overlay().m_pHandSprite->getPosition().y, g - 170, 1);
     kit.frame(1.0);
     EXPECT_NEAR(overlay().m_pHandSprite->getPosition().y, g - 190, 1);
+}
+
+// A step's hole, button and hand go where its screen has put what the step
+// asks for (here step 0's: the middle button of the newest popup's frame),
+// and follow it while it moves; the coded place holds while there is none.
+TEST_P(GuideOverlayTest, TheHoleHoldsWhatTheStepAsksFor)
+{
+    ASSERT_TRUE(kit.ok());
+    marmot::MMNode* container = Singleton<TipManager>::getInstance()->getContainer();
+    kit.scene()->addChild(container, 800);
+    auto* frame = dynamic_cast<CommonInfo*>(UIHelper::getCCBLayer("mmb/", "CommonInfo", CommonInfoLoader::loader(), nullptr));
+    ASSERT_NE(frame, nullptr);
+    frame->setInfoBtnType(1);
+    frame->setPosition(MMPoint(300, height() / 2 + 60));
+    Singleton<TipManager>::getInstance()->addTip(frame);
+    start(0);
+    auto centreOf = [](marmot::MMNode* node) {
+        const marmot::MMSize& size = node->getContentSize();
+        return node->convertToWorldSpace(MMPoint(size.width / 2, size.height / 2));
+    };
+    marmot::MMNode* confirm = frame->getBtnByType(CommonInfo_BtnMiddle);
+    EXPECT_EQ(step()->getTarget(), confirm);
+    for (const MMPoint at : {MMPoint(300, height() / 2 + 60), MMPoint(340, height() / 2 - 100)}) {
+        frame->setPosition(at);
+        kit.frame(1.0 / 60);
+        const MMPoint target = centreOf(confirm);
+        const MMPoint hole = holeInWindow(0);
+        EXPECT_NEAR(hole.x, target.x, 0.5f);
+        EXPECT_NEAR(hole.y, target.y, 0.5f);
+        const MMPoint button = centreOf(overlay().m_pGuideButton);
+        EXPECT_NEAR(button.x, target.x, 0.5f);
+        EXPECT_NEAR(button.y, target.y, 0.5f);
+        // The hand keeps its step's distance from the button: 150 below it.
+        EXPECT_NEAR(overlay().m_pHandSprite->getPosition().y, overlay().m_pGuideButton->getPosition().y - 150, 0.5f);
+        EXPECT_TRUE(step()->getHoleBox().containsPoint(target));
+    }
+    // The popup gone, the step has nothing to point at: the hole stays.
+    Singleton<TipManager>::getInstance()->removeAllTips();
+    kit.frame(1.0 / 60);
+    EXPECT_EQ(step()->getTarget(), nullptr);
+    container->removeFromParentAndCleanup(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GuideOverlayTest, ::testing::Values(960, 1136));

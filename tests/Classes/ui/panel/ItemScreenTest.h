@@ -101,7 +101,8 @@ protected:
         tables->initMagic(nullptr, nullptr);
         tables->initEquipLvUpCost(nullptr, nullptr);
         tables->initMagicExp(nullptr, nullptr);
-        for (const char* folder : {"image/element/character", "image/ui/equip"}) {
+        // The lineup's own sheet too: the lineup opens the item screens.
+        for (const char* folder : {"image/element/character", "image/ui/equip", "image/ui/zhenrong"}) {
             fs::create_directories(fs::path(files.root()) / "res" / folder);
             fs::copy(fs::path(uikit::stagedResourceFolder()) / folder, fs::path(files.root()) / "res" / folder,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
