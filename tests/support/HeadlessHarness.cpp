@@ -66,8 +66,8 @@ HeadlessHarness::HeadlessHarness(int width, int height, float designWidth, float
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ensureApplication();
     MMTime::setClockFunction(scriptedClock);
-    // One context lives for the whole process, so the GL driver is not
-    // unloaded (and its allocations reported lost) when a harness closes.
+    // One context lives until the end of the process (endProcess): the GL
+    // driver's display and its threads are not set up again per harness.
     ensureGLContext(16, 16);
     // Another helper's context (GLTestContext) is made current again afterwards.
     m_previousWindow = SDL_GL_GetCurrentWindow();
