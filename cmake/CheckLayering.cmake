@@ -5,9 +5,12 @@
 #   (Classes/main); what it needs from above comes through hooks that start-up
 #   installs. The generated wire messages (Classes/main/protocol/Morvane.pb.h)
 #   are not part of that upper layer: they are their own library
-#   (game_protocol), below both.
+#   (game_protocol), below both;
+# - the client loads neither GTK nor the web engine: the web pages' own
+#   program (marmot-webview) does, when a page opens.
 # cmake -DNM=<nm> -DPROGRAMS=<a;b;...> -P CheckLayering.cmake       (programs)
 # cmake -DSOURCE_DIR=<src> -P CheckLayering.cmake                    (includes)
+# cmake -DCLIENT=<marmot-client> -P CheckLayering.cmake              (libraries)
 set(failures "")
 
 # Mangled names of the game's namespaces and of classes only the game has.
@@ -39,6 +42,19 @@ foreach(src ${lower})
     list(APPEND failures "${rel} includes Classes/main")
   endif()
 endforeach()
+endif()
+
+if(CLIENT)
+  execute_process(COMMAND ldd ${CLIENT} OUTPUT_VARIABLE libraries RESULT_VARIABLE rc ERROR_QUIET)
+  if(NOT rc EQUAL 0)
+    list(APPEND failures "cannot list the libraries of ${CLIENT}")
+  endif()
+  foreach(mark "libgtk-3" "libgdk-3" "libwebkit2gtk" "libjavascriptcoregtk")
+    string(FIND "${libraries}" "${mark}" at)
+    if(NOT at EQUAL -1)
+      list(APPEND failures "the client loads ${mark}")
+    endif()
+  endforeach()
 endif()
 
 if(failures)

@@ -1,6 +1,7 @@
 # The build's resource folder, <build>/res: the bundle a client started from
-# the build tree reads. Every file of res/ is staged there; files in a source
-# form are made by the project's tools instead of copied (res/README.md):
+# the build tree reads. Every file of res/ but its READMEs is staged there;
+# files in a source form are made by the project's tools instead of copied
+# (res/README.md):
 #
 #   X.mmb.json            -> X.mmbi                      (layoutc; a nested layout
 #                                                         missing from res/ fails)

@@ -1,13 +1,20 @@
 // Process entry of the client on Linux: opens the window, then the start-up
 // of AppController and the game's AppDelegate run the one game scene.
 //   marmot-client [--frames N] [--screenshot FILE] [--size WxH]
+//   marmot-client --remove-reminders
 // --frames N ends after N frames; --screenshot writes the last frame as a PNG.
+// --remove-reminders removes the daily reminders' timers from the user's
+// service manager (the next start of the game installs them again). The
+// timers start the client itself to show a reminder (--show-notification,
+// written by MMScheduledNotification); that opens no window.
 // A run of N frames also steps the engine clock by one frame interval per
 // frame, so its animations (and screenshot) do not depend on machine speed.
 // Headless with SDL_VIDEODRIVER=offscreen.
 #include "Classes/AppDelegate.h"
+#include "Classes/main/LocalNotificationRegistry.h"
 #include "linux/AppController.h"
 #include "linux/SteppedClock.h"
+#include "marmot/platform/MMScheduledNotification.h"
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMScreenshot.h"
@@ -16,7 +23,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -28,11 +37,13 @@ struct Options {
     std::string screenshot;
     int width = 640;
     int height = 960;
+    bool removeReminders = false;
 };
 
 void usage()
 {
-    std::fprintf(stderr, "usage: marmot-client [--frames N] [--screenshot FILE] [--size WxH]\n");
+    std::fprintf(stderr, "usage: marmot-client [--frames N] [--screenshot FILE] [--size WxH]\n"
+                         "       marmot-client --remove-reminders\n");
 }
 
 bool parsePositive(const char* text, long max, long& out)
@@ -66,6 +77,8 @@ bool parseOptions(int argc, char** argv, Options& options)
                 return false;
             options.width = static_cast<int>(w);
             options.height = static_cast<int>(h);
+        } else if (arg == "--remove-reminders" && argc == 2) {
+            options.removeReminders = true;
         } else {
             return false;
         }
@@ -73,14 +86,31 @@ bool parseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
+// This program, for the service manager to start it again; "" when the
+// system does not say.
+std::string thisProgram()
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const int reminder = MMScheduledNotification::runCommand(argc, argv);
+    if (reminder >= 0)
+        return reminder;
     Options options;
     if (!parseOptions(argc, argv, options)) {
         usage();
         return 2;
+    }
+    MMScheduledNotification::setProgram(thisProgram());
+    if (options.removeReminders) {
+        MMScheduledNotification::cancelAll(LocalNotificationRegistry::kTimerGroup);
+        return 0;
     }
 
     MMEGLView* view = MMEGLView::sharedOpenGLView();

@@ -13,6 +13,10 @@ PACKAGES=(
   libjsoncpp-dev rapidjson-dev libtinyxml2-dev libxml2-dev libicu-dev
   libopenal-dev libsndfile1-dev
   libglib2.0-dev dbus-daemon
+  systemd
+  # The publisher's web pages inside the game (linux/webview); its tests drive
+  # a private X server through XTest.
+  libwebkit2gtk-4.1-dev libx11-dev libxtst-dev
   xvfb
 )
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, builds, and runs every test headless. Extra
+# arguments go to ctest; a selection of them that matches no test fails.
 # PRESET=asan runs the same tests under AddressSanitizer + UndefinedBehaviorSanitizer;
 # MARMOT_JOBS sets the number of parallel build and test jobs (default: every core).
 set -euo pipefail
@@ -13,7 +14,16 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 # saved 5–10 % of the tests' time when measured side by side.
 export GLIBC_TUNABLES="${GLIBC_TUNABLES:-glibc.malloc.mmap_threshold=268435456:glibc.malloc.trim_threshold=536870912:glibc.malloc.top_pad=67108864}"
 cd "build/$PRESET"
-ctest --output-on-failure -j "$JOBS" --timeout 300 "$@"
+# A selection that matches nothing would let CTest run nothing and pass.
+if [ $# -gt 0 ]; then
+  listed="$(ctest -N "$@" 2>&1)" || { printf '%s\n' "$listed" >&2; exit 1; }
+  if [[ "$listed" =~ Total\ Tests:\ 0([^0-9]|$) ]]; then
+    echo "test: no test matches $*" >&2
+    echo "test: CTest names its tests after the test programs (test_marmot_scheduler.0, ...; ctest -N lists them), and -R is case-sensitive" >&2
+    exit 1
+  fi
+fi
+ctest --output-on-failure --no-tests=error -j "$JOBS" --timeout 300 "$@"
 # CTest counts processes (a program's shards); count the test cases too.
 grep -h '^\[  PASSED  \] [0-9]* test' Testing/Temporary/LastTest.log 2>/dev/null \
   | awk '{n += $4} END {if (n) print n " test cases passed"}' || true

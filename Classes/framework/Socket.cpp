@@ -20,15 +20,14 @@ namespace {
 // The current connection: the one most recently made by login(). A reader
 // whose connection is no longer current stops without a word.
 std::atomic<TCPClientSocket*> s_globalSocket{nullptr};
-// Consecutive connection failures; forgotten once a connection has stayed
-// healthy for kHealthyMillis.
+// Consecutive connection failures; forgotten once a connection has proved
+// healthy (ReaderContext::healthy).
 std::atomic<int> s_reconnectCount{0};
 std::atomic<bool> s_stateIsIPV6{false};
 
 constexpr int kMaxReconnects = 6;
-// A connection that has delivered frames for this long ends a run of failures;
-// a login reply alone does not (a server that answers the login and then sends
-// garbage must not be reconnected to in a tight loop).
+// A connection that has delivered frames for this long ends a run of failures,
+// as one that answered a command of the player's does (see healthy()).
 constexpr int64_t kHealthyMillis = 30000;
 
 int64_t steadyMillis()
@@ -94,9 +93,37 @@ struct Socket::ReaderContext {
     std::atomic<bool> finished{false};
     int64_t madeAt = 0;                 // clock time the connection was made
     std::atomic<bool> framesSeen{false};  // at least one complete frame arrived
+    std::atomic<uint64_t> framesRead{0};
+    // Frames read when the first command after a reply was written; none
+    // written yet while `asked` is false.
+    std::atomic<uint64_t> readWhenAsked{0};
+    std::atomic<bool> asked{false};
+    std::atomic<bool> answered{false};
 
-    // Delivering frames for long enough ends a run of failures.
-    bool healthy() const { return framesSeen.load() && s_clock.load()() - madeAt >= kHealthyMillis; }
+    // A command written once the server had answered (the login's reply came),
+    // then a frame after it: the session is the player's again and plays, so a
+    // run of failures ends. A login reply alone does not end it: a server that
+    // answers the login and then breaks every session is still asked again
+    // ever more slowly. Delivering frames for long enough ends it too.
+    bool healthy() const
+    {
+        return answered.load() || (framesSeen.load() && s_clock.load()() - madeAt >= kHealthyMillis);
+    }
+    // A whole command went out on this connection (the login's is raw);
+    // `readBefore`: the frames read before it was written, so an answer
+    // quicker than this call still counts.
+    void commandWritten(uint64_t readBefore)
+    {
+        if (readBefore == 0 || asked.load()) return;
+        readWhenAsked = readBefore;
+        asked = true;
+    }
+    void frameRead()
+    {
+        const uint64_t read = ++framesRead;
+        framesSeen = true;
+        if (asked.load() && read > readWhenAsked.load()) answered = true;
+    }
 };
 
 bool isIPV4IP(const std::string& text)
@@ -297,13 +324,16 @@ void Socket::send(const std::string& text, bool raw, bool background)
         return;
     }
     std::shared_ptr<TCPClientSocket> connection;
+    std::shared_ptr<ReaderContext> context;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         connection = m_connection;
+        context = m_readerContext;
     }
     if (!connection) return;
 
     const std::string frame = frameFor(text, raw, background, m_session.sequenceValue());
+    const uint64_t readBefore = context ? context->framesRead.load() : 0;
     size_t sent = 0;
     try {
         // The system may take a frame in parts: write until all of it is out.
@@ -316,6 +346,7 @@ void Socket::send(const std::string& text, bool raw, bool background)
             }
         }
         countTraffic(connection.get(), &Traffic::framesWritten);
+        if (!raw && context && context->connection == connection) context->commandWritten(readBefore);
     } catch (const SocketException& exception) {
         reportWriteFailure(connection, exception);
     } catch (...) {
@@ -396,7 +427,7 @@ void Socket::recive(std::shared_ptr<ReaderContext> context)
             countTraffic(connection, &Traffic::framesRead);
             // A login elsewhere, a frozen account or a kick ends the session's reads.
             if (frame.typeId == 1002 || frame.typeId == 1003 || frame.typeId == 1005) return;
-            context->framesSeen = true;
+            context->frameRead();
             if (context->healthy()) s_reconnectCount = 0;
         }
     } catch (const SocketException& exception) {

@@ -55,7 +55,8 @@ public:
 
     // Values shared by every connection of the process: the count of
     // consecutive connection failures (forgotten once a connection has
-    // delivered frames for 30 s, or by clearFailures at a new sign-in).
+    // answered a command written after its first reply, or has delivered
+    // frames for 30 s, or by clearFailures at a new sign-in).
     static int reconnectCount();
     static void clearFailures();
     static void resetForTests();

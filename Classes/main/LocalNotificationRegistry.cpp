@@ -13,6 +13,7 @@
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMDesktopNotification.h"
 #include "marmot/platform/MMFileUtils.h"
+#include "marmot/platform/MMScheduledNotification.h"
 #include "marmot/platform/linux/MMFileUtilsLinux.h"
 
 namespace {
@@ -32,6 +33,14 @@ int64_t now()
     return s_clock != nullptr ? s_clock() : static_cast<int64_t>(std::time(nullptr));
 }
 
+// "HH:mm:ss" read into its three numbers; false when it is no time of day.
+bool readTimeOfDay(const std::string& timeOfDay, int& hour, int& minute, int& second)
+{
+    char rest = 0;
+    return std::sscanf(timeOfDay.c_str(), "%d:%d:%d%c", &hour, &minute, &second, &rest) == 3 && hour >= 0
+           && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+}
+
 // The last moment, at or before `at`, when the local clock showed the time of
 // day "HH:mm:ss"; -1 when the text is no such time.
 int64_t lastOccurrence(const std::string& timeOfDay, int64_t at)
@@ -39,9 +48,7 @@ int64_t lastOccurrence(const std::string& timeOfDay, int64_t at)
     int hour = 0;
     int minute = 0;
     int second = 0;
-    char rest = 0;
-    if (std::sscanf(timeOfDay.c_str(), "%d:%d:%d%c", &hour, &minute, &second, &rest) != 3 || hour < 0 || hour > 23
-        || minute < 0 || minute > 59 || second < 0 || second > 59)
+    if (!readTimeOfDay(timeOfDay, hour, minute, second))
         return -1;
     for (int daysBack = 0; daysBack < 2; ++daysBack) {
         const time_t moment = static_cast<time_t>(at);
@@ -89,6 +96,8 @@ std::string text(const Json::Value& value)
 
 }  // namespace
 
+const char* const LocalNotificationRegistry::kTimerGroup = "marmot-client-reminder";
+
 std::string LocalNotificationRegistry::path()
 {
     return marmot::MMFileUtils::sharedFileUtils()->getWritablePath() + "LocalNotifications.json";
@@ -112,6 +121,7 @@ void LocalNotificationRegistry::resetForTests()
     s_lastLook = 0;
     s_entriesRead = false;
     s_entries.clear();
+    marmot::MMScheduledNotification::resetForTests();
 }
 
 void LocalNotificationRegistry::setClockForTests(int64_t (*clock)())
@@ -137,6 +147,7 @@ void LocalNotificationRegistry::deliverDue()
     }
     std::vector<Entry> due;
     for (const Entry& entry : s_entries) {
+        if (entry.byServiceManager) continue;
         const int64_t occurrence = lastOccurrence(entry.fireTime, at);
         if (occurrence > since) due.push_back(entry);
     }
@@ -148,8 +159,16 @@ void LocalNotificationRegistry::deliverDue()
     }
 }
 
-void LocalNotificationRegistry::schedule(const Entry& entry)
+void LocalNotificationRegistry::schedule(const Entry& scheduled)
 {
+    Entry entry = scheduled;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    entry.byServiceManager = entry.repeat == "day" && readTimeOfDay(entry.fireTime, hour, minute, second)
+                             && marmot::MMScheduledNotification::scheduleDaily(
+                                 kTimerGroup, StoreUtils::shareUtils()->getDisplayName(), entry.body, hour, minute,
+                                 second);
     Json::Value root = readRegistry(path());
     Json::Value item(Json::objectValue);
     item["fireTime"] = entry.fireTime;
@@ -158,6 +177,7 @@ void LocalNotificationRegistry::schedule(const Entry& entry)
     item["sound"] = entry.sound;
     item["repeat"] = entry.repeat;
     item["badge"] = entry.badge;
+    item["serviceManager"] = entry.byServiceManager;
     if (!root["notifications"].isArray()) root["notifications"] = Json::Value(Json::arrayValue);
     root["notifications"].append(item);
     writeRegistry(path(), root);
@@ -166,6 +186,7 @@ void LocalNotificationRegistry::schedule(const Entry& entry)
 
 void LocalNotificationRegistry::cancelAll()
 {
+    marmot::MMScheduledNotification::cancelAll(kTimerGroup);
     Json::Value root = readRegistry(path());
     root["notifications"] = Json::Value(Json::arrayValue);
     writeRegistry(path(), root);
@@ -187,6 +208,7 @@ std::vector<LocalNotificationRegistry::Entry> LocalNotificationRegistry::schedul
         entry.sound = text(item["sound"]);
         entry.repeat = text(item["repeat"]);
         entry.badge = item["badge"].isInt() ? item["badge"].asInt() : 0;
+        entry.byServiceManager = item["serviceManager"].isBool() && item["serviceManager"].asBool();
         entries.push_back(entry);
     }
     return entries;

@@ -14,6 +14,11 @@ namespace {
 MessageHandler* s_sharedHandler = nullptr;
 
 // Replies that end a request's wait: their arrival hides the loading indicator.
+// The sale purchase's reply, "DataBuySaleItem", is among them on purpose: it is
+// the only answer to "BuySaleItem", and without it the indicator would hold
+// every touch until its 4-s time-out and then tell the player the network is
+// unstable (a second purchase in a row would even reconnect), after a purchase
+// that went through.
 const char* const kLoadingList[] = {
     "CharacterLogin", "CharacterAllInfo", "CreateCharacterResult", "CharacterUpProperty", "NpcUpProperty",
     "ChangeNpcPosition", "EquipGet", "EquipEquip", "LvUpEquip", "MagicGet", "MagicEquip", "DataLevelUpMagic",

@@ -1,6 +1,11 @@
 #include "Classes/main/ReplyBody.h"
 
+#include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/message_lite.h>
+#include <google/protobuf/wire_format_lite.h>
+
+#include <map>
+#include <memory>
 
 #include "Classes/main/Msg.h"
 #include "marmot/platform/MMCommon.h"
@@ -9,12 +14,54 @@ namespace replybody {
 
 namespace {
 
+using google::protobuf::internal::WireFormatLite;
+
 // A partial parse: which fields a reply needs is its handler's check, so a
 // damaged body makes one log line only (the runtime's own stays out).
 bool bytesParse(const Msg& msg, google::protobuf::MessageLite& message)
 {
     return msg.getBody() == nullptr || msg.getLength() <= 0 ||
            message.ParsePartialFromArray(msg.getBody(), msg.getLength());
+}
+
+std::string sample(int number, WireFormatLite::WireType type, const std::string& value)
+{
+    std::string out;
+    uint32_t key = WireFormatLite::MakeTag(number, type);
+    while (key >= 0x80) {
+        out += static_cast<char>((key & 0x7F) | 0x80);
+        key >>= 7;
+    }
+    out += static_cast<char>(key);
+    return out + value;
+}
+
+// The wire types under which `message`'s type declares field `number`, as a
+// mask of 1 << wire type; 0 when it does not declare it. The lite runtime
+// has no descriptors, so the type answers itself: one small value of each
+// wire type is read into an empty message, and lands among its declared
+// fields only under a number and wire type it declares. An enumeration
+// field takes 0 or 1, the smallest value every enumeration of the schema
+// has (its default); a repeated number field takes a run as well.
+unsigned declaredWireTypes(google::protobuf::MessageLite& probe, UnknownFieldsOf unknownOf, int number)
+{
+    const struct {
+        WireFormatLite::WireType type;
+        std::string value;
+    } samples[] = {
+        {WireFormatLite::WIRETYPE_VARINT, std::string(1, '\0')},
+        {WireFormatLite::WIRETYPE_VARINT, std::string(1, '\1')},
+        {WireFormatLite::WIRETYPE_FIXED64, std::string(8, '\0')},
+        {WireFormatLite::WIRETYPE_LENGTH_DELIMITED, std::string(1, '\0')},
+        {WireFormatLite::WIRETYPE_FIXED32, std::string(4, '\0')},
+    };
+    unsigned mask = 0;
+    for (const auto& s : samples) {
+        probe.Clear();
+        if (probe.ParsePartialFromString(sample(number, s.type, s.value)) && unknownOf(probe).empty())
+            mask |= 1u << s.type;
+    }
+    return mask;
 }
 
 }  // namespace
@@ -44,6 +91,38 @@ bool parseNotice(marmot::MMObject* object, google::protobuf::MessageLite& messag
     if (msg == nullptr || bytesParse(*msg, message)) return true;
     message.Clear();
     marmot::MMLog("%s: the body does not parse; acted on as an empty notice", who);
+    return false;
+}
+
+bool anotherWireType(const google::protobuf::MessageLite& message, const std::string& unknown,
+                     UnknownFieldsOf unknownOf)
+{
+    if (unknown.empty()) return false;
+    std::unique_ptr<google::protobuf::MessageLite> probe(message.New());
+    std::map<int, unsigned> declared;
+    google::protobuf::io::CodedInputStream input(reinterpret_cast<const uint8_t*>(unknown.data()),
+                                                 static_cast<int>(unknown.size()));
+    for (uint32_t tag = input.ReadTag(); tag != 0; tag = input.ReadTag()) {
+        const int number = WireFormatLite::GetTagFieldNumber(tag);
+        auto found = declared.find(number);
+        if (found == declared.end()) found = declared.emplace(number, declaredWireTypes(*probe, unknownOf, number)).first;
+        // Declared, yet not under this wire type: no value of this field.
+        if (found->second != 0 && (found->second & (1u << WireFormatLite::GetTagWireType(tag))) == 0) return true;
+        if (!WireFormatLite::SkipField(&input, tag)) return false;
+    }
+    return false;
+}
+
+bool setAsideNumber(const std::string& unknown, int number)
+{
+    google::protobuf::io::CodedInputStream input(reinterpret_cast<const uint8_t*>(unknown.data()),
+                                                 static_cast<int>(unknown.size()));
+    for (uint32_t tag = input.ReadTag(); tag != 0; tag = input.ReadTag()) {
+        if (WireFormatLite::GetTagFieldNumber(tag) == number &&
+            WireFormatLite::GetTagWireType(tag) == WireFormatLite::WIRETYPE_VARINT)
+            return true;
+        if (!WireFormatLite::SkipField(&input, tag)) return false;
+    }
     return false;
 }
 

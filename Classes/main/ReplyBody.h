@@ -2,8 +2,20 @@
 // Reading a reply's body with the wire schema, at the boundary: what a
 // handler may trust before it changes the player model or a screen. Main
 // thread only.
+//
+// The one rule of every reply: a body whose bytes do not parse as the wire
+// format is refused. What parses is read as the schema reads it: a value
+// outside its enumeration is dropped and the field reads as its
+// enumeration's default, a field number the message does not declare (a
+// newer server's field) is skipped, and the record is kept. The protocol
+// runtime sets both aside among the message's unknown fields, together with
+// the one thing no server of this schema writes: a field number the message
+// declares in another wire type than declared (a number where a record is
+// due). That marks another message's body, which a list that replaces one of
+// the player's whole is refused for (readList).
 
 #include <string>
+#include <type_traits>
 
 namespace google {
 namespace protobuf {
@@ -31,35 +43,79 @@ bool parseBytes(marmot::MMObject* object, google::protobuf::MessageLite& message
 // No message, or an empty body, is an empty notice.
 bool parseNotice(marmot::MMObject* object, google::protobuf::MessageLite& message, const char* who);
 
-// Whether a parsed message, and each record of the repeated message fields
-// given, holds only fields its type defines (the runtime keeps any other
-// field it meets, so another message's body shows here).
-template <typename Message, typename... Records>
-bool onlyKnownFields(const Message& message, const Records&... records)
+// The unknown fields of a message of the schema (the runtime's store of what
+// it set aside, in wire form); `message` must be a `Message`.
+template <typename Message>
+const std::string& unknownFieldsOf(const google::protobuf::MessageLite& message)
 {
-    bool known = message.unknown_fields().empty();
-    auto check = [&known](const auto& list) {
-        for (const auto& record : list) known = known && record.unknown_fields().empty();
+    return static_cast<const Message&>(message).unknown_fields();
+}
+using UnknownFieldsOf = const std::string& (*)(const google::protobuf::MessageLite&);
+
+// Whether `unknown`, the fields `message` set aside, holds a field number
+// its type declares in another wire type (another message's body); values
+// outside an enumeration and undeclared numbers are no such field.
+bool anotherWireType(const google::protobuf::MessageLite& message, const std::string& unknown,
+                     UnknownFieldsOf unknownOf);
+
+// Whether field `number` arrived as a number the runtime set aside: on an
+// enumeration field, a value outside the enumeration (the field then reads
+// as its default, though it was sent).
+bool setAsideNumber(const std::string& unknown, int number);
+template <typename Message>
+bool outsideEnumeration(const Message& message, int number)
+{
+    return setAsideNumber(message.unknown_fields(), number);
+}
+
+// Whether a parsed message, and each record of the repeated message fields
+// given, holds its own fields only: no field of another wire type than its
+// message declares.
+template <typename Message, typename... Records>
+bool ownFields(const Message& message, const Records&... records)
+{
+    auto own = [](const auto& one) {
+        using One = std::decay_t<decltype(one)>;
+        return one.unknown_fields().empty() || !anotherWireType(one, one.unknown_fields(), &unknownFieldsOf<One>);
+    };
+    bool all = own(message);
+    [[maybe_unused]] auto check = [&all, &own](const auto& list) {
+        for (const auto& record : list) all = all && own(record);
     };
     (check(records), ...);
-    return known;
+    return all;
 }
 
 // A reply that replaces a list of the model whole (every record of it
 // dropped before the new ones are added). It is taken only when the body is
 // a plausible list of its type: its bytes are sound, and neither the reply
 // nor a record of the given repeated fields (references into `list`, read
-// after the parse) carries a field its message does not define. Otherwise
-// one log line, false, and the caller keeps the list it has. An empty list
-// is a plausible list; a record lacking a field is used as far as it goes,
-// as in every reply.
+// after the parse) carries a field of its message in another wire type.
+// Otherwise one log line, false, and the caller keeps the list it has. An
+// empty list is a plausible list; a record lacking a field is used as far as
+// it goes, as in every reply.
 template <typename List, typename... Records>
 bool readList(marmot::MMObject* object, List& list, const char* who, const Records&... records)
 {
     if (!parseBytes(object, list, who)) return false;
-    if (onlyKnownFields(list, records...)) return true;
-    refuse(who, "fields its message does not define (another message's body?)");
+    if (ownFields(list, records...)) return true;
+    refuse(who, "a field in another wire type than its message declares (another message's body)");
     return false;
+}
+
+// Whether every record of a whole list carries what names it (`named`: its
+// id, its type). A server never leaves those out, so a record without them
+// is damaged bytes or another message's body: one log line naming `who`,
+// false, and the caller keeps the list it has.
+template <typename Records, typename Named>
+bool everyRecordNamed(const Records& records, Named named, const char* who)
+{
+    for (const auto& record : records) {
+        if (named(record)) continue;
+        refuse(who, "a record without what names it");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace replybody

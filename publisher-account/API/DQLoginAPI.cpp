@@ -220,6 +220,9 @@ void DQLoginAPI::LonginOutSendToService()
     set(parameters, "f", values->appID());
     set(parameters, "h", values->version());
     set(parameters, "d", PlatformStore::advertisingIdentifier());
+    // The toast says what became of the report. Showing "退出成功" whatever the
+    // service answered would tell a player whose sign-out was refused, or never
+    // arrived, that it went through; the service's own message says why not.
     post(
         LogOutURL, parameters,
         [](const Json::Value& reply) {
@@ -323,7 +326,11 @@ void DQLoginAPI::userLoginInfoWriteToLocal(const LoginResult& result)
     for (MMPlistValue& entry : list.array) {
         if (entry.type == MMPlistValue::Type::Array && !entry.array.empty() &&
             entry.array.front().type == MMPlistValue::Type::String && entry.array.front().text == result.userName) {
-            // The password that just worked replaces the stored one.
+            // The password that just worked replaces the stored one, in place.
+            // Keeping the first one stored would leave an account whose
+            // password has changed with one the service now refuses: the
+            // stored-accounts list fills it in whenever the player picks the
+            // account, and no entry ever leaves the list.
             if (entry.array.size() < 2) {
                 entry.array.push_back(MMPlistValue::makeString(result.urserPwd));
             } else {

@@ -40,7 +40,9 @@ public:
                                                  std::function<void(const std::string& message)> success,
                                                  MessageFailure failed);
     static void GetNoticeWithSuccess(std::function<void(const GetNotice&)> success, MessageCodeFailure failed);
-    // Reports the sign-out and shows what the service answered as a toast.
+    // Reports the sign-out and shows what the service answered as a toast:
+    // "退出成功" only when it confirms the sign-out; its refusal's message
+    // (or "退出失败") and a lost connection's "无法连接服务器" as errors.
     static void LonginOutSendToService();
     // Sends the role stored under "roleInfo".
     static void SetRoleInfoWithInfosuccess(std::function<void()> success, MessageFailure failed);

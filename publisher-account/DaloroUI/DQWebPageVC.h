@@ -1,7 +1,7 @@
 #pragma once
 // What the account client's web pages share: the web view, the red busy
-// indicator (tag 101) shown while a load runs, and their drawn form (the bar
-// above, a note that the page opened in the browser below).
+// indicator (tag 101) shown while the first load runs, and their drawn form
+// (the bar above, the web view in the page area below).
 
 #include <string>
 

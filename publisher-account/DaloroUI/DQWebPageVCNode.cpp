@@ -1,12 +1,16 @@
-// The drawn web page: a white page under the navigation bar with a note that
-// the page opened in the browser, and the red busy indicator while it loads.
+// The drawn web page: a white page with the red busy indicator while it
+// loads. In the game's window the web view then shows in the page area under
+// the navigation bar, following the node; in the browser a note says where
+// the page went.
 
 #include <cmath>
 
 #include "marmot/MMDirector.h"
 #include "marmot/draw_nodes/MMDrawNode.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
+#include "publisher-account/DaloroUI/DQBaseNav.h"
 #include "publisher-account/DaloroUI/DQBoxNode.h"
+#include "publisher-account/DaloroUI/DQOverlay.h"
 #include "publisher-account/DaloroUI/DQWebPageVC.h"
 
 using namespace marmot;
@@ -29,12 +33,39 @@ public:
         scheduleUpdate();
     }
 
+    void onExit() override
+    {
+        m_page->webView().setVisible(false);
+        DQBoxNode::onExit();
+    }
+
+    void setInteractive(bool interactive) override
+    {
+        DQBoxNode::setInteractive(interactive);
+        m_interactive = interactive;
+    }
+
     void update(float dt) override
     {
         m_clock += dt;
-        m_spinner->setVisible(m_page->isIndicatorAnimating());
+        const bool busy = m_page->isIndicatorAnimating();
+        DQWebView& web = m_page->webView();
+        m_spinner->setVisible(busy);
         m_spinner->setRotation(static_cast<float>(static_cast<int>(m_clock * 12) % 12) * 30);
-        m_note->setVisible(!m_page->isIndicatorAnimating() && !m_page->webView().history().empty());
+        m_note->setVisible(!busy && web.mode() == DQWebView::kBrowser && !web.history().empty());
+        if (web.mode() != DQWebView::kInGame) return;
+        // The page area: the whole page less the bar above it, where the
+        // node is now.
+        const MMSize size = getContentSize();
+        float top = size.height;
+        DQBaseNav* nav = m_page->navigationController();
+        if (nav && !nav->isNavigationBarHidden()) top -= pt(kBarPoints);
+        const MMPoint from = convertToWorldSpace(MMPoint(0, 0));
+        const MMPoint to = convertToWorldSpace(MMPoint(size.width, top));
+        web.setFrame(MMRect(from.x, from.y, to.x - from.x, to.y - from.y));
+        // The busy indicator is drawn by the game: the page shows once it
+        // stops, and only while nothing of the client lies above it.
+        web.setVisible(!busy && m_interactive && DQIsShown(this));
     }
 
 private:
@@ -63,7 +94,10 @@ private:
         return true;
     }
 
+    static constexpr float kBarPoints = 44;
+
     DQWebPageVC* m_page;
+    bool m_interactive = true;
     MMLabelTTF* m_note = nullptr;
     MMDrawNode* m_spinner = nullptr;
     float m_clock = 0;

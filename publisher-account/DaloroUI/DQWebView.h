@@ -1,13 +1,26 @@
 #pragma once
-// The web view of the account client's pages. This platform has no web view
-// inside the game: an address is handed to the desktop's browser through the
-// URL opener (http and https only, as one argument) and kept in the view's
-// history. A load reports to the delegate on the next tick: finished when the
-// opener took the address, failed when it refused it.
+// The web view of the account client's pages. With the game in an X11
+// window, the page shows inside it: a process of its own (DQWebViewHost)
+// puts the web engine's view in the page area, which the page's node gives
+// every frame, and reports loads, history and script answers; the frame loop
+// reads them on the main thread. Only http and https addresses load, there
+// and by the page's links; other schemes are refused with a log line.
+//
+// Where no web view can be shown (no X11 window: headless runs; the host
+// program or the engine's libraries missing), one log line and the address
+// goes to the desktop's browser through the URL opener, as one argument; the
+// view then keeps a history of its own and reports a load on the next tick:
+// finished when the opener took the address, failed when it refused it.
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "marmot/cocoa/MMGeometry.h"
+
+class DQWebViewHost;
 
 class DQWebView {
 public:
@@ -17,31 +30,70 @@ public:
         std::function<void()> didFinishLoad;
         std::function<void()> didFailLoad;
     };
+    // Where the pages of this view show; decided at the first load.
+    enum Mode { kUndecided, kInGame, kBrowser };
+    using Answer = std::function<void(const std::string& text)>;
 
+    DQWebView();
     ~DQWebView();
+    DQWebView(const DQWebView&) = delete;
+    DQWebView& operator=(const DQWebView&) = delete;
 
     void setDelegate(Delegate delegate) { m_delegate = std::move(delegate); }
     void loadRequest(const std::string& url);
     bool isLoading() const { return m_loading; }
-    // Addresses loaded, oldest first; the last is the current page.
+    Mode mode() const { return m_mode; }
+    // The page shown (in the game: the engine's address of the last load).
+    const std::string& currentURL() const { return m_currentURL; }
+    // In the browser: the addresses loaded, oldest first.
     const std::vector<std::string>& history() const { return m_history; }
-    bool canGoBack() const { return m_history.size() > 1; }
-    // Back one page in the history (the browser keeps its own pages).
+    bool canGoBack() const;
+    // Addresses refused so far, each with a log line: other schemes, new windows.
+    int refusedCount() const { return m_refusedCount; }
+    // Back one page in the history.
     void goBack();
 
-    // "document.title" (empty: the document is outside the game) and
-    // "navigator.userAgent"; anything else gives "".
-    std::string stringByEvaluatingJavaScriptFromString(const std::string& script) const;
-    // The agent web views use; a registered default replaces the built-in one.
+    // The script's value as text ("" for undefined and null), answered later
+    // from the page in the game (never when the view goes first). In the
+    // browser, at once: "navigator.userAgent" is userAgent(), anything else "".
+    void stringByEvaluatingJavaScriptFromString(const std::string& script, Answer answer);
+    // The agent later pages use, once registered; before that the engine's
+    // own (in the browser, the built-in text below).
     static std::string userAgent();
     static void registerDefaultUserAgent(const std::string& agent);
 
     bool bounces() const { return m_bounces; }
-    void setBounces(bool bounces) { m_bounces = bounces; }
+    void setBounces(bool bounces);
+
+    // The page area in design units (origin bottom left) and whether the page
+    // shows there now; the page's node sets both every frame.
+    void setFrame(const marmot::MMRect& designRect);
+    void setVisible(bool visible);
+    bool isVisible() const { return m_visible; }
 
 private:
+    void decideMode();
+    void openInBrowser(const std::string& url);
+    void pump();
+    void handle(const std::vector<std::string>& fields);
+    void hostEnded();
+    void sendGeometry();
+
     Delegate m_delegate;
+    Mode m_mode = kUndecided;
+    std::unique_ptr<DQWebViewHost> m_host;
+    bool m_hostReady = false;
+    std::string m_pendingURL;  // asked for before the host said it was ready
+    std::string m_currentURL;
     std::vector<std::string> m_history;
+    int m_backCount = 0;
+    int m_refusedCount = 0;
     bool m_loading = false;
     bool m_bounces = true;
+    bool m_visible = false;
+    std::vector<int> m_geometry;
+    std::string m_zoom;
+    int m_nextEvaluation = 1;
+    std::map<int, Answer> m_answers;
+    std::shared_ptr<bool> m_alive;
 };

@@ -29,14 +29,17 @@ void UserHtmlVC::viewDidLoad()
 
 void UserHtmlVC::webViewDidFinishLoad()
 {
-    std::string title = webView().stringByEvaluatingJavaScriptFromString("document.title");
-    if (title.empty()) {
-        // The document is in the browser: the page names what it opened.
-        static const char* const kNames[] = {"用户中心", "礼包中心", "客服中心"};
-        if (m_style >= kUserCenter && m_style <= kCustomerService) title = kNames[m_style];
-    }
-    setTitle(title);
-    stopIndicator();
+    // The page answers later; the title and the indicator wait for it.
+    webView().stringByEvaluatingJavaScriptFromString("document.title", [this](const std::string& answer) {
+        std::string title = answer;
+        if (title.empty() && webView().mode() == DQWebView::kBrowser) {
+            // The document is in the browser: the page names what it opened.
+            static const char* const kNames[] = {"用户中心", "礼包中心", "客服中心"};
+            if (m_style >= kUserCenter && m_style <= kCustomerService) title = kNames[m_style];
+        }
+        setTitle(title);
+        stopIndicator();
+    });
 }
 
 void UserHtmlVC::popAction()
@@ -56,7 +59,9 @@ void UserHtmlVC::popAction()
 
 void UserHtmlVC::setUseragent()
 {
-    m_oldUserAgent = webView().stringByEvaluatingJavaScriptFromString("navigator.userAgent");
-    m_nowUserAgent = m_oldUserAgent + kAgentSuffix;
-    DQWebView::registerDefaultUserAgent(m_nowUserAgent);
+    webView().stringByEvaluatingJavaScriptFromString("navigator.userAgent", [this](const std::string& agent) {
+        m_oldUserAgent = agent;
+        m_nowUserAgent = m_oldUserAgent + kAgentSuffix;
+        DQWebView::registerDefaultUserAgent(m_nowUserAgent);
+    });
 }

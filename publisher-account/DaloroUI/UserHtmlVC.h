@@ -23,7 +23,8 @@ public:
 
     void viewDidLoad() override;
     void popAction() override;
-    // Registers this client's user agent for web views (no part calls it).
+    // Registers this client's user agent for web views once the page has
+    // answered with its own (no part calls it).
     void setUseragent();
 
 protected:

@@ -34,7 +34,9 @@
 // With MARMOT_FUZZ_SEED_DIR set, the first run writes seeds there when the
 // folder is empty: one per message type (its valid body as input bytes), and
 // for every list and result message one that carries another type's valid
-// body, and one per panel.
+// body, one per panel, and per type the valid body as a newer server may
+// send it: with fields its messages do not declare, and with each of its
+// enumeration fields outside its enumeration.
 
 #include <algorithm>
 #include <cstdint>
@@ -235,6 +237,28 @@ void writeSeeds(const std::string& folder)
             break;
         }
     }
+    // What a newer server sends in good faith: each type's valid body with
+    // fields its messages do not declare, and with each enumeration field
+    // the body holds at a value outside its enumeration.
+    const marmot::test::ReplySchema& schema = marmot::test::ReplySchema::shared();
+    size_t newer = 0;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const std::string message = marmot::test::ReplySchema::messageOfType(ids[i]);
+        const std::string valid = road->validBody(ids[i]);
+        if (message.empty() || valid.empty()) continue;
+        const std::string head(1, static_cast<char>(kKeepScreen));
+        write("newer-" + std::to_string(ids[i]),
+              head + seedFrame(static_cast<uint16_t>(i), schema.withUndeclared(valid, message)));
+        ++newer;
+        for (const auto& site : schema.enumFields()) {
+            int changed = 0;
+            const std::string body = schema.withValue(valid, message, site.message, site.field.number, 99, &changed);
+            if (changed == 0) continue;
+            write("outside-" + std::to_string(ids[i]) + "-" + site.message + "-" + site.field.name,
+                  head + seedFrame(static_cast<uint16_t>(i), body));
+            ++newer;
+        }
+    }
     // Each screen, drawn, with its seed reply's valid body.
     auto indexOf = [](const char* name) {
         size_t at = 0;
@@ -251,8 +275,8 @@ void writeSeeds(const std::string& folder)
     size_t fromWorld = 0;
     for (int id : ids) fromWorld += road->fromWorld(id) ? 1 : 0;
     std::printf("replies: %zu seeds written to %s (%zu bodies from the world, the rest from the schema; "
-                "%zu lists and results with another type's body)\n",
-                ids.size(), folder.c_str(), fromWorld, lists);
+                "%zu lists and results with another type's body; %zu with a newer server's fields or values)\n",
+                ids.size(), folder.c_str(), fromWorld, lists, newer);
 }
 
 }  // namespace

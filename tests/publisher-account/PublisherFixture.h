@@ -17,7 +17,9 @@
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/support/user_default/MMUserDefaultStore.h"
+#include "publisher-account/DaloroUI/DQBaseNav.h"
 #include "publisher-account/DaloroUI/DQOverlay.h"
+#include "publisher-account/DaloroUI/UserHtmlVC.h"
 #include "publisher-account/DlorSDK.h"
 #include "publisher-account/Model/ShareVale.h"
 #include "publisher-account/NetWorkManager/NetWorkManager.h"
@@ -49,6 +51,27 @@ inline std::vector<std::string> overlayTexts()
     std::vector<std::string> texts;
     for (const DQOverlayMessage& message : DQOverlay::shared().messages()) texts.push_back(message.text);
     return texts;
+}
+
+// A user page of the style, presented in its navigation controller as the
+// helper's menu does; the overlay holds it.
+inline UserHtmlVC* openUserPage(int style)
+{
+    UserHtmlVC* page = UserHtmlVC::create();
+    page->setStyle(style);
+    auto* nav = new DQBaseNav(page);
+    DQOverlay::shared().present(nav);
+    nav->release();
+    return page;
+}
+
+// The value of an argument of an address ("" when it has none).
+inline std::string urlArgument(const std::string& url, const std::string& key)
+{
+    const size_t at = url.find(key + "=");
+    if (at == std::string::npos) return std::string();
+    const size_t from = at + key.size() + 1;
+    return url.substr(from, url.find('&', from) - from);
 }
 
 // Resets the client's singletons; the files of the fixture stay.

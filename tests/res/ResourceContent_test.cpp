@@ -152,7 +152,7 @@ TEST(ResourceContent, EveryTableHasRowsAndAnswersALookup)
         {"XLevelSix.csv", "id", "1001", "groupID", "101"},
         {"XHorse.csv", "id", "60009", "name", "黄骠马"},
         {"XLevelTemple.csv", "id", "49", "taskType", "0"},
-        {"XTempleExp.csv", "level", "36", "believerRequirement", "25920"},
+        {"XTempleExp.csv", "level", "36", "believerRequirement", "648000"},
         {"XRewareIntegral.csv", "id", "1", "points", "100"},
         {"XRewardRank.csv", "id", "6", "rankingNum", "1"},
         {"XSkill.csv", "id", "80001", "name", "疾风剑法"},
@@ -181,6 +181,33 @@ TEST(ResourceContent, EveryTableHasRowsAndAnswersALookup)
         std::cout << c.table << ": " << t.rows.size() << " rows; " << c.key << "=" << c.id << " -> " << c.column
                   << " = " << found->at(c.column) << "\n";
     }
+}
+
+// What the tables must hold for the new-player guide's made-up answers to
+// read as the screens show them: the guide takes a temple of level 1 to
+// 1,700 believers (shown against the next level's requirement), evolves its
+// companion 11800 twice at player level 1 and then changes its body to
+// 11801.
+TEST(ResourceContent, TablesFitTheGuidesAnswers)
+{
+    StagedResources res;
+    const auto row = [](const char* table, const char* key, const char* id) {
+        Table t;
+        std::string error;
+        EXPECT_TRUE(readTable(table, t, error)) << error;
+        for (const auto& r : t.rows)
+            if (r.count(key) && r.at(key) == id) return r;
+        ADD_FAILURE() << table << " has no row " << key << "=" << id;
+        return std::map<std::string, std::string>();
+    };
+    EXPECT_GT(std::stoi(row("XTempleExp.csv", "level", "2")["believerRequirement"]), 1700);
+    std::map<std::string, std::string> fox = row("XNpc.csv", "id", "11800");
+    EXPECT_EQ(fox["evoluationLevel"], "2");
+    EXPECT_EQ(fox["evoluationTargetId"], "11801");
+    EXPECT_LE(std::stoi(fox["evolveRequiredLevel"]), 1);
+    EXPECT_EQ(row("XNpc.csv", "id", "11801")["quality"], "2");
+    // Its two evolution levels have their rows.
+    for (const char* level : {"1", "2"}) EXPECT_FALSE(row("XNpcEvolution.csv", "id", level)["drugNum"].empty());
 }
 
 // The name map and the XOR list load as start-up loads them, and the

@@ -9,13 +9,19 @@
 #   (scripts/..., tools/...) or a tool of the build (build/<preset>/tools/<x>/)
 #   names one that exists (run by bash, or executable), and its --options and
 #   RUN_*, MARMOT_* and PRESET variables are read by that script, a script
-#   it calls or a program it starts.
-#   docs_paths_check.sh ROOT [FILE...]
+#   it calls or a program it starts;
+# - every test command of those blocks selects at least one test of the
+#   suite built in BUILD: the ctest arguments given to scripts/test.sh (its
+#   -R, -E, -L ...) as `ctest -N` lists them, and a test program's
+#   --gtest_filter as the program lists its cases (a program of
+#   build/<preset>/tests/ is looked for in BUILD/tests/).
+#   docs_paths_check.sh ROOT BUILD [FILE...]
 # Without files it checks README.md and docs/*.md. A planted page of faults
 # is checked first: a check that stopped finding them fails too.
 set -euo pipefail
 root="$(cd "$1" && pwd)"
-shift
+build="$(cd "$2" && pwd)"
+shift 2
 
 # Top-level names of the checkout.
 declare -A top_names
@@ -78,13 +84,69 @@ readers() {
   done
 }
 
+# selection_fault ARG...: sets `fault` when the ctest arguments select no
+# test of the suite in BUILD (or ctest refuses them). A build with a CTest
+# test per case (MARMOT_TEST_EACH) names its tests after the cases, not the
+# programs the documented selections name, so its selections go unchecked.
+declare -A selection_cache
+test_each=0
+grep -qx 'MARMOT_TEST_EACH:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && test_each=1
+suite=""
+selection_fault() {
+  local key="$*" listed file
+  fault=""
+  [ "$test_each" = 0 ] || return 0
+  # ctest -N rewrites the Testing/ log of the folder it lists, which may be
+  # the log of the very run this check is part of: it lists a copy of the
+  # build's test files instead.
+  if [ -z "$suite" ]; then
+    suite="$work/suite"
+    while IFS= read -r file; do
+      mkdir -p "$suite/${file%/*}"
+      cp "$build/$file" "$suite/$file"
+    done < <(cd "$build" && find . -name CTestTestfile.cmake -not -path './Testing/*')
+  fi
+  if [ -z "${selection_cache[$key]+set}" ]; then
+    if ! listed="$(cd "$suite" && ctest -N "$@" 2>&1)"; then
+      selection_cache[$key]="ctest refuses $*"
+    elif [[ ! "$listed" =~ Total\ Tests:\ [0-9] || "$listed" =~ Total\ Tests:\ 0([^0-9]|$) ]]; then
+      selection_cache[$key]="selects no test"
+    else
+      selection_cache[$key]=""
+    fi
+  fi
+  fault="${selection_cache[$key]}"
+}
+
+# program_fault PROGRAM ARG...: sets `fault` when the build has no such test
+# program or its arguments (a --gtest_filter) select none of its cases.
+program_fault() {
+  local program="$1" cases
+  shift
+  fault=""
+  if [ ! -x "$build/$program" ]; then
+    fault="no test program $program in the build"
+    return 0
+  fi
+  cases="$("$build/$program" --gtest_list_tests "$@" 2>/dev/null | grep -c '^  [^ ]' || true)"
+  [ "$cases" -gt 0 ] || fault="selects no test case of $program"
+}
+
 # command_faults FILE LINE COMMAND: one simple command of an sh block.
 command_faults() {
-  local where="$1:$2" words=() word i script="" direct=1 vars=() sources=()
+  local where="$1:$2" words=() word i script="" direct=1 vars=() sources=() rest=()
   read -r -a words <<<"$3"
   for ((i = 0; i < ${#words[@]}; i++)); do
     word="${words[$i]//[\"\']/}"
-    if [[ "$word" =~ ^(\./)?((scripts|tools)/.+)$ ]]; then
+    if [[ "$word" =~ ^build/[^/]+/(tests/[^/]+)$ ]]; then
+      # A test program of the build, run by hand with its own filter.
+      checked_commands=$((checked_commands + 1))
+      script="${BASH_REMATCH[1]}"
+      for word in "${words[@]:i+1}"; do rest+=("${word//[\"\']/}"); done
+      program_fault "$script" ${rest[@]+"${rest[@]}"}
+      [ -z "$fault" ] || echo "$where: ${words[*]:i}: $fault"
+      return 0
+    elif [[ "$word" =~ ^(\./)?((scripts|tools)/.+)$ ]]; then
       script="${BASH_REMATCH[2]}"
       [ "$i" -gt 0 ] && [[ "${words[$((i - 1))]}" =~ ^(bash|sh)$ ]] && direct=0
       break
@@ -115,10 +177,16 @@ command_faults() {
   done
   for ((i = i + 1; i < ${#words[@]}; i++)); do
     word="${words[$i]//[\"\']/}"
+    rest+=("$word")
     [[ "$word" == --?* ]] || continue
     word="${word%%=*}"
     grep -qE -- "(^|[^A-Za-z0-9_-])$word([^A-Za-z0-9_-]|$)" "${sources[@]}" || echo "$where: $script takes no $word"
   done
+  # The test command hands its arguments to ctest: they must select a test.
+  if [ "$script" = scripts/test.sh ] && [ ${#rest[@]} -gt 0 ]; then
+    selection_fault "${rest[@]}"
+    [ -z "$fault" ] || echo "$where: $script ${rest[*]}: $fault"
+  fi
 }
 
 # file_faults PAGE NAME DIR: every fault of one page, named NAME in the
@@ -201,10 +269,14 @@ A path that is there, `scripts/run.sh`, and one that is not, `scripts/no-such-sc
 A link that is there, [README](../README.md), and one that is not, [gone](no-such-page.md).
 
 ```sh
-bash scripts/test.sh -R Scheduler
+bash scripts/test.sh -R test_marmot_scheduler
 bash scripts/no-such-script.sh
 RUN_NO_SUCH_SETTING=1 bash scripts/run.sh
 bash scripts/fuzz.sh --no-such-option 60
+bash scripts/test.sh -R Scheduler
+build/default/tests/test_marmot_scheduler --gtest_filter='MMScheduler.*'
+build/default/tests/test_marmot_scheduler --gtest_filter='NoSuchCase.*'
+build/default/tests/test_no_such_program
 ```
 EOF
 cat >"$work/plant.expected" <<'EOF'
@@ -213,7 +285,11 @@ docs/plant.md:2: link to docs/no-such-page.md, which does not exist
 docs/plant.md:6: runs scripts/no-such-script.sh, which does not exist
 docs/plant.md:7: scripts/run.sh does not read RUN_NO_SUCH_SETTING
 docs/plant.md:8: scripts/fuzz.sh takes no --no-such-option
+docs/plant.md:9: scripts/test.sh -R Scheduler: selects no test
+docs/plant.md:11: build/default/tests/test_marmot_scheduler --gtest_filter='NoSuchCase.*': selects no test case of tests/test_marmot_scheduler
+docs/plant.md:12: build/default/tests/test_no_such_program: no test program tests/test_no_such_program in the build
 EOF
+[ "$test_each" = 0 ] || sed -i '/: selects no test$/d' "$work/plant.expected"
 file_faults "$work/plant.md" docs/plant.md docs >"$work/plant.faults"
 if ! cmp -s "$work/plant.expected" "$work/plant.faults"; then
   echo "docs check: the planted page should give the faults on the left, it gave those on the right:" >&2

@@ -17,5 +17,10 @@ std::string stagedResourceDir()
     return MARMOT_STAGED_RES;
 }
 
+std::string clientProgram()
+{
+    return MARMOT_CLIENT_PROGRAM;
+}
+
 }  // namespace test
 }  // namespace marmot

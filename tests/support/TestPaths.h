@@ -9,6 +9,8 @@ namespace test {
 std::string sourceDir();
 // The resource tree this build staged (compiled layouts, sheets).
 std::string stagedResourceDir();
+// The client program this build made (linux/marmot-client).
+std::string clientProgram();
 
 }  // namespace test
 }  // namespace marmot

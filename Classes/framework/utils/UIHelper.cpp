@@ -179,10 +179,11 @@ void UIHelper::setNameAndGrade(marmot::MMLabelTTF* nameLabel, marmot::MMLabelTTF
 {
     if (nameLabel) nameLabel->setString(name.c_str());
     if (!gradeLabel) return;
-    const bool visible = marmot::mmTextToInt(grade.c_str()) != 0;
+    // A rank below 1 (none yet, or a negative one from the server) shows no mark.
+    const bool visible = marmot::mmTextToInt(grade.c_str()) > 0;
     gradeLabel->setVisible(visible);
     if (!visible) return;
-    gradeLabel->setString(("+" + grade).c_str());
+    gradeLabel->setString(("+" + shownFigure(grade)).c_str());
     if (nameLabel) {
         gradeLabel->setPosition(marmot::MMPoint(nameLabel->getPositionX() + nameLabel->getContentSize().width + 2,
                                                 nameLabel->getPositionY()));

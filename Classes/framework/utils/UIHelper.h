@@ -140,12 +140,19 @@ public:
     // ---- Figures from the server, as shown ----
 
     // The decimal text of a figure as the player sees it: below `lowest` (a
-    // negative count, price or amount; a level below 1) it shows `lowest`.
-    // The model keeps the value as it came; only what is shown changes.
+    // negative count, price or amount; a level below 1) it shows `lowest`;
+    // from 100000 on it is shortened with units as getNumberOfLabel does
+    // ("12万", "21亿"), so it keeps to its label's room. A text that is no
+    // number is shown as it is. The model keeps the value as it came; only
+    // what is shown changes.
     static std::string shownFigure(const std::string& value, int64_t lowest = 0);
     static int64_t shownFigure(int64_t value, int64_t lowest = 0);
-    // "Lv." followed by a level, never below 1.
+    // "Lv." followed by a level as shownFigure shows it, never below 1.
     static std::string levelText(const std::string& level);
+    // The picture number of a figure as shownFigure shows it: its digits,
+    // then the ten-thousand ("ft_10") or hundred-million ("ft_13") sign of
+    // the style; a negative figure draws 0. Autoreleased.
+    static marmot::MMNode* getShownNum(const std::string& value, int style, float gap, int align);
 
     // ---- Picture numbers ----
 
@@ -155,7 +162,8 @@ public:
     static marmot::MMNode* getNewNumWithP(std::string digits, int style, float gap);
     static marmot::MMNode* getNewNumWithD(const std::string& first, const std::string& second, int style, float gap,
                                           bool centre);
-    // Adds a picture number to `node` at its top edge; the number (owned by `node`).
+    // Adds the picture number of a figure (as getShownNum draws it) to `node`
+    // at its top edge; the number (owned by `node`).
     static marmot::MMNode* getNewNumForNode(marmot::MMNode* node, std::string digits, int style, bool leftAligned);
     // Draws `value` from a strip of 11 glyphs (sign, then digits) into `node`.
     static void optNumNode(marmot::MMNode* node, marmot::MMTexture2D* strip, int value, int offset);

@@ -24,11 +24,20 @@ int64_t toInt64(const std::string& text)
     return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
 }
 
-// A negative figure is drawn as "0".
+// A negative figure is drawn as "0"; others digit by digit as they came.
 std::string nonNegative(const std::string& digits)
 {
-    return UIHelper::shownFigure(digits);
+    const char* start = digits.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(start, &end, 10);
+    return end != start && number < 0 ? std::string("0") : digits;
 }
+
+// From here on a figure is shortened with units, the way counts are.
+constexpr int64_t kShortFrom = 100000;
+constexpr int64_t kTenThousand = 10000;
+constexpr int64_t kHundredMillion = 100000000;
 
 // The picture of one character of a style; null (with a log line) when the
 // sheets lack it, so a bad character leaves a gap instead of a crash.
@@ -81,16 +90,13 @@ std::string UIHelper::getCodeByType(int kind, std::string code, std::string fold
     }
 }
 
-marmot::MMNode* UIHelper::getNewNum(std::string digits, int style, float gap, int align, bool useTenThousand)
+namespace {
+
+// Digit pictures in a row, then the unit sign (a picture symbol such as
+// "10", the ten-thousand sign) when there is one; align 1 moves the row left
+// by half the width of all but its first picture.
+marmot::MMNode* pictureRow(const std::string& digits, const char* unit, int style, float gap, int align)
 {
-    const int64_t v = toInt64(digits);
-    bool unit = false;
-    if (v < 0) {
-        digits = "0";
-    } else if (useTenThousand && v >= 10000) {
-        digits = std::to_string(v / 10000);
-        unit = true;
-    }
     marmot::MMNode* node = marmot::MMNode::create();
     float width = 0;
     float height = 0;
@@ -109,7 +115,7 @@ marmot::MMNode* UIHelper::getNewNum(std::string digits, int style, float gap, in
         }
     }
     if (unit) {
-        if (marmot::MMSprite* sign = picture("10", style)) {
+        if (marmot::MMSprite* sign = picture(unit, style)) {
             const marmot::MMSize& size = sign->getContentSize();
             node->addChild(sign);
             sign->setPosition(marmot::MMPoint(digits.size() * (size.width - 4 + gap), -2));
@@ -120,6 +126,30 @@ marmot::MMNode* UIHelper::getNewNum(std::string digits, int style, float gap, in
     node->setContentSize(marmot::MMSize(width, height));
     if (align == 1) node->setPositionX(node->getPositionX() - shift);
     return node;
+}
+
+}  // namespace
+
+marmot::MMNode* UIHelper::getNewNum(std::string digits, int style, float gap, int align, bool useTenThousand)
+{
+    const int64_t v = toInt64(digits);
+    bool unit = false;
+    if (v < 0) {
+        digits = "0";
+    } else if (useTenThousand && v >= 10000) {
+        digits = std::to_string(v / 10000);
+        unit = true;
+    }
+    return pictureRow(digits, unit ? "10" : nullptr, style, gap, align);
+}
+
+marmot::MMNode* UIHelper::getShownNum(const std::string& value, int style, float gap, int align)
+{
+    int64_t v = toInt64(value);
+    if (v < 0) v = 0;
+    if (v < kShortFrom) return pictureRow(std::to_string(v), nullptr, style, gap, align);
+    if (v < kHundredMillion) return pictureRow(std::to_string(v / kTenThousand), "10", style, gap, align);
+    return pictureRow(std::to_string(v / kHundredMillion), "13", style, gap, align);
 }
 
 marmot::MMNode* UIHelper::getNewNumWithADD(std::string digits, int style, float gap)
@@ -188,7 +218,7 @@ marmot::MMNode* UIHelper::getNewNumWithD(const std::string& firstText, const std
 
 marmot::MMNode* UIHelper::getNewNumForNode(marmot::MMNode* node, std::string digits, int style, bool leftAligned)
 {
-    marmot::MMNode* number = getNewNum(digits, style, 0, 0, false);
+    marmot::MMNode* number = getShownNum(digits, style, 0, 0);
     if (!node) return number;
     const marmot::MMSize& size = node->getContentSize();
     number->setAnchorPoint(leftAligned ? marmot::MMPoint(0, 0.5f) : marmot::MMPoint(0.5f, 0.5f));
@@ -240,7 +270,10 @@ std::string UIHelper::shownFigure(const std::string& value, int64_t lowest)
     errno = 0;
     const long long number = std::strtoll(start, &end, 10);
     if (end == start) return value;
-    return number < lowest ? std::to_string(lowest) : value;
+    if (number < lowest) return std::to_string(lowest);
+    // Up to 99999 the text as it came; larger figures in the units a
+    // label has room for ("9999万", "21亿").
+    return number < kShortFrom ? value : getNumberOfLabel(value);
 }
 
 int64_t UIHelper::shownFigure(int64_t value, int64_t lowest)
@@ -255,10 +288,11 @@ std::string UIHelper::levelText(const std::string& level)
 
 std::string UIHelper::getNumberOfLabel(const std::string& number)
 {
-    const int64_t v = toInt64(shownFigure(number));
-    if (v < 100000) return std::to_string(v);
-    if (v < 100000000) return std::to_string(v / 10000) + word("TenThousand");
-    return std::to_string(v / 100000000) + word("Billion");
+    int64_t v = toInt64(number);
+    if (v < 0) v = 0;
+    if (v < kShortFrom) return std::to_string(v);
+    if (v < kHundredMillion) return std::to_string(v / kTenThousand) + word("TenThousand");
+    return std::to_string(v / kHundredMillion) + word("Billion");
 }
 
 void UIHelper::setNumberOfLabel(marmot::MMLabelTTF* label, const std::string& number)

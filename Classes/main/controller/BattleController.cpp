@@ -3,7 +3,6 @@
 #include "Classes/framework/utils/TemplateLookup.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
-#include "Classes/main/Msg.h"
 #include "Classes/main/ReplyBody.h"
 #include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -131,21 +130,15 @@ std::string BattleController::itoa(int64_t value)
 void BattleController::fight(marmot::MMObject* object)
 {
     if (S_AUTO_TEMPLE_RUN) return;
-    // A body without its two groups or its battle type is no battle (another
-    // message's body, a cut one): no field opens; the screen that asked for
-    // the battle keeps waiting until its request times out.
+    // A body without its two groups is no battle (another message's body, a
+    // cut one): no field opens; the screen that asked for the battle keeps
+    // waiting until its request times out. A battle type that is missing or
+    // outside its enumeration reads 0 and plays as a campaign level, as the
+    // skip and action types read 0.
     Vx::Protocol::BattleResult wire;
-    auto* msg = dynamic_cast<Msg*>(object);
-    if (msg == nullptr) {
-        replybody::refuse("BattleController::fight", "no message");
-        return;
-    }
-    if (msg->getBody() && msg->getLength() > 0 && !wire.ParsePartialFromArray(msg->getBody(), msg->getLength())) {
-        replybody::refuse("BattleController::fight", "the body does not parse");
-        return;
-    }
-    if (!wire.has_attacker() || !wire.has_defender() || !wire.has_battletype()) {
-        replybody::refuse("BattleController::fight", "no attacker, defender or battle type");
+    if (!replybody::parseBytes(object, wire, "BattleController::fight")) return;
+    if (!wire.has_attacker() || !wire.has_defender()) {
+        replybody::refuse("BattleController::fight", "no attacker or defender");
         return;
     }
     GameInfo* info = GameInfo::getInstance();

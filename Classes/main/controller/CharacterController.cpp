@@ -15,6 +15,8 @@
 #include "Classes/main/controller/CharacterControllerSupport.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/controller/WordController.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/HorseOne.h"
 #include "Classes/main/object/Item.h"
@@ -326,13 +328,37 @@ bool droppedForNewPlayer(const char* handler)
     return true;
 }
 
+// Every record of a whole list names its instance and its type.
+template <typename Records>
+bool namesEveryRecord(const Records& records, const char* who)
+{
+    return replybody::everyRecordNamed(
+        records, [](const auto& record) { return record.has_id() && record.has_typeid_(); }, who);
+}
+
+// A list that names things of which this client knows not one (none of its
+// types in `templates`) is no list of the player's: another message's body
+// whose fields happen to fit. A type of a newer table is still taken when
+// the list holds one the client knows.
+template <typename Records>
+bool namesSomethingKnown(const Records& records, marmot::MMDictionary* templates, const char* who)
+{
+    if (records.empty()) return true;
+    for (const auto& record : records)
+        if (templates && templates->objectForKey(dec(record.typeid_()))) return true;
+    replybody::refuse(who, "no record of a type this client knows");
+    return false;
+}
+
 }  // namespace
 
 void CharacterController::allNpc(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allNpc")) return;
     Vx::Protocol::AllNpc reply;
-    if (!replybody::readList(msg, reply, "CharacterController::allNpc", reply.npclist())) return;
+    if (!replybody::readList(msg, reply, "CharacterController::allNpc", reply.npclist()) ||
+        !namesEveryRecord(reply.npclist(), "CharacterController::allNpc"))
+        return;
     // The player always has his main hero: a list without one is no
     // companion list of his.
     bool hasMain = false;
@@ -366,7 +392,9 @@ void CharacterController::allMagic(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allMagic")) return;
     Vx::Protocol::AllMagic reply;
-    if (!replybody::readList(msg, reply, "CharacterController::allMagic", reply.magiclist())) return;
+    if (!replybody::readList(msg, reply, "CharacterController::allMagic", reply.magiclist()) ||
+        !namesEveryRecord(reply.magiclist(), "CharacterController::allMagic"))
+        return;
     Person* person = me("allMagic");
     if (person == nullptr) return;
     person->releaseWugongList();
@@ -377,7 +405,9 @@ void CharacterController::allEquip(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allEquip")) return;
     Vx::Protocol::AllEquip reply;
-    if (!replybody::readList(msg, reply, "CharacterController::allEquip", reply.equiplist())) return;
+    if (!replybody::readList(msg, reply, "CharacterController::allEquip", reply.equiplist()) ||
+        !namesEveryRecord(reply.equiplist(), "CharacterController::allEquip"))
+        return;
     Person* person = me("allEquip");
     if (person == nullptr) return;
     person->releaseEquipList();
@@ -388,7 +418,11 @@ void CharacterController::allItem(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allItem")) return;
     Vx::Protocol::AllItem reply;
-    if (!replybody::readList(msg, reply, "CharacterController::allItem", reply.itemlist())) return;
+    if (!replybody::readList(msg, reply, "CharacterController::allItem", reply.itemlist()) ||
+        !namesEveryRecord(reply.itemlist(), "CharacterController::allItem") ||
+        !namesSomethingKnown(reply.itemlist(), ItemManager::shareManager()->getAllItems(),
+                             "CharacterController::allItem"))
+        return;
     Person* person = me("allItem");
     if (person == nullptr) return;
     person->releaseItemList();
@@ -405,7 +439,11 @@ void CharacterController::allSpirits(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allSpirits")) return;
     Vx::Protocol::AllSpirit reply;
-    if (!replybody::readList(msg, reply, "CharacterController::allSpirits", reply.spiritlist())) return;
+    if (!replybody::readList(msg, reply, "CharacterController::allSpirits", reply.spiritlist()) ||
+        !namesEveryRecord(reply.spiritlist(), "CharacterController::allSpirits") ||
+        !namesSomethingKnown(reply.spiritlist(), PersonManager::shareManager()->getAllNpcDic(),
+                             "CharacterController::allSpirits"))
+        return;
     Person* person = me("allSpirits");
     if (person == nullptr) return;
     person->releaseSoulNPC();
@@ -425,7 +463,9 @@ void CharacterController::allHorse(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allHorse")) return;
     Vx::Protocol::AllHorse reply;
-    if (!replybody::readList(msg, reply, "CharacterController::allHorse", reply.horselist())) return;
+    if (!replybody::readList(msg, reply, "CharacterController::allHorse", reply.horselist()) ||
+        !namesEveryRecord(reply.horselist(), "CharacterController::allHorse"))
+        return;
     Person* person = me("allHorse");
     if (person == nullptr) return;
     person->releaseHorse();

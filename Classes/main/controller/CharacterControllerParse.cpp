@@ -318,7 +318,11 @@ void CharacterController::parseMagic(MagicWeapon* magic, const Vx::Protocol::Mag
     if (missing.check(record.has_power(), "power")) magic->power = dec(record.power());
     if (missing.check(record.has_level(), "level")) magic->level = dec(record.level());
     if (missing.check(record.has_equiptorid(), "equiptorid")) magic->equiptorid = dec(record.equiptorid());
-    if (missing.check(record.has_equippart(), "equippart")) magic->equippart = dec(record.equippart());
+    // A slot outside its enumeration reads 0, not worn.
+    if (missing.check(record.has_equippart() ||
+                          replybody::outsideEnumeration(record, Vx::Protocol::Magic::kEquippartFieldNumber),
+                      "equippart"))
+        magic->equippart = dec(record.equippart());
     if (missing.check(record.has_exp(), "exp")) magic->exp = dec(record.exp());
     if (missing.check(record.has_nextlevelexp(), "nextlevelexp")) {
         magic->nextlevelexp = record.nextlevelexp() < 0 ? magic->exp : dec(record.nextlevelexp());

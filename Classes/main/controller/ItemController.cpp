@@ -174,7 +174,11 @@ void ItemController::equipMagic(marmot::MMObject* msg)
         if (present(reply.has_equipid(), "equipMagic", "equipid")) {
             if (MagicWeapon* on = person->getMagicByID(dec(reply.equipid()))) {
                 if (present(reply.has_equiptorid(), "equipMagic", "equiptorid")) on->equiptorid = dec(reply.equiptorid());
-                if (present(reply.has_equippart(), "equipMagic", "equippart")) on->equippart = dec(reply.equippart());
+                // A slot outside its enumeration reads 0.
+                if (present(reply.has_equippart() ||
+                                replybody::outsideEnumeration(reply, Vx::Protocol::EquipMagic::kEquippartFieldNumber),
+                            "equipMagic", "equippart"))
+                    on->equippart = dec(reply.equippart());
             }
         }
     }

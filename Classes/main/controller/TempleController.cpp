@@ -14,8 +14,6 @@
 #include "Classes/main/object/TempleGhostInMy.h"
 #include "Classes/main/object/TempleGoastResult.h"
 #include "Classes/main/protocol/Morvane.pb.h"
-#include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/wire_format_lite.h>
 #include "marmot/cocoa/MMBool.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/support/MMNotificationCenter.h"
@@ -60,19 +58,6 @@ const Controller::SubscriptionTable kSubscriptions(kRows);
 
 using templecontroller::parseBody;
 using charactercontroller::dec;
-
-// Whether the parse set field `number` aside as unknown (an enum value this
-// client does not know arrives so, and would otherwise read as the default).
-bool hasUnknownField(const std::string& unknown, int number)
-{
-    google::protobuf::io::CodedInputStream input(reinterpret_cast<const uint8_t*>(unknown.data()),
-                                                 static_cast<int>(unknown.size()));
-    for (uint32_t tag = input.ReadTag(); tag != 0; tag = input.ReadTag()) {
-        if (google::protobuf::internal::WireFormatLite::GetTagFieldNumber(tag) == number) return true;
-        if (!google::protobuf::internal::WireFormatLite::SkipField(&input, tag)) return false;
-    }
-    return false;
-}
 
 TempleGhostInMy* newGhost(const Vx::Protocol::GhostInMyTemple& wire)
 {
@@ -191,7 +176,9 @@ void TempleController::getSendResult(marmot::MMObject* msg)
 {
     Vx::Protocol::SendGhostResult reply;
     if (!parseBody(msg, reply, "getSendResult")) return;
-    if (!reply.has_error() && hasUnknownField(reply.unknown_fields(), 1)) {
+    // Its default, 0, is success: an error code of a newer server is no
+    // success, so it is answered with nothing.
+    if (!reply.has_error() && replybody::outsideEnumeration(reply, Vx::Protocol::SendGhostResult::kErrorFieldNumber)) {
         marmot::MMLog("TempleController::getSendResult: an error code this client does not know; nothing done");
         return;
     }

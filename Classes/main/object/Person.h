@@ -322,9 +322,14 @@ public:
     // Whether the evolve action is offered for the companion.
     bool couldHuaShen(NPC* npc);
 
-    // Rebuilds the lineup (positions 1..N, N the number of distinct
-    // positions) and the bench from the companion list, and their snapshots.
+    // The lineup's places: positions 1 to 8.
+    static constexpr int kLineupPlaces = 8;
+    // Rebuilds the lineup (the companions at places 1..8 in place order; of
+    // two at one place the later) and the bench (every other companion)
+    // from the companion list, and their snapshots.
     void updataNpcList();
+    // Whether the companion is in the lineup as of the last updataNpcList.
+    bool isInLineup(const NPC* npc) const;
 
     // ---- Sorting ----
     static int64_t getSortValue(SortObject_Type kind, marmot::MMObject* object);

@@ -542,6 +542,17 @@ bool Person::isHaveHorseCanEquiped()
     return firstOf<HorseOne>(m_horseList, [](HorseOne* horse) { return !horse->isWorn(); }) != nullptr;
 }
 
+bool Person::isInLineup(const NPC* npc) const
+{
+    if (npc == nullptr) return false;
+    marmot::MMObject* object = nullptr;
+    MMARRAY_FOREACH(m_equipNpcList, object)
+    {
+        if (object == npc) return true;
+    }
+    return false;
+}
+
 bool Person::couldHuaShen(NPC* npc)
 {
     if (npc == nullptr || npc->evoluationLevel == "0") return false;
@@ -556,23 +567,30 @@ void Person::updataNpcList()
 {
     m_equipNpcList->removeAllObjects();
     m_unEquipNpcList->removeAllObjects();
-    std::map<std::string, NPC*> byPosition;
+    // Every owned companion is in one of the two lists: a place outside the
+    // lineup's eight (the bench's 0 and below, or a number past the last
+    // place) or one another companion took later leaves it on the bench, so
+    // nothing the server lists is lost from view. The lineup runs in place
+    // order; a place no one holds is skipped.
+    std::map<int, NPC*> byPosition;
     marmot::MMObject* object = nullptr;
     MMARRAY_FOREACH(m_npcList, object)
     {
         auto* npc = dynamic_cast<NPC*>(object);
         if (npc == nullptr) continue;
-        if (strtoi(npc->position) < 1) {
-            m_unEquipNpcList->addObject(npc);
-        } else {
-            byPosition[npc->position] = npc;
-        }
+        const int position = strtoi(npc->position);
+        if (position < 1 || position > kLineupPlaces) continue;
+        byPosition[position] = npc;
     }
-    // Positions run from 1 without gaps; one beyond the count is in neither list.
-    const int count = static_cast<int>(byPosition.size());
-    for (int k = 1; k <= count; ++k) {
-        auto found = byPosition.find(std::to_string(k));
-        if (found != byPosition.end()) m_equipNpcList->addObject(found->second);
+    std::set<NPC*> placed;
+    for (const auto& entry : byPosition) {
+        m_equipNpcList->addObject(entry.second);
+        placed.insert(entry.second);
+    }
+    MMARRAY_FOREACH(m_npcList, object)
+    {
+        auto* npc = dynamic_cast<NPC*>(object);
+        if (npc != nullptr && placed.count(npc) == 0) m_unEquipNpcList->addObject(npc);
     }
     marmot::MMArray* lineup = marmot::MMArray::createWithArray(m_equipNpcList);
     marmot::MMArray* bench = marmot::MMArray::createWithArray(m_unEquipNpcList);

@@ -201,8 +201,12 @@ void HeroCreatePanel::callBackStart(marmot::MMObject*)
         boxes->setDynamicMsg("名字不能为空");
         return;
     }
-    // The name is one word of the creation command: a tab or a line feed
-    // would split it as a space does.
+    // Refused as "名称中不能包含空格" is more than the ASCII space. The name is
+    // one word of the creation command, which a tab or a line feed would split
+    // or end as a space does; a full-width space (what a Chinese input method
+    // types for a space) or a no-break space is a space to the player the
+    // toast speaks to, as it is for a rename; and bytes that are not UTF-8
+    // are no name at all.
     if (!UIHelper::isCommandWord(name)) {
         boxes->setDynamicMsg("名称中不能包含空格");
         return;

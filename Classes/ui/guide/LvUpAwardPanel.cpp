@@ -208,7 +208,7 @@ void LvUpAwardPanel::showLvByType(LvUpAwardType type)
     switch (type) {
     case 1: {
         const int level = playerLevel();
-        if (lv != nullptr) lv->setString(std::to_string(level).c_str());
+        if (lv != nullptr) lv->setString(UIHelper::shownFigure(std::to_string(level), 1).c_str());
         if (num != nullptr) {
             num->setVisible(true);
             num->setString(std::to_string(UIHelper::getUpNumByLv(level)).c_str());
@@ -217,7 +217,7 @@ void LvUpAwardPanel::showLvByType(LvUpAwardType type)
     }
     case 2: {
         const int level = sourceLevel(LvUpAwardSources::templeLevel, "temple");
-        if (lv != nullptr && level >= 0) lv->setString(std::to_string(level).c_str());
+        if (lv != nullptr && level >= 0) lv->setString(UIHelper::shownFigure(std::to_string(level), 1).c_str());
         if (num != nullptr) num->setVisible(false);
         if (l1 != nullptr) {
             l1->setString("恭喜您的历练等级达到");
@@ -228,7 +228,7 @@ void LvUpAwardPanel::showLvByType(LvUpAwardType type)
     }
     case 3: {
         const int level = sourceLevel(LvUpAwardSources::alchemyLevel, "alchemy");
-        if (lv != nullptr && level >= 0) lv->setString(std::to_string(level).c_str());
+        if (lv != nullptr && level >= 0) lv->setString(UIHelper::shownFigure(std::to_string(level), 1).c_str());
         if (num != nullptr) num->setVisible(false);
         if (l2 != nullptr) {
             l2->setPosition(MMPoint(0, 158));

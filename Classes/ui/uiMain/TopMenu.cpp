@@ -1,5 +1,6 @@
 #include "Classes/ui/uiMain/TopMenu.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,7 +42,7 @@ void figure(marmot::MMNode* group, const char* frame, const std::string& value, 
             icon->setDisplayFrame(f);
     }
     if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(group->getChildByTag(0)))
-        label->setString((value + "/" + std::to_string(maximum)).c_str());
+        label->setString((UIHelper::shownFigure(value) + "/" + std::to_string(maximum)).c_str());
 }
 
 const float kNameRoom = 150;
@@ -111,12 +112,12 @@ void TopMenuLayer::setData(marmot::MMObject* object)
 {
     Person* person = me();
     if (!person) return;
-    if (m_pLv) m_pLv->setString(person->level.c_str());
+    if (m_pLv) m_pLv->setString(UIHelper::shownFigure(person->level, 1).c_str());
     if (m_pName) m_pName->setString(person->name.c_str());
     // An empty or zero requirement shows an empty bar rather than a division by zero.
     const double needed = std::atof(person->nextLevelExp.c_str());
     const float fraction = needed > 0 ? static_cast<float>(std::atof(person->exp.c_str()) / needed) : 0.0f;
-    if (m_expTimer) m_expTimer->setPercentage(fraction * 100);
+    if (m_expTimer) m_expTimer->setPercentage(std::min(std::max(fraction, 0.0f), 1.0f) * 100);
     auto* integer = dynamic_cast<marmot::MMInteger*>(object);
     const int type = integer ? integer->getValue() : 0;
     marmot::MMNode* shown = nullptr;
@@ -159,7 +160,7 @@ void TopMenuLayer::optVipNode(marmot::MMNode* group)
     marmot::MMNode* icon = group ? group->getChildByTag(0) : nullptr;
     if (!icon || !person) return;
     icon->removeAllChildrenWithCleanup(true);
-    marmot::MMNode* number = UIHelper::getNewNum(person->vip, 3, 0, 0, false);
+    marmot::MMNode* number = UIHelper::getShownNum(person->vip, 3, 0, 0);
     const marmot::MMSize& size = icon->getContentSize();
     number->setPosition(marmot::MMPoint(size.width + 8, size.height / 2));
     icon->addChild(number);

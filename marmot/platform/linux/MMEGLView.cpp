@@ -11,6 +11,7 @@
 #include "marmot/text_input_node/MMIMEDispatcher.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -180,6 +181,21 @@ bool MMEGLView::createWindow(const char* title, int width, int height)
     return true;
 }
 
+unsigned long MMEGLView::nativeWindowId() const
+{
+    if (!m_impl->window)
+        return 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m_impl->window, &info))
+        return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11)
+        return static_cast<unsigned long>(info.info.x11.window);
+#endif
+    return 0;
+}
+
 void MMEGLView::closeWindow()
 {
     if (m_impl->context) {
@@ -258,6 +274,10 @@ bool MMEGLView::readPixels(int x, int y, int width, int height, std::vector<std:
     if (!isOpenGLReady() || width <= 0 || height <= 0)
         return false;
     makeCurrent();
+    // Only the read's own error counts: one left over from the frame's drawing
+    // would otherwise refuse a good read.
+    for (int flags = 0; flags < 8 && glGetError() != GL_NO_ERROR; ++flags) {
+    }
     // Every byte is written by the read: a buffer of the right size is reused
     // as it is (tests capture every frame).
     rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);

@@ -40,6 +40,10 @@ public:
     // One SDL event: touches, text input and keys; true when it was used.
     bool handleEvent(const SDL_Event& event);
 
+    // The X11 id of the window, for a helper process that shows something
+    // inside it; 0 when the window is not an X11 one (offscreen, Wayland).
+    unsigned long nativeWindowId() const;
+
     // Frame size in pixels.
     int getWidth() const;
     int getHeight() const;

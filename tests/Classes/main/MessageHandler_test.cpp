@@ -46,7 +46,7 @@ TEST(MessageHandler, LoadingListHidesTheIndicatorAfterTheObservers)
 {
     Harness h;
     MessageHandler* handler = MessageHandler::shareMessageHandler();
-    EXPECT_EQ(handler->loadingList().size(), 185u);
+    EXPECT_EQ(handler->loadingList().size(), 185u);  // 184 and the sale purchase
     EXPECT_STREQ(handler->loadingList().front(), "CharacterLogin");
     EXPECT_STREQ(handler->loadingList().back(), "ShareGameResult");
 
@@ -65,8 +65,11 @@ TEST(MessageHandler, LoadingListHidesTheIndicatorAfterTheObservers)
         const char* name;
         bool hides;
     };
+    // A sale purchase's reply ends its wait too, or a purchase that went
+    // through would end in the unstable-network toast.
     const Case cases[] = {{"ItemUse", true},        {"generalError", true},    {"GeneralError", false},
-                          {"DataUnkownType", false}, {"removeLoading", false}, {"ShareGameResult", true}};
+                          {"DataUnkownType", false}, {"removeLoading", false}, {"ShareGameResult", true},
+                          {"DataBuySaleItem", true}};
     UILoading* loading = Harness::loading();
     for (const Case& c : cases) {
         // One request time-out counted, then waiting again.

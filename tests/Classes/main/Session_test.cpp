@@ -298,6 +298,80 @@ TEST(Session, AServerThatAnswersTheLoginThenSendsABadFrameIsNotReconnectedToInAT
     EXPECT_GE(h.seconds(), 61.0) << "the reconnects backed off";
 }
 
+// A player whose connection drops every few seconds, but who is signed in
+// again after each drop and whose commands are answered, plays on: each
+// answered command ends the run of failures, so every drop reconnects after
+// 1 s and none ends in "netError" (the seventh did while only 30 s of
+// frames ended a run).
+TEST(Session, APlayerWhoseConnectionDropsEveryFewSecondsStaysSignedIn)
+{
+    Harness h({"connected", "reconnect", "netError", "CharacterLogin", "GetFriendsToClient", "uiQuit"});
+    h.withUserController();
+    s_millis = 1000000;
+    Socket::setClockForTests(scriptedMillis);
+    h.server.onCommand("PlatformLogin", std::vector<Step>{Step::makeReply(1, "", 0)});
+    h.server.onCommand("GetFriends", std::vector<Step>{Step::makeReply(26, "", 0)});
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    for (int drop = 1; drop <= 8; ++drop) {
+        ASSERT_TRUE(h.runUntil("CharacterLogin", drop, 1000)) << drop;
+        GameManager::shareManager()->sendMessage("GetFriends", false);
+        ASSERT_TRUE(h.runUntil("GetFriendsToClient", drop)) << drop;
+        // Playing for 5 to 7 s, then the connection drops.
+        const float played = 5.0f + static_cast<float>(drop % 3);
+        s_millis += static_cast<int64_t>(played * 1000);
+        h.advance(played);
+        h.server.closeConnection();
+        ASSERT_TRUE(h.runUntil("reconnect", drop)) << drop;
+        EXPECT_EQ(Socket::reconnectCount(), 1) << drop;
+        EXPECT_EQ(GameManager::reconnectDelay(Socket::reconnectCount()), 1.0f) << drop;
+    }
+    ASSERT_TRUE(h.runUntil("CharacterLogin", 9, 1000));
+    EXPECT_EQ(h.count("netError"), 0);
+    EXPECT_EQ(h.count("uiQuit"), 0);
+    EXPECT_FALSE(h.hasBox(Harness::word("ServerBusyReLater")));
+    EXPECT_TRUE(GameInfo::getInstance()->getSocketConnect());
+    EXPECT_EQ(h.server.connectionCount(), 9);
+}
+
+// A server that breaks every session before the player's first command is
+// answered (at once after the login's reply, or when the first command
+// comes) is asked again as slowly as ever: after 1, 2 and 4 s, so four
+// connections in the first 10 s, whatever the player sends.
+TEST(Session, AServerThatBreaksEverySessionBeforeAnsweringACommandIsStillPaced)
+{
+    const struct {
+        const char* what;
+        std::vector<Step> login;
+        std::vector<Step> command;
+    } cases[] = {
+        {"right after the login's reply", {Step::makeReply(1, "", 0), Step::makeClose()}, {}},
+        {"at the first command", {Step::makeReply(1, "", 0)}, {Step::makeClose()}},
+    };
+    for (const auto& c : cases) {
+        Harness h({"connected", "reconnect", "netError", "CharacterLogin"});
+        h.withUserController();
+        s_millis = 1000000;
+        Socket::setClockForTests(scriptedMillis);
+        h.server.onCommand("PlatformLogin", c.login);
+        h.server.onCommand("GetFriends", c.command);
+        GameManager::shareManager()->initConnection("hero01", "s3cret");
+        int logins = 0;
+        while (h.seconds() < 10.0) {
+            if (h.count("CharacterLogin") > logins) {
+                // The player asks for something as soon as he is in.
+                logins = h.count("CharacterLogin");
+                GameManager::shareManager()->sendMessage("GetFriends", false);
+            }
+            h.advance(0.25f);
+            s_millis += 250;
+        }
+        EXPECT_EQ(h.server.connectionCount(), 4) << c.what;
+        EXPECT_GE(logins, 3) << c.what;
+        EXPECT_EQ(Socket::reconnectCount(), 4) << c.what;
+        EXPECT_EQ(h.count("netError"), 0) << c.what;
+    }
+}
+
 TEST(Session, TheSignInAfterANetErrorStartsAFreshRunOfFailures)
 {
     Harness h({"connected", "reconnect", "netError"});

@@ -615,7 +615,7 @@ TEST_F(StandInWorldTest, CompanionsRankRecruitAndEvolveInTheWorld)
     EXPECT_EQ(me->getNpcByTypeID("10011")->potential, "1");
     ASSERT_TRUE(answered("ReduceActorRank " + ranger->instanceId, "DataReduceActorRank"));
     EXPECT_EQ(me->getNpcByTypeID("10011")->potential, "0");
-    // 10011 does not evolve: refused.
+    // 10011 evolves, but the new hero has no merit for it: refused.
     ASSERT_TRUE(answered("EvolveLevel " + ranger->instanceId, "UIEvolveLevel"));
     const int potential = world->withState([](marmot::test::WorldState& state) {
         for (const auto& entry : state.characters)
@@ -633,6 +633,33 @@ TEST_F(StandInWorldTest, CompanionsRankRecruitAndEvolveInTheWorld)
     EXPECT_EQ(first->activeNpcIds[0], "10011");
     ASSERT_TRUE(answered("TakeTianYuanAward 1", "UIGetTianYuanList"));
     EXPECT_FALSE(first->hasTakenAward);
+}
+
+// The hero's battle power is his lineup's, the figure the home screen, the
+// arena and the lineup's members agree on; a lineup change that moves it
+// pushes the new figure.
+TEST_F(StandInWorldTest, TheHerosBattlePowerIsHisLineups)
+{
+    registerPlayerModelFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    ASSERT_TRUE(signInWithNewHero());
+    Person* me = PersonManager::shareManager()->getMe();
+    const auto lineupPower = [me] {
+        long long sum = 0;
+        marmot::MMArray* lineup = me->getEquipNpcList(false, 1);
+        for (unsigned int i = 0; i < lineup->count(); ++i)
+            sum += std::stoll(static_cast<NPC*>(lineup->objectAtIndex(i))->sortValue);
+        return std::to_string(sum);
+    };
+    EXPECT_EQ(me->battlePower, "300");
+    EXPECT_EQ(me->battlePower, lineupPower());
+    NPC* bench = me->getNpcByTypeID("10003");
+    ASSERT_NE(bench, nullptr);
+    ASSERT_TRUE(answered("ChangeNpcPosition " + bench->instanceId + " 4", {"ChangeNpcPosition", "DataUpdateBattlePower"}));
+    EXPECT_EQ(me->battlePower, "400");
+    EXPECT_EQ(me->battlePower, lineupPower());
 }
 
 TEST_F(StandInWorldTest, TheWorldAnswersTheDailyWelfare)

@@ -83,6 +83,7 @@
 #include "tests/publisher-account/PublisherFixture.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/LayoutFixture.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/NotificationLog.h"
 #include "tests/support/RecordingNotificationService.h"
 #include "tests/support/ResourceFixture.h"
@@ -733,17 +734,7 @@ int64_t reminderClock()
 {
     return s_reminderClock;
 }
-int64_t todayAt(int hour, int minute, int second)
-{
-    const time_t now = std::time(nullptr);
-    struct tm local = {};
-    localtime_r(&now, &local);
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&local));
-}
+using marmot::test::todayAt;
 
 // A reminder that comes due while the client runs, minimised too, goes to
 // the desktop's notification service, once, with the game's name and text;

@@ -337,18 +337,29 @@ TEST_F(DQLoginAPITest, TransportFailuresOfTheSignInGiveCodesAndTheErrorHud)
 
 TEST_F(DQLoginAPITest, TheSignOutToastSaysWhatTheServiceAnswered)
 {
-    service.script("login/logout", {StandInPublisherService::coded(R"({"z":"1"})"),
-                                    StandInPublisherService::coded(R"({"z":"0","b":"未登录"})")});
-    DQLoginAPI::LonginOutSendToService();
-    settle();
-    DQLoginAPI::LonginOutSendToService();
-    settle();
-    ASSERT_EQ(DQOverlay::shared().messages().size(), 2u);
-    EXPECT_EQ(DQOverlay::shared().messages()[0].kind, DQOverlayMessage::kSuccess);
-    EXPECT_EQ(DQOverlay::shared().messages()[0].text, "退出成功");
-    EXPECT_EQ(DQOverlay::shared().messages()[1].kind, DQOverlayMessage::kError);
-    EXPECT_EQ(DQOverlay::shared().messages()[1].text, "未登录");
-    // HUD messages go after 1.5 s.
-    advance(1.7f);
-    EXPECT_TRUE(DQOverlay::shared().messages().empty());
+    // Only a confirmed sign-out is reported as done.
+    struct Case {
+        const char* what;
+        StandInPublisherService::Answer reply;
+        DQOverlayMessage::Kind kind;
+        const char* text;
+    } cases[] = {
+        {"confirmed", StandInPublisherService::coded(R"({"z":"1"})"), DQOverlayMessage::kSuccess, "退出成功"},
+        {"refused", StandInPublisherService::coded(R"({"z":"0","b":"未登录"})"), DQOverlayMessage::kError, "未登录"},
+        {"refused without a message", StandInPublisherService::coded(R"({"z":"0"})"), DQOverlayMessage::kError,
+         "退出失败"},
+        {"HTTP 500", StandInPublisherService::raw(500, "oops"), DQOverlayMessage::kError, "无法连接服务器"},
+        {"undecodable", StandInPublisherService::raw(200, "garbage"), DQOverlayMessage::kError, "无法连接服务器"},
+    };
+    for (const Case& c : cases) {
+        service.script("login/logout", {c.reply});
+        DQLoginAPI::LonginOutSendToService();
+        settle();
+        ASSERT_EQ(DQOverlay::shared().messages().size(), 1u) << c.what;
+        EXPECT_EQ(DQOverlay::shared().messages()[0].kind, c.kind) << c.what;
+        EXPECT_EQ(DQOverlay::shared().messages()[0].text, c.text) << c.what;
+        // HUD messages go after 1.5 s.
+        advance(1.7f);
+        EXPECT_TRUE(DQOverlay::shared().messages().empty()) << c.what;
+    }
 }

@@ -24,26 +24,6 @@ protected:
         PublisherTest::SetUp();
         ShareVale::sharedInstance()->setUserName(std::string("alice"));
     }
-
-    // A user page of the style, presented in its navigation controller as
-    // the helper's menu does.
-    UserHtmlVC* openUserPage(int style)
-    {
-        UserHtmlVC* page = UserHtmlVC::create();
-        page->setStyle(style);
-        auto* nav = new DQBaseNav(page);
-        DQOverlay::shared().present(nav);
-        nav->release();
-        return page;
-    }
-
-    static std::string query(const std::string& url, const std::string& key)
-    {
-        const size_t at = url.find(key + "=");
-        if (at == std::string::npos) return std::string();
-        const size_t from = at + key.size() + 1;
-        return url.substr(from, url.find('&', from) - from);
-    }
 };
 
 } // namespace
@@ -52,21 +32,21 @@ TEST_F(WebPagesTest, EachOpeningSignsItsArgumentsAfresh)
 {
     double now = 1700000000;
     URLEncode::setClockForTests([&now] { return now; });
-    openUserPage(UserHtmlVC::kUserCenter)->popAction();
+    publishertest::openUserPage(UserHtmlVC::kUserCenter)->popAction();
     now += 1;
-    openUserPage(UserHtmlVC::kUserCenter)->popAction();
+    publishertest::openUserPage(UserHtmlVC::kUserCenter)->popAction();
     const std::vector<std::string>& opened = SystemUrlOpener::openedUrls();
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(query(opened[0], "logintime"), "1700000000");
-    EXPECT_EQ(query(opened[1], "logintime"), "1700000001");
-    EXPECT_NE(query(opened[0], "sign"), query(opened[1], "sign"));
+    EXPECT_EQ(publishertest::urlArgument(opened[0], "logintime"), "1700000000");
+    EXPECT_EQ(publishertest::urlArgument(opened[1], "logintime"), "1700000001");
+    EXPECT_NE(publishertest::urlArgument(opened[0], "sign"), publishertest::urlArgument(opened[1], "sign"));
     const std::string key = marmot::test::StandInPublisherService::fromRepositoryConfig().appKey;
-    EXPECT_TRUE(URLEncode::isSignWithUserName(query(opened[1], "sign"), "alice", key, "1700000001"));
+    EXPECT_TRUE(URLEncode::isSignWithUserName(publishertest::urlArgument(opened[1], "sign"), "alice", key, "1700000001"));
 }
 
 TEST_F(WebPagesTest, AFinishedLoadStopsTheIndicatorAndTitlesThePage)
 {
-    UserHtmlVC* page = openUserPage(UserHtmlVC::kGifts);
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kGifts);
     EXPECT_TRUE(page->isIndicatorAnimating());
     EXPECT_FLOAT_EQ(page->indicatorFrame().origin.x, 160 - 50);
     EXPECT_FLOAT_EQ(page->indicatorFrame().origin.y, 240 - 80);
@@ -81,7 +61,7 @@ TEST_F(WebPagesTest, AFinishedLoadStopsTheIndicatorAndTitlesThePage)
     // An address the opener refuses fails: the indicator stops, no title.
     files->writeResource("game.cfg", service.configLines() + "PublisherWebAddress=file:///etc\n");
     ConfigTXT::resetForTests();
-    UserHtmlVC* refused = openUserPage(UserHtmlVC::kCustomerService);
+    UserHtmlVC* refused = publishertest::openUserPage(UserHtmlVC::kCustomerService);
     EXPECT_EQ(SystemUrlOpener::openedUrls().back().rfind("file:///etc/Appview/Kefu/kefu?", 0), 0u);
     frame();
     frame();
@@ -93,7 +73,7 @@ TEST_F(WebPagesTest, BackStepsThroughTheHistoryBeforeClosing)
 {
     DQHelper* helper = DQHelper::loadToView(DQWindow::applicationWindow());
     helper->setHidden(true);
-    UserHtmlVC* page = openUserPage(UserHtmlVC::kUserCenter);
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
     page->retain();
     // A link followed inside the page.
     page->webView().loadRequest(service.webAddress() + "/Appview/User/info");
@@ -150,4 +130,31 @@ TEST_F(WebPagesTest, TheUserAgentGetsTheClientsSuffix)
     EXPECT_EQ(page->nowUserAgent(), before + UserHtmlVC::kAgentSuffix);
     EXPECT_EQ(DQWebView::userAgent(), page->nowUserAgent());
     DQWebView::registerDefaultUserAgent("");
+}
+
+namespace {
+
+// Drawn under the offscreen driver, as the headless run and the walk draw.
+class HeadlessWebPageTest : public publishertest::DrawnPublisherTest {};
+
+} // namespace
+
+TEST_F(HeadlessWebPageTest, WithoutAWindowThePageOpensInTheBrowserWithOneLogLine)
+{
+    ShareVale::sharedInstance()->setUserName(std::string("alice"));
+    testing::internal::CaptureStdout();
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kCustomerService);
+    frames(3);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(page->webView().mode(), DQWebView::kBrowser);
+    size_t lines = 0;
+    for (size_t at = log.find("web view:"); at != std::string::npos; at = log.find("web view:", at + 1)) lines++;
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_NE(log.find("web view: no X11 window to show the page in; it opens in the browser"), std::string::npos)
+        << log;
+    ASSERT_EQ(SystemUrlOpener::openedUrls().size(), 1u);
+    EXPECT_EQ(SystemUrlOpener::openedUrls()[0].rfind(service.webAddress() + "/Appview/Kefu/kefu?gameid=g42", 0), 0u);
+    EXPECT_FALSE(page->isIndicatorAnimating());
+    EXPECT_EQ(page->titleText(), "客服中心");
+    EXPECT_FALSE(page->webView().isVisible());
 }

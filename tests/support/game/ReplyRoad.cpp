@@ -27,6 +27,7 @@
 #include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/HelpPage.h"
+#include "Classes/ui/uiMain/TopMenu.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/ui/xianwang/MMXianWangOther.h"
 #include "Classes/ui/xianwang/xianwangHistoryDoc.h"
@@ -263,6 +264,10 @@ ReplyRoad::ReplyRoad() : m_impl(new Impl())
     manager->endSession();
     d.world->stop();
 
+    // The bars outlive a road, but an earlier road's director took their
+    // observers with it: this road's host gets bars that hear its replies.
+    TopMenu::resetForTests();
+    BottomMenu::resetForTests();
     d.host = HelpPage::create();
     if (d.host == nullptr) {
         m_error = "no panel host";
@@ -539,8 +544,27 @@ int ReplyRoad::openPanel(int type)
 
 int ReplyRoad::currentPanel() const
 {
-    MMPanel* panel = m_impl->host ? m_impl->host->getCurPanel() : nullptr;
+    MMPanel* panel = shownPanel();
     return panel ? panel->getPanelType() : -1;
+}
+
+MMPanel* ReplyRoad::shownPanel() const
+{
+    return m_impl->host ? m_impl->host->getCurPanel() : nullptr;
+}
+
+std::string ReplyRoad::toast() const
+{
+    return m_impl->kit.toastText();
+}
+
+void ReplyRoad::screenshot(const std::string& path)
+{
+    m_impl->quiet();
+    m_impl->scheduler->update(1.0f / 30.0f);
+    // The harness's frame reads the pixels back.
+    m_impl->kit.frame();
+    m_impl->kit.screenshot(path);
 }
 
 std::string ReplyRoad::modelProblem() const

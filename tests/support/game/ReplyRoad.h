@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class MMPanel;
+
 namespace marmot {
 namespace test {
 
@@ -75,6 +77,13 @@ public:
     // Shows a panel type through the panel host; the type shown afterwards.
     int openPanel(int type);
     int currentPanel() const;
+    // The panel shown (borrowed; null before the host shows one).
+    MMPanel* shownPanel() const;
+    // The toast's text while one shows, else "".
+    std::string toast() const;
+    // Draws a frame, writes it to `path` (PNG) and runs the screen check on
+    // the scene; each finding is a test failure.
+    void screenshot(const std::string& path);
 
     // The player model's own checks; "" when it holds together.
     std::string modelProblem() const;

@@ -1,7 +1,9 @@
 #include "tests/support/game/ReplySchema.h"
 #include "tests/support/TestPaths.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -161,8 +163,10 @@ ReplySchema::ReplySchema(const std::string& protoText)
         while (j < w.size() && w[j] != "}") {
             if (isEnum) {
                 // NAME = number ;
-                if (j + 3 < w.size() && w[j + 1] == "=" && firstValue) {
-                    m_enumFirst[name] = std::atoi(w[j + 2].c_str());
+                if (j + 3 < w.size() && w[j + 1] == "=") {
+                    const int value = std::atoi(w[j + 2].c_str());
+                    if (firstValue) m_enumFirst[name] = value;
+                    m_enumValues[name].push_back(value);
                     firstValue = false;
                 }
                 while (j < w.size() && w[j] != ";" && w[j] != "}") ++j;
@@ -184,7 +188,10 @@ ReplySchema::ReplySchema(const std::string& protoText)
             }
             ++j;
         }
-        if (!isEnum) m_messages[name] = message;
+        if (!isEnum) {
+            m_messages[name] = message;
+            m_order.push_back(name);
+        }
         i = j;
     }
 }
@@ -193,6 +200,45 @@ const ReplySchema::Message* ReplySchema::message(const std::string& name) const
 {
     const auto found = m_messages.find(name);
     return found == m_messages.end() ? nullptr : &found->second;
+}
+
+int ReplySchema::enumDefault(const std::string& type) const
+{
+    const auto found = m_enumFirst.find(type);
+    return found == m_enumFirst.end() ? 0 : found->second;
+}
+
+const std::vector<int>& ReplySchema::enumValues(const std::string& type) const
+{
+    static const std::vector<int> none;
+    const auto found = m_enumValues.find(type);
+    return found == m_enumValues.end() ? none : found->second;
+}
+
+std::vector<ReplySchema::EnumField> ReplySchema::enumFields() const
+{
+    std::vector<EnumField> out;
+    for (const std::string& name : m_order)
+        for (const Field& field : m_messages.at(name).fields)
+            if (isEnum(field.type)) out.push_back({name, field});
+    return out;
+}
+
+bool ReplySchema::holds(const std::string& message, const std::string& target) const
+{
+    std::vector<std::string> open{message};
+    std::map<std::string, bool> seen;
+    while (!open.empty()) {
+        const std::string name = open.back();
+        open.pop_back();
+        if (name == target) return true;
+        if (seen[name]) continue;
+        seen[name] = true;
+        if (const Message* found = this->message(name))
+            for (const Field& field : found->fields)
+                if (this->message(field.type)) open.push_back(field.type);
+    }
+    return false;
 }
 
 std::string ReplySchema::messageOfType(int typeId)
@@ -262,14 +308,31 @@ std::string ReplySchema::encode(const Message& message, bool optionals, uint32_t
     return out;
 }
 
-std::vector<WireField> splitWireFields(const std::string& body)
+namespace {
+
+// The fields of a body in wire form, each with its number, wire type and
+// value bytes (for a delimited field, what its length covers); reading stops
+// where the body is not well formed.
+struct RawField {
+    int number = 0;
+    int wireType = 0;
+    std::string key;    // the key as it came
+    std::string value;  // the value as it came (a delimited one without its length)
+};
+
+std::vector<RawField> rawFields(const std::string& body)
 {
-    std::vector<WireField> out;
+    std::vector<RawField> out;
     size_t at = 0;
     while (at < body.size()) {
         const size_t start = at;
         uint64_t key = 0;
         if (!getVarint(body, at, key)) break;
+        RawField field;
+        field.number = static_cast<int>(key >> 3);
+        field.wireType = static_cast<int>(key & 7);
+        field.key = body.substr(start, at - start);
+        const size_t valueStart = at;
         uint64_t value = 0;
         switch (key & 7) {
         case kVarint:
@@ -285,14 +348,104 @@ std::vector<WireField> splitWireFields(const std::string& body)
             break;
         case kDelimited:
             if (!getVarint(body, at, value) || value > body.size() - at) return out;
+            field.value = body.substr(at, static_cast<size_t>(value));
             at += static_cast<size_t>(value);
-            break;
+            out.push_back(field);
+            continue;
         default:
             return out;
         }
+        field.value = body.substr(valueStart, at - valueStart);
+        out.push_back(field);
+    }
+    return out;
+}
+
+// One field as it came, its value (delimited: its content) replaced.
+void putField(std::string& out, const RawField& raw, const std::string& value)
+{
+    out += raw.key;
+    if (raw.wireType == kDelimited) putVarint(out, value.size());
+    out += value;
+}
+
+}  // namespace
+
+const ReplySchema::Message* ReplySchema::nestedOf(const Message& message, int number, int wireType) const
+{
+    if (wireType != kDelimited) return nullptr;
+    for (const Field& field : message.fields)
+        if (field.number == number) return this->message(field.type);
+    return nullptr;
+}
+
+std::string ReplySchema::valueIn(const std::string& body, const Message& message, const Edit& edit, int& count,
+                                 int depth) const
+{
+    std::string out;
+    const bool target = message.name == edit.target;
+    auto put = [&edit](std::string& to) {
+        putVarint(to, (static_cast<uint64_t>(edit.number) << 3) | kVarint);
+        putVarint(to, static_cast<uint64_t>(edit.value));
+    };
+    bool seen = false;
+    for (const RawField& raw : rawFields(body)) {
+        if (target && raw.number == edit.number) {
+            put(out);
+            seen = true;
+            continue;
+        }
+        const Message* nested = depth < 32 ? nestedOf(message, raw.number, raw.wireType) : nullptr;
+        putField(out, raw, nested ? valueIn(raw.value, *nested, edit, count, depth + 1) : raw.value);
+    }
+    if (target) {
+        if (!seen) put(out);
+        ++count;
+    }
+    return out;
+}
+
+std::string ReplySchema::withValue(const std::string& body, const std::string& name, const std::string& target,
+                                   int number, int64_t value, int* changed) const
+{
+    int count = 0;
+    const Message* top = message(name);
+    const std::string out = top ? valueIn(body, *top, Edit{target, number, value}, count, 0) : body;
+    if (changed) *changed = count;
+    return out;
+}
+
+std::string ReplySchema::undeclaredIn(const std::string& body, const Message& message, int depth) const
+{
+    std::string out;
+    for (const RawField& raw : rawFields(body)) {
+        const Message* nested = depth < 32 ? nestedOf(message, raw.number, raw.wireType) : nullptr;
+        putField(out, raw, nested ? undeclaredIn(raw.value, *nested, depth + 1) : raw.value);
+    }
+    int highest = 0;
+    for (const Field& field : message.fields) highest = std::max(highest, field.number);
+    putVarint(out, (static_cast<uint64_t>(highest + 1) << 3) | kVarint);
+    putVarint(out, 7);
+    const std::string text = "newer";
+    putVarint(out, (static_cast<uint64_t>(highest + 2) << 3) | kDelimited);
+    putVarint(out, text.size());
+    out += text;
+    return out;
+}
+
+std::string ReplySchema::withUndeclared(const std::string& body, const std::string& name) const
+{
+    const Message* top = message(name);
+    return top ? undeclaredIn(body, *top, 0) : body;
+}
+
+std::vector<WireField> splitWireFields(const std::string& body)
+{
+    std::vector<WireField> out;
+    for (const RawField& raw : rawFields(body)) {
         WireField field;
-        field.number = static_cast<int>(key >> 3);
-        field.bytes = body.substr(start, at - start);
+        field.number = raw.number;
+        putField(field.bytes, raw, raw.value);
         out.push_back(field);
     }
     return out;

@@ -36,6 +36,20 @@ public:
     bool ok() const { return !m_messages.empty(); }
     const Message* message(const std::string& name) const;
     bool isEnum(const std::string& type) const { return m_enumFirst.count(type) != 0; }
+    // An enumeration's default (its first value) and its valid values.
+    int enumDefault(const std::string& type) const;
+    const std::vector<int>& enumValues(const std::string& type) const;
+
+    // Every field of an enumeration type, in schema order: the message that
+    // declares it and the field.
+    struct EnumField {
+        std::string message;
+        Field field;
+    };
+    std::vector<EnumField> enumFields() const;
+    // Whether a body of `message` may hold a `target` record: the message
+    // itself, or a record within it to any depth.
+    bool holds(const std::string& message, const std::string& target) const;
 
     // The message a reply type id carries, as the client's handlers read
     // it; "" when its body is not read (or the id is unknown).
@@ -47,10 +61,34 @@ public:
     // Only the required fields, in nested messages too.
     std::string requiredOnly(const std::string& message) const;
 
+    // A body of `message` in which field `number` of every `target` record
+    // (the message itself or a record within it, to any depth) carries
+    // `value` instead of what it had, written as a number whatever the
+    // value: every element of a repeated field, and a record without the
+    // field gains it. `changed` counts the records changed.
+    std::string withValue(const std::string& body, const std::string& message, const std::string& target, int number,
+                          int64_t value, int* changed = nullptr) const;
+    // The body with two fields more in the message and in every record
+    // within it, numbered past the highest its type declares (a number, then
+    // a text), as a newer server's schema would add them.
+    std::string withUndeclared(const std::string& body, const std::string& message) const;
+
 private:
     std::string encode(const Message& message, bool optionals, uint32_t& seed, int depth) const;
+    struct Edit {
+        std::string target;
+        int number;
+        int64_t value;
+    };
+    // The record type of field `number` when it came delimited; null otherwise.
+    const Message* nestedOf(const Message& message, int number, int wireType) const;
+    std::string valueIn(const std::string& body, const Message& message, const Edit& edit, int& count,
+                        int depth) const;
+    std::string undeclaredIn(const std::string& body, const Message& message, int depth) const;
     std::map<std::string, Message> m_messages;
     std::map<std::string, int> m_enumFirst;
+    std::map<std::string, std::vector<int>> m_enumValues;
+    std::vector<std::string> m_order;  // message names in schema order
 };
 
 // Wire-form editing of a protocol-buffer body, field by field at the top

@@ -11,6 +11,7 @@
 
 #include "Classes/framework/MD5.h"
 #include "tests/support/game/JsonText.h"
+#include "tests/support/game/StandInPublisherPages.h"
 
 namespace marmot {
 namespace test {
@@ -443,6 +444,9 @@ StandInHttpReply StandInPublisherService::toReply(const Answer& answer) const
 
 StandInHttpReply StandInPublisherService::handle(const StandInHttpRequest& request)
 {
+    // The web site's pages share the server with the service.
+    StandInHttpReply page;
+    if (request.method == "GET" && StandInPublisherPages(m_settings.appKey).answer(request.path, page)) return page;
     Call call;
     call.path = request.path.rfind(kPrefix, 0) == 0 ? request.path.substr(sizeof(kPrefix) - 1) : request.path;
     auto type = request.headers.find("content-type");

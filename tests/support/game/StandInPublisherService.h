@@ -5,7 +5,8 @@
 // plain gzip JSON for the sub-account calls. It keeps a small account book
 // (sign-in, registration by name and by phone with auth codes, real-name
 // checks, sub-account list and add), one current notice, and answers sign-out
-// and role reports; scripted answers per path take precedence.
+// and role reports; scripted answers per path take precedence. GET requests
+// for the publisher's web pages get the pages (StandInPublisherPages).
 
 #include <functional>
 #include <map>

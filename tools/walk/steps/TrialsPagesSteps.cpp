@@ -1,5 +1,5 @@
 // The trials hub's other pages: home again, the world raises the hero to
-// level 45 (the debate's level) and opens its ranked event's sign-up; the
+// level 45 (the debate's level) and moves its ranked event to the bracket; the
 // bottom bar's trials button, then the six-path tower, the debate and the
 // ranked event by their title icons.
 

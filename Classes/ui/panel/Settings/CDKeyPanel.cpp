@@ -174,6 +174,12 @@ void CDKeyPanel::dealCallBack(marmot::MMObject* object)
     Vx::Protocol::UseActivationCode reply;
     if (!replybody::parseBytes(object, reply, "CDKeyPanel::dealCallBack")) return;
     if (!reply.has_result()) {
+        // Its default, 0, is success: a result a newer server added is no
+        // success, so the popup stays as it is.
+        if (replybody::outsideEnumeration(reply, Vx::Protocol::UseActivationCode::kResultFieldNumber)) {
+            marmot::MMLog("CDKeyPanel::dealCallBack: a result this client does not know; nothing said");
+            return;
+        }
         replybody::refuse("CDKeyPanel::dealCallBack", "no result");
         return;
     }

@@ -1,6 +1,8 @@
 #include "Classes/ui/panel/character/BattlePowerChangeLayer.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/manager/MediaManager.h"
@@ -47,7 +49,10 @@ bool BattlePowerChangeLayer::init()
     const int current = person ? std::atoi(person->newBattlePower.c_str()) : 0;
     const long long difference = static_cast<long long>(current) - previous;
     m_rising = difference > 0;
-    m_amount = static_cast<int>(difference < 0 ? -difference : difference);
+    // From one end of the int range to the other the change no int holds:
+    // the figure stops at the largest.
+    m_amount = static_cast<int>(std::min<long long>(difference < 0 ? -difference : difference,
+                                                    std::numeric_limits<int>::max()));
     return true;
 }
 

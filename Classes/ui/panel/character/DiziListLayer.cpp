@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/character/DiziListLayer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -102,13 +103,16 @@ bool DiziListLayer::init()
     m_heads->retain();
     Person* person = me();
     m_level = person ? std::atoi(person->level.c_str()) : 0;
-    m_open = UIHelper::getUpNumByLv(m_level);
+    marmot::MMArray* list = lineup();
+    // A place that holds a companion is open whatever the level says (a
+    // level the server got wrong must not hide a member behind the lock).
+    const int members = list ? static_cast<int>(list->count()) : 0;
+    m_open = std::min(8, std::max(UIHelper::getUpNumByLv(m_level), members));
     m_headCount = m_open < 8 ? m_open + 2 : 9;
 
     m_scrollView = marmot::extension::MMScrollView::create(marmot::MMSize(550, 150));
     m_scrollView->setPosition(marmot::MMPoint(70, -m_height / 2));
     m_scrollView->setAnchorPoint(marmot::MMPoint(0, 0));
-    marmot::MMArray* list = lineup();
     for (int i = 0; i < m_headCount; ++i) {
         extool::MMSpriteEx* head = extool::MMSpriteEx::create();
         head->setSelectorWithTarget(this, static_cast<extool::MMSpriteEx::TapSelector>(&DiziListLayer::buttonClick),

@@ -210,8 +210,8 @@ void HuashenPanel::updateUIEatBudda(marmot::MMObject* object)
 
     sClient::Item* pills = me ? me->getItemByType(kPillTypeId) : nullptr;
     setHuashenCount(pills ? strtoi(pills->count) : 0);
-    show(m_pHuaDanCount, std::to_string(getHuashenCount()));
-    show(m_pGongDe, me ? me->merit : "0");
+    show(m_pHuaDanCount, UIHelper::shownFigure(std::to_string(getHuashenCount())));
+    show(m_pGongDe, UIHelper::shownFigure(me ? me->merit : "0"));
     showPercent(m_pCurrentAttack, npc->buffAttack, 0);
     showPercent(m_pCurrentDefense, npc->buffDefense, 0);
     showPercent(m_pCurrentHP, npc->buffHp, 0);
@@ -241,8 +241,8 @@ void HuashenPanel::updateUIEatBudda(marmot::MMObject* object)
         if (m_nNeedGongde > (me ? strtoi(me->merit) : 0)) m_bGongdeEnough = false;
         if (!m_bDrugEnough || !m_bGongdeEnough) greyButton(false);
     }
-    show(m_pHuaLv, npc->evolvelevel);
-    show(m_lHuashenExp, npc->evolvelevel + "/" + npc->evoluationLevel);
+    show(m_pHuaLv, UIHelper::shownFigure(npc->evolvelevel));
+    show(m_lHuashenExp, UIHelper::shownFigure(npc->evolvelevel) + "/" + UIHelper::shownFigure(npc->evoluationLevel));
 
     PersonManager* people = PersonManager::shareManager();
     m_pNextCharacter = people->getCharacterByType(npc->evoluationTargetId);
@@ -250,10 +250,10 @@ void HuashenPanel::updateUIEatBudda(marmot::MMObject* object)
         companionviews::toast(word("CannotEvolve"));
         return;
     }
-    show(m_pNeedCount, needDrug);
+    show(m_pNeedCount, UIHelper::shownFigure(needDrug));
     companionviews::showHeadFrame(m_sNextIcon, m_pNextCharacter->code);
     UIHelper::setQualityBgImage(m_pNextCharacter->quality, m_pNextBtn, m_sNextIcon);
-    show(m_pNeedGongdeCount, std::to_string(m_nNeedGongde));
+    show(m_pNeedGongdeCount, UIHelper::shownFigure(std::to_string(m_nNeedGongde)));
 }
 
 void HuashenPanel::send(const std::string& command)

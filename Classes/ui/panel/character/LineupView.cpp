@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/character/LineupView.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -180,7 +181,10 @@ std::string LineupView::expText(const std::string& e, const std::string& n)
     const float current = static_cast<float>(std::atof(e.c_str()));
     float needed = static_cast<float>(std::atof(n.c_str()));
     if (needed < 1) needed = 1;
-    return std::to_string(static_cast<long long>(current / needed * 100)) + "%";
+    // Not capped at 100, but never negative and never more digits than the
+    // label has room for.
+    const double percent = std::min(std::max(static_cast<double>(current / needed * 100), 0.0), 1e15);
+    return UIHelper::shownFigure(std::to_string(static_cast<long long>(percent))) + "%";
 }
 
 void LineupView::setExpPercent(marmot::MMProgressTimer* bar, const std::string& current, const std::string& needed)
@@ -207,16 +211,16 @@ void LineupView::drawMember(NPC* member, const Source& source, const std::string
     if (lv) lv->setString(UIHelper::levelText(member->level).c_str());
     UIHelper::setNameAndGrade(name, grade, member->name, member->potential);
     showFrame(nClass, UIHelper::getQualityOfHexagonBg(member->quality));
-    if (gongCount) gongCount->setString(member->attack.c_str());
-    if (fangCount) fangCount->setString(member->defense.c_str());
-    if (xueCount) xueCount->setString(member->maxhp.c_str());
-    if (neiCount) neiCount->setString(member->magic.c_str());
+    if (gongCount) gongCount->setString(UIHelper::shownFigure(member->attack).c_str());
+    if (fangCount) fangCount->setString(UIHelper::shownFigure(member->defense).c_str());
+    if (xueCount) xueCount->setString(UIHelper::shownFigure(member->maxhp).c_str());
+    if (neiCount) neiCount->setString(UIHelper::shownFigure(member->magic).c_str());
     if (bp) {
         if (source.picturePower) {
             bp->removeAllChildrenWithCleanup(true);
             UIHelper::getNewNumForNode(bp, member->sortValue, 3, false);
         } else {
-            bp->setString(member->sortValue.c_str());
+            bp->setString(UIHelper::shownFigure(member->sortValue).c_str());
         }
     }
     if (exp) exp->setString(expText(e, n).c_str());

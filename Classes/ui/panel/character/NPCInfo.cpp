@@ -386,15 +386,15 @@ void NPCInfo::fillBase(Character* c, const std::string& level, bool live)
     UIHelper::setNameAndGrade(m_pName, grade, c->name, c->potential);
     auto* npc = dynamic_cast<NPC*>(c);
     if (live && npc) {
-        show(m_pAttack, npc->attack);
-        show(m_pHp, npc->maxhp);
-        show(m_pDefense, npc->defense);
-        show(m_pMagic, npc->magic);
+        show(m_pAttack, UIHelper::shownFigure(npc->attack));
+        show(m_pHp, UIHelper::shownFigure(npc->maxhp));
+        show(m_pDefense, UIHelper::shownFigure(npc->defense));
+        show(m_pMagic, UIHelper::shownFigure(npc->magic));
     } else {
-        show(m_pAttack, c->baseAttack);
-        show(m_pHp, c->baseHp);
-        show(m_pDefense, c->baseDefense);
-        show(m_pMagic, c->baseMagic);
+        show(m_pAttack, UIHelper::shownFigure(c->baseAttack));
+        show(m_pHp, UIHelper::shownFigure(c->baseHp));
+        show(m_pDefense, UIHelper::shownFigure(c->baseDefense));
+        show(m_pMagic, UIHelper::shownFigure(c->baseMagic));
     }
     show(m_pDes, c->description);
     show(m_pLv, UIHelper::levelText(level));
@@ -419,7 +419,7 @@ void NPCInfo::setData(int index, marmot::MMObject*)
     if (strtoi(c->potential) >= UIHelper::getMaxGradeByQuality(c->quality)) disableButton(CommonInfo_BtnRight);
     fillBase(c, c->level, true);
     showMagicOf(c, c->instanceId, false);
-    show(m_pXianliValue, c->sortValue);
+    show(m_pXianliValue, UIHelper::shownFigure(c->sortValue));
     showPortrait(c->code);
     showQuality(c->quality);
     Person* me = companionviews::player("NPCInfo");
@@ -434,7 +434,7 @@ void NPCInfo::setData(NPC* c, int)
     setBtnType(0, c->evoluationTargetId);
     fillBase(c, c->level, true);
     showMagicOf(c, c->instanceId, false);
-    show(m_pXianliValue, c->sortValue);
+    show(m_pXianliValue, UIHelper::shownFigure(c->sortValue));
     showPortrait(c->code);
     showQuality(c->quality);
     Person* me = companionviews::player("NPCInfo");
@@ -449,7 +449,7 @@ void NPCInfo::setData(Character* c, int)
     setBtnType(0, c->evoluationTargetId);
     fillBase(c, "1", false);
     showMagicOf(c, c->instanceId, false);
-    show(m_pXianliValue, c->baseBattlePower);
+    show(m_pXianliValue, UIHelper::shownFigure(c->baseBattlePower));
     showPortrait(c->code);
     showPercentAndScaleUI(getExpBar(), m_pExpLabel, "0", "0");
     showQuality(c->quality);
@@ -463,7 +463,7 @@ void NPCInfo::setDataOfPlayerInfo(NPC* c)
     setBtnType(0, c->evoluationTargetId);
     fillBase(c, c->level, true);
     showMagicOf(c, c->instanceId, true);
-    show(m_pXianliValue, c->sortValue);
+    show(m_pXianliValue, UIHelper::shownFigure(c->sortValue));
     showPortrait(c->code);
     showQuality(c->quality);
     const ViewedPlayer& viewed = viewedPlayer();

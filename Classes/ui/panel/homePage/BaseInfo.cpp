@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/homePage/BaseInfo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -205,11 +206,12 @@ void BaseInfo::showLabelFont(marmot::MMLabelTTF* label, const std::string& value
     if (picture) {
         label->removeAllChildrenWithCleanup(true);
         marmot::MMNode* number = withMax ? UIHelper::getNewNumWithD(value, max, style, 0, false)
-                                         : UIHelper::getNewNum(value, style, 0, 0, false);
+                                         : UIHelper::getShownNum(value, style, 0, 0);
         if (number) label->addChild(number);
         return;
     }
-    label->setString(withMax ? (value + "/" + max).c_str() : value.c_str());
+    const std::string shown = UIHelper::shownFigure(value);
+    label->setString(withMax ? (shown + "/" + UIHelper::shownFigure(max)).c_str() : shown.c_str());
 }
 
 void BaseInfo::refreshData(marmot::MMObject* object)
@@ -230,7 +232,8 @@ void BaseInfo::refreshData(marmot::MMObject* object)
     if (believerTTF) {
         const std::string needed =
             believerSource() ? believerSource()(std::atoi(person->templeLevel.c_str()) + 1) : std::string();
-        believerTTF->setString((person->believerNumber + "/" + needed).c_str());
+        believerTTF->setString(
+            (UIHelper::shownFigure(person->believerNumber) + "/" + UIHelper::shownFigure(needed)).c_str());
     }
     if (m_vipTTF) {
         showLabelFont(m_vipTTF, person->vip, 3, "0", true);
@@ -239,13 +242,15 @@ void BaseInfo::refreshData(marmot::MMObject* object)
     if (m_levelTTF) m_levelTTF->setString(UIHelper::levelText(person->level).c_str());
     if (m_expTTF) showLabelFont(m_expTTF, person->exp, 4, person->nextLevelExp, false);
     if (m_teamTTF) {
-        const unsigned int members = person->getEquipNpcList(false, 1)->count();
-        showLabelFont(m_teamTTF, std::to_string(members), 4,
-                      std::to_string(UIHelper::getUpNumByLv(std::atoi(person->level.c_str()))), false);
+        // As the lineup's head strip counts: a place holding a companion is open.
+        const int members = static_cast<int>(person->getEquipNpcList(false, 1)->count());
+        const int open = std::max(UIHelper::getUpNumByLv(std::atoi(person->level.c_str())), members);
+        showLabelFont(m_teamTTF, std::to_string(members), 4, std::to_string(open), false);
     }
     if (m_meritTTF) showLabelFont(m_meritTTF, person->merit, 4, "0", false);
 
-    const int stamina = std::atoi(person->stamina.c_str());
+    // The waits count from the shown figures: a negative pool is empty.
+    const long long stamina = UIHelper::shownFigure(std::atoll(person->stamina.c_str()));
     if (m_staminaTTF) showLabelFont(m_staminaTTF, person->stamina, 4, "60", false);
     const double staminaHours = static_cast<double>((60 - stamina) * 3) / 60;
     if (m_staminaDes) {
@@ -253,13 +258,13 @@ void BaseInfo::refreshData(marmot::MMObject* object)
                                     ? "您的体力已满"
                                     : hours("3分钟恢复1点体力，还有%.1f小时恢复满", staminaHours).c_str());
     }
-    const int qiMissing = 30 - std::atoi(person->qi.c_str());
+    const long long qiMissing = 30 - UIHelper::shownFigure(std::atoll(person->qi.c_str()));
     if (m_magicTTF) showLabelFont(m_magicTTF, person->qi, 4, "30", false);
     if (m_magicDes) {
         m_magicDes->setString(qiMissing <= 0 ? "您的精力已满"
                                              : hours("30分钟恢复1点精力，还有%.1f小时恢复满", qiMissing / 2.0).c_str());
     }
-    const int godMissing = 30 - std::atoi(person->godStamina.c_str());
+    const long long godMissing = 30 - UIHelper::shownFigure(std::atoll(person->godStamina.c_str()));
     if (m_energyTTF) showLabelFont(m_energyTTF, person->godStamina, 4, "30", false);
     if (m_energyDes) {
         m_energyDes->setString(godMissing <= 0

@@ -316,21 +316,21 @@ void MainInterface::refreshData(marmot::MMObject* object)
 {
     Person* person = me();
     if (!person) return;
-    if (m_staminaTTF) m_staminaTTF->setString((person->stamina + "/60").c_str());
-    if (m_energyTTF) m_energyTTF->setString((person->qi + "/30").c_str());
+    if (m_staminaTTF) m_staminaTTF->setString((UIHelper::shownFigure(person->stamina) + "/60").c_str());
+    if (m_energyTTF) m_energyTTF->setString((UIHelper::shownFigure(person->qi) + "/30").c_str());
     if (m_powerTTF) {
         m_powerTTF->removeAllChildrenWithCleanup(true);
-        m_powerTTF->addChild(UIHelper::getNewNum(person->battlePower, 3, 0, 0, false));
+        m_powerTTF->addChild(UIHelper::getShownNum(person->battlePower, 3, 0, 0));
     }
     if (m_pTempleName) m_pTempleName->setString((person->name + "的悬赏").c_str());
     UIHelper::setNumberOfLabel(m_top_yinyuan, person->coin);
     UIHelper::setNumberOfLabel(m_top_yuanbao, person->dollar);
     if (m_top_mingzi) m_top_mingzi->setString(person->name.c_str());
-    if (m_top_lv) m_top_lv->setString(person->level.c_str());
+    if (m_top_lv) m_top_lv->setString(UIHelper::shownFigure(person->level, 1).c_str());
     if (m_top_VIP) {
         m_top_VIP->setString("");
         m_top_VIP->removeAllChildrenWithCleanup(true);
-        marmot::MMNode* vip = UIHelper::getNewNum(person->vip, 3, 0, 0, false);
+        marmot::MMNode* vip = UIHelper::getShownNum(person->vip, 3, 0, 0);
         const marmot::MMSize size = m_top_VIP->getContentSize();
         vip->setPosition(marmot::MMPoint(size.width - 8, size.height / 2));
         m_top_VIP->addChild(vip);
@@ -407,7 +407,10 @@ void MainInterface::onXianwangMsg(marmot::MMObject* object)
 {
     Vx::Protocol::XianWangStatus status;
     if (!replybody::parseBytes(object, status, "MainInterface::onXianwangMsg")) return;
-    if (!status.has_type()) {
+    // A type outside the enumeration reads 1, as the schema reads it; a body
+    // that sent none at all says nothing.
+    if (!status.has_type() &&
+        !replybody::outsideEnumeration(status, Vx::Protocol::XianWangStatus::kTypeFieldNumber)) {
         replybody::refuse("MainInterface::onXianwangMsg", "no status type");
         return;
     }

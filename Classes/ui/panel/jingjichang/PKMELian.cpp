@@ -161,7 +161,8 @@ void PKMELian::setData(marmot::MMObject* object)
     Person* player = PersonManager::shareManager()->getMe();
     if (m_selfName && player) m_selfName->setString(player->name.c_str());
     if (m_selfPower && player)
-        m_selfPower->setString(WordFormat::format(word("battlePower"), {player->battlePower}).c_str());
+        m_selfPower->setString(
+            WordFormat::format(word("battlePower"), {UIHelper::shownFigure(player->battlePower)}).c_str());
     marmot::MMArray* lineup = player ? player->getEquipNpcList(false, 0) : nullptr;
     auto* first = lineup && lineup->count() > 0 ? dynamic_cast<NPC*>(lineup->objectAtIndex(0)) : nullptr;
     if (first) {
@@ -172,7 +173,8 @@ void PKMELian::setData(marmot::MMObject* object)
     if (m_enemyName) m_enemyName->setString(series->getChanllengeName().c_str());
     if (m_enemyPower)
         m_enemyPower->setString(
-            WordFormat::format(word("battlePower"), {std::to_string(series->getChanllengePower())}).c_str());
+            WordFormat::format(word("battlePower"), {UIHelper::shownFigure(std::to_string(series->getChanllengePower()))})
+                .c_str());
     if (Character* shown = PersonManager::shareManager()->getCharacterByType(series->getChanllengeIcon())) {
         showFrame(m_enemyIcon, UIHelper::getCodeByType(1, shown->code, kPortraitFolder));
         UIHelper::setQualityBgFrame(shown->quality, m_enemyIconBG, m_enemyIcon);

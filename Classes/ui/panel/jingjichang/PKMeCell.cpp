@@ -193,12 +193,12 @@ void PKMeCell::setData(marmot::MMObject* object)
     bg->setPreferredSize(marmot::MMSize(612, 130));
 
     lv->setString(UIHelper::levelText(row->m_level).c_str());
-    l4->setString(points.c_str());
+    l4->setString(UIHelper::shownFigure(points).c_str());
     name->setString(row->m_name.c_str());
 
     rank->setString(" ");
     rank->removeAllChildrenWithCleanup(true);
-    marmot::MMNode* digits = UIHelper::getNewNum(row->m_rank, 2, -3, 0, false);
+    marmot::MMNode* digits = UIHelper::getShownNum(row->m_rank, 2, -3, 0);
     rank->addChild(digits);
     digits->setPositionX(digits->getPositionX() - digits->getContentSize().width / 2 + 5);
 
@@ -210,7 +210,7 @@ void PKMeCell::setData(marmot::MMObject* object)
         showFrame(m_sIcon, UIHelper::getCodeByType(3, shown->code, kPortraitFolder));
         UIHelper::setQualityBgFrame(shown->quality, m_sIconBG, m_sIcon);
     }
-    m_lBattlePower->setString(row->m_battlePower.c_str());
+    m_lBattlePower->setString(UIHelper::shownFigure(row->m_battlePower).c_str());
 }
 
 void PKMeCell::refresh(marmot::MMObject*)

@@ -307,7 +307,7 @@ void PKPanel::showTitleInfo(bool visible)
     if (auto* rank = dynamic_cast<marmot::MMLabelTTF*>(strip->getChildByTag(kTitleRankTag))) {
         rank->setString(" ");
         rank->removeAllChildrenWithCleanup(true);
-        rank->addChild(UIHelper::getNewNum(arena()->m_myRank, 2, -3, 0, false));
+        rank->addChild(UIHelper::getShownNum(arena()->m_myRank, 2, -3, 0));
     }
     strip->setVisible(visible);
 }

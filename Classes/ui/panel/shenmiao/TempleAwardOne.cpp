@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Classes/framework/utils/LayoutMember.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "marmot/MMMacros.h"
@@ -90,8 +91,8 @@ void TempleAwardOne::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoad
 
 void TempleAwardOne::showAddNumber(int believers, int merit)
 {
-    if (m_believerLabel) m_believerLabel->setString(std::to_string(believers).c_str());
-    if (m_meritLabel) m_meritLabel->setString(std::to_string(merit).c_str());
+    if (m_believerLabel) m_believerLabel->setString(UIHelper::shownFigure(std::to_string(believers)).c_str());
+    if (m_meritLabel) m_meritLabel->setString(UIHelper::shownFigure(std::to_string(merit)).c_str());
 }
 
 void TempleAwardOne::close(marmot::MMObject*)

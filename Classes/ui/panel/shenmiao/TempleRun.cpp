@@ -406,7 +406,7 @@ void TempleRun::setData(Vx::Protocol::CurrentTempleTask* task)
         marmot::MMLog("TempleRun::setData: no player record yet");
     } else {
         if (name) name->setString(me->name.c_str());
-        if (templeLevel) templeLevel->setString(me->templeLevel.c_str());
+        if (templeLevel) templeLevel->setString(UIHelper::shownFigure(me->templeLevel, 1).c_str());
         if (gongdeLabel) gongdeLabel->setString(TempleScreens::largeNumber(number(me->merit)).c_str());
         TempleLevelData* next = TempleManager::shareManager()->getTempleLevelDataByLevel(
             std::to_string(std::atoi(me->templeLevel.c_str()) + 1));

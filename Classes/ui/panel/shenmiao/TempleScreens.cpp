@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/shenmiao/TempleScreens.h"
 
+#include "Classes/framework/utils/UIHelper.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/textures/MMTexture2D.h"
@@ -23,8 +24,7 @@ bool setSpriteImage(marmot::MMSprite* sprite, const std::string& path)
 
 std::string largeNumber(long long value)
 {
-    if (value >= 100000) return std::to_string(value / 10000) + "万";
-    return std::to_string(value);
+    return UIHelper::shownFigure(std::to_string(value));
 }
 
 }  // namespace TempleScreens

@@ -21,7 +21,8 @@ constexpr int kWonMountTag = 2;
 // Shows a picture file on a sprite (its whole texture); false, with a log
 // line and the sprite unchanged, when the file does not load.
 bool setSpriteImage(marmot::MMSprite* sprite, const std::string& path);
-// At least 100000: value / 10000 and "万"; smaller: the value itself.
+// A figure as every screen shows it (UIHelper::shownFigure): at least 100000
+// value / 10000 and "万" (from 10^8 on "亿"), below 0 "0", else the value.
 std::string largeNumber(long long value);
 
 // Start-up: fills the temple screen's ranking and protector hooks, the

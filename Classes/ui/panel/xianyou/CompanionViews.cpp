@@ -1,8 +1,8 @@
 #include "Classes/ui/panel/xianyou/CompanionViews.h"
 
 #include <algorithm>
+#include <cstdlib>
 
-#include "Classes/framework/Maths.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/framework/utils/UIHelper.h"
@@ -20,6 +20,14 @@
 namespace companionviews {
 
 const char* const kPortraitFolder = "image/element/character/renwu/";
+
+namespace {
+
+// Award kinds that are figures of the player, not bag items.
+const int kSilverKind = 101;
+const int kIngotKind = 105;
+
+}  // namespace
 
 std::string headFrameName(const std::string& code)
 {
@@ -60,6 +68,21 @@ void post(const char* name, marmot::MMObject* object)
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
 }
 
+long long ownedOf(Person* me, const AwardData& entry)
+{
+    if (me == nullptr) return 0;
+    std::string figure;
+    if (entry.kind == kSilverKind) {
+        figure = me->coin;
+    } else if (entry.kind == kIngotKind) {
+        figure = me->dollar;
+    } else {
+        sClient::Item* held = me->getItemByType(entry.typeId);
+        figure = held ? held->count : std::string();
+    }
+    return std::max(0LL, std::atoll(figure.c_str()));
+}
+
 ItemCount countGradeItems(Person* me, const std::string& awardText)
 {
     ItemCount total;
@@ -68,11 +91,9 @@ ItemCount countGradeItems(Person* me, const std::string& awardText)
     for (unsigned int i = 0; i < entries->count(); ++i) {
         auto* entry = dynamic_cast<AwardData*>(entries->objectAtIndex(i));
         if (entry == nullptr) continue;
-        const int needed = strtoi(entry->count);
-        sClient::Item* held = me ? me->getItemByType(entry->typeId) : nullptr;
-        const int owned = held ? strtoi(held->count) : 0;
+        const long long needed = std::max(0LL, std::atoll(entry->count.c_str()));
         total.needed += needed;
-        total.owned += std::max(0, std::min(needed, owned));
+        total.owned += std::min(needed, ownedOf(me, *entry));
     }
     entries->removeAllObjects();
     return total;

@@ -7,6 +7,7 @@ class MMArray;
 class MMObject;
 class MMSprite;
 }  // namespace marmot
+class AwardData;
 class Person;
 
 // What the companion screens share: portraits from the head sheets, the
@@ -30,11 +31,16 @@ std::string word(const char* key);
 void toast(const std::string& text);
 void post(const char* name, marmot::MMObject* object = nullptr);
 
+// What the player holds of one rank-up entry: silver and ingots are the
+// player's own figures (the top bar's), anything else the bag count of its
+// type id; 0 for none or a negative figure.
+long long ownedOf(Person* me, const AwardData& entry);
+
 // The rank-up items of an award text: needed is the sum of the counts,
-// owned the sum over the entries of min(count, the player's bag count).
+// owned the sum over the entries of min(count, ownedOf).
 struct ItemCount {
-    int owned = 0;
-    int needed = 0;
+    long long owned = 0;
+    long long needed = 0;
 };
 ItemCount countGradeItems(Person* me, const std::string& awardText);
 

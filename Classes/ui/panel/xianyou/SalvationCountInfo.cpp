@@ -5,6 +5,7 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/utils/LayoutMember.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/main/object/SoulNPC.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
@@ -111,7 +112,7 @@ void SalvationCountInfo::setData(const std::string& companionTypeId)
         return;
     }
     m_current = m_maximum = strtoi(m_pStone->count);
-    if (m_lTotalCount) m_lTotalCount->setString(m_pStone->count.c_str());
+    if (m_lTotalCount) m_lTotalCount->setString(UIHelper::shownFigure(m_pStone->count).c_str());
     setContent(m_pStone->name);
     setCount(m_current);
 }
@@ -123,9 +124,9 @@ void SalvationCountInfo::setContent(const std::string& name)
 
 void SalvationCountInfo::setCount(int count)
 {
-    if (m_lCurrentCount) m_lCurrentCount->setString(std::to_string(count).c_str());
-    const int merit = m_pStone ? count * strtoi(m_pStone->spiritMeritNum) : 0;
-    if (m_lGongdeValue) m_lGongdeValue->setString(std::to_string(merit).c_str());
+    if (m_lCurrentCount) m_lCurrentCount->setString(UIHelper::shownFigure(std::to_string(count)).c_str());
+    const long long merit = m_pStone ? static_cast<long long>(count) * strtoi(m_pStone->spiritMeritNum) : 0;
+    if (m_lGongdeValue) m_lGongdeValue->setString(UIHelper::shownFigure(std::to_string(merit)).c_str());
 }
 
 void SalvationCountInfo::callBackBtn(marmot::MMObject* sender)

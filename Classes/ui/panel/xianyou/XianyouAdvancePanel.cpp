@@ -57,12 +57,6 @@ void clearEntries(marmot::MMArray* entries)
     if (entries) entries->removeAllObjects();
 }
 
-int bagCount(Person* me, const std::string& typeId)
-{
-    sClient::Item* held = me ? me->getItemByType(typeId) : nullptr;
-    return held ? strtoi(held->count) : 0;
-}
-
 }  // namespace
 
 XianyouAdvancePanel::~XianyouAdvancePanel()
@@ -195,11 +189,13 @@ void XianyouAdvancePanel::setInfoNode(marmot::MMNode* block, bool after)
         return;
     }
     const NPC* npc = m_pNpc;
-    int stats[4] = {strtoi(npc->maxhp), strtoi(npc->attack), strtoi(npc->defense), strtoi(npc->magic)};
+    // Summed wide: a figure at the end of the int range plus its gain stays a figure.
+    long long stats[4] = {std::atoll(npc->maxhp.c_str()), std::atoll(npc->attack.c_str()),
+                          std::atoll(npc->defense.c_str()), std::atoll(npc->magic.c_str())};
     const int rank = strtoi(npc->potential);
     std::string caption = npc->name;
     if (!after) {
-        if (npc->potential != "0") caption += "+" + npc->potential;
+        if (npc->potential != "0") caption += "+" + UIHelper::shownFigure(npc->potential);
     } else {
         StrengthenData gains;
         PersonManager::shareManager()->optStrengthenAdd(&gains, npc->quality, rank);
@@ -207,12 +203,12 @@ void XianyouAdvancePanel::setInfoNode(marmot::MMNode* block, bool after)
         stats[1] += strtoi(gains.attackAdd);
         stats[2] += strtoi(gains.defendAdd);
         stats[3] += strtoi(gains.mpAdd);
-        caption += "+" + std::to_string(rank + 1);
+        caption += "+" + UIHelper::shownFigure(std::to_string(static_cast<long long>(rank) + 1));
     }
     if (title) title->setString(caption.c_str());
     for (int i = 0; i < 4; ++i) {
         auto* label = dynamic_cast<marmot::MMLabelTTF*>(values->getChildren()->objectAtIndex(i));
-        if (label) label->setString(std::to_string(stats[i]).c_str());
+        if (label) label->setString(UIHelper::shownFigure(std::to_string(stats[i])).c_str());
     }
 }
 
@@ -265,8 +261,9 @@ void XianyouAdvancePanel::setNeedNode(marmot::MMNode* slot, AwardData* entry)
             icon->setNormalImage(marmot::MMSprite::createWithSpriteFrameName(name.c_str()));
     }
     if (count) {
-        const int held = bagCount(companionviews::player("XianyouAdvancePanel"), entry->typeId);
-        count->setString((std::to_string(held) + "/" + entry->count).c_str());
+        const long long held = companionviews::ownedOf(companionviews::player("XianyouAdvancePanel"), *entry);
+        count->setString(
+            (UIHelper::shownFigure(std::to_string(held)) + "/" + UIHelper::shownFigure(entry->count)).c_str());
     }
     UIHelper::setNpcQualityBgFrame(entry->quality, background, icon);
 }
@@ -298,8 +295,8 @@ void XianyouAdvancePanel::getMissItems(marmot::MMArray* out)
     for (unsigned int i = 0; out && i < m_pNeedArray->count(); ++i) {
         auto* entry = dynamic_cast<AwardData*>(m_pNeedArray->objectAtIndex(i));
         if (entry == nullptr) continue;
-        const int needed = strtoi(entry->count);
-        const int owned = bagCount(me, entry->typeId);
+        const long long needed = std::atoll(entry->count.c_str());
+        const long long owned = companionviews::ownedOf(me, *entry);
         if (owned >= needed) continue;
         auto* missing = new AwardData();
         missing->typeId = entry->typeId;

@@ -1,6 +1,5 @@
 #include "Classes/ui/panel/xianyou/XianyouCell.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/NPC.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/xianyou/CompanionViews.h"
 #include "marmot/MMMacros.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -120,7 +120,7 @@ void XianyouCell::setData(marmot::MMObject* object)
     const int rank = strtoi(npc->potential);
     if (m_pGradeLabel) {
         if (rank >= 1) {
-            m_pGradeLabel->setString(("+" + npc->potential).c_str());
+            m_pGradeLabel->setString(("+" + UIHelper::shownFigure(npc->potential)).c_str());
             if (m_pNameLabel) {
                 m_pGradeLabel->setPosition(marmot::MMPoint(
                     m_pNameLabel->getPositionX() + m_pNameLabel->getContentSize().width + 5,
@@ -136,9 +136,12 @@ void XianyouCell::setData(marmot::MMObject* object)
         if (auto* frame = marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(hexagon.c_str()))
             m_sQuality->setDisplayFrame(frame);
     }
-    showShangzhen(strtoi(npc->position) > 0 ? strtoi(npc->position) : 0);
+    // The lineup mark as the lineup has it: a position outside its places
+    // leaves the companion on the bench.
+    Person* me = companionviews::player("XianyouCell");
+    showShangzhen(me && me->isInLineup(npc) ? strtoi(npc->position) : 0);
     if (m_pLvLabel) m_pLvLabel->setString(UIHelper::levelText(npc->level).c_str());
-    if (m_pValueLabel) m_pValueLabel->setString(npc->sortValue.c_str());
+    if (m_pValueLabel) m_pValueLabel->setString(UIHelper::shownFigure(npc->sortValue).c_str());
 
     const int maxGrade = UIHelper::getMaxGradeByQuality(npc->quality);
     if (btnFont) btnFont->setString(rank >= maxGrade ? "降阶" : "进阶");
@@ -146,11 +149,11 @@ void XianyouCell::setData(marmot::MMObject* object)
     const std::string items = npc->getGradeItemByPotential(npc->potential);
     marmot::MMLog("当前进阶所需材料==%s", items.c_str());
     const companionviews::ItemCount count =
-        companionviews::countGradeItems(companionviews::player("XianyouCell"), items);
+        companionviews::countGradeItems(me, items);
     if (m_pNeedCount) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%d/%d", count.owned, count.needed);
-        m_pNeedCount->setString(text);
+        m_pNeedCount->setString((UIHelper::shownFigure(std::to_string(count.owned)) + "/" +
+                                 UIHelper::shownFigure(std::to_string(count.needed)))
+                                    .c_str());
     }
 }
 

@@ -186,7 +186,8 @@ void XianyouCombinePanel::setData()
     int pills = 0;
     if (sClient::Item* held = me ? me->getItemByType(kPillType) : nullptr) pills = strtoi(held->count);
     if (m_pCountLabel)
-        m_pCountLabel->setString((std::to_string(pills) + "/" + m_pRecipe->drugCount).c_str());
+        m_pCountLabel->setString(
+            (UIHelper::shownFigure(std::to_string(pills)) + "/" + UIHelper::shownFigure(m_pRecipe->drugCount)).c_str());
     m_bEnoughPills = strtoi(m_pRecipe->drugCount) <= pills;
     int combine = 0;
     for (int state : m_slotState)

@@ -91,7 +91,9 @@ void XianyouHuashenCell::setData(marmot::MMObject* object)
         if (auto* frame = marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(hexagon.c_str()))
             m_sQuality->setDisplayFrame(frame);
     }
-    if (m_lHuashenLv) m_lHuashenLv->setString((npc->evolvelevel + "/" + npc->evoluationLevel).c_str());
+    if (m_lHuashenLv)
+        m_lHuashenLv->setString(
+            (UIHelper::shownFigure(npc->evolvelevel) + "/" + UIHelper::shownFigure(npc->evoluationLevel)).c_str());
     if (m_pLvLabel) m_pLvLabel->setString(UIHelper::levelText(npc->level).c_str());
 }
 

@@ -152,7 +152,7 @@ void XianyouSalvationCell::showNode(marmot::MMNode* node, Character* candidate, 
         m_remaining[slot] = strtoi(stone->count);
         m_merits[slot] = strtoi(stone->spiritMeritNum);
         if (countLabel) {
-            countLabel->setString(stone->count.c_str());
+            countLabel->setString(UIHelper::shownFigure(stone->count).c_str());
             countLabel->setVisible(true);
         }
         if (countBg) countBg->setVisible(true);

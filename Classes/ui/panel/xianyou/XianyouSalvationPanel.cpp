@@ -343,7 +343,7 @@ void XianyouSalvationPanel::setGongdeValue(int value)
     m_nGongdeValue = value;
     if (value <= 0 && getIsHaveData()) setIsHaveData(false);
     if (value > 0 && !getIsHaveData()) setIsHaveData(true);
-    if (m_pCount) m_pCount->setString(std::to_string(value).c_str());
+    if (m_pCount) m_pCount->setString(UIHelper::shownFigure(std::to_string(value)).c_str());
 }
 
 void XianyouSalvationPanel::setIsHaveData(bool value)

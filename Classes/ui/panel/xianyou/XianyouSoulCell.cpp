@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/xianyou/XianyouSoulCell.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -111,11 +112,11 @@ void XianyouSoulCell::setData(marmot::MMObject* object)
     }
     companionviews::showHeadFrame(m_pIcon, stones->code);
     UIHelper::setQualityBgFrame(stones->quality, m_pIconBG, m_pIcon);
-    if (m_lCount) m_lCount->setString(stones->count.c_str());
+    if (m_lCount) m_lCount->setString(UIHelper::shownFigure(stones->count).c_str());
 
     const bool owned = owns(stones->typeId);
-    const int held = strtoi(stones->count);
-    const int need = strtoi(stones->spiritToRecruit);
+    const long long held = std::max(0, strtoi(stones->count));
+    const long long need = strtoi(stones->spiritToRecruit);
     const bool canRecruit = !owned && held >= need;
     if (m_pGetBtn) {
         m_pGetBtn->setVisible(canRecruit);
@@ -127,7 +128,7 @@ void XianyouSoulCell::setData(marmot::MMObject* object)
         if (owned) {
             m_lCanGetLabel->setString("已拥有该伙伴");
         } else if (!canRecruit) {
-            m_lCanGetLabel->setString(("再获得" + std::to_string(need - held) + "可召唤").c_str());
+            m_lCanGetLabel->setString(("再获得" + UIHelper::shownFigure(std::to_string(need - held)) + "可召唤").c_str());
         }
     }
     if (m_sCanGetBg) {

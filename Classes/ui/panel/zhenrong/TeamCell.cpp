@@ -9,6 +9,7 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/HorseOne.h"
 #include "Classes/main/object/NPC.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/zhenrong/TeamPanel.h"
 #include "marmot/MMMacros.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -131,7 +132,8 @@ void TeamCell::setData(marmot::MMObject* data)
         }
         if (m_pBattlePowerExplain) m_pBattlePowerExplain->setVisible(true);
         showPortrait(m_head, 3, m_npc->code, "friend000_b.png");
-        if (m_inPos) m_inPos->setVisible(std::atoi(m_npc->position.c_str()) > 0);
+        Person* me = PersonManager::shareManager()->getMe();
+        if (m_inPos) m_inPos->setVisible(me != nullptr && me->isInLineup(m_npc));
         UIHelper::setNpcQualityBgFrame(m_npc->quality, m_headBG, m_head);
     }
     m_horse = dynamic_cast<HorseOne*>(data);

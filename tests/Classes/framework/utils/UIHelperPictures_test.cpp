@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ protected:
         packer.addSolidFrame("ft_10_1.png", 24, 30, 255, 0, 0, 255);  // ten-thousand sign
         packer.addSolidFrame("ft_11_1.png", 16, 30, 0, 255, 0, 255);  // sign after
         packer.addSolidFrame("ft_12_1.png", 18, 30, 0, 0, 255, 255);  // plus
+        packer.addSolidFrame("ft_13_1.png", 26, 30, 255, 0, 255, 255);  // hundred-million sign
         packer.addSolidFrame("ft_14_1.png", 12, 30, 9, 9, 9, 255);    // separator
         packer.addSolidFrame("bg_086.png", 100, 20, 255, 255, 0, 255);
         packer.addSolidFrame("bg_0010.png", 30, 30, 0, 255, 255, 255);
@@ -320,6 +322,71 @@ TEST_F(PicturesTest, NumbersWithUnitWords)
     UIHelper::setNumberOfLabel(label, "250000");
     EXPECT_STREQ(label->getString(), "25万");
     UIHelper::setNumberOfLabel(nullptr, "1");
+}
+
+// What a screen shows of a figure from the server: never below its lowest,
+// the text as it came up to 99999, then in units; the picture form the same.
+TEST_F(PicturesTest, ShownFiguresKeepToTheirRange)
+{
+    uikit::loadWords(files, {{"TenThousand", "万"}, {"Billion", "亿"}});
+    const struct {
+        const char* value;
+        int64_t lowest;
+        const char* shown;
+    } cases[] = {
+        {"0", 0, "0"},
+        {"-1", 0, "0"},
+        {"-2147483648", 0, "0"},
+        {"2147483647", 0, "21亿"},
+        {"99999", 0, "99999"},
+        {"100000", 0, "10万"},
+        {"99999999", 0, "9999万"},
+        {"100000000", 0, "1亿"},
+        {"61", 0, "61"},  // past a cap the figure is still the model's
+        {"0", 1, "1"},    // levels
+        {"-3", 1, "1"},
+        {"-2147483648", 1, "1"},
+        {"2147483647", 1, "21亿"},
+        {"1", 1, "1"},
+        {"", 0, ""},      // no number: as it is
+        {"--", 1, "--"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UIHelper::shownFigure(c.value, c.lowest), c.shown) << c.value << " from " << c.lowest;
+    EXPECT_EQ(UIHelper::levelText("-3"), "Lv.1");
+    EXPECT_EQ(UIHelper::levelText("-2147483648"), "Lv.1");
+    EXPECT_EQ(UIHelper::levelText("2147483647"), "Lv.21亿");
+    EXPECT_EQ(UIHelper::levelText("45"), "Lv.45");
+    EXPECT_EQ(UIHelper::shownFigure(INT64_C(-7), 1), 1);
+
+    // Pictures: the digits of the shown figure, then its sign picture.
+    const struct {
+        const char* value;
+        size_t digits;
+        const char* sign;  // "" none
+    } pictures[] = {
+        {"-2147483648", 1, ""}, {"99999", 5, ""}, {"123456", 2, "ft_10_1.png"}, {"2147483647", 2, "ft_13_1.png"},
+    };
+    for (const auto& p : pictures) {
+        MMNode* number = UIHelper::getShownNum(p.value, 1, 0, 0);
+        std::vector<MMNode*> glyphs = children(number);
+        ASSERT_EQ(glyphs.size(), p.digits + (*p.sign ? 1 : 0)) << p.value;
+        if (*p.sign) {
+            EXPECT_TRUE(static_cast<MMSprite*>(glyphs.back())->isFrameDisplayed(frame(p.sign))) << p.value;
+            EXPECT_FLOAT_EQ(glyphs.back()->getPositionY(), -2) << p.value;
+        }
+    }
+    MMNode* box = holder(100, 40);
+    EXPECT_EQ(UIHelper::getNewNumForNode(box, "2147483647", 1, false)->getChildrenCount(), 3u);
+
+    // A rank mark: none below 1, the shown figure above.
+    MMLabelTTF* name = MMLabelTTF::create("白鹿", "Helvetica", 20);
+    MMLabelTTF* grade = MMLabelTTF::create("", "Helvetica", 20);
+    UIHelper::setNameAndGrade(name, grade, "白鹿", "-5");
+    EXPECT_FALSE(grade->isVisible());
+    UIHelper::setNameAndGrade(name, grade, "白鹿", "2147483647");
+    EXPECT_TRUE(grade->isVisible());
+    EXPECT_STREQ(grade->getString(), "+21亿");
 }
 
 TEST_F(PicturesTest, IconNamesByDisplayKind)

@@ -32,6 +32,7 @@
 #include "tests/support/NotificationLog.h"
 #include "tests/support/game/BattleScript.h"
 #include "tests/support/game/GameResourceFixture.h"
+#include "tests/support/game/ReplySchema.h"
 #include "tests/support/game/UiKitFixtures.h"
 
 using marmot::MMArray;
@@ -242,10 +243,11 @@ TEST_F(BattleControllerTest, ConvertsEncodedBodies)
     }
 }
 
-// A body cut short is used as far as it parsed.
-// A body without its groups or battle type (another message's, a cut one,
-// an empty one) opens no battle and leaves the fight flag down.
-TEST_F(BattleControllerTest, ABodyWithoutItsGroupsOrTypeOpensNoBattle)
+// A body without its groups (another message's, a cut one, an empty one)
+// opens no battle and leaves the fight flag down. A battle type that is
+// missing or outside its enumeration, like a skip or action type outside
+// its own, reads 0: the battle opens as a campaign level.
+TEST_F(BattleControllerTest, ABodyWithoutItsGroupsOpensNoBattleAndTypesOutsideTheirEnumerationsReadZero)
 {
     BattleScript s;
     s.win(true).star(3);
@@ -260,8 +262,6 @@ TEST_F(BattleControllerTest, ABodyWithoutItsGroupsOrTypeOpensNoBattle)
     *head.mutable_attacker() = s.message().attacker();
     Vx::Protocol::BattleResult noDefender = s.message();
     noDefender.clear_defender();
-    Vx::Protocol::BattleResult noType = s.message();
-    noType.clear_battletype();
     Vx::Protocol::GeneralError other;
     other.set_message("not a battle");
     const struct {
@@ -272,7 +272,6 @@ TEST_F(BattleControllerTest, ABodyWithoutItsGroupsOrTypeOpensNoBattle)
         {"empty", std::string()},
         {"another message's body", other.SerializePartialAsString()},
         {"no defender", noDefender.SerializePartialAsString()},
-        {"no battle type", noType.SerializePartialAsString()},
     };
     for (const auto& c : cases) {
         GameInfo::getInstance()->setIsFightStart(false);
@@ -280,6 +279,33 @@ TEST_F(BattleControllerTest, ABodyWithoutItsGroupsOrTypeOpensNoBattle)
         EXPECT_FALSE(GameInfo::getInstance()->getIsFightStart()) << c.what;
     }
     EXPECT_NE(deliver(full), nullptr) << "the whole body still opens its battle";
+
+    // The battle type, the skip type and every action as a value no
+    // enumeration of theirs holds; and a body without its battle type.
+    s.type(2).skip(2).level(50001);
+    const marmot::test::ReplySchema& schema = marmot::test::ReplySchema::shared();
+    std::string body = schema.withValue(s.body(), "BattleResult", "BattleResult", 7, 99);
+    body = schema.withValue(body, "BattleResult", "BattleResult", 24, 99);
+    int actions = 0;
+    body = schema.withValue(body, "BattleResult", "BattleActionResult", 3, 99, &actions);
+    ASSERT_EQ(actions, 2);
+    Vx::Protocol::BattleResult noType = s.message();
+    noType.clear_battletype();
+    for (const std::string& typeless : {body, noType.SerializePartialAsString()}) {
+        DT_BattleResult* result = deliver(typeless);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->getBattleType(), 0);
+        EXPECT_EQ(result->getLevelId(), 50001) << "a campaign level's id is read";
+        start.clear();
+    }
+    DT_BattleResult* result = deliver(body);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->getSkipType(), 0);
+    ASSERT_EQ(result->getRounds()->count(), 1u);
+    auto* first = at<DT_BattleActionResult>(at<DT_BattleRoundResult>(result->getRounds(), 0)->getTurns(), 0);
+    EXPECT_EQ(first->getAction(), 0);
+    ASSERT_EQ(first->getConsequence()->count(), 1u) << "the rest of the turn is kept";
+    EXPECT_EQ(at<DT_BattleActionResult>(first->getConsequence(), 0)->getValue(), 5);
 }
 
 TEST_F(BattleControllerTest, RegistersItsRepliesAndKeepsTheRecordFlag)

@@ -190,7 +190,7 @@ TEST_F(CharacterCompanions, SpiritStonesAndNewCompanions)
     ASSERT_NE(person->getNpcByID("9001"), nullptr);
     EXPECT_EQ(person->getTalentMagicWeaponByNPCID("9001")->instanceId, "8001");
     EXPECT_EQ(person->getNpcByPosition(1), nullptr);
-    EXPECT_EQ(person->getEquipNpcList(false, 1)->count(), 0u) << "position 2 without 1";
+    EXPECT_EQ(person->getEquipNpcList(false, 1)->count(), 1u) << "position 2 without 1 is still in the lineup";
 }
 
 TEST_F(CharacterCompanions, HeroCreationAnswers)

@@ -208,7 +208,7 @@ TEST_F(CharacterState, CompanionListUpdatesAndDeletions)
     EXPECT_EQ(person->getMagicByID("8003")->equiptorid, "0");
     EXPECT_EQ(person->getMagicByID("8003")->equippart, "0");
     EXPECT_EQ(person->getHorseByID("4002")->equiptorid, "0");
-    EXPECT_EQ(npcIds(person->getEquipNpcList(false, 1)), (Ids{"9001"})) << "positions 1 and 3 left";
+    EXPECT_EQ(npcIds(person->getEquipNpcList(false, 1)), (Ids{"9001", "9003"})) << "positions 1 and 3 left";
 }
 
 TEST_F(CharacterState, RenameUnopenedFeaturesGuideAndViewedTeam)

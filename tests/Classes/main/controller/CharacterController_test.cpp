@@ -12,6 +12,7 @@
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/SoulNPC.h"
 #include "marmot/cocoa/MMArray.h"
+#include "tests/support/game/ReplySchema.h"
 
 using charactertest::ControllerTest;
 using namespace playermodel;
@@ -328,21 +329,29 @@ TEST_F(CharacterControllerLists, CompanionUpdatesAndSingleGains)
     deliver("ItemGet");
     EXPECT_EQ(person->getEquipList()->count(), 2u);
 
-    // In a whole list, a record without its id is skipped; the rest is taken.
+    // A whole list with a record that lacks its id (or its type) is damaged:
+    // refused, the list kept as it was.
+    const Ids magicsBefore = instanceIds<MagicWeapon>(person->getWugongList());
+    const Ids piecesBefore = instanceIds<Equipe>(person->getEquipList());
     Vx::Protocol::AllMagic magicList;  // "AllEquip" carries the magic items
     *magicList.add_magiclist() = magic(8005, 20005);
     *magicList.add_magiclist() = magic(8006, 20005);
     *magicList.add_magiclist() = magic(8007, 20005);
     magicList.mutable_magiclist(1)->clear_id();
-    magicList.mutable_magiclist(2)->clear_id();
     deliver("AllEquip", magicList);
-    EXPECT_EQ(instanceIds<MagicWeapon>(person->getWugongList()), (Ids{"8005"}));
+    EXPECT_EQ(instanceIds<MagicWeapon>(person->getWugongList()), magicsBefore);
     Vx::Protocol::AllEquip pieceList;  // and "AllMagic" the equipment
     *pieceList.add_equiplist() = equip(7005, 30001, 0, 10);
     *pieceList.add_equiplist() = equip(7006, 30001, 0, 10);
-    pieceList.mutable_equiplist(0)->clear_id();
+    pieceList.mutable_equiplist(0)->clear_typeid_();
     deliver("AllMagic", pieceList);
-    EXPECT_EQ(instanceIds<Equipe>(person->getEquipList()), (Ids{"7006"}));
+    EXPECT_EQ(instanceIds<Equipe>(person->getEquipList()), piecesBefore);
+    magicList.mutable_magiclist(1)->set_id(8006);
+    deliver("AllEquip", magicList);
+    EXPECT_EQ(instanceIds<MagicWeapon>(person->getWugongList()), (Ids{"8005", "8006", "8007"}));
+    pieceList.mutable_equiplist(0)->set_typeid_(30001);
+    deliver("AllMagic", pieceList);
+    EXPECT_EQ(instanceIds<Equipe>(person->getEquipList()), (Ids{"7005", "7006"}));
     // A bag listing two kinds under one stack id keeps the first.
     Vx::Protocol::AllItem bag;
     *bag.add_itemlist() = item(6010, 40001, 1);
@@ -391,6 +400,11 @@ TEST_F(CharacterControllerLists, ImplausibleListsKeepWhatThePlayerHas)
     const std::string horseBody = horses.SerializeAsString();
     Vx::Protocol::AllNpc noHero;
     *noHero.add_npclist() = npc(9002, 10003, 2);
+    Vx::Protocol::AllItem typeless;
+    *typeless.add_itemlist() = item(6002, 40001, 1);
+    typeless.mutable_itemlist(0)->clear_typeid_();
+    Vx::Protocol::AllHorse nameless = horses;
+    nameless.mutable_horselist(0)->clear_id();
     const struct {
         const char* name;
         std::string body;
@@ -408,6 +422,8 @@ TEST_F(CharacterControllerLists, ImplausibleListsKeepWhatThePlayerHas)
         {"AllEquip", horseBody, "the magic items given the mounts' body"},
         {"AllSpirit", npcBody, "the spirit stones given the companions' body"},
         {"AllHorse", npcBody, "the mounts given the companions' body"},
+        {"AllItem", typeless.SerializePartialAsString(), "its only record without its type"},
+        {"AllHorse", nameless.SerializePartialAsString(), "its only record without its id"},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStdout();
@@ -423,6 +439,38 @@ TEST_F(CharacterControllerLists, ImplausibleListsKeepWhatThePlayerHas)
     deliver("AllHorse", Vx::Protocol::AllHorse());
     deliver("AllItem", Vx::Protocol::AllItem());
     EXPECT_EQ(sizes(), "2 1 1 0 1 0 ");
+}
+
+// A newer server's lists: fields this client does not declare are skipped
+// and a value outside its enumeration reads as the enumeration's default;
+// every record is kept.
+TEST_F(CharacterControllerLists, ANewerServersListsReplaceTheLists)
+{
+    Person* person = signIn();
+    const marmot::test::ReplySchema& schema = marmot::test::ReplySchema::shared();
+    Vx::Protocol::AllNpc companions;
+    *companions.add_npclist() = mainHero(9001, 10002, 1);
+    *companions.add_npclist() = npc(9002, 10003, 2);
+    *companions.add_npclist() = npc(9003, 10004, 0);
+    deliverBytes("AllNpc", schema.withUndeclared(companions.SerializeAsString(), "AllNpc"));
+    EXPECT_EQ(instanceIds<NPC>(person->getNpcList()).size(), 3u);
+    ASSERT_NE(person->getNpcByID("9003"), nullptr);
+    EXPECT_EQ(person->getNpcByID("9003")->typeId, "10004");
+
+    // Worn in slot 2, then a slot (and a category) outside their
+    // enumerations: the item is kept, not worn.
+    Vx::Protocol::AllMagic magics;
+    *magics.add_magiclist() = magic(8001, 20005, 9001, 2);
+    *magics.add_magiclist() = magic(8002, 20005, 9002, 1);
+    deliverBytes("AllEquip", magics.SerializeAsString());
+    ASSERT_NE(person->getMagicByID("8001"), nullptr);
+    EXPECT_EQ(person->getMagicByID("8001")->equippart, "2");
+    std::string body = schema.withValue(magics.SerializeAsString(), "AllMagic", "Magic", 6, 9);
+    body = schema.withValue(body, "AllMagic", "Magic", 4, -1);
+    deliverBytes("AllEquip", schema.withUndeclared(body, "AllMagic"));
+    EXPECT_EQ(instanceIds<MagicWeapon>(person->getWugongList()), (Ids{"8001", "8002"}));
+    EXPECT_EQ(person->getMagicByID("8001")->equippart, "0");
+    EXPECT_EQ(person->getMagicByID("8002")->equippart, "0");
 }
 
 TEST_F(CharacterControllerLists, HandlersBeforeAnyPlayerAndDamagedBodies)

@@ -208,7 +208,7 @@ TEST_F(PlayerModel, CharacterRecordsAndQualityWords)
 TEST_F(PlayerModel, ListsAndLookups)
 {
     Person person;
-    // Lineup positions 1, 2, 3 and a bench companion; a gap leaves the far one out.
+    // Lineup positions 1, 2, 3 and a bench companion; a gap is skipped.
     person.addNpc(companion("c", "10003", "3"));
     person.addNpc(companion("a", "10001", "1"));
     person.addNpc(companion("bench", "10004", "0"));
@@ -221,7 +221,8 @@ TEST_F(PlayerModel, ListsAndLookups)
     EXPECT_EQ(person.getNpcByPosition(2)->instanceId, "b");
     person.getNpcByID("b")->position = "-1";
     person.updataNpcList();
-    EXPECT_EQ(ids(person.getEquipNpcList(false, 1)), (Ids{"a"})) << "positions 1 and 3: only 1";
+    EXPECT_EQ(ids(person.getEquipNpcList(false, 1)), (Ids{"a", "c"})) << "positions 1 and 3";
+    EXPECT_EQ(ids(person.getUnEquipNpcList(false, 1)), (Ids{"bench", "b"}));
     EXPECT_EQ(person.getNpcByPosition(2), nullptr);
     EXPECT_TRUE(person.isHavaNPC("10003"));
     EXPECT_FALSE(person.isHavaNPC("10009"));

@@ -5,7 +5,7 @@
 // afterwards the player model still holds together and the screen still
 // answers a tap. Then the mends of what this found, one case each.
 
-#include <gtest/gtest.h>
+#include "ReplyRoadTest.h"
 
 #include <map>
 #include <memory>
@@ -62,21 +62,8 @@ int screenOf(int typeId)
     return 0;
 }
 
-class ReplyReplay : public ::testing::Test {
+class ReplyReplay : public ReplyRoadTest {
 protected:
-    static void SetUpTestSuite() { road.reset(new ReplyRoad()); }
-    static void TearDownTestSuite() { road.reset(); }
-    void SetUp() override
-    {
-        ASSERT_TRUE(road->ok()) << road->error();
-        road->restore();
-        ASSERT_EQ(road->modelProblem(), "");
-    }
-    static const char* nameOf(int typeId)
-    {
-        return Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(typeId));
-    }
-    static Person* me() { return PersonManager::shareManager()->getMe(); }
     // The player's figures and list sizes, to see whether a body changed them.
     static std::string figures()
     {
@@ -92,11 +79,7 @@ protected:
             out += std::to_string(list ? list->count() : 0) + "|";
         return out;
     }
-
-    static std::unique_ptr<ReplyRoad> road;
 };
-
-std::unique_ptr<ReplyRoad> ReplyReplay::road;
 
 }  // namespace
 

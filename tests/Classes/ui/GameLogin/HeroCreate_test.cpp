@@ -95,9 +95,12 @@ TEST_F(HeroCreateTest, TypedNamesAreMeasuredAgainstSixCharacters)
     type("拓拔野与姑射仙");
     EXPECT_EQ(toast(), "名字过长，最多为6个汉字。");
     EXPECT_EQ(panel->getHeroName(), "拓拔野与姑射");
-    // The entry takes any white space or control character; start refuses
-    // them all alike, since each would break the creation command.
-    for (const char* blank : {"Ann Lee", "Ann\tLee", "Ann\nLee", "Ann\rLee", "拓拔\u3000野", "Ann\x7fLee"}) {
+    // The entry takes any white space, control character or stray byte; start
+    // refuses them all alike: a tab or a line feed would break the creation
+    // command, a full-width or no-break space is a space to the player, and
+    // bytes that are not UTF-8 are no name.
+    for (const char* blank : {"Ann Lee", "Ann\tLee", "Ann\nLee", "Ann\rLee", "拓拔\u3000野", "Ann\u00a0Lee",
+                              "Ann\x7fLee", "Ann\xffLee"}) {
         type(blank);
         EXPECT_EQ(panel->getHeroName(), blank) << "the entry takes it";
         Singleton<MMToast>::getInstance()->complete();

@@ -116,7 +116,12 @@ void ScreenFixture::useStagedFightArt()
 
 FightLayer* ScreenFixture::open(BattleScript& s)
 {
-    DT_BattleResult* result = convert(s.body());
+    return open(s.body());
+}
+
+FightLayer* ScreenFixture::open(const std::string& body)
+{
+    DT_BattleResult* result = convert(body);
     if (result == nullptr) return nullptr;
     FightLayer* layer = FightLayer::create();
     layer->setData(result);

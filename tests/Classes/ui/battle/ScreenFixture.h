@@ -47,8 +47,10 @@ protected:
     // Drops this suite's own fight sheet and portraits, so that the cells
     // show the staged art of this build (call before opening a screen).
     void useStagedFightArt();
-    // Converts the script and opens the screen on the scene.
+    // Converts the script (or a body as it came) and opens the screen on
+    // the scene; null when the body opens no battle.
     FightLayer* open(marmot::test::BattleScript& s);
+    FightLayer* open(const std::string& body);
     // Frames of 1/30 s.
     void frames(int count);
     // Runs 1/30 s frames until `done` or `limit` frames; whether it came.

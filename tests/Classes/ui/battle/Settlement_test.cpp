@@ -11,6 +11,7 @@
 #include "Classes/ui/battle/settlement/FightSettlementCell.h"
 #include "Classes/ui/battle/settlement/FightSettlementLayer.h"
 #include "tests/support/game/BattleScript.h"
+#include "tests/support/game/ReplySchema.h"
 
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
@@ -126,6 +127,30 @@ TEST_F(SettlementTest, FewFightersHideTheOtherRowsAndTypesPickTheirAwards)
         EXPECT_TRUE(tower->isVisible());
         EXPECT_STREQ(dynamic_cast<MMLabelTTF*>(child(tower, 0))->getString(), "3x2");
     }
+}
+
+// A battle type outside its enumeration (a newer server's) reads 0: an
+// arena battle sent as type 99 plays and settles as a campaign level, its
+// level's scene behind it and silver, not arena points, in its award.
+TEST_F(SettlementTest, ABattleTypeOutsideItsEnumerationPlaysAndSettlesAsACampaignLevel)
+{
+    BattleScript s;
+    s.type(1).star(2).level(50001).skip(2);
+    script(s, 2, 1);
+    FightLayer* layer =
+        open(marmot::test::ReplySchema::shared().withValue(s.body(), "BattleResult", "BattleResult", 7, 99));
+    ASSERT_NE(layer, nullptr) << "the battle opens";
+    EXPECT_EQ(layer->getDataCenter()->getData()->getBattleType(), 0);
+    EXPECT_EQ(layer->getBgFile(), "image/element/bg/bg_zhandou_01.jpg") << "level 50001's scene";
+    battle()->gotoSettlement(battle()->getDataCenter()->getData());
+    FightSettlementLayer* shown = settlement();
+    ASSERT_NE(shown, nullptr);
+    MMNode* awards = child(shown->getWinNode(), 0);
+    EXPECT_TRUE(awards->isVisible());
+    EXPECT_FALSE(child(shown->getWinNode(), 1)->isVisible());
+    EXPECT_FALSE(showsFrame(child(awards, 1), "bg_077.png")) << "silver, not arena points";
+    EXPECT_EQ(digitsBeside(child(awards, 0)), 4u);  // +120 experience
+    EXPECT_EQ(digitsBeside(child(awards, 1)), 4u);  // +300 silver
 }
 
 TEST_F(SettlementTest, LostBattleGreysThePictureAndPlaysTheLoseSound)

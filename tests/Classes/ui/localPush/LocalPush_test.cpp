@@ -1,15 +1,75 @@
-// The daily reminders: every start-up replaces the registry's reminders by
-// the game's two, clears the badge, and asks for the permission once per run.
+// The daily reminders: every start-up replaces the reminders of earlier runs
+// by the game's two, clears the badge, and asks for the permission once per
+// run. With a user service manager they are timers of the client's, shown
+// by the client's own program whether or not the game runs (and not again
+// by the running game); without one the running game shows them.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Classes/main/LocalNotificationRegistry.h"
+#include "Classes/main/StoreUtils.h"
 #include "Classes/ui/localPush/LocalPush.h"
+#include "marmot/platform/MMDesktopNotification.h"
+#include "marmot/platform/MMScheduledNotification.h"
+#include "tests/support/LocalTime.h"
+#include "tests/support/RecordingNotificationService.h"
+#include "tests/support/RecordingUserManager.h"
+#include "tests/support/ResourceFixture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/LoginTestBed.h"
+#include "tests/support/game/UiKitFixtures.h"
+
+using marmot::MMScheduledNotification;
+using marmot::test::RecordingNotificationService;
+using marmot::test::RecordingUserManager;
 
 namespace {
+
+const char* const kWord = "体力已经恢复，快来继续修行吧！";
+
+// A new process of the client: its permission flag and what it knows of the
+// service manager start afresh; the client names itself as the program.
+void newProcess(const std::string& program)
+{
+    LocalPush::resetForTests();
+    MMScheduledNotification::resetForTests();
+    MMScheduledNotification::setProgram(program);
+}
+
+int64_t s_clock = 0;
+int64_t scriptedClock()
+{
+    return s_clock;
+}
+
+// deliverDue across 11:58:00.
+void passNoon()
+{
+    LocalNotificationRegistry::setClockForTests(scriptedClock);
+    s_clock = marmot::test::todayAt(11, 57, 59);
+    LocalNotificationRegistry::deliverDue();
+    s_clock = marmot::test::todayAt(11, 58, 0);
+    LocalNotificationRegistry::deliverDue();
+}
+
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+struct ReminderReset {
+    ~ReminderReset()
+    {
+        LocalNotificationRegistry::resetForTests();
+        marmot::MMDesktopNotification::resetForTests();
+    }
+};
 
 TEST(LocalPush, TwoStartUpsLeaveTheTwoDailyReminders)
 {
@@ -32,7 +92,7 @@ TEST(LocalPush, TwoStartUpsLeaveTheTwoDailyReminders)
         EXPECT_EQ(entries[0].fireTime, "11:58:00");
         EXPECT_EQ(entries[1].fireTime, "17:58:00");
         for (const auto& entry : entries) {
-            EXPECT_EQ(entry.body, "体力已经恢复，快来继续修行吧！");
+            EXPECT_EQ(entry.body, kWord);
             EXPECT_EQ(entry.repeat, "day");
             EXPECT_EQ(entry.badge, 1);
             EXPECT_EQ(entry.sound, "default");
@@ -43,6 +103,123 @@ TEST(LocalPush, TwoStartUpsLeaveTheTwoDailyReminders)
     LocalPush::set_the_exact_time_push("x", 1, 2, 3);
     EXPECT_EQ(LocalNotificationRegistry::permissionRequests(), 2);
     EXPECT_EQ(LocalNotificationRegistry::scheduled().back().fireTime, "01:02:03");
+}
+
+// With a user service manager: after each of two start-ups the client has
+// exactly two timers, at 11:58:00 and 17:58:00, and their services; an
+// earlier run's timer is gone and the user's own units stay. The service's
+// command, run as the manager runs it, makes the client show the word's text
+// unchanged (quotes, "%", "$", a back-slash and a line feed in it) under the
+// game's name; the running game does not show it a second time. Cancelling
+// removes the client's timers and only them.
+TEST(LocalPush, StartUpsLeaveTwoTimersOfTheUserManagerThatShowTheWordUnchanged)
+{
+    ReminderReset reset;
+    RecordingNotificationService service;
+    ASSERT_TRUE(service.ok()) << service.error();
+    RecordingUserManager manager;
+    marmot::test::GameResourceFixture files;
+    marmot::test::LoginTestBed bed(files, "http://127.0.0.1:1");
+    ASSERT_TRUE(bed.ok());
+    // word.dat turns a back-slash followed by "n" into a line feed.
+    const std::string word = "Say \"rest\" 'now': 100% of $HOME ${USER} \\ done\\nnext line";
+    const std::string text = "Say \"rest\" 'now': 100% of $HOME ${USER} \\ done\nnext line";
+    uikit::loadWords(files, {{"ZiDuvoOkAndRest", word}});
+
+    const std::string folder = manager.unitFolder();
+    marmot::test::writeFile(folder + "/backup.timer", "[Timer]\nOnCalendar=daily\n");
+    marmot::test::writeFile(folder + "/marmot-client-reminder-3.timer", "[Timer]\nOnCalendar=*-*-* 08:00:00\n");
+    const std::string program = marmot::test::clientProgram();
+
+    for (int start = 0; start < 2; start++) {
+        SCOPED_TRACE(start);
+        newProcess(program);
+        LocalPush::scheduleDailyReminders();
+        EXPECT_EQ(manager.unitFiles(),
+                  (std::vector<std::string>{"backup.timer", "marmot-client-reminder-1.service",
+                                            "marmot-client-reminder-1.timer", "marmot-client-reminder-2.service",
+                                            "marmot-client-reminder-2.timer"}));
+        EXPECT_EQ(manager.enabledTimers(),
+                  (std::vector<std::string>{"marmot-client-reminder-1.timer", "marmot-client-reminder-2.timer"}));
+        EXPECT_EQ(manager.value("marmot-client-reminder-1.timer", "OnCalendar"), "*-*-* 11:58:00");
+        EXPECT_EQ(manager.value("marmot-client-reminder-2.timer", "OnCalendar"), "*-*-* 17:58:00");
+        const std::vector<LocalNotificationRegistry::Entry> entries = LocalNotificationRegistry::scheduled();
+        ASSERT_EQ(entries.size(), 2u);
+        for (const auto& entry : entries) {
+            EXPECT_TRUE(entry.byServiceManager);
+            EXPECT_EQ(entry.body, text);
+        }
+    }
+    EXPECT_EQ(LocalNotificationRegistry::permissionRequests(), 2) << "once per process";
+    for (const char* timer : {"marmot-client-reminder-1.timer", "marmot-client-reminder-2.timer"}) {
+        bool installed = false;
+        const std::string calendar =
+            RecordingUserManager::normalizedCalendar(manager.value(timer, "OnCalendar"), &installed);
+        if (installed) EXPECT_EQ(calendar, manager.value(timer, "OnCalendar"));
+    }
+
+    // The game runs past 11:58: the manager's timer shows the reminder, the
+    // game does not.
+    passNoon();
+    EXPECT_TRUE(service.notices().empty());
+
+    for (const char* unit : {"marmot-client-reminder-1.service", "marmot-client-reminder-2.service"}) {
+        SCOPED_TRACE(unit);
+        std::string error;
+        const std::vector<std::string> command =
+            RecordingUserManager::execStart(manager.value(unit, "ExecStart"), &error);
+        ASSERT_FALSE(command.empty()) << error;
+        EXPECT_EQ(command[0], program);
+        EXPECT_EQ(RecordingUserManager::run(command), 0);
+    }
+    const auto notices = service.notices();
+    ASSERT_EQ(notices.size(), 2u);
+    const std::string name = StoreUtils::shareUtils()->getDisplayName();
+    EXPECT_FALSE(name.empty());
+    for (const auto& notice : notices) {
+        EXPECT_EQ(notice.appName, name);
+        EXPECT_EQ(notice.summary, name);
+        EXPECT_EQ(notice.body, text);
+    }
+
+    LocalPush::cancelAllLocalNotifications();
+    EXPECT_EQ(manager.unitFiles(), (std::vector<std::string>{"backup.timer"}));
+    EXPECT_TRUE(manager.enabledTimers().empty());
+    EXPECT_TRUE(LocalNotificationRegistry::scheduled().empty());
+    for (const std::string& call : manager.calls()) EXPECT_EQ(call.find("backup"), std::string::npos) << call;
+}
+
+// No user service manager (none reachable, or no systemctl at all): one log
+// line, and the running game shows the reminders itself.
+TEST(LocalPush, WithoutAUserManagerTheClientLogsOnceAndRemindsWhileItRuns)
+{
+    for (RecordingUserManager::Kind kind :
+         {RecordingUserManager::Kind::Unreachable, RecordingUserManager::Kind::NotInstalled}) {
+        SCOPED_TRACE(kind == RecordingUserManager::Kind::Unreachable ? "unreachable" : "no systemctl");
+        ReminderReset reset;
+        RecordingNotificationService service;
+        ASSERT_TRUE(service.ok()) << service.error();
+        RecordingUserManager manager(kind);
+        marmot::test::GameResourceFixture files;
+        marmot::test::LoginTestBed bed(files, "http://127.0.0.1:1");
+        ASSERT_TRUE(bed.ok());
+
+        testing::internal::CaptureStdout();
+        newProcess(marmot::test::clientProgram());
+        LocalPush::scheduleDailyReminders();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(countOf(log, "scheduled notifications:"), 1u) << log;
+        EXPECT_TRUE(manager.unitFiles().empty());
+        const std::vector<LocalNotificationRegistry::Entry> entries = LocalNotificationRegistry::scheduled();
+        ASSERT_EQ(entries.size(), 2u);
+        for (const auto& entry : entries) EXPECT_FALSE(entry.byServiceManager);
+
+        passNoon();
+        const auto notices = service.notices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].body, kWord);
+        EXPECT_EQ(LocalNotificationRegistry::badgeNumber(), 1);
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/game/StandInItems.h"
 #include "tests/support/game/StandInPlayerState.h"
+#include "tests/support/game/TableRows.h"
 
 namespace itemscreens {
 
@@ -168,14 +169,7 @@ protected:
     template <typename Row>
     static std::vector<Row*> rowsOf(MMTableViewLayer* layer)
     {
-        std::vector<Row*> out;
-        marmot::extension::MMTableView* table = layer ? layer->getTableView() : nullptr;
-        for (unsigned int i = 0; table && i < 60; ++i) {
-            auto* cell = table->cellAtIndex(i);
-            if (cell == nullptr) continue;
-            if (auto* row = dynamic_cast<Row*>(cell->getChildByTag(MMTableViewLayer::kRowTag))) out.push_back(row);
-        }
-        return out;
+        return marmot::test::tableRows<Row>(layer, 60);
     }
     // The row showing `record`, scrolled into view (row index = list index).
     template <typename Row, typename Record>

@@ -12,6 +12,7 @@
 
 #include "tests/support/game/StandInCompanions.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {
@@ -22,8 +23,10 @@ using Step = StandInGameServer::Step;
 using Command = StandInGameServer::Command;
 
 // What each evolving kind of the shipped companion table becomes.
-const std::map<int64_t, int64_t> kEvolveTargets = {{10021, 10031}, {10022, 10032}, {10031, 10041},
-                                                   {10032, 10042}, {10041, 10079}, {10042, 10080}};
+const std::map<int64_t, int64_t> kEvolveTargets = {
+    {10001, 10011}, {10002, 10012}, {10003, 10013}, {10004, 10014}, {10011, 10021}, {10012, 10022},
+    {10013, 10023}, {10014, 10024}, {10021, 10031}, {10022, 10032}, {10031, 10041}, {10032, 10042},
+    {10041, 10079}, {10042, 10080}, {11800, 11801}, {11801, 10034}};
 // The world asks for the fewest stones any kind needs; the client checks
 // the kind's own number before it asks.
 constexpr int kFewestStones = 10;
@@ -63,7 +66,7 @@ void loadRules(const WorldCharacter& hero, long long nextId, StandInCompanions& 
         companion.isMain = c.isMain;
         companion.evolveLevel = c.evolveLevel;
         companion.attack = companion.defense = companion.maxhp = companion.magic = 0;
-        companion.battlePower = 100 * c.level;
+        companion.battlePower = worldCompanionPower(c);
         rules.companions[c.id] = companion;
     }
     for (const WorldItem& stones : hero.spiritStones)

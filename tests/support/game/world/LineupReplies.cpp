@@ -1,12 +1,14 @@
 // The formation screen's commands: "ChangeNpcPosition id slot" puts a bench
 // companion into a lineup slot (its holder goes to the bench) and
-// "RearrangeNpc id..." orders the lineup; both answer with their message.
+// "RearrangeNpc id..." orders the lineup; both answer with their message (a
+// change of the lineup's battle power follows as its own push).
 
 #include <sstream>
 #include <vector>
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {
@@ -40,6 +42,7 @@ void installLineupReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
+            const int before = worldBattlePower(*hero);
             P::ChangeNpcPosition reply;
             reply.set_id(args[0]);
             reply.set_position(static_cast<int>(args[1]));
@@ -53,6 +56,8 @@ void installLineupReplies(StandInWorld& world)
             for (WorldCompanion& companion : hero->companions)
                 if (companion.id == args[0]) companion.position = static_cast<int>(args[1]);
             steps.push_back(Step::makeReply(13, reply));
+            // The lineup's battle power follows its members.
+            if (worldBattlePower(*hero) != before) steps.push_back(worldBattlePowerUpdate(*hero));
         });
         return steps;
     });

@@ -19,6 +19,26 @@ namespace test {
 using Step = StandInGameServer::Step;
 namespace P = Vx::Protocol;
 
+int worldCompanionPower(const WorldCompanion& companion)
+{
+    return 100 * companion.level;
+}
+
+int worldBattlePower(const WorldCharacter& hero)
+{
+    int total = 0;
+    for (const WorldCompanion& companion : hero.companions)
+        if (companion.position >= 1 && companion.position <= 8) total += worldCompanionPower(companion);
+    return total;
+}
+
+StandInGameServer::Step worldBattlePowerUpdate(const WorldCharacter& hero)
+{
+    P::UpdateBattlePower update;
+    update.set_battlepower(worldBattlePower(hero));
+    return Step::makeReply(511, update);  // "DataUpdateBattlePower"
+}
+
 void fillWorldCharacter(const WorldCharacter& hero, P::CharacterInfo* info)
 {
     info->set_id(hero.id);
@@ -32,6 +52,7 @@ void fillWorldCharacter(const WorldCharacter& hero, P::CharacterInfo* info)
     info->set_vipexp(hero.vipExp);
     info->set_stamina(hero.stamina);
     info->set_godstamina(hero.godStamina);
+    info->set_battlepower(worldBattlePower(hero));
     info->set_merit(hero.merit);
     info->set_believernumber(hero.believers);
     info->set_templelevel(hero.templeLevel);
@@ -63,7 +84,7 @@ void fillCompanion(const WorldCompanion& companion, P::Npc* npc)
     npc->set_position(companion.position);
     npc->set_ismain(companion.isMain);
     npc->set_relation(0);
-    npc->set_battlepower(100 * companion.level);
+    npc->set_battlepower(worldCompanionPower(companion));
     npc->set_npcclass(companion.quality);
     npc->set_potential(companion.potential);
     npc->set_evolvelevel(companion.evolveLevel);

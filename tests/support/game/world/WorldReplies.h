@@ -35,6 +35,13 @@ std::string newSignInToken();
 void fillWorldCharacter(const WorldCharacter& hero, Vx::Protocol::CharacterInfo* info);
 // The record of a companion a hero owns (LoginReplies.cpp).
 void fillWorldCompanion(const WorldCompanion& companion, Vx::Protocol::Npc* npc);
+// A companion's battle power, as its record carries it, and the hero's: the
+// sum over the companions in his lineup (places 1 to 8), the one figure the
+// home screen, the arena and the lineup's members agree on.
+int worldCompanionPower(const WorldCompanion& companion);
+int worldBattlePower(const WorldCharacter& hero);
+// The push of a hero's battle power ("DataUpdateBattlePower").
+StandInGameServer::Step worldBattlePowerUpdate(const WorldCharacter& hero);
 // The draw state of a hero ("DataGetRecruitInfo"), which the login carries
 // and every draw answer repeats (DrawReplies.cpp).
 StandInGameServer::Step worldRecruitInfo(const WorldCharacter& hero);

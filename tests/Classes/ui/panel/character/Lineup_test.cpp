@@ -331,6 +331,16 @@ TEST_F(Lineup, ASecondBattlePowerChangeReplacesTheFigure)
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->getAmount(), 500);
     EXPECT_EQ(me->oldBattlePower, "1500");
+
+    // From one end of the wire's range to the other: the largest figure, not
+    // one wrapped round to a fall.
+    me->oldBattlePower = "-2147483648";
+    me->newBattlePower = "2147483647";
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIUpdateFightResult");
+    auto* widest = dynamic_cast<BattlePowerChangeLayer*>(effects->getChildByTag(AllEffectLayer::kFigureTag));
+    ASSERT_NE(widest, nullptr);
+    EXPECT_EQ(widest->getAmount(), 2147483647);
+    EXPECT_TRUE(widest->isRising());
 }
 
 // The lineup as a player sees it, with worn equipment and magic items: the

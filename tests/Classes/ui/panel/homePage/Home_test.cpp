@@ -185,6 +185,26 @@ TEST_F(Home, FromLevelTwentyTheRankedEventIsAskedAndItsButtonFollowsTheAnswer)
     ASSERT_TRUE(h.runUntil("XianWangStatus", 4));
     frames();
     EXPECT_FALSE(screen->getXianWangButton()->isVisible());
+
+    // A type outside 1..5 (a newer server's) reads 1: the event is on.
+    for (const int outside : {6, 0, -1}) {
+        Vx::Protocol::XianWangStatus typeless = closed;
+        typeless.clear_type();
+        std::string body = typeless.SerializePartialAsString() + '\x08';
+        for (uint64_t v = static_cast<uint64_t>(static_cast<int64_t>(outside)); ; v >>= 7) {
+            body += static_cast<char>(v < 0x80 ? v : (v & 0x7F) | 0x80);
+            if (v < 0x80) break;
+        }
+        const int seen = h.count("XianWangStatus");
+        h.server.push(1238, closed);
+        ASSERT_TRUE(h.runUntil("XianWangStatus", seen + 1)) << outside;
+        frames();
+        ASSERT_FALSE(screen->getXianWangButton()->isVisible()) << outside;
+        h.server.push(1238, body);
+        ASSERT_TRUE(h.runUntil("XianWangStatus", seen + 2)) << outside;
+        frames();
+        EXPECT_TRUE(screen->getXianWangButton()->isVisible()) << outside;
+    }
 }
 
 TEST_F(Home, APushedCharacterRefreshesTheLoweredTopBarAndTheHome)
@@ -400,10 +420,14 @@ TEST_F(Home, GiftCodesSendAsTypedAndEveryResultAnswers)
         award->mutable_shadowentity()->set_count(2);
     }
     // A body that does not parse, empty or cut, is no success: nothing is
-    // said or given and the popup stays open with the code as typed.
+    // said or given and the popup stays open with the code as typed. Nor is
+    // a result a newer server added (outside 0..4), though it reads 0.
     const std::string whole = granted.SerializePartialAsString();
+    Vx::Protocol::UseActivationCode resultless = granted;
+    resultless.clear_result();
+    const std::string newer = resultless.SerializePartialAsString() + std::string("\x08\x05", 2);
     const int reminders = h.count("UIGetAwardRemind");
-    for (const std::string& damaged : {std::string(), whole.substr(0, whole.size() - 3)}) {
+    for (const std::string& damaged : {std::string(), whole.substr(0, whole.size() - 3), newer}) {
         Singleton<MMToast>::getInstance()->complete();
         h.server.push(284, damaged);
         ASSERT_TRUE(h.runUntil("UseActivationCode", h.count("UseActivationCode") + 1));
@@ -414,7 +438,7 @@ TEST_F(Home, GiftCodesSendAsTypedAndEveryResultAnswers)
         EXPECT_EQ(popup->getField()->getText(), std::string("AB CD 12"));
     }
     h.server.push(284, granted);
-    ASSERT_TRUE(h.runUntil("UseActivationCode", 7));
+    ASSERT_TRUE(h.runUntil("UseActivationCode", 8));
     frames();
     EXPECT_EQ(h.toast(), "兑换成功");
     EXPECT_EQ(h.count("UIGetAwardRemind"), reminders + 1);

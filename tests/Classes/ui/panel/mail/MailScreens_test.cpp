@@ -24,6 +24,7 @@
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/MMDirector.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "tests/support/game/ReplySchema.h"
 
 using namespace socialtest;
 
@@ -263,6 +264,36 @@ TEST_F(MailScreens, ComposerCommandsForEveryAddressee)
     EXPECT_LE(input->getText().size(), 64u);
     composer->callBackClose();
     reply->release();
+}
+
+// A mailbox from a newer server, whose second mail has the status 7 (outside
+// its enumeration): both mails are listed, the second as unread (status 0).
+TEST_F(MailScreens, AMailWhoseStatusIsOutsideItsEnumerationIsListedUnread)
+{
+    ASSERT_TRUE(signIn());
+    social->mailbox.clear();
+    MailPanel* box = openMail();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(until("MailUpdateUI", 1));
+    ASSERT_EQ(rows(box).size(), 0u);
+
+    P::GetMails read;
+    *read.add_maillist() = mail(8200, 0, 1700002000, "已读");
+    read.mutable_maillist(0)->set_status(P::MailStatus(1));
+    P::GetMails newer;
+    *newer.add_maillist() = mail(8201, 3, 1700001000, "新信", 7003, "石头");
+    // Two bodies of a list read as one list of both.
+    const std::string body = read.SerializeAsString() +
+                             marmot::test::ReplySchema::shared().withValue(newer.SerializeAsString(), "GetMails",
+                                                                           "Mail", P::Mail::kStatusFieldNumber, 7);
+    h.server.push(kGetMails, body);
+    ASSERT_TRUE(until("MailUpdateUI", 2));
+    EXPECT_EQ(ids(box->getOneMails(0)), (Texts{"8200", "8201"}));
+    EXPECT_EQ(rows(box).size(), 2u);
+    ASSERT_NE(me()->getMailByID("8201"), nullptr);
+    EXPECT_EQ(me()->getMailByID("8201")->mailStatus, "0") << "unread";
+    EXPECT_EQ(me()->getMailByID("8201")->mailType, 3);
+    EXPECT_EQ(me()->getMailByID("8200")->mailStatus, "1");
 }
 
 TEST_F(MailScreens, EdgesOfThePanelAndTheRow)

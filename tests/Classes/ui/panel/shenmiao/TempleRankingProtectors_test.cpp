@@ -391,12 +391,12 @@ TEST_F(TempleRankingTest, ProtectorSlotsFollowTheReplyAndTheTempleLevel)
     }
 
     // A damaged reply leaves the slots as they are: cut inside its last id,
-    // or carrying a field its message does not define.
+    // or carrying its field in another wire type (another message's body).
     P::TempleAssistants one;
     one.add_list(7101);
     one.add_list(7102);
     const std::string cut = one.SerializeAsString();
-    const std::string cases[] = {cut.substr(0, cut.size() - 1), cut + std::string("\x10\x01", 2)};
+    const std::string cases[] = {cut.substr(0, cut.size() - 1), cut + std::string("\x09\x01\0\0\0\0\0\0\0", 9)};
     for (const std::string& body : cases) {
         testing::internal::CaptureStdout();
         deliverBytes("UITempleAssistants", body);
@@ -405,6 +405,11 @@ TEST_F(TempleRankingTest, ProtectorSlotsFollowTheReplyAndTheTempleLevel)
         for (int slot = 0; slot < 8; ++slot) EXPECT_TRUE(frameShown(slot)) << slot << ", " << body.size();
         EXPECT_NE(log.find("TempleRun_protect::setdata: reply refused"), std::string::npos) << log;
     }
+    // A field a newer server adds is skipped: its two protectors fill two slots.
+    deliverBytes("UITempleAssistants", cut + std::string("\x10\x01", 2));
+    frames();
+    EXPECT_TRUE(frameShown(1));
+    EXPECT_FALSE(frameShown(2));
 
     // An empty reply at level 0: slot 0 drawn open, yet a tap tells level 1.
     PersonManager::shareManager()->getMe()->templeLevel = "0";

@@ -38,6 +38,7 @@
 #include "tests/support/game/StagedGameResources.h"
 #include "tests/support/game/StandInCompanions.h"
 #include "tests/support/game/StandInPlayerState.h"
+#include "tests/support/game/TableRows.h"
 
 namespace companiontest {
 
@@ -258,14 +259,7 @@ protected:
     template <typename Row>
     std::vector<Row*> rowsOf(MMTableViewLayer* table)
     {
-        std::vector<Row*> out;
-        marmot::extension::MMTableView* view = table ? table->getTableView() : nullptr;
-        for (unsigned int i = 0; view && i < 40; ++i) {
-            auto* cell = view->cellAtIndex(i);
-            if (cell == nullptr) continue;
-            if (auto* row = dynamic_cast<Row*>(cell->getChildByTag(MMTableViewLayer::kRowTag))) out.push_back(row);
-        }
-        return out;
+        return marmot::test::tableRows<Row>(table, 40);
     }
 
     StandInCompanions world;

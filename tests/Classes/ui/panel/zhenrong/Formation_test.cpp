@@ -214,6 +214,7 @@ TEST_F(Formation, RowsAndCardsShowTheirCompanion)
     EXPECT_TRUE(cell->getHead()->isFrameDisplayed(
         MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("friend000_b.png")));
     member->position = "-1";
+    me->updataNpcList();
     cell->setData(member);
     EXPECT_FALSE(cell->getInPos()->isVisible());
 

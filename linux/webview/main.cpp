@@ -1,0 +1,400 @@
+// marmot-webview: the web view of the publisher's pages, in a process of its
+// own so that the game never loads GTK or the web engine, and a page that
+// crashes ends only this process. The client starts it when a page opens:
+//
+//   marmot-webview --parent <X window id> --fd <socket>
+//
+// It puts an undecorated GTK window holding the web view inside the game's
+// X window (a child window, so it moves with the game; the page's own
+// pixels, not a copy) and speaks the client's line protocol (DQWebViewWire)
+// over the socket:
+//
+//   from the client: agent <text> | load <url> | back | eval <id> <script>
+//                    | geometry <x> <y> <width> <height> <zoom> | show <0|1>
+//                    | bounces <0|1>
+//   to the client:   ready | started <url> | finished <url> | failed <url>
+//                    | history <pages back> | result <id> <text> | refused <url>
+//                    | crashed
+//
+// Only http and https load, in the page and by its links; no window opens,
+// no download is written, no file is offered to the page. The socket's end
+// (the game quit or closed the page) ends the process.
+
+#include <gdk/gdkx.h>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+#include <X11/Xlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "publisher-account/DaloroUI/DQWebViewWire.h"
+
+namespace {
+
+struct Host {
+    int fd = -1;
+    Window parent = 0;
+    GtkWidget* window = nullptr;
+    WebKitWebView* view = nullptr;
+    WebKitUserContentManager* content = nullptr;
+    DQWebViewWire wire;
+    bool failedThisLoad = false;
+    bool shown = false;
+    std::string outgoing;
+};
+
+Host s_host;
+
+// Links to other schemes never reach the engine's navigation: a capturing
+// click handler stops them and names them to the process, which refuses
+// them aloud as it refuses navigations.
+const char* const kLinkGuard = R"JS(
+document.addEventListener('click', function (event) {
+  var node = event.target;
+  while (node && !(node.tagName && node.tagName.toLowerCase() === 'a' && node.href)) node = node.parentNode;
+  if (!node) return;
+  var scheme = String(node.protocol || '').toLowerCase();
+  if (scheme === 'http:' || scheme === 'https:') return;
+  event.preventDefault();
+  event.stopImmediatePropagation();
+  window.webkit.messageHandlers.marmotRefused.postMessage(String(node.href));
+}, true);
+)JS";
+
+const char* const kNoBounce = "html, body { overscroll-behavior: none; }";
+
+bool isWebAddress(const char* uri)
+{
+    if (!uri) return false;
+    return g_ascii_strncasecmp(uri, "http://", 7) == 0 || g_ascii_strncasecmp(uri, "https://", 8) == 0;
+}
+
+void flush()
+{
+    while (!s_host.outgoing.empty()) {
+        const ssize_t n = ::send(s_host.fd, s_host.outgoing.data(), s_host.outgoing.size(), MSG_NOSIGNAL);
+        if (n > 0) {
+            s_host.outgoing.erase(0, static_cast<size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            gtk_main_quit();
+            return;
+        }
+    }
+}
+
+void send(const std::vector<std::string>& fields)
+{
+    s_host.outgoing += DQWebViewWire::encode(fields);
+    flush();
+}
+
+std::string uriOf(WebKitWebView* view)
+{
+    const char* uri = webkit_web_view_get_uri(view);
+    return uri ? uri : "";
+}
+
+void sendHistory()
+{
+    WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(s_host.view);
+    GList* back = webkit_back_forward_list_get_back_list(list);
+    const unsigned count = g_list_length(back);
+    g_list_free(back);
+    send({"history", std::to_string(count)});
+}
+
+void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer)
+{
+    switch (event) {
+    case WEBKIT_LOAD_STARTED:
+        s_host.failedThisLoad = false;
+        send({"started", uriOf(view)});
+        break;
+    case WEBKIT_LOAD_COMMITTED:
+        sendHistory();
+        break;
+    case WEBKIT_LOAD_FINISHED:
+        sendHistory();
+        if (!s_host.failedThisLoad) send({"finished", uriOf(view)});
+        break;
+    default: break;
+    }
+}
+
+gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer)
+{
+    s_host.failedThisLoad = true;
+    send({"failed", uri ? uri : ""});
+    // The page keeps what it shows: no error page.
+    return TRUE;
+}
+
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
+{
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        // Nothing is saved: what the view cannot show is not downloaded.
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = webkit_uri_request_get_uri(request);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !isWebAddress(uri)) {
+        webkit_policy_decision_ignore(decision);
+        send({"refused", uri ? uri : ""});
+        return TRUE;
+    }
+    return FALSE;
+}
+
+GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer)
+{
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = webkit_uri_request_get_uri(request);
+    send({"refused", uri ? uri : ""});
+    return nullptr;
+}
+
+gboolean onRefuse(WebKitWebView*, gpointer, gpointer)
+{
+    return TRUE;
+}
+
+gboolean onPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer)
+{
+    webkit_permission_request_deny(request);
+    return TRUE;
+}
+
+gboolean onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer)
+{
+    return TRUE;
+}
+
+void onCrashed(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer)
+{
+    send({"crashed"});
+}
+
+void onLinkRefused(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer)
+{
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
+    send({"refused", text ? text : ""});
+    g_free(text);
+}
+
+struct Evaluation {
+    std::string id;
+};
+
+void onEvaluated(GObject* source, GAsyncResult* result, gpointer data)
+{
+    auto* evaluation = static_cast<Evaluation*>(data);
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    std::string text;
+    if (value) {
+        // As the platform's web views answer: a script's value as text, nothing
+        // for undefined and null.
+        if (!jsc_value_is_undefined(value) && !jsc_value_is_null(value)) {
+            char* chars = jsc_value_to_string(value);
+            if (chars) text = chars;
+            g_free(chars);
+        }
+        g_object_unref(value);
+    }
+    if (error) g_error_free(error);
+    send({"result", evaluation->id, text});
+    delete evaluation;
+}
+
+// The page takes the keyboard when it is clicked; X gives it back to the
+// game's window when this window goes.
+GdkFilterReturn takeFocusOnPress(GdkXEvent* xevent, GdkEvent*, gpointer)
+{
+    auto* event = static_cast<XEvent*>(xevent);
+    if (event->type == ButtonPress && s_host.window && gtk_widget_get_realized(s_host.window)) {
+        GdkWindow* own = gtk_widget_get_window(s_host.window);
+        GdkDisplay* display = gdk_window_get_display(own);
+        gdk_x11_display_error_trap_push(display);
+        XSetInputFocus(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(own), RevertToParent, event->xbutton.time);
+        gdk_x11_display_error_trap_pop_ignored(display);
+    }
+    return GDK_FILTER_CONTINUE;
+}
+
+void place(int x, int y, int width, int height)
+{
+    if (width < 1 || height < 1) return;
+    gtk_window_resize(GTK_WINDOW(s_host.window), width, height);
+    GdkWindow* own = gtk_widget_get_window(s_host.window);
+    GdkDisplay* display = gdk_window_get_display(own);
+    gdk_x11_display_error_trap_push(display);
+    XMoveResizeWindow(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(own), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    gdk_x11_display_error_trap_pop_ignored(display);
+}
+
+void handle(const std::vector<std::string>& f)
+{
+    const std::string& verb = f[0];
+    if (verb == "load" && f.size() == 2) {
+        if (!isWebAddress(f[1].c_str())) {
+            send({"refused", f[1]});
+            return;
+        }
+        webkit_web_view_load_uri(s_host.view, f[1].c_str());
+    } else if (verb == "back") {
+        if (webkit_web_view_can_go_back(s_host.view)) webkit_web_view_go_back(s_host.view);
+    } else if (verb == "agent" && f.size() == 2) {
+        WebKitSettings* settings = webkit_web_view_get_settings(s_host.view);
+        webkit_settings_set_user_agent(settings, f[1].empty() ? nullptr : f[1].c_str());
+    } else if (verb == "eval" && f.size() == 3) {
+        webkit_web_view_evaluate_javascript(s_host.view, f[2].c_str(), -1, nullptr, nullptr, nullptr, onEvaluated,
+                                            new Evaluation{f[1]});
+    } else if (verb == "geometry" && f.size() == 6) {
+        const int x = std::atoi(f[1].c_str());
+        const int y = std::atoi(f[2].c_str());
+        const int w = std::atoi(f[3].c_str());
+        const int h = std::atoi(f[4].c_str());
+        const double zoom = std::strtod(f[5].c_str(), nullptr);
+        place(x, y, w, h);
+        if (zoom > 0.1 && zoom < 20) webkit_web_view_set_zoom_level(s_host.view, zoom);
+    } else if (verb == "show" && f.size() == 2) {
+        const bool show = f[1] == "1";
+        if (show && !s_host.shown) gtk_widget_show_all(s_host.window);
+        if (!show && s_host.shown) gtk_widget_hide(s_host.window);
+        s_host.shown = show;
+    } else if (verb == "bounces" && f.size() == 2) {
+        webkit_user_content_manager_remove_all_style_sheets(s_host.content);
+        if (f[1] == "0") {
+            WebKitUserStyleSheet* sheet =
+                webkit_user_style_sheet_new(kNoBounce, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                            WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+            webkit_user_content_manager_add_style_sheet(s_host.content, sheet);
+            webkit_user_style_sheet_unref(sheet);
+        }
+    }
+}
+
+gboolean onSocket(gint fd, GIOCondition, gpointer)
+{
+    char buffer[16384];
+    const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+    if (n == 0 || (n < 0 && errno != EINTR)) {
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+    }
+    if (n > 0) s_host.wire.feed(buffer, static_cast<size_t>(n));
+    std::vector<std::string> fields;
+    while (s_host.wire.next(fields)) {
+        if (!fields.empty()) handle(fields);
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+WebKitWebView* makeView()
+{
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+    // The engine's own process sandbox: its web processes see none of the
+    // player's files.
+    webkit_web_context_set_sandbox_enabled(context, TRUE);
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+
+    WebKitSettings* settings = webkit_settings_new();
+    g_object_set(settings, "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
+                 "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
+                 "enable-write-console-messages-to-stdout", FALSE, nullptr);
+
+    s_host.content = webkit_user_content_manager_new();
+    WebKitUserScript* guard = webkit_user_script_new(kLinkGuard, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(s_host.content, guard);
+    webkit_user_script_unref(guard);
+    g_signal_connect(s_host.content, "script-message-received::marmotRefused", G_CALLBACK(onLinkRefused), nullptr);
+    webkit_user_content_manager_register_script_message_handler(s_host.content, "marmotRefused");
+
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
+                                              "user-content-manager", s_host.content, nullptr));
+    g_object_unref(settings);
+    g_object_unref(context);
+    g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), nullptr);
+    g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), nullptr);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+    g_signal_connect(view, "create", G_CALLBACK(onCreate), nullptr);
+    g_signal_connect(view, "run-file-chooser", G_CALLBACK(onRefuse), nullptr);
+    g_signal_connect(view, "print", G_CALLBACK(onRefuse), nullptr);
+    g_signal_connect(view, "permission-request", G_CALLBACK(onPermission), nullptr);
+    g_signal_connect(view, "context-menu", G_CALLBACK(onContextMenu), nullptr);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(onCrashed), nullptr);
+    return view;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    unsigned long parent = 0;
+    int fd = -1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--parent") == 0) parent = std::strtoul(argv[i + 1], nullptr, 0);
+        if (std::strcmp(argv[i], "--fd") == 0) fd = std::atoi(argv[i + 1]);
+    }
+    if (!parent || fd < 0) {
+        std::fprintf(stderr, "usage: marmot-webview --parent <X window id> --fd <socket>\n");
+        return 2;
+    }
+    // The page sits in an X window; its size is given in that window's pixels
+    // and the page's scale by the zoom.
+    gdk_set_allowed_backends("x11");
+    g_setenv("GDK_SCALE", "1", TRUE);
+    g_setenv("GDK_DPI_SCALE", "1", TRUE);
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fprintf(stderr, "marmot-webview: no X display\n");
+        return 3;
+    }
+    s_host.fd = fd;
+    s_host.parent = parent;
+
+    s_host.view = makeView();
+    s_host.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_decorated(GTK_WINDOW(s_host.window), FALSE);
+    gtk_window_set_default_size(GTK_WINDOW(s_host.window), 1, 1);
+    gtk_container_add(GTK_CONTAINER(s_host.window), GTK_WIDGET(s_host.view));
+    gtk_widget_realize(s_host.window);
+    GdkWindow* own = gtk_widget_get_window(s_host.window);
+    GdkDisplay* display = gdk_window_get_display(own);
+    // Inside the game's window before it is ever mapped, so no window manager
+    // takes it for a window of its own.
+    gdk_x11_display_error_trap_push(display);
+    XReparentWindow(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(own), parent, 0, 0);
+    if (gdk_x11_display_error_trap_pop(display)) {
+        std::fprintf(stderr, "marmot-webview: no window %lu to show the page in\n", parent);
+        return 3;
+    }
+    gdk_window_add_filter(nullptr, takeFocusOnPress, nullptr);
+
+    g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), onSocket, nullptr);
+    send({"ready"});
+    gtk_main();
+    return 0;
+}

@@ -1,0 +1,442 @@
+// The publisher's pages inside the game's window: the page's own program
+// (marmot-webview) under a private X server, against pages served on
+// 127.0.0.1. Taps and clicks go through the X server as a player's would;
+// pixels come back from it, the page's child window included.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Classes/framework/ConfigTXT.h"
+#include "marmot/platform/linux/MMDirectorCaller.h"
+#include "marmot/platform/linux/MMEGLView.h"
+#include "publisher-account/DQLogin/DQForgetPasswordVC.h"
+#include "publisher-account/DQLogin/DQShowHTMLVC.h"
+#include "publisher-account/DaloroUI/DQBaseNav.h"
+#include "publisher-account/DaloroUI/DQHelper.h"
+#include "publisher-account/DaloroUI/DQOverlay.h"
+#include "publisher-account/DaloroUI/DQWebViewHost.h"
+#include "publisher-account/DaloroUI/DQWindow.h"
+#include "publisher-account/DaloroUI/UserHtmlVC.h"
+#include "publisher-account/Model/ShareVale.h"
+#include "publisher-account/Tool/URLEncode.h"
+#include "tests/publisher-account/PublisherFixture.h"
+#include "tests/support/StandInHttpServer.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/x11/XvfbDisplay.h"
+
+using namespace marmot;
+using marmot::test::StandInHttpReply;
+using marmot::test::StandInHttpRequest;
+using marmot::test::StandInHttpServer;
+using marmot::test::XvfbDisplay;
+
+namespace {
+
+// One X server for the program, started before the first window: SDL picks
+// its video driver once. It ends with the program (it dies with its parent).
+XvfbDisplay* s_display = nullptr;
+
+class XServerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        s_display = new XvfbDisplay();
+        ASSERT_TRUE(s_display->start());
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        // Without a window manager the pointer's entry focuses the window, and
+        // SDL would drop a click that comes within 10 ms of that.
+        setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
+        // The page's engine runs its web processes in bubblewrap's namespaces.
+        // A test machine whose container forbids them (no user namespaces)
+        // could not show a page at all: only there, and only for this test
+        // program, the engine's sandbox is switched off. The player's never is.
+        if (std::system("bwrap --unshare-all --die-with-parent --ro-bind / / true >/dev/null 2>&1") != 0) {
+            std::fprintf(stderr, "web view tests: bubblewrap cannot make its namespaces here; the page's sandbox is off for this test program\n");
+            setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+        }
+    }
+};
+
+const ::testing::Environment* const s_environment = ::testing::AddGlobalTestEnvironment(new XServerEnvironment());
+
+const char* const kFirstPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>用户中心</title>
+<style>html,body{margin:0;background:#1e5ac8;height:3000px}
+a,input{position:absolute;left:20px;width:200px;height:40px;display:block;border:0;margin:0}
+a{background:#ffd200}</style></head><body>
+<a id="next" style="top:20px" href="/second">下一页</a>
+<a id="file" style="top:80px" href="file:///etc/hostname">文件</a>
+<a id="script" style="top:140px" href="javascript:document.body.style.background='red'">脚本</a>
+<input id="field" style="top:200px"></body></html>)";
+
+const char* const kSecondPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>第二页</title>
+<style>html,body{margin:0;background:#c83c1e}</style></head><body>第二页</body></html>)";
+
+// The page's colours (the first page, the second) and the game's scene.
+const std::array<int, 3> kFirstColour = {30, 90, 200};
+const std::array<int, 3> kSecondColour = {200, 60, 30};
+const std::array<int, 3> kSceneColour = {40, 140, 60};
+
+bool near(const std::array<std::uint8_t, 3>& px, const std::array<int, 3>& want, int tolerance = 12)
+{
+    for (int i = 0; i < 3; i++) {
+        if (std::abs(px[i] - want[i]) > tolerance) return false;
+    }
+    return true;
+}
+
+std::string describe(const std::array<std::uint8_t, 3>& px)
+{
+    return std::to_string(px[0]) + "," + std::to_string(px[1]) + "," + std::to_string(px[2]);
+}
+
+// The window is 640 x 960 pixels: two pixels a point; the bar is the top
+// 88 pixels, the page area all below it.
+class InGameWebViewTest : public publishertest::DrawnPublisherTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(s_display, nullptr);
+        DrawnPublisherTest::SetUp();
+        // Installed beside the client, as the build puts it.
+        const std::string client = marmot::test::clientProgram();
+        DQWebViewHost::setProgram(client.substr(0, client.rfind('/') + 1) + "marmot-webview");
+        web.reset(new StandInHttpServer([](const StandInHttpRequest& request) {
+            StandInHttpReply reply;
+            reply.headers.push_back("Content-Type: text/html; charset=utf-8");
+            reply.body = request.path.rfind("/second", 0) == 0 ? kSecondPage : kFirstPage;
+            return reply;
+        }));
+        ASSERT_TRUE(web->start());
+        useWebSite(web->baseUrl());
+        ShareVale::sharedInstance()->setUserName(std::string("alice"));
+        window = MMEGLView::sharedOpenGLView()->nativeWindowId();
+        ASSERT_NE(window, 0u);
+    }
+
+    void TearDown() override
+    {
+        DrawnPublisherTest::TearDown();
+        DQWebViewHost::setProgram("");
+        DQWebView::registerDefaultUserAgent("");
+        web->stop();
+    }
+
+    void useWebSite(const std::string& address)
+    {
+        files->writeResource("game.cfg", service.configLines() + "PublisherWebAddress=" + address + "\n");
+        ConfigTXT::resetForTests();
+    }
+
+    // Frames, with the window's events taken as the client's loop takes them,
+    // until `done` holds; false when only a fault would take this long.
+    bool until(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            // Waits for the page's process, or a moment for the X server.
+            DQWebViewHost::waitForAnyHost(20);
+            MMDirectorCaller::sharedDirectorCaller()->pumpEvents();
+            frames(1);
+        }
+        return true;
+    }
+
+    bool untilPixel(int x, int y, const std::array<int, 3>& colour)
+    {
+        return until([&] { return near(s_display->pixel(window, x, y), colour); });
+    }
+
+    // The middle of a 40-pixel link or field whose top is `cssTop` down the
+    // page, in points from the window's top: one CSS pixel is a point.
+    static float linkPoints(float cssTop) { return 44 + cssTop + 20; }
+
+    // A player's click on the window, in points from its top left.
+    void clickPoints(float x, float y) { s_display->click(window, static_cast<int>(2 * x), static_cast<int>(2 * y)); }
+
+    UserHtmlVC* shownPage() const
+    {
+        auto* nav = dynamic_cast<DQBaseNav*>(DQOverlay::shared().topPage());
+        return nav ? dynamic_cast<UserHtmlVC*>(nav->topViewController()) : nullptr;
+    }
+
+    // Until the first page has loaded, titled the bar and shows.
+    void untilFirstPageShows(UserHtmlVC* page)
+    {
+        ASSERT_TRUE(until([page] { return !page->isIndicatorAnimating() && page->titleText() == "用户中心"; }))
+            << "title \"" << page->titleText() << "\"";
+        ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(s_display->pixel(window, 320, 600));
+    }
+
+    std::string evaluate(DQWebPageVC* page, const std::string& script)
+    {
+        std::string answer;
+        bool answered = false;
+        page->webView().stringByEvaluatingJavaScriptFromString(script, [&](const std::string& text) {
+            answer = text;
+            answered = true;
+        });
+        EXPECT_TRUE(until([&] { return answered; })) << script;
+        return answer;
+    }
+
+    std::unique_ptr<StandInHttpServer> web;
+    unsigned long window = 0;
+};
+
+} // namespace
+
+TEST_F(InGameWebViewTest, TheHelperOpensTheUserCentreInTheGameAndBackWalksItsHistory)
+{
+    double now = 1700000000;
+    URLEncode::setClockForTests([&now] { return now; });
+    DQHelper* helper = DQHelper::loadToView(DQWindow::applicationWindow());
+    frames(12);
+    // Out of the edge, the menu, the user centre to the right of the button.
+    clickPoints(314, 100);
+    ASSERT_TRUE(until([helper] { return helper->STATU() == DQHelperButton::kFree; }));
+    frames(6);
+    clickPoints(270, 100);
+    ASSERT_TRUE(until([helper] { return helper->STATU() == DQHelperButton::kMenuOpen; }));
+    frames(10);
+    clickPoints(280, 110);
+    ASSERT_TRUE(until([this] { return shownPage() != nullptr; }));
+    UserHtmlVC* page = shownPage();
+    EXPECT_EQ(page->style(), UserHtmlVC::kUserCenter);
+    EXPECT_TRUE(helper->isHidden());
+    EXPECT_EQ(page->webView().mode(), DQWebView::kInGame);
+
+    untilFirstPageShows(page);
+    // The address carries the signed-in player's arguments and signature.
+    const std::string path = web->requests().front().path;
+    EXPECT_EQ(path.rfind("/Appview/User/sdkuser?gameid=g42&username=alice&logintime=1700000000&sign=", 0), 0u)
+        << path;
+    const std::string key = marmot::test::StandInPublisherService::fromRepositoryConfig().appKey;
+    EXPECT_TRUE(URLEncode::isSignWithUserName(publishertest::urlArgument(path, "sign"), "alice", key, "1700000000"));
+    // The page fills the area under the bar; the bar is the game's.
+    EXPECT_TRUE(near(s_display->pixel(window, 4, 92), kFirstColour)) << describe(s_display->pixel(window, 4, 92));
+    EXPECT_TRUE(near(s_display->pixel(window, 636, 956), kFirstColour));
+    EXPECT_FALSE(near(s_display->pixel(window, 320, 84), kFirstColour)) << describe(s_display->pixel(window, 320, 84));
+    // Laid out in points: the first link, 20 CSS pixels in, starts 40 pixels in.
+    EXPECT_TRUE(near(s_display->pixel(window, 44, 88 + 44), {255, 210, 0}))
+        << describe(s_display->pixel(window, 44, 88 + 44));
+    EXPECT_FALSE(page->webView().canGoBack());
+    const std::string shots = "screenshots/publisher-account";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(s_display->writePNG(window, shots + "/web-page-in-game.png"));
+
+    // The link loads the second page, which titles the bar.
+    clickPoints(120, linkPoints(20));
+    ASSERT_TRUE(until([page] { return page->titleText() == "第二页"; })) << page->titleText();
+    ASSERT_TRUE(untilPixel(320, 600, kSecondColour)) << describe(s_display->pixel(window, 320, 600));
+    EXPECT_TRUE(page->webView().canGoBack());
+
+    // Back: the first page again, still open; the helper stays away.
+    clickPoints(30, 22);
+    ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(s_display->pixel(window, 320, 600));
+    ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; })) << page->titleText();
+    EXPECT_EQ(shownPage(), page);
+    EXPECT_TRUE(helper->isHidden());
+
+    // Back again closes the page: the game shows where it was, with the helper.
+    clickPoints(30, 22);
+    ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
+    EXPECT_FALSE(helper->isHidden());
+    EXPECT_TRUE(untilPixel(20, 600, kSceneColour)) << describe(s_display->pixel(window, 20, 600));
+}
+
+TEST_F(InGameWebViewTest, ThePageTakesTheKeyboardAndTheWheelAndRefusesOtherSchemes)
+{
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kCustomerService);
+    untilFirstPageShows(page);
+    const size_t requests = web->requests().size();
+
+    testing::internal::CaptureStdout();
+    // A file link, a script link, a new window, a script's move to another
+    // scheme: none goes anywhere.
+    DQWebView& view = page->webView();
+    clickPoints(120, linkPoints(80));
+    const bool file = until([&] { return view.refusedCount() == 1; });
+    clickPoints(120, linkPoints(140));
+    const bool script = until([&] { return view.refusedCount() == 2; });
+    evaluate(page, "window.open('" + web->baseUrl() + "/second'); 'asked'");
+    const bool newWindow = until([&] { return view.refusedCount() == 3; });
+    evaluate(page, "location.href = 'marmot-test:open'; 'asked'");
+    const bool custom = until([&] { return view.refusedCount() == 4; });
+    const std::string before = evaluate(page, "location.href + ' ' + getComputedStyle(document.body).backgroundColor");
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(file && script && newWindow && custom) << view.refusedCount() << "\n" << log;
+    EXPECT_NE(log.find("web view: refused a file: address"), std::string::npos) << log;
+    EXPECT_NE(log.find("web view: refused a javascript: address"), std::string::npos) << log;
+    EXPECT_NE(log.find("web view: refused a http: address"), std::string::npos) << log;
+    EXPECT_NE(log.find("web view: refused a marmot-test: address"), std::string::npos) << log;
+    EXPECT_EQ(before.rfind(web->baseUrl() + "/Appview/Kefu/kefu?", 0), 0u) << before;
+    EXPECT_NE(before.find("rgb(30, 90, 200)"), std::string::npos) << before;
+    EXPECT_EQ(web->requests().size(), requests);
+    EXPECT_EQ(page->titleText(), "用户中心");
+
+    // A click gives the field the keyboard.
+    clickPoints(120, linkPoints(200));
+    ASSERT_TRUE(until([&] { return evaluate(page, "document.activeElement.id") == "field"; }));
+    s_display->type("abc 12");
+    ASSERT_TRUE(until([&] { return evaluate(page, "document.getElementById('field').value") == "abc 12"; }));
+    // The wheel scrolls the page.
+    s_display->wheel(window, 320, 600, true);
+    ASSERT_TRUE(until([&] { return std::atoi(evaluate(page, "window.scrollY").c_str()) > 0; }));
+}
+
+TEST_F(InGameWebViewTest, APageThatFailsStopsTheIndicatorAndStays)
+{
+    useWebSite("http://127.0.0.1:" + std::to_string(StandInHttpServer::unusedPort()));
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kGifts);
+    EXPECT_TRUE(page->isIndicatorAnimating());
+    ASSERT_TRUE(until([page] { return !page->isIndicatorAnimating(); }));
+    EXPECT_EQ(page->titleText(), "");
+    EXPECT_EQ(shownPage(), page);
+    EXPECT_EQ(page->webView().mode(), DQWebView::kInGame);
+    // The page keeps what it showed (nothing yet): no error page of the engine's.
+    EXPECT_EQ(evaluate(page, "document.body ? document.body.innerText : ''"), "");
+    // Nothing to go back to: back closes it.
+    clickPoints(30, 22);
+    ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
+}
+
+TEST_F(InGameWebViewTest, APageWhoseProcessDiesLeavesTheGameRunning)
+{
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+    untilFirstPageShows(page);
+    // The page's process, found by the window it shows in, on this test's
+    // own X server (another test program's server has the same window ids).
+    const std::string mark = "--parent" + std::string(1, '\0') + std::to_string(window) + std::string(1, '\0');
+    const std::string display = std::string(1, '\0') + "DISPLAY=" + s_display->name() + std::string(1, '\0');
+    auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    pid_t host = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string cmdline = read(entry.path() / "cmdline");
+        if (cmdline.find("marmot-webview") == std::string::npos || cmdline.find(mark) == std::string::npos) continue;
+        if ((std::string(1, '\0') + read(entry.path() / "environ")).find(display) == std::string::npos) continue;
+        host = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
+    }
+    ASSERT_GT(host, 0);
+    testing::internal::CaptureStdout();
+    ::kill(host, SIGKILL);
+    const bool noticed = until([page] { return page->webView().mode() == DQWebView::kUndecided; });
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(noticed);
+    EXPECT_NE(log.find("web view: the page's process ended"), std::string::npos) << log;
+    // The game draws on: the page's white stands where the page was.
+    EXPECT_TRUE(untilPixel(320, 600, {255, 255, 255})) << describe(s_display->pixel(window, 320, 600));
+    EXPECT_EQ(shownPage(), page);
+    clickPoints(30, 22);
+    ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
+    // The next page starts a process of its own.
+    untilFirstPageShows(publishertest::openUserPage(UserHtmlVC::kUserCenter));
+}
+
+TEST_F(InGameWebViewTest, TheRegisteredAgentIsTheOneLaterPagesUse)
+{
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+    // Kept past its closing, for its agents.
+    page->retain();
+    untilFirstPageShows(page);
+    page->setUseragent();
+    ASSERT_TRUE(until([page] { return !page->nowUserAgent().empty(); }));
+    // The page's own agent, the engine's.
+    EXPECT_NE(page->oldUserAgent().find("AppleWebKit"), std::string::npos) << page->oldUserAgent();
+    EXPECT_EQ(page->nowUserAgent(), page->oldUserAgent() + UserHtmlVC::kAgentSuffix);
+    EXPECT_EQ(web->requests().front().headers.at("user-agent"), page->oldUserAgent());
+
+    clickPoints(30, 22);
+    ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
+    UserHtmlVC* later = publishertest::openUserPage(UserHtmlVC::kGifts);
+    untilFirstPageShows(later);
+    EXPECT_EQ(web->requests().back().headers.at("user-agent"), page->nowUserAgent());
+    EXPECT_EQ(evaluate(later, "navigator.userAgent"), page->nowUserAgent());
+    page->release();
+}
+
+TEST_F(InGameWebViewTest, TheServicesOwnPagesShowTheirPlayerAndTheSignInScreensPages)
+{
+    // The stand-in service's own web site: its user centre checks the address.
+    useWebSite(service.webAddress());
+    ShareVale::sharedInstance()->setUserName(std::string("player_1"));
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+    ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; })) << page->titleText();
+    const std::array<int, 3> paper = {243, 234, 215};
+    ASSERT_TRUE(untilPixel(320, 900, paper)) << describe(s_display->pixel(window, 320, 900));
+    const std::string text = evaluate(page, "document.body.innerText");
+    EXPECT_NE(text.find("账号：player_1"), std::string::npos) << text;
+    EXPECT_NE(text.find("签名：有效"), std::string::npos) << text;
+    const std::string shots = "screenshots/publisher-account";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(s_display->writePNG(window, shots + "/user-centre-in-game.png"));
+    clickPoints(30, 22);
+    ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
+
+    // The sign-in screens' pages: the forgot-password page keeps its own
+    // title, the agreement comes from the account service.
+    auto* root = new DQBaseVC();
+    auto* nav = new DQBaseNav(root);
+    DQOverlay::shared().present(nav);
+    nav->setNavigationBarHidden(true);
+    DQForgetPasswordVC* forget = DQForgetPasswordVC::create();
+    nav->pushViewController(forget, false);
+    ASSERT_TRUE(untilPixel(320, 900, paper)) << describe(s_display->pixel(window, 320, 900));
+    EXPECT_EQ(evaluate(forget, "document.title"), "找回密码");
+    EXPECT_EQ(forget->titleText(), "忘记密码");
+    clickPoints(30, 22);
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    EXPECT_TRUE(untilPixel(320, 900, kSceneColour)) << describe(s_display->pixel(window, 320, 900));
+
+    DQShowHTMLVC* agreement = DQShowHTMLVC::create();
+    nav->pushViewController(agreement, false);
+    ASSERT_TRUE(until([agreement] { return !agreement->isIndicatorAnimating(); }));
+    EXPECT_EQ(evaluate(agreement, "document.title"), "用户协议");
+    EXPECT_EQ(agreement->webView().currentURL(), service.baseUrl() + "Agreement/xieyi");
+    clickPoints(30, 22);
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    root->release();
+    nav->release();
+}
+
+struct MissingProgramCase {
+    const char* what;
+    const char* program;
+};
+
+class InGameWebViewFallbackTest : public InGameWebViewTest,
+                                  public ::testing::WithParamInterface<MissingProgramCase> {};
+
+TEST_P(InGameWebViewFallbackTest, APageWhoseProgramCannotRunOpensInTheBrowser)
+{
+    DQWebViewHost::setProgram(GetParam().program);
+    testing::internal::CaptureStdout();
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+    const bool fellBack = until([page] { return page->webView().mode() == DQWebView::kBrowser; });
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(fellBack);
+    EXPECT_NE(log.find("it opens in the browser"), std::string::npos) << log;
+    ASSERT_TRUE(until([page] { return !page->isIndicatorAnimating(); }));
+    ASSERT_EQ(SystemUrlOpener::openedUrls().size(), 1u);
+    EXPECT_EQ(SystemUrlOpener::openedUrls()[0].rfind(web->baseUrl() + "/Appview/User/sdkuser?gameid=g42", 0), 0u);
+    EXPECT_EQ(page->titleText(), "用户中心");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, InGameWebViewFallbackTest,
+                         ::testing::Values(MissingProgramCase{"NotThere", "/nonexistent/marmot-webview"},
+                                           MissingProgramCase{"EndsAtOnce", "/bin/false"}),
+                         [](const ::testing::TestParamInfo<MissingProgramCase>& info) { return info.param.what; });
