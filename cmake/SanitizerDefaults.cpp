@@ -18,3 +18,17 @@ extern "C" const char* __asan_default_options()
 {
     return "intercept_tls_get_addr=0";
 }
+
+// Leaks of libraries outside the project, each with its reason.
+//
+// libdbus: SDL's X11 video connects to the session bus as it starts (input
+// methods, the screensaver); without a session bus libdbus tries to launch
+// one and leaves the buffer it read the attempt's answer into (1032 bytes,
+// allocated under SDL_InitSubSystem). The project itself speaks D-Bus through
+// GIO, never libdbus.
+extern "C" const char* __lsan_default_suppressions();
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}

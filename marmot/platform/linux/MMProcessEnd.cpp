@@ -70,7 +70,11 @@ void MMProcessEnd::endPlatform()
 {
     MMAccelerometerSimulation::shutdown();
     MMEGLView::sharedOpenGLView()->end();
-    SDL_Quit();
+    // The subsystems only: SDL_Quit would also close SDL's session bus
+    // connection (X11's input methods), and the bus library then leaves a
+    // buffer behind that the leak check reports. The connection starts no
+    // thread.
+    SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING));
 }
 
 std::vector<std::string> MMProcessEnd::otherThreads()
