@@ -70,10 +70,9 @@ void MMProcessEnd::endPlatform()
 {
     MMAccelerometerSimulation::shutdown();
     MMEGLView::sharedOpenGLView()->end();
-    // The subsystems only: SDL_Quit would also close SDL's session bus
-    // connection (X11's input methods), and the bus library then leaves a
-    // buffer behind that the leak check reports. The connection starts no
-    // thread.
+    // The subsystems only (video ends the GL driver's display): SDL_Quit
+    // would also shut down the bus library SDL's X11 video uses, which starts
+    // no thread.
     SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING));
 }
 
