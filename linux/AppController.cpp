@@ -13,14 +13,21 @@
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/LocalNotificationRegistry.h"
+#include "MarmotAudio/SimpleAudioEngine.h"
+#include "extensions/network/MMHttpClient.h"
 #include "marmot/platform/MMApplication.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/platform/linux/MMDirectorCaller.h"
+#include "marmot/platform/linux/MMProcessEnd.h"
 #include "marmot/support/zip_support/ZipUtils.h"
 #include "publisher-account/Channel/DQChannelService.h"
 
 namespace {
+
+// Threads that were joined leave the system's list within microseconds; one
+// still there after this long is still running.
+const int kThreadEndWaitMs = 5000;
 
 // "a1b2c3d4,..." of the configuration: four 32-bit parts in hexadecimal.
 bool parseTextureKey(const std::string& text, unsigned int parts[4])
@@ -108,6 +115,17 @@ int AppController::run(marmot::MMApplication* application)
     prepare();
     installLifecycle(application);
     return application->run();
+}
+
+std::vector<std::string> AppController::shutDown()
+{
+    GameManager::endConnectionThreads();
+    marmot::extension::MMHttpClient::destroyInstance();
+    MarmotAudio::SimpleAudioEngine::end();
+    marmot::MMProcessEnd::endPlatform();
+    const std::vector<std::string> running = marmot::MMProcessEnd::waitForOtherThreads(kThreadEndWaitMs);
+    for (const std::string& name : running) marmot::MMLog("still running at exit: thread %s", name.c_str());
+    return running;
 }
 
 void AppController::applicationDidEnterBackground()

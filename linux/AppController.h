@@ -7,7 +7,11 @@
 // product key and code, shows the scheduled reminders as they come due
 // (between frames), and hands the window's life-cycle (minimised or hidden:
 // background; restored or shown again: foreground) to the application
-// delegate, the channel service first.
+// delegate, the channel service first. Its shut-down ends every thread the
+// client started before the process exits.
+
+#include <string>
+#include <vector>
 
 namespace marmot {
 class MMApplication;
@@ -26,6 +30,11 @@ public:
     // prepare, installLifecycle, then the application's run(): returns when
     // the frame loop ends.
     int run(marmot::MMApplication* application);
+    // After the frame loop: closes the game's connection, stops the HTTP
+    // client and the audio engine, closes the window and ends SDL (the GL
+    // driver's threads go with it), then waits for the threads to be gone.
+    // Returns the names of threads still running then (none is expected).
+    std::vector<std::string> shutDown();
 
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();

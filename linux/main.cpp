@@ -138,6 +138,7 @@ int main(int argc, char** argv)
     AppController::shared()->run(&app);
     SteppedClock::uninstall();
 
+    int status = 0;
     if (!options.screenshot.empty()) {
         std::vector<std::uint8_t> pixels;
         int width = 0;
@@ -145,8 +146,10 @@ int main(int argc, char** argv)
         if (!view->takeCapture(pixels, width, height)
             || !MMScreenshot::writePNG(options.screenshot, pixels, width, height)) {
             std::fprintf(stderr, "marmot-client: no screenshot written\n");
-            return 1;
+            status = 1;
         }
     }
-    return 0;
+    // No thread of the client may still run while the process exits.
+    AppController::shared()->shutDown();
+    return status;
 }

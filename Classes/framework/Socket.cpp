@@ -109,10 +109,10 @@ struct Socket::ReaderContext {
     {
         return answered.load() || (framesSeen.load() && s_clock.load()() - madeAt >= kHealthyMillis);
     }
-    // A whole command went out on this connection (the login's is raw);
-    // `readBefore`: the frames read before it was written, so an answer
-    // quicker than this call still counts.
-    void commandWritten(uint64_t readBefore)
+    // A command goes out on this connection (the login's is raw); called
+    // before it is written, so the reader knows of it before any answer can
+    // come. `readBefore`: the frames read so far; a later frame answers it.
+    void commandGoingOut(uint64_t readBefore)
     {
         if (readBefore == 0 || asked.load()) return;
         readWhenAsked = readBefore;
@@ -333,7 +333,9 @@ void Socket::send(const std::string& text, bool raw, bool background)
     if (!connection) return;
 
     const std::string frame = frameFor(text, raw, background, m_session.sequenceValue());
-    const uint64_t readBefore = context ? context->framesRead.load() : 0;
+    // Marked before the write: marked after it, a quick answer could be read
+    // first and not count.
+    if (!raw && context && context->connection == connection) context->commandGoingOut(context->framesRead.load());
     size_t sent = 0;
     try {
         // The system may take a frame in parts: write until all of it is out.
@@ -346,7 +348,6 @@ void Socket::send(const std::string& text, bool raw, bool background)
             }
         }
         countTraffic(connection.get(), &Traffic::framesWritten);
-        if (!raw && context && context->connection == connection) context->commandWritten(readBefore);
     } catch (const SocketException& exception) {
         reportWriteFailure(connection, exception);
     } catch (...) {

@@ -130,6 +130,13 @@ void GameManager::resetForTests()
     s_isReconnect = false;
 }
 
+void GameManager::endConnectionThreads()
+{
+    if (s_sharedManager == nullptr) return;
+    s_sharedManager->dropSocket();
+    s_sharedManager->joinFinishedConnectThreads(true);
+}
+
 GameManager::~GameManager()
 {
     closeSocket();
@@ -295,15 +302,19 @@ void GameManager::endSession()
 void GameManager::closeSocket()
 {
     cancelReconnect();
-    if (m_socket) {
-        m_socket->retire();
-        m_socket->close();
-        m_socket.reset();
-    }
+    dropSocket();
     if (m_timeoutScheduled) {
         MainScheduler::get()->unscheduleSelector(schedule_selector(GameManager::showTimeout), this);
         m_timeoutScheduled = false;
     }
+}
+
+void GameManager::dropSocket()
+{
+    if (!m_socket) return;
+    m_socket->retire();
+    m_socket->close();
+    m_socket.reset();
 }
 
 std::string GameManager::loginCommand(bool reconnect, const std::string& account, const std::string& code,

@@ -32,6 +32,10 @@ public:
     static GameManager* shareManager();
     // Closes the connection, waits for connect threads and forgets the instance.
     static void resetForTests();
+    // The client's shut-down: closes the connection and waits for its reader
+    // and for a connection attempt under way (as long as the system takes to
+    // give up connecting). Touches no scheduler: the director may be gone.
+    static void endConnectionThreads();
 
     ~GameManager() override;
 
@@ -129,6 +133,8 @@ private:
     // Connect thread body.
     static void login(std::shared_ptr<Socket> socket, std::shared_ptr<std::atomic<bool>> done);
     void joinFinishedConnectThreads(bool all);
+    // Retires and closes the socket; its reader has ended when this returns.
+    void dropSocket();
 
     struct ConnectThread {
         std::thread thread;

@@ -30,15 +30,16 @@ MMScheduler* s_schedulerForInstance = nullptr;
 // releases engine objects: their reference counts are not thread-safe.
 std::deque<MMHttpResponse*>* s_requestQueue = nullptr;
 std::deque<MMHttpResponse*>* s_responseQueue = nullptr;
-// The locks live as long as the process: the worker is detached and may
-// still wait on them while static objects are destroyed at exit.
+// The locks live as long as the process: a client never destroyed leaves
+// its worker waiting on them while static objects are destroyed at exit.
 std::mutex& s_requestQueueMutex = *new std::mutex;
 std::mutex& s_responseQueueMutex = *new std::mutex;
 std::mutex& s_SleepMutex = *new std::mutex;
 std::condition_variable& s_SleepCondition = *new std::condition_variable;
 int s_queuedForWorker = 0;  // guarded by s_SleepMutex
-bool s_workerEnded = true;  // guarded by s_SleepMutex
-std::condition_variable& s_workerEndCondition = *new std::condition_variable;
+// Joined when the client goes, so that no worker is still ending when the
+// process does.
+std::thread* s_worker = nullptr;
 int s_asyncRequestCount = 0;  // main thread only
 std::atomic<bool> need_quit{false};
 
@@ -262,11 +263,6 @@ void networkThread()
         }
         s_idleCondition.notify_all();
     }
-    {
-        std::lock_guard<std::mutex> sleep(s_SleepMutex);
-        s_workerEnded = true;
-    }
-    s_workerEndCondition.notify_all();
 }
 
 }  // namespace
@@ -302,6 +298,9 @@ MMHttpClient::MMHttpClient() : m_scheduler(nullptr)
     s_readTimeout = 60;
     s_maxResponseSize = kDefaultMaxResponseSize;
     m_scheduler = s_schedulerForInstance ? s_schedulerForInstance : MMDirector::sharedDirector()->getScheduler();
+    // Kept, so that the client can leave it also after the director has gone
+    // (the client's shut-down ends the HTTP client after the frame loop).
+    m_scheduler->retain();
     m_scheduler->scheduleSelector(schedule_selector(MMHttpClient::dispatchResponseCallbacks), this, 0, false);
     m_scheduler->pauseTarget(this);
 }
@@ -311,9 +310,13 @@ MMHttpClient::~MMHttpClient()
     need_quit = true;
     if (s_requestQueue) {
         {
-            std::unique_lock<std::mutex> sleep(s_SleepMutex);
+            std::lock_guard<std::mutex> sleep(s_SleepMutex);
             s_SleepCondition.notify_all();
-            s_workerEndCondition.wait(sleep, [] { return s_workerEnded; });
+        }
+        if (s_worker) {
+            s_worker->join();
+            delete s_worker;
+            s_worker = nullptr;
         }
         // The worker has ended: what is left is released here, on the main thread.
         for (MMHttpResponse* response : *s_requestQueue) {
@@ -333,6 +336,7 @@ MMHttpClient::~MMHttpClient()
     s_queuedForWorker = 0;
     s_transfersPending = 0;
     s_pHttpClient = nullptr;
+    m_scheduler->release();
 }
 
 bool MMHttpClient::lazyInitThreadSemphore()
@@ -346,9 +350,8 @@ bool MMHttpClient::lazyInitThreadSemphore()
     {
         std::lock_guard<std::mutex> sleep(s_SleepMutex);
         s_queuedForWorker = 0;
-        s_workerEnded = false;
     }
-    std::thread(networkThread).detach();
+    s_worker = new std::thread(networkThread);
     return true;
 }
 

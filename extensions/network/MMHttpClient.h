@@ -19,7 +19,8 @@ class MMHttpClient : public MMObject {
 public:
     // Made on first use, on the main thread.
     static MMHttpClient* getInstance();
-    // Stops the worker, drops what is still queued and forgets the instance.
+    // Stops the worker and waits for its thread to end, drops what is still
+    // queued and forgets the instance. Safe after the director has gone.
     static void destroyInstance();
     // The scheduler the next instance delivers through; null means the
     // director's. Tests give their own and drive its update with scripted deltas.

@@ -16,20 +16,12 @@ shots="$(mktemp -d)"
 trap 'rm -rf "$shots"' EXIT
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
-# A sanitizer build's client reports at its exit leaks in the GL driver's
-# modules, which are unloaded by then, so no suppression can name them: the
-# unit tests look for leaks, the walk for its road.
-sanitizer=()
-if grep -q '^MARMOT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
-  sanitizer=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
-fi
-
 # walk FOLDER [VARIABLE=VALUE...]: the run command's headless walk into FOLDER.
 walk() {
   local folder="$1"
   shift
   env -u DISPLAY -u WAYLAND_DISPLAY RUN_SKIP_BUILD=1 RUN_BUILD_DIR="$build" RUN_SHOTS="$folder" \
-    "${sanitizer[@]}" "$@" bash "$root/scripts/run.sh"
+    "$@" bash "$root/scripts/run.sh"
 }
 
 # check FOLDER SHOT...: every screenshot is there and a PNG.

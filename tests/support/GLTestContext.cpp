@@ -1,5 +1,7 @@
 #include "GLTestContext.h"
 
+#include "marmot/platform/linux/MMProcessEnd.h"
+
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -7,9 +9,13 @@
 namespace marmot {
 namespace test {
 
+namespace {
+SDL_Window* s_window = nullptr;
+SDL_GLContext s_context = nullptr;
+} // namespace
+
 bool ensureGLContext(int width, int height)
 {
-    static SDL_GLContext s_context = nullptr;
     if (s_context)
         return true;
     if (!std::getenv("SDL_VIDEODRIVER"))
@@ -29,6 +35,7 @@ bool ensureGLContext(int width, int height)
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, width, height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    s_window = window;
     if (!window) {
         std::fprintf(stderr, "GLTestContext: window: %s\n", SDL_GetError());
         return false;
@@ -36,10 +43,27 @@ bool ensureGLContext(int width, int height)
     s_context = SDL_GL_CreateContext(window);
     if (!s_context) {
         std::fprintf(stderr, "GLTestContext: context: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        s_window = nullptr;
         return false;
     }
     SDL_GL_MakeCurrent(window, s_context);
+    MMProcessEnd::keepLoadedModules();
     return true;
+}
+
+void releaseGLContext()
+{
+    if (s_context) {
+        if (SDL_GL_GetCurrentContext() == s_context)
+            SDL_GL_MakeCurrent(s_window, nullptr);
+        SDL_GL_DeleteContext(s_context);
+        s_context = nullptr;
+    }
+    if (s_window) {
+        SDL_DestroyWindow(s_window);
+        s_window = nullptr;
+    }
 }
 
 } // namespace test

@@ -8,5 +8,9 @@ namespace test {
 // Returns false, with a message on stderr, when no context can be had.
 bool ensureGLContext(int width = 256, int height = 256);
 
+// Deletes that context and its window (the next ensureGLContext makes new
+// ones): at the end of the process, before SDL ends.
+void releaseGLContext();
+
 } // namespace test
 } // namespace marmot

@@ -1,6 +1,7 @@
 #include "HeadlessHarness.h"
 #include "GLTestContext.h"
 
+#include "MarmotAudio/SimpleAudioEngine.h"
 #include "extensions/network/MMHttpClient.h"
 #include "marmot/MMDirector.h"
 #include "marmot/draw_nodes/MMDrawingPrimitives.h"
@@ -10,6 +11,7 @@
 #include "marmot/platform/MMTime.h"
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/platform/linux/MMProcessEnd.h"
 
 #include <SDL.h>
 #include <cmath>
@@ -21,6 +23,10 @@ namespace marmot {
 namespace test {
 
 namespace {
+
+// Threads that were joined leave the system's list within microseconds; one
+// still there after this long is still running.
+const int kThreadEndWaitMs = 5000;
 
 // Scripted clock in microseconds; starts at an arbitrary non-zero epoch.
 std::int64_t s_clockMicros = 1000000000LL * 1000000LL;
@@ -60,8 +66,8 @@ HeadlessHarness::HeadlessHarness(int width, int height, float designWidth, float
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ensureApplication();
     MMTime::setClockFunction(scriptedClock);
-    // One context lives for the whole process, so the GL driver is not
-    // unloaded (and its allocations reported lost) when a harness closes.
+    // One context lives until the end of the process (endProcess): the GL
+    // driver's display and its threads are not set up again per harness.
     ensureGLContext(16, 16);
     // Another helper's context (GLTestContext) is made current again afterwards.
     m_previousWindow = SDL_GL_GetCurrentWindow();
@@ -97,6 +103,15 @@ HeadlessHarness::~HeadlessHarness()
     MMTime::setClockFunction(nullptr);
     if (m_previousWindow && m_previousContext)
         SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_previousWindow), m_previousContext);
+}
+
+std::vector<std::string> HeadlessHarness::endProcess()
+{
+    extension::MMHttpClient::destroyInstance();
+    MarmotAudio::SimpleAudioEngine::end();
+    releaseGLContext();
+    MMProcessEnd::endPlatform();
+    return MMProcessEnd::waitForOtherThreads(kThreadEndWaitMs);
 }
 
 MMDirector* HeadlessHarness::director()

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 union SDL_Event;
@@ -57,6 +58,13 @@ public:
     // handled by the frame timer's event pump (as between two frames).
     enum class WindowChange { Minimized, Restored, Hidden, Shown };
     void windowChange(WindowChange change);
+
+    // The end of a test program, after its last test: stops the HTTP
+    // client's worker and the audio engine's threads, deletes the process's
+    // GL context and ends the platform (the GL driver's threads go with its
+    // display), then waits for the threads to be gone. Returns the names of
+    // those still running. A later harness starts everything afresh.
+    static std::vector<std::string> endProcess();
 
 private:
     bool m_ok = false;

@@ -9,7 +9,8 @@
 // The client reads its configuration as marmot-client does (the run command
 // points it at the stand-in world through game.over.cfg in its data
 // folder). Exits 0 when every step's screen came and its screenshot was
-// written, 1 when a screen did not come in time. Headless with
+// written, 1 when a screen did not come in time or a thread of the client
+// was still running after its shut-down. Headless with
 // SDL_VIDEODRIVER=offscreen.
 
 #include <sys/stat.h>
@@ -272,9 +273,16 @@ int main(int argc, char** argv)
     });
     AppController::shared()->run(&app);
     SteppedClock::uninstall();
+    const std::vector<std::string> running = AppController::shared()->shutDown();
 
     if (walker.exitCode == 0 && !walker.finished) {
         std::fprintf(stderr, "walk: the client ended before the walk did\n");
+        return 1;
+    }
+    if (!running.empty()) {
+        std::string names;
+        for (const std::string& name : running) names += (names.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "walk: threads still running at the client's end: %s\n", names.c_str());
         return 1;
     }
     if (walker.exitCode == 0) {

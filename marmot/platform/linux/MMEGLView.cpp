@@ -6,6 +6,7 @@
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMGL.h"
 #include "marmot/platform/linux/MMLinuxSettings.h"
+#include "marmot/platform/linux/MMProcessEnd.h"
 #include "marmot/text_input_node/MMIMEDelegate.h"
 #include "marmot/text_input_node/MMIMEDispatcher.h"
 
@@ -148,6 +149,7 @@ bool MMEGLView::createWindow(const char* title, int width, int height)
         closeWindow();
         return false;
     }
+    MMProcessEnd::keepLoadedModules();
     // The director paces frames itself.
     SDL_GL_SetSwapInterval(0);
     mmGLLoadExtensions();

@@ -101,7 +101,7 @@ protected:
         MMHttpClient::setSchedulerForInstance(nullptr);
         server.stop();
         receiver->release();
-        scheduler->release();
+        if (scheduler) scheduler->release();
         marmot::MMPoolManager::sharedPoolManager()->pop();
     }
 
@@ -352,4 +352,19 @@ TEST_F(MMHttpClientTest, ARequestsOwnTimeOutWinsOverTheClients)
     ASSERT_EQ(receiver->deliveries.size(), 1u);
     EXPECT_FALSE(receiver->deliveries[0].succeeded);
     EXPECT_EQ(receiver->deliveries[0].code, -1);
+}
+
+// The client's shut-down ends the HTTP client after the frame loop, when the
+// director has let its scheduler go.
+TEST_F(MMHttpClientTest, DestroyInstanceAfterTheSchedulersOwnerHasLetItGo)
+{
+    sendAndRelease(makeRequest(MMHttpRequest::kHttpGet, "/one", "1"));
+    transfersDone();
+    frame();
+    ASSERT_EQ(receiver->deliveries.size(), 1u);
+    // As the director's purge releases its scheduler before the shut-down;
+    // a use of the freed scheduler is the sanitizers' to report.
+    scheduler->release();
+    scheduler = nullptr;
+    MMHttpClient::destroyInstance();
 }

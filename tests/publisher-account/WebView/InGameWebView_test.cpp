@@ -386,6 +386,9 @@ TEST_F(InGameWebViewTest, TheServicesOwnPagesShowTheirPlayerAndTheSignInScreensP
     EXPECT_TRUE(s_display->writePNG(window, shots + "/user-centre-in-game.png"));
     clickPoints(30, 22);
     ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
+    // The closed page's window is gone from the screen before the next page's
+    // paper is looked for (the same colour at the same place).
+    ASSERT_TRUE(untilPixel(320, 900, kSceneColour)) << describe(s_display->pixel(window, 320, 900));
 
     // The sign-in screens' pages: the forgot-password page keeps its own
     // title, the agreement comes from the account service.
