@@ -55,9 +55,6 @@ const std::vector<Exception> kExceptions = {
      "nothing is lost but room"},
     {"after-guide", MMScreenFinding::kLabelsOverlap, "/FightCell/",
      "a fighter's hurt figure rises through the line it speaks, for the moment of the blow"},
-    {"book-1136", MMScreenFinding::kLabelsOverlap, "TuJianCell",
-     "not mended: on a 1136-point window the book's list (895 points high) reaches over the header's count; the "
-     "tall-screen layout of the book is still to be settled"},
 };
 
 marmot::MMRect worldBoxOf(marmot::MMNode* node)
