@@ -57,8 +57,8 @@ bool AnnounceOfLogin::init()
     m_scrollView->setDirection(marmot::extension::kMMScrollViewDirectionVertical);
     m_scrollView->setTouchEnabled(true);
     // The notices are written in brown and orange ink: they stand on a sheet
-    // of paper laid over the dark frame, a little larger than the list.
-    if (auto* paper = MMScale9Sprite::createWithSpriteFrameName("bg_parchment.png")) {
+    // of white paper laid over the dark frame, a little larger than the list.
+    if (auto* paper = MMScale9Sprite::createWithSpriteFrameName("bg_notice_paper.png")) {
         paper->setPreferredSize(marmot::MMSize(470 + 2 * kPaperMargin, 420 + 2 * kPaperMargin));
         paper->setPosition(marmot::MMPoint(-240 + 470 / 2, -190 + 420 / 2));
         addChild(paper, 99);
