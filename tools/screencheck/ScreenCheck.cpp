@@ -56,6 +56,10 @@ const std::vector<Exception> kExceptions = {
      "nothing is lost but room"},
     {"after-guide", MMScreenFinding::kLabelsOverlap, "/FightCell/",
      "a fighter's hurt figure rises through the line it speaks, for the moment of the blow"},
+    {"battle", MMScreenFinding::kLowContrast, "/FightCell/MMNode/MMLabelTTF",
+     "a fighter's name and life figure under the battle's effects for their moment: a buff's glowing ring over the "
+     "fighter, the secret art's activation rings at the frame just below the life bar; they stand out on their "
+     "band and bar again when the effects end"},
     {"book-1136", MMScreenFinding::kLabelsOverlap, "TuJianCell",
      "not mended: on a 1136-point window the book's list (895 points high) reaches over the header's count; the "
      "tall-screen layout of the book is still to be settled"},
