@@ -55,6 +55,10 @@ const std::vector<Exception> kExceptions = {
      "nothing is lost but room"},
     {"after-guide", MMScreenFinding::kLabelsOverlap, "/FightCell/",
      "a fighter's hurt figure rises through the line it speaks, for the moment of the blow"},
+    {"battle", MMScreenFinding::kLowContrast, "/FightCell/MMNode/MMLabelTTF",
+     "a fighter's name and life figure under the battle's effects for their moment: a buff's glowing ring over the "
+     "fighter, the secret art's activation rings at the frame just below the life bar; they stand out on their "
+     "band and bar again when the effects end"},
 };
 
 marmot::MMRect worldBoxOf(marmot::MMNode* node)
