@@ -73,12 +73,14 @@ MMDrawNode::~MMDrawNode()
 {
     std::free(m_pBuffer);
     m_pBuffer = nullptr;
-    if (m_uVbo) glDeleteBuffers(1, &m_uVbo);
-    m_uVbo = 0;
-    if (m_uVao) {
-        mmGLBindVAO(0);
-        mmGLDeleteVertexArrays(1, &m_uVao);
+    if (mmGLIsCurrentGeneration(m_uGeneration)) {
+        if (m_uVbo) glDeleteBuffers(1, &m_uVbo);
+        if (m_uVao) {
+            mmGLBindVAO(0);
+            mmGLDeleteVertexArrays(1, &m_uVao);
+        }
     }
+    m_uVbo = 0;
     m_uVao = 0;
 }
 
@@ -123,6 +125,7 @@ bool MMDrawNode::init()
 
     ensureCapacity(512);
 
+    m_uGeneration = mmGLContextGeneration();
     if (mmGLHasVAO()) {
         mmGLGenVertexArrays(1, &m_uVao);
         mmGLBindVAO(m_uVao);

@@ -39,6 +39,7 @@ protected:
 
     unsigned int m_uVao;
     unsigned int m_uVbo;
+    unsigned int m_uGeneration = 0;  // the context generation m_uVao and m_uVbo belong to
     unsigned int m_uBufferCapacity;
     unsigned int m_nBufferCount;
     mmV2F_C4B_T2F* m_pBuffer;

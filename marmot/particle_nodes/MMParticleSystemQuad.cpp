@@ -132,18 +132,21 @@ static void bindParticleAttributes()
 
 void MMParticleSystemQuad::releaseGLObjects()
 {
-    if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) glDeleteBuffers(2, m_pBuffersVBO);
-    m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
-    if (m_uVAOname) {
-        mmGLDeleteVertexArrays(1, &m_uVAOname);
-        mmGLBindVAO(0);
-        m_uVAOname = 0;
+    if (mmGLIsCurrentGeneration(m_uGeneration)) {
+        if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) glDeleteBuffers(2, m_pBuffersVBO);
+        if (m_uVAOname) {
+            mmGLDeleteVertexArrays(1, &m_uVAOname);
+            mmGLBindVAO(0);
+        }
     }
+    m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
+    m_uVAOname = 0;
 }
 
 void MMParticleSystemQuad::setupVBOandVAO()
 {
     releaseGLObjects();
+    m_uGeneration = mmGLContextGeneration();
     if (mmGLHasVAO()) {
         mmGLGenVertexArrays(1, &m_uVAOname);
         mmGLBindVAO(m_uVAOname);

@@ -43,6 +43,7 @@ protected:
     unsigned short* m_pIndices;    // malloc'ed, six per allocated particle
     unsigned int m_uVAOname;
     unsigned int m_pBuffersVBO[2];  // vertices, indices
+    unsigned int m_uGeneration = 0;  // the context generation the buffers belong to
 };
 
 }  // namespace marmot

@@ -65,7 +65,7 @@ MMGLProgram::MMGLProgram()
 
 MMGLProgram::~MMGLProgram()
 {
-    if (m_uProgram)
+    if (m_uProgram && mmGLIsCurrentGeneration(m_uGeneration))
         mmGLDeleteProgram(m_uProgram);
 }
 
@@ -92,6 +92,7 @@ std::vector<char> MMGLProgram::programLog(unsigned int program)
 bool MMGLProgram::initWithVertexShaderByteArray(const char* vertexSource, const char* fragmentSource)
 {
     m_uProgram = glCreateProgram();
+    m_uGeneration = mmGLContextGeneration();
     m_uVertShader = m_uFragShader = 0;
     if (vertexSource && !compileShader(&m_uVertShader, GL_VERTEX_SHADER, vertexSource))
         return false;

@@ -92,6 +92,7 @@ private:
     bool compileShader(unsigned int* shader, unsigned int type, const char* source);
 
     unsigned int m_uProgram = 0;
+    unsigned int m_uGeneration = 0;  // the context generation m_uProgram belongs to
     unsigned int m_uVertShader = 0;
     unsigned int m_uFragShader = 0;
     int m_uUniforms[kMMUniform_MAX] = {};

@@ -41,7 +41,7 @@ MMTexture2D::~MMTexture2D()
         m_pShaderProgram->release();
         m_pShaderProgram = nullptr;
     }
-    if (m_uName) mmGLDeleteTexture(m_uName);
+    if (m_uName && mmGLIsCurrentGeneration(m_uGeneration)) mmGLDeleteTexture(m_uName);
 }
 
 MMTexture2DPixelFormat MMTexture2D::getPixelFormat() { return m_ePixelFormat; }
@@ -192,8 +192,9 @@ bool MMTexture2D::initWithData(const void* data, MMTexture2DPixelFormat pixelFor
         mmGLDeleteTexture(name);
         return false;
     }
-    if (m_uName) mmGLDeleteTexture(m_uName);
+    if (m_uName && mmGLIsCurrentGeneration(m_uGeneration)) mmGLDeleteTexture(m_uName);
     m_uName = name;
+    m_uGeneration = mmGLContextGeneration();
 
     m_tContentSize = contentSize;
     m_uPixelsWide = pixelsWide;
@@ -299,12 +300,13 @@ bool MMTexture2D::initWithPVRFile(const char* file)
         return false;
     }
     pvr->setRetainName(true);
-    if (m_uName) mmGLDeleteTexture(m_uName);
+    if (m_uName && mmGLIsCurrentGeneration(m_uGeneration)) mmGLDeleteTexture(m_uName);
     m_fMaxS = 1.0f;
     m_fMaxT = 1.0f;
     m_uPixelsWide = pvr->getWidth();
     m_uPixelsHigh = pvr->getHeight();
     m_uName = pvr->getName();
+    m_uGeneration = mmGLContextGeneration();
     m_tContentSize = MMSize(static_cast<float>(m_uPixelsWide), static_cast<float>(m_uPixelsHigh));
     m_bHasPremultipliedAlpha = PVRHaveAlphaPremultiplied_;
     m_ePixelFormat = pvr->getFormat();

@@ -81,6 +81,7 @@ protected:
     unsigned int m_uPixelsWide;
     unsigned int m_uPixelsHigh;
     unsigned int m_uName;
+    unsigned int m_uGeneration = 0;  // the context generation m_uName belongs to
     float m_fMaxS;
     float m_fMaxT;
     MMSize m_tContentSize;

@@ -29,10 +29,12 @@ MMTextureAtlas::~MMTextureAtlas()
 {
     std::free(m_pQuads);
     std::free(m_pIndices);
-    if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) glDeleteBuffers(2, m_pBuffersVBO);
-    if (m_uVAOname) {
-        mmGLDeleteVertexArrays(1, &m_uVAOname);
-        mmGLBindVAO(0);
+    if (mmGLIsCurrentGeneration(m_uGeneration)) {
+        if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) glDeleteBuffers(2, m_pBuffersVBO);
+        if (m_uVAOname) {
+            mmGLDeleteVertexArrays(1, &m_uVAOname);
+            mmGLBindVAO(0);
+        }
     }
     if (m_pTexture) m_pTexture->release();
 }
@@ -125,6 +127,7 @@ void MMTextureAtlas::bindAttributes()
 
 void MMTextureAtlas::setupVBO()
 {
+    m_uGeneration = mmGLContextGeneration();
     if (mmGLHasVAO()) {
         mmGLGenVertexArrays(1, &m_uVAOname);
         mmGLBindVAO(m_uVAOname);

@@ -48,6 +48,7 @@ private:
     unsigned short* m_pIndices;
     unsigned int m_uVAOname;
     unsigned int m_pBuffersVBO[2];
+    unsigned int m_uGeneration = 0;  // the context generation the buffers belong to
     bool m_bDirty;
     unsigned int m_uTotalQuads;
     unsigned int m_uCapacity;

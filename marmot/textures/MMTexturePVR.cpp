@@ -175,7 +175,7 @@ MMTexturePVR::MMTexturePVR()
 
 MMTexturePVR::~MMTexturePVR()
 {
-    if (m_uName != 0 && !m_bRetainName) mmGLDeleteTexture(m_uName);
+    if (m_uName != 0 && !m_bRetainName && mmGLIsCurrentGeneration(m_uGeneration)) mmGLDeleteTexture(m_uName);
 }
 
 void MMTexturePVR::reset()
@@ -344,13 +344,14 @@ bool MMTexturePVR::createGLTexture()
         return false;
     }
     if (m_uName != 0) {
-        mmGLDeleteTexture(m_uName);
+        if (mmGLIsCurrentGeneration(m_uGeneration)) mmGLDeleteTexture(m_uName);
         m_uName = 0;
     }
     while (glGetError() != GL_NO_ERROR) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &m_uName);
+    m_uGeneration = mmGLContextGeneration();
     if (m_uName == 0) {
         MMLog("MMTexturePVR: no GL texture could be created (is a GL context current?)");
         return false;

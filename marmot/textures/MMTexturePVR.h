@@ -65,6 +65,7 @@ private:
     unsigned int m_uWidth;
     unsigned int m_uHeight;
     unsigned int m_uName;
+    unsigned int m_uGeneration = 0;  // the context generation m_uName belongs to
     bool m_bHasAlpha;
     bool m_bHasPremultipliedAlpha;
     bool m_bForcePremultipliedAlpha;

@@ -8,10 +8,12 @@
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
+#include "Classes/ui/uiMain/TopMenu.h"
 #include "marmot/menu_nodes/MMMenuItemSprite.h"
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMAffineTransform.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 
 using marmot::extension::MMScreenCheck;
@@ -36,9 +38,6 @@ const std::vector<Exception> kExceptions = {
      "the publisher's account window and its floating helper are the publisher's own, in the native look their "
      "design gives them (the system's orange for links, buttons and the helper, grey hints in empty fields); the "
      "game does not restyle them"},
-    {"after-comic", MMScreenFinding::kLabelCovered, "/TopMenu/",
-     "in guide mode the temple drops the top bar beneath itself (its design's showDown) until the guide leaves it: "
-     "hidden on purpose, not half seen"},
     {"worship", MMScreenFinding::kButtonCovered, "PVPCanbaiPanel/MMMenu",
      "the portrait frame button does nothing; the worship target's full figure stands over it"},
     {"goals", MMScreenFinding::kButtonCovered, "TianyuanCell/MMSpriteEx",
@@ -56,13 +55,46 @@ const std::vector<Exception> kExceptions = {
      "nothing is lost but room"},
     {"after-guide", MMScreenFinding::kLabelsOverlap, "/FightCell/",
      "a fighter's hurt figure rises through the line it speaks, for the moment of the blow"},
-    {"book-1136", MMScreenFinding::kLabelsOverlap, "TuJianCell",
-     "not mended: on a 1136-point window the book's list (895 points high) reaches over the header's count; the "
-     "tall-screen layout of the book is still to be settled"},
+    {"battle", MMScreenFinding::kLowContrast, "/FightCell/MMNode/MMLabelTTF",
+     "a fighter's name and life figure under the battle's effects for their moment: a buff's glowing ring over the "
+     "fighter, the secret art's activation rings at the frame just below the life bar; they stand out on their "
+     "band and bar again when the effects end"},
 };
+
+marmot::MMRect worldBoxOf(marmot::MMNode* node)
+{
+    if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(node))
+        return marmot::MMRectApplyAffineTransform(label->getTextRect(), label->nodeToWorldTransform());
+    const marmot::MMSize& size = node->getContentSize();
+    return marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
+                                              node->nodeToWorldTransform());
+}
+
+// A screen that lowers the top bar beneath itself (showDown: the home screen
+// with a player bar of its own, the trials hub, the temple in guide mode)
+// covers the bar's texts with its own pictures on purpose: they are hidden
+// whole, not half seen. Only a text that lies wholly under one picture of the
+// screen is excused; one the screen leaves half shown is still a finding.
+bool underLoweredTopBar(const MMScreenFinding& finding)
+{
+    if (finding.kind != MMScreenFinding::kLabelCovered || finding.nodes.size() < 2) return false;
+    TopMenu* bar = nullptr;
+    for (marmot::MMNode* n = finding.nodes[0]; n != nullptr && bar == nullptr; n = n->getParent())
+        bar = dynamic_cast<TopMenu*>(n);
+    if (bar == nullptr || bar->getZOrder() >= 0) return false;
+    const marmot::MMRect text = worldBoxOf(finding.nodes[0]);
+    for (size_t i = 1; i < finding.nodes.size(); ++i) {
+        const marmot::MMRect cover = worldBoxOf(finding.nodes[i]);
+        if (cover.getMinX() <= text.getMinX() + 1 && cover.getMaxX() >= text.getMaxX() - 1 &&
+            cover.getMinY() <= text.getMinY() + 1 && cover.getMaxY() >= text.getMaxY() - 1)
+            return true;
+    }
+    return false;
+}
 
 bool excused(const std::string& screen, const MMScreenFinding& finding)
 {
+    if (underLoweredTopBar(finding)) return true;
     for (const Exception& exception : kExceptions) {
         if (exception.kind != finding.kind || screen.find(exception.screen) == std::string::npos) continue;
         bool named = finding.text.find(exception.node) != std::string::npos;

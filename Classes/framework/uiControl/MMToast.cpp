@@ -1,17 +1,88 @@
 #include "Classes/framework/uiControl/MMToast.h"
 
+#include <algorithm>
+
 #include "Classes/framework/utils/SmartRes.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "marmot/MMDirector.h"
 #include "marmot/actions/MMCallFunc.h"
 #include "marmot/actions/MMFadeOut.h"
 #include "marmot/actions/MMMoveTo.h"
 #include "marmot/actions/MMSequence.h"
+#include "marmot/cocoa/MMAffineTransform.h"
+#include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/platform/MMCommon.h"
 
 using marmot::MMPoint;
+
+namespace {
+
+// Half the strip's height and how far the toast rises.
+constexpr float kHalfHeight = 27.5f;
+constexpr float kRise = 50;
+constexpr float kGap = 4;
+
+bool shownInScene(marmot::MMNode* node)
+{
+    for (; node != nullptr; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+marmot::MMRect worldBox(marmot::MMNode* node)
+{
+    const marmot::MMSize& size = node->getContentSize();
+    return marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
+                                              node->nodeToWorldTransform());
+}
+
+// The lowest bottom and the highest top of the shared popup frames shown
+// under `node` (the frame's background and its close button, which stands
+// out above it).
+void framesUnder(marmot::MMNode* node, float& bottom, float& top, bool& any)
+{
+    if (node == nullptr || !node->isVisible()) return;
+    if (auto* frame = dynamic_cast<CommonInfo*>(node)) {
+        marmot::MMNode* parts[] = {frame->getBackground(), frame->getBtnByType(CommonInfo_BtnClose)};
+        for (marmot::MMNode* part : parts) {
+            if (part == nullptr || !shownInScene(part)) continue;
+            const marmot::MMRect box = worldBox(part);
+            bottom = any ? std::min(bottom, box.getMinY()) : box.getMinY();
+            top = any ? std::max(top, box.getMaxY()) : box.getMaxY();
+            any = true;
+        }
+    }
+    marmot::MMArray* children = node->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+        framesUnder(static_cast<marmot::MMNode*>(children->objectAtIndex(i)), bottom, top, any);
+}
+
+// Where the toast starts rising: above the middle of the screen, unless a
+// popup shows there. A popup's title stands about where the toast does, and
+// the two would read as one line; the toast then rises above the popups'
+// frames (over their dimming), or below them, where the screen has room.
+float startHeight(marmot::MMScene* scene, const MMPoint& centre)
+{
+    const float usual = centre.y + 230;
+    float bottom = 0, top = 0;
+    bool any = false;
+    framesUnder(scene, bottom, top, any);
+    if (!any || top < usual - kHalfHeight || bottom > usual + kRise + kHalfHeight) return usual;
+    marmot::MMDirector* director = marmot::MMDirector::sharedDirector();
+    const float screenBottom = director->getVisibleOrigin().y;
+    const float screenTop = screenBottom + director->getVisibleSize().height;
+    const float above = top + kGap + kHalfHeight;
+    if (above + kRise + kHalfHeight <= screenTop) return above;
+    const float below = bottom - kGap - kHalfHeight - kRise;
+    if (below - kHalfHeight >= screenBottom) return below;
+    return usual;
+}
+
+}  // namespace
 
 void MMToast::showToast(const std::string& text)
 {
@@ -35,10 +106,11 @@ void MMToast::showToast(const std::string& text)
         marmot::MMLog("MMToast: no running scene; the toast is not shown");
         return;
     }
-    scene->addChild(this, kZOrder);
     const MMPoint centre = SmartRes::sharedRes()->getCenter();
-    setPosition(MMPoint(centre.x, centre.y + 230));
-    runAction(marmot::MMSequence::create(marmot::MMMoveTo::create(kSeconds, MMPoint(centre.x, centre.y + 280)),
+    const float start = startHeight(scene, centre);
+    scene->addChild(this, kZOrder);
+    setPosition(MMPoint(centre.x, start));
+    runAction(marmot::MMSequence::create(marmot::MMMoveTo::create(kSeconds, MMPoint(centre.x, start + kRise)),
                                          marmot::MMCallFunc::create(this, callfunc_selector(MMToast::complete)),
                                          nullptr));
     if (label != nullptr) label->runAction(marmot::MMFadeOut::create(kSeconds));

@@ -8,8 +8,10 @@
 
 // The one toast of the process (Singleton<MMToast>): a strip with a line of
 // text above the middle of the screen that rises 50 points while it fades
-// over 1.5 s, then leaves the scene. It takes no touches. A new toast
-// replaces the one on screen at once; nothing is queued.
+// over 1.5 s, then leaves the scene. While a popup's frame stands there, the
+// toast rises above it (or below it) instead, clear of the popup's title,
+// where the screen has room. It takes no touches. A new toast replaces the
+// one on screen at once; nothing is queued.
 class MMToast : public marmot::MMNode, public Singleton<MMToast> {
 public:
     static constexpr int kZOrder = 500;

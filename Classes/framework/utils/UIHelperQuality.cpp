@@ -170,6 +170,9 @@ void UIHelper::showEquipeTalent(const std::string& talentId, marmot::MMLabelTTF*
     if (label) {
         label->setString(talent.description.c_str());
         label->setColor(getGeniusColor(talent.quality));
+        // The grade colours run from pale green to deep purple: a dark
+        // outline lets each of them read on the talent's paper plate.
+        label->enableStroke(marmot::mmc3(40, 33, 3), 2);
     }
     showFrame(badge, getGeniusSprite(talent.quality));
     if (plate) {

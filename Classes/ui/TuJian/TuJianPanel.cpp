@@ -452,6 +452,32 @@ TuJianCellOriginal* TuJianPanel::getContent() const
     return m_TuJianScrollView ? dynamic_cast<TuJianCellOriginal*>(m_TuJianScrollView->getContainer()) : nullptr;
 }
 
+void TuJianPanel::standTall(float lift, float viewHeight)
+{
+    // The layout is drawn for 960 points, where the list is 690 high. A tall
+    // window's 895-point list does not fit between the bottom menu and the
+    // header there: the header (title, count, bar, close button) rises by half
+    // the extra height, under the top menu, the background grows to the
+    // window, and the list hangs under the header's bar.
+    if (TuJianNode == nullptr) return;
+    marmot::MMArray* children = TuJianNode->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        auto* child = static_cast<marmot::MMNode*>(children->objectAtIndex(i));
+        if (child->getPositionY() > 0) child->setPositionY(child->getPositionY() + lift);
+    }
+    if (m_close) m_close->setPositionY(m_close->getPositionY() + lift);
+    if (m_pScale9Bg) {
+        const marmot::MMSize size = m_pScale9Bg->getPreferredSize();
+        m_pScale9Bg->setPreferredSize(marmot::MMSize(size.width, size.height + 2 * lift));
+    }
+    marmot::MMNode* bar = m_expProgressTimer != nullptr ? static_cast<marmot::MMNode*>(m_expProgressTimer)
+                                                         : static_cast<marmot::MMNode*>(m_expProgress);
+    if (m_TuJianScrollView && bar && bar->getParent() == TuJianNode) {
+        const float gap = 4;
+        m_TuJianScrollView->setPositionY(bar->boundingBox().getMinY() - gap - viewHeight);
+    }
+}
+
 void TuJianPanel::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*)
 {
     PersonManager* people = PersonManager::shareManager();
@@ -482,6 +508,7 @@ void TuJianPanel::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*
         if (marmot::MMNode* container = m_TuJianScrollView->getContainer())
             container->setPositionY(viewHeight - container->getContentSize().height);
     }
+    if (windowHeight > 960 && viewHeight > 690) standTall((windowHeight - 960) / 2, viewHeight);
     if (content) content->cellContentDisplay(m_TuJianScrollView);
     else marmot::MMLog("TuJianPanel: the scroll view holds no book content");
     setMenuTouchPriority(-132);

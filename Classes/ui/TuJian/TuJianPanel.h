@@ -167,6 +167,10 @@ public:
     marmot::MMProgressTimer* getProgress() const { return m_expProgressTimer; }
 
 private:
+    // The header lifted by `lift` and the list of `viewHeight` under it, on a
+    // window taller than 960 points.
+    void standTall(float lift, float viewHeight);
+
     marmot::MMNode* TuJianNode = nullptr;
     marmot::MMNode* m_iconNode = nullptr;
     marmot::MMMenu* m_close = nullptr;

@@ -12,6 +12,7 @@
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/mmUtils.h"
@@ -154,6 +155,14 @@ void FightCell::setData(marmot::MMObject* object, bool flip)
     const marmot::MMSize picture = portrait ? portrait->getContentSize() : marmot::MMSize(kNameRoom, kNameRoom);
     cutToRoom(name, picture.width - 4);
     name->setPositionY(picture.height / 2 - name->getContentSize().height / 2 - 2);
+    // A dark band under the name: the portraits' own colours (a grey or a
+    // green card, an effect playing over the fighter) leave the thin
+    // outlined letters too faint on their own.
+    const marmot::MMSize band(picture.width - 8, name->getContentSize().height + 2);
+    if (marmot::MMLayerColor* shade = marmot::MMLayerColor::create(marmot::mmc4(0, 0, 0, 150), band.width, band.height)) {
+        shade->setPosition(marmot::MMPoint(-band.width / 2, name->getPositionY() - band.height / 2));
+        container->addChild(shade);
+    }
     container->addChild(name, 0, kNameTag);
 
     marmot::MMSprite* base = marmot::MMSprite::createWithSpriteFrameName("bg_zhandou_progress_base.png");

@@ -23,6 +23,7 @@
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/xianwang/xianwangHistoryDoc.h"
 #include "Classes/ui/xianwang/XianwangWidgets.h"
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
@@ -162,6 +163,15 @@ void xianwang::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*)
     xianwangShow(startRegis, true);
     initPlayerInfo();
     if (playInfoNode == nullptr) return;
+    // The rules and awards are written in red and brown ink: they stand on
+    // paper laid over the dark page, a little larger than their scroll view.
+    const float margin = 10;
+    if (auto* paper = marmot::extension::MMScale9Sprite::createWithSpriteFrameName("bg_parchment.png")) {
+        paper->setAnchorPoint(marmot::MMPoint(0, 0));
+        paper->setPreferredSize(marmot::MMSize(540 + 2 * margin, 280 + 2 * margin));
+        paper->setPosition(marmot::MMPoint(-268.6f - margin, 70 - margin));
+        playInfoNode->addChild(paper);
+    }
     marmot::extension::MMScrollView* scroll = marmot::extension::MMScrollView::create(marmot::MMSize(540, 280));
     playInfoNode->addChild(scroll, 0, kScrollTag);
     scroll->setTouchPriority(-4097);

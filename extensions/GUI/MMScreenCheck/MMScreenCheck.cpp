@@ -68,6 +68,9 @@ const float kMinContrast = 3.0f;
 // The share of a text's pixels whose contrast decides: the letters' cores,
 // not their smoothed edges.
 const float kContrastPercentile = 0.9f;
+// A text its clip shows less of than this share of its box is scrolled
+// away: a sliver at a list's edge is read after a scroll, not as it is.
+const float kShownToRead = 0.5f;
 
 enum What { kOther, kPicture, kLabel };
 
@@ -76,6 +79,7 @@ struct Entry {
     What what = kOther;
     uint8_t opacity = 255;
     MMRect box;         // world box of what it draws, cut to the clip
+    MMRect whole;       // the same box before the clip
     int first = 0;      // entries of its subtree: [first, last]
     int last = 0;
     bool clipped = false;
@@ -298,6 +302,7 @@ private:
                 entry.box = worldBox(node, MMRect(x0, y0, x1 - x0, y1 - y0));
             }
         }
+        entry.whole = entry.box;
         if (entry.what != kOther && clipped) entry.box = intersection(entry.box, clip);
         if (entry.what != kOther && empty(entry.box)) entry.what = kOther;
         const int self = static_cast<int>(entries.size());
@@ -863,9 +868,16 @@ private:
                     continue;
                 }
             }
+            if (scrolledAway(label)) continue;
             judged.push_back(i);
         }
         contrasts(judged);
+    }
+
+    static bool scrolledAway(const Entry& label)
+    {
+        const float whole = label.whole.size.width * label.whole.size.height;
+        return label.clipped && whole > 0 && label.box.size.width * label.box.size.height < kShownToRead * whole;
     }
 
     static bool hasLetters(const std::string& text)

@@ -144,6 +144,7 @@ bool MMEGLView::createWindow(const char* title, int width, int height)
         return false;
     }
     m_impl->context = SDL_GL_CreateContext(m_impl->window);
+    mmGLNextContextGeneration();
     if (!m_impl->context || SDL_GL_MakeCurrent(m_impl->window, m_impl->context) != 0) {
         MMLog("OpenGL ES 2.O is required. (%s)", SDL_GetError());
         closeWindow();
@@ -203,6 +204,7 @@ void MMEGLView::closeWindow()
             SDL_GL_MakeCurrent(m_impl->window, nullptr);
         SDL_GL_DeleteContext(m_impl->context);
         m_impl->context = nullptr;
+        mmGLNextContextGeneration();
     }
     if (m_impl->window) {
         SDL_DestroyWindow(m_impl->window);

@@ -8,6 +8,7 @@ namespace marmot {
 
 namespace {
 MMGLExtensionProcs s_procs;
+unsigned int s_contextGeneration = 0;
 
 bool hasExtension(const char* name)
 {
@@ -42,6 +43,9 @@ void mmGLLoadExtensions()
             s_procs.mapBuffer = nullptr, s_procs.unmapBuffer = nullptr;
     }
 }
+
+unsigned int mmGLContextGeneration() { return s_contextGeneration; }
+void mmGLNextContextGeneration() { ++s_contextGeneration; }
 
 const MMGLExtensionProcs& mmGLExtensions() { return s_procs; }
 bool mmGLHasVAO() { return s_procs.genVertexArrays != nullptr; }

@@ -30,6 +30,15 @@ void mmGLDeleteVertexArrays(GLsizei n, const GLuint* arrays);
 void* mmGLMapBuffer(GLenum target, GLenum access);
 GLboolean mmGLUnmapBuffer(GLenum target);
 
+// Object names belong to the context that made them: in another context the
+// same numbers may name that context's own objects. The view starts a new
+// generation each time it makes or drops its context; an owner of GL objects
+// notes the generation it made them in and deletes them only while that
+// generation lasts (past it, the context and its objects are gone already).
+unsigned int mmGLContextGeneration();
+void mmGLNextContextGeneration();
+inline bool mmGLIsCurrentGeneration(unsigned int generation) { return generation == mmGLContextGeneration(); }
+
 // Prints "OpenGL error 0x%04X in %s %d" for each pending GL error; never stops.
 void mmCheckGLError(const char* where, int line);
 

@@ -78,7 +78,10 @@ private:
 
 class Harness {
 public:
-    explicit Harness(const std::vector<std::string>& observed = {})
+    // `windowHeight`: the headless window's height in points (640 wide); a
+    // taller one than 960 is laid out as a tall phone's.
+    explicit Harness(const std::vector<std::string>& observed = {}, int windowHeight = 960)
+        : kit(files, 640, windowHeight, static_cast<float>(windowHeight))
     {
         m_folder = files.root() + "/data";
         Socket::resetForTests();
@@ -266,7 +269,7 @@ public:
 
     // First, so the screen and the writable folder outlive everything else.
     marmot::test::GameResourceFixture files;
-    uikit::KitScreen kit{files};
+    uikit::KitScreen kit;
     marmot::test::StandInGameServer server;
     std::vector<Event> events;
 

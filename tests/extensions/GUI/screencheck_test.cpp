@@ -1,6 +1,7 @@
 // The screen check on small scenes of a 320 x 320 window: texts over texts,
 // a button or a text hidden by a later picture (an opaque one, a translucent
-// bar, a line through a title), a text too faint on its ground, a button
+// bar, a line through a title), a text too faint on its ground (unless a
+// list has scrolled all but a sliver of it away), a button
 // passed over by a layer that takes its tap, a guide's hole beside its
 // target, tap targets outside the area and texts wider than their room.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
+#include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/MMDirector.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
@@ -258,6 +260,32 @@ TEST_F(ScreenCheckTest, TextTooFaintOnItsGround)
     text->setColor(mmc3(70, 60, 50));
     popupOver(mmc4(0, 0, 0, 150), 10);
     EXPECT_TRUE(findings().empty()) << lines(findings());
+}
+
+TEST_F(ScreenCheckTest, AFaintSliverAtAListsEdgeIsNotJudged)
+{
+    // A row's text scrolled almost out of its list shows a sliver of its
+    // letters' tops over whatever the list's edge draws: it is read after a
+    // scroll, not where it is. Scrolled into view, the same text is judged.
+    MMSprite* ground = plain(320, 120, mmc3(40, 34, 28));
+    ground->setPosition(160, 160);
+    scene->addChild(ground, -1);
+    extension::MMScrollView* list = extension::MMScrollView::create(MMSize(200, 100));
+    list->setDirection(extension::kMMScrollViewDirectionVertical);
+    list->setContentSize(MMSize(200, 100));
+    list->setPosition(60, 110);
+    scene->addChild(list);
+    MMLabelTTF* text = MMLabelTTF::create("天赋2:可花费", "font/汉仪菱心体简.ttf", 20);
+    text->setColor(mmc3(70, 60, 50));
+    list->addChild(text);  // the list anchors it at its lower left corner
+    const float height = text->getContentSize().height;
+    text->setPosition(40, -height * 3 / 4);  // a quarter of it above the list's bottom edge
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+
+    text->setPosition(40, 40);
+    std::vector<MMScreenFinding> all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kLowContrast);
 }
 
 namespace {

@@ -263,6 +263,14 @@ void NPCInfo::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*)
             bar->removeFromParentAndCleanup(false);
             nodeSubHead->addChild(bar, 200, kExpBarTag);
             bar->release();
+            // The bar's empty part is a dark track: the percentage stands on
+            // it, not on the stand's glowing ring behind.
+            if (marmot::MMSprite* track = marmot::MMSprite::createWithSpriteFrameName("bg_exp_track.png")) {
+                track->setPosition(bar->getPosition());
+                track->setScaleX(bar->getScaleX());
+                track->setScaleY(bar->getScaleY());
+                nodeSubHead->addChild(track, 199);
+            }
         }
         m_pExpSprite->removeFromParentAndCleanup(true);
         m_pExpSprite->release();

@@ -75,6 +75,7 @@ Slot showTalentLine(marmot::MMLabelTTF* line, int slot, const std::string& value
         if (line) {
             line->setString(text);
             line->setColor(kPlain);
+            line->disableStroke();
         }
         return Slot::Locked;
     }
@@ -83,6 +84,7 @@ Slot showTalentLine(marmot::MMLabelTTF* line, int slot, const std::string& value
         if (line) {
             line->setString(text);
             line->setColor(kPlain);
+            line->disableStroke();
         }
         return Slot::Empty;
     }
@@ -95,6 +97,9 @@ Slot showTalentLine(marmot::MMLabelTTF* line, int slot, const std::string& value
     if (line) {
         line->setString((text + talent->description).c_str());
         line->setColor(UIHelper::getGeniusColor(talent->quality));
+        // Outlined in the plain lines' ink: the paler grade colours (green,
+        // orange) do not read on the paper plate by themselves.
+        line->enableStroke(kPlain, 2);
     }
     return Slot::Filled;
 }

@@ -119,7 +119,8 @@ bool TianyuanCell::init()
     m_pMenu->addChild(m_pButton);
     m_pCaption = marmot::MMLabelTTF::create("领奖", "Helvetica-Bold", 26);
     m_pCaption->setPosition(marmot::MMPoint(200, 1));
-    m_pCaption->setColor(marmot::mmc3(117, 68, 0));
+    // White, as every caption on the dark orange row button (and its grey look): dark ink does not read on them.
+    m_pCaption->setColor(kWhite);
     addChild(m_pCaption);
     m_pTaken = frameSprite("bg_006.png");
     m_pTaken->setPosition(marmot::MMPoint(200, 0));

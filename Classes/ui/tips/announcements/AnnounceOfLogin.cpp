@@ -7,13 +7,22 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Announce.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 
+using marmot::extension::MMScale9Sprite;
 using marmot::extension::MMScrollView;
+
+namespace {
+
+// Paper shown around the list on each side.
+const float kPaperMargin = 12;
+
+}  // namespace
 
 AnnounceOfLogin* AnnounceOfLogin::create()
 {
@@ -47,6 +56,13 @@ bool AnnounceOfLogin::init()
     m_scrollView->setViewSize(marmot::MMSize(470, 420));
     m_scrollView->setDirection(marmot::extension::kMMScrollViewDirectionVertical);
     m_scrollView->setTouchEnabled(true);
+    // The notices are written in brown and orange ink: they stand on a sheet
+    // of white paper laid over the dark frame, a little larger than the list.
+    if (auto* paper = MMScale9Sprite::createWithSpriteFrameName("bg_notice_paper.png")) {
+        paper->setPreferredSize(marmot::MMSize(470 + 2 * kPaperMargin, 420 + 2 * kPaperMargin));
+        paper->setPosition(marmot::MMPoint(-240 + 470 / 2, -190 + 420 / 2));
+        addChild(paper, 99);
+    }
     addChild(m_scrollView, 100);
     return true;
 }

@@ -41,8 +41,8 @@ public:
 
 class ControllerTest : public ::testing::Test {
 protected:
-    explicit ControllerTest(const std::vector<std::string>& observed = defaultObserved())
-        : h(observed)
+    explicit ControllerTest(const std::vector<std::string>& observed = defaultObserved(), int windowHeight = 960)
+        : h(observed, windowHeight)
     {
         playermodel::fillItemTemplates(templates);
         playermodel::writeCharacterTables(files);

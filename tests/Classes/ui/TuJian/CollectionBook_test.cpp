@@ -22,8 +22,10 @@
 #include "Classes/ui/TuJian/TuJianWjWuJiang.h"
 #include "Classes/ui/panel/xianyou/XianyouCombinePanel.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
+#include "Classes/ui/uiMain/BottomMenu.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMFloat.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -68,8 +70,8 @@ bool shown(marmot::MMNode* node)
 
 class CollectionBook : public CompanionScreenTest {
 protected:
-    CollectionBook()
-        : CompanionScreenTest({"showTujian", "tujianPosY", "TujianSuipian", "NormalClose"})
+    explicit CollectionBook(int windowHeight = 960)
+        : CompanionScreenTest({"showTujian", "tujianPosY", "TujianSuipian", "NormalClose"}, windowHeight)
     {
         // Two top-tier companions of the fixed list beside the shared kinds, and a two-form chain.
         std::string npcs = companionTable();
@@ -588,10 +590,44 @@ TEST_F(CollectionBook, ViewHeightFollowsTheWindowHeight)
         EXPECT_EQ(panel->getScrollView()->getViewSize().height, c.second);
         EXPECT_EQ(panel->getScrollView()->getContainer()->getPositionY(),
                   c.second - panel->getContent()->getContentSize().height);
-        // The whole 1136-point screen, shown in the 960-pixel test window.
-        if (c.first == 1136.0f) shot("book-1136.png");
     }
     view->setDesignResolutionSize(design.width, design.height, marmot::kResolutionShowAll);
+}
+
+namespace {
+
+// The book on a tall phone's window (640 x 1136 points), laid out as the
+// client lays it out there.
+class CollectionBookOnATallPhone : public CollectionBook {
+protected:
+    CollectionBookOnATallPhone() : CollectionBook(1136) {}
+};
+
+marmot::MMRect worldBoxOf(marmot::MMNode* node)
+{
+    const marmot::MMSize& size = node->getContentSize();
+    return marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
+                                              node->nodeToWorldTransform());
+}
+
+}  // namespace
+
+// The taller list stands between the bottom menu and the book's header,
+// which stays under the top menu: the header's title, count and close button
+// show whole and the list's rows take the rest.
+TEST_F(CollectionBookOnATallPhone, TheTallerListKeepsClearOfTheHeader)
+{
+    owning(true);
+    TuJianPanel* panel = book();
+    ASSERT_NE(panel, nullptr);
+    frames();
+    EXPECT_EQ(panel->getScrollView()->getViewSize().height, 895);
+    const marmot::MMRect list = panel->getScrollView()->getViewRect();
+    EXPECT_LE(list.getMaxY(), worldBoxOf(panel->getProgress()).getMinY()) << "the list over the count";
+    ASSERT_NE(BottomMenu::getInstance()->getButton(0), nullptr);
+    EXPECT_GE(list.getMinY(), worldBoxOf(BottomMenu::getInstance()->getButton(0)).getMaxY())
+        << "the list over the bottom menu's buttons";
+    shot("book-1136.png");
 }
 
 // A source row reused for a level after the draw shows the level's caption

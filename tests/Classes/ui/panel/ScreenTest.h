@@ -39,8 +39,8 @@ inline std::string pt(const marmot::MMPoint& p)
 
 class ScreenTest : public charactertest::ControllerTest {
 protected:
-    explicit ScreenTest(const std::vector<std::string>& observed = defaultObserved())
-        : ControllerTest(observed)
+    explicit ScreenTest(const std::vector<std::string>& observed = defaultObserved(), int windowHeight = 960)
+        : ControllerTest(observed, windowHeight)
     {
         marmot::test::searchStagedGameResources();
         MainSceneHooks::reset();

@@ -15,6 +15,7 @@
 #include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -26,6 +27,7 @@
 #include "marmot/support/MMNotificationCenter.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
+#include "tools/screencheck/ScreenCheck.h"
 
 using namespace marmot;
 
@@ -136,6 +138,49 @@ TEST_F(PopupTest, AnOpeningPopupTakesTheToastAway)
     kit.frame();
     EXPECT_NE(toast->getParent(), nullptr);
     tips->removeAllTips();
+}
+
+// A toast raised while a popup is open (a sign-in's "登录成功" over the
+// notices, a capture's "捕捉成功" over its award) would stand on the popup's
+// title, where the frames have their titles: it rises above the frame instead,
+// over the dimming, as long as it shows.
+TEST_F(PopupTest, AToastOverAnOpenPopupRisesClearOfItsFrame)
+{
+    // The frame sizes that leave room above them for the toast's rise.
+    for (int type : {0, 1, 3, 4, 5}) {
+        SCOPED_TRACE("frame type " + std::to_string(type));
+        auto* frame =
+            dynamic_cast<CommonInfo*>(UIHelper::getCCBLayer("mmb/", "CommonInfo", CommonInfoLoader::loader(), nullptr));
+        ASSERT_NE(frame, nullptr);
+        frame->setInfoUIType(type);
+        frame->setInfoBtnType(1);
+        frame->setTitle("奖励提示", true);
+        frame->setPosition(MMPoint(320, 480));
+        Singleton<TipManager>::getInstance()->addTip(frame);
+        kit.frame();
+        MMToast* toast = Singleton<MMToast>::getInstance();
+        toast->showToast("捕捉成功");
+        const auto boxOf = [](MMNode* node) {
+            const MMSize& size = node->getContentSize();
+            return MMRectApplyAffineTransform(MMRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
+        };
+        const MMRect title = boxOf(frame->getTitleLabel());
+        const MMRect background = boxOf(frame->getBackground());
+        for (double step : {0.0, 0.5, 0.5, 0.4}) {
+            kit.frame(step);
+            ASSERT_NE(toast->getParent(), nullptr);
+            const MMRect strip = boxOf(toast->getChildByTag(MMToast::kTagBackground));
+            EXPECT_FALSE(strip.intersectsRect(title)) << "the toast at " << strip.getMinY() << " on the title";
+            EXPECT_GE(strip.getMinY(), background.getMaxY()) << "the toast on the frame";
+            EXPECT_LE(strip.getMaxY(), 960) << "the toast off the screen";
+        }
+        for (const std::string& finding : screencheck::check("toast-over-popup", kit.scene())) {
+            const bool ours = finding.find("奖励提示") != std::string::npos || finding.find("捕捉成功") != std::string::npos;
+            EXPECT_FALSE(ours && finding.find("too faint") == std::string::npos) << finding;
+        }
+        toast->complete();
+        Singleton<TipManager>::getInstance()->removeAllTips();
+    }
 }
 
 TEST_F(PopupTest, ThreeStackedPopupsOnlyTheTopAnswers)

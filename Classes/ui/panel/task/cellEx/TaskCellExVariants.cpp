@@ -109,7 +109,8 @@ void TaskCellExLevel::setData(marmot::MMObject* data)
     setVisible(m_mainNode, true);
     setVisible(child(m_mainNode, 1), true);
     setVisible(child(m_mainNode, 2), false);
-    setCaption("闯", 118, 67, 0, 28);
+    // White, as every caption on the dark orange row button: dark ink does not read on it.
+    setCaption("闯", 255, 255, 255, 28);
     setText(child(child(m_mainNode, 1), 0), "  " + level->name);
     optAttackBtn(level);
     optStarNode(std::atoi(level->star.c_str()));
@@ -180,7 +181,7 @@ void TaskCellExLevelEx::setData(marmot::MMObject* data)
     auto* level = dynamic_cast<TaskLevel*>(data);
     if (level == nullptr) return;
     setVisible(m_mainNode, true);
-    setCaption("探索", 100, 61, 0);
+    setCaption("探索", 255, 255, 255);
     showFrame(child(m_mainNode, 0), "bg_fuben_009.png");
     setText(child(m_mainNode, 1), "全关三星评价，每天探索2次神秘宝藏");
     optDiamondBtn(false);
@@ -216,7 +217,7 @@ void TaskCellExAward::setData(marmot::MMObject* data)
     setVisible(m_mainNode, true);
     setVisible(child(m_mainNode, 1), false);
     setVisible(child(m_mainNode, 2), true);
-    setCaption("领取", 100, 61, 0);
+    setCaption("领取", 255, 255, 255);
     if (AwardV* award = UIHelper::getAwardV(scene->awardStr)) {
         optHeadNode(award);
         award->release();

@@ -12,6 +12,7 @@
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/controller/ViewedTeamStore.h"
+#include "Classes/main/manager/TipManager.h"
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/HorseOne.h"
 #include "Classes/main/object/MagicWeapon.h"
@@ -30,6 +31,7 @@
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/misc_nodes/MMProgressTimer.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/support/MMNotificationCenter.h"
 
 using namespace marmot;
 using screentest::ScreenTest;
@@ -132,6 +134,36 @@ TEST_F(Lineup, HeadTapsAndSwipesSwitchTheMember)
     EXPECT_EQ(text(screen->view().name), member(2)->name);
     EXPECT_EQ(GameInfo::getInstance()->getSubValue(), "2");
     EXPECT_FALSE(screen->isClick());  // the swipe was no tap on the figure
+}
+
+// The member's detail opens from a tap on its figure, under the figure's own
+// rule (a drag of more than 5 points is a swipe, not a tap), and from a tap on
+// its class, name and level: no button lies over the figure to take its taps.
+TEST_F(Lineup, TheDetailOpensFromTheFigureAndTheNameButNotFromADrag)
+{
+    struct Asks : MMObject {
+        int count = 0;
+        void on(MMObject*) { ++count; }
+    };
+    RenwuPanel* screen = open(3);
+    ASSERT_NE(screen, nullptr);
+    Asks asks;
+    MMNotificationCenter::sharedNotificationCenter()->addObserver(&asks, callfuncO_selector(Asks::on), "UIShowNPCInfo",
+                                                                  nullptr);
+    const MMPoint figure(320, 505);
+    drag(figure.x, figure.y, 8, 0);
+    frames(30);
+    EXPECT_EQ(screen->getCurrentIndex(), 0);
+    EXPECT_EQ(asks.count, 0) << "a drag over the figure opened the detail";
+
+    h.kit.tap(figure.x, figure.y);
+    frames();
+    EXPECT_EQ(asks.count, 1) << "a tap on the figure";
+
+    tapNode(screen->view().name);
+    EXPECT_EQ(asks.count, 2) << "a tap on the member's name";
+    MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(&asks);
+    Singleton<TipManager>::getInstance()->removeAllTips();
 }
 
 TEST_F(Lineup, AStoredIndexOutOfRangeShowsTheFirstMember)

@@ -35,6 +35,7 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/user_default/MMUserDefault.h"
+#include "tools/screencheck/ScreenCheck.h"
 
 using namespace marmot;
 using screentest::ScreenTest;
@@ -584,4 +585,29 @@ TEST_F(Home, AsAPlayerSeesIt)
 
     switchTo(PanelType_RenWu);
     EXPECT_TRUE(bar->getMenu()->isTouchEnabled());
+}
+
+// The home screen lowers the top bar beneath its own player bar: the bar's
+// texts are hidden whole on purpose. A player bar that left them half shown
+// would be a fault, and the screen check still says so.
+TEST_F(Home, TheLoweredTopBarIsHiddenWholeElseTheCheckSaysSo)
+{
+    MainInterface* screen = home();
+    ASSERT_NE(screen, nullptr);
+    frames(30);
+    const auto coveredBarTexts = [&] {
+        int count = 0;
+        for (const std::string& finding : screencheck::check("home-top-bar", h.kit.scene()))
+            count += finding.find("text covered") != std::string::npos && finding.find("/TopMenu/") != std::string::npos;
+        return count;
+    };
+    EXPECT_EQ(coveredBarTexts(), 0);
+    MMLabelTTF* name = screen->label("m_top_mingzi");
+    ASSERT_NE(name, nullptr);
+    auto* strip = dynamic_cast<MMSprite*>(name->getParent()->getChildren()->objectAtIndex(0));
+    ASSERT_NE(strip, nullptr);
+    // Half the bar's height lower, the strip leaves the top of its texts out.
+    strip->setPositionY(strip->getPositionY() - 30);
+    frames(1);
+    EXPECT_GT(coveredBarTexts(), 0);
 }

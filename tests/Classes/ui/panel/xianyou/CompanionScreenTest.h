@@ -170,8 +170,8 @@ protected:
             names.push_back(name);
         return names;
     }
-    explicit CompanionScreenTest(const std::vector<std::string>& extraObserved = {})
-        : ScreenTest(observed(extraObserved))
+    explicit CompanionScreenTest(const std::vector<std::string>& extraObserved = {}, int windowHeight = 960)
+        : ScreenTest(observed(extraObserved), windowHeight)
     {
         writeCompanionTables(files);
         playermodel::loadCharacterTables();
