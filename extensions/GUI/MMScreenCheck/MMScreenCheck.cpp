@@ -544,16 +544,6 @@ private:
     Frame m_shown;
 };
 
-// The share of `area`'s pixels that a colour channel moves by more than kChanged between two frames.
-float changedShare(const Frame& a, const Frame& b, const Area& area)
-{
-    if (area.empty()) return 0;
-    int changed = 0;
-    for (int y = area.y0; y < area.y1; ++y)
-        for (int x = area.x0; x < area.x1; ++x) changed += colourChange(a.at(x, y), b.at(x, y)) > kChanged;
-    return static_cast<float>(changed) / static_cast<float>(area.count());
-}
-
 bool inSubtree(const Entry& outer, int index) { return index >= outer.first && index <= outer.last; }
 
 }  // namespace
