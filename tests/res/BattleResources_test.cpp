@@ -7,6 +7,7 @@
 #include "tests/support/TestPaths.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,6 +28,7 @@
 #include "marmot/platform/linux/MMScreenshot.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/support/MMPlistReader.h"
 #include "marmot/textures/MMTextureCache.h"
 #include "tests/res/ResourceLint.h"
 #include "tests/support/HeadlessHarness.h"
@@ -167,6 +169,59 @@ TEST(BattleResources, PicturesThatAreMirroredOrTurnedCarryNoText)
             }
         }
         EXPECT_LE(worst, 2) << file << " differs from its mirror image";
+    }
+}
+
+// The guide's pointing hand is a frame of the guide's sheet that the guide
+// turns half a turn when it points up from below its target: text on it
+// would stand on its head.
+TEST(BattleResources, FramesTurnedHalfATurnCarryNoText)
+{
+    const struct {
+        const char* sheet;
+        const char* frame;
+    } turned[] = {{"image/ui/guide/NewPlayerGuide.plist", "bg_xinshou_001.png"}};
+    for (const auto& t : turned) {
+        std::ifstream plist(stagedResourceDir() + "/" + t.sheet, std::ios::binary);
+        const std::string plistBytes((std::istreambuf_iterator<char>(plist)), std::istreambuf_iterator<char>());
+        MMPlistValue root;
+        ASSERT_TRUE(MMPlistReader::parse(reinterpret_cast<const uint8_t*>(plistBytes.data()), plistBytes.size(), root))
+            << t.sheet;
+        const MMPlistValue* frames = root.find("frames");
+        ASSERT_NE(frames, nullptr) << t.sheet;
+        const MMPlistValue* frame = frames->find(t.frame);
+        ASSERT_NE(frame, nullptr) << t.sheet << " has no " << t.frame;
+        const MMPlistValue* rect = frame->find("frame");
+        ASSERT_NE(rect, nullptr);
+        int x = 0, y = 0, w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(rect->text.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4) << rect->text;
+        // A frame stored turned a quarter keeps its half-turn symmetry; only
+        // its stored width and height swap.
+        const MMPlistValue* rotated = frame->find("rotated");
+        if (rotated != nullptr && rotated->boolean) std::swap(w, h);
+
+        const MMPlistValue* metadata = root.find("metadata");
+        const MMPlistValue* textureName = metadata ? metadata->find("textureFileName") : nullptr;
+        ASSERT_NE(textureName, nullptr) << t.sheet;
+        const std::string texture = (std::filesystem::path(t.sheet).parent_path() / textureName->text).string();
+        std::ifstream in(stagedResourceDir() + "/" + texture, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::vector<uint8_t> rgba;
+        int sheetW = 0, sheetH = 0;
+        ASSERT_TRUE(tools::decodePng(bytes.str(), rgba, sheetW, sheetH)) << texture;
+        ASSERT_LE(x + w, sheetW);
+        ASSERT_LE(y + h, sheetH);
+        int worst = 0;
+        for (int row = 0; row < h; ++row) {
+            for (int col = 0; col < w; ++col) {
+                const uint8_t* a = &rgba[(static_cast<size_t>(y + row) * sheetW + x + col) * 4];
+                const uint8_t* b = &rgba[(static_cast<size_t>(y + h - 1 - row) * sheetW + x + w - 1 - col) * 4];
+                if (a[3] == 0 && b[3] == 0) continue;
+                for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(a[c] - b[c]));
+            }
+        }
+        EXPECT_LE(worst, 2) << t.frame << " of " << t.sheet << " differs from itself turned half a turn";
     }
 }
 
