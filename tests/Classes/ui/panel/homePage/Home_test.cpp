@@ -7,7 +7,9 @@
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdlib>
 
 #include "Classes/campaign/CampaignPrivate.h"
@@ -558,6 +560,68 @@ TEST_F(Home, ALongNameIsCutToItsRoomOnBothBars)
     EXPECT_TRUE(endsCut(bar)) << bar->getShownString();
     // The first figure's icon stands at x 230 of the bar.
     EXPECT_LE(right(bar), bar->getParent()->convertToWorldSpace(MMPoint(222, 0)).x);
+}
+
+// The home strip's VIP figure carries its badge and stands on the level's
+// row: beside the name it was a bare "0", and a six-character name (the
+// longest a hero takes) ran into it.
+TEST_F(Home, TheVipFigureHasItsBadgeAndStandsClearOfNameAndLevel)
+{
+    ASSERT_TRUE(signInWith(20, lineupOf(2), {}, "侠客行天下客"));
+    ASSERT_NE(openHost(), nullptr);
+    MainInterface* screen = panel<MainInterface>();
+    ASSERT_NE(screen, nullptr);
+    Vx::Protocol::CharacterInfo richer = playermodel::character(9000000000501LL, "侠客行天下客", 120);
+    richer.set_vip(15);
+    marmot::test::StandInPlayerState::pushCharacter(h.server, richer);
+    ASSERT_TRUE(h.runUntil("UIUpdatePersonData", h.count("UIUpdatePersonData") + 1));
+    frames();
+    auto box = [](MMNode* node) {
+        const MMSize size = node->getContentSize();
+        return MMRectApplyAffineTransform(MMRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
+    };
+    // The picture figure's box: the union of its digit pictures.
+    auto figureBox = [&](MMNode* figure) {
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (unsigned int i = 0; figure->getChildren() && i < figure->getChildrenCount(); ++i) {
+            const MMRect b = box(static_cast<MMNode*>(figure->getChildren()->objectAtIndex(i)));
+            minX = std::min(minX, b.getMinX());
+            minY = std::min(minY, b.getMinY());
+            maxX = std::max(maxX, b.getMaxX());
+            maxY = std::max(maxY, b.getMaxY());
+        }
+        return maxX > minX ? MMRect(minX, minY, maxX - minX, maxY - minY) : MMRect();
+    };
+    MMLabelTTF* vipLabel = screen->label("m_top_VIP");
+    ASSERT_NE(vipLabel, nullptr);
+    ASSERT_EQ(vipLabel->getChildrenCount(), 1u);
+    const MMRect vip = figureBox(static_cast<MMNode*>(vipLabel->getChildren()->objectAtIndex(0)));
+    ASSERT_GT(vip.size.width, 0);
+    // The badge: the strip's picture showing the frame "ic_vip.png".
+    MMSpriteFrame* badgeFrame = MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("ic_vip.png");
+    ASSERT_NE(badgeFrame, nullptr);
+    MMNode* group = vipLabel->getParent();
+    MMSprite* badge = nullptr;
+    for (unsigned int i = 0; i < group->getChildrenCount(); ++i) {
+        auto* sprite = dynamic_cast<MMSprite*>(group->getChildren()->objectAtIndex(i));
+        if (sprite && sprite->isFrameDisplayed(badgeFrame)) badge = sprite;
+    }
+    ASSERT_NE(badge, nullptr) << "no VIP badge on the home strip";
+    const MMRect badgeBox = box(badge);
+    EXPECT_LE(badgeBox.getMaxX(), vip.getMinX());
+    EXPECT_LE(vip.getMinX() - badgeBox.getMaxX(), 12) << "the badge stands apart from its figure";
+    EXPECT_LT(std::abs(badgeBox.getMidY() - vip.getMidY()), 6);
+
+    const struct {
+        const char* what;
+        MMRect rect;
+    } parts[] = {{"name", box(screen->label("m_top_mingzi"))},
+                 {"level", box(screen->label("m_top_lv"))},
+                 {"badge", badgeBox},
+                 {"VIP figure", vip}};
+    for (size_t i = 0; i < std::size(parts); ++i)
+        for (size_t j = i + 1; j < std::size(parts); ++j)
+            EXPECT_FALSE(parts[i].rect.intersectsRect(parts[j].rect)) << parts[i].what << " over " << parts[j].what;
 }
 
 // The home screen as a player sees it: its own strip reaches the top edge
