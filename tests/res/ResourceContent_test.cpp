@@ -210,6 +210,20 @@ TEST(ResourceContent, TablesFitTheGuidesAnswers)
     for (const char* level : {"1", "2"}) EXPECT_FALSE(row("XNpcEvolution.csv", "id", level)["drugNum"].empty());
 }
 
+// The level awards list its rows in table order, and a table put together
+// from pieces keeps the order of the pieces' names: the rows of levels 40
+// and 50 once came first, above level 5.
+TEST(ResourceContent, LevelAwardsAscendByLevel)
+{
+    StagedResources res;
+    Table t;
+    std::string error;
+    ASSERT_TRUE(readTable("XRewardLevel.csv", t, error)) << error;
+    ASSERT_GT(t.rows.size(), 1u);
+    for (size_t i = 1; i < t.rows.size(); ++i)
+        EXPECT_LT(std::stoi(t.rows[i - 1].at("level")), std::stoi(t.rows[i].at("level"))) << "row " << i;
+}
+
 // The name map and the XOR list load as start-up loads them, and the
 // configuration points at the stand-ins on this machine.
 TEST(ResourceContent, StartUpFilesParseAndPointAtLocalServices)
