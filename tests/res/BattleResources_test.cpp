@@ -45,6 +45,15 @@ namespace marmot {
 namespace test {
 namespace {
 
+// A staged picture's pixels, as RGBA rows.
+bool readStagedPng(const std::string& file, std::vector<uint8_t>& rgba, int& w, int& h)
+{
+    std::ifstream in(stagedResourceDir() + "/" + file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return tools::decodePng(bytes.str(), rgba, w, h);
+}
+
 DT_BattleActor* actor(int64_t id, int quality, int maxHp, int64_t buffType)
 {
     DT_BattleActor* a = DT_BattleActor::create();
@@ -153,12 +162,9 @@ TEST(BattleResources, PicturesThatAreMirroredOrTurnedCarryNoText)
     }
     ASSERT_GT(pictures.size(), 10u);
     for (const std::string& file : pictures) {
-        std::ifstream in(stagedResourceDir() + "/" + file, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
-        ASSERT_TRUE(tools::decodePng(bytes.str(), rgba, w, h)) << file;
+        ASSERT_TRUE(readStagedPng(file, rgba, w, h)) << file;
         int worst = 0;
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w / 2; ++x) {
@@ -204,12 +210,9 @@ TEST(BattleResources, FramesTurnedHalfATurnCarryNoText)
         const MMPlistValue* textureName = metadata ? metadata->find("textureFileName") : nullptr;
         ASSERT_NE(textureName, nullptr) << t.sheet;
         const std::string texture = (std::filesystem::path(t.sheet).parent_path() / textureName->text).string();
-        std::ifstream in(stagedResourceDir() + "/" + texture, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
         std::vector<uint8_t> rgba;
         int sheetW = 0, sheetH = 0;
-        ASSERT_TRUE(tools::decodePng(bytes.str(), rgba, sheetW, sheetH)) << texture;
+        ASSERT_TRUE(readStagedPng(texture, rgba, sheetW, sheetH)) << texture;
         ASSERT_LE(x + w, sheetW);
         ASSERT_LE(y + h, sheetH);
         int worst = 0;
