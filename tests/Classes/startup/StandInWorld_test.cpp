@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@
 #include "Classes/framework/utils/TemplateLookup.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/ui/panel/character/LineupHooks.h"
+#include "Classes/ui/TuJian/TuJianPanel.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/main/Msg.h"
 #include "Classes/main/StoreUtils.h"
@@ -73,6 +77,8 @@
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
+#include "marmot/sprite_nodes/MMSprite.h"
 #include <functional>
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "extensions/network/MMHttpClient.h"
@@ -633,6 +639,90 @@ TEST_F(StandInWorldTest, CompanionsRankRecruitAndEvolveInTheWorld)
     EXPECT_EQ(first->activeNpcIds[0], "10011");
     ASSERT_TRUE(answered("TakeTianYuanAward 1", "UIGetTianYuanList"));
     EXPECT_FALSE(first->hasTakenAward);
+}
+
+// The world's new hero with the shipped tables: the start kit of the lowest
+// grade and a recruited companion of the next. The collection book counts,
+// in each block and over all, what it shows as owned, and the hero, the
+// player himself, is no entry of it.
+TEST_F(StandInWorldTest, TheCollectionBookCountsWhatItShowsOwned)
+{
+    registerPlayerModelFeature();
+    registerCollectionFeature();
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    ASSERT_TRUE(signInWithNewHero());
+    Person* me = PersonManager::shareManager()->getMe();
+    SoulNPC* stones = me->getSoulNPCByID("10011");
+    ASSERT_NE(stones, nullptr);
+    ASSERT_TRUE(answered("RecruitBySpirit " + stones->instanceId, {"RecruitBySpiritNPC"}));
+    ASSERT_TRUE(me->isHavaNPC("10011"));
+    // The records carry the qualities of the table; the hero's is 6, his own grade.
+    EXPECT_EQ(me->getHeroNPC()->quality, "6");
+    for (const char* typeId : {"10901", "10001", "10002", "10003", "10011"}) {
+        SCOPED_TRACE(typeId);
+        ASSERT_NE(me->getNpcByTypeID(typeId), nullptr);
+        EXPECT_EQ(me->getNpcByTypeID(typeId)->quality,
+                  PersonManager::shareManager()->getCharacterByType(typeId)->quality);
+    }
+
+    PersonManager::shareManager()->initTujianNpc();
+    auto* book = dynamic_cast<TuJianPanel*>(UIHelper::getCCBLayer("mmb/", "TuJianPanel", TuJianPanelLoader::loader(),
+                                                                  nullptr, "TuJianCellOriginal",
+                                                                  TuJianCellOriginalLoader::loader()));
+    ASSERT_NE(book, nullptr);
+    TuJianCellOriginal* content = book->getContent();
+    ASSERT_NE(content, nullptr);
+    int litInAll = 0;
+    int total = 0;
+    std::vector<std::string> litNames;
+    for (int block = 0; block < TuJianCellOriginal::kGroups; ++block) {
+        const int group = 5 - block;
+        SCOPED_TRACE("quality " + std::to_string(group));
+        int lit = 0;
+        marmot::MMArray* rows = content->getRowLayer(block)->getChildren();
+        for (unsigned int r = 0; rows && r < rows->count(); ++r) {
+            auto* row = dynamic_cast<TuJianCell*>(rows->objectAtIndex(r));
+            if (row == nullptr) continue;
+            for (int s = 0; s < TuJianCell::kSlots; ++s) {
+                if (!row->getButton(s)->isVisible() || row->getMask(s)->isVisible()) continue;
+                ++lit;
+                litNames.push_back(row->getName(s)->getString());
+            }
+        }
+        EXPECT_EQ(content->getBlockCount(block)->getString(),
+                  std::to_string(lit) + "/" + std::to_string(content->getTypeCount(group)));
+        litInAll += lit;
+        total += content->getTypeCount(group);
+    }
+    std::vector<std::string> owned = {"山野村夫", "樵夫", "药童", "游侠"};
+    std::sort(owned.begin(), owned.end());
+    std::sort(litNames.begin(), litNames.end());
+    EXPECT_EQ(litNames, owned);
+    EXPECT_EQ(book->getCountLabel()->getString(), std::to_string(litInAll) + "/" + std::to_string(total));
+}
+
+// The world hands out companions at the quality of the shipped companion
+// table: every row of it, as staged for this build.
+TEST_F(StandInWorldTest, TheWorldsCompanionQualitiesAreTheTables)
+{
+    std::ifstream lines(uikit::stagedResourceFolder() + "/config/XNpc.csv");
+    ASSERT_TRUE(lines.is_open());
+    std::string line;
+    std::getline(lines, line);
+    ASSERT_EQ(line.rfind("id,name,code,description,gender,quality,", 0), 0u) << line;
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; fields.size() < 6 && std::getline(cells, cell, ',');) fields.push_back(cell);
+        if (fields.size() < 6) continue;
+        SCOPED_TRACE(line.substr(0, 40));
+        EXPECT_EQ(marmot::test::worldCompanionQuality(std::stoll(fields[0])), std::stoi(fields[5]));
+        ++rows;
+    }
+    EXPECT_GT(rows, 0);
 }
 
 // The hero's battle power is his lineup's, the figure the home screen, the

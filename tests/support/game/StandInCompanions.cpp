@@ -238,7 +238,8 @@ StandInCompanions::Steps StandInCompanions::evolve(int64_t id)
     Companion next = found->second;
     next.typeId = evolveTargets[found->second.typeId];
     next.evolveLevel = 0;
-    next.quality += 1;
+    auto quality = qualities.find(next.typeId);
+    next.quality = quality == qualities.end() ? next.quality + 1 : quality->second;
     const int64_t newId = nextId++;
     companions.erase(found);
     companions[newId] = next;
@@ -260,6 +261,7 @@ StandInCompanions::Steps StandInCompanions::recruit(int64_t stoneId)
     s.count -= s.needed;
     Companion gained;
     gained.typeId = s.typeId;
+    if (qualities.count(gained.typeId)) gained.quality = qualities[gained.typeId];
     const int64_t newId = nextId++;
     companions[newId] = gained;
     Vx::Protocol::NewNpc push;
@@ -340,6 +342,7 @@ StandInCompanions::Steps StandInCompanions::combine(int64_t recipeId, bool payIn
     for (int64_t id : consumed) companions.erase(id);
     Companion fused;
     fused.typeId = recipe.target;
+    if (qualities.count(fused.typeId)) fused.quality = qualities[fused.typeId];
     const int64_t newId = nextId++;
     companions[newId] = fused;
     Vx::Protocol::NewNpc push;

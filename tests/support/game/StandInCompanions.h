@@ -110,6 +110,10 @@ public:
     std::vector<std::pair<int, int>> evolveCosts;
     // What a companion type becomes on "Evolve".
     std::map<int64_t, int64_t> evolveTargets;
+    // The quality of a companion these rules make, by its type; a type not
+    // listed is made at 2 by recruiting and fusion, and one above the old
+    // form by evolution.
+    std::map<int64_t, int> qualities;
     // Merit of releasing a companion, and one stone, by companion type.
     std::map<int64_t, int> cardMerit, spiritMerit;
     // Fusion recipes by id: target type, required types, pills ("40020")

@@ -5,6 +5,7 @@
 // from the fusion screen).
 
 #include <filesystem>
+#include <sstream>
 
 #include "Classes/framework/PanelType.h"
 #include "Classes/framework/utils/UIHelper.h"
@@ -58,6 +59,22 @@ MMPlistValue lists(const std::vector<std::pair<std::string, std::vector<std::str
     return root;
 }
 
+// The companion table with the quality of one row changed.
+std::string withQuality(const std::string& table, const std::string& typeId, const std::string& quality)
+{
+    std::string out;
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(typeId + ",", 0) == 0) {
+            size_t at = 0;
+            for (int field = 0; field < 5; ++field) at = line.find(',', at) + 1;
+            line.replace(at, line.find(',', at) - at, quality);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 std::string text(marmot::MMLabelTTF* label)
 {
     return label ? label->getString() : "<none>";
@@ -74,12 +91,13 @@ protected:
         : CompanionScreenTest({"showTujian", "tujianPosY", "TujianSuipian", "NormalClose"}, windowHeight)
     {
         // Two top-tier companions of the fixed list beside the shared kinds, and a two-form chain.
-        std::string npcs = companionTable();
+        // The hero's forms are of his own grade, 6, as in the shipped table: no entries of the book.
+        std::string npcs = withQuality(companionTable(), "10901", "6");
         npcs += npcRow({{"id", "10079"}, {"name", "九天玄女"}, {"code", "friend079"}, {"quality", "5"},
                         {"geniusMagicType", "20001"}, {"evoluationLevel", "2"}}) + "\n";
         npcs += npcRow({{"id", "10080"}, {"name", "太白金星"}, {"code", "friend080"}, {"quality", "5"},
                         {"geniusMagicType", "20001"}}) + "\n";
-        npcs += npcRow({{"id", "10902"}, {"name", "女侠"}, {"code", "friend902"}, {"quality", "3"},
+        npcs += npcRow({{"id", "10902"}, {"name", "女侠"}, {"code", "friend902"}, {"quality", "6"},
                         {"geniusMagicType", "20001"}, {"relationName1", "同心"}, {"relationDescription1", "攻击提升10%"},
                         {"relationName2", "师徒"}, {"relationDescription2", "防御提升10%"}}) + "\n";
         npcs += npcRow({{"id", "10013"}, {"name", "猎户"}, {"code", "friend013"}, {"quality", "1"},
@@ -95,6 +113,8 @@ protected:
                           true);
         uikit::writePlist(files, "config/RongHe.dat", lists({{"10011", {"10021", "10031", "10051"}}}), true);
         WordController::GetInstance()->loadData();
+        // The book's table in place of the shared one, not beside it.
+        PersonManager::resetForTests();
         playermodel::loadCharacterTables();
         campaign::loadCampaignTables();
         registerCollectionFeature();
@@ -114,10 +134,10 @@ protected:
         c.evolveLevel = evolveLevel;
         world.companions[id] = c;
     }
-    // The main hero (quality 3), two of quality 2 and 1, and optionally a top-tier one.
+    // The main hero (his own grade, 6), two of quality 2 and 1, and optionally a top-tier one.
     Person* owning(bool topTier, int level = 20)
     {
-        companion(4000, 10901, 3, level);
+        companion(4000, 10901, 6, level);
         world.companions[4000].isMain = true;
         companion(4001, 10021, 2, 12, 1);
         companion(4002, 10011, 1);
@@ -199,8 +219,13 @@ void CollectionBook::checkBook(bool topTier)
     EXPECT_EQ(content->getTypeCount(5), 2);
     EXPECT_EQ(content->getOwnCount(1), 1);
     EXPECT_EQ(content->getOwnCount(2), 1);
-    // The hero of quality 3 counts in its group: counts are not membership.
-    EXPECT_EQ(content->getOwnCount(3), 1);
+    // The hero is in no group.
+    EXPECT_EQ(content->getOwnCount(3), 0);
+    for (int q = 0; q < 5; ++q) {
+        marmot::MMArray* group = people->getNPCArray(q);
+        for (unsigned int i = 0; i < group->count(); ++i)
+            EXPECT_NE(dynamic_cast<Character*>(group->objectAtIndex(i))->typeId, "10901");
+    }
     EXPECT_EQ(text(content->getBlockCount(0)), topTier ? "1/2" : "0/2");
     EXPECT_EQ(text(content->getBlockCount(4)), "1/" + std::to_string(people->getTJCountByType(1)));
     EXPECT_EQ(content->getContentSize().height, 64 * (topTier ? 6 : 5) + 136 * rowsTotal);

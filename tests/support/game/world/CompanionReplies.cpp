@@ -74,6 +74,12 @@ void loadRules(const WorldCharacter& hero, long long nextId, StandInCompanions& 
     for (const WorldItem& item : hero.items) rules.items[item.id] = {item.typeId, item.count};
     for (int level = 0; level < 6; ++level) rules.evolveCosts.push_back({level + 1, 500 * (level + 1)});
     rules.evolveTargets = kEvolveTargets;
+    // What recruiting and evolving can make, at the quality of the table.
+    for (const auto& target : kEvolveTargets) rules.qualities[target.second] = worldCompanionQuality(target.second);
+    for (const auto& stones : rules.stones) {
+        const int64_t typeId = stones.second.typeId;
+        rules.qualities[typeId] = worldCompanionQuality(typeId);
+    }
     rules.goals = shippedGoals();
     for (long long taken : hero.goalsTaken)
         if (rules.goals.count(taken)) rules.goals[taken].taken = true;

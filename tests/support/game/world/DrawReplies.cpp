@@ -108,6 +108,7 @@ P::Award drawOne(WorldState& state, WorldCharacter& hero, int grade, std::vector
     WorldCompanion companion;
     companion.id = state.nextId++;
     companion.typeId = typeId;
+    companion.quality = worldCompanionQuality(typeId);
     hero.companions.push_back(companion);
     P::NewNpc push;
     fillWorldCompanion(companion, push.mutable_thenpc());

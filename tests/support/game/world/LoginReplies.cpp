@@ -5,6 +5,7 @@
 #include <json/json.h>
 
 #include <chrono>
+#include <map>
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/JsonText.h"
@@ -22,6 +23,18 @@ namespace P = Vx::Protocol;
 int worldCompanionPower(const WorldCompanion& companion)
 {
     return 100 * companion.level;
+}
+
+int worldCompanionQuality(long long typeId)
+{
+    // The quality column of res/config/XNpc.csv.d, by type id.
+    static const std::map<long long, int> kQualities = {
+        {10001, 0}, {10002, 0}, {10003, 0}, {10004, 0}, {10011, 1}, {10012, 1}, {10013, 1}, {10014, 1},
+        {10021, 2}, {10022, 2}, {10023, 2}, {10024, 2}, {10031, 3}, {10032, 3}, {10033, 3}, {10034, 3},
+        {10041, 4}, {10042, 4}, {10043, 4}, {10044, 4}, {10079, 5}, {10080, 5}, {10081, 5}, {10082, 5},
+        {10108, 5}, {10901, 6}, {10902, 6}, {11800, 1}, {11801, 2}};
+    auto found = kQualities.find(typeId);
+    return found == kQualities.end() ? 0 : found->second;
 }
 
 int worldBattlePower(const WorldCharacter& hero)
@@ -174,6 +187,7 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
     WorldCompanion self;
     self.id = state.nextId++;
     self.typeId = heroType;
+    self.quality = worldCompanionQuality(heroType);
     self.isMain = true;
     self.position = 1;
     hero.companions.push_back(self);
@@ -182,6 +196,7 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
         WorldCompanion companion;
         companion.id = state.nextId++;
         companion.typeId = type;
+        companion.quality = worldCompanionQuality(type);
         companion.position = position++;
         hero.companions.push_back(companion);
     }
@@ -189,6 +204,7 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
         WorldCompanion companion;
         companion.id = kBenchIdBase + state.nextId++;
         companion.typeId = type;
+        companion.quality = worldCompanionQuality(type);
         hero.companions.push_back(companion);
     }
     for (WorldItem item : state.startKit.items) {

@@ -39,6 +39,10 @@ void fillWorldCompanion(const WorldCompanion& companion, Vx::Protocol::Npc* npc)
 // sum over the companions in his lineup (places 1 to 8), the one figure the
 // home screen, the arena and the lineup's members agree on.
 int worldCompanionPower(const WorldCompanion& companion);
+// A companion type's quality as the shipped companion table has it, which a
+// companion's record carries: 6 for the hero's own forms, 0 for a type the
+// table lacks.
+int worldCompanionQuality(long long typeId);
 int worldBattlePower(const WorldCharacter& hero);
 // The push of a hero's battle power ("DataUpdateBattlePower").
 StandInGameServer::Step worldBattlePowerUpdate(const WorldCharacter& hero);
