@@ -106,6 +106,13 @@ void TeamChangeCell::setData(marmot::MMObject* data)
     if (!npc) return;
     m_npc = npc;
     UIHelper::setNameAndGrade(m_name, m_grade, npc->name, npc->potential);
+    // The name is centred under the portrait: the rank mark starts just
+    // after its last letter, not a whole name's width further on.
+    if (m_name && m_grade) {
+        const float nameRight =
+            m_name->getPositionX() + m_name->getContentSize().width * (1 - m_name->getAnchorPoint().x);
+        m_grade->setPosition(marmot::MMPoint(nameRight + 2, m_name->getPositionY()));
+    }
     showFrame(m_nClass, UIHelper::getQualityOfHexagonBg(npc->quality));
     if (m_lv) m_lv->setString(UIHelper::levelText(npc->level).c_str());
     const std::string frame = UIHelper::getCodeByType(3, npc->code, "image/element/character/renwu/");

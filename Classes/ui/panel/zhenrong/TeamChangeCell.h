@@ -45,6 +45,13 @@ public:
     void huan(marmot::MMObject* sender);
 
     marmot::MMLabelTTF* getNameLabel() const { return m_name; }
+    marmot::MMLabelTTF* getGradeLabel() const { return m_grade; }
+    marmot::MMLabelTTF* getLevelLabel() const { return m_lv; }
+    // Holds the battle power's figure pictures.
+    marmot::MMLabelTTF* getPowerLabel() const { return m_bp; }
+    marmot::MMSprite* getPortrait() const { return m_head; }
+    marmot::MMSprite* getPortraitBackground() const { return m_headBG; }
+    marmot::MMSprite* getQualityBadge() const { return m_nClass; }
     marmot::MMMenu* getSwapMenu() const { return m_m1; }
     marmot::extension::MMScale9Sprite* getSelectSprite() const { return m_sSelectSprite; }
 

@@ -2,11 +2,15 @@
 // server: the arrange view's heads, empty and locked slots, a drag that swaps
 // two heads and the exact "RearrangeNpc"; choosing a bench companion to add
 // or replace and the exact "ChangeNpcPosition", answered by the server so
-// that the host goes back; the notice without candidates; the rows and cards.
+// that the host goes back; the notice without candidates; the rows and cards,
+// and each card's name and figures clear of its portrait inside its slot.
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
 
+#include <filesystem>
+
 #include "Classes/framework/PanelType.h"
+#include "Classes/framework/helper/AutoLayer.h"
 #include "Classes/framework/uiControl/MMSpriteDrag.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/main/GameInfo.h"
@@ -20,10 +24,12 @@
 #include "Classes/ui/panel/zhenrong/TeamPanel.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "extensions/GUI/MMScrollView/MMTableViewCell.h"
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMArray.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 
 using namespace marmot;
@@ -60,6 +66,48 @@ protected:
                 out += std::string(label->getString()) + ";";
         }
         return out;
+    }
+    // The world box a node draws: a label's text, a picture's frame, and
+    // with `children` every visible picture under it (a portrait's border,
+    // the figures of a number); a plain node draws nothing of its own.
+    static MMRect drawnBox(Node* node, bool children)
+    {
+        MMRect box;
+        bool any = false;
+        auto add = [&](const MMRect& r) {
+            if (r.size.width <= 0 || r.size.height <= 0) return;
+            if (!any) {
+                box = r;
+                any = true;
+                return;
+            }
+            const float x0 = std::min(box.getMinX(), r.getMinX()), y0 = std::min(box.getMinY(), r.getMinY());
+            const float x1 = std::max(box.getMaxX(), r.getMaxX()), y1 = std::max(box.getMaxY(), r.getMaxY());
+            box = MMRect(x0, y0, x1 - x0, y1 - y0);
+        };
+        if (auto* label = dynamic_cast<MMLabelTTF*>(node)) {
+            add(MMRectApplyAffineTransform(label->getTextRect(), label->nodeToWorldTransform()));
+        } else if (dynamic_cast<MMSprite*>(node)) {
+            const MMSize& size = node->getContentSize();
+            add(MMRectApplyAffineTransform(MMRect(0, 0, size.width, size.height), node->nodeToWorldTransform()));
+        }
+        for (unsigned int i = 0; children && node->getChildren() && i < node->getChildren()->count(); ++i) {
+            auto* child = static_cast<Node*>(node->getChildren()->objectAtIndex(i));
+            if (child->isVisible()) add(drawnBox(child, true));
+        }
+        return box;
+    }
+    static bool overlaps(const MMRect& a, const MMRect& b)
+    {
+        const float slack = 0.5f;
+        return a.getMinX() < b.getMaxX() - slack && b.getMinX() < a.getMaxX() - slack &&
+               a.getMinY() < b.getMaxY() - slack && b.getMinY() < a.getMaxY() - slack;
+    }
+    static bool inside(const MMRect& outer, const MMRect& inner)
+    {
+        const float slack = 0.5f;
+        return inner.getMinX() >= outer.getMinX() - slack && inner.getMaxX() <= outer.getMaxX() + slack &&
+               inner.getMinY() >= outer.getMinY() - slack && inner.getMaxY() <= outer.getMaxY() + slack;
     }
     static TeamCell* row(TeamPanel* team, unsigned int index)
     {
@@ -231,4 +279,60 @@ TEST_F(Formation, RowsAndCardsShowTheirCompanion)
     card->disappearAll();
     EXPECT_FALSE(card->getSwapMenu()->isVisible());
     EXPECT_FALSE(card->getSelectSprite()->isVisible());
+}
+
+TEST_F(Formation, EachCardKeepsItsNameAndFiguresClearOfThePortraitInsideItsSlot)
+{
+    TeamPanel* team = open(45, 8, 0, TeamPanel::Show_Arrange);
+    ASSERT_NE(team, nullptr);
+    // A long name with a rank mark and the widest figure a card shows.
+    NPC* wide = static_cast<NPC*>(PersonManager::shareManager()->getMe()->getEquipNpcList(false, 1)->objectAtIndex(5));
+    wide->name = "山野村夫";
+    wide->potential = "10";
+    wide->sortValue = "99999";
+    wide->level = "100";
+    // Slots lie 168 - off / 4 points apart in a column, the columns 300 apart.
+    const float room = 168 - AutoLayer::shared()->getGlobalOffset() / 4;
+    for (int slot = 0; slot < 8; ++slot) {
+        auto* head = dynamic_cast<extool::MMSpriteDrag*>(team->getChildByTag(TeamPanel::kHeadTag + slot));
+        ASSERT_NE(head, nullptr) << slot;
+        auto* card = dynamic_cast<TeamChangeCell*>(head->getChildByTag(TeamPanel::kCardTag));
+        ASSERT_NE(card, nullptr) << slot;
+        if (slot == 5) card->setData(wide);
+        const MMPoint centre = team->convertToWorldSpace(TeamPanel::getPositionInNode(slot));
+        const MMRect slotRoom(centre.x - 150, centre.y - room / 2, 300, room);
+        // The head's own picture is the plate the portrait sits on: it shows
+        // whole around the portrait, a frame, not a sliver under it.
+        const MMRect plate = drawnBox(head, false);
+        const MMRect portrait = drawnBox(card->getPortrait(), true);
+        EXPECT_TRUE(inside(plate, portrait)) << slot;
+        EXPECT_TRUE(inside(plate, drawnBox(card->getPortraitBackground(), false))) << slot;
+        EXPECT_TRUE(inside(slotRoom, plate)) << slot;
+        struct Part {
+            const char* name;
+            Node* node;
+        };
+        std::vector<Part> parts{{"name", card->getNameLabel()},
+                                {"level", card->getLevelLabel()},
+                                {"power", card->getPowerLabel()},
+                                {"quality", card->getQualityBadge()}};
+        if (card->getGradeLabel()->isVisible()) parts.push_back({"grade", card->getGradeLabel()});
+        std::vector<MMRect> boxes;
+        for (const Part& part : parts) {
+            const MMRect box = drawnBox(part.node, part.node == card->getPowerLabel());
+            EXPECT_GT(box.size.width * box.size.height, 0) << slot << " " << part.name;
+            EXPECT_FALSE(overlaps(box, portrait)) << slot << " " << part.name << " on the portrait";
+            EXPECT_FALSE(overlaps(box, plate)) << slot << " " << part.name << " on the portrait's plate";
+            EXPECT_TRUE(inside(slotRoom, box)) << slot << " " << part.name << " outside its slot";
+            boxes.push_back(box);
+        }
+        for (size_t a = 0; a < boxes.size(); ++a)
+            for (size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(overlaps(boxes[a], boxes[b])) << slot << " " << parts[a].name << " on " << parts[b].name;
+    }
+    // As the player sees it; the screen check judges the picture.
+    frames(2);
+    const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/formation";
+    std::filesystem::create_directories(folder);
+    h.kit.screenshot(folder + "/arrange-eight.png");
 }
