@@ -724,8 +724,6 @@ private:
         return out;
     }
 
-    // Whether the pictures `covers` change so much of `area` that what lies
-    // under no longer reads as itself. Without pixels, any cover hides.
     // Whether the pictures `covers` hide so much of `area` that `self` no
     // longer reads as itself there: a pixel is hidden when the covers move
     // its colour by more than kChanged and `self` no longer shows through
