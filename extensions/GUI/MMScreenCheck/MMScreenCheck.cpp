@@ -454,6 +454,16 @@ int colourChange(const std::uint8_t* a, const std::uint8_t* b)
     return most;
 }
 
+// Whether what lies at pixel (x, y) is hidden by the pictures drawn over it:
+// they move its colour by more than kChanged (`bare` is the frame without
+// them) and it no longer shows through them (`alone` is the frame without
+// it), as a veil it shows through would leave it.
+bool hiddenAt(const Frame& shown, const Frame& bare, const Frame& alone, int x, int y)
+{
+    return colourChange(shown.at(x, y), bare.at(x, y)) > kChanged &&
+           colourChange(shown.at(x, y), alone.at(x, y)) <= kStillShows;
+}
+
 float channelLuminance(std::uint8_t value)
 {
     const float c = value / 255.0f;
@@ -724,11 +734,8 @@ private:
         return out;
     }
 
-    // Whether the pictures `covers` hide so much of `area` that `self` no
-    // longer reads as itself there: a pixel is hidden when the covers move
-    // its colour by more than kChanged and `self` no longer shows through
-    // them (a veil that lets it show leaves it seen). Without pixels, any
-    // cover hides.
+    // Whether the pictures `covers` hide (hiddenAt) so much of `area` that
+    // `self` no longer reads as itself there. Without pixels, any cover hides.
     bool hides(const std::vector<int>& covers, const MMRect& area, float share, MMNode* self)
     {
         if (covers.empty()) return false;
@@ -742,8 +749,7 @@ private:
         int hidden = 0;
         for (int y = pixelsOf.y0; y < pixelsOf.y1; ++y) {
             for (int x = pixelsOf.x0; x < pixelsOf.x1; ++x) {
-                hidden += colourChange(shown->at(x, y), bare.at(x, y)) > kChanged &&
-                          colourChange(shown->at(x, y), alone.at(x, y)) <= kStillShows;
+                hidden += hiddenAt(*shown, bare, alone, x, y);
             }
         }
         return static_cast<float>(hidden) / static_cast<float>(pixelsOf.count()) >= share;
@@ -888,17 +894,15 @@ private:
         if (shown == nullptr || !p->without(hidden, bare) || !p->without({label}, alone)) return true;
         hidden.push_back(label);
         if (!p->without(hidden, empty)) return true;
-        // The letters: where the label changes the picture it is drawn on.
-        // One is hidden where the covers change it and it no longer shows
-        // through them.
+        // The letters: where the label changes the picture it is drawn on;
+        // those the covers hide are lost.
         const Area area = p->area(entries()[i].box);
         int letters = 0, lost = 0;
         for (int y = area.y0; y < area.y1; ++y) {
             for (int x = area.x0; x < area.x1; ++x) {
                 if (colourChange(bare.at(x, y), empty.at(x, y)) <= kStillShows) continue;
                 ++letters;
-                lost += colourChange(shown->at(x, y), bare.at(x, y)) > kChanged &&
-                        colourChange(shown->at(x, y), alone.at(x, y)) <= kStillShows;
+                lost += hiddenAt(*shown, bare, alone, x, y);
             }
         }
         if (letters == 0) return false;  // shows nothing under the covers either: its contrast tells
