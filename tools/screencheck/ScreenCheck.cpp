@@ -61,6 +61,7 @@ const std::vector<Exception> kExceptions = {
      "band and bar again when the effects end"},
 };
 
+// The world box of what a node draws: a text's letters, else its content.
 marmot::MMRect worldBoxOf(marmot::MMNode* node)
 {
     if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(node))
@@ -123,9 +124,7 @@ std::vector<std::string> check(const std::string& screen, marmot::MMNode* root)
     options.tappable = [](marmot::MMNode* node, marmot::MMRect& box) {
         auto* sprite = dynamic_cast<extool::MMSpriteEx*>(node);
         if (sprite == nullptr || !sprite->getTouchEnable()) return false;
-        const marmot::MMSize& size = sprite->getContentSize();
-        box = marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
-                                                 sprite->nodeToWorldTransform());
+        box = worldBoxOf(sprite);
         return true;
     };
     options.takesTap = [](marmot::MMNode* layer, marmot::MMTouch* probe, bool& takes) {
