@@ -17,15 +17,14 @@
 #include "marmot/platform/MMScheduledNotification.h"
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/platform/linux/MMFileUtilsLinux.h"
 #include "marmot/platform/linux/MMScreenshot.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -86,15 +85,6 @@ bool parseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
-// This program, for the service manager to start it again; "" when the
-// system does not say.
-std::string thisProgram()
-{
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.string();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,7 +97,8 @@ int main(int argc, char** argv)
         usage();
         return 2;
     }
-    MMScheduledNotification::setProgram(thisProgram());
+    // This program, for the service manager to start it again.
+    MMScheduledNotification::setProgram(MMFileUtilsLinux::executablePath());
     if (options.removeReminders) {
         MMScheduledNotification::cancelAll(LocalNotificationRegistry::kTimerGroup);
         return 0;

@@ -42,7 +42,6 @@ namespace {
 
 struct Host {
     int fd = -1;
-    Window parent = 0;
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
     WebKitUserContentManager* content = nullptr;
@@ -373,7 +372,6 @@ int main(int argc, char** argv)
         return 3;
     }
     s_host.fd = fd;
-    s_host.parent = parent;
 
     s_host.view = makeView();
     s_host.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

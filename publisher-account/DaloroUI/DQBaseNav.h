@@ -42,6 +42,8 @@ public:
 
     // How long an animated push or pop runs.
     static constexpr float kTransitionSeconds = 0.35f;
+    // The bar's height in points; a page shown under it starts below it.
+    static constexpr float kBarPoints = 44;
 
 private:
     void startTransition(bool animated);

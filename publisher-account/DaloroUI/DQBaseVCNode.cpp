@@ -11,8 +11,6 @@ using namespace marmot;
 
 namespace {
 
-const float kBarPoints = 44;
-
 // A screen-sized page, empty until a subclass fills it.
 DQViewNode* screenPage()
 {
@@ -58,17 +56,17 @@ private:
         if (!init()) return false;
         const MMSize screen = MMDirector::sharedDirector()->getWinSize();
         setContentSize(screen);
-        m_bar = DQBoxNode::create(MMSize(screen.width, pt(kBarPoints)), mmc4f(0.13f, 0.13f, 0.16f, 1));
+        m_bar = DQBoxNode::create(MMSize(screen.width, pt(DQBaseNav::kBarPoints)), mmc4f(0.13f, 0.13f, 0.16f, 1));
         m_titleLabel = makeLabel("", 20, mmc3(255, 255, 255), true);
         m_back = DQViewNode::create();
         auto* arrow = MMDrawNode::create();
         if (!m_bar || !m_titleLabel || !m_back || !arrow) return false;
-        m_bar->setPosition(MMPoint(0, screen.height - pt(kBarPoints)));
+        m_bar->setPosition(MMPoint(0, screen.height - pt(DQBaseNav::kBarPoints)));
         addChild(m_bar, 1);
-        m_titleLabel->setPosition(MMPoint(screen.width / 2, pt(kBarPoints / 2)));
+        m_titleLabel->setPosition(MMPoint(screen.width / 2, pt(DQBaseNav::kBarPoints / 2)));
         m_bar->addChild(m_titleLabel);
         // The back button: a white chevron in a 30 x 25 point button.
-        placeFrame(m_back, kBarPoints, 15, 9.5f, 30, 25);
+        placeFrame(m_back, DQBaseNav::kBarPoints, 15, 9.5f, 30, 25);
         MMPoint chevron[3] = {MMPoint(pt(8), pt(12.5f)), MMPoint(pt(20), pt(24)), MMPoint(pt(20), pt(1))};
         arrow->drawPolygon(chevron, 3, mmc4f(1, 1, 1, 1), 0, mmc4f(0, 0, 0, 0));
         m_back->addChild(arrow);

@@ -59,7 +59,7 @@ public:
         const MMSize size = getContentSize();
         float top = size.height;
         DQBaseNav* nav = m_page->navigationController();
-        if (nav && !nav->isNavigationBarHidden()) top -= pt(kBarPoints);
+        if (nav && !nav->isNavigationBarHidden()) top -= pt(DQBaseNav::kBarPoints);
         const MMPoint from = convertToWorldSpace(MMPoint(0, 0));
         const MMPoint to = convertToWorldSpace(MMPoint(size.width, top));
         web.setFrame(MMRect(from.x, from.y, to.x - from.x, to.y - from.y));
@@ -93,8 +93,6 @@ private:
         update(0);
         return true;
     }
-
-    static constexpr float kBarPoints = 44;
 
     DQWebPageVC* m_page;
     bool m_interactive = true;

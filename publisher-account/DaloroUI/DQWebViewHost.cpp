@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -10,6 +9,7 @@
 #include <unistd.h>
 
 #include "marmot/platform/MMCommon.h"
+#include "marmot/platform/linux/MMFileUtilsLinux.h"
 
 namespace {
 
@@ -21,10 +21,7 @@ std::vector<int> s_liveFds;
 
 std::string besideExecutable(const char* name)
 {
-    char path[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0) return name;
-    std::string exe(path, static_cast<size_t>(n));
+    const std::string exe = marmot::MMFileUtilsLinux::executablePath();
     const size_t slash = exe.rfind('/');
     return slash == std::string::npos ? std::string(name) : exe.substr(0, slash + 1) + name;
 }

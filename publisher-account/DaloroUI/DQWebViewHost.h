@@ -20,7 +20,6 @@ public:
     // a log line) when it cannot be started at all. A program that starts but
     // cannot run (its libraries missing) ends before its first line.
     bool start(unsigned long parent);
-    bool isRunning() const { return m_fd >= 0; }
     void send(const std::vector<std::string>& fields);
     // Adds the lines that have come to `lines`; false once the process has
     // gone (its end of the socket closed), after the lines it sent before.

@@ -66,11 +66,8 @@ void makeFolders(const std::string& path)
 
 std::string executableFolder()
 {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    buf[n] = 0;
-    std::string exe(buf);
+    const std::string exe = MMFileUtilsLinux::executablePath();
+    if (exe.empty()) return ".";
     size_t pos = exe.find_last_of('/');
     return pos == std::string::npos || pos == 0 ? std::string("/") : exe.substr(0, pos);
 }
@@ -91,6 +88,13 @@ std::string defaultBundlePath()
 }
 
 } // namespace
+
+std::string MMFileUtilsLinux::executablePath()
+{
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
 
 std::string MMFileUtilsLinux::bundlePath()
 {

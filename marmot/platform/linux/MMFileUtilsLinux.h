@@ -23,6 +23,8 @@ public:
     MMArray* createCCArrayWithContentsOfFile(const std::string& filename) override;
     std::string fullPathOfSearchRoot(const std::string& root) override;
 
+    // The running program's absolute path; "" when the system does not say.
+    static std::string executablePath();
     // The resource folder, without a trailing "/".
     static std::string bundlePath();
     // The per-user data folder, without a trailing "/".
