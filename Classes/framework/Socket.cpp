@@ -92,12 +92,10 @@ struct Socket::ReaderContext {
     std::string writablePath;
     std::atomic<bool> finished{false};
     int64_t madeAt = 0;                 // clock time the connection was made
-    std::atomic<bool> framesSeen{false};  // at least one complete frame arrived
-    std::atomic<uint64_t> framesRead{0};
-    // Frames read when the first command after a reply was written; none
-    // written yet while `asked` is false.
+    std::atomic<uint64_t> framesRead{0};  // complete frames read
+    // Frames read when the first command after a reply was written; 0 while
+    // none has been.
     std::atomic<uint64_t> readWhenAsked{0};
-    std::atomic<bool> asked{false};
     std::atomic<bool> answered{false};
 
     // A command written once the server had answered (the login's reply came),
@@ -107,22 +105,22 @@ struct Socket::ReaderContext {
     // ever more slowly. Delivering frames for long enough ends it too.
     bool healthy() const
     {
-        return answered.load() || (framesSeen.load() && s_clock.load()() - madeAt >= kHealthyMillis);
+        return answered.load() || (framesRead.load() > 0 && s_clock.load()() - madeAt >= kHealthyMillis);
     }
     // A command goes out on this connection (the login's is raw); called
     // before it is written, so the reader knows of it before any answer can
-    // come. `readBefore`: the frames read so far; a later frame answers it.
-    void commandGoingOut(uint64_t readBefore)
+    // come: a frame read after this answers it.
+    void commandGoingOut()
     {
-        if (readBefore == 0 || asked.load()) return;
+        const uint64_t readBefore = framesRead.load();
+        if (readBefore == 0 || readWhenAsked.load() != 0) return;
         readWhenAsked = readBefore;
-        asked = true;
     }
     void frameRead()
     {
         const uint64_t read = ++framesRead;
-        framesSeen = true;
-        if (asked.load() && read > readWhenAsked.load()) answered = true;
+        const uint64_t asked = readWhenAsked.load();
+        if (asked != 0 && read > asked) answered = true;
     }
 };
 
@@ -335,7 +333,7 @@ void Socket::send(const std::string& text, bool raw, bool background)
     const std::string frame = frameFor(text, raw, background, m_session.sequenceValue());
     // Marked before the write: marked after it, a quick answer could be read
     // first and not count.
-    if (!raw && context && context->connection == connection) context->commandGoingOut(context->framesRead.load());
+    if (!raw && context && context->connection == connection) context->commandGoingOut();
     size_t sent = 0;
     try {
         // The system may take a frame in parts: write until all of it is out.

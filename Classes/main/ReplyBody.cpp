@@ -94,9 +94,9 @@ bool parseNotice(marmot::MMObject* object, google::protobuf::MessageLite& messag
     return false;
 }
 
-bool anotherWireType(const google::protobuf::MessageLite& message, const std::string& unknown,
-                     UnknownFieldsOf unknownOf)
+bool anotherWireType(const google::protobuf::MessageLite& message, UnknownFieldsOf unknownOf)
 {
+    const std::string& unknown = unknownOf(message);
     if (unknown.empty()) return false;
     std::unique_ptr<google::protobuf::MessageLite> probe(message.New());
     std::map<int, unsigned> declared;

@@ -52,11 +52,11 @@ const std::string& unknownFieldsOf(const google::protobuf::MessageLite& message)
 }
 using UnknownFieldsOf = const std::string& (*)(const google::protobuf::MessageLite&);
 
-// Whether `unknown`, the fields `message` set aside, holds a field number
-// its type declares in another wire type (another message's body); values
-// outside an enumeration and undeclared numbers are no such field.
-bool anotherWireType(const google::protobuf::MessageLite& message, const std::string& unknown,
-                     UnknownFieldsOf unknownOf);
+// Whether the fields `message` set aside (`unknownOf` reads them) hold a
+// field number its type declares in another wire type (another message's
+// body); values outside an enumeration and undeclared numbers are no such
+// field.
+bool anotherWireType(const google::protobuf::MessageLite& message, UnknownFieldsOf unknownOf);
 
 // Whether field `number` arrived as a number the runtime set aside: on an
 // enumeration field, a value outside the enumeration (the field then reads
@@ -76,7 +76,7 @@ bool ownFields(const Message& message, const Records&... records)
 {
     auto own = [](const auto& one) {
         using One = std::decay_t<decltype(one)>;
-        return one.unknown_fields().empty() || !anotherWireType(one, one.unknown_fields(), &unknownFieldsOf<One>);
+        return !anotherWireType(one, &unknownFieldsOf<One>);
     };
     bool all = own(message);
     [[maybe_unused]] auto check = [&all, &own](const auto& list) {

@@ -27,11 +27,7 @@ int64_t toInt64(const std::string& text)
 // A negative figure is drawn as "0"; others digit by digit as they came.
 std::string nonNegative(const std::string& digits)
 {
-    const char* start = digits.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long number = std::strtoll(start, &end, 10);
-    return end != start && number < 0 ? std::string("0") : digits;
+    return toInt64(digits) < 0 ? std::string("0") : digits;
 }
 
 // From here on a figure is shortened with units, the way counts are.

@@ -163,10 +163,8 @@ ReplySchema::ReplySchema(const std::string& protoText)
         while (j < w.size() && w[j] != "}") {
             if (isEnum) {
                 // NAME = number ;
-                if (j + 3 < w.size() && w[j + 1] == "=") {
-                    const int value = std::atoi(w[j + 2].c_str());
-                    if (firstValue) m_enumFirst[name] = value;
-                    m_enumValues[name].push_back(value);
+                if (j + 3 < w.size() && w[j + 1] == "=" && firstValue) {
+                    m_enumFirst[name] = std::atoi(w[j + 2].c_str());
                     firstValue = false;
                 }
                 while (j < w.size() && w[j] != ";" && w[j] != "}") ++j;
@@ -202,19 +200,6 @@ const ReplySchema::Message* ReplySchema::message(const std::string& name) const
     return found == m_messages.end() ? nullptr : &found->second;
 }
 
-int ReplySchema::enumDefault(const std::string& type) const
-{
-    const auto found = m_enumFirst.find(type);
-    return found == m_enumFirst.end() ? 0 : found->second;
-}
-
-const std::vector<int>& ReplySchema::enumValues(const std::string& type) const
-{
-    static const std::vector<int> none;
-    const auto found = m_enumValues.find(type);
-    return found == m_enumValues.end() ? none : found->second;
-}
-
 std::vector<ReplySchema::EnumField> ReplySchema::enumFields() const
 {
     std::vector<EnumField> out;
@@ -222,23 +207,6 @@ std::vector<ReplySchema::EnumField> ReplySchema::enumFields() const
         for (const Field& field : m_messages.at(name).fields)
             if (isEnum(field.type)) out.push_back({name, field});
     return out;
-}
-
-bool ReplySchema::holds(const std::string& message, const std::string& target) const
-{
-    std::vector<std::string> open{message};
-    std::map<std::string, bool> seen;
-    while (!open.empty()) {
-        const std::string name = open.back();
-        open.pop_back();
-        if (name == target) return true;
-        if (seen[name]) continue;
-        seen[name] = true;
-        if (const Message* found = this->message(name))
-            for (const Field& field : found->fields)
-                if (this->message(field.type)) open.push_back(field.type);
-    }
-    return false;
 }
 
 std::string ReplySchema::messageOfType(int typeId)

@@ -36,10 +36,6 @@ public:
     bool ok() const { return !m_messages.empty(); }
     const Message* message(const std::string& name) const;
     bool isEnum(const std::string& type) const { return m_enumFirst.count(type) != 0; }
-    // An enumeration's default (its first value) and its valid values.
-    int enumDefault(const std::string& type) const;
-    const std::vector<int>& enumValues(const std::string& type) const;
-
     // Every field of an enumeration type, in schema order: the message that
     // declares it and the field.
     struct EnumField {
@@ -47,9 +43,6 @@ public:
         Field field;
     };
     std::vector<EnumField> enumFields() const;
-    // Whether a body of `message` may hold a `target` record: the message
-    // itself, or a record within it to any depth.
-    bool holds(const std::string& message, const std::string& target) const;
 
     // The message a reply type id carries, as the client's handlers read
     // it; "" when its body is not read (or the id is unknown).
@@ -87,7 +80,6 @@ private:
     std::string undeclaredIn(const std::string& body, const Message& message, int depth) const;
     std::map<std::string, Message> m_messages;
     std::map<std::string, int> m_enumFirst;
-    std::map<std::string, std::vector<int>> m_enumValues;
     std::vector<std::string> m_order;  // message names in schema order
 };
 
