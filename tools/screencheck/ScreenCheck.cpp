@@ -155,6 +155,7 @@ std::vector<std::string> check(const std::string& screen, marmot::MMNode* root)
         guide.target = step->getTarget();
         guide.button = step->getOverlay().m_pGuideButton;
         guide.overlay = step;
+        guide.pointer = step->getOverlay().m_pHandSprite;
         guide.hole = step->getHoleBox();
         return true;
     };

@@ -68,6 +68,10 @@ const float kMinContrast = 3.0f;
 // The share of a text's pixels whose contrast decides: the letters' cores,
 // not their smoothed edges.
 const float kContrastPercentile = 0.9f;
+// A guide's pointer lies over a control or a text when it draws this many
+// of its pixels (window pixels) inside that one's box: more than a corner
+// grazing its edge.
+const int kPointerOverPixels = 24;
 // A text its clip shows less of than this share of its box is scrolled
 // away: a sliver at a list's edge is read after a scroll, not as it is.
 const float kShownToRead = 0.5f;
@@ -571,6 +575,7 @@ const char* MMScreenCheck::kindName(MMScreenFinding::Kind kind)
     case MMScreenFinding::kLabelCovered: return "text covered";
     case MMScreenFinding::kLowContrast: return "text too faint";
     case MMScreenFinding::kGuideOffTarget: return "guide off its target";
+    case MMScreenFinding::kGuidePointerOver: return "guide pointer over another control";
     }
     return "?";
 }
@@ -656,10 +661,11 @@ private:
     // or frame, a loading veil, a guide's dimming): what lies under it waits
     // until it goes and is not the player's now. A layer that only blocks
     // taps (a strip's invisible catcher) hides nothing.
-    bool waitsUnder(int entry, const MMPoint& point)
+    bool waitsUnder(int entry, const MMPoint& point, MMNode* except = nullptr)
     {
         for (const Claim& claim : claimsAt(point, m_options, true)) {
             if (!claim.whole || !claim.swallows || claim.layer == nullptr) continue;
+            if (related(claim.layer, except)) continue;
             if (coversWith(claim.layer, entry, point)) return true;
         }
         return false;
@@ -667,14 +673,26 @@ private:
 
     // Whether a layer drawn after the entry takes a tap at `point` for itself
     // (a popup, a loading veil): a button under it waits until it goes.
-    bool heldUnder(int entry, const MMPoint& point)
+    bool heldUnder(int entry, const MMPoint& point, MMNode* except = nullptr)
     {
         for (const Claim& claim : claimsAt(point, m_options, true)) {
             if (!claim.whole || !claim.swallows || claim.layer == nullptr) continue;
+            if (related(claim.layer, except)) continue;
             if (inOverlay(claim.layer) && !inOverlay(entries()[entry].node)) return true;
             auto found = m_collector.index.find(claim.layer);
             if (found != m_collector.index.end() && entries()[found->second].first > entries()[entry].last) return true;
         }
+        return false;
+    }
+
+    // Whether one of the two holds the other (`b` null: never).
+    static bool related(MMNode* a, MMNode* b)
+    {
+        if (a == nullptr || b == nullptr) return false;
+        for (MMNode* n = a; n; n = n->getParent())
+            if (n == b) return true;
+        for (MMNode* n = b; n; n = n->getParent())
+            if (n == a) return true;
         return false;
     }
 
@@ -952,6 +970,7 @@ private:
     {
         MMScreenGuide shown;
         if (!m_options.guide || !m_options.guide(shown)) return;
+        guidePointer(shown);
         MMNode* button = shown.button;
         char hole[96];
         std::snprintf(hole, sizeof hole, "hole [%.0f,%.0f %.0fx%.0f]", shown.hole.origin.x, shown.hole.origin.y,
@@ -990,6 +1009,68 @@ private:
         }
         if (!contains(m_options.designArea, box, m_options.tolerance))
             add(MMScreenFinding::kGuideOffTarget, nodes, "the target reaches outside the design area");
+    }
+
+    // ---- the guide's pointer beside its hole, over nothing else
+
+    bool under(MMNode* node, MMNode* root) const
+    {
+        for (MMNode* n = node; n && root; n = n->getParent())
+            if (n == root) return true;
+        return false;
+    }
+
+    bool intersects(const MMRect& a, const MMRect& b) const
+    {
+        const MMRect both = intersection(a, b);
+        return both.size.width > m_options.tolerance && both.size.height > m_options.tolerance;
+    }
+
+    void guidePointer(const MMScreenGuide& shown)
+    {
+        MMNode* pointer = shown.pointer;
+        auto found = pointer ? m_collector.index.find(pointer) : m_collector.index.end();
+        if (found == m_collector.index.end() || entries()[found->second].what != kPicture) return;
+        const MMRect drawn = entries()[found->second].box;
+        // What else a player could take it to point at: a control or a text
+        // of the screen, not the target, not the guide's own, and not one
+        // that waits under a popup (beside the guide) which hides it.
+        std::vector<std::pair<MMNode*, MMRect>> others;
+        for (const Button& button : m_collector.buttons) {
+            if (button.node == shown.button || under(button.node, shown.overlay) || under(button.node, shown.target))
+                continue;
+            if (!intersects(drawn, button.box) || heldUnder(button.entry, button.centre, shown.overlay)) continue;
+            others.emplace_back(button.node, button.box);
+        }
+        for (int i : m_labels) {
+            MMNode* label = entries()[i].node;
+            const MMRect& box = entries()[i].box;
+            if (under(label, shown.overlay) || under(label, shown.target) || !hasLetters(labelText(label))) continue;
+            if (!intersects(drawn, box) || waitsUnder(i, MMPoint(box.getMidX(), box.getMidY()), shown.overlay))
+                continue;
+            others.emplace_back(label, box);
+        }
+        Pixels* p = pixels();
+        const Frame* seen = p != nullptr ? p->shown() : nullptr;
+        Frame bare;
+        const bool drawnAgain = seen != nullptr && p->without({pointer}, bare);
+        for (const auto& other : others) {
+            const MMRect both = intersection(drawn, other.second);
+            if (both.size.width <= m_options.tolerance || both.size.height <= m_options.tolerance) continue;
+            int over = kPointerOverPixels;
+            if (drawnAgain) {
+                // The pointer's own pixels inside the other's box.
+                over = 0;
+                const Area area = p->area(both);
+                for (int y = area.y0; y < area.y1; ++y)
+                    for (int x = area.x0; x < area.x1; ++x) over += colourChange(seen->at(x, y), bare.at(x, y)) > kChanged;
+            }
+            if (over >= kPointerOverPixels) {
+                char detail[96];
+                std::snprintf(detail, sizeof detail, "%d of its pixels", over);
+                add(MMScreenFinding::kGuidePointerOver, {other.first, pointer}, detail);
+            }
+        }
     }
 
     // ---- texts wider than their room
