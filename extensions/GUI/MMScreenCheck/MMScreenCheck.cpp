@@ -576,6 +576,7 @@ const char* MMScreenCheck::kindName(MMScreenFinding::Kind kind)
     case MMScreenFinding::kLowContrast: return "text too faint";
     case MMScreenFinding::kGuideOffTarget: return "guide off its target";
     case MMScreenFinding::kGuidePointerOver: return "guide pointer over another control";
+    case MMScreenFinding::kDialogUnderDialog: return "dialog under another screen's dialog";
     }
     return "?";
 }
@@ -626,6 +627,7 @@ public:
         labels();
         guide();
         textsTooWide();
+        dialogsUnderTheOverlay();
     }
 
 private:
@@ -1070,6 +1072,26 @@ private:
                 std::snprintf(detail, sizeof detail, "%d of its pixels", over);
                 add(MMScreenFinding::kGuidePointerOver, {other.first, pointer}, detail);
             }
+        }
+    }
+
+    // ---- a dialog of the scene under a window of the director's overlay
+
+    void dialogsUnderTheOverlay()
+    {
+        if (!m_options.isDialog) return;
+        const MMRect& area = m_options.designArea;
+        // A window of the overlay dims the whole screen under it (what the
+        // overlay shows beside, a floating button, does not).
+        MMNode* window = nullptr;
+        for (const Entry& entry : entries())
+            if (entry.what == kPicture && inOverlay(entry.node) && contains(entry.box, area, 0) &&
+                entry.opacity >= kSeenOpacity)
+                window = entry.node;
+        if (window == nullptr) return;
+        for (const Entry& entry : entries()) {
+            if (inOverlay(entry.node) || !m_options.isDialog(entry.node)) continue;
+            add(MMScreenFinding::kDialogUnderDialog, {entry.node, window}, "two dialogs stack");
         }
     }
 

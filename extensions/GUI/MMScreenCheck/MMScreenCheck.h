@@ -31,6 +31,7 @@ struct MMScreenFinding {
         kLowContrast,      // a text stands out less than 3:1 from the pixels under it
         kGuideOffTarget,   // a guide's hole misses its target, or the target is hidden or out of reach
         kGuidePointerOver, // a guide's pointer lies over another control or text than its target
+        kDialogUnderDialog,// a dialog of the scene stays open under a window of the director's overlay
     };
     Kind kind;
     // The nodes concerned (borrowed) and their descriptions with world boxes.
@@ -65,6 +66,10 @@ struct MMScreenCheckOptions {
     // ask the layers whose touch start is safe to ask). Without an answer
     // a layer that shows takes every tap.
     std::function<bool(MMNode* layer, MMTouch* probe, bool& takes)> takesTap;
+    // Whether `node` is one of the scene's dialogs (a popup's frame): none
+    // may stay open under a window that the director's overlay holds over
+    // the whole screen (another program's), or two dialogs stack.
+    std::function<bool(MMNode* node)> isDialog;
     // True while a guide shows its hole, with what it points at.
     std::function<bool(MMScreenGuide& guide)> guide;
     // Draw the scene again to settle what a player sees: whether a covered
