@@ -115,6 +115,7 @@ void GuideOverlay::show(const GuideData& record)
     m_pHandSprite->setPosition(record.m_handPos);
     m_pHandSprite->setRotation(record.m_fHandRotation);
     const MMPoint hand = m_pHandSprite->getPosition();
+    m_pointerRest = hand;
     m_pHandMoveUp->initWithDuration(1.0f, MMPoint(hand.x, hand.y + 20));
     m_pHandMoveBack->initWithDuration(1.0f, hand);
     // A hidden bubble keeps its former text.
