@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "extensions/GUI/MMControlExtension/MMControl.h"
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
 #include "extensions/MarmotStudio/GUI/Layouts/Layout.h"
@@ -577,6 +578,7 @@ const char* MMScreenCheck::kindName(MMScreenFinding::Kind kind)
     case MMScreenFinding::kGuideOffTarget: return "guide off its target";
     case MMScreenFinding::kGuidePointerOver: return "guide pointer over another control";
     case MMScreenFinding::kDialogUnderDialog: return "dialog under another screen's dialog";
+    case MMScreenFinding::kOutsideFrame: return "outside its frame";
     }
     return "?";
 }
@@ -628,6 +630,8 @@ public:
         guide();
         textsTooWide();
         dialogsUnderTheOverlay();
+        textsOutOfTheirPictures();
+        rowsOutOfTheirFrames();
     }
 
 private:
@@ -1092,6 +1096,90 @@ private:
         for (const Entry& entry : entries()) {
             if (inOverlay(entry.node) || !m_options.isDialog(entry.node)) continue;
             add(MMScreenFinding::kDialogUnderDialog, {entry.node, window}, "two dialogs stack");
+        }
+    }
+
+    // ---- texts and rows outside their frames
+
+    // A picture as one piece: a nine-slice picture's parts stand for it.
+    static bool piece(MMNode* node)
+    {
+        for (MMNode* n = node ? node->getParent() : nullptr; n != nullptr; n = n->getParent())
+            if (dynamic_cast<MMScale9Sprite*>(n) != nullptr) return true;
+        return false;
+    }
+    // The box of what a frame or a row draws (-1 when it draws none), with
+    // its subtree's extent in entries.
+    bool framePicture(int i, MMRect& box) const
+    {
+        const Entry& entry = entries()[i];
+        if (entry.opacity < kHidingOpacity || piece(entry.node)) return false;
+        if (dynamic_cast<MMScale9Sprite*>(entry.node) != nullptr) {
+            box = contentBox(entry.node);
+            return box.size.width > 0 && box.size.height > 0;
+        }
+        if (entry.what != kPicture) return false;
+        box = entry.whole;
+        return true;
+    }
+
+    // A text whose middle stands on a picture of its own parent drawn before
+    // it, big enough to hold it (a badge, a plate), runs out of it: part of
+    // it stands on nothing.
+    void textsOutOfTheirPictures()
+    {
+        const float tol = m_options.tolerance;
+        for (int i : m_labels) {
+            const Entry& label = entries()[i];
+            if (!hasLetters(labelText(label.node)) || label.clipped) continue;
+            const MMPoint middle(label.box.getMidX(), label.box.getMidY());
+            MMNode* parent = label.node->getParent();
+            for (int j = i - 1; j >= 0; --j) {
+                MMRect box;
+                if (entries()[j].node->getParent() != parent || !framePicture(j, box)) continue;
+                if (!box.containsPoint(middle)) continue;
+                if (box.size.width >= label.box.size.width && box.size.height >= label.box.size.height &&
+                    !contains(box, label.box, tol))
+                    add(MMScreenFinding::kOutsideFrame, {label.node, entries()[j].node}, "the text runs out of it");
+                break;
+            }
+        }
+    }
+
+    // A list's rows stay inside the frame drawn under the list: a row's
+    // picture nearly as wide as the frame or more that reaches past its
+    // sides.
+    void rowsOutOfTheirFrames()
+    {
+        const float tol = m_options.tolerance;
+        for (size_t s = 0; s < entries().size(); ++s) {
+            auto* scroll = dynamic_cast<MMScrollView*>(entries()[s].node);
+            if (scroll == nullptr) continue;
+            const Entry& list = entries()[s];
+            const MMRect view = scroll->getViewRect();
+            const MMPoint middle(view.getMidX(), view.getMidY());
+            int frame = -1;
+            MMRect frameBox;
+            for (int j = list.first - 1; j >= 0; --j) {
+                MMRect box;
+                if (!framePicture(j, box)) continue;
+                if (!box.containsPoint(middle) || box.size.height < view.size.height / 2) continue;
+                // A picture as wide as the screen is its ground, not a frame.
+                if (box.size.width >= m_options.designArea.size.width - 2 * tol) continue;
+                if (box.size.width < view.size.width / 2) continue;
+                frame = j;
+                frameBox = box;
+                break;
+            }
+            if (frame < 0) continue;
+            for (int j = list.first; j <= list.last; ++j) {
+                MMRect row;
+                if (!framePicture(j, row)) continue;
+                if (row.size.width < frameBox.size.width * 0.9f || !row.intersectsRect(view)) continue;
+                if (row.getMinX() < frameBox.getMinX() - tol || row.getMaxX() > frameBox.getMaxX() + tol)
+                    add(MMScreenFinding::kOutsideFrame, {entries()[j].node, entries()[frame].node},
+                        "the row runs out of it");
+            }
         }
     }
 

@@ -32,6 +32,7 @@ struct MMScreenFinding {
         kGuideOffTarget,   // a guide's hole misses its target, or the target is hidden or out of reach
         kGuidePointerOver, // a guide's pointer lies over another control or text than its target
         kDialogUnderDialog,// a dialog of the scene stays open under a window of the director's overlay
+        kOutsideFrame,     // a text runs out of the picture it stands on, or a list's row out of its frame
     };
     Kind kind;
     // The nodes concerned (borrowed) and their descriptions with world boxes.

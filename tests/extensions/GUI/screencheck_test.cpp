@@ -423,6 +423,47 @@ TEST_F(ScreenCheckTest, GuidePointerOverAnotherControlOrText)
     }
 }
 
+// A text whose middle stands on a badge beside it in its node runs out of
+// the badge; a list's row wider than the frame under the list runs out of
+// the frame. Inside them, nothing.
+TEST_F(ScreenCheckTest, TextsAndRowsOutsideTheirFrames)
+{
+    MMNode* badgeNode = MMNode::create();
+    badgeNode->setPosition(60, 250);
+    scene->addChild(badgeNode);
+    MMSprite* badge = plain(60, 60, mmc3(40, 30, 60));
+    badgeNode->addChild(badge);
+    MMLabelTTF* unit = MMLabelTTF::create("级", "font/汉仪菱心体简.ttf", 18);
+    unit->setColor(mmc3(255, 240, 200));
+    badgeNode->addChild(unit);
+    unit->setPosition(0, -24);  // its foot below the badge's
+    std::vector<MMScreenFinding> all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kOutsideFrame);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{unit, badge}));
+    unit->setPosition(0, -14);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+
+    MMSprite* frame = plain(200, 140, mmc3(42, 36, 56));
+    frame->setPosition(200, 110);
+    scene->addChild(frame);
+    extension::MMScrollView* list = extension::MMScrollView::create(MMSize(240, 120));
+    list->setDirection(extension::kMMScrollViewDirectionVertical);
+    list->setContentSize(MMSize(240, 120));
+    list->setPosition(80, 50);
+    scene->addChild(list);
+    MMSprite* row = plain(220, 50, mmc3(250, 244, 230));
+    list->addChild(row);  // the list anchors it at its lower left corner
+    row->setPosition(10, 35);  // 10 past each side of the frame
+    all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kOutsideFrame);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{row, frame}));
+    row->setTextureRect(MMRectMake(0, 0, 180, 50));
+    row->setPosition(30, 35);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+}
+
 // A dialog of the scene left open under a window that the director's overlay
 // holds over the whole screen: two dialogs stack.
 TEST_F(ScreenCheckTest, DialogUnderTheOverlaysWindow)
