@@ -1157,6 +1157,8 @@ private:
             if (scroll == nullptr) continue;
             const Entry& list = entries()[s];
             const MMRect view = scroll->getViewRect();
+            // A list scrolled out of an outer one's view (a hub's other page) is not there.
+            if (list.clipped && !intersects(view, list.clip)) continue;
             const MMPoint middle(view.getMidX(), view.getMidY());
             int frame = -1;
             MMRect frameBox;
