@@ -38,7 +38,7 @@ public:
         // Exited with 0: a sanitizer's report (of the sanitizer build) makes
         // the exit status non-zero.
         bool clean() const;
-        // "exited with status 23", "was ended by signal 9".
+        // "exited with status 1", "was ended by signal 9".
         std::string describe() const;
     };
     using EndObserver = std::function<void(const ProgramEnd& end)>;
