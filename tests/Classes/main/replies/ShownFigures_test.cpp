@@ -538,6 +538,11 @@ TEST_F(ShownFigures, FiguresPastTheirRangeOnTheirScreens)
         marmot::MMNode* strip = arena->getChildByTag(PKPanel::kTitleTag);
         ASSERT_NE(strip, nullptr);
         EXPECT_EQ(pictureText(strip->getChildByTag(PKPanel::kTitleRankTag)), "123456");
+        std::vector<std::string> ranks;
+        for (PKMeCell* row : marmot::test::tableRows<PKMeCell>(arena->getTableLayer()))
+            ranks.push_back(pictureText(row->rankLabel()));
+        // The player's own row, where the list scrolls to, in full too.
+        EXPECT_NE(std::find(ranks.begin(), ranks.end(), "123456"), ranks.end()) << ::testing::PrintToString(ranks);
         road->screenshot("screenshots/figures/figures-arena-rank-123456.png");
     }
     {
