@@ -39,6 +39,12 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
             marmot::MMLog("UILoading: image/loading.png is missing");
             wheel = marmot::MMNode::create();
         }
+        // A veil under the wheel: what the indicator holds back reads as
+        // waiting, not as a screen to tap.
+        const marmot::MMSize window = marmot::MMDirector::sharedDirector()->getWinSize();
+        marmot::MMLayerColor* veil = marmot::MMLayerColor::create(marmot::mmc4(0, 0, 0, 110), window.width, window.height);
+        veil->setPosition(marmot::MMPoint(-window.width / 2, -window.height / 2));
+        addChild(veil, kZOrder - 1, kVeilTag);
         addChild(wheel, kZOrder, kWheelTag);
         m_timeoutCount = 0;
     }
@@ -93,7 +99,8 @@ void UILoading::showReconnecting(bool shown)
     }
     if (m_reconnectingNote->getParent() != scene) {
         if (m_reconnectingNote->getParent() != nullptr) m_reconnectingNote->removeFromParentAndCleanup(false);
-        scene->addChild(m_reconnectingNote, kZOrder - 1, kReconnectingTag);
+        // Over the wheel's veil, so it reads clearly while an attempt is under way.
+        scene->addChild(m_reconnectingNote, kZOrder + 1, kReconnectingTag);
     }
     // Under the wheel, which shows at the centre while an attempt is under way.
     const marmot::MMPoint centre = SmartRes::sharedRes()->getCenter();

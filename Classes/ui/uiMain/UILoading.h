@@ -21,6 +21,7 @@ public:
     static constexpr int kZOrder = 48000;
     static constexpr int kTouchPriority = -48000;
     static constexpr int kWheelTag = 1;
+    static constexpr int kVeilTag = 2;
     static constexpr float kRequestSeconds = 4.0f;
     static constexpr float kConnectionSeconds = 8.0f;
     static constexpr int kReconnectingTag = 239;
@@ -41,7 +42,7 @@ public:
 
     bool isShowing();
     // Shows or hides the reconnecting note on the running scene (z-order
-    // just under the wheel's, tag 239).
+    // just over the wheel's, tag 239, below the wheel's place).
     void showReconnecting(bool shown);
     bool isReconnectingShown() const;
     int getTimeoutCount() const { return m_timeoutCount; }
