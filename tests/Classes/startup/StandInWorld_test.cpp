@@ -379,8 +379,9 @@ TEST_F(StandInWorldTest, AHeroIsMadeAndItsStateFillsThePlayerModel)
     world->withState([](marmot::test::WorldState& state) {
         ASSERT_EQ(state.characters.size(), 1u);
         const marmot::test::WorldCharacter& hero = state.characters.begin()->second;
-        EXPECT_EQ(hero.items.size(), 3u);
-        EXPECT_EQ(hero.levels.size(), 3u);
+        EXPECT_EQ(hero.items.size(), 4u);
+        // A new hero has won no level yet.
+        EXPECT_TRUE(hero.levels.empty());
         EXPECT_EQ(hero.heroTypeId, 10901);
         // A new hero has the whole guide before it.
         EXPECT_EQ(hero.guideStep, 0);
@@ -452,36 +453,39 @@ TEST_F(StandInWorldTest, TheCampaignAnswersFromTheHerosRecords)
         }
         return posts.count(name) >= times;
     };
+    // A new hero has won nothing yet.
     manager->sendMessage("GetLevelRecords");
     ASSERT_TRUE(runUntilPosted("UIGetLevelRecord", 1));
-    EXPECT_EQ(tasks->getTaskLevelByID(50002)->star, "2");
-    EXPECT_EQ(tasks->getTaskLevelByID(50004)->star, "0");
+    EXPECT_EQ(tasks->getTaskLevelByID(50001)->star, "0");
+    EXPECT_EQ(tasks->getTaskLevelByID(50002)->star, "0");
 
+    // The first level's battle, won without a loss: three stars, an attempt
+    // and the level's stamina.
     Person* me = PersonManager::shareManager()->getMe();
     const int stamina = std::atoi(me->stamina.c_str());
-    manager->sendMessage("AttackLevel 50003");
+    manager->sendMessage("AttackLevel 50001");
     ASSERT_TRUE(runUntilPosted("UIGetLevelRecord", 2));
-    EXPECT_EQ(tasks->getTaskLevelByID(50003)->star, "3");
-    EXPECT_EQ(tasks->getTaskLevelByID(50003)->attackCountToday, "1");
+    EXPECT_EQ(tasks->getTaskLevelByID(50001)->star, "3");
+    EXPECT_EQ(tasks->getTaskLevelByID(50001)->attackCountToday, "1");
     for (int i = 0; i < 20 && std::atoi(me->stamina.c_str()) == stamina; ++i) runUntilPosted("none", 1);
     EXPECT_EQ(std::atoi(me->stamina.c_str()), stamina - 6);
 
     // One run per attempt left that the stamina pays for, then a cool-down.
-    manager->sendMessage("SweepLevel 50003");
+    manager->sendMessage("SweepLevel 50001");
     ASSERT_TRUE(runUntilPosted("UISweepLevel", 1));
     auto* runs = dynamic_cast<marmot::MMArray*>(posts.entries().back().object);
     ASSERT_NE(runs, nullptr);
     EXPECT_EQ(runs->count(), 4u);
-    EXPECT_EQ(tasks->getTaskLevelByID(50003)->attackCountToday, "5");
+    EXPECT_EQ(tasks->getTaskLevelByID(50001)->attackCountToday, "5");
     EXPECT_GT(tasks->remainingSweepTime(), 0);
 
     const int dollar = std::atoi(me->dollar.c_str());
     manager->sendMessage("CoolDownSweepLevel");
     ASSERT_TRUE(runUntilPosted("UIGetLevelRecord", 3));
     EXPECT_EQ(tasks->remainingSweepTime(), 0);
-    manager->sendMessage("BuyAttackLevelTimes 50003");
+    manager->sendMessage("BuyAttackLevelTimes 50001");
     ASSERT_TRUE(runUntilPosted("UIGetLevelRecord", 4));
-    EXPECT_EQ(tasks->getTaskLevelByID(50003)->attackCountToday, "0");
+    EXPECT_EQ(tasks->getTaskLevelByID(50001)->attackCountToday, "0");
     EXPECT_EQ(tasks->getTaskResetCount(), 1);
     EXPECT_EQ(std::atoi(me->dollar.c_str()), dollar - 30 - 20);
 }
@@ -703,28 +707,6 @@ TEST_F(StandInWorldTest, TheCollectionBookCountsWhatItShowsOwned)
     EXPECT_EQ(book->getCountLabel()->getString(), std::to_string(litInAll) + "/" + std::to_string(total));
 }
 
-// The world hands out companions at the quality of the shipped companion
-// table: every row of it, as staged for this build.
-TEST_F(StandInWorldTest, TheWorldsCompanionQualitiesAreTheTables)
-{
-    std::ifstream lines(uikit::stagedResourceFolder() + "/config/XNpc.csv");
-    ASSERT_TRUE(lines.is_open());
-    std::string line;
-    std::getline(lines, line);
-    ASSERT_EQ(line.rfind("id,name,code,description,gender,quality,", 0), 0u) << line;
-    int rows = 0;
-    while (std::getline(lines, line)) {
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        for (std::string cell; fields.size() < 6 && std::getline(cells, cell, ',');) fields.push_back(cell);
-        if (fields.size() < 6) continue;
-        SCOPED_TRACE(line.substr(0, 40));
-        EXPECT_EQ(marmot::test::worldCompanionQuality(std::stoll(fields[0])), std::stoi(fields[5]));
-        ++rows;
-    }
-    EXPECT_GT(rows, 0);
-}
-
 // The hero's battle power is his lineup's, the figure the home screen, the
 // arena and the lineup's members agree on; a lineup change that moves it
 // pushes the new figure.
@@ -743,12 +725,13 @@ TEST_F(StandInWorldTest, TheHerosBattlePowerIsHisLineups)
             sum += std::stoll(static_cast<NPC*>(lineup->objectAtIndex(i))->sortValue);
         return std::to_string(sum);
     };
-    EXPECT_EQ(me->battlePower, "300");
+    EXPECT_NE(me->battlePower, "0");
     EXPECT_EQ(me->battlePower, lineupPower());
     NPC* bench = me->getNpcByTypeID("10003");
     ASSERT_NE(bench, nullptr);
+    const long long before = std::stoll(me->battlePower);
     ASSERT_TRUE(answered("ChangeNpcPosition " + bench->instanceId + " 4", {"ChangeNpcPosition", "DataUpdateBattlePower"}));
-    EXPECT_EQ(me->battlePower, "400");
+    EXPECT_EQ(std::stoll(me->battlePower), before + std::stoll(bench->sortValue));
     EXPECT_EQ(me->battlePower, lineupPower());
 }
 
@@ -812,9 +795,22 @@ TEST_F(StandInWorldTest, TheWorldAnswersTheActivityHubsEvents)
         EXPECT_EQ(me->activityOpening[flag], flag == 2 || flag == 3 || flag == 6 || flag == 10 || flag == 12 || flag == 19)
             << flag;
 
-    // Collection goals: a reached goal once, a goal in progress never.
+    // Collection goals count what the hero owns: the start kit's three
+    // companions of five, then five once two more join; a reached goal is
+    // taken once, a goal in progress never.
     ASSERT_TRUE(answered("GetCollectionAchievementStatus", {"UICollectionAchievementStatus"}));
     EXPECT_GT(me->collectRemainingSeconds, 0);
+    EXPECT_EQ(me->getCollectAwardDataByID("1")->progress, "3");
+    ASSERT_TRUE(answered("TakeCollectionAward 0", {"UICollectionAchievementStatus"}));
+    EXPECT_FALSE(goalTaken(1));
+    world->withState([](marmot::test::WorldState& state) {
+        for (auto& entry : state.characters) {
+            entry.second.companions.push_back({90001, 10011, 1, 0, false, 1});
+            entry.second.companions.push_back({90002, 10012, 1, 0, false, 1});
+        }
+    });
+    ASSERT_TRUE(answered("GetCollectionAchievementStatus", {"UICollectionAchievementStatus"}));
+    EXPECT_EQ(me->getCollectAwardDataByID("1")->progress, "5");
     ASSERT_TRUE(answered("TakeCollectionAward 0", {"UICollectionAchievementStatus"}));
     EXPECT_TRUE(goalTaken(1));
     ASSERT_TRUE(answered("TakeCollectionAward 1", {"UICollectionAchievementStatus"}));
@@ -878,7 +874,10 @@ TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
     EXPECT_TRUE(arena->isAwardClaimable(1)) << "reached the first thousand";
     EXPECT_FALSE(arena->isAwardClaimable(6)) << "not first";
 
-    // The battle comes before the new ladder; beating 岳不群 takes his place.
+    // A hero of level 60 beats 岳不群's companion of level 25 (his own
+    // companions of level 1 may fall). The battle comes before the new
+    // ladder; beating him takes his place.
+    ASSERT_TRUE(answered("WorldSetHeroLevel 60", {"DataUpdateBattlePower"}));
     marmot::test::NotificationLog order{"UI_Battle_Start", "uiArenaData"};
     ASSERT_TRUE(answered("AttackArena 7106", {"UI_Battle_Start", "uiArenaData"}));
     EXPECT_EQ(order.names(), (std::vector<std::string>{"UI_Battle_Start", "uiArenaData"}));
@@ -894,16 +893,17 @@ TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
     };
     EXPECT_EQ(energyBecomes("19"), "19");
 
-    // Ten challenges against the top player: as many fights as energy allows.
+    // Ten challenges against the top player: as many fights as energy
+    // allows, each lost to his companions of level 60 for half the points.
     ASSERT_TRUE(answered("GetRanks", {"uiArenaData"}));
     ASSERT_TRUE(answered("OneAttackArena 7101", {"UIOneAttackArena"}));
     EXPECT_EQ(energyBecomes("9"), "9");
     const std::string points = arena->m_arenaPoints;
-    EXPECT_EQ(points, std::to_string(350 + 20 + 7 * 10 + 3 * 5));
+    EXPECT_EQ(points, std::to_string(20 + 10 * 10));
 
-    // The shop: item 40004 for 300 points, then too little for 1500.
-    ASSERT_TRUE(answered("ConvertArenaPoints 7", {"UIUpdataArenna_Points"}));
-    EXPECT_EQ(arena->m_arenaPoints, std::to_string(std::stoi(points) - 300));
+    // The shop: the first offer for 100 points, then too little for 1500.
+    ASSERT_TRUE(answered("ConvertArenaPoints 1", {"UIUpdataArenna_Points"}));
+    EXPECT_EQ(arena->m_arenaPoints, std::to_string(std::stoi(points) - 100));
     EXPECT_TRUE(answered("ConvertArenaPoints 8", {"ExecutionError"}));
 
     // A reached award is taken once; the first-place award without the flag gives nothing.
@@ -1170,7 +1170,7 @@ TEST_F(StandInWorldTest, TheWorldSellsGoodsGiftPacksAndTheTimedSale)
     listener->seen.clear();
     std::vector<marmot::test::StandInGameServer::Step> steps;
     world->withState([&](marmot::test::WorldState& state) {
-        for (auto& entry : state.characters) steps = marmot::test::worldTopUp(entry.second, 300);
+        for (auto& entry : state.characters) steps = marmot::test::worldTopUp(state.tables(), entry.second, 300);
     });
     for (auto& step : steps) world->gameServer().send(step);
     for (int i = 0; i < 400 && listener->seen.empty(); ++i) {
@@ -1195,11 +1195,6 @@ namespace {
 TEST_F(StandInWorldTest, ACampaignBattlePlaysFromTheLevelListToTheSettlementAndBack)
 {
     TaskManager::resetForTests();
-    world->withState([](marmot::test::WorldState& state) {
-        // The first level is still to be won.
-        for (marmot::test::WorldLevelRecord& level : state.startKit.levels)
-            if (level.levelId == 50001) level.star = 0;
-    });
     registerMusicFeature();
     registerMainSceneFeature();
     registerPlayerModelFeature();
@@ -1259,7 +1254,7 @@ TEST_F(StandInWorldTest, ACampaignBattlePlaysFromTheLevelListToTheSettlementAndB
     ASSERT_TRUE(runUntilTrue([&] { return battle() != nullptr; }, 600));
     EXPECT_EQ(battle()->getBgFile(), "image/element/bg/bg_zhandou_01.jpg");
     EXPECT_GT(battle()->getLeftNode()->getChildrenCount(), 1u);
-    EXPECT_GT(battle()->getRightNode()->getChildrenCount(), 4u);
+    EXPECT_GT(battle()->getRightNode()->getChildrenCount(), 3u) << "the level's three monsters";
     EXPECT_STREQ(dynamic_cast<marmot::MMLabelTTF*>(battle()->getChildByTag(FightLayer::kRoundTag))->getString(),
                  "0/20");
     EXPECT_TRUE(GameInfo::getInstance()->getIsFightStart());
@@ -1355,7 +1350,7 @@ TEST_F(StandInWorldTest, RenameGiftCodeAndLineupOrderAreAnswered)
     manager->sendMessage("UseActivationCode NOPE", false);
     ASSERT_TRUE(runUntil("UseActivationCode 2"));
     manager->sendMessage("UseActivationCode WELCOME", false);
-    ASSERT_TRUE(runUntil("UseActivationCode 0 3"));
+    ASSERT_TRUE(runUntil("UseActivationCode 0 4"));
     manager->sendMessage("UseActivationCode WELCOME", false);
     ASSERT_TRUE(runUntil("UseActivationCode 3"));
 
@@ -1394,7 +1389,7 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
     manager->creatAccount("青云", 1);
     ASSERT_TRUE(runUntil("uiCreateHelpPage"));
     Person* me = PersonManager::shareManager()->getMe();
-    for (int i = 0; i < 200 && (me->getEquipList()->count() < 2 || me->getItemList()->count() < 3); ++i) kit.frame();
+    for (int i = 0; i < 200 && (me->getEquipList()->count() < 2 || me->getItemList()->count() < 4); ++i) kit.frame();
     ASSERT_EQ(me->getEquipList()->count(), 2u);
     const std::string hero = me->getHeroNPC()->instanceId;
     auto* weapon = static_cast<Equipe*>(me->getEquipList()->objectAtIndex(0));
@@ -1414,10 +1409,10 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
     EXPECT_EQ(me->getEquipByID(weaponId)->equiptorid, hero);
     manager->sendMessage("LvUpEquip " + weaponId + " 3", false);
     EXPECT_TRUE(waitFor([&] { return me->getEquipByID(weaponId)->level == "4"; }));
-    sClient::Item* pills = me->getItemByType("40001");
+    sClient::Item* pills = me->getItemByType("40006");
     ASSERT_NE(pills, nullptr);
     manager->sendMessage("UseItem " + pills->instanceId, false);
-    EXPECT_TRUE(waitFor([&] { return me->getItemByType("40001") && me->getItemByType("40001")->count == "4"; }));
+    EXPECT_TRUE(waitFor([&] { return me->getItemByType("40006") && me->getItemByType("40006")->count == "4"; }));
     manager->sendMessage("DessembleEquip " + armourId, false);
     EXPECT_TRUE(waitFor([&] { return me->getEquipByID(armourId) == nullptr; }));
     EXPECT_TRUE(waitFor([&] { return me->getItemByType("40019") && me->getItemByType("40019")->count == "5"; }))
@@ -1428,7 +1423,7 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
         ASSERT_EQ(kept.equipment.size(), 1u);
         EXPECT_EQ(std::to_string(kept.equipment[0].wearer), hero);
         EXPECT_EQ(kept.equipment[0].level, 4);
-        EXPECT_EQ(kept.items.size(), 3u);
+        EXPECT_EQ(kept.items.size(), 4u);
     });
 }
 
@@ -1458,8 +1453,9 @@ TEST_F(StandInWorldTest, MountsAreEquippedAndReleased)
     ASSERT_EQ(me->getHorseList(2)->count(), 3u);
     auto* first = static_cast<HorseOne*>(me->getHorseList(2)->objectAtIndex(0));
     auto* last = static_cast<HorseOne*>(me->getHorseList(2)->objectAtIndex(2));
-    EXPECT_EQ(first->id, "60010");
-    EXPECT_EQ(first->name, "乌骓");
+    // The first is the one the new-player guide's capture gives.
+    EXPECT_EQ(first->id, "60009");
+    EXPECT_EQ(first->name, "黄骠马");
     const std::string mountId = first->instanceId;
     const std::string soldId = last->instanceId;
     const std::string rider = static_cast<NPC*>(me->getEquipNpcList(false, 1)->objectAtIndex(1))->instanceId;

@@ -37,6 +37,7 @@
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "tests/support/game/StagedGameResources.h"
 #include "tests/support/game/world/WorldReplies.h"
 
 namespace {
@@ -124,7 +125,7 @@ protected:
             if (auto* popup = dynamic_cast<T*>(children->objectAtIndex(i))) found = popup;
         return found;
     }
-    P::XianWangStatus status(int tier = -1) { return W::rankedStatus(ranked, tier, hero); }
+    P::XianWangStatus status(int tier = -1) { return W::rankedStatus(marmot::test::stagedWorldTables(), ranked, tier, hero); }
     P::XianWangStatus bracket(int battles, int decided, int tier = 1)
     {
         ranked.phase = 4;
@@ -227,7 +228,7 @@ TEST_F(RankedEvent, TheHomePageShowsTiersAwardsAndSignsUp)
 
     // The server's tier is 2; the player's level puts him in tier 1.
     P::XianWangStatus open = status(2);
-    open.mutable_config(1)->set_award("bad,7:40001:2");
+    open.mutable_config(1)->set_award("bad,7:40006:2");
     home->setUIData(&open);
     EXPECT_EQ(home->levelIdx(), 1);
     for (int t = 0; t < 3; ++t) EXPECT_TRUE(visible(home->getMenuNode()->getChildByTag(t + 1))) << t;
@@ -247,11 +248,11 @@ TEST_F(RankedEvent, TheHomePageShowsTiersAwardsAndSignsUp)
     EXPECT_STREQ(labels[0]->getString(), "三界豪杰齐聚，争夺仙王之位！");
     EXPECT_EQ(labels[0]->getColor().r, 255);
     EXPECT_EQ(labels[0]->getColor().g, 0);
-    EXPECT_EQ(labels[1]->getString(), "地仙奖励：\n  冠军：    " + award("7:40019:5") + "," + award("7:40001:5") +
-                                          "\n  决赛：    " + award("7:40019:2") + "," + award("7:40001:4") +
-                                          "\n  半决赛：" + award("7:40001:3") + "\n  8强：     " +
-                                          award("7:40001:2") + "\n  16强：    " + award("7:40001:1") + "\n");
-    const std::string same = "," + award("7:40001:2") + "\n";
+    EXPECT_EQ(labels[1]->getString(), "地仙奖励：\n  冠军：    " + award("7:40019:5") + "," + award("7:40006:5") +
+                                          "\n  决赛：    " + award("7:40019:2") + "," + award("7:40006:4") +
+                                          "\n  半决赛：" + award("7:40006:3") + "\n  8强：     " +
+                                          award("7:40006:2") + "\n  16强：    " + award("7:40006:1") + "\n");
+    const std::string same = "," + award("7:40006:2") + "\n";
     EXPECT_EQ(labels[2]->getString(), "天仙奖励:\n  冠军：    " + same + "  决赛：    " + same + "  半决赛：" + same +
                                           "  8强：     " + same + "  16强：    " + same);
     const std::string first = award("7:40019:5") + "\n";
@@ -412,14 +413,14 @@ TEST_F(RankedEvent, PastChampionsNewestFirstAndTheLastStandings)
     fight->setUIData(&shown);
     fight->onHistory();
     EXPECT_EQ(commandAt(3), "Last 1");
-    h.server.push(kLast, W::rankedBracket(ranked, 1, hero, true));
+    h.server.push(kLast, W::rankedBracket(marmot::test::stagedWorldTables(), ranked, 1, true));
     ASSERT_TRUE(h.runUntil("XianWangLast", 1));
     frames();
     xianwangHistoryDoc* standings = tip<xianwangHistoryDoc>();
     ASSERT_NE(standings, nullptr);
     EXPECT_FALSE(standings->isHistory());
     // The champion, the runner-up, then the losers of battles 13 and 12.
-    const P::XianWangBattleAll full = W::rankedBracket(ranked, 1, hero, true);
+    const P::XianWangBattleAll full = W::rankedBracket(marmot::test::stagedWorldTables(), ranked, 1, true);
     auto row = [&](int place, int battle, bool winner) {
         const P::XianWangBattle& b = full.battles(battle);
         const P::XianWangOther& other = winner == b.win() ? b.other1() : b.other2();
@@ -502,7 +503,7 @@ TEST_F(RankedEvent, DamagedRepliesChangeNothing)
         {"XianWangBaoMing", "xianwang::onBaomingMsg", cutField(signedUp)},
         {"XianWangXiaZhu", "xianwangSupport::onXiazhuMsg", cutField(refused)},
         {"XianWangHistory", "xianwangHistoryDoc::onHistoryMsg", cutShort(two)},
-        {"XianWangLast", "xianwangfight::onLastMsg", cutShort(W::rankedBracket(ranked, 1, hero, true))},
+        {"XianWangLast", "xianwangfight::onLastMsg", cutShort(W::rankedBracket(marmot::test::stagedWorldTables(), ranked, 1, true))},
     };
     for (const auto& c : cases) {
         const Texts before = state();
@@ -672,7 +673,8 @@ TEST_F(RankedEvent, BetsOnAPlayerAndAskTheStatusOnLeaving)
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(text(popup->getPlayerNode()->getChildByTag(6)), "赵灵儿");
     EXPECT_EQ(text(popup->getPlayerNode()->getChildByTag(4)), "碧落");
-    EXPECT_EQ(text(popup->getPlayerNode()->getChildByTag(2)), "21000");
+    EXPECT_EQ(text(popup->getPlayerNode()->getChildByTag(2)),
+              std::to_string(wire.battles(0).other2().others().battlepower()));
     EXPECT_EQ(text(popup->getMsg(1)), "支持一位选手");
     EXPECT_EQ(text(popup->getMsg(2)), "他每胜一场，你将获得奖励");
     EXPECT_EQ(text(popup->getMsg(3)), "每届只能下注一次");
