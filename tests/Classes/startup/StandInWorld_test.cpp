@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,7 +65,22 @@
 #include "Classes/ui/panel/messagebox/CurrencyPromptSource.h"
 #include "Classes/main/controller/BattleController.h"
 #include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/settlement/FightSettlementCell.h"
 #include "Classes/ui/battle/settlement/FightSettlementLayer.h"
+#include "Classes/ui/battle/data/DT_BattleActionResult.h"
+#include "Classes/ui/battle/data/DT_BattleActor.h"
+#include "Classes/ui/battle/data/DT_BattleAward.h"
+#include "Classes/ui/battle/data/DT_BattleGroup.h"
+#include "Classes/ui/battle/data/DT_BattleResult.h"
+#include "Classes/ui/battle/data/DT_BattleRoundResult.h"
+#include "Classes/ui/battle/data/DT_FailStat.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/ui/panel/bag/BagPanel.h"
+#include "Classes/ui/panel/character/LineupView.h"
+#include "Classes/ui/panel/character/NPCInfo.h"
+#include "Classes/ui/panel/character/RenwuPanel.h"
+#include "Classes/ui/panel/xianyou/XianyouAdvancePanel.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "Classes/ui/battle/typewriter/Typewriter.h"
 #include "Classes/ui/panel/task/TaskCell.h"
 #include "Classes/ui/panel/task/TaskPanel.h"
@@ -1614,3 +1630,373 @@ TEST_F(StandInWorldTest, DrawsArePaidFreeOrByTokenAndATopUpIsCreditedOnce)
     EXPECT_FALSE(answered("RecruitNpcInBatch 2", {"UIShowShilianchouNPC"}));
     EXPECT_EQ(draws(), 11);
 }
+
+namespace {
+
+// Keeps the battle the main scene is given.
+class BattleCatcher : public marmot::MMObject {
+public:
+    ~BattleCatcher() override
+    {
+        marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+        if (battle) battle->release();
+    }
+    void onBattle(marmot::MMObject* object)
+    {
+        if (battle) battle->release();
+        battle = dynamic_cast<DT_BattleResult*>(object);
+        if (battle) battle->retain();
+    }
+    DT_BattleResult* battle = nullptr;
+};
+
+// What a battle's records say each fighter took and dealt, by the fighter's
+// side and id: the hurts (action 3) of every turn and, nested, of every
+// consequence, credited to the fighter whose turn caused them.
+struct BattleLedger {
+    std::map<std::pair<int64_t, int64_t>, long long> taken;
+    std::map<int64_t, long long> dealt;
+
+    void add(marmot::MMArray* actions, int64_t dealer)
+    {
+        for (unsigned int i = 0; actions && i < actions->count(); ++i) {
+            auto* action = static_cast<DT_BattleActionResult*>(actions->objectAtIndex(i));
+            if (action->getAction() == 3) {
+                taken[{action->getLeaderId(), action->getActorId()}] += action->getValue();
+                dealt[dealer] += action->getValue();
+            }
+            add(action->getConsequence(), action->getAction() == 3 ? dealer : action->getActorId());
+        }
+    }
+    explicit BattleLedger(DT_BattleResult* battle)
+    {
+        marmot::MMArray* rounds = battle->getRounds();
+        for (unsigned int r = 0; rounds && r < rounds->count(); ++r)
+            add(static_cast<DT_BattleRoundResult*>(rounds->objectAtIndex(r))->getTurns(), 0);
+    }
+};
+
+std::vector<DT_BattleActor*> actorsOf(DT_BattleGroup* group)
+{
+    std::vector<DT_BattleActor*> out;
+    marmot::MMArray* actors = group ? group->getActors() : nullptr;
+    for (unsigned int i = 0; actors && i < actors->count(); ++i)
+        out.push_back(static_cast<DT_BattleActor*>(actors->objectAtIndex(i)));
+    return out;
+}
+
+// The texts of the visible labels under a node.
+std::vector<std::string> shownTexts(marmot::MMNode* node)
+{
+    std::vector<std::string> out;
+    if (node == nullptr || !node->isVisible()) return out;
+    if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(node)) out.push_back(label->getString());
+    marmot::MMArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        for (const std::string& text : shownTexts(static_cast<marmot::MMNode*>(children->objectAtIndex(i))))
+            out.push_back(text);
+    return out;
+}
+
+bool shows(const std::vector<std::string>& texts, const std::string& text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// A fighter's figures as the screens show them: life, attack, defence, magic.
+std::vector<std::string> figuresOf(const NPC* npc)
+{
+    return {UIHelper::shownFigure(npc->maxhp), UIHelper::shownFigure(npc->attack),
+            UIHelper::shownFigure(npc->defense), UIHelper::shownFigure(npc->magic)};
+}
+
+}  // namespace
+
+namespace {
+
+// A newcomer's first session in the demo world, as a player plays it: sign
+// in, the lineup and a companion's detail, a rank-up, the first campaign
+// battle and its settlement, the bag, the collection book with the events'
+// collection goals and the companion-set goals, and an arena challenge.
+// Every figure one reply carries agrees with the others and with what each
+// screen shows of it.
+TEST_F(StandInWorldTest, ANewcomersSessionAddsUpFromReplyToReplyAndScreenToScreen)
+{
+    TaskManager::resetForTests();
+    ArenaManager::resetForTests();
+    ActivityManager::resetForTests();
+    registerGameFeatures();
+    MainSceneHooks::finishGuideIndex = [] { return 11; };
+    UIMain* main = UIMain::create();
+    ASSERT_NE(main, nullptr);
+    kit.scene()->addChild(main, 0, UIMain::kSceneTag);
+    GameManager* manager = GameManager::shareManager();
+    manager->initManager();
+    manager->initConfig();
+    // A new hero, then the login of a player who is past the guide.
+    const std::string token = demoToken();
+    ASSERT_TRUE(signInWithNewHero());
+    world->withState([](marmot::test::WorldState& state) {
+        for (auto& hero : state.characters) hero.second.guideStep = 11;
+    });
+    manager->closeSocket();
+    listener->seen.clear();
+    connect("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    GameInfo::getInstance()->setIsNew(false);
+    for (int i = 0; i < 20; ++i) {
+        quiet();
+        kit.frame();
+    }
+    auto settle = [&](const std::function<bool()>& done, int frames = 600) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            quiet();
+            kit.frame();
+        }
+        return done();
+    };
+    auto host = [&] { return dynamic_cast<HelpPage*>(main->getChildByTag(UIMain::kHelpPageTag)); };
+    auto open = [&](int panel) {
+        marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
+                                                                                  marmot::MMInteger::create(panel));
+        kit.frame();
+        return host() ? host()->getCurPanel() : nullptr;
+    };
+    ASSERT_NE(host(), nullptr);
+    Person* me = PersonManager::shareManager()->getMe();
+    ASSERT_NE(me, nullptr);
+    auto lineup = [me] {
+        std::vector<NPC*> out;
+        marmot::MMArray* list = me->getEquipNpcList(false, 1);
+        for (unsigned int i = 0; list && i < list->count(); ++i) out.push_back(static_cast<NPC*>(list->objectAtIndex(i)));
+        return out;
+    };
+    auto lineupPower = [&] {
+        long long sum = 0;
+        for (NPC* member : lineup()) sum += std::stoll(member->sortValue);
+        return std::to_string(sum);
+    };
+
+    // Sign-in: every companion the login lists fights with figures, and the
+    // hero's battle power is his lineup's.
+    ASSERT_GE(lineup().size(), 3u);
+    marmot::MMArray* owned = me->getNpcList();
+    for (unsigned int i = 0; i < owned->count(); ++i) {
+        auto* npc = static_cast<NPC*>(owned->objectAtIndex(i));
+        SCOPED_TRACE(npc->name);
+        EXPECT_GT(std::atoi(npc->attack.c_str()), 0);
+        EXPECT_GT(std::atoi(npc->defense.c_str()), 0);
+        EXPECT_GT(std::atoi(npc->maxhp.c_str()), 0);
+        EXPECT_GT(std::atoi(npc->magic.c_str()), 0);
+        EXPECT_GT(std::atoi(npc->sortValue.c_str()), 0);
+    }
+    EXPECT_EQ(me->battlePower, lineupPower());
+
+    // The lineup screen shows each member's own figures.
+    auto* lineupScreen = dynamic_cast<RenwuPanel*>(open(1));
+    ASSERT_NE(lineupScreen, nullptr);
+    std::set<std::vector<std::string>> shownMembers, members;
+    for (NPC* member : lineup()) members.insert(figuresOf(member));
+    for (int i = 0; i < static_cast<int>(lineup().size()); ++i) {
+        lineupScreen->changeNpcIndex(i);
+        kit.frame();
+        const LineupView& view = lineupScreen->view();
+        shownMembers.insert({view.xueCount->getString(), view.gongCount->getString(), view.fangCount->getString(),
+                             view.neiCount->getString()});
+    }
+    EXPECT_EQ(shownMembers, members);
+
+    // A companion's detail shows the same four figures.
+    NPC* companion = lineup()[1];
+    ASSERT_FALSE(companion->ismain);
+    const std::string companionId = companion->instanceId;
+    PersonManager::shareManager()->setShowNPCInfoType(1);
+    PersonManager::shareManager()->setShowNPCInfoID(companionId);
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIShowNPCInfo", nullptr);
+    kit.frame();
+    NPCInfo* detail = nullptr;
+    marmot::MMArray* popups = Singleton<TipManager>::getInstance()->getContainer()->getChildren();
+    for (unsigned int i = 0; popups && i < popups->count(); ++i)
+        if (auto* popup = dynamic_cast<NPCInfo*>(popups->objectAtIndex(i))) detail = popup;
+    ASSERT_NE(detail, nullptr);
+    for (const std::string& figure : figuresOf(companion))
+        EXPECT_TRUE(shows(shownTexts(detail), figure)) << "the detail shows " << figure;
+    Singleton<TipManager>::getInstance()->removeAllTips();
+
+    // The rank-up screen: the figures now, and after the rank the figures the
+    // rank-up's companion update then brings.
+    ASSERT_NE(open(12), nullptr);
+    auto* rankUp = dynamic_cast<XianyouAdvancePanel*>(open(21));
+    ASSERT_NE(rankUp, nullptr);
+    rankUp->setData(companion);
+    kit.frame();
+    auto block = [&](int tag) {
+        std::vector<std::string> out;
+        marmot::MMNode* values = rankUp->getInfoNode()->getChildByTag(tag)->getChildByTag(1);
+        for (unsigned int i = 0; i < values->getChildren()->count(); ++i)
+            out.push_back(static_cast<marmot::MMLabelTTF*>(values->getChildren()->objectAtIndex(i))->getString());
+        return out;
+    };
+    EXPECT_EQ(block(0), figuresOf(companion));
+    const std::vector<std::string> after = block(1);
+    ASSERT_TRUE(answered("upgradeActorRank " + companionId + " false", {"UI_AdvanceResult"}));
+    companion = me->getNpcByID(companionId);
+    ASSERT_NE(companion, nullptr);
+    EXPECT_EQ(companion->potential, "1");
+    EXPECT_EQ(figuresOf(companion), after);
+    EXPECT_TRUE(settle([&] { return me->battlePower == lineupPower(); })) << me->battlePower;
+
+    // The first campaign battle, fought by the lineup at the figures the
+    // lineup shows: the side left standing won, every fighter of the other
+    // side fell, its hurts adding up to its life; the stars follow the
+    // attackers that fell; the settlement shows the stars and the damage.
+    open(2);
+    marmot::test::NotificationLog records({"UIGetLevelRecord"});
+    manager->sendMessage("GetLevelRecords");
+    ASSERT_TRUE(settle([&] { return records.count("UIGetLevelRecord") > 0; }));
+    EXPECT_EQ(TaskManager::shareManager()->getTaskLevelByID(50001)->star, "0") << "a new hero has won no level";
+    const std::string coins = me->coin;
+    const std::string powerBefore = me->battlePower;
+    BattleCatcher* catcher = new BattleCatcher();
+    marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+        catcher, callfuncO_selector(BattleCatcher::onBattle), "UI_Battle_Start", nullptr);
+    manager->sendMessage("AttackLevel 50001");
+    auto fightScreen = [&] { return dynamic_cast<FightLayer*>(main->getChildByTag(UIMain::kBattleTag)); };
+    ASSERT_TRUE(settle([&] { return catcher->battle != nullptr && fightScreen() != nullptr; }));
+    DT_BattleResult* battle = catcher->battle;
+    const BattleLedger ledger(battle);
+    EXPECT_EQ(std::to_string(battle->getAttacker()->getBattlePower()), powerBefore);
+    int fallen = 0;
+    for (DT_BattleActor* actor : actorsOf(battle->getAttacker())) {
+        NPC* member = me->getNpcByID(std::to_string(actor->getId()));
+        ASSERT_NE(member, nullptr) << actor->getId();
+        EXPECT_EQ(std::to_string(actor->getMaxHp()), member->maxhp) << member->name;
+        const long long took = ledger.taken.count({battle->getAttacker()->getLeaderId(), actor->getId()})
+                                   ? ledger.taken.at({battle->getAttacker()->getLeaderId(), actor->getId()})
+                                   : 0;
+        EXPECT_LE(took, actor->getMaxHp());
+        auto* stat = dynamic_cast<DT_FailStat*>(battle->getFailStat()->objectForKey(static_cast<intptr_t>(actor->getId())));
+        ASSERT_NE(stat, nullptr);
+        EXPECT_EQ(stat->getFailedRound() != 0, took == actor->getMaxHp()) << member->name;
+        EXPECT_EQ(stat->getAllDamage(), ledger.dealt.count(actor->getId()) ? ledger.dealt.at(actor->getId()) : 0);
+        if (took == actor->getMaxHp()) ++fallen;
+    }
+    const std::vector<DT_BattleActor*> losers = actorsOf(battle->getWin() ? battle->getDefender() : battle->getAttacker());
+    const int64_t losingSide =
+        battle->getWin() ? battle->getDefender()->getLeaderId() : battle->getAttacker()->getLeaderId();
+    ASSERT_FALSE(losers.empty());
+    for (DT_BattleActor* actor : losers)
+        EXPECT_EQ(ledger.taken.count({losingSide, actor->getId()}) ? ledger.taken.at({losingSide, actor->getId()}) : 0,
+                  actor->getMaxHp())
+            << "fighter " << actor->getId() << " of the losing side fell";
+    EXPECT_TRUE(battle->getWin()) << "the start kit wins the first level";
+    EXPECT_EQ(battle->getStar(), battle->getWin() ? std::max(1, 3 - fallen) : 0);
+
+    fightScreen()->onSkip(fightScreen()->getSkipMenu()->getChildren()->objectAtIndex(0));
+    kit.frame();
+    auto* settlement = dynamic_cast<FightSettlementLayer*>(main->getChildByTag(UIMain::kBattleTag));
+    ASSERT_NE(settlement, nullptr);
+    marmot::MMSpriteFrame* lit = marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bg_fuben_006.png");
+    int stars = 0;
+    marmot::MMArray* starSprites = settlement->getWinNode()->getChildByTag(2)->getChildren();
+    for (unsigned int i = 0; starSprites && i < starSprites->count(); ++i)
+        if (static_cast<marmot::MMSprite*>(starSprites->objectAtIndex(i))->isFrameDisplayed(lit)) ++stars;
+    EXPECT_EQ(stars, battle->getStar());
+    const std::vector<DT_BattleActor*> attackers = actorsOf(battle->getAttacker());
+    for (size_t i = 0; i < attackers.size(); ++i) {
+        auto* row = dynamic_cast<FightSettlementCell*>(settlement->getCellNode()->getChildByTag(static_cast<int>(i)));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(std::string(row->getOutputLabel()->getString()),
+                  std::to_string(ledger.dealt.count(attackers[i]->getId()) ? ledger.dealt.at(attackers[i]->getId()) : 0));
+    }
+    const int stars50001 = battle->getStar();
+    const int coinAward = battle->getAward()->getCoin();
+    marmot::SEL_MenuHandler upgrade = settlement->onResolveCCBCCMenuItemSelector(settlement, "onUpgrade");
+    (settlement->*upgrade)(nullptr);
+    kit.frame();
+    EXPECT_TRUE(settle([&] {
+        return TaskManager::shareManager()->getTaskLevelByID(50001)->star == std::to_string(stars50001);
+    })) << "the campaign's level keeps the battle's stars";
+    EXPECT_TRUE(settle([&] { return std::atoll(me->coin.c_str()) == std::atoll(coins.c_str()) + coinAward; }))
+        << me->coin;
+
+    // The bag holds items, each under its table name: the silver, ingots,
+    // merit and arena points the top bar and the screens count are no
+    // items of it.
+    auto* bag = dynamic_cast<BagPanel*>(open(7));
+    ASSERT_NE(bag, nullptr);
+    marmot::MMArray* items = bag->listOf(0);
+    ASSERT_GT(items->count(), 0u);
+    for (unsigned int i = 0; i < items->count(); ++i) {
+        auto* item = static_cast<sClient::Item*>(items->objectAtIndex(i));
+        const long long type = std::atoll(item->id.c_str());
+        EXPECT_FALSE(type >= 40001 && type <= 40004) << item->name << " is a currency in the bag";
+        EXPECT_EQ(item->name, ItemManager::shareManager()->getItemByType(item->id)->name);
+    }
+
+    // The collection book counts the companions the player owns; the events'
+    // collection goals count the same.
+    PersonManager::shareManager()->initTujianNpc();
+    auto* book = dynamic_cast<TuJianPanel*>(UIHelper::getCCBLayer("mmb/", "TuJianPanel", TuJianPanelLoader::loader(),
+                                                                  nullptr, "TuJianCellOriginal",
+                                                                  TuJianCellOriginalLoader::loader()));
+    ASSERT_NE(book, nullptr);
+    std::map<int, int> ownedByGrade;
+    int ownedInAll = 0;
+    for (int blockIndex = 0; blockIndex < TuJianCellOriginal::kGroups; ++blockIndex) {
+        const int grade = 5 - blockIndex;
+        ownedByGrade[grade] = std::atoi(book->getContent()->getBlockCount(blockIndex)->getString());
+        ownedInAll += ownedByGrade[grade];
+    }
+    ASSERT_TRUE(answered("GetCollectionAchievementStatus", {"UICollectionAchievementStatus"}));
+    auto progress = [me](const char* id) { return std::atoi(me->getCollectAwardDataByID(id)->progress.c_str()); };
+    EXPECT_EQ(progress("1"), ownedInAll) << "收集5名伙伴";
+    EXPECT_EQ(progress("2"), ownedInAll) << "收集10名伙伴";
+    EXPECT_EQ(progress("3"), ownedByGrade[3]) << "收集3名甲品伙伴";
+    EXPECT_EQ(progress("4"), ownedByGrade[4]) << "收集2名圣品伙伴";
+    EXPECT_EQ(progress("5"), ownedByGrade[5]) << "收集1名神品伙伴";
+    EXPECT_EQ(progress("9"), 0) << "no ten draws made";
+    EXPECT_EQ(progress("6"), 0) << "nothing topped up";
+    EXPECT_EQ(progress("8"), 0) << "no arena fight yet";
+
+    // The companion-set goals count the goal's companions the player owns.
+    ASSERT_TRUE(answered("GetTianYuanList", {"UIGetTianYuanList"}));
+    marmot::MMArray* goals = TaskManager::shareManager()->getTianyuanArr();
+    ASSERT_GT(goals->count(), 0u);
+    for (unsigned int i = 0; i < goals->count(); ++i) {
+        auto* goal = static_cast<TianyuanCollectData*>(goals->objectAtIndex(i));
+        int held = 0;
+        for (int slot = 0; slot < goal->npcCount; ++slot) held += me->isHavaNPC(goal->npcIds[slot]) ? 1 : 0;
+        EXPECT_EQ(goal->activeNpcCount, held) << "goal " << i;
+    }
+
+    // An arena challenge: the rival fights with the battle power the ladder
+    // shows; the fight counts once towards the arena goal.
+    ASSERT_TRUE(answered("GetRanks", {"uiArenaData"}));
+    std::string rivalPower;
+    marmot::MMObject* object = nullptr;
+    MMARRAY_FOREACH(ArenaManager::shareManager()->getArenaList(), object)
+    {
+        auto* row = static_cast<ArenaData*>(object);
+        if (row->m_id == "7106") rivalPower = row->m_battlePower;
+    }
+    ASSERT_FALSE(rivalPower.empty());
+    ASSERT_TRUE(answered("AttackArena 7106", {"UI_Battle_Start", "uiArenaData"}));
+    ASSERT_NE(catcher->battle, nullptr);
+    EXPECT_EQ(std::to_string(catcher->battle->getDefender()->getBattlePower()), rivalPower);
+    const BattleLedger arenaLedger(catcher->battle);
+    DT_BattleGroup* beaten = catcher->battle->getWin() ? catcher->battle->getDefender() : catcher->battle->getAttacker();
+    for (DT_BattleActor* actor : actorsOf(beaten))
+        EXPECT_EQ(arenaLedger.taken.count({beaten->getLeaderId(), actor->getId()})
+                      ? arenaLedger.taken.at({beaten->getLeaderId(), actor->getId()})
+                      : 0,
+                  actor->getMaxHp());
+    ASSERT_TRUE(answered("GetCollectionAchievementStatus", {"UICollectionAchievementStatus"}));
+    EXPECT_EQ(progress("8"), 1) << "竞技场挑战";
+
+    catcher->release();
+    main->removeFromParentAndCleanup(true);
+    kit.frame();
+}
+
+}  // namespace
