@@ -24,6 +24,32 @@ namespace {
 
 using marmot::test::Table;
 
+// The files below a folder whose names end in one of `endings`, at any depth.
+std::vector<std::string> filesBelow(const std::string& root, const std::vector<std::string>& endings)
+{
+    std::vector<std::string> found;
+    std::vector<std::string> folders{root};
+    while (!folders.empty()) {
+        const std::string dir = folders.back();
+        folders.pop_back();
+        DIR* folder = opendir(dir.c_str());
+        if (folder == nullptr) continue;
+        while (dirent* entry = readdir(folder)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            if (entry->d_type == DT_DIR) {
+                folders.push_back(dir + "/" + name);
+                continue;
+            }
+            for (const std::string& ending : endings)
+                if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+                    found.push_back(dir + "/" + name);
+        }
+        closedir(folder);
+    }
+    return found;
+}
+
 // Staged tables by name ("XItem"), each row by its first column.
 class GameTables : public ::testing::Test {
 protected:
@@ -115,14 +141,10 @@ TEST_F(GameTables, EveryIdATableNamesIsARowOfItsTable)
 {
     const std::regex awardText("[0-9]+:[0-9]+:[0-9]+(\\|[0-9]+:[0-9]+:[0-9]+)*");
     int awards = 0;
-    DIR* folder = opendir((marmot::test::stagedResources() + "/config").c_str());
-    ASSERT_NE(folder, nullptr);
     std::vector<std::string> names;
-    while (dirent* entry = readdir(folder)) {
-        const std::string name = entry->d_name;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".csv") == 0) names.push_back(name);
-    }
-    closedir(folder);
+    for (const std::string& path : filesBelow(marmot::test::stagedResources() + "/config", {".csv"}))
+        names.push_back(path.substr(path.rfind('/') + 1));
+    ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
         Table table;
         std::string error;
@@ -192,38 +214,21 @@ TEST_F(GameTables, EveryIdTheCodeNamesIsARow)
         return "";
     };
     auto scan = [&](const std::string& root, const std::regex& pattern, const char* where) {
-        std::vector<std::string> stack{root};
         int found = 0;
-        while (!stack.empty()) {
-            const std::string dir = stack.back();
-            stack.pop_back();
-            DIR* folder = opendir(dir.c_str());
-            if (folder == nullptr) continue;
-            while (dirent* entry = readdir(folder)) {
-                const std::string name = entry->d_name;
-                if (name == "." || name == "..") continue;
-                const std::string path = dir + "/" + name;
-                if (entry->d_type == DT_DIR) {
-                    stack.push_back(path);
-                    continue;
-                }
-                if (name.size() < 3 || (name.substr(name.size() - 2) != ".h" && name.substr(name.size() - 4) != ".cpp"))
-                    continue;
-                std::ifstream in(path);
-                std::string line;
-                for (int n = 1; std::getline(in, line); ++n) {
-                    const size_t comment = line.find("//");
-                    if (comment != std::string::npos) line.erase(comment);
-                    for (std::sregex_iterator m(line.begin(), line.end(), pattern), end; m != end; ++m) {
-                        const std::string id = (*m)[1];
-                        const std::string table = tableOfId(std::atoll(id.c_str()));
-                        if (table.empty() || notRows.count(id)) continue;
-                        ++found;
-                        EXPECT_NE(row(table, id), nullptr) << where << " " << path << ":" << n << " names " << id;
-                    }
+        for (const std::string& path : filesBelow(root, {".h", ".cpp"})) {
+            std::ifstream in(path);
+            std::string line;
+            for (int n = 1; std::getline(in, line); ++n) {
+                const size_t comment = line.find("//");
+                if (comment != std::string::npos) line.erase(comment);
+                for (std::sregex_iterator m(line.begin(), line.end(), pattern), end; m != end; ++m) {
+                    const std::string id = (*m)[1];
+                    const std::string table = tableOfId(std::atoll(id.c_str()));
+                    if (table.empty() || notRows.count(id)) continue;
+                    ++found;
+                    EXPECT_NE(row(table, id), nullptr) << where << " " << path << ":" << n << " names " << id;
                 }
             }
-            closedir(folder);
         }
         return found;
     };
@@ -246,25 +251,11 @@ TEST_F(GameTables, OneThingHasOneNameInTheTablesAndOnItsIcon)
     // Frame labels of the art descriptions ("frame item019_b.png ... label=\"化身\"").
     std::map<std::string, std::string> labels;
     const std::regex frame("^frame ([^ ]+)_b\\.png .*label=\"([^\"]*)\"");
-    std::vector<std::string> stack{marmot::test::sourceDir() + "/res/image/element"};
-    while (!stack.empty()) {
-        const std::string dir = stack.back();
-        stack.pop_back();
-        DIR* folder = opendir(dir.c_str());
-        if (folder == nullptr) continue;
-        while (dirent* entry = readdir(folder)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            if (entry->d_type == DT_DIR) {
-                stack.push_back(dir + "/" + name);
-                continue;
-            }
-            std::ifstream in(dir + "/" + name);
-            std::smatch m;
-            for (std::string line; std::getline(in, line);)
-                if (std::regex_search(line, m, frame)) labels[m[1]] = m[2];
-        }
-        closedir(folder);
+    for (const std::string& path : filesBelow(marmot::test::sourceDir() + "/res/image/element", {".art"})) {
+        std::ifstream in(path);
+        std::smatch m;
+        for (std::string line; std::getline(in, line);)
+            if (std::regex_search(line, m, frame)) labels[m[1]] = m[2];
     }
     // UTF-8 characters of a text.
     auto characters = [](const std::string& text) {

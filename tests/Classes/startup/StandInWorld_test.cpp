@@ -326,6 +326,19 @@ protected:
         return listener->seen.size() >= names.size();
     }
 
+    // The main scene in the kit's scene (past the guide) and the managers
+    // with this build's tables; null when the scene cannot be made.
+    UIMain* openMainScene()
+    {
+        MainSceneHooks::finishGuideIndex = [] { return 11; };
+        UIMain* main = UIMain::create();
+        if (main == nullptr) return nullptr;
+        kit.scene()->addChild(main, 0, UIMain::kSceneTag);
+        GameManager::shareManager()->initManager();
+        GameManager::shareManager()->initConfig();
+        return main;
+    }
+
     marmot::test::GameResourceFixture files;
     uikit::KitScreen kit{files};
     std::unique_ptr<StandInWorld> world;
@@ -557,9 +570,9 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
         }
         return out;
     };
-    EXPECT_EQ(kinds(), (std::vector<std::string>{"云中鹤:0", "林月如:1", "石头:0"}));
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"江临风:0", "苏晚晴:1", "石头:0"}));
     ASSERT_TRUE(answered("DeleteFriend 7001", 1, "UIUpdataAllFriend"));
-    EXPECT_EQ(kinds(), (std::vector<std::string>{"林月如:1", "石头:0"}));
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"苏晚晴:1", "石头:0"}));
 
     ASSERT_TRUE(answered("ReadMail", 1, "MailUpdateUI"));
     for (int i = 0; i < 20; ++i) kit.frame();  // the read marking follows the mailbox
@@ -883,21 +896,21 @@ TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
 
     // A new hero enters below the ladder: five players above, none below.
     ASSERT_TRUE(answered("GetRanks", {"uiArenaData"}));
-    EXPECT_EQ(ladder(), (std::vector<std::string>{"2:风清扬/0", "3:任我行/0", "4:令狐冲/0", "5:木人桩/0",
-                                                  "6:岳不群/0", "7:me"}));
+    EXPECT_EQ(ladder(), (std::vector<std::string>{"2:萧寒江/0", "3:秦镇岳/0", "4:陆子川/0", "5:木人桩/0",
+                                                  "6:顾长庚/0", "7:me"}));
     EXPECT_EQ(arena->m_myRank, "7");
     EXPECT_EQ(arena->getMyArenaIndex(), 5);
     EXPECT_TRUE(arena->isAwardClaimable(1)) << "reached the first thousand";
     EXPECT_FALSE(arena->isAwardClaimable(6)) << "not first";
 
-    // A hero of level 60 beats 岳不群's companion of level 25 (his own
+    // A hero of level 60 beats 顾长庚's companion of level 25 (his own
     // companions of level 1 may fall). The battle comes before the new
     // ladder; beating him takes his place.
     ASSERT_TRUE(answered("WorldSetHeroLevel 60", {"DataUpdateBattlePower"}));
     marmot::test::NotificationLog order{"UI_Battle_Start", "uiArenaData"};
     ASSERT_TRUE(answered("AttackArena 7106", {"UI_Battle_Start", "uiArenaData"}));
     EXPECT_EQ(order.names(), (std::vector<std::string>{"UI_Battle_Start", "uiArenaData"}));
-    EXPECT_EQ(ladder().back(), "7:岳不群/2") << "the beaten player below, his lineup viewable";
+    EXPECT_EQ(ladder().back(), "7:顾长庚/2") << "the beaten player below, his lineup viewable";
     EXPECT_EQ(arena->m_myRank, "6");
     // The hero's update follows the answer: wait for it, not for a count of frames.
     auto energyBecomes = [&](const char* qi) {
@@ -1217,13 +1230,9 @@ TEST_F(StandInWorldTest, ACampaignBattlePlaysFromTheLevelListToTheSettlementAndB
     registerItemFeature();
     registerBattleReplayFeature();
     registerCampaignFeature();
-    MainSceneHooks::finishGuideIndex = [] { return 11; };
-    UIMain* main = UIMain::create();
+    UIMain* main = openMainScene();
     ASSERT_NE(main, nullptr);
-    kit.scene()->addChild(main, 0, UIMain::kSceneTag);
     GameManager* manager = GameManager::shareManager();
-    manager->initManager();
-    manager->initConfig();
     ASSERT_TRUE(signInWithNewHero());
     kit.frame();
 
@@ -1726,13 +1735,9 @@ TEST_F(StandInWorldTest, ANewcomersSessionAddsUpFromReplyToReplyAndScreenToScree
     ArenaManager::resetForTests();
     ActivityManager::resetForTests();
     registerGameFeatures();
-    MainSceneHooks::finishGuideIndex = [] { return 11; };
-    UIMain* main = UIMain::create();
+    UIMain* main = openMainScene();
     ASSERT_NE(main, nullptr);
-    kit.scene()->addChild(main, 0, UIMain::kSceneTag);
     GameManager* manager = GameManager::shareManager();
-    manager->initManager();
-    manager->initConfig();
     // A new hero, then the login of a player who is past the guide.
     const std::string token = demoToken();
     ASSERT_TRUE(signInWithNewHero());

@@ -65,42 +65,42 @@ WorldState WorldState::demo()
     // won no level yet.
     state.startKit.horseTypes = {60009, 60010, 60012};
 
-    state.social.players = {{7001, "云中鹤", 36, 12}, {7002, "林月如", 28, 40}, {7003, "石头", 15, 0}};
+    state.social.players = {{7001, "江临风", 36, 12}, {7002, "苏晚晴", 28, 40}, {7003, "石头", 15, 0}};
     state.social.follows = {7001};
     state.social.fans = {7002};
     state.social.mailbox = {
-        {8001, 7001, "云中鹤", "问候", "一起闯荡江湖吧", 0, 0, 1700000100, false},
+        {8001, 7001, "江临风", "问候", "一起闯荡江湖吧", 0, 0, 1700000100, false},
         {8002, 0, "系统", "登录奖励", "请收下这份礼物", 6, 0, 1700000200, true},
-        {8003, 7002, "林月如", "关注", "林月如关注了你", 4, 0, 1700000000, false},
+        {8003, 7002, "苏晚晴", "关注", "苏晚晴关注了你", 4, 0, 1700000000, false},
     };
     state.social.chat = {
         {0, "江湖", "欢迎来到青石镇，祝各位侠士一路顺风！", 4, 10001, 0},
-        {7001, "云中鹤", "有人一起去后山打怪吗？", 1, 10002, 12},
-        {7002, "林月如", "我来！等我一下", 1, 10001, 3},
+        {7001, "江临风", "有人一起去后山打怪吗？", 1, 10002, 12},
+        {7002, "苏晚晴", "我来！等我一下", 1, 10001, 3},
     };
     state.social.announcements = {"新服开启，登录即送元宝"};
     state.arena.ladder = {
-        {7101, "独孤求败", 60, 1, {10079, 10082}, true},
-        {7102, "风清扬", 55, 2, {10081}, true},
-        {7103, "任我行", 50, 3, {10080}, true},
-        {7104, "令狐冲", 42, 4, {10031, 10022}, true},
+        {7101, "慕容青锋", 60, 1, {10079, 10082}, true},
+        {7102, "萧寒江", 55, 2, {10081}, true},
+        {7103, "秦镇岳", 50, 3, {10080}, true},
+        {7104, "陆子川", 42, 4, {10031, 10022}, true},
         {7105, "木人桩", 30, 5, {}, false},
-        {7106, "岳不群", 25, 6, {10024}, true},
+        {7106, "顾长庚", 25, 6, {10024}, true},
     };
     // The debate runs: three positions held, one free; the last winner to worship.
-    state.debate.positions = {{7001, "云中鹤", 10003, 36, 40, 8, 120},
+    state.debate.positions = {{7001, "江临风", 10003, 36, 40, 8, 120},
                               {},
-                              {7002, "林月如", 10004, 28, 15, 3, 45},
-                              {123456789012LL, "独孤求败", 10041, 60, 90, 18, 300}};
+                              {7002, "苏晚晴", 10004, 28, 15, 3, 45},
+                              {123456789012LL, "慕容青锋", 10041, 60, 90, 18, 300}};
     state.debate.topId = 123456789012LL;
-    state.debate.topName = "独孤求败";
+    state.debate.topName = "慕容青锋";
     state.debate.topLevel = 60;
     state.debate.topGanwu = 300;
     state.debate.winnerTypeId = 10041;
-    state.debate.winnerName = "独孤求败";
+    state.debate.winnerName = "慕容青锋";
     state.debate.winnerLevel = 60;
     // A world player's demon lord, open to every hero.
-    state.friendLords = {{900001, 90008, 7001, "云中鹤", 32, 5200, 8000, 5400, 4}};
+    state.friendLords = {{900001, 90008, 7001, "江临风", 32, 5200, 8000, 5400, 4}};
     // The ranked event is not held; tests and local runs script its phase.
     state.ranked = rankedDemo(5);
     // A timed sale of two kinds for the next two hours.
