@@ -73,13 +73,6 @@ long long WorldTable::number(size_t row, const std::string& column) const
     return std::atoll(text(row, column).c_str());
 }
 
-long long WorldTable::rowOf(long long id) const
-{
-    for (size_t row = 0; row < m_rows.size(); ++row)
-        if (!m_rows[row].empty() && std::atoll(m_rows[row][0].c_str()) == id) return static_cast<long long>(row);
-    return -1;
-}
-
 std::vector<WorldAward> worldAwards(const std::string& text)
 {
     std::vector<WorldAward> awards;

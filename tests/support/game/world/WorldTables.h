@@ -24,9 +24,6 @@ public:
     // The text of `column` in row `row` ("" for a column the table lacks).
     std::string text(size_t row, const std::string& column) const;
     long long number(size_t row, const std::string& column) const;
-    // The first row whose first column is `id`; -1 when there is none.
-    long long rowOf(long long id) const;
-    bool hasColumn(const std::string& column) const { return m_columns.count(column) != 0; }
 
 private:
     std::map<std::string, size_t> m_columns;
