@@ -323,6 +323,14 @@ TEST_F(GameTables, TheScreensNameAThingAsItsTableDoes)
                 EXPECT_EQ(text.substr(pill - 6, 9), name) << p.layout << ": \"" << text << "\"";
         }
     }
+    // The collection book's blocks are the companions' grades, named by the
+    // grade words (丁 to 神) as the companions' descriptions and the goals name them.
+    std::map<std::string, std::string> words;
+    std::string error;
+    ASSERT_TRUE(marmot::test::readWords(words, error)) << error;
+    const std::vector<std::string> book = layoutTexts("TuJianCellOriginal");
+    for (const char* grade : {"Ding", "Bing", "Yi", "Jia", "Sheng", "Shen"})
+        EXPECT_TRUE(names(book, words[grade] + "品伙伴")) << "the collection book has no block " << words[grade];
     const std::string silver = row("XItem", "40001")->at("name");
     for (const char* layout : {"TaskInfo", "TaskAttackCell"}) {
         const std::vector<std::string> texts = layoutTexts(layout);
