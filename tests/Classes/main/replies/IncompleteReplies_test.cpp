@@ -134,7 +134,10 @@ TEST_F(IncompleteReplies, CampaignRecordsWithoutWhatTheyMustCarryKeepTheStars)
         ASSERT_NE(panel, nullptr);
         const Campaign before = campaignShown(panel);
         ASSERT_EQ(before.stars, (std::vector<std::string>{"3/1", "2/1", "0/0"}));
-        ASSERT_GE(before.rows.size(), 4u) << before;
+        // Levels 2 and 3 listed (incomplete records taken whole locked the one and lost the other).
+        ASSERT_GE(before.rows.size(), 3u) << before;
+        ASSERT_EQ(before.rows[1], "50002") << before;
+        ASSERT_EQ(before.rows[2], "50003") << before;
         const std::string log = deliver(replyCase(name));
         road->frames(2);
         EXPECT_NE(log.find("nothing changed"), std::string::npos) << log;
