@@ -54,9 +54,6 @@ public:
         s_display = new XvfbDisplay();
         ASSERT_TRUE(s_display->start());
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        // Without a window manager the pointer's entry focuses the window, and
-        // SDL would drop a click that comes within 10 ms of that.
-        setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
         // The page's engine runs its web processes in bubblewrap's namespaces.
         // A test machine whose container forbids them (no user namespaces)
         // could not show a page at all: only there, and only for this test
@@ -122,6 +119,10 @@ protected:
         ShareVale::sharedInstance()->setUserName(std::string("alice"));
         window = MMEGLView::sharedOpenGLView()->nativeWindowId();
         ASSERT_NE(window, 0u);
+        // The window's first events taken, as the client's loop takes them
+        // every frame: SDL gives the window the focus when it shows (no window
+        // manager here) and drops a click that comes within 10 ms of that.
+        ASSERT_TRUE(until([] { return MMEGLView::sharedOpenGLView()->hasInputFocus(); }));
     }
 
     void TearDown() override
@@ -254,6 +255,38 @@ TEST_F(InGameWebViewTest, TheHelperOpensTheUserCentreInTheGameAndBackWalksItsHis
     ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
     EXPECT_FALSE(helper->isHidden());
     EXPECT_TRUE(untilPixel(20, 600, kSceneColour)) << describe(s_display->pixel(window, 20, 600));
+}
+
+// The pointer goes from the page straight onto the bar, in one step, as a
+// hand flicks it: the game's window hears no motion before the press, yet
+// back takes the tap, again and again at the same spot.
+TEST_F(InGameWebViewTest, BackTakesATapThatComesStraightFromThePage)
+{
+    const std::string shots = "screenshots/publisher-account";
+    std::filesystem::create_directories(shots);
+    const int starts[][2] = {{320, 600}, {40, 200}, {600, 900}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(std::to_string(start[0]) + "," + std::to_string(start[1]));
+        UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+        untilFirstPageShows(page);
+        // Over the page: its own window has the pointer.
+        s_display->move(window, start[0], start[1]);
+        frames(2);
+        clickPoints(120, linkPoints(20));
+        ASSERT_TRUE(until([page] { return page->titleText() == "第二页"; })) << page->titleText();
+        ASSERT_TRUE(untilPixel(320, 600, kSecondColour)) << describe(s_display->pixel(window, 320, 600));
+        // From the page onto back, one step: back one page.
+        s_display->move(window, start[0], start[1]);
+        frames(2);
+        clickPoints(30, 22);
+        ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; })) << page->titleText();
+        ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(s_display->pixel(window, 320, 600));
+        // The same spot again, the pointer unmoved: back closes the page.
+        s_display->click(window, 60, 44);
+        ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
+        EXPECT_TRUE(untilPixel(20, 600, kSceneColour)) << describe(s_display->pixel(window, 20, 600));
+    }
+    EXPECT_TRUE(s_display->writePNG(window, shots + "/back-after-a-jump-from-the-page.png"));
 }
 
 TEST_F(InGameWebViewTest, ThePageTakesTheKeyboardAndTheWheelAndRefusesOtherSchemes)
