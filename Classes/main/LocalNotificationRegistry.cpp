@@ -48,8 +48,15 @@ std::condition_variable s_idle;
 std::deque<std::function<void()>> s_calls;
 std::vector<Answer> s_answers;
 bool s_working = false;
-std::thread s_worker;
 unsigned s_generation = 0;
+
+// Never destroyed: a thread nobody waited for must not end the process at
+// its exit.
+std::thread& worker()
+{
+    static std::thread* s_thread = new std::thread();
+    return *s_thread;
+}
 
 void work()
 {
@@ -81,9 +88,9 @@ void hand(std::function<void()> call)
     s_calls.push_back(std::move(call));
     if (s_working) return;
     // The last thread has said it ends: it takes the lock no more.
-    if (s_worker.joinable()) s_worker.join();
+    if (worker().joinable()) worker().join();
     s_working = true;
-    s_worker = std::thread(work);
+    worker() = std::thread(work);
 }
 
 int64_t now()
@@ -271,7 +278,7 @@ void LocalNotificationRegistry::waitForServiceManager()
         std::unique_lock<std::mutex> lock(s_mutex);
         s_idle.wait(lock, [] { return !s_working; });
     }
-    if (s_worker.joinable()) s_worker.join();
+    if (worker().joinable()) worker().join();
     fileAnswers();
 }
 

@@ -76,6 +76,19 @@ struct ReminderReset {
     }
 };
 
+// The client's world for a start: its bundle and data, a user service
+// manager of the given kind and the desktop's notification service.
+struct ReminderWorld {
+    explicit ReminderWorld(RecordingUserManager::Kind kind = RecordingUserManager::Kind::Running) : manager(kind) {}
+    bool ok() const { return service.ok() && bed.ok(); }
+
+    ReminderReset reset;
+    RecordingNotificationService service;
+    RecordingUserManager manager;
+    marmot::test::GameResourceFixture files;
+    marmot::test::LoginTestBed bed{files, "http://127.0.0.1:1"};
+};
+
 TEST(LocalPush, TwoStartUpsLeaveTheTwoDailyReminders)
 {
     marmot::test::GameResourceFixture files;
@@ -119,13 +132,11 @@ TEST(LocalPush, TwoStartUpsLeaveTheTwoDailyReminders)
 // removes the client's timers and only them.
 TEST(LocalPush, StartUpsLeaveTwoTimersOfTheUserManagerThatShowTheWordUnchanged)
 {
-    ReminderReset reset;
-    RecordingNotificationService service;
-    ASSERT_TRUE(service.ok()) << service.error();
-    RecordingUserManager manager;
-    marmot::test::GameResourceFixture files;
-    marmot::test::LoginTestBed bed(files, "http://127.0.0.1:1");
-    ASSERT_TRUE(bed.ok());
+    ReminderWorld world;
+    ASSERT_TRUE(world.ok()) << world.service.error();
+    RecordingNotificationService& service = world.service;
+    RecordingUserManager& manager = world.manager;
+    marmot::test::GameResourceFixture& files = world.files;
     // word.dat turns a back-slash followed by "n" into a line feed.
     const std::string word = "Say \"rest\" 'now': 100% of $HOME ${USER} \\ done\\nnext line";
     const std::string text = "Say \"rest\" 'now': 100% of $HOME ${USER} \\ done\nnext line";
@@ -203,13 +214,10 @@ TEST(LocalPush, WithoutAUserManagerTheClientLogsOnceAndRemindsWhileItRuns)
     for (RecordingUserManager::Kind kind :
          {RecordingUserManager::Kind::Unreachable, RecordingUserManager::Kind::NotInstalled}) {
         SCOPED_TRACE(kind == RecordingUserManager::Kind::Unreachable ? "unreachable" : "no systemctl");
-        ReminderReset reset;
-        RecordingNotificationService service;
-        ASSERT_TRUE(service.ok()) << service.error();
-        RecordingUserManager manager(kind);
-        marmot::test::GameResourceFixture files;
-        marmot::test::LoginTestBed bed(files, "http://127.0.0.1:1");
-        ASSERT_TRUE(bed.ok());
+        ReminderWorld world(kind);
+        ASSERT_TRUE(world.ok()) << world.service.error();
+        RecordingNotificationService& service = world.service;
+        RecordingUserManager& manager = world.manager;
 
         testing::internal::CaptureStdout();
         newProcess(marmot::test::clientProgram());
@@ -246,13 +254,9 @@ bool eventually(const std::function<bool()>& done)
 // reminders are filed at once, and the timers come when the manager answers.
 TEST(LocalPush, AStartDoesNotWaitForTheUserManager)
 {
-    ReminderReset reset;
-    RecordingNotificationService service;
-    ASSERT_TRUE(service.ok()) << service.error();
-    RecordingUserManager manager;
-    marmot::test::GameResourceFixture files;
-    marmot::test::LoginTestBed bed(files, "http://127.0.0.1:1");
-    ASSERT_TRUE(bed.ok());
+    ReminderWorld world;
+    ASSERT_TRUE(world.ok()) << world.service.error();
+    RecordingUserManager& manager = world.manager;
 
     manager.holdCalls();
     newProcess(marmot::test::clientProgram());
