@@ -16,7 +16,7 @@
 //   to the client:   ready | started <url> | finished <url> | failed <url>
 //                    | history <pages back> | result <id> <text> | refused <url>
 //                    | external <url> | painted | dialog <kind> <host>
-//                    | crashed <crashed|memory|ended>
+//                    | crashed <crashed|memory>
 //
 // Only http and https load, in the page and by its links; a new window's page
 // opens in this view. A mailto: or tel: link the player follows goes to the

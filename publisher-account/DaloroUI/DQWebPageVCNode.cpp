@@ -12,7 +12,6 @@
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "publisher-account/DaloroUI/DQBaseNav.h"
 #include "publisher-account/DaloroUI/DQBoxNode.h"
-#include "publisher-account/DaloroUI/DQOverlay.h"
 #include "publisher-account/DaloroUI/DQWebPageVC.h"
 
 using namespace marmot;

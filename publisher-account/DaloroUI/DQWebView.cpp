@@ -197,7 +197,6 @@ void DQWebView::died(Death death)
         m_loading = false;
         if (m_delegate.didFailLoad) m_delegate.didFailLoad();
     }
-    if (m_death != kAlive && m_delegate.didDie) m_delegate.didDie();
 }
 
 bool DQWebView::canGoBack() const
@@ -372,7 +371,7 @@ void DQWebView::handle(const std::vector<std::string>& f)
     } else if (verb == "painted") {
         if (m_delegate.didFirstPaint) m_delegate.didFirstPaint();
     } else if (verb == "dialog" && f.size() == 3) {
-        marmot::MMLog("web view: the page asks (%s) under the name %s", f[1].c_str(), f[2].c_str());
+        marmot::MMLog("web view: the page's %s, headed %s", f[1].c_str(), f[2].c_str());
     } else if (verb == "crashed") {
         const bool memory = f.size() == 2 && f[1] == "memory";
         marmot::MMLog("web view: the page's web process ended%s", memory ? " (too much memory)" : "");

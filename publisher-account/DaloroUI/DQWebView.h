@@ -38,8 +38,6 @@ public:
         // In the game: the page has drawn itself after the busy indicator
         // was asked for (setBusyIndicator).
         std::function<void()> didFirstPaint;
-        // In the game: the page's engine or program ended (isDead).
-        std::function<void()> didDie;
     };
     // Where the pages of this view show; decided at the first load.
     enum Mode { kUndecided, kInGame, kBrowser };

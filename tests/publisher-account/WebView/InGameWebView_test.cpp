@@ -372,7 +372,7 @@ TEST_F(InGameWebViewTest, ThePagesDialogsAndListsShowInItsRoom)
     const bool dimmed = untilPixel(4, 92, shaded(kFirstColour));
     const std::string log = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(dimmed) << describe(s_display->pixel(window, 4, 92)) << "\n" << log;
-    EXPECT_NE(log.find("web view: the page asks (alert) under the name 127.0.0.1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("web view: the page's alert, headed 127.0.0.1\n"), std::string::npos) << log;
     EXPECT_TRUE(near(s_display->pixel(window, 636, 956), shaded(kFirstColour)));
     EXPECT_FALSE(near(s_display->pixel(window, 320, 84), shaded(kFirstColour)));
     // The box: 270 points wide in the middle of the 320-point page, inside
