@@ -62,11 +62,12 @@ struct Host {
 
 Host s_host;
 
-// The engine's navigation policy below is what refuses other schemes, for
-// links, scripts, redirects and forms alike. A javascript: link runs without
-// asking it, so a capturing click handler stops those (and names them, as
-// the policy names what it refuses); the page could stop the handler, but
-// what such a link runs the page's own scripts may run anyway.
+// What refuses other schemes is the engine: the navigation policy below,
+// and its own rule that a web page opens no file: address. A javascript:
+// link runs without asking either, so a capturing click handler stops
+// those, and names every refused link as the policy names what it refuses;
+// the page could stop the handler, but what such a link runs the page's own
+// scripts may run anyway.
 const char* const kLinkGuard = R"JS(
 document.addEventListener('click', function (event) {
   var node = event.target;
