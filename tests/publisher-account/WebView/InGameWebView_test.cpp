@@ -349,12 +349,12 @@ TEST_F(InGameWebViewTest, BackTakesATapThatComesStraightFromThePage)
         clickPoints(30, 22);
         ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; })) << page->titleText();
         ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(s_display->pixel(window, 320, 600));
+        EXPECT_TRUE(s_display->writePNG(window, shots + "/back-after-a-jump-from-the-page.png"));
         // The same spot again, the pointer unmoved: back closes the page.
         s_display->click(window, 60, 44);
         ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
         EXPECT_TRUE(untilPixel(20, 600, kSceneColour)) << describe(s_display->pixel(window, 20, 600));
     }
-    EXPECT_TRUE(s_display->writePNG(window, shots + "/back-after-a-jump-from-the-page.png"));
 }
 
 // The page's dialogs show in its own room, under the bar, as wide as the
