@@ -162,6 +162,7 @@ void PageRoom::hideBusy()
 {
     m_busyWanted = false;
     m_probing = false;
+    m_probe++;
     if (m_probeTimer) g_source_remove(m_probeTimer);
     m_probeTimer = 0;
     if (m_tick) gtk_widget_remove_tick_callback(m_busy, m_tick);
@@ -173,21 +174,25 @@ void PageRoom::pageMayPaint(bool finished, bool shown)
 {
     if (!m_busyWanted || m_probing || !finished || !shown) return;
     m_probing = true;
+    m_probe++;
     webkit_web_view_call_async_javascript_function(m_view, kPaintProbe, -1, nullptr, kProbeWorld, nullptr, nullptr,
-                                                   probed, this);
+                                                   probed, new Probe{this, m_probe});
     m_probeTimer = g_timeout_add(kProbeCapMs, probeTooLong, this);
 }
 
-void PageRoom::probed(GObject* source, GAsyncResult* result, gpointer self)
+void PageRoom::probed(GObject* source, GAsyncResult* result, gpointer data)
 {
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
     if (value) g_object_unref(value);
     if (error) g_error_free(error);
     // Answered or not (the page went elsewhere, its process ended), the
-    // probe is over.
-    auto* room = static_cast<PageRoom*>(self);
-    if (room->m_probing) room->painted();
+    // probe is over, when it is still the one the indicator waits for.
+    auto* probe = static_cast<Probe*>(data);
+    PageRoom* room = probe->room;
+    const bool current = room->m_probing && probe->number == room->m_probe;
+    delete probe;
+    if (current) room->painted();
 }
 
 gboolean PageRoom::probeTooLong(gpointer self)

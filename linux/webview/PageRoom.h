@@ -45,10 +45,15 @@ public:
     void toast(const std::string& text);
 
 private:
+    struct Probe {
+        PageRoom* room;
+        unsigned number;
+    };
+
     static gboolean drawBusy(GtkWidget* widget, cairo_t* cr, gpointer self);
     static gboolean tickBusy(GtkWidget* widget, GdkFrameClock* clock, gpointer self);
     static gboolean tickAnnounce(GtkWidget* widget, GdkFrameClock* clock, gpointer self);
-    static void probed(GObject* source, GAsyncResult* result, gpointer self);
+    static void probed(GObject* source, GAsyncResult* result, gpointer probe);
     static gboolean probeTooLong(gpointer self);
     static gboolean toastDone(gpointer self);
     static void answered(GtkWidget* button, gpointer self);
@@ -78,6 +83,8 @@ private:
     int m_busyY = 0;
     bool m_busyWanted = false;
     bool m_probing = false;
+    // Which probe the answers may end: an answer of an earlier one ends nothing.
+    unsigned m_probe = 0;
     guint m_probeTimer = 0;
     guint m_tick = 0;
     std::function<void()> m_painted;
