@@ -9,6 +9,7 @@
 #include "marmot/MMScheduler.h"
 #include "marmot/actions/MMRepeatForever.h"
 #include "marmot/actions/MMRotateBy.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSprite.h"
@@ -30,6 +31,12 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
             marmot::MMLog("UILoading: image/loading.png is missing");
             wheel = marmot::MMNode::create();
         }
+        // A veil under the wheel: what the indicator holds back reads as
+        // waiting, not as a screen to tap.
+        const marmot::MMSize window = marmot::MMDirector::sharedDirector()->getWinSize();
+        marmot::MMLayerColor* veil = marmot::MMLayerColor::create(marmot::mmc4(0, 0, 0, 110), window.width, window.height);
+        veil->setPosition(marmot::MMPoint(-window.width / 2, -window.height / 2));
+        addChild(veil, kZOrder - 1, kVeilTag);
         addChild(wheel, kZOrder, kWheelTag);
         m_timeoutCount = 0;
     }

@@ -19,6 +19,7 @@ public:
     static constexpr int kZOrder = 48000;
     static constexpr int kTouchPriority = -48000;
     static constexpr int kWheelTag = 1;
+    static constexpr int kVeilTag = 2;
     static constexpr float kRequestSeconds = 4.0f;
     static constexpr float kConnectionSeconds = 8.0f;
 

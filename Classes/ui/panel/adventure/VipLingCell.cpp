@@ -154,7 +154,7 @@ void VipLingCell::optVipNode()
         return;
     }
     marmot::MMNode* first = createNormalNode("领取奖励后立即获得");
-    first->setPosition(marmot::MMPoint(-158, 9));
+    first->setPosition(marmot::MMPoint(-140, 9));
     block->addChild(first);
     marmot::MMNode* second = createExtentionNode(m_award->vipExp);
     second->setPosition(marmot::MMPoint(first->getPositionX() + first->getContentSize().width + 5, first->getPositionY()));
@@ -201,8 +201,8 @@ void VipLingCell::optNpcNode()
         synopsis = marmot::MMLabelTTF::create("", "Helvetica", 22);
         synopsis->setColor(marmot::mmc3(81, 59, 12));
         synopsis->setAnchorPoint(marmot::MMPoint(0, 1));
-        synopsis->setPosition(marmot::MMPoint(-158, 28));
-        synopsis->setDimensions(marmot::MMSize(330, 0));
+        synopsis->setPosition(marmot::MMPoint(-140, 28));
+        synopsis->setDimensions(marmot::MMSize(270, 0));
         synopsis->setHorizontalAlignment(marmot::kMMTextAlignmentLeft);
         block->addChild(synopsis, 0, 1);
     }

@@ -93,6 +93,8 @@ bool FriendPanel::init()
     if (ListHeadLayer* head = getListHead()) {
         head->initMenu(kTabCaptions, 2, this, static_cast<ListHeadLayer::TabSelector>(&FriendPanel::callBackMenuClick),
                        true);
+        // The follows' tab shows first: marked as chosen, without a click.
+        head->menuClick(0, false);
     }
     m_rowWidth = 606;
     m_rowHeight = 112;
