@@ -165,13 +165,21 @@ void StandInHttpServer::handleConnection(int fd)
     size_t contentLength = 0;
     char buf[4096];
     // Read the head, then the body of Content-Length bytes; bounded in size
-    // and given up when stop() is called.
+    // and given up when stop() is called. A connection opened ahead of need
+    // (a web engine's preconnect) that has said nothing for a second gives
+    // way to one that waits behind it.
+    const auto opened = std::chrono::steady_clock::now();
     while (!m_stop && data.size() < kMaxRequestBytes) {
         if (headerEnd != std::string::npos && data.size() >= headerEnd + 4 + contentLength) {
             break;
         }
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0) {
+            pollfd next{m_listenFd, POLLIN, 0};
+            if (data.empty() && std::chrono::steady_clock::now() - opened > std::chrono::seconds(1)
+                && ::poll(&next, 1, 0) > 0) {
+                return;
+            }
             continue;
         }
         ssize_t n = ::recv(fd, buf, sizeof(buf), 0);

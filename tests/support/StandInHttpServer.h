@@ -1,6 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 (ephemeral port) for tests: one
-// connection at a time, one request per connection, answered by a handler.
+// connection at a time, one request per connection, answered by a handler;
+// a connection that has sent nothing for a second is closed when another
+// waits.
 // The loop serves at most a fixed number of requests and stops cleanly.
 
 #include <atomic>
