@@ -558,6 +558,11 @@ std::string ReplyRoad::toast() const
     return m_impl->kit.toastText();
 }
 
+std::vector<std::string> ReplyRoad::boxTexts() const
+{
+    return m_impl->kit.boxTexts();
+}
+
 void ReplyRoad::screenshot(const std::string& path)
 {
     m_impl->quiet();

@@ -211,7 +211,7 @@ void CardInfo::setData(const SoulNPC& stones)
 {
     showName(stones);
     marmot::MMLog("CardInfo 灵魂石 snpc->count==%s", stones.count.c_str());
-    m_stoneCount->setString(stones.count.c_str());
+    m_stoneCount->setString(UIHelper::shownFigure(stones.count).c_str());
     m_stoneCount->setVisible(true);
     m_stoneText->setVisible(true);
     showNPC(stones);

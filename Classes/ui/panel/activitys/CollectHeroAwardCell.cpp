@@ -110,7 +110,9 @@ void CollectHeroAwardCell::setData(marmot::MMObject* data)
     }
     if (m_progress) {
         if (m_reached) figureColour(m_progress);
-        m_progress->setString((std::to_string(progress) + " / " + std::to_string(requirement)).c_str());
+        m_progress->setString((UIHelper::shownFigure(std::to_string(progress)) + " / " +
+                                UIHelper::shownFigure(std::to_string(requirement)))
+                                   .c_str());
     }
     if (m_s2) m_s2->setVisible(m_goal->taken);
     if (m_m1) m_m1->setVisible(!m_goal->taken);

@@ -100,7 +100,7 @@ void VipLingCell::setData(marmot::MMObject* data)
 void VipLingCell::optLevelNode()
 {
     auto* label = m_levelNode ? dynamic_cast<marmot::MMLabelTTF*>(m_levelNode->getChildByTag(0)) : nullptr;
-    if (label) label->setString(m_award->level.c_str());
+    if (label) label->setString(UIHelper::shownFigure(m_award->level).c_str());
 }
 
 void VipLingCell::optBtnNode()
@@ -147,9 +147,9 @@ void VipLingCell::optVipNode()
         title->setString(m_award->vipExpTitle.c_str());
     if (marmot::MMNode* line = block->getChildByTag(1)) {
         if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(line)) {
-            label->setString(m_award->vipExp.c_str());
+            label->setString(UIHelper::shownFigure(m_award->vipExp).c_str());
         } else if (auto* amount = dynamic_cast<marmot::MMLabelTTF*>(line->getChildByTag(1))) {
-            amount->setString(m_award->vipExp.c_str());
+            amount->setString(UIHelper::shownFigure(m_award->vipExp).c_str());
         }
         return;
     }

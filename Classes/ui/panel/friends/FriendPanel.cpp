@@ -231,7 +231,7 @@ void FriendPanel::setFocusCountLabel(int tab, int count)
     }
     badge->setPosition(marmot::MMPoint(250, g - 370));
     if (auto* number = dynamic_cast<marmot::MMLabelTTF*>(badge->getChildByTag(1)))
-        number->setString(std::to_string(count).c_str());
+        number->setString(UIHelper::shownFigure(std::to_string(count)).c_str());
 }
 
 void FriendPanel::setFocusCountLabelVisible(bool visible)

@@ -294,7 +294,8 @@ TEST_F(ArenaScreens, TenChallengesAskThenShowOneRowPerFightAndContinue)
                          row->score()->getString());
     EXPECT_EQ(fights, (Texts{WordFormat::format(word("tenChallengeTitle1").c_str(), {1}) + " +0 +20",
                              WordFormat::format(word("tenChallengeTitle1").c_str(), {2}) + " +10 +20",
-                             WordFormat::format(word("tenChallengeTitle1").c_str(), {3}) + " +20 +-5"}));
+                             WordFormat::format(word("tenChallengeTitle1").c_str(), {3}) + " +20 +0"}))
+        << "a negative score shows no \"+-\"";
     EXPECT_EQ(ArenaManager::shareManager()->m_arenaPoints, "420");
     shoot("arena-ten-challenges");
 
