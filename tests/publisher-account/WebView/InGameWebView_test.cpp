@@ -479,6 +479,7 @@ TEST_F(InGameWebViewTest, NewWindowsMailAndTelephoneLinksAndRefusalsAnswerThePla
     clickPoints(120, linkPoints(80));
     ASSERT_TRUE(until([&] { return near(s_display->pixel(window, 320, 960 - 218 - 20), black, 8); }));
     EXPECT_EQ(page->webView().refusedCount(), 1);
+    EXPECT_TRUE(s_display->writePNG(window, shots + "/page-note-refused-link.png"));
 }
 
 // The busy indicator stays until the page has drawn itself: when it stops,
