@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/linux/MMFileUtilsLinux.h"
+#include "publisher-account/Tool/DQDelayedCall.h"
 
 namespace {
 
@@ -18,6 +21,52 @@ const int kHostFd = 3;
 
 std::string s_program;
 std::vector<int> s_liveFds;
+// Programs started whose end has not been collected yet, and those of them
+// whose host has stopped (they end by themselves).
+std::vector<pid_t> s_unended;
+std::vector<pid_t> s_stopped;
+DQWebViewHost::EndObserver s_endObserver;
+// Owns the frame step that collects the ends of stopped programs.
+const char s_collector = 0;
+
+// True once the program's end is collected (or another waiter took it).
+bool collect(pid_t pid)
+{
+    int status = 0;
+    pid_t got = 0;
+    do {
+        got = ::waitpid(pid, &status, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got == 0) return false;
+    if (got < 0) {
+        marmot::MMLog("web view: the end of the page's program %d could not be read (errno %d)", pid, errno);
+        return true;
+    }
+    DQWebViewHost::ProgramEnd end;
+    end.pid = pid;
+    end.status = status;
+    if (!end.clean()) marmot::MMLog("web view: the page's program %s", end.describe().c_str());
+    // Copied: the observer may replace itself.
+    const DQWebViewHost::EndObserver observer = s_endObserver;
+    if (observer) observer(end);
+    return true;
+}
+
+// A stopped program ends by itself a moment later: its end is collected on
+// the frames after, so none lingers as a zombie until the next page opens.
+void collectOnFrames()
+{
+    if (s_stopped.empty() || DQDelayedCall::pendingCount(&s_collector) > 0) return;
+    DQDelayedCall::everyFrame(&s_collector, [](float) {
+        DQWebViewHost::collectEnded();
+        return !s_stopped.empty();
+    });
+}
+
+void forget(std::vector<pid_t>& pids, pid_t pid)
+{
+    pids.erase(std::remove(pids.begin(), pids.end(), pid), pids.end());
+}
 
 std::string besideExecutable(const char* name)
 {
@@ -65,24 +114,20 @@ bool DQWebViewHost::start(unsigned long parent)
         return false;
     }
     if (child == 0) {
-        // A grandchild runs the host, so the game has no child left to reap.
-        if (::fork() == 0) {
-            if (pair[1] == kHostFd) {
-                ::fcntl(kHostFd, F_SETFD, 0);
-            } else if (::dup2(pair[1], kHostFd) < 0) {
-                ::_exit(127);
-            }
-            // The game's own files and sockets stay with the game.
-            ::close_range(kHostFd + 1, ~0U, 0);
-            ::execv(argv[0], const_cast<char* const*>(argv));
+        if (pair[1] == kHostFd) {
+            ::fcntl(kHostFd, F_SETFD, 0);
+        } else if (::dup2(pair[1], kHostFd) < 0) {
             ::_exit(127);
         }
-        ::_exit(0);
+        // The game's own files and sockets stay with the game.
+        ::close_range(kHostFd + 1, ~0U, 0);
+        ::execv(argv[0], const_cast<char* const*>(argv));
+        ::_exit(127);
     }
     ::close(pair[1]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    // The game's own child, so that its exit status comes back here.
+    m_pid = child;
+    s_unended.push_back(child);
     m_fd = pair[0];
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
     s_liveFds.push_back(m_fd);
@@ -143,6 +188,9 @@ void DQWebViewHost::stop()
     ::close(m_fd);
     m_fd = -1;
     m_outgoing.clear();
+    s_stopped.push_back(m_pid);
+    m_pid = 0;
+    collectOnFrames();
 }
 
 bool DQWebViewHost::waitForAnyHost(int milliseconds)
@@ -151,4 +199,54 @@ bool DQWebViewHost::waitForAnyHost(int milliseconds)
     std::vector<pollfd> fds;
     for (int fd : s_liveFds) fds.push_back(pollfd{fd, POLLIN, 0});
     return ::poll(fds.data(), fds.size(), milliseconds) > 0;
+}
+
+bool DQWebViewHost::ProgramEnd::clean() const
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string DQWebViewHost::ProgramEnd::describe() const
+{
+    if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "was ended by signal " + std::to_string(WTERMSIG(status));
+    return "ended with wait status " + std::to_string(status);
+}
+
+void DQWebViewHost::setEndObserver(EndObserver observer)
+{
+    s_endObserver = std::move(observer);
+}
+
+void DQWebViewHost::collectEnded()
+{
+    // Collected one by one: an observer may start or stop hosts.
+    const std::vector<pid_t> unended = s_unended;
+    for (pid_t pid : unended) {
+        if (!collect(pid)) continue;
+        forget(s_unended, pid);
+        forget(s_stopped, pid);
+    }
+}
+
+bool DQWebViewHost::waitForEveryEnd(int milliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (true) {
+        collectEnded();
+        if (s_unended.empty()) return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        // Readable once the program has ended.
+        // (Called by number: this C library's header declares it without C linkage.)
+        const int ended = static_cast<int>(::syscall(SYS_pidfd_open, s_unended.front(), 0));
+        if (ended < 0) {
+            // Gone already (the next collection says so), or no such call here.
+            if (errno != ESRCH) ::poll(nullptr, 0, 10);
+            continue;
+        }
+        pollfd fd{ended, POLLIN, 0};
+        ::poll(&fd, 1, static_cast<int>(left.count()));
+        ::close(ended);
+    }
 }

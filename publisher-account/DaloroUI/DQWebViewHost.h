@@ -3,7 +3,11 @@
 // "marmot-webview", installed beside the client): started with one end of a
 // socket pair, spoken to in lines (DQWebViewWire). Reads never block: the
 // frame loop pumps what has come. The process ends when the socket closes.
+// The game is its parent: each program's end is collected on a later frame
+// (no process is left behind unreaped), logged when it was not a clean exit,
+// and handed to the end observer.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,26 @@ public:
     // Closes the socket: the process ends by itself.
     void stop();
 
+    // How a started program ended, as the system reported it to its parent.
+    struct ProgramEnd {
+        int pid = 0;
+        int status = 0;  // the wait status
+        // Exited with 0: a sanitizer's report (of the sanitizer build) makes
+        // the exit status non-zero.
+        bool clean() const;
+        // "exited with status 1", "was ended by signal 9".
+        std::string describe() const;
+    };
+    using EndObserver = std::function<void(const ProgramEnd& end)>;
+    // Called with each program's end as it is collected (tests: none by default).
+    static void setEndObserver(EndObserver observer);
+    // Collects the ends of the programs that have ended; never blocks.
+    static void collectEnded();
+    // Blocks until every program started so far has ended and been collected,
+    // or `milliseconds` pass (false). A program whose host still runs does
+    // not end.
+    static bool waitForEveryEnd(int milliseconds);
+
     // Blocks until a running host has something to read or `milliseconds`
     // pass (tests waiting for the page's process).
     static bool waitForAnyHost(int milliseconds);
@@ -39,6 +63,7 @@ private:
     void flush();
 
     int m_fd = -1;
+    int m_pid = 0;
     DQWebViewWire m_wire;
     std::string m_outgoing;
 };

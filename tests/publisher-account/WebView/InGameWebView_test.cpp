@@ -1,7 +1,10 @@
 // The publisher's pages inside the game's window: the page's own program
 // (marmot-webview) under a private X server, against pages served on
 // 127.0.0.1. Taps and clicks go through the X server as a player's would;
-// pixels come back from it, the page's child window included.
+// pixels come back from it, the page's child window included. Every test
+// ends with every page's program ended and its exit status read: under the
+// sanitizer build a report of the program's own (a leak, a memory error)
+// makes that status non-zero and fails the test.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "Classes/framework/ConfigTXT.h"
@@ -155,6 +159,7 @@ protected:
         ShareVale::sharedInstance()->setUserName(std::string("alice"));
         window = MMEGLView::sharedOpenGLView()->nativeWindowId();
         ASSERT_NE(window, 0u);
+        DQWebViewHost::setEndObserver([this](const DQWebViewHost::ProgramEnd& end) { ends.push_back(end); });
         // The window's first events taken, as the client's loop takes them
         // every frame: SDL gives the window the focus when it shows (no window
         // manager here) and drops a click that comes within 10 ms of that.
@@ -163,7 +168,19 @@ protected:
 
     void TearDown() override
     {
+        // The pages close with the client: their programs end by themselves.
         DrawnPublisherTest::TearDown();
+        EXPECT_TRUE(DQWebViewHost::waitForEveryEnd(marmot::test::kFaultWaitMs)) << "a page's program is still running";
+        DQWebViewHost::setEndObserver(nullptr);
+        for (const DQWebViewHost::ProgramEnd& end : ends) {
+            const auto expected = expectedEnds.find(end.pid);
+            if (expected != expectedEnds.end()) {
+                EXPECT_EQ(end.describe(), expected->second) << "the page's program " << end.pid;
+            } else {
+                EXPECT_TRUE(end.clean()) << "the page's program " << end.pid << " " << end.describe()
+                                         << " (its own report, if any, is above)";
+            }
+        }
         DQWebViewHost::setProgram("");
         DQWebView::registerDefaultUserAgent("");
         web->stop();
@@ -262,6 +279,10 @@ protected:
 
     std::unique_ptr<StandInHttpServer> web;
     unsigned long window = 0;
+    // Each page's program's end, as the host read it; by default each must
+    // be a clean exit, unless the test expects another end of a process.
+    std::vector<DQWebViewHost::ProgramEnd> ends;
+    std::map<int, std::string> expectedEnds;
 };
 
 } // namespace
@@ -323,6 +344,10 @@ TEST_F(InGameWebViewTest, TheHelperOpensTheUserCentreInTheGameAndBackWalksItsHis
     ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
     EXPECT_FALSE(helper->isHidden());
     EXPECT_TRUE(untilPixel(20, 600, kSceneColour)) << describe(s_display->pixel(window, 20, 600));
+    // Its program ends with it, and the frames that follow read its end: none
+    // is left behind in the process table.
+    ASSERT_TRUE(until([this] { return !ends.empty(); }));
+    EXPECT_TRUE(ends[0].clean()) << ends[0].describe();
 }
 
 // The pointer goes from the page straight onto the bar, in one step, as a
@@ -631,6 +656,7 @@ TEST_F(InGameWebViewTest, APageWhoseProcessDiesLeavesTheGameRunning)
         host = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
     }
     ASSERT_GT(host, 0);
+    expectedEnds[host] = "was ended by signal 9";
     testing::internal::CaptureStdout();
     ::kill(host, SIGKILL);
     const bool noticed = until([page] { return page->webView().mode() == DQWebView::kUndecided; });
@@ -725,6 +751,7 @@ TEST_F(InGameWebViewTest, TheServicesOwnPagesShowTheirPlayerAndTheSignInScreensP
 struct MissingProgramCase {
     const char* what;
     const char* program;
+    const char* end;  // as the host reads the program's end
 };
 
 class InGameWebViewFallbackTest : public InGameWebViewTest,
@@ -743,9 +770,15 @@ TEST_P(InGameWebViewFallbackTest, APageWhoseProgramCannotRunOpensInTheBrowser)
     ASSERT_EQ(SystemUrlOpener::openedUrls().size(), 1u);
     EXPECT_EQ(SystemUrlOpener::openedUrls()[0].rfind(web->baseUrl() + "/Appview/User/sdkuser?gameid=g42", 0), 0u);
     EXPECT_EQ(page->titleText(), "用户中心");
+    // Its exit status came back to the game.
+    ASSERT_TRUE(DQWebViewHost::waitForEveryEnd(marmot::test::kFaultWaitMs));
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].describe(), GetParam().end);
+    expectedEnds[ends[0].pid] = GetParam().end;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, InGameWebViewFallbackTest,
-                         ::testing::Values(MissingProgramCase{"NotThere", "/nonexistent/marmot-webview"},
-                                           MissingProgramCase{"EndsAtOnce", "/bin/false"}),
+                         ::testing::Values(MissingProgramCase{"NotThere", "/nonexistent/marmot-webview",
+                                                              "exited with status 127"},
+                                           MissingProgramCase{"EndsAtOnce", "/bin/false", "exited with status 1"}),
                          [](const ::testing::TestParamInfo<MissingProgramCase>& info) { return info.param.what; });
