@@ -8,7 +8,12 @@
 #   tap_sweep_check.sh BUILD_DIR ROAD FIRST:LAST [RESULTS]
 # ROAD is guest, channel, guide or popups. RESULTS (default: a file in a
 # temporary folder) receives one line per control: road, screen, number,
-# control, effect, verdict (ok, exception, finding) and the exception's reason.
+# control, effect, verdict (ok; exception; shared: a button of the top or
+# bottom bar, tapped on the stretch's first screen that shows it; gone: not
+# on the screen when it came back, the world having changed it; finding) and
+# the exception's reason.
+# With TAP_SWEEP_RESULTS set to a folder, a copy of the results goes there as
+# ROAD-FIRST.tsv.
 set -euo pipefail
 build="$1"
 road="$2"
@@ -56,12 +61,16 @@ for attempt in $(seq 1 60); do
   esac
 done
 
+if [ -n "${TAP_SWEEP_RESULTS:-}" ]; then
+  mkdir -p "$TAP_SWEEP_RESULTS"
+  cp "$results" "$TAP_SWEEP_RESULTS/$road-${stretch%%:*}.tsv"
+fi
 controls="$(wc -l <"$results")"
 if [ "$controls" = 0 ]; then
   echo "tap sweep: no control was tapped on $road $stretch" >&2
   exit 1
 fi
-findings="$(awk -F'\t' '$6 != "ok" && $6 != "exception"' "$results")"
+findings="$(awk -F'\t' '$6 == "finding"' "$results")"
 if [ -n "$findings" ]; then
   echo "tap sweep: $road $stretch: controls that did nothing (add the control to the sweep's exceptions only with its design's reason):" >&2
   printf '%s\n' "$findings" >&2

@@ -1,22 +1,32 @@
 #include "tools/walk/Sweep.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <set>
+#include <typeinfo>
 
 #include "Classes/framework/PanelType.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/MMPanel.h"
 #include "Classes/framework/uiControl/MMScrollPanel.h"
 #include "Classes/framework/uiControl/MMToast.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/manager/TipManager.h"
+#include "Classes/main/object/ArenaData.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/panel/jingjichang/PKMeCell.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/tips/TipLayer.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "Classes/ui/uiMain/BottomMenu.h"
+#include "Classes/ui/uiMain/TopMenu.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/UIMain.h"
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
@@ -33,6 +43,10 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/MMNotificationCenter.h"
+#include "publisher-account/DaloroUI/DQBaseVC.h"
+#include "publisher-account/DaloroUI/DQOverlay.h"
+#include "publisher-account/DaloroUI/DQOverlayNode.h"
+#include "publisher-account/DaloroUI/DQViewNode.h"
 #include "tools/screencheck/ScreenCheck.h"
 
 using marmot::MMNode;
@@ -40,54 +54,6 @@ using marmot::extension::MMScreenCheck;
 using marmot::extension::MMTapTarget;
 
 namespace {
-
-// A control that may do nothing, with the reason its screen's design gives.
-// `screen` is part of the screenshot's name ("" any screen), `control` part
-// of the control's description in the results.
-struct Exception {
-    const char* screen;
-    const char* control;
-    const char* reason;
-};
-
-const std::vector<Exception> kExceptions = {
-    {"", "/MMTableViewLayer/MMTableView",
-     "a list row takes no tap of its own: the cell factory hands a tap on a row to the row's onClicked, on which "
-     "only the six-path ranking's rows act; the row's own buttons act"},
-    {"", "tab_selected.png", "the list header's selected tab: pressing the selected tab does nothing; its look marks it"},
-    // The bottom bar's button of the panel shown, highlighted: the panel host
-    // keeps a panel of the type it shows already.
-    {"lineup", "MMScrollView/MMLayer/MMSpriteEx ic_003.png", "the bottom bar's button of the panel shown"},
-    {"campaign", "MMScrollView/MMLayer/MMSpriteEx ic_004.png", "the bottom bar's button of the panel shown"},
-    {"trials", "MMScrollView/MMLayer/MMSpriteEx ic_005.png", "the bottom bar's button of the panel shown"},
-    {"adventure", "MMScrollView/MMLayer/MMSpriteEx ic_006.png", "the bottom bar's button of the panel shown"},
-    {"arena", "MMScrollView/MMLayer/MMSpriteEx ic_007.png", "the bottom bar's button of the panel shown"},
-    {"shop", "MMScrollView/MMLayer/MMSpriteEx ic_008.png", "the bottom bar's button of the panel shown"},
-    {"lineup", "MMScrollView/MMLayer/MMSpriteEx bg_025.png",
-     "the lineup strip's highlighted head: it shows its member, whom the screen shows already"},
-    {"formation", "TeamPanel/MMSpriteDrag",
-     "a formation head is dragged onto another to swap their places; its tap selector is never fired"},
-    {"campaign", "row 0 of TaskPanel/TaskMenuTable", "the scene shown: choosing the selected scene does nothing"},
-    {"campaign", "TaskPanel/TaskMenuTable",
-     "a locked scene's button, drawn greyed with a dim caption: taps on locked scenes are ignored"},
-    {"player-lineup", "PlayerInfo/MMMenu/MMMenuItemImage bg_054.png",
-     "another player's empty slot: the popup only shows, and only an occupied slot opens a detail"},
-    {"player-lineup", "MMScrollView/MMLayer/MMSpriteEx bg_020.png @143,",
-     "the member strip's first head, of the member shown: it shows its member, whom the popup shows already"},
-    {"collection-companion", "MMLayer/MMMenu/MMMenuItemImage btn_transparent.png",
-     "the page's info menu is bound without behaviour (the page has no buttons of its own); its item draws nothing"},
-    {"sweep-result", "TaskAttackInfo/TaskAwardTable",
-     "the sweep results' rows list each run's awards; the list does nothing on a tap"},
-};
-
-const char* exceptionFor(const std::string& screen, const std::string& control)
-{
-    for (const Exception& exception : kExceptions) {
-        if (screen.find(exception.screen) != std::string::npos && control.find(exception.control) != std::string::npos)
-            return exception.reason;
-    }
-    return nullptr;
-}
 
 // Frames a tap is given before its effect is read: the popups' entry, a
 // reply of the world (waited for while a loading indicator holds the touches).
@@ -98,9 +64,9 @@ const unsigned int kAmbientGap = 8;
 const unsigned int kAmbientCaptures = 3;
 // A pixel changed: a colour channel moved by more than this (of 255).
 const int kPixelChanged = 16;
-// A tap changed the picture: this share of the pixels changed, outside what
-// moves by itself.
-const float kPictureChanged = 0.0005f;
+// A tap changed the picture: this many pixels changed, outside what moves
+// by itself (a toggled eye's stroke, a check mark; less is a stray pixel).
+const int kPictureChanged = 24;
 // The screen is back as it was: fewer pixels than this share differ.
 const float kPictureBack = 0.002f;
 // How often one screen may be brought back by playing the road again.
@@ -137,6 +103,17 @@ std::string classOf(MMNode* node)
     const std::string path = MMScreenCheck::path(node);
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The class of an object, without its namespaces.
+std::string typeName(const marmot::MMObject* object)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*object).name(), nullptr, nullptr, &status),
+                                                std::free);
+    std::string text = status == 0 && name ? name.get() : typeid(*object).name();
+    const size_t colon = text.rfind("::");
+    return colon == std::string::npos ? text : text.substr(colon + 2);
 }
 
 // The last `parts` parts of a path.
@@ -210,12 +187,162 @@ int pageOf(MMPanel* panel)
     return pager ? pager->getCurrentKind() : -1;
 }
 
+// The bottom bar's button of the panel shown (the bar highlights it).
+bool currentBottomButton(MMNode* control)
+{
+    return control->getTag() == BottomMenu::getInstance()->getCurrentIndex();
+}
+
+// A hub's title icon of the page shown (a highlight lies behind it).
+bool currentPageIcon(MMNode* control)
+{
+    for (MMNode* n = control; n != nullptr; n = n->getParent())
+        if (auto* pager = dynamic_cast<MMScrollPanel*>(n)) return control->getTag() == pager->getCurrentKind();
+    return false;
+}
+
+// A control that may do nothing, with the reason its screen's design gives.
+// `screen` is part of the screenshot's name ("" any screen); `control` part
+// of the control's description in the results, and `when` (when given) tells
+// whether the control is the one meant, asked before the tap; or `effect`
+// part of what the tap did show (a detail asked for that opened nothing).
+struct Exception {
+    const char* screen;
+    const char* control;
+    const char* reason;
+    bool (*when)(MMNode* control) = nullptr;
+    bool (*effect)(const std::string& effect) = nullptr;
+};
+
+// The kind and id of a detail asked for that opened nothing ("nothing
+// (detail of 7:40001 asked)"); false for another effect.
+bool askedDetail(const std::string& effect, int& kind, long& id)
+{
+    const char* mark = "(detail of ";
+    const size_t at = effect.find(mark);
+    if (at == std::string::npos) return false;
+    kind = std::atoi(effect.c_str() + at + std::strlen(mark));
+    const size_t colon = effect.find(':', at);
+    id = colon == std::string::npos ? 0 : std::atol(effect.c_str() + colon + 1);
+    return true;
+}
+
+// An award icon of a kind without a detail popup: silver, ingots and the
+// other player values (only companions, magic items, equipment, items and
+// mounts have one).
+bool detailOfNoKind(const std::string& effect)
+{
+    int kind = 0;
+    long id = 0;
+    return askedDetail(effect, kind, id) && kind != 2 && kind != 3 && kind != 5 && kind != 7 && kind != 8 &&
+           kind != 10;
+}
+
+// An icon of an item whose id lies in 40001 to 40005, which the design gives
+// no detail (its currency-like items); the bundle's item table gives some of
+// these ids to pills that award lists show.
+bool detailOfReservedItem(const std::string& effect)
+{
+    int kind = 0;
+    long id = 0;
+    return askedDetail(effect, kind, id) && kind == 7 && id >= 40001 && id <= 40005;
+}
+
+// The arena row of the player himself, or of a stand-in that is no player.
+bool ownOrStandInArenaRow(MMNode* control)
+{
+    for (MMNode* n = control; n != nullptr; n = n->getParent()) {
+        if (auto* row = dynamic_cast<PKMeCell*>(n)) {
+            ArenaData* data = row->getData();
+            return data != nullptr && (data->m_isMe || !data->m_real);
+        }
+    }
+    return false;
+}
+
+const std::vector<Exception> kExceptions = {
+    {"", "/MMTableViewLayer/MMTableView",
+     "a list row takes no tap of its own: the cell factory hands a tap on a row to the row's onClicked, on which "
+     "only the six-path ranking's rows act; the row's own buttons act"},
+    {"", "tab_selected.png", "the list header's selected tab: pressing the selected tab does nothing; its look marks it"},
+    {"", "MMScrollView/MMLayer/MMSpriteEx ic_00",
+     "the bottom bar's button of the panel shown, highlighted: the panel host keeps a panel of the type it shows",
+     currentBottomButton},
+    {"", "ScrollViewOfAdventrue/MMLayer/MMSpriteEx",
+     "the hub's title icon of the page shown, highlighted: jumping to the page shown changes nothing",
+     currentPageIcon},
+    {"lineup", "MMScrollView/MMLayer/MMSpriteEx bg_025.png",
+     "the lineup strip's highlighted head: it shows its member, whom the screen shows already"},
+    {"formation", "TeamPanel/MMSpriteDrag",
+     "a formation head is dragged onto another to swap their places; its tap selector is never fired"},
+    {"campaign", "row 0 of TaskPanel/TaskMenuTable", "the scene shown: choosing the selected scene does nothing"},
+    {"campaign", "TaskPanel/TaskMenuTable",
+     "a locked scene's button, drawn greyed with a dim caption: taps on locked scenes are ignored"},
+    {"player-lineup", "PlayerInfo/MMMenu/MMMenuItemImage bg_054.png",
+     "another player's empty slot: the popup only shows, and only an occupied slot opens a detail"},
+    {"player-lineup", "MMScrollView/MMLayer/MMSpriteEx bg_020.png @143,",
+     "the member strip's first head, of the member shown: it shows its member, whom the popup shows already"},
+    {"collection-companion", "MMLayer/MMMenu/MMMenuItemImage btn_transparent.png",
+     "the page's info menu is bound without behaviour (the page has no buttons of its own); its item draws nothing"},
+    {"", "HeroCreatePanel/MMMenu/MMMenuItemImage btn_hero_man.png",
+     "the hero selected from the start (the man): choosing the selected hero does nothing"},
+    {"mail-composer", "SendMailPanel/KeTextFieldTTF",
+     "the message field opens the keyboard when the composer opens and again on a tap inside it: it is open "
+     "already, so a tap keeps the player typing"},
+    {"sweep-result", "TaskAttackInfo/TaskAwardTable",
+     "the sweep results' rows list each run's awards; the list does nothing on a tap"},
+    {"", "MMMenu/MMMenuItemImage bt_next_001.png",
+     "a list page's next-page arrow only raises the page index (the table always shows the whole list) and tells "
+     "\"没有下一页了\" past the last page"},
+    {"vip-shop", "VIPShopCell/MMMenu/MMMenuItemImage btn_transparent.png",
+     "the row's transparent item tagged 1: the award icon's handler does nothing for it; it draws nothing"},
+    {"top-up", "RechargeCell/MMMenu/MMMenuItemImage",
+     "a top-up goods row's icon: its selector does nothing (the top-up is bought on the row's price button)"},
+    {"top-up", "MMNode/MMMenu/MMMenuItemImage btn_transparent.png @140,620",
+     "the top-up award strip's fixed award of kind 105 (the first top-up doubled) opens nothing"},
+    {"arena", "PKMeCell/MMMenu/MMMenuItemImage btn_transparent.png",
+     "the portrait of the player's own row or of a stand-in opponent: the player popup opens for real other "
+     "players only",
+     ownOrStandInArenaRow},
+    {"", "",
+     "an award icon of a kind without a detail popup (silver, ingots and the other player values): only "
+     "companions, magic items, equipment, items and mounts have one",
+     nullptr, detailOfNoKind},
+    {"", "",
+     "an icon of an item whose id lies in 40001 to 40005: the design opens no item detail for these ids (its "
+     "currency-like items), and the bundle's table gives some of them to pills that award lists show",
+     nullptr, detailOfReservedItem},
+};
+
+// The reason a control may do nothing, asked before its tap ("" none).
+std::string excuseOf(const std::string& screen, const std::string& control, MMNode* node)
+{
+    for (const Exception& exception : kExceptions) {
+        if (exception.effect != nullptr || *exception.control == '\0') continue;
+        if (screen.find(exception.screen) == std::string::npos || control.find(exception.control) == std::string::npos)
+            continue;
+        if (exception.when == nullptr || (node != nullptr && exception.when(node))) return exception.reason;
+    }
+    return "";
+}
+
+// The reason a tap's effect may show nothing ("" none).
+std::string excuseOfEffect(const std::string& screen, const std::string& effect)
+{
+    for (const Exception& exception : kExceptions) {
+        if (exception.effect == nullptr || screen.find(exception.screen) == std::string::npos) continue;
+        if (exception.effect(effect)) return exception.reason;
+    }
+    return "";
+}
+
 }  // namespace
 
 struct TapSweep::Target {
     std::string key;
     std::string description;
     marmot::MMPoint point;
+    MMNode* node = nullptr;  // borrowed, for the frame it was found in
 };
 
 // What the screen is made of, as far as a tap's effect goes: the panel and
@@ -233,6 +360,7 @@ struct TapSweep::State {
     bool keyboard = false;
     std::string toast;
     size_t worldLines = 0;
+    std::vector<DQBaseVC*> pages;  // the publisher's pages over the game
 
     State(const WalkContext& walk, size_t lines) : worldLines(lines)
     {
@@ -266,9 +394,12 @@ struct TapSweep::State {
         retainAll(popups);
         retainAll(boxes);
         retainAll(layers);
+        pages = DQOverlay::shared().pages();
+        for (DQBaseVC* page : pages) page->retain();
     }
     ~State()
     {
+        for (DQBaseVC* page : pages) page->release();
         if (panel) panel->release();
         releaseAll(popups);
         releaseAll(boxes);
@@ -294,6 +425,12 @@ struct TapSweep::State {
             if (!contains(before.boxes, box)) out.push_back("box \"" + oneLine(firstText(box)) + "\"");
         for (MMNode* box : before.boxes)
             if (!contains(boxes, box)) out.push_back("closed the box");
+        for (DQBaseVC* page : pages)
+            if (std::find(before.pages.begin(), before.pages.end(), page) == before.pages.end())
+                out.push_back("publisher page " + typeName(page));
+        for (DQBaseVC* page : before.pages)
+            if (std::find(pages.begin(), pages.end(), page) == pages.end())
+                out.push_back("closed publisher page " + typeName(page));
         if (battle && !before.battle) out.push_back("battle");
         if (keyboard && !before.keyboard) out.push_back("keyboard");
         if (!toast.empty() && toast != before.toast) out.push_back("toast \"" + oneLine(toast) + "\"");
@@ -315,7 +452,7 @@ struct TapSweep::State {
     bool sameScreenAs(const State& other) const
     {
         return panel == other.panel && page == other.page && battle == other.battle && popups == other.popups &&
-               boxes == other.boxes && layers == other.layers;
+               boxes == other.boxes && layers == other.layers && pages == other.pages;
     }
 };
 
@@ -396,6 +533,14 @@ void fightOn(const WalkContext& walk)
         settlement.next(walk);
 }
 
+// Whether a node is a part of the top or the bottom bar.
+bool onBar(MMNode* node)
+{
+    for (MMNode* n = node; n != nullptr; n = n->getParent())
+        if (dynamic_cast<TopMenu*>(n) != nullptr || dynamic_cast<BottomMenu*>(n) != nullptr) return true;
+    return false;
+}
+
 // The table row a node lies in, or null.
 marmot::extension::MMTableViewCell* cellOf(MMNode* node)
 {
@@ -458,9 +603,15 @@ TapSweep::TapSweep(const std::vector<WalkStep>& steps, Settings settings)
     }
     if (m_firstStep != kNone && m_lastStep != kNone && m_lastStep < m_firstStep) m_lastStep = kNone;
     if (!m_settings.results.empty()) m_out.open(m_settings.results, std::ios::app);
+    UIHelper::setEntityInfoWatcher([this](int kind, const std::string& id) {
+        m_asked.push_back(std::to_string(kind) + ":" + id);
+    });
 }
 
-TapSweep::~TapSweep() = default;
+TapSweep::~TapSweep()
+{
+    UIHelper::setEntityInfoWatcher(nullptr);
+}
 
 bool TapSweep::sweeps(size_t index) const
 {
@@ -474,8 +625,19 @@ bool TapSweep::sweeps(size_t index) const
     return true;
 }
 
+std::string TapSweep::resumeAfterStuck(size_t index) const
+{
+    if (!m_sweptAny) return "";
+    for (size_t i = index; i <= m_lastStep && i < m_steps.size(); ++i) {
+        if (m_steps[i].shot.empty() || !sweeps(i)) continue;
+        return m_steps[i].shot == m_settings.resumeShot ? "" : m_steps[i].shot;
+    }
+    return "";
+}
+
 void TapSweep::begin(size_t index)
 {
+    m_sweptAny = true;
     m_step = index;
     m_keys.clear();
     m_descriptions.clear();
@@ -489,9 +651,45 @@ void TapSweep::begin(size_t index)
 std::vector<TapSweep::Target> TapSweep::targetsNow() const
 {
     std::vector<Target> out;
+    // The publisher's pages over the game: their own tap areas, through the
+    // overlay that takes every tap while one shows (before any control of
+    // the game's). A point reaches the first area that holds it, in the
+    // order the page asks them.
+    auto* overlay = dynamic_cast<DQOverlayNode*>(DQOverlay::shared().root());
+    if (DQViewNode* page = overlay ? overlay->tapNode() : nullptr) {
+        std::vector<std::pair<MMNode*, bool>> areas;
+        page->tapAreas(areas);
+        for (const auto& entry : areas) {
+            MMNode* area = entry.first;
+            if (entry.second) continue;  // a view that takes blank taps
+            const marmot::MMSize size = area->getContentSize();
+            const marmot::MMPoint centre = area->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
+            MMNode* first = nullptr;
+            for (const auto& other : areas) {
+                const marmot::MMPoint local = other.first->convertToNodeSpace(centre);
+                const marmot::MMSize room = other.first->getContentSize();
+                if (local.x >= 0 && local.y >= 0 && local.x <= room.width && local.y <= room.height) {
+                    first = other.first;
+                    break;
+                }
+            }
+            if (first != area) continue;
+            Target target;
+            target.point = centre;
+            target.node = area;
+            const std::string path = MMScreenCheck::path(area);
+            char at[48];
+            std::snprintf(at, sizeof at, "@%.0f,%.0f", centre.x, centre.y);
+            target.key = "DQ|" + path + "|" + at;
+            const std::string text = oneLine(firstText(area));
+            target.description = tailOf(path, 3) + (text.empty() ? "" : " \"" + text + "\"") + " " + at;
+            out.push_back(target);
+        }
+    }
     for (const MMTapTarget& found : screencheck::tapTargets()) {
         Target target;
         target.point = found.point;
+        target.node = found.node;
         char at[48];
         std::snprintf(at, sizeof at, "@%.0f,%.0f", found.point.x, found.point.y);
         if (found.kind == MMTapTarget::kTableRow) {
@@ -558,15 +756,17 @@ void TapSweep::record(const std::string& control, const std::string& effect)
     const std::string& screen = m_steps[m_step].shot;
     std::string verdict = "ok";
     std::string reason;
-    if (effect.rfind("(", 0) == 0) {
-        verdict = "finding";
-        ++m_findings;
-    } else if (effect == "nothing") {
-        const char* excused = exceptionFor(screen, control);
-        verdict = excused ? "exception" : "finding";
-        if (excused) reason = excused;
-        if (!excused) ++m_findings;
+    if (effect.rfind("(shared", 0) == 0) {
+        verdict = "shared";
+    } else if (effect.rfind("(gone", 0) == 0) {
+        // What the world made of an earlier tap took the control away (a
+        // fight spent the energy a list of fights needs): not this tap's fault.
+        verdict = "gone";
+    } else if (effect.rfind("nothing", 0) == 0) {
+        reason = m_excuse.empty() ? excuseOfEffect(screen, effect) : m_excuse;
+        verdict = reason.empty() ? "finding" : "exception";
     }
+    if (verdict == "finding") ++m_findings;
     char line[2048];
     std::snprintf(line, sizeof line, "%s\t%s\t%u\t%s\t%s\t%s\t%s", m_settings.road.c_str(), screen.c_str(), m_current,
                   control.c_str(), effect.c_str(), verdict.c_str(), reason.c_str());
@@ -582,6 +782,7 @@ TapSweep::Status TapSweep::frame(const WalkContext& walk)
     case Phase::Wait: waitFrame(walk); return Status::Running;
     case Phase::Undo: return undoFrame(walk);
     case Phase::Settle: return settleFrame(walk);
+    case Phase::LeadOn: return leadOnFrame(walk);
     case Phase::Unwind: return unwindFrame(walk);
     case Phase::Replay: return replayFrame(walk);
     case Phase::Done: return Status::Done;
@@ -615,7 +816,20 @@ TapSweep::Status TapSweep::tapFrame(const WalkContext& walk)
     while (m_current < m_keys.size()) {
         for (const Target& target : targetsNow()) {
             if (target.key != m_keys[m_current]) continue;
+            // The top and bottom bars are one process-wide pair: their
+            // buttons are tapped on the first screen that shows them.
+            if (onBar(target.node)) {
+                auto swept = m_barSwept.find(target.key);
+                if (swept != m_barSwept.end() && swept->second != m_steps[m_step].shot) {
+                    record(m_descriptions[m_current], "(shared: the bar's button, tapped on " + swept->second + ")");
+                    ++m_current;
+                    return Status::Running;
+                }
+                m_barSwept[target.key] = m_steps[m_step].shot;
+            }
             m_before.reset(new State(walk, worldLines()));
+            m_excuse = excuseOf(m_steps[m_step].shot, m_descriptions[m_current], target.node);
+            m_asked.clear();
             walk.tap(target.point);
             m_scrolled = false;
             m_frames = 0;
@@ -629,7 +843,7 @@ TapSweep::Status TapSweep::tapFrame(const WalkContext& walk)
             return Status::Running;
         }
         m_scrolled = false;
-        record(m_descriptions[m_current], "(not there when the screen came back)");
+        record(m_descriptions[m_current], "(gone: not on the screen when it came back)");
         photograph(m_steps[m_step].shot + "-" + std::to_string(m_current) + "-missing");
         ++m_current;
     }
@@ -649,18 +863,22 @@ void TapSweep::waitFrame(const WalkContext& walk)
     State after(walk, worldLines());
     std::vector<std::string> effects = after.changesSince(*m_before);
     for (const std::string& command : worldLinesFrom(m_before->worldLines)) effects.push_back("sent " + command);
-    if (effects.empty()) {
+    if (effects.empty() && !m_asked.empty()) {
+        // A detail asked for that opened nothing.
+        effects.push_back("nothing (detail of " + m_asked.front() + " asked)");
+    } else if (effects.empty()) {
         std::vector<std::uint8_t> pixels;
         capture(pixels);
         const float changed = changedShare(m_baselinePixels[0], pixels, m_ambient);
-        if (changed >= kPictureChanged) {
+        if (changed * static_cast<float>(pixels.size() / 4) >= kPictureChanged) {
             char text[64];
-            std::snprintf(text, sizeof text, "picture changed (%.1f%%)", changed * 100);
+            std::snprintf(text, sizeof text, "picture changed (%.2f%%)", changed * 100);
             effects.push_back(text);
         }
     }
     std::string effect;
     for (const std::string& one : effects) effect += (effect.empty() ? "" : "; ") + one;
+    m_battled = after.battle && !m_before->battle;
     record(m_descriptions[m_current], effect.empty() ? "nothing" : effect);
     ++m_current;
     m_frames = 0;
@@ -680,6 +898,10 @@ void TapSweep::closeAbove()
         if (!contains(m_baseline->boxes, box)) box->removeFromParentAndCleanup(true);
     if (toastShown()) Singleton<MMToast>::getInstance()->complete();
     if (!m_baseline->keyboard) marmot::MMEGLView::sharedOpenGLView()->setIMEKeyboardState(false);
+    for (DQBaseVC* page : std::vector<DQBaseVC*>(DQOverlay::shared().pages()))
+        if (std::find(m_baseline->pages.begin(), m_baseline->pages.end(), page) == m_baseline->pages.end() &&
+            DQOverlay::shared().isPresented(page))
+            DQOverlay::shared().dismiss(page);
     // A popup a screen holds itself (a friend's details over the friends);
     // not a screen of the main layer's own (a battle).
     WalkContext walk;
@@ -693,8 +915,22 @@ void TapSweep::closeAbove()
     }
 }
 
+bool TapSweep::replayable() const
+{
+    for (size_t i = 0; i <= m_step; ++i)
+        if (m_steps[i].startsAtHome) return true;
+    return false;
+}
+
 TapSweep::Status TapSweep::undoFrame(const WalkContext& walk)
 {
+    if (m_frames == 0 && m_current >= m_keys.size() && !replayable()) {
+        // The screen's last control, where no road leads back: what it
+        // opened may be the road's next screen (a guide step's task
+        // dialogue), so nothing is closed; the next step is waited for.
+        m_phase = Phase::LeadOn;
+        return Status::Running;
+    }
     if (m_frames == 0) closeAbove();
     if (++m_frames < 6) return Status::Running;
     State now(walk, 0);
@@ -702,8 +938,9 @@ TapSweep::Status TapSweep::undoFrame(const WalkContext& walk)
     capture(pixels);
     if (!now.sameScreenAs(*m_baseline) || !walk.settled() ||
         changedShare(m_baselinePixels[0], pixels, m_ambient) >= kPictureBack) {
-        // A battle screen is not brought back by fighting on.
-        if (m_baseline->battle) return cannotUndo(walk);
+        // A battle the tap started ends back on the screen; a battle screen
+        // itself is not brought back by fighting on, nor anything else.
+        if (m_baseline->battle || !m_battled) return cannotUndo(walk);
         m_frames = 0;
         m_phase = Phase::Settle;
         return Status::Running;
@@ -718,10 +955,9 @@ TapSweep::Status TapSweep::undoFrame(const WalkContext& walk)
 
 TapSweep::Status TapSweep::settleFrame(const WalkContext& walk)
 {
-    // A battle the tap started is fought to its end (skipped, its settlement
-    // closed), which brings its screen back; so may a reply's refresh. The
-    // same panel on the same page is the screen again, with what the world
-    // has made of it.
+    // The battle the tap started is fought to its end (skipped, its
+    // settlement closed), which brings its screen back: the same panel on the
+    // same page is the screen again, with what the world made of the battle.
     ++m_frames;
     if (m_frames % 10 == 0) {
         if (UIMain::isBattleScreenOpen()) {
@@ -746,6 +982,20 @@ TapSweep::Status TapSweep::settleFrame(const WalkContext& walk)
     return cannotUndo(walk);
 }
 
+TapSweep::Status TapSweep::leadOnFrame(const WalkContext& walk)
+{
+    // The next step's own wait (it may tap its way there, as the guide's
+    // steps do through the temple's turns); without it a fresh walk goes on
+    // after this screen.
+    if (++m_frames == 1) m_since = std::chrono::steady_clock::now();
+    if (m_step + 1 >= m_steps.size()) return restart("the road ends here");
+    const WalkStep& next = m_steps[m_step + 1];
+    if (next.ready && next.ready(walk)) return Status::LeadOn;
+    if (m_frames > next.maxFrames && realTimeOf(next.maxFrames))
+        return restart("its last control did not lead to \"" + (next.shot.empty() ? next.description : next.shot) + "\"");
+    return Status::Running;
+}
+
 TapSweep::Status TapSweep::cannotUndo(const WalkContext& walk)
 {
     // The last step before this one that starts from the home screen.
@@ -760,11 +1010,7 @@ TapSweep::Status TapSweep::cannotUndo(const WalkContext& walk)
         m_phase = Phase::Unwind;
         return Status::Running;
     }
-    // No way back in this walk. After the screen's last control the road
-    // may simply go on: the next step's screen is there.
-    if (m_current >= m_keys.size() && m_step + 1 < m_steps.size() && m_steps[m_step + 1].ready &&
-        m_steps[m_step + 1].ready(walk))
-        return Status::LeadOn;
+    // No way back in this walk: a fresh walk goes on with the next control.
     return restart("no step before it starts from the home screen");
 }
 
@@ -804,6 +1050,11 @@ TapSweep::Status TapSweep::unwindFrame(const WalkContext& walk)
     GameInfo::getInstance()->setRechargeOpen(false);
     if (toastShown()) Singleton<MMToast>::getInstance()->complete();
     GameInfo::getInstance()->setTempleTaskActionRunning(false);
+    // The screens open as on the road's first visit: on their first tab
+    // and page, without a remembered list position (as the bottom bar's
+    // buttons open them).
+    GameInfo::getInstance()->initAllSubIndex();
+    GameInfo::getInstance()->setIsSetChangeOffSet(false);
     if (!walk.settled()) return Status::Running;
     if (dynamic_cast<MainInterface*>(walk.panel()) == nullptr) {
         marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(

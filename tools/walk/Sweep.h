@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ public:
     Status frame(const WalkContext& walk);
 
     const std::string& restartShot() const { return m_restartShot; }
+    // Where a fresh walk goes on when step `index` did not come after a
+    // screen this walk swept: the stretch's next screen at or after it; ""
+    // when this walk swept nothing yet or began there itself.
+    std::string resumeAfterStuck(size_t index) const;
     unsigned int restartIndex() const { return m_restartIndex; }
     // Controls that did nothing and that no exception names.
     int findings() const { return m_findings; }
@@ -69,13 +74,16 @@ private:
     static const size_t kNone = static_cast<size_t>(-1);
     struct Target;
     struct State;
-    enum class Phase { Baseline, Tap, Wait, Undo, Settle, Unwind, Replay, Done };
+    enum class Phase { Baseline, Tap, Wait, Undo, Settle, LeadOn, Unwind, Replay, Done };
 
     void baselineFrame(const WalkContext& walk);
     Status tapFrame(const WalkContext& walk);
     void waitFrame(const WalkContext& walk);
     Status undoFrame(const WalkContext& walk);
     Status settleFrame(const WalkContext& walk);
+    Status leadOnFrame(const WalkContext& walk);
+    // Whether a step before the screen starts from the home screen.
+    bool replayable() const;
     // Closes what a tap opened above the screen: popups, boxes, the toast.
     void closeAbove();
     Status unwindFrame(const WalkContext& walk);
@@ -107,6 +115,7 @@ private:
     std::ofstream m_out;
 
     size_t m_step = kNone;
+    bool m_sweptAny = false;
     Phase m_phase = Phase::Done;
     unsigned int m_frames = 0;
     std::chrono::steady_clock::time_point m_since;
@@ -114,6 +123,10 @@ private:
     std::vector<std::string> m_descriptions;  // and as the results name them
     unsigned int m_current = 0;
     bool m_scrolled = false;                  // the current control's row was scrolled to
+    bool m_battled = false;                   // the last tap started a battle
+    std::string m_excuse;                     // why the control tapped may do nothing ("" no reason)
+    std::vector<std::string> m_asked;         // the details the tap asked for ("7:40001")
+    std::map<std::string, std::string> m_barSwept;  // a bar button's key -> the screen it was tapped on
     std::unique_ptr<State> m_baseline;        // the screen as the road brought it
     std::vector<std::vector<std::uint8_t>> m_baselinePixels;
     std::vector<std::uint8_t> m_ambient;      // pixels that move by themselves (1 per pixel)

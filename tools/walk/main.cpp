@@ -253,6 +253,16 @@ struct Walker {
                              step.shot.empty() ? "a screen passed through" : step.shot.c_str(),
                              step.description.c_str(), step.maxFrames);
                 if (sweep != nullptr) sweep->photograph("stuck");
+                // After a swept screen the road may not go on as it would
+                // have (a tap used the gift code the road redeems next): a
+                // fresh walk sweeps on from the stretch's next screen.
+                const std::string resume = sweep != nullptr ? sweep->resumeAfterStuck(index) : "";
+                if (!resume.empty()) {
+                    std::printf("sweep: resume %s:0\n", resume.c_str());
+                    std::fflush(stdout);
+                    finish(TapSweep::kRestart);
+                    return;
+                }
                 finish(1);
                 return;
             }
