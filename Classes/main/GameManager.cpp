@@ -112,8 +112,20 @@ float GameManager::reconnectDelay(int failures)
 
 GameManager* GameManager::shareManager()
 {
-    if (s_sharedManager == nullptr) s_sharedManager = new GameManager();
+    if (s_sharedManager == nullptr) {
+        s_sharedManager = new GameManager();
+        marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+            s_sharedManager, callfuncO_selector(GameManager::loginAnswered), "CharacterLogin", nullptr);
+    }
     return s_sharedManager;
+}
+
+void GameManager::loginAnswered(marmot::MMObject* msg)
+{
+    (void)msg;
+    // The server has answered the login: the client is back (or told why
+    // not), so it no longer waits to reconnect.
+    Singleton<UILoading>::getInstance()->showReconnecting(false);
 }
 
 void GameManager::resetForTests()
@@ -139,6 +151,7 @@ void GameManager::endConnectionThreads()
 
 GameManager::~GameManager()
 {
+    marmot::MMNotificationCenter::sharedNotificationCenter()->removeObserver(this, "CharacterLogin");
     closeSocket();
     joinFinishedConnectThreads(true);
     for (auto& kept : m_controllers) kept.second->release();
@@ -166,6 +179,7 @@ void GameManager::initConnection(const std::string& account, const std::string& 
     Socket::clearFailures();
     s_isReconnect = false;
     GameInfo::getInstance()->setIsReconnect(false);
+    Singleton<UILoading>::getInstance()->showReconnecting(false);
     connect();
 }
 
@@ -239,8 +253,16 @@ void GameManager::sendMessage(const std::string& command, bool background)
     gettimeofday(&now, nullptr);
     const int64_t milliseconds = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_usec / 1000;
 
+    const bool canGoOut = m_socket && (info->getSocketConnect() || background);
+    if (!canGoOut && reconnecting()) {
+        // The tap is not swallowed by a wheel whose time-out would only ask
+        // again for the reconnect already on its way: the player hears that
+        // it did not go out, and the note says why.
+        Singleton<MessageBoxManager>::getInstance()->setDynamicMsg("您当前的网络不稳定，请稍后重试操作");
+        return;
+    }
     Singleton<UILoading>::getInstance()->addLoading(true, false, false);
-    if ((!info->getSocketConnect() && !background) || !m_socket) return;
+    if (!canGoOut) return;
     m_socket->send(command, false, background);
     info->setLastConnectTime(milliseconds);
 }
@@ -262,9 +284,17 @@ void GameManager::reConnect()
         marmot::MMLog("GameManager: the session has ended; only a new sign-in connects again");
         return;
     }
+    if (m_reconnectScheduled) {
+        // A request that timed out while the client waits to reconnect: the
+        // reconnect keeps its time, as the pacing set it.
+        marmot::MMLog("GameManager: a reconnect is already on its way");
+        return;
+    }
     closeSocket();
     s_isReconnect = true;
     GameInfo::getInstance()->setIsReconnect(true);
+    UILoading* loading = Singleton<UILoading>::getInstance();
+    loading->showReconnecting(true);
     // A server that keeps breaking the connection is asked again ever more
     // slowly instead of in a tight loop.
     const float delay = reconnectDelay(Socket::reconnectCount());
@@ -272,9 +302,17 @@ void GameManager::reConnect()
         connect();
         return;
     }
+    // The wheel of what broke would hold every tap while nothing is under
+    // way; the note tells the player what the client waits for.
+    loading->removeLoading();
     MainScheduler::get()->scheduleSelector(schedule_selector(GameManager::reconnectNow), this, 0.0f, 0, delay,
                                            false);
     m_reconnectScheduled = true;
+}
+
+bool GameManager::reconnecting() const
+{
+    return !m_sessionEnded && s_isReconnect && (m_reconnectScheduled || m_socket != nullptr);
 }
 
 void GameManager::reconnectNow(float dt)
@@ -303,6 +341,7 @@ void GameManager::closeSocket()
 {
     cancelReconnect();
     dropSocket();
+    Singleton<UILoading>::getInstance()->showReconnecting(false);
     if (m_timeoutScheduled) {
         MainScheduler::get()->unscheduleSelector(schedule_selector(GameManager::showTimeout), this);
         m_timeoutScheduled = false;

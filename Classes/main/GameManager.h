@@ -104,12 +104,19 @@ public:
     // Time-out check of a connection attempt (scheduled selector).
     void showTimeout(float dt);
     // Sends a text command; `background` sends the sequence value 0, also
-    // while the session is not marked connected.
+    // while the session is not marked connected. A command that cannot go
+    // out while the client reconnects is dropped with a word to the player.
     void sendMessage(const std::string& command, bool background = false);
     void creatAccount(const std::string& name, int sex);
     // Reconnects with the kept account and code, after reconnectDelay of the
-    // current failure count; refused once the session has ended.
+    // current failure count; refused once the session has ended. A
+    // reconnect already waiting keeps its time: asking again (a request's
+    // time-out) does not push it back.
     void reConnect();
+    // Between a reConnect and the login it leads to (waiting for its time or
+    // connecting), unless that attempt failed for good or the session ended.
+    // The reconnecting note stays until the login's reply.
+    bool reconnecting() const;
     void closeSocket();
     void doLogin();
     bool checkNet() { return true; }
@@ -130,6 +137,8 @@ private:
     void connect();
     // The paced reconnect (scheduled selector).
     void reconnectNow(float dt);
+    // Observer of the login's reply.
+    void loginAnswered(marmot::MMObject* msg);
     void cancelReconnect();
     // Connect thread body.
     static void login(std::shared_ptr<Socket> socket, std::shared_ptr<std::atomic<bool>> done);

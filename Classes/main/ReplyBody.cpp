@@ -71,6 +71,47 @@ void refuse(const char* who, const std::string& why)
     marmot::MMLog("%s: reply refused, %s; nothing changed", who, why.c_str());
 }
 
+std::vector<std::vector<int64_t>> numbersOfRecords(marmot::MMObject* object, int listField, int numberField)
+{
+    std::vector<std::vector<int64_t>> records;
+    auto* msg = dynamic_cast<Msg*>(object);
+    if (msg == nullptr || msg->getBody() == nullptr || msg->getLength() <= 0) return records;
+    google::protobuf::io::CodedInputStream body(reinterpret_cast<const uint8_t*>(msg->getBody()), msg->getLength());
+    for (uint32_t tag = body.ReadTag(); tag != 0; tag = body.ReadTag()) {
+        if (WireFormatLite::GetTagFieldNumber(tag) != listField ||
+            WireFormatLite::GetTagWireType(tag) != WireFormatLite::WIRETYPE_LENGTH_DELIMITED) {
+            if (!WireFormatLite::SkipField(&body, tag)) break;
+            continue;
+        }
+        std::string bytes;
+        uint32_t length = 0;
+        if (!body.ReadVarint32(&length) || !body.ReadString(&bytes, static_cast<int>(length))) break;
+        records.emplace_back();
+        std::vector<int64_t>& numbers = records.back();
+        google::protobuf::io::CodedInputStream record(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                      static_cast<int>(bytes.size()));
+        for (uint32_t inner = record.ReadTag(); inner != 0; inner = record.ReadTag()) {
+            const bool ours = WireFormatLite::GetTagFieldNumber(inner) == numberField;
+            uint64_t value = 0;
+            if (ours && WireFormatLite::GetTagWireType(inner) == WireFormatLite::WIRETYPE_VARINT) {
+                if (!record.ReadVarint64(&value)) break;
+                numbers.push_back(static_cast<int64_t>(value));
+            } else if (ours && WireFormatLite::GetTagWireType(inner) == WireFormatLite::WIRETYPE_LENGTH_DELIMITED) {
+                // A packed run.
+                uint32_t run = 0;
+                if (!record.ReadVarint32(&run)) break;
+                const auto limit = record.PushLimit(static_cast<int>(run));
+                while (record.BytesUntilLimit() > 0 && record.ReadVarint64(&value))
+                    numbers.push_back(static_cast<int64_t>(value));
+                record.PopLimit(limit);
+            } else if (!WireFormatLite::SkipField(&record, inner)) {
+                break;
+            }
+        }
+    }
+    return records;
+}
+
 bool parseBytes(marmot::MMObject* object, google::protobuf::MessageLite& message, const char* who)
 {
     auto* msg = dynamic_cast<Msg*>(object);

@@ -12,10 +12,15 @@
 // the one thing no server of this schema writes: a field number the message
 // declares in another wire type than declared (a number where a record is
 // due). That marks another message's body, which a list that replaces one of
-// the player's whole is refused for (readList).
+// the player's whole is refused for (readList), as it is for a record
+// without what names it (everyRecordNamed). A repeated enumeration keeps its
+// positions only when read as written (numbersOfRecords): the runtime sets
+// an unknown value aside out of its place.
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace google {
 namespace protobuf {
@@ -30,6 +35,13 @@ namespace replybody {
 
 // One log line: `who` refused its reply for `why`; nothing was changed.
 void refuse(const char* who, const std::string& why);
+
+// The numbers field `numberField` of every record of list field `listField`
+// carries, record by record and in the body's order, as they were written:
+// values outside an enumeration included, which the parsed message sets
+// aside out of place. Empty when there is no message; a record cut short
+// gives what was read of it.
+std::vector<std::vector<int64_t>> numbersOfRecords(marmot::MMObject* object, int listField, int numberField);
 
 // Parses the body of the posted message (a queued Msg): false, with one log
 // line naming `who`, when there is no message or its bytes are damaged (cut
@@ -104,9 +116,10 @@ bool readList(marmot::MMObject* object, List& list, const char* who, const Recor
 }
 
 // Whether every record of a whole list carries what names it (`named`: its
-// id, its type). A server never leaves those out, so a record without them
-// is damaged bytes or another message's body: one log line naming `who`,
-// false, and the caller keeps the list it has.
+// id, its type; what the client addresses it by in a command or finds it
+// by). A server never leaves those out, so a record without them is damaged
+// bytes or another message's body: the list is refused whole, with one log
+// line naming `who`, false, and the caller keeps the list it has.
 template <typename Records, typename Named>
 bool everyRecordNamed(const Records& records, Named named, const char* who)
 {

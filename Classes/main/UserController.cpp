@@ -177,6 +177,8 @@ void UserController::netError(marmot::MMObject* msg)
     showNotice(word("ServerBusyReLater"));
     postQuit();
     hideLoading();
+    // Nothing reconnects after this.
+    Singleton<UILoading>::getInstance()->showReconnecting(false);
 }
 
 void UserController::kickOff(marmot::MMObject* msg)

@@ -34,9 +34,10 @@
 // With MARMOT_FUZZ_SEED_DIR set, the first run writes seeds there when the
 // folder is empty: one per message type (its valid body as input bytes), and
 // for every list and result message one that carries another type's valid
-// body, one per panel, and per type the valid body as a newer server may
-// send it: with fields its messages do not declare, and with each of its
-// enumeration fields outside its enumeration.
+// body, one per panel, per type the valid body as a newer server may send
+// it (with fields its messages do not declare, and with each of its
+// enumeration fields outside its enumeration), and the half-made and
+// out-of-range replies of tests/support/game/ReplyCases.h.
 
 #include <algorithm>
 #include <cstdint>
@@ -52,6 +53,7 @@
 #include "FuzzSupport.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "marmot/platform/MMCommon.h"
+#include "tests/support/game/ReplyCases.h"
 #include "tests/support/game/ReplyRoad.h"
 #include "tests/support/game/ReplySchema.h"
 
@@ -259,6 +261,16 @@ void writeSeeds(const std::string& folder)
             ++newer;
         }
     }
+    // The half-made and out-of-range replies the client's tests take it
+    // through (tests/support/game/ReplyCases.h), on whatever screen is shown.
+    size_t halfMade = 0;
+    for (const marmot::test::ReplyCase& c : marmot::test::replyCases(*road)) {
+        const auto at = std::find(ids.begin(), ids.end(), c.typeId);
+        if (at == ids.end()) continue;
+        write("case-" + c.name, std::string(1, static_cast<char>(kKeepScreen)) +
+                                    seedFrame(static_cast<uint16_t>(at - ids.begin()), c.body));
+        ++halfMade;
+    }
     // Each screen, drawn, with its seed reply's valid body.
     auto indexOf = [](const char* name) {
         size_t at = 0;
@@ -275,8 +287,9 @@ void writeSeeds(const std::string& folder)
     size_t fromWorld = 0;
     for (int id : ids) fromWorld += road->fromWorld(id) ? 1 : 0;
     std::printf("replies: %zu seeds written to %s (%zu bodies from the world, the rest from the schema; "
-                "%zu lists and results with another type's body; %zu with a newer server's fields or values)\n",
-                ids.size(), folder.c_str(), fromWorld, lists, newer);
+                "%zu lists and results with another type's body; %zu with a newer server's fields or values; "
+                "%zu half-made or out of range)\n",
+                ids.size(), folder.c_str(), fromWorld, lists, newer, halfMade);
 }
 
 }  // namespace

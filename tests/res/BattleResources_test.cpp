@@ -178,10 +178,11 @@ TEST(BattleResources, PicturesThatAreMirroredOrTurnedCarryNoText)
     }
 }
 
-// The guide's pointing hand is a frame of the guide's sheet that the guide
-// turns half a turn when it points up from below its target: text on it
-// would stand on its head.
-TEST(BattleResources, FramesTurnedHalfATurnCarryNoText)
+// The guide's pointer is an arrow of the guide's sheet that points down; the
+// guide turns it towards its hole from whichever side is clear. It reads the
+// same mirrored (no text, which would stand on its head when turned), and its
+// tip is at its foot: the rows narrow from its head to its tip.
+TEST(BattleResources, TheGuidesPointerIsAnArrowPointingDown)
 {
     const struct {
         const char* sheet;
@@ -201,10 +202,8 @@ TEST(BattleResources, FramesTurnedHalfATurnCarryNoText)
         ASSERT_NE(rect, nullptr);
         int x = 0, y = 0, w = 0, h = 0;
         ASSERT_EQ(std::sscanf(rect->text.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4) << rect->text;
-        // A frame stored turned a quarter keeps its half-turn symmetry; only
-        // its stored width and height swap.
         const MMPlistValue* rotated = frame->find("rotated");
-        if (rotated != nullptr && rotated->boolean) std::swap(w, h);
+        ASSERT_FALSE(rotated != nullptr && rotated->boolean) << t.frame << " is stored turned";
 
         const MMPlistValue* metadata = root.find("metadata");
         const MMPlistValue* textureName = metadata ? metadata->find("textureFileName") : nullptr;
@@ -216,15 +215,26 @@ TEST(BattleResources, FramesTurnedHalfATurnCarryNoText)
         ASSERT_LE(x + w, sheetW);
         ASSERT_LE(y + h, sheetH);
         int worst = 0;
+        auto opaque = [&](int row, int col) { return rgba[(static_cast<size_t>(y + row) * sheetW + x + col) * 4 + 3] > 128; };
         for (int row = 0; row < h; ++row) {
-            for (int col = 0; col < w; ++col) {
+            for (int col = 0; col < w / 2; ++col) {
                 const uint8_t* a = &rgba[(static_cast<size_t>(y + row) * sheetW + x + col) * 4];
-                const uint8_t* b = &rgba[(static_cast<size_t>(y + h - 1 - row) * sheetW + x + w - 1 - col) * 4];
+                const uint8_t* b = &rgba[(static_cast<size_t>(y + row) * sheetW + x + w - 1 - col) * 4];
                 if (a[3] == 0 && b[3] == 0) continue;
                 for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(a[c] - b[c]));
             }
         }
-        EXPECT_LE(worst, 2) << t.frame << " of " << t.sheet << " differs from itself turned half a turn";
+        EXPECT_LE(worst, 2) << t.frame << " of " << t.sheet << " differs from its mirror image";
+        auto width = [&](int row) {
+            int n = 0;
+            for (int col = 0; col < w; ++col) n += opaque(row, col);
+            return n;
+        };
+        // Rows counted from the top of the picture as stored (its first row
+        // is the top of the image).
+        const int head = width(h / 2), nearTip = width(h - 1 - h / 10), shaft = width(h / 6);
+        EXPECT_GT(head, shaft) << t.frame << ": the head is wider than the shaft";
+        EXPECT_LT(nearTip, shaft) << t.frame << ": the tip is at the foot";
     }
 }
 

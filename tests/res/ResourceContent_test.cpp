@@ -183,6 +183,27 @@ TEST(ResourceContent, EveryTableHasRowsAndAnswersALookup)
     }
 }
 
+// A battle's line is drawn beside its speaker (column "l": 0 the attacker,
+// the hero; 1 the defender): the bandit who bars the first level's road
+// speaks from the defenders' side, the hero answers from his own.
+TEST(ResourceContent, TheFirstLevelsLinesStandOnTheirSpeakersSide)
+{
+    Table t;
+    std::string error;
+    ASSERT_TRUE(readTable("XLevelTalk.csv", t, error)) << error;
+    const std::map<std::string, std::string> sides = {
+        {"此路是我开，留下买路钱！", "1"}, {"区区山贼，也敢拦路？", "0"}, {"好汉饶命，小的再也不敢了！", "1"}};
+    int seen = 0;
+    for (const auto& row : t.rows) {
+        auto side = sides.find(row.at("talkAbout"));
+        if (side == sides.end()) continue;
+        ++seen;
+        EXPECT_EQ(row.at("levelId"), "50001") << side->first;
+        EXPECT_EQ(row.at("l"), side->second) << side->first;
+    }
+    EXPECT_EQ(seen, 3);
+}
+
 // What the tables must hold for the new-player guide's made-up answers to
 // read as the screens show them: the guide takes a temple of level 1 to
 // 1,700 believers (shown against the next level's requirement), evolves its

@@ -84,7 +84,7 @@ channel_road() {
   mkdir -p "$shots/channel-data"
   walk "$shots/channel" RUN_CHANNEL=publisher RUN_DATA_DIR="$shots/channel-data"
   channel=(
-    01-logo 02-channel-sign-in 03-real-name 04-notice 05-sub-accounts 06-channel-signed-in
+    01-logo 02-channel-sign-in 03-real-name 04-notice 05-sub-accounts 06-channel-signed-in 07-channel-notices
     08-channel-login-screen 09-hero-creation 10-guide-skip 11-home
   )
   check "$shots/channel" "${channel[@]}"

@@ -48,7 +48,8 @@ bool parseShape(const std::string& text, ArtShape& out)
                   {"round", ArtShape::Round},
                   {"circle", ArtShape::Circle},
                   {"hexagon", ArtShape::Hexagon},
-                  {"diamond", ArtShape::Diamond}};
+                  {"diamond", ArtShape::Diamond},
+                  {"arrow", ArtShape::Arrow}};
     for (const auto& s : shapes) {
         if (text == s.name) {
             out = s.shape;
@@ -83,7 +84,7 @@ bool frameAttribute(ArtFrame& f, const std::string& key, const std::string& valu
         why = "size must be WxH, 1 to 2048";
     } else if (key == "shape") {
         if (parseShape(value, f.shape)) return true;
-        why = "shape must be rect, round, circle, hexagon or diamond";
+        why = "shape must be rect, round, circle, hexagon, diamond or arrow";
     } else if (key == "fill") {
         if (parseArtColor(value, f.fill)) return true;
         why = "colour must be #RRGGBB, #RRGGBBAA or none";

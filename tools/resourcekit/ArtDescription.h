@@ -10,7 +10,8 @@
 //   font chars="0123456789+-" size=24 color=#FFE070 outline=#5A2A00
 //   atlas chars="0123456789" cell=20x28 color=#FFFFFF outline=#000000
 //
-// Frame attributes: size=WxH (required), shape=rect|round|circle|hexagon|diamond,
+// Frame attributes: size=WxH (required), shape=rect|round|circle|hexagon|diamond|arrow
+// (an arrow points down: a shaft from the top, its tip at the foot),
 // fill and border colours (#RRGGBB, #RRGGBBAA or "none"), border-width,
 // radius (corner radius of "round"), label, label-color, label-size (0 picks
 // the largest size that fits), label-outline (a colour or "none"), insets=L,T,R,B
@@ -30,7 +31,7 @@ struct ArtColor {
     bool none() const { return a == 0; }
 };
 
-enum class ArtShape { Rect, Round, Circle, Hexagon, Diamond };
+enum class ArtShape { Rect, Round, Circle, Hexagon, Diamond, Arrow };
 enum class ArtFigure { None, Bust, Dot };
 
 struct ArtFrame {

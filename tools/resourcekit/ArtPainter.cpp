@@ -36,6 +36,25 @@ void over(Pm& dst, const Pm& src, float coverage)
     dst.a = src.a * coverage + dst.a * k;
 }
 
+// Whether the point lies inside the polygon (corners in order) and at least
+// `inset` from each of its edges.
+template <size_t N>
+bool insidePolygon(const float (&corners)[N][2], float x, float y, float inset)
+{
+    bool in = false;
+    float nearest = 1e9f;
+    for (size_t i = 0, j = N - 1; i < N; j = i++) {
+        const float xi = corners[i][0], yi = corners[i][1], xj = corners[j][0], yj = corners[j][1];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+        const float dx = xj - xi, dy = yj - yi;
+        const float length = dx * dx + dy * dy;
+        const float t = length > 0 ? std::clamp(((x - xi) * dx + (y - yi) * dy) / length, 0.0f, 1.0f) : 0.0f;
+        const float ex = xi + t * dx - x, ey = yi + t * dy - y;
+        nearest = std::min(nearest, std::sqrt(ex * ex + ey * ey));
+    }
+    return in && nearest >= inset;
+}
+
 // Whether the point lies inside the shape shrunk by `inset` on every side.
 bool inside(const ArtFrame& f, float radius, float x, float y, float inset)
 {
@@ -62,6 +81,13 @@ bool inside(const ArtFrame& f, float radius, float x, float y, float inset)
     case ArtShape::Diamond: {
         const float rx = (right - left) * 0.5f, ry = (bottom - top) * 0.5f;
         return std::fabs(x - cx) / rx + std::fabs(y - cy) / ry <= 1.0f;
+    }
+    case ArtShape::Arrow: {
+        // A shaft from the top edge into a head whose tip is at the foot.
+        const float shaft = w * 0.2f, neck = h * 0.45f;
+        const float corners[7][2] = {{cx - shaft, 0}, {cx + shaft, 0}, {cx + shaft, neck}, {w, neck},
+                                     {cx, h},         {0, neck},       {cx - shaft, neck}};
+        return insidePolygon(corners, x, y, inset);
     }
     case ArtShape::Hexagon: {
         // Pointed top and bottom; the side edges are vertical.

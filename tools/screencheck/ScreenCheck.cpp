@@ -6,6 +6,7 @@
 #include "Classes/framework/Singleton.h"
 #include "Classes/ui/panel/common/KeTextFieldTTF.h"
 #include "Classes/ui/guide/GuideOverlay.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
@@ -150,6 +151,8 @@ marmot::extension::MMScreenCheckOptions options()
         if (takes) panel->mmTouchCancelled(probe, nullptr);
         return true;
     };
+    // The game's popups stand in the shared frame.
+    options.isDialog = [](marmot::MMNode* node) { return dynamic_cast<CommonInfo*>(node) != nullptr; };
     options.guide = [](marmot::extension::MMScreenGuide& guide) {
         // The new-player guide while it shows a step: its hole, its button
         // and what the step asks for.
@@ -162,6 +165,7 @@ marmot::extension::MMScreenCheckOptions options()
         guide.target = step->getTarget();
         guide.button = step->getOverlay().m_pGuideButton;
         guide.overlay = step;
+        guide.pointer = step->getOverlay().m_pHandSprite;
         guide.hole = step->getHoleBox();
         return true;
     };

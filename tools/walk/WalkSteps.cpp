@@ -318,9 +318,9 @@ std::vector<WalkStep> channelWalkSteps()
         channelNoticeStep(),
         channelSubAccountStep(),
         channelSignedInStep(),
-        // The notices are over the login screen as soon as the window goes:
-        // 06 shows them; this step only closes them.
-        as(loginNoticesStep(), ""),
+        // The game's notices wait for the window and its sign-in toast: one
+        // dialog at a time.
+        as(loginNoticesStep(), "07-channel-notices"),
         channelStartStep(),
         as(heroCreationStep(), "09-hero-creation"),
         as(guideSkipStep(), "10-guide-skip"),

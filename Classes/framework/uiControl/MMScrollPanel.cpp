@@ -44,8 +44,10 @@ const float kHorizontalBonus = 140;
 
 const char* iconFrameOf(int kind)
 {
+    // The second alchemy page has a picture of its own: the award icon of
+    // challenge counts (ic_013) reads 次 beside 丹一 and 丹三.
     static const char* const frames[] = {
-        nullptr,       "ic_021.png", "ic_026.png", "ic_013.png", "ic_012.png", "ic_029.png",
+        nullptr,       "ic_021.png", "ic_026.png", "ic_026_2.png", "ic_012.png", "ic_029.png",
         "ic_027.png",  "ic_027.png", "ic_022.png", "ic_011.png", "ic_010.png", "ic_020.png",
         "ic_015.png",  "ic_014.png", "ic_016.png", "ic_019.png", "ic_018.png", "ic_017.png",
         "ic_025.png",  "ic_023.png", "ic_024.png", "ic_028.png", "xw_icon.png",

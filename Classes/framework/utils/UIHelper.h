@@ -95,7 +95,8 @@ public:
     static int cutDownStr(marmot::MMArray* array, const std::string& text);
     // The first three ":"-separated numbers into numbers[0..2]; missing slots keep their value.
     static void sepAwardStr(const std::string& text, int* numbers);
-    // A new record owned by the caller (reference count one), or null for "" and "0".
+    // A new record owned by the caller (reference count one), or null for "",
+    // "0" and an award of kind 0 (no kind).
     static AwardV* getAwardV(const std::string& text);
     static std::string createAwardToString(int kind, const std::string& id, int count);
     // Asks for the detail popup of a template by notification (kind: a wire EntityType number).
@@ -147,12 +148,15 @@ public:
     // what is shown changes.
     static std::string shownFigure(const std::string& value, int64_t lowest = 0);
     static int64_t shownFigure(int64_t value, int64_t lowest = 0);
-    // "Lv." followed by a level as shownFigure shows it, never below 1.
+    // "Lv." followed by a level as shownFigure shows it, never below 1; ""
+    // for a text that holds no level.
     static std::string levelText(const std::string& level);
     // The picture number of a figure as shownFigure shows it: its digits,
     // then the ten-thousand ("ft_10") or hundred-million ("ft_13") sign of
-    // the style; a negative figure draws 0. Autoreleased.
-    static marmot::MMNode* getShownNum(const std::string& value, int style, float gap, int align);
+    // the style; a negative figure draws 0. Without `shorten`, every digit of
+    // the figure (a place that shows it in full). Autoreleased.
+    static marmot::MMNode* getShownNum(const std::string& value, int style, float gap, int align,
+                                       bool shorten = true);
 
     // ---- Picture numbers ----
 

@@ -287,6 +287,12 @@ AwardV* UIHelper::getAwardV(const std::string& text)
     award->count = decimal(numbers[2]);
     award->typeId = decimal(numbers[1]);
     award->kind = numbers[0];
+    // Kind 0 is no kind: what a kind unknown to this client reads as. There
+    // is nothing to show of it, not even its count.
+    if (award->kind == 0) {
+        award->release();
+        return nullptr;
+    }
 
     TemplateRecord record;
     int iconKind = 1;

@@ -139,11 +139,11 @@ marmot::MMNode* UIHelper::getNewNum(std::string digits, int style, float gap, in
     return pictureRow(digits, unit ? "10" : nullptr, style, gap, align);
 }
 
-marmot::MMNode* UIHelper::getShownNum(const std::string& value, int style, float gap, int align)
+marmot::MMNode* UIHelper::getShownNum(const std::string& value, int style, float gap, int align, bool shorten)
 {
     int64_t v = toInt64(value);
     if (v < 0) v = 0;
-    if (v < kShortFrom) return pictureRow(std::to_string(v), nullptr, style, gap, align);
+    if (v < kShortFrom || !shorten) return pictureRow(std::to_string(v), nullptr, style, gap, align);
     if (v < kHundredMillion) return pictureRow(std::to_string(v / kTenThousand), "10", style, gap, align);
     return pictureRow(std::to_string(v / kHundredMillion), "13", style, gap, align);
 }
@@ -279,6 +279,12 @@ int64_t UIHelper::shownFigure(int64_t value, int64_t lowest)
 
 std::string UIHelper::levelText(const std::string& level)
 {
+    // No level known (a text with no number): no level shown, not "Lv." alone.
+    const char* start = level.c_str();
+    char* end = nullptr;
+    errno = 0;
+    (void)std::strtoll(start, &end, 10);
+    if (end == start) return std::string();
     return "Lv." + shownFigure(level, 1);
 }
 

@@ -1,7 +1,10 @@
 #include "Classes/main/controller/ActivityController.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/utils/AwardData.h"
@@ -110,6 +113,22 @@ void applyAwards(const google::protobuf::RepeatedPtrField<P::Award>& awards)
     UIHelper::dealWithAward(awards, nullptr, 0);
 }
 
+// The shop lists are replaced whole, and their records are bought or claimed
+// by what names them: a list with a record without it is refused whole.
+bool vipOffersNamed(const P::GetVIPShopItems& list, const char* who)
+{
+    return replybody::everyRecordNamed(list.itemlist(), [](const P::VIPShopItem& r) { return r.has_viplv(); }, who);
+}
+bool gemOffersNamed(const P::GemSaleList& list, const char* who)
+{
+    return replybody::everyRecordNamed(list.shopitems(), [](const P::GemItem& r) { return r.has_id(); }, who);
+}
+bool treasureRulesNamed(const P::GetTreasureAwardsList& list, const char* who)
+{
+    return replybody::everyRecordNamed(list.rules(), [](const P::TreasureAwardInfo& r) { return r.has_index(); },
+                                       who);
+}
+
 // The shortest of parallel lists; a difference is logged.
 int walkable(const char* handler, const char* what, std::initializer_list<int> sizes)
 {
@@ -127,22 +146,31 @@ int fitting(const char* handler, const char* what, int count, int room)
     return std::min(count, room);
 }
 
-// The award texts of one tier's entries (the type list may have lost values
-// the enum does not know, so the three lists are walked together).
-void fillTierAwards(TopUpAwardData* tier, const P::TopUpAward& entries, const char* handler)
+// The award texts of one tier's entries. The kinds are read from the body as
+// written (`kinds`): the parsed kind list drops a kind outside the
+// enumeration, and the three parallel lists would slip (a newer kind before
+// an equipment put the equipment's kind on its id and count). An unknown kind
+// reads as the enumeration's default, 0 (no kind), in its own place; its id
+// and count stay with it and the other entries keep theirs.
+void fillTierAwards(TopUpAwardData* tier, const P::TopUpAward& entries, const std::vector<int64_t>& kinds,
+                    const char* handler)
 {
     const int entryCount = walkable(handler, "award entry",
-                                    {entries.entitytypelist_size(), entries.entityidlist_size(), entries.entitycount_size()});
+                                    {static_cast<int>(kinds.size()), entries.entityidlist_size(), entries.entitycount_size()});
     const int kept = fitting(handler, "awards in a tier", entryCount, TopUpAwardData::kAwards);
     for (int j = 0; j < kept; ++j) {
-        tier->awardStrs[j] = UIHelper::createAwardToString(static_cast<int>(entries.entitytypelist(j)),
+        const int64_t raw = kinds[static_cast<size_t>(j)];
+        const bool known = raw >= INT32_MIN && raw <= INT32_MAX && P::EntityType_IsValid(static_cast<int>(raw));
+        tier->awardStrs[j] = UIHelper::createAwardToString(known ? static_cast<int>(raw) : 0,
                                                            dec(entries.entityidlist(j)), entries.entitycount(j));
     }
 }
 
-// Shared by the accumulated top-up and spending lists.
+// Shared by the accumulated top-up and spending lists; `kinds` holds each
+// tier's kinds as written (numbersOfRecords).
 template <typename Reply>
-void fillTiers(marmot::MMArray* tiers, const Reply& reply, int amount, const char* handler)
+void fillTiers(marmot::MMArray* tiers, const Reply& reply, const std::vector<std::vector<int64_t>>& kinds, int amount,
+               const char* handler)
 {
     tiers->removeAllObjects();
     const int count = walkable(handler, "tier", {reply.awardlist_size(), reply.dollar_size(), reply.taken_size()});
@@ -152,7 +180,8 @@ void fillTiers(marmot::MMArray* tiers, const Reply& reply, int amount, const cha
         tier->requirement = dec(reply.dollar(i));
         tier->progress = dec(amount);
         tier->index = i;
-        fillTierAwards(tier, reply.awardlist(i), handler);
+        const size_t at = static_cast<size_t>(i);
+        fillTierAwards(tier, reply.awardlist(i), at < kinds.size() ? kinds[at] : std::vector<int64_t>(), handler);
         tiers->addObject(tier);
         tier->release();
     }
@@ -309,7 +338,10 @@ void ActivityController::getTopUpAwardList(marmot::MMObject* msg)
     if (person == nullptr) return;
     person->topUpAwardRemainingSeconds = reply.remainingseconds();
     person->topUpAwardToppedUp = dec(reply.toppedup());
-    fillTiers(person->topUpAwards, reply, reply.toppedup(), "getTopUpAwardList");
+    fillTiers(person->topUpAwards, reply,
+              replybody::numbersOfRecords(msg, P::TopUpAwardList::kAwardlistFieldNumber,
+                                          P::TopUpAward::kEntitytypelistFieldNumber),
+              reply.toppedup(), "getTopUpAwardList");
     post("UITopUpAwardList");
 }
 
@@ -330,7 +362,10 @@ void ActivityController::gettocostAwardList(marmot::MMObject* msg)
     if (person == nullptr) return;
     person->costAwardRemainingSeconds = reply.remainingseconds();
     person->costAwardConsumed = dec(reply.consumeddollar());
-    fillTiers(person->costAwards, reply, reply.consumeddollar(), "gettocostAwardList");
+    fillTiers(person->costAwards, reply,
+              replybody::numbersOfRecords(msg, P::ConsumptionAwardList::kAwardlistFieldNumber,
+                                          P::TopUpAward::kEntitytypelistFieldNumber),
+              reply.consumeddollar(), "gettocostAwardList");
     post("UICostAwardList");
 }
 
@@ -454,14 +489,17 @@ void ActivityController::parseGetVIPShopItems(P::GetVIPShopItems items)
 void ActivityController::getGetVIPShopItemsData(marmot::MMObject* msg)
 {
     P::GetVIPShopItems reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getGetVIPShopItemsData", reply.itemlist())) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getGetVIPShopItemsData", reply.itemlist()) ||
+        !vipOffersNamed(reply, "ActivityController::getGetVIPShopItemsData"))
+        return;
     parseGetVIPShopItems(reply);
 }
 
 void ActivityController::getBuyVIPShopItemData(marmot::MMObject* msg)
 {
     P::BuyVIPShopItem reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getBuyVIPShopItemData", reply.status().itemlist()))
+    if (!replybody::readList(msg, reply, "ActivityController::getBuyVIPShopItemData", reply.status().itemlist()) ||
+        !vipOffersNamed(reply.status(), "ActivityController::getBuyVIPShopItemData"))
         return;
     applyAwards(reply.items());
     parseGetVIPShopItems(reply.status());
@@ -492,7 +530,9 @@ void ActivityController::getTakeFateData(marmot::MMObject* msg)
 void ActivityController::getGemSaleListData(marmot::MMObject* msg)
 {
     P::GemSaleList reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getGemSaleListData", reply.shopitems())) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getGemSaleListData", reply.shopitems()) ||
+        !gemOffersNamed(reply, "ActivityController::getGemSaleListData"))
+        return;
     applyGemStatus(reply, "getGemSaleListData");
     post("UIGet_GemSaleList");
 }
@@ -500,7 +540,8 @@ void ActivityController::getGemSaleListData(marmot::MMObject* msg)
 void ActivityController::getBuyGemShopItemData(marmot::MMObject* msg)
 {
     P::BuyGemShopItem reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getBuyGemShopItemData", reply.status().shopitems()))
+    if (!replybody::readList(msg, reply, "ActivityController::getBuyGemShopItemData", reply.status().shopitems()) ||
+        !gemOffersNamed(reply.status(), "ActivityController::getBuyGemShopItemData"))
         return;
     applyAwards(reply.newitems());
     applyGemStatus(reply.status(), "getBuyGemShopItemData");
@@ -512,7 +553,9 @@ void ActivityController::getBuyGemShopItemData(marmot::MMObject* msg)
 void ActivityController::getTreasureAwardListData(marmot::MMObject* msg)
 {
     P::GetTreasureAwardsList reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getTreasureAwardListData", reply.rules())) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getTreasureAwardListData", reply.rules()) ||
+        !treasureRulesNamed(reply, "ActivityController::getTreasureAwardListData"))
+        return;
     applyTreasureStatus(reply, "getTreasureAwardListData");
     post("UIGet_GetTreasureAwardsList");
 }
@@ -520,7 +563,9 @@ void ActivityController::getTreasureAwardListData(marmot::MMObject* msg)
 void ActivityController::getTakeTreasueAwardData(marmot::MMObject* msg)
 {
     P::TakeTreasureAwards reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getTakeTreasueAwardData", reply.status().rules())) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getTakeTreasueAwardData", reply.status().rules()) ||
+        !treasureRulesNamed(reply.status(), "ActivityController::getTakeTreasueAwardData"))
+        return;
     applyAwards(reply.newitems());
     applyTreasureStatus(reply.status(), "getTakeTreasueAwardData");
     post("UIGet_GetTreasureAwardsList");

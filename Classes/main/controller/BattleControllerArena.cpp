@@ -73,6 +73,15 @@ void addMe(ArenaManager* arena, const P::MyArenaData& data)
     row->release();
 }
 
+// The arena list is replaced whole, and an opponent is challenged and viewed
+// by his id: a list with one without it is refused whole.
+bool opponentsNamed(const P::MyArenaData& data, const char* who)
+{
+    auto named = [](const P::Others& other) { return other.has_id(); };
+    return replybody::everyRecordNamed(data.canchallenge(), named, who) &&
+           replybody::everyRecordNamed(data.losers(), named, who);
+}
+
 // Figures, masks and the whole list of an arena message.
 void takeArenaData(const P::MyArenaData& data)
 {
@@ -95,7 +104,8 @@ void takeArenaData(const P::MyArenaData& data)
 void BattleController::getArenaData(marmot::MMObject* object)
 {
     P::MyArenaData data;
-    if (!replybody::readList(object, data, "BattleController::getArenaData", data.canchallenge(), data.losers()))
+    if (!replybody::readList(object, data, "BattleController::getArenaData", data.canchallenge(), data.losers()) ||
+        !opponentsNamed(data, "BattleController::getArenaData"))
         return;
     takeArenaData(data);
     // The panel redraws before the awards reach the player.
@@ -107,7 +117,8 @@ void BattleController::getAttackArenaData(marmot::MMObject* object)
 {
     P::AttackArena attack;
     if (!replybody::readList(object, attack, "BattleController::getAttackArenaData", attack.arenadata().canchallenge(),
-                             attack.arenadata().losers()))
+                             attack.arenadata().losers()) ||
+        !opponentsNamed(attack.arenadata(), "BattleController::getAttackArenaData"))
         return;
     takeArenaData(attack.arenadata());
     post("uiArenaData");

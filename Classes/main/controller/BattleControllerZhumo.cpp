@@ -37,7 +37,11 @@ ZhumoUnit* unitOf(const Vx::Protocol::GhostLord& lord)
 void BattleController::getLordList(marmot::MMObject* object)
 {
     Vx::Protocol::GetGhostLordList reply;
-    if (!replybody::readList(object, reply, "BattleController::getLordList", reply.mylordlist(), reply.friendlordlist()))
+    // A lord is fought by his id: a list with one without it is refused whole.
+    auto named = [](const Vx::Protocol::GhostLord& lord) { return lord.has_lordid(); };
+    if (!replybody::readList(object, reply, "BattleController::getLordList", reply.mylordlist(), reply.friendlordlist()) ||
+        !replybody::everyRecordNamed(reply.mylordlist(), named, "BattleController::getLordList") ||
+        !replybody::everyRecordNamed(reply.friendlordlist(), named, "BattleController::getLordList"))
         return;
     Person* me = PersonManager::shareManager()->getMe();
     if (me == nullptr) {

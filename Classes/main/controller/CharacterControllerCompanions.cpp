@@ -209,6 +209,15 @@ void CharacterController::createResult(marmot::MMObject* msg)
 {
     Vx::Protocol::CreateCharacterResult reply;
     if (!parseBody(msg, reply, "createResult")) return;
+    if (!reply.has_error() &&
+        replybody::outsideEnumeration(reply, Vx::Protocol::CreateCharacterResult::kErrorFieldNumber)) {
+        // An error newer than this client's table is still a refusal: no
+        // hero is made, the player is told and may try again.
+        marmot::MMLog("CharacterController::createResult: error code outside the client's table; the hero is not made");
+        showNotice(word("UnknownError"));
+        post("UICreateHeroResult");
+        return;
+    }
     bool succeeded = true;
     if (reply.has_error()) {
         const char* key = nullptr;

@@ -78,7 +78,12 @@ void CharacterController::getAllAnnouncements(marmot::MMObject* msg)
 {
     if (GameInfo::getInstance()->IsReview) return;
     Vx::Protocol::AllAnnouncements reply;
-    if (!replybody::readList(msg, reply, "CharacterController::getAllAnnouncements", reply.announcementlist())) return;
+    // Announcements are shown and told apart by their subject.
+    if (!replybody::readList(msg, reply, "CharacterController::getAllAnnouncements", reply.announcementlist()) ||
+        !replybody::everyRecordNamed(
+            reply.announcementlist(), [](const Vx::Protocol::Announcement& a) { return a.has_subject(); },
+            "CharacterController::getAllAnnouncements"))
+        return;
     Person* person = me("getAllAnnouncements");
     if (person == nullptr) return;
     person->announcements->removeAllObjects();
@@ -112,7 +117,11 @@ void CharacterController::parseFriend(FriendArena* record, const Vx::Protocol::O
 void CharacterController::friendGetFriends(marmot::MMObject* msg)
 {
     Vx::Protocol::GetFriends reply;
-    if (!replybody::readList(msg, reply, "CharacterController::friendGetFriends", reply.friendlist())) return;
+    // A friend is viewed, written to and unfollowed by his id.
+    if (!replybody::readList(msg, reply, "CharacterController::friendGetFriends", reply.friendlist()) ||
+        !replybody::everyRecordNamed(reply.friendlist(), [](const Vx::Protocol::Others& o) { return o.has_id(); },
+                                     "CharacterController::friendGetFriends"))
+        return;
     Person* person = me("friendGetFriends");
     if (person == nullptr) return;
     // The fans go with the old list: the fans tab must ask for them again.
@@ -218,7 +227,11 @@ void CharacterController::parseMail(MailInfo* mail, const Vx::Protocol::Mail& wi
 void CharacterController::getAllMails(marmot::MMObject* msg)
 {
     Vx::Protocol::GetMails reply;
-    if (!replybody::readList(msg, reply, "CharacterController::getAllMails", reply.maillist())) return;
+    // A mail is read and its attachment taken by its id.
+    if (!replybody::readList(msg, reply, "CharacterController::getAllMails", reply.maillist()) ||
+        !replybody::everyRecordNamed(reply.maillist(), [](const Vx::Protocol::Mail& m) { return m.has_id(); },
+                                     "CharacterController::getAllMails"))
+        return;
     Person* person = me("getAllMails");
     if (person == nullptr) return;
     person->releaseMail();

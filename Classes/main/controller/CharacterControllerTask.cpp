@@ -42,6 +42,21 @@ void CharacterController::getLevelRecordsData(marmot::MMObject* msg)
 {
     Vx::Protocol::GetLevelRecords reply;
     if (!parseBody(msg, reply, "getLevelRecordsData")) return;
+    // The records replace every level's stars whole: without the current
+    // scene and level, the sweep time or a record's level, stars and attacks
+    // the reply is no record of the player's, and the stars he has are kept.
+    if (!hasFields("getLevelRecordsData", "GetLevelRecordsToClient",
+                   {{"currentsceneid", reply.has_currentsceneid()},
+                    {"currentlevelid", reply.has_currentlevelid()},
+                    {"nextsweeptime", reply.has_nextsweeptime()}}))
+        return;
+    for (const Vx::Protocol::LevelRecord& record : reply.recordlist()) {
+        if (!hasFields("getLevelRecordsData", "GetLevelRecordsToClient (a record)",
+                       {{"levelid", record.has_levelid()},
+                        {"star", record.has_star()},
+                        {"attackcounttoday", record.has_attackcounttoday()}}))
+            return;
+    }
     TaskManager* tasks = TaskManager::shareManager();
     tasks->initAllTaskData();
     for (const Vx::Protocol::LevelRecord& record : reply.recordlist()) {

@@ -95,6 +95,14 @@ void setItemCount(Person* person, sClient::Item* item, int count)
     if (count == 0) person->removeItemByID(item->instanceId);
 }
 
+// The sale list is replaced whole, and an entry is bought by its id and
+// shown by its item: a list with an entry without them is refused whole.
+bool saleEntriesNamed(const Vx::Protocol::SaleList& list, const char* who)
+{
+    return replybody::everyRecordNamed(
+        list.items(), [](const Vx::Protocol::SaleItem& entry) { return entry.has_id() && entry.has_itemid(); }, who);
+}
+
 }  // namespace
 
 ItemController* ItemController::create()
@@ -287,14 +295,18 @@ void ItemController::takeSaleList(const Vx::Protocol::SaleList& list)
 void ItemController::getSaleListData(marmot::MMObject* msg)
 {
     Vx::Protocol::SaleList reply;
-    if (!replybody::readList(msg, reply, "ItemController::getSaleListData", reply.items())) return;
+    if (!replybody::readList(msg, reply, "ItemController::getSaleListData", reply.items()) ||
+        !saleEntriesNamed(reply, "ItemController::getSaleListData"))
+        return;
     takeSaleList(reply);
 }
 
 void ItemController::getBuySaleItemData(marmot::MMObject* msg)
 {
     Vx::Protocol::BuySaleItem reply;
-    if (!replybody::readList(msg, reply, "ItemController::getBuySaleItemData", reply.list().items())) return;
+    if (!replybody::readList(msg, reply, "ItemController::getBuySaleItemData", reply.list().items()) ||
+        !saleEntriesNamed(reply.list(), "ItemController::getBuySaleItemData"))
+        return;
     if (!reply.has_list()) marmot::MMLog("ItemController::getBuySaleItemData: the reply has no sale list");
     takeSaleList(reply.list());
     UIHelper::dealWithAward(reply.items(), nullptr, 0);

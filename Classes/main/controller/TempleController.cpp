@@ -129,8 +129,15 @@ void TempleController::getReduceActorRankData(marmot::MMObject* msg)
 void TempleController::getGoastStatus(marmot::MMObject* msg)
 {
     Vx::Protocol::GhostStatus reply;
+    // A believer is sent a ghost and a ghost caught by its sender's id: a
+    // status with one without it is refused whole.
     if (!replybody::readList(msg, reply, "TempleController::getGoastStatus", reply.friendlist(),
-                             reply.ghostlistinmytemple()))
+                             reply.ghostlistinmytemple()) ||
+        !replybody::everyRecordNamed(reply.friendlist(), [](const Vx::Protocol::Others& o) { return o.has_id(); },
+                                     "TempleController::getGoastStatus") ||
+        !replybody::everyRecordNamed(reply.ghostlistinmytemple(),
+                                     [](const Vx::Protocol::GhostInMyTemple& g) { return g.has_senderid(); },
+                                     "TempleController::getGoastStatus"))
         return;
     TempleManager* temple = TempleManager::shareManager();
     temple->removeData();

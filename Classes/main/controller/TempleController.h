@@ -90,6 +90,7 @@ public:
 private:
     TempleController() = default;
     void applyShopList(const Vx::Protocol::GetSectShopItemList& list);
+    static bool shopItemsNamed(const Vx::Protocol::GetSectShopItemList& list, const char* who);
     void applyCreditAward(const Vx::Protocol::SectCreditAward& status);
     void applyMapCount(int32_t mapIndex, int32_t templeCount, const char* handler);
 };

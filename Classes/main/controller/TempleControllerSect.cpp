@@ -86,6 +86,14 @@ void TempleController::applyMapCount(int32_t mapIndex, int32_t templeCount, cons
         marmot::MMLog("TempleController::%s: map %d has no sect map row; count not kept", handler, mapIndex);
 }
 
+// The sect shop is replaced whole, and an offer is bought by its index: a
+// list with one without it is refused whole.
+bool TempleController::shopItemsNamed(const Vx::Protocol::GetSectShopItemList& list, const char* who)
+{
+    return replybody::everyRecordNamed(
+        list.shopitems(), [](const Vx::Protocol::SectShopItem& item) { return item.has_index(); }, who);
+}
+
 void TempleController::applyShopList(const Vx::Protocol::GetSectShopItemList& list)
 {
     Person* person = me("GetSectItemListData");
@@ -160,7 +168,9 @@ void TempleController::getSectAllJobInfo(marmot::MMObject* msg)
 void TempleController::GetSectItemListData(marmot::MMObject* msg)
 {
     Vx::Protocol::GetSectShopItemList reply;
-    if (!replybody::readList(msg, reply, "TempleController::GetSectItemListData", reply.shopitems())) return;
+    if (!replybody::readList(msg, reply, "TempleController::GetSectItemListData", reply.shopitems()) ||
+        !shopItemsNamed(reply, "TempleController::GetSectItemListData"))
+        return;
     applyShopList(reply);
     m_notificationCenter->postNotification("UIGet_GetSectItemList");
 }
@@ -168,7 +178,9 @@ void TempleController::GetSectItemListData(marmot::MMObject* msg)
 void TempleController::BuySectItem(marmot::MMObject* msg)
 {
     Vx::Protocol::BuySectShopItem reply;
-    if (!replybody::readList(msg, reply, "TempleController::BuySectItem", reply.status().shopitems())) return;
+    if (!replybody::readList(msg, reply, "TempleController::BuySectItem", reply.status().shopitems()) ||
+        !shopItemsNamed(reply.status(), "TempleController::BuySectItem"))
+        return;
     // Display only: the server's own pushes bring the items in.
     UIHelper::dealWithAward(reply.newitems(), nullptr, 0);
     applyShopList(reply.status());

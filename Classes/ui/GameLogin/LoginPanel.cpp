@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/framework/helper/AutoLayer.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/SmartRes.h"
@@ -493,6 +494,10 @@ void LoginPanel::sdkLogin(marmot::MMObject* answer)
     defaults()->setStringForKey("username", uid.empty() ? std::string(" ") : uid);
     defaults()->flush();
     centre()->postNotification("UI_LOGIN_OPT_OK");
+    if (m_noticesWait) {
+        m_noticesWait = false;
+        scheduleOnce(schedule_selector(LoginPanel::showWaitingNotices), MMToast::kSeconds);
+    }
     AnalyticsTracker::getInstance()->setUsername("VEdor", uid);
     AnalyticsCpp::onLogin(uid.c_str());
 }
@@ -556,6 +561,11 @@ void LoginPanel::showAnnounce(marmot::MMObject*)
     loading()->removeLoading();
     marmot::MMArray* notices = PersonManager::shareManager()->getAnnounceOfLoginData();
     if (notices == nullptr || notices->count() == 0) return;
+    GameInfo* info = GameInfo::getInstance();
+    if (info->IsChannelLogin && !info->getSDKLogined()) {
+        m_noticesWait = true;
+        return;
+    }
     removeChildByTag(kNoticeTag, true);
     marmot::MMNode* popup = UIHelper::getCCBLayer("mmb/", "AnnounceOfLogin", AnnounceOfLoginLoader::loader(), nullptr,
                                                   "CommonInfo", CommonInfoLoader::loader());
@@ -563,6 +573,11 @@ void LoginPanel::showAnnounce(marmot::MMObject*)
     placeAtCentre(popup);
     addChild(popup, 7, kNoticeTag);
     show(m_btnGongGao, true);
+}
+
+void LoginPanel::showWaitingNotices(float)
+{
+    showAnnounce(nullptr);
 }
 
 void LoginPanel::serviceChecked(marmot::MMObject*)

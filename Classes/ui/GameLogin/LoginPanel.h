@@ -58,6 +58,7 @@ public:
     // Notification handlers.
     void getUILoginResultData(marmot::MMObject* result);
     void showAnnounce(marmot::MMObject* unused = nullptr);
+    void showWaitingNotices(float unused);
     void sdkLogin(marmot::MMObject* answer);
     void serviceChecked(marmot::MMObject* unused = nullptr);
     void refreshStartLayer(marmot::MMObject* unused = nullptr);
@@ -100,6 +101,9 @@ private:
     bool m_registBind = false;
     char m_serverState = '1';
     bool m_laidOut = false;
+    // The notices came while the channel's sign-in window was up: they show
+    // once it is done and its toast has gone, one dialog at a time.
+    bool m_noticesWait = false;
 };
 
 class LoginPanelLoader : public marmot::extension::MMLayerLoader {

@@ -31,6 +31,9 @@ using Scale9 = marmot::extension::MMScale9Sprite;
 
 namespace {
 
+// Between a speech line and the bubble's edge (or the portrait in it).
+const float kBubbleMargin = 24;
+
 bool s_speakDone = false;
 
 const char* const kScript[20] = {
@@ -278,8 +281,11 @@ void OpeningComicsStep::createUpNPC()
     face->setPosition(MMPoint(p.width / 2, p.height - b.height / 2 - 8));
     box->setPosition(MMPoint(0, p.height / 2));
     panel->setPosition(MMPoint((640 - b.width) / 2, 960 - p.height - 50));
-    marmot::MMLabelTTF* label = marmot::MMLabelTTF::create(" ", "Helvetica", 24, MMSize(344, 0),
-                                                           marmot::kMMTextAlignmentLeft, marmot::kMMVerticalTextAlignmentTop);
+    // The line runs to the bubble's far edge: a narrower room broke short
+    // lines with space left in the bubble.
+    marmot::MMLabelTTF* label =
+        marmot::MMLabelTTF::create(" ", "Helvetica", 24, MMSize(b.width - p.width - kBubbleMargin, 0),
+                                   marmot::kMMTextAlignmentLeft, marmot::kMMVerticalTextAlignmentTop);
     label->setPosition(MMPoint(p.width, p.height + 50));
     label->setFontSize(22);
     label->setColor(marmot::mmColor3B{135, 71, 0});
@@ -312,8 +318,10 @@ void OpeningComicsStep::createDownNPC()
     m_heroRest = MMPoint(b.width - p.width / 2 - 3, p.height - b.height / 2 + 3);
     face->setPosition(m_heroRest);
     panel->setPosition(MMPoint((640 - b.width) / 2, 480 - p.height));
-    marmot::MMLabelTTF* label = marmot::MMLabelTTF::create(" ", "Helvetica", 24, MMSize(344, 0),
-                                                           marmot::kMMTextAlignmentLeft, marmot::kMMVerticalTextAlignmentTop);
+    // From the bubble's left edge to the portrait on its right.
+    marmot::MMLabelTTF* label = marmot::MMLabelTTF::create(
+        " ", "Helvetica", 24, MMSize(b.width - p.width - 40 - kBubbleMargin, 0), marmot::kMMTextAlignmentLeft,
+        marmot::kMMVerticalTextAlignmentTop);
     label->setPosition(MMPoint(p.width + 40, p.height + 50));
     label->setFontSize(22);
     label->setColor(marmot::mmColor3B{135, 71, 0});

@@ -272,7 +272,7 @@ void FightCell::optInfoNode(marmot::MMInteger* damage)
             m_hpBar->setVisible(false);
         }
     }
-    label->setString(decimal(remaining).c_str());
+    label->setString(UIHelper::shownFigure(decimal(remaining)).c_str());
 
     if (remaining < 1) {
         marmot::MMArray* children = m_container->getChildren();

@@ -1,6 +1,10 @@
 #include "Classes/ui/guide/GuideOverlay.h"
 
+#include <cmath>
+#include <vector>
+
 #include "Classes/ui/guide/GuideData.h"
+#include "Classes/ui/guide/GuidePointer.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "marmot/MMDirector.h"
 #include "marmot/actions/MMFadeIn.h"
@@ -8,9 +12,11 @@
 #include "marmot/actions/MMMoveTo.h"
 #include "marmot/actions/MMRepeatForever.h"
 #include "marmot/actions/MMSequence.h"
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemSprite.h"
 #include "marmot/misc_nodes/MMClippingNode.h"
@@ -21,6 +27,7 @@ using marmot::MMSize;
 
 void GuideOverlay::build(marmot::MMLayer* owner, const Style& style, marmot::SEL_MenuHandler handler)
 {
+    m_pOwner = owner;
     m_pHandMoveUp = marmot::MMMoveTo::create(1.0f, MMPoint(0, 20));
     m_pHandMoveBack = marmot::MMMoveTo::create(1.0f, MMPoint(0, 0));
 
@@ -108,6 +115,7 @@ void GuideOverlay::show(const GuideData& record)
     m_pHandSprite->setPosition(record.m_handPos);
     m_pHandSprite->setRotation(record.m_fHandRotation);
     const MMPoint hand = m_pHandSprite->getPosition();
+    m_pointerRest = hand;
     m_pHandMoveUp->initWithDuration(1.0f, MMPoint(hand.x, hand.y + 20));
     m_pHandMoveBack->initWithDuration(1.0f, hand);
     // A hidden bubble keeps its former text.
@@ -116,16 +124,56 @@ void GuideOverlay::show(const GuideData& record)
     if (talk) m_pLabel->setString(record.m_strText.c_str());
 }
 
-void GuideOverlay::moveTo(MMPoint button, MMPoint hand)
+void GuideOverlay::moveButton(MMPoint button)
 {
-    if (m_pGuideButton == nullptr) return;
-    m_pGuideButton->setPosition(button);
+    if (m_pGuideButton != nullptr) m_pGuideButton->setPosition(button);
+}
+
+void GuideOverlay::pointAtHole(MMPoint hole, float radius, marmot::MMNode* target, float preferredAngle)
+{
+    if (m_pHandSprite == nullptr || m_pOwner == nullptr) return;
+    marmot::MMDirector* director = marmot::MMDirector::sharedDirector();
+    marmot::MMNode* scene = director->getRunningScene();
+    GuidePointer::Request request;
+    request.hole = m_pOwner->convertToWorldSpace(hole);
+    request.holeRadius = radius;
+    if (target != nullptr) {
+        const MMSize& size = target->getContentSize();
+        request.target = marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
+                                                            target->nodeToWorldTransform());
+    }
+    request.pointer = m_pHandSprite->getContentSize();
+    request.bob = kPointerBob;
+    request.preferredAngle = preferredAngle;
+    const MMPoint origin = director->getVisibleOrigin();
+    const MMSize visible = director->getVisibleSize();
+    request.visible = marmot::MMRect(origin.x, origin.y, visible.width, visible.height);
+    // The rest of the screen, and the guide's own bubble: its words are to be read.
+    std::vector<marmot::MMNode*> skip{m_pOwner};
+    if (target != nullptr) skip.push_back(target);
+    request.avoid = GuidePointer::obstacles(scene != nullptr ? scene : m_pOwner, skip);
+    if (m_pTalkLayer != nullptr && m_pTalkLayer->isVisible()) {
+        for (marmot::MMNode* part : {static_cast<marmot::MMNode*>(m_pTalkBg), static_cast<marmot::MMNode*>(m_pHeadSprite)}) {
+            if (part == nullptr) continue;
+            const MMSize& size = part->getContentSize();
+            request.avoid.push_back(marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
+                                                                       part->nodeToWorldTransform()));
+        }
+    }
+    const GuidePointer::Placement place = GuidePointer::place(request);
+    const MMPoint at = m_pOwner->convertToNodeSpace(place.position);
+    const MMPoint lift = GuidePointer::bobOffset(place, kPointerBob);
+    if (m_pHandSprite->numberOfRunningActions() > 0 && std::fabs(m_pointerRest.x - at.x) < 0.5f &&
+        std::fabs(m_pointerRest.y - at.y) < 0.5f && std::fabs(m_pHandSprite->getRotation() - place.rotation) < 0.5f)
+        return;
     // The bob starts again from the new place: a move under way would carry
-    // the hand back towards the old one first.
+    // the pointer back towards the old one first.
+    m_pointerRest = at;
     m_pHandSprite->stopAllActions();
-    m_pHandSprite->setPosition(hand);
-    m_pHandMoveUp = marmot::MMMoveTo::create(1.0f, MMPoint(hand.x, hand.y + 20));
-    m_pHandMoveBack = marmot::MMMoveTo::create(1.0f, hand);
+    m_pHandSprite->setPosition(at);
+    m_pHandSprite->setRotation(place.rotation);
+    m_pHandMoveUp = marmot::MMMoveTo::create(1.0f, MMPoint(at.x + lift.x, at.y + lift.y));
+    m_pHandMoveBack = marmot::MMMoveTo::create(1.0f, at);
     m_pHandSprite->runAction(
         marmot::MMRepeatForever::create(marmot::MMSequence::create(m_pHandMoveUp, m_pHandMoveBack, nullptr)));
 }

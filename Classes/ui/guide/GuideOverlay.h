@@ -43,9 +43,14 @@ struct GuideOverlay {
     void build(marmot::MMLayer* owner, const Style& style, marmot::SEL_MenuHandler handler);
     // Moves button, bubble and hand to `record` and re-aims the hand's bob.
     void show(const GuideData& record);
-    // Moves the button and the hand (and re-aims the hand's bob) without
-    // changing the rest of the step.
-    void moveTo(marmot::MMPoint button, marmot::MMPoint hand);
+    // Moves the button without changing the rest of the step.
+    void moveButton(marmot::MMPoint button);
+    // Puts the pointer just outside the hole centred at `hole` (the owner's
+    // space; `radius` its radius), turned towards it, on the side where it
+    // covers no other control or text of the running scene than `target`;
+    // `preferredAngle` (degrees from +x, counter-clockwise) is tried first.
+    // Nothing moves while the best place stays the same.
+    void pointAtHole(marmot::MMPoint hole, float radius, marmot::MMNode* target, float preferredAngle);
     // Adds a hole sprite of `file` to the stencil.
     void addHole(const char* file, marmot::MMPoint point, float scale, int tag);
     void removeHole(int tag);
@@ -64,4 +69,8 @@ struct GuideOverlay {
     marmot::MMNode* m_pHoleStencil = nullptr;
     marmot::MMMoveTo* m_pHandMoveUp = nullptr;   // held by the hand's running action
     marmot::MMMoveTo* m_pHandMoveBack = nullptr;
+    marmot::MMNode* m_pOwner = nullptr;  // the layer the overlay was built into
+    marmot::MMPoint m_pointerRest;       // where the pointer bobs from
+    // How far the pointer lifts off the hole's edge and back.
+    static constexpr float kPointerBob = 10;
 };

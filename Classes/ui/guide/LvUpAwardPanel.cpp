@@ -203,7 +203,7 @@ void LvUpAwardPanel::showLvByType(LvUpAwardType type)
         if (marmot::MMNode* digits = UIHelper::getNewNum(std::to_string(advertised), 3, 0, 0, false))
             vip->addChild(digits);
     }
-    if (jiangli != nullptr) jiangli->setString((std::to_string(advertised * 10) + "%").c_str());
+    if (jiangli != nullptr) jiangli->setString((UIHelper::shownFigure(std::to_string(advertised * 10)) + "%").c_str());
 
     switch (type) {
     case 1: {
@@ -211,7 +211,7 @@ void LvUpAwardPanel::showLvByType(LvUpAwardType type)
         if (lv != nullptr) lv->setString(UIHelper::shownFigure(std::to_string(level), 1).c_str());
         if (num != nullptr) {
             num->setVisible(true);
-            num->setString(std::to_string(UIHelper::getUpNumByLv(level)).c_str());
+            num->setString(UIHelper::shownFigure(std::to_string(UIHelper::getUpNumByLv(level))).c_str());
         }
         break;
     }

@@ -204,6 +204,7 @@ void NewPlayerGuideStep::showGuideStep(int index)
     m_overlay.show(record);
     pokeHoleAtPoint(marmot::MMPoint(record.m_holePos.x + 320, record.m_holePos.y + 480), record.m_fScale);
     aimAtTarget();
+    placePointer();
 }
 
 marmot::MMNode* NewPlayerGuideStep::getTarget() const
@@ -223,7 +224,11 @@ marmot::MMRect NewPlayerGuideStep::getHoleBox() const
 
 void NewPlayerGuideStep::update(float)
 {
-    if (isVisible() && getParent() != nullptr && getParent()->isVisible()) aimAtTarget();
+    if (!isVisible() || getParent() == nullptr || !getParent()->isVisible()) return;
+    aimAtTarget();
+    // What lies round the hole may change while the step shows (a list
+    // filled, a popup gone): the pointer looks again now and then.
+    if (++m_nPointerFrames >= kPointerRecheckFrames) placePointer();
 }
 
 void NewPlayerGuideStep::aimAtTarget()
@@ -236,13 +241,25 @@ void NewPlayerGuideStep::aimAtTarget()
         convertToNodeSpace(target->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2)));
     const marmot::MMPoint was = m_overlay.m_pGuideButton->getPosition();
     if (std::fabs(at.x - was.x) < 0.5f && std::fabs(at.y - was.y) < 0.5f) return;
-    const GuideData& record = *m_pGuideData[m_nStep];
-    m_overlay.moveTo(at, marmot::MMPoint(at.x + record.m_handPos.x - record.m_buttonPos.x,
-                                         at.y + record.m_handPos.y - record.m_buttonPos.y));
+    m_overlay.moveButton(at);
     // The hole keeps to the button as the coded steps place it: the stencil's
     // origin lies at the window's lower-left corner, before the window offset.
     if (marmot::MMNode* hole = m_overlay.m_pHoleStencil->getChildByTag(m_nStep))
         hole->setPosition(marmot::MMPoint(at.x + 320, at.y + 480 - globalOffset()));
+    placePointer();
+}
+
+void NewPlayerGuideStep::placePointer()
+{
+    m_nPointerFrames = 0;
+    if (!m_bInitUI || m_nStep < 0 || m_nStep >= kStepCount || m_overlay.m_pGuideButton == nullptr) return;
+    const GuideData& record = *m_pGuideData[m_nStep];
+    // The coded hand's side of the button is tried first.
+    const float preferred = std::atan2(record.m_handPos.y - record.m_buttonPos.y,
+                                       record.m_handPos.x - record.m_buttonPos.x) * 180.0f / 3.14159265f;
+    marmot::MMNode* hole = m_overlay.m_pHoleStencil->getChildByTag(m_nStep);
+    const float radius = hole != nullptr ? hole->getContentSize().width * hole->getScale() / 2 : 70;
+    m_overlay.pointAtHole(m_overlay.m_pGuideButton->getPosition(), radius, GuideTargets::find(m_nStep), preferred);
 }
 
 void NewPlayerGuideStep::pokeHoleAtPoint(marmot::MMPoint point, float scale)

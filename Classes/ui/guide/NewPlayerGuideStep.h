@@ -7,7 +7,7 @@ class GuideData;
 
 // The guide's step layer: the fourteen coded steps drawn as a dimmed window
 // with a hole over the one control to tap, a button over the hole, a
-// bobbing hand and a speech bubble. A tap on the button posts
+// bobbing pointer and a speech bubble. A tap on the button posts
 // "UINewPlaerGuide" with the step just done and shows the next one. While
 // the layer is in the scene it answers every command the screens send
 // during the guide with a reply of its own making, chosen by the step index
@@ -46,9 +46,11 @@ public:
     // step's hole (empty before one is punched).
     marmot::MMNode* getTarget() const;
     marmot::MMRect getHoleBox() const;
-    // While the layer shows, keeps hole, button and hand on the step's
-    // target wherever its screen puts it (a popup that slides in, a list
-    // that scrolls); the coded place holds while there is none.
+    // While the layer shows, keeps hole and button on the step's target
+    // wherever its screen puts it (a popup that slides in, a list that
+    // scrolls; the coded place holds while there is none), and the pointer
+    // just outside the hole, turned to it, clear of the screen's other
+    // controls and texts.
     void update(float dt) override;
 
     // The overlay's nodes (null until the first show) and the step records.
@@ -61,6 +63,7 @@ public:
 private:
     void initData();
     void aimAtTarget();
+    void placePointer();
     void answerTempleTask(bool first);
     void answerCapturedHorse();
     void answerEvolveLevel(const char* level);
@@ -71,4 +74,6 @@ private:
     GuideData* m_pGuideData[kStepCount] = {};  // owned
     int m_nStep = 0;
     bool m_bInitUI = false;
+    int m_nPointerFrames = 0;
+    static constexpr int kPointerRecheckFrames = 15;
 };

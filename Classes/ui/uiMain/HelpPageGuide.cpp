@@ -226,6 +226,13 @@ void HelpPage::showNewPlaerGuide(MMObject* step)
         removeChildByTag(kCardTag, true);
         break;
     case 12:
+        // A new hero's campaign holds only what the guide answers: records
+        // the login brought are asked for again, and the guide answers the
+        // ask with none.
+        if (MainSceneHooks::setFirstGetLevelData)
+            MainSceneHooks::setFirstGetLevelData();
+        else
+            MainSceneHooks::missing("TaskManager");
         changePanel(2);
         break;
     case 13:

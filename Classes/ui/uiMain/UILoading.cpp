@@ -9,10 +9,19 @@
 #include "marmot/MMScheduler.h"
 #include "marmot/actions/MMRepeatForever.h"
 #include "marmot/actions/MMRotateBy.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
+
+UILoading::~UILoading()
+{
+    if (m_reconnectingNote == nullptr) return;
+    m_reconnectingNote->removeFromParentAndCleanup(true);
+    m_reconnectingNote->release();
+}
 
 void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
 {
@@ -30,6 +39,12 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
             marmot::MMLog("UILoading: image/loading.png is missing");
             wheel = marmot::MMNode::create();
         }
+        // A veil under the wheel: what the indicator holds back reads as
+        // waiting, not as a screen to tap.
+        const marmot::MMSize window = marmot::MMDirector::sharedDirector()->getWinSize();
+        marmot::MMLayerColor* veil = marmot::MMLayerColor::create(marmot::mmc4(0, 0, 0, 110), window.width, window.height);
+        veil->setPosition(marmot::MMPoint(-window.width / 2, -window.height / 2));
+        addChild(veil, kZOrder - 1, kVeilTag);
         addChild(wheel, kZOrder, kWheelTag);
         m_timeoutCount = 0;
     }
@@ -60,6 +75,41 @@ void UILoading::removeLoading()
 bool UILoading::isShowing()
 {
     return getParent() != nullptr;
+}
+
+void UILoading::showReconnecting(bool shown)
+{
+    if (!shown) {
+        if (m_reconnectingNote != nullptr && m_reconnectingNote->getParent() != nullptr)
+            m_reconnectingNote->removeFromParentAndCleanup(false);
+        return;
+    }
+    marmot::MMScene* scene = marmot::MMDirector::sharedDirector()->getRunningScene();
+    if (scene == nullptr) return;
+    if (m_reconnectingNote == nullptr) {
+        const marmot::MMSize size(440, 48);
+        marmot::MMLayerColor* strip = marmot::MMLayerColor::create(marmot::mmc4(0, 0, 0, 190), size.width, size.height);
+        strip->ignoreAnchorPointForPosition(false);
+        strip->setAnchorPoint(marmot::MMPoint(0.5f, 0.5f));
+        marmot::MMLabelTTF* text = marmot::MMLabelTTF::create(kReconnectingText, "Arial", 26);
+        text->setPosition(marmot::MMPoint(size.width / 2, size.height / 2));
+        strip->addChild(text);
+        m_reconnectingNote = strip;
+        m_reconnectingNote->retain();
+    }
+    if (m_reconnectingNote->getParent() != scene) {
+        if (m_reconnectingNote->getParent() != nullptr) m_reconnectingNote->removeFromParentAndCleanup(false);
+        // Over the wheel's veil, so it reads clearly while an attempt is under way.
+        scene->addChild(m_reconnectingNote, kZOrder + 1, kReconnectingTag);
+    }
+    // Under the wheel, which shows at the centre while an attempt is under way.
+    const marmot::MMPoint centre = SmartRes::sharedRes()->getCenter();
+    m_reconnectingNote->setPosition(marmot::MMPoint(centre.x, centre.y - 110));
+}
+
+bool UILoading::isReconnectingShown() const
+{
+    return m_reconnectingNote != nullptr && m_reconnectingNote->getParent() != nullptr;
 }
 
 void UILoading::resetTimeoutCount()

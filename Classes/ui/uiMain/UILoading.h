@@ -12,6 +12,8 @@
 // own: the first request time-out in a row shows a toast, the next one
 // reconnects; a connection attempt's time-out shows a toast and starts the
 // count again. A reply of the loading list also starts the count again.
+// While the client waits to reconnect, a note under the wheel's place says
+// so; it takes no touch, so the screen below still answers.
 // Timers run on the application core's scheduler (MainScheduler).
 class UILoading : public marmot::MMLayer, public Singleton<UILoading>, public MessageBoxCallBack {
 public:
@@ -19,10 +21,14 @@ public:
     static constexpr int kZOrder = 48000;
     static constexpr int kTouchPriority = -48000;
     static constexpr int kWheelTag = 1;
+    static constexpr int kVeilTag = 2;
     static constexpr float kRequestSeconds = 4.0f;
     static constexpr float kConnectionSeconds = 8.0f;
+    static constexpr int kReconnectingTag = 239;
+    static constexpr const char* kReconnectingText = "暂时无法回到云岭，重试中";
 
     UILoading() = default;
+    ~UILoading() override;
 
     // Shows the indicator unless it is shown already (the showing in
     // progress keeps its time-out). The third flag has no effect.
@@ -35,6 +41,10 @@ public:
     void resetTimeoutCount();
 
     bool isShowing();
+    // Shows or hides the reconnecting note on the running scene (z-order
+    // just over the wheel's, tag 239, below the wheel's place).
+    void showReconnecting(bool shown);
+    bool isReconnectingShown() const;
     int getTimeoutCount() const { return m_timeoutCount; }
     bool isLongWait() const { return m_longWait; }
 
@@ -54,6 +64,8 @@ private:
     void tick(float dt);
     void cancelTimeout();
 
+    // The reconnecting note, made on its first showing; retained.
+    marmot::MMNode* m_reconnectingNote = nullptr;
     int m_timeoutCount = 0;
     bool m_longWait = false;
     bool m_timeoutScheduled = false;

@@ -216,9 +216,9 @@ void xianwang::setUIData(void* data)
         if (!tierInUse(m_status, i)) continue;
         const Vx::Protocol::XianWangConfig& config = m_status.config(i);
         xianwangShow(tier, true);
-        char range[48];
-        std::snprintf(range, sizeof range, "LV%d~%d", config.minlevel(), config.maxlevel());
-        if (tier) xianwangSetLabel(tier->getChildByTag(1), range);
+        const std::string range = "LV" + UIHelper::shownFigure(std::to_string(config.minlevel()), 1) + "~" +
+                                  UIHelper::shownFigure(std::to_string(config.maxlevel()), 1);
+        if (tier) xianwangSetLabel(tier->getChildByTag(1), range.c_str());
         if (config.minlevel() <= level && level <= config.maxlevel()) m_levelIdx = i;
     }
 

@@ -214,9 +214,9 @@ void xianwangfight::setUIData(void* data)
         if (t >= m_status.config_size() || m_status.config(t).maxlevel() <= 0) continue;
         const P::XianWangConfig& config = m_status.config(t);
         xianwangShow(tier, true);
-        char range[48];
-        std::snprintf(range, sizeof range, "LV%d~%d", config.minlevel(), config.maxlevel());
-        if (tier) xianwangSetLabel(tier->getChildByTag(1), range);
+        const std::string range = "LV" + UIHelper::shownFigure(std::to_string(config.minlevel()), 1) + "~" +
+                                  UIHelper::shownFigure(std::to_string(config.maxlevel()), 1);
+        if (tier) xianwangSetLabel(tier->getChildByTag(1), range.c_str());
         tiers = t + 1;
     }
     if (m_status.config_size() < 3) marmot::MMLog("xianwangfight: the status has %d tiers", m_status.config_size());

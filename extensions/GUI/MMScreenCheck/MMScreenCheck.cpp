@@ -12,6 +12,7 @@
 #include <typeinfo>
 
 #include "extensions/GUI/MMControlExtension/MMControl.h"
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "extensions/GUI/MMScrollView/MMTableViewCell.h"
@@ -72,6 +73,10 @@ const float kMinContrast = 3.0f;
 // The share of a text's pixels whose contrast decides: the letters' cores,
 // not their smoothed edges.
 const float kContrastPercentile = 0.9f;
+// A guide's pointer lies over a control or a text when it draws this many
+// of its pixels (window pixels) inside that one's box: more than a corner
+// grazing its edge.
+const int kPointerOverPixels = 24;
 // A text its clip shows less of than this share of its box is scrolled
 // away: a sliver at a list's edge is read after a scroll, not as it is.
 const float kShownToRead = 0.5f;
@@ -611,6 +616,9 @@ const char* MMScreenCheck::kindName(MMScreenFinding::Kind kind)
     case MMScreenFinding::kLabelCovered: return "text covered";
     case MMScreenFinding::kLowContrast: return "text too faint";
     case MMScreenFinding::kGuideOffTarget: return "guide off its target";
+    case MMScreenFinding::kGuidePointerOver: return "guide pointer over another control";
+    case MMScreenFinding::kDialogUnderDialog: return "dialog under another screen's dialog";
+    case MMScreenFinding::kOutsideFrame: return "outside its frame";
     }
     return "?";
 }
@@ -661,6 +669,9 @@ public:
         labels();
         guide();
         textsTooWide();
+        dialogsUnderTheOverlay();
+        textsOutOfTheirPictures();
+        rowsOutOfTheirFrames();
     }
 
 private:
@@ -696,10 +707,11 @@ private:
     // or frame, a loading veil, a guide's dimming): what lies under it waits
     // until it goes and is not the player's now. A layer that only blocks
     // taps (a strip's invisible catcher) hides nothing.
-    bool waitsUnder(int entry, const MMPoint& point)
+    bool waitsUnder(int entry, const MMPoint& point, MMNode* except = nullptr)
     {
         for (const Claim& claim : claimsAt(point, m_options, true)) {
             if (!claim.whole || !claim.swallows || claim.layer == nullptr) continue;
+            if (related(claim.layer, except)) continue;
             if (coversWith(claim.layer, entry, point)) return true;
         }
         return false;
@@ -707,14 +719,26 @@ private:
 
     // Whether a layer drawn after the entry takes a tap at `point` for itself
     // (a popup, a loading veil): a button under it waits until it goes.
-    bool heldUnder(int entry, const MMPoint& point)
+    bool heldUnder(int entry, const MMPoint& point, MMNode* except = nullptr)
     {
         for (const Claim& claim : claimsAt(point, m_options, true)) {
             if (!claim.whole || !claim.swallows || claim.layer == nullptr) continue;
+            if (related(claim.layer, except)) continue;
             if (inOverlay(claim.layer) && !inOverlay(entries()[entry].node)) return true;
             auto found = m_collector.index.find(claim.layer);
             if (found != m_collector.index.end() && entries()[found->second].first > entries()[entry].last) return true;
         }
+        return false;
+    }
+
+    // Whether one of the two holds the other (`b` null: never).
+    static bool related(MMNode* a, MMNode* b)
+    {
+        if (a == nullptr || b == nullptr) return false;
+        for (MMNode* n = a; n; n = n->getParent())
+            if (n == b) return true;
+        for (MMNode* n = b; n; n = n->getParent())
+            if (n == a) return true;
         return false;
     }
 
@@ -992,6 +1016,7 @@ private:
     {
         MMScreenGuide shown;
         if (!m_options.guide || !m_options.guide(shown)) return;
+        guidePointer(shown);
         MMNode* button = shown.button;
         char hole[96];
         std::snprintf(hole, sizeof hole, "hole [%.0f,%.0f %.0fx%.0f]", shown.hole.origin.x, shown.hole.origin.y,
@@ -1030,6 +1055,174 @@ private:
         }
         if (!contains(m_options.designArea, box, m_options.tolerance))
             add(MMScreenFinding::kGuideOffTarget, nodes, "the target reaches outside the design area");
+    }
+
+    // ---- the guide's pointer beside its hole, over nothing else
+
+    bool under(MMNode* node, MMNode* root) const
+    {
+        for (MMNode* n = node; n && root; n = n->getParent())
+            if (n == root) return true;
+        return false;
+    }
+
+    bool intersects(const MMRect& a, const MMRect& b) const
+    {
+        const MMRect both = intersection(a, b);
+        return both.size.width > m_options.tolerance && both.size.height > m_options.tolerance;
+    }
+
+    void guidePointer(const MMScreenGuide& shown)
+    {
+        MMNode* pointer = shown.pointer;
+        auto found = pointer ? m_collector.index.find(pointer) : m_collector.index.end();
+        if (found == m_collector.index.end() || entries()[found->second].what != kPicture) return;
+        const MMRect drawn = entries()[found->second].box;
+        // What else a player could take it to point at: a control or a text
+        // of the screen, not the target, not the guide's own, and not one
+        // that waits under a popup (beside the guide) which hides it.
+        std::vector<std::pair<MMNode*, MMRect>> others;
+        for (const Button& button : m_collector.buttons) {
+            if (button.node == shown.button || under(button.node, shown.overlay) || under(button.node, shown.target))
+                continue;
+            if (!intersects(drawn, button.box) || heldUnder(button.entry, button.centre, shown.overlay)) continue;
+            others.emplace_back(button.node, button.box);
+        }
+        for (int i : m_labels) {
+            MMNode* label = entries()[i].node;
+            const MMRect& box = entries()[i].box;
+            if (under(label, shown.overlay) || under(label, shown.target) || !hasLetters(labelText(label))) continue;
+            if (!intersects(drawn, box) || waitsUnder(i, MMPoint(box.getMidX(), box.getMidY()), shown.overlay))
+                continue;
+            others.emplace_back(label, box);
+        }
+        Pixels* p = pixels();
+        const Frame* seen = p != nullptr ? p->shown() : nullptr;
+        Frame bare;
+        const bool drawnAgain = seen != nullptr && p->without({pointer}, bare);
+        for (const auto& other : others) {
+            const MMRect both = intersection(drawn, other.second);
+            if (both.size.width <= m_options.tolerance || both.size.height <= m_options.tolerance) continue;
+            int over = kPointerOverPixels;
+            if (drawnAgain) {
+                // The pointer's own pixels inside the other's box.
+                over = 0;
+                const Area area = p->area(both);
+                for (int y = area.y0; y < area.y1; ++y)
+                    for (int x = area.x0; x < area.x1; ++x) over += colourChange(seen->at(x, y), bare.at(x, y)) > kChanged;
+            }
+            if (over >= kPointerOverPixels) {
+                char detail[96];
+                std::snprintf(detail, sizeof detail, "%d of its pixels", over);
+                add(MMScreenFinding::kGuidePointerOver, {other.first, pointer}, detail);
+            }
+        }
+    }
+
+    // ---- a dialog of the scene under a window of the director's overlay
+
+    void dialogsUnderTheOverlay()
+    {
+        if (!m_options.isDialog) return;
+        const MMRect& area = m_options.designArea;
+        // A window of the overlay dims the whole screen under it (what the
+        // overlay shows beside, a floating button, does not).
+        MMNode* window = nullptr;
+        for (const Entry& entry : entries())
+            if (entry.what == kPicture && inOverlay(entry.node) && contains(entry.box, area, 0) &&
+                entry.opacity >= kSeenOpacity)
+                window = entry.node;
+        if (window == nullptr) return;
+        for (const Entry& entry : entries()) {
+            if (inOverlay(entry.node) || !m_options.isDialog(entry.node)) continue;
+            add(MMScreenFinding::kDialogUnderDialog, {entry.node, window}, "two dialogs stack");
+        }
+    }
+
+    // ---- texts and rows outside their frames
+
+    // A picture as one piece: a nine-slice picture's parts stand for it.
+    static bool piece(MMNode* node)
+    {
+        for (MMNode* n = node ? node->getParent() : nullptr; n != nullptr; n = n->getParent())
+            if (dynamic_cast<MMScale9Sprite*>(n) != nullptr) return true;
+        return false;
+    }
+    // The box of what a frame or a row draws (-1 when it draws none), with
+    // its subtree's extent in entries.
+    bool framePicture(int i, MMRect& box) const
+    {
+        const Entry& entry = entries()[i];
+        if (entry.opacity < kHidingOpacity || piece(entry.node)) return false;
+        if (dynamic_cast<MMScale9Sprite*>(entry.node) != nullptr) {
+            box = contentBox(entry.node);
+            return box.size.width > 0 && box.size.height > 0;
+        }
+        if (entry.what != kPicture) return false;
+        box = entry.whole;
+        return true;
+    }
+
+    // A text whose middle stands on a picture of its own parent drawn before
+    // it, big enough to hold it (a badge, a plate), runs out of it: part of
+    // it stands on nothing.
+    void textsOutOfTheirPictures()
+    {
+        const float tol = m_options.tolerance;
+        for (int i : m_labels) {
+            const Entry& label = entries()[i];
+            if (!hasLetters(labelText(label.node)) || label.clipped) continue;
+            const MMPoint middle(label.box.getMidX(), label.box.getMidY());
+            MMNode* parent = label.node->getParent();
+            for (int j = i - 1; j >= 0; --j) {
+                MMRect box;
+                if (entries()[j].node->getParent() != parent || !framePicture(j, box)) continue;
+                if (!box.containsPoint(middle)) continue;
+                if (box.size.width >= label.box.size.width && box.size.height >= label.box.size.height &&
+                    !contains(box, label.box, tol))
+                    add(MMScreenFinding::kOutsideFrame, {label.node, entries()[j].node}, "the text runs out of it");
+                break;
+            }
+        }
+    }
+
+    // A list's rows stay inside the frame drawn under the list: a row's
+    // picture nearly as wide as the frame or more that reaches past its
+    // sides.
+    void rowsOutOfTheirFrames()
+    {
+        const float tol = m_options.tolerance;
+        for (size_t s = 0; s < entries().size(); ++s) {
+            auto* scroll = dynamic_cast<MMScrollView*>(entries()[s].node);
+            if (scroll == nullptr) continue;
+            const Entry& list = entries()[s];
+            const MMRect view = scroll->getViewRect();
+            // A list scrolled out of an outer one's view (a hub's other page) is not there.
+            if (list.clipped && !intersects(view, list.clip)) continue;
+            const MMPoint middle(view.getMidX(), view.getMidY());
+            int frame = -1;
+            MMRect frameBox;
+            for (int j = list.first - 1; j >= 0; --j) {
+                MMRect box;
+                if (!framePicture(j, box)) continue;
+                if (!box.containsPoint(middle) || box.size.height < view.size.height / 2) continue;
+                // A picture as wide as the screen is its ground, not a frame.
+                if (box.size.width >= m_options.designArea.size.width - 2 * tol) continue;
+                if (box.size.width < view.size.width / 2) continue;
+                frame = j;
+                frameBox = box;
+                break;
+            }
+            if (frame < 0) continue;
+            for (int j = list.first; j <= list.last; ++j) {
+                MMRect row;
+                if (!framePicture(j, row)) continue;
+                if (row.size.width < frameBox.size.width * 0.9f || !row.intersectsRect(view)) continue;
+                if (row.getMinX() < frameBox.getMinX() - tol || row.getMaxX() > frameBox.getMaxX() + tol)
+                    add(MMScreenFinding::kOutsideFrame, {entries()[j].node, entries()[frame].node},
+                        "the row runs out of it");
+            }
+        }
     }
 
     // ---- texts wider than their room

@@ -4,7 +4,7 @@
 // what lies under them, buttons that a tap at their centre does not reach,
 // tap targets outside the design area, texts wider than the room their
 // layout gives them, and a guide's hole that does not hold what it asks the
-// player to tap. It reads the node tree, the draw order and the touch
+// player to tap, or whose pointer lies over another control or text. It reads the node tree, the draw order and the touch
 // dispatcher's registrations, and draws the scene again with pieces left out
 // to judge what the pixels show.
 
@@ -31,6 +31,9 @@ struct MMScreenFinding {
         kLabelCovered,     // a picture drawn after a text hides part of it
         kLowContrast,      // a text stands out less than 3:1 from the pixels under it
         kGuideOffTarget,   // a guide's hole misses its target, or the target is hidden or out of reach
+        kGuidePointerOver, // a guide's pointer lies over another control or text than its target
+        kDialogUnderDialog,// a dialog of the scene stays open under a window of the director's overlay
+        kOutsideFrame,     // a text runs out of the picture it stands on, or a list's row out of its frame
     };
     Kind kind;
     // The nodes concerned (borrowed) and their descriptions with world boxes.
@@ -44,7 +47,8 @@ struct MMScreenFinding {
 struct MMScreenGuide {
     MMNode* target = nullptr;   // what the step asks the player to tap; null when the screen has none
     MMNode* button = nullptr;   // the guide's own button over its hole, which takes the tap
-    MMNode* overlay = nullptr;  // the guide's layer (dimming, hand, bubble): no cover of the target
+    MMNode* overlay = nullptr;  // the guide's layer (dimming, pointer, bubble): no cover of the target
+    MMNode* pointer = nullptr;  // what points at the hole: it must lie over nothing else to tap or read
     MMRect hole;                // the hole's world box
 };
 
@@ -64,6 +68,10 @@ struct MMScreenCheckOptions {
     // ask the layers whose touch start is safe to ask). Without an answer
     // a layer that shows takes every tap.
     std::function<bool(MMNode* layer, MMTouch* probe, bool& takes)> takesTap;
+    // Whether `node` is one of the scene's dialogs (a popup's frame): none
+    // may stay open under a window that the director's overlay holds over
+    // the whole screen (another program's), or two dialogs stack.
+    std::function<bool(MMNode* node)> isDialog;
     // True while a guide shows its hole, with what it points at.
     std::function<bool(MMScreenGuide& guide)> guide;
     // Draw the scene again to settle what a player sees: whether a covered

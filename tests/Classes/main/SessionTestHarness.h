@@ -264,6 +264,12 @@ public:
     }
     size_t boxCount() const { return kit.boxTexts().size(); }
     std::string toast() const { return kit.toastText(); }
+    // Whether a visible label of the scene (the toast's aside) reads `text`.
+    bool showsText(const std::string& text) const
+    {
+        const std::vector<std::string> texts = kit.labelTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
     static std::string word(const char* key) { return WordController::GetInstance()->GetWordByKey(key); }
     static UILoading* loading() { return Singleton<UILoading>::getInstance(); }
 

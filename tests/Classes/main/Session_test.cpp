@@ -10,6 +10,13 @@
 #include "Classes/main/ServerConfig.h"
 #include "Classes/main/ServerManager.h"
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/framework/uiControl/MMToast.h"
+#include "marmot/MMDirector.h"
+#include "marmot/MMScheduler.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/menu_nodes/MMMenuItem.h"
 
 #include <gtest/gtest.h>
 
@@ -331,6 +338,127 @@ TEST(Session, APlayerWhoseConnectionDropsEveryFewSecondsStaysSignedIn)
     EXPECT_FALSE(h.hasBox(Harness::word("ServerBusyReLater")));
     EXPECT_TRUE(GameInfo::getInstance()->getSocketConnect());
     EXPECT_EQ(h.server.connectionCount(), 9);
+}
+
+namespace {
+
+const char* const kRetrying = "暂时无法回到云岭，重试中";
+const char* const kUnstable = "您当前的网络不稳定，请稍后重试操作";
+
+// A button of a screen that asks the server for something.
+struct AskingButton : marmot::MMObject {
+    int taps = 0;
+    void on(marmot::MMObject*)
+    {
+        ++taps;
+        GameManager::shareManager()->sendMessage("GetFriends", false);
+    }
+};
+
+}  // namespace
+
+// A player who keeps tapping while the server is away is reconnected when
+// the paced reconnect is due, not later. The connection breaks; for the
+// outage every session is then closed at its login (a server starting again
+// behind its port), so the reconnects wait 1, 2, 4, 8, 16 and 30 s: they are
+// due 1, 3, 7, 15, 31 and 61 s after the break. After an outage of 16 s the
+// fifth signs the player in again; against a server that stays down the
+// sixth still comes at 61 s. Every 4 s, between the attempts (which show the
+// wheel while they connect), the player taps a button that asks the server
+// for something: the tap reaches its button, he is told it did not go out,
+// and the screen says that the client is reconnecting. Frames of 1/30 s, as
+// the client runs; a timer fires on the frame after its time.
+TEST(Session, TappingDuringAnOutagePostponesNoReconnect)
+{
+    const double kDue[] = {1.0, 3.0, 7.0, 15.0, 31.0, 61.0};
+    const struct {
+        const char* what;
+        double outage;     // seconds after the break
+        size_t reconnects; // the last one signs in, or the last one looked at
+    } cases[] = {{"back after 16 s", 16.0, 5}, {"stays down", 1e9, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h({"connected", "reconnect", "netError", "CharacterLogin", "GetFriendsToClient"});
+        h.withUserController();
+        s_millis = 1000000;
+        Socket::setClockForTests(scriptedMillis);
+        auto serverUp = std::make_shared<std::atomic<bool>>(true);
+        h.server.onCommand("PlatformLogin", [serverUp](const StandInGameServer::Command&) {
+            if (serverUp->load()) return std::vector<Step>{Step::makeReply(1, "", 0)};
+            return std::vector<Step>{Step::makeClose()};
+        });
+        h.server.onCommand("GetFriends", std::vector<Step>{Step::makeReply(26, "", 0)});
+        auto* button = new AskingButton();
+        marmot::MMMenuItem* item = marmot::MMMenuItem::create(button, menu_selector(AskingButton::on));
+        item->setContentSize(marmot::MMSize(200, 80));
+        item->setPosition(marmot::MMPoint(320, 150));
+        marmot::MMMenu* menu = marmot::MMMenu::create(item, nullptr);
+        menu->setPosition(marmot::MMPoint(0, 0));
+        // A screen under it, so the picture shows the note against one.
+        h.kit.scene()->addChild(marmot::MMLayerColor::create(marmot::mmc4(96, 128, 160, 255)), -1);
+        h.kit.scene()->addChild(menu);
+        const auto tap = [&h] { h.kit.tap(320, 150); };
+
+        GameManager::shareManager()->initConnection("hero01", "s3cret");
+        ASSERT_TRUE(h.runUntil("CharacterLogin"));
+        tap();
+        ASSERT_TRUE(h.runUntil("GetFriendsToClient"));
+        EXPECT_FALSE(h.showsText(kRetrying));
+
+        serverUp->store(false);
+        const double brokeAt = h.seconds();
+        const size_t connectionsBefore = static_cast<size_t>(h.server.connectionCount());
+        const int loginsBefore = h.count("CharacterLogin");
+        h.server.closeConnection();
+        const double lastDue = kDue[c.reconnects - 1];
+        std::vector<double> reconnects;  // when each new connection came, after the break
+        double signedInAt = -1.0;
+        double nextTap = 2.0;
+        for (double since = 0.0; since < lastDue + 3.0; since = h.seconds() - brokeAt) {
+            if (since >= c.outage) serverUp->store(true);
+            if (since >= nextTap && signedInAt < 0 && since < lastDue) {
+                nextTap += 4.0;
+                Singleton<MMToast>::getInstance()->complete();
+                const int before = button->taps;
+                tap();
+                EXPECT_EQ(button->taps, before + 1) << "the tap at " << since << " s reached no button";
+                EXPECT_EQ(h.toast(), kUnstable) << "the tap at " << since << " s";
+                EXPECT_TRUE(h.showsText(kRetrying)) << "at " << since << " s";
+                if (nextTap == 6.0 && c.outage < 100.0) {
+                    h.kit.frame(0.0);
+                    h.kit.screenshot("screenshots/session/reconnecting-tapped.png");
+                }
+            }
+            h.advance(1.0f / 30.0f);
+            // The director's timers and actions (the toast's), undrawn.
+            marmot::MMDirector::sharedDirector()->getScheduler()->update(1.0f / 30.0f);
+            s_millis += 33;
+            while (static_cast<size_t>(h.server.connectionCount()) > connectionsBefore + reconnects.size())
+                reconnects.push_back(h.seconds() - brokeAt);
+            if (signedInAt < 0 && h.count("CharacterLogin") > loginsBefore) signedInAt = h.seconds() - brokeAt;
+        }
+        ASSERT_EQ(reconnects.size(), c.reconnects);
+        for (size_t i = 0; i < c.reconnects; ++i) {
+            EXPECT_GE(reconnects[i], kDue[i] - 0.1) << "reconnect " << i + 1;
+            EXPECT_LE(reconnects[i], kDue[i] + 2.0) << "reconnect " << i + 1;
+        }
+        if (c.outage < lastDue) {
+            EXPECT_GE(signedInAt, lastDue - 0.1);
+            EXPECT_LE(signedInAt, lastDue + 2.0);
+            EXPECT_FALSE(h.showsText(kRetrying)) << "the client is back";
+            EXPECT_EQ(h.count("netError"), 0);
+            // The next tap goes out and is answered.
+            const int answered = h.count("GetFriendsToClient");
+            tap();
+            EXPECT_TRUE(h.runUntil("GetFriendsToClient", answered + 1));
+        } else {
+            // The seventh break in a row: the client gives up, and says so.
+            EXPECT_LT(signedInAt, 0.0);
+            EXPECT_EQ(h.count("netError"), 1);
+            EXPECT_FALSE(h.showsText(kRetrying)) << "nothing reconnects any more";
+        }
+        button->release();
+    }
 }
 
 // A server that breaks every session before the player's first command is

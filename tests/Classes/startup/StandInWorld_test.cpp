@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,7 +65,22 @@
 #include "Classes/ui/panel/messagebox/CurrencyPromptSource.h"
 #include "Classes/main/controller/BattleController.h"
 #include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/settlement/FightSettlementCell.h"
 #include "Classes/ui/battle/settlement/FightSettlementLayer.h"
+#include "Classes/ui/battle/data/DT_BattleActionResult.h"
+#include "Classes/ui/battle/data/DT_BattleActor.h"
+#include "Classes/ui/battle/data/DT_BattleAward.h"
+#include "Classes/ui/battle/data/DT_BattleGroup.h"
+#include "Classes/ui/battle/data/DT_BattleResult.h"
+#include "Classes/ui/battle/data/DT_BattleRoundResult.h"
+#include "Classes/ui/battle/data/DT_FailStat.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/ui/panel/bag/BagPanel.h"
+#include "Classes/ui/panel/character/LineupView.h"
+#include "Classes/ui/panel/character/NPCInfo.h"
+#include "Classes/ui/panel/character/RenwuPanel.h"
+#include "Classes/ui/panel/xianyou/XianyouAdvancePanel.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "Classes/ui/battle/typewriter/Typewriter.h"
 #include "Classes/ui/panel/task/TaskCell.h"
 #include "Classes/ui/panel/task/TaskPanel.h"
@@ -310,6 +326,19 @@ protected:
         return listener->seen.size() >= names.size();
     }
 
+    // The main scene in the kit's scene (past the guide) and the managers
+    // with this build's tables; null when the scene cannot be made.
+    UIMain* openMainScene()
+    {
+        MainSceneHooks::finishGuideIndex = [] { return 11; };
+        UIMain* main = UIMain::create();
+        if (main == nullptr) return nullptr;
+        kit.scene()->addChild(main, 0, UIMain::kSceneTag);
+        GameManager::shareManager()->initManager();
+        GameManager::shareManager()->initConfig();
+        return main;
+    }
+
     marmot::test::GameResourceFixture files;
     uikit::KitScreen kit{files};
     std::unique_ptr<StandInWorld> world;
@@ -379,8 +408,9 @@ TEST_F(StandInWorldTest, AHeroIsMadeAndItsStateFillsThePlayerModel)
     world->withState([](marmot::test::WorldState& state) {
         ASSERT_EQ(state.characters.size(), 1u);
         const marmot::test::WorldCharacter& hero = state.characters.begin()->second;
-        EXPECT_EQ(hero.items.size(), 3u);
-        EXPECT_EQ(hero.levels.size(), 3u);
+        EXPECT_EQ(hero.items.size(), 4u);
+        // A new hero has won no level yet.
+        EXPECT_TRUE(hero.levels.empty());
         EXPECT_EQ(hero.heroTypeId, 10901);
         // A new hero has the whole guide before it.
         EXPECT_EQ(hero.guideStep, 0);
@@ -452,36 +482,39 @@ TEST_F(StandInWorldTest, TheCampaignAnswersFromTheHerosRecords)
         }
         return posts.count(name) >= times;
     };
+    // A new hero has won nothing yet.
     manager->sendMessage("GetLevelRecords");
     ASSERT_TRUE(runUntilPosted("UIGetLevelRecord", 1));
-    EXPECT_EQ(tasks->getTaskLevelByID(50002)->star, "2");
-    EXPECT_EQ(tasks->getTaskLevelByID(50004)->star, "0");
+    EXPECT_EQ(tasks->getTaskLevelByID(50001)->star, "0");
+    EXPECT_EQ(tasks->getTaskLevelByID(50002)->star, "0");
 
+    // The first level's battle, won without a loss: three stars, an attempt
+    // and the level's stamina.
     Person* me = PersonManager::shareManager()->getMe();
     const int stamina = std::atoi(me->stamina.c_str());
-    manager->sendMessage("AttackLevel 50003");
+    manager->sendMessage("AttackLevel 50001");
     ASSERT_TRUE(runUntilPosted("UIGetLevelRecord", 2));
-    EXPECT_EQ(tasks->getTaskLevelByID(50003)->star, "3");
-    EXPECT_EQ(tasks->getTaskLevelByID(50003)->attackCountToday, "1");
+    EXPECT_EQ(tasks->getTaskLevelByID(50001)->star, "3");
+    EXPECT_EQ(tasks->getTaskLevelByID(50001)->attackCountToday, "1");
     for (int i = 0; i < 20 && std::atoi(me->stamina.c_str()) == stamina; ++i) runUntilPosted("none", 1);
     EXPECT_EQ(std::atoi(me->stamina.c_str()), stamina - 6);
 
     // One run per attempt left that the stamina pays for, then a cool-down.
-    manager->sendMessage("SweepLevel 50003");
+    manager->sendMessage("SweepLevel 50001");
     ASSERT_TRUE(runUntilPosted("UISweepLevel", 1));
     auto* runs = dynamic_cast<marmot::MMArray*>(posts.entries().back().object);
     ASSERT_NE(runs, nullptr);
     EXPECT_EQ(runs->count(), 4u);
-    EXPECT_EQ(tasks->getTaskLevelByID(50003)->attackCountToday, "5");
+    EXPECT_EQ(tasks->getTaskLevelByID(50001)->attackCountToday, "5");
     EXPECT_GT(tasks->remainingSweepTime(), 0);
 
     const int dollar = std::atoi(me->dollar.c_str());
     manager->sendMessage("CoolDownSweepLevel");
     ASSERT_TRUE(runUntilPosted("UIGetLevelRecord", 3));
     EXPECT_EQ(tasks->remainingSweepTime(), 0);
-    manager->sendMessage("BuyAttackLevelTimes 50003");
+    manager->sendMessage("BuyAttackLevelTimes 50001");
     ASSERT_TRUE(runUntilPosted("UIGetLevelRecord", 4));
-    EXPECT_EQ(tasks->getTaskLevelByID(50003)->attackCountToday, "0");
+    EXPECT_EQ(tasks->getTaskLevelByID(50001)->attackCountToday, "0");
     EXPECT_EQ(tasks->getTaskResetCount(), 1);
     EXPECT_EQ(std::atoi(me->dollar.c_str()), dollar - 30 - 20);
 }
@@ -537,9 +570,9 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
         }
         return out;
     };
-    EXPECT_EQ(kinds(), (std::vector<std::string>{"云中鹤:0", "林月如:1", "石头:0"}));
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"江临风:0", "苏晚晴:1", "石头:0"}));
     ASSERT_TRUE(answered("DeleteFriend 7001", 1, "UIUpdataAllFriend"));
-    EXPECT_EQ(kinds(), (std::vector<std::string>{"林月如:1", "石头:0"}));
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"苏晚晴:1", "石头:0"}));
 
     ASSERT_TRUE(answered("ReadMail", 1, "MailUpdateUI"));
     for (int i = 0; i < 20; ++i) kit.frame();  // the read marking follows the mailbox
@@ -703,28 +736,6 @@ TEST_F(StandInWorldTest, TheCollectionBookCountsWhatItShowsOwned)
     EXPECT_EQ(book->getCountLabel()->getString(), std::to_string(litInAll) + "/" + std::to_string(total));
 }
 
-// The world hands out companions at the quality of the shipped companion
-// table: every row of it, as staged for this build.
-TEST_F(StandInWorldTest, TheWorldsCompanionQualitiesAreTheTables)
-{
-    std::ifstream lines(uikit::stagedResourceFolder() + "/config/XNpc.csv");
-    ASSERT_TRUE(lines.is_open());
-    std::string line;
-    std::getline(lines, line);
-    ASSERT_EQ(line.rfind("id,name,code,description,gender,quality,", 0), 0u) << line;
-    int rows = 0;
-    while (std::getline(lines, line)) {
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        for (std::string cell; fields.size() < 6 && std::getline(cells, cell, ',');) fields.push_back(cell);
-        if (fields.size() < 6) continue;
-        SCOPED_TRACE(line.substr(0, 40));
-        EXPECT_EQ(marmot::test::worldCompanionQuality(std::stoll(fields[0])), std::stoi(fields[5]));
-        ++rows;
-    }
-    EXPECT_GT(rows, 0);
-}
-
 // The hero's battle power is his lineup's, the figure the home screen, the
 // arena and the lineup's members agree on; a lineup change that moves it
 // pushes the new figure.
@@ -743,12 +754,13 @@ TEST_F(StandInWorldTest, TheHerosBattlePowerIsHisLineups)
             sum += std::stoll(static_cast<NPC*>(lineup->objectAtIndex(i))->sortValue);
         return std::to_string(sum);
     };
-    EXPECT_EQ(me->battlePower, "300");
+    EXPECT_NE(me->battlePower, "0");
     EXPECT_EQ(me->battlePower, lineupPower());
     NPC* bench = me->getNpcByTypeID("10003");
     ASSERT_NE(bench, nullptr);
+    const long long before = std::stoll(me->battlePower);
     ASSERT_TRUE(answered("ChangeNpcPosition " + bench->instanceId + " 4", {"ChangeNpcPosition", "DataUpdateBattlePower"}));
-    EXPECT_EQ(me->battlePower, "400");
+    EXPECT_EQ(std::stoll(me->battlePower), before + std::stoll(bench->sortValue));
     EXPECT_EQ(me->battlePower, lineupPower());
 }
 
@@ -812,9 +824,22 @@ TEST_F(StandInWorldTest, TheWorldAnswersTheActivityHubsEvents)
         EXPECT_EQ(me->activityOpening[flag], flag == 2 || flag == 3 || flag == 6 || flag == 10 || flag == 12 || flag == 19)
             << flag;
 
-    // Collection goals: a reached goal once, a goal in progress never.
+    // Collection goals count what the hero owns: the start kit's three
+    // companions of five, then five once two more join; a reached goal is
+    // taken once, a goal in progress never.
     ASSERT_TRUE(answered("GetCollectionAchievementStatus", {"UICollectionAchievementStatus"}));
     EXPECT_GT(me->collectRemainingSeconds, 0);
+    EXPECT_EQ(me->getCollectAwardDataByID("1")->progress, "3");
+    ASSERT_TRUE(answered("TakeCollectionAward 0", {"UICollectionAchievementStatus"}));
+    EXPECT_FALSE(goalTaken(1));
+    world->withState([](marmot::test::WorldState& state) {
+        for (auto& entry : state.characters) {
+            entry.second.companions.push_back({90001, 10011, 1, 0, false, 1});
+            entry.second.companions.push_back({90002, 10012, 1, 0, false, 1});
+        }
+    });
+    ASSERT_TRUE(answered("GetCollectionAchievementStatus", {"UICollectionAchievementStatus"}));
+    EXPECT_EQ(me->getCollectAwardDataByID("1")->progress, "5");
     ASSERT_TRUE(answered("TakeCollectionAward 0", {"UICollectionAchievementStatus"}));
     EXPECT_TRUE(goalTaken(1));
     ASSERT_TRUE(answered("TakeCollectionAward 1", {"UICollectionAchievementStatus"}));
@@ -871,18 +896,21 @@ TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
 
     // A new hero enters below the ladder: five players above, none below.
     ASSERT_TRUE(answered("GetRanks", {"uiArenaData"}));
-    EXPECT_EQ(ladder(), (std::vector<std::string>{"2:风清扬/0", "3:任我行/0", "4:令狐冲/0", "5:木人桩/0",
-                                                  "6:岳不群/0", "7:me"}));
+    EXPECT_EQ(ladder(), (std::vector<std::string>{"2:萧寒江/0", "3:秦镇岳/0", "4:陆子川/0", "5:木人桩/0",
+                                                  "6:顾长庚/0", "7:me"}));
     EXPECT_EQ(arena->m_myRank, "7");
     EXPECT_EQ(arena->getMyArenaIndex(), 5);
     EXPECT_TRUE(arena->isAwardClaimable(1)) << "reached the first thousand";
     EXPECT_FALSE(arena->isAwardClaimable(6)) << "not first";
 
-    // The battle comes before the new ladder; beating 岳不群 takes his place.
+    // A hero of level 60 beats 顾长庚's companion of level 25 (his own
+    // companions of level 1 may fall). The battle comes before the new
+    // ladder; beating him takes his place.
+    ASSERT_TRUE(answered("WorldSetHeroLevel 60", {"DataUpdateBattlePower"}));
     marmot::test::NotificationLog order{"UI_Battle_Start", "uiArenaData"};
     ASSERT_TRUE(answered("AttackArena 7106", {"UI_Battle_Start", "uiArenaData"}));
     EXPECT_EQ(order.names(), (std::vector<std::string>{"UI_Battle_Start", "uiArenaData"}));
-    EXPECT_EQ(ladder().back(), "7:岳不群/2") << "the beaten player below, his lineup viewable";
+    EXPECT_EQ(ladder().back(), "7:顾长庚/2") << "the beaten player below, his lineup viewable";
     EXPECT_EQ(arena->m_myRank, "6");
     // The hero's update follows the answer: wait for it, not for a count of frames.
     auto energyBecomes = [&](const char* qi) {
@@ -894,16 +922,17 @@ TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
     };
     EXPECT_EQ(energyBecomes("19"), "19");
 
-    // Ten challenges against the top player: as many fights as energy allows.
+    // Ten challenges against the top player: as many fights as energy
+    // allows, each lost to his companions of level 60 for half the points.
     ASSERT_TRUE(answered("GetRanks", {"uiArenaData"}));
     ASSERT_TRUE(answered("OneAttackArena 7101", {"UIOneAttackArena"}));
     EXPECT_EQ(energyBecomes("9"), "9");
     const std::string points = arena->m_arenaPoints;
-    EXPECT_EQ(points, std::to_string(350 + 20 + 7 * 10 + 3 * 5));
+    EXPECT_EQ(points, std::to_string(20 + 10 * 10));
 
-    // The shop: item 40004 for 300 points, then too little for 1500.
-    ASSERT_TRUE(answered("ConvertArenaPoints 7", {"UIUpdataArenna_Points"}));
-    EXPECT_EQ(arena->m_arenaPoints, std::to_string(std::stoi(points) - 300));
+    // The shop: the first offer for 100 points, then too little for 1500.
+    ASSERT_TRUE(answered("ConvertArenaPoints 1", {"UIUpdataArenna_Points"}));
+    EXPECT_EQ(arena->m_arenaPoints, std::to_string(std::stoi(points) - 100));
     EXPECT_TRUE(answered("ConvertArenaPoints 8", {"ExecutionError"}));
 
     // A reached award is taken once; the first-place award without the flag gives nothing.
@@ -1170,7 +1199,7 @@ TEST_F(StandInWorldTest, TheWorldSellsGoodsGiftPacksAndTheTimedSale)
     listener->seen.clear();
     std::vector<marmot::test::StandInGameServer::Step> steps;
     world->withState([&](marmot::test::WorldState& state) {
-        for (auto& entry : state.characters) steps = marmot::test::worldTopUp(entry.second, 300);
+        for (auto& entry : state.characters) steps = marmot::test::worldTopUp(state.tables(), entry.second, 300);
     });
     for (auto& step : steps) world->gameServer().send(step);
     for (int i = 0; i < 400 && listener->seen.empty(); ++i) {
@@ -1195,24 +1224,15 @@ namespace {
 TEST_F(StandInWorldTest, ACampaignBattlePlaysFromTheLevelListToTheSettlementAndBack)
 {
     TaskManager::resetForTests();
-    world->withState([](marmot::test::WorldState& state) {
-        // The first level is still to be won.
-        for (marmot::test::WorldLevelRecord& level : state.startKit.levels)
-            if (level.levelId == 50001) level.star = 0;
-    });
     registerMusicFeature();
     registerMainSceneFeature();
     registerPlayerModelFeature();
     registerItemFeature();
     registerBattleReplayFeature();
     registerCampaignFeature();
-    MainSceneHooks::finishGuideIndex = [] { return 11; };
-    UIMain* main = UIMain::create();
+    UIMain* main = openMainScene();
     ASSERT_NE(main, nullptr);
-    kit.scene()->addChild(main, 0, UIMain::kSceneTag);
     GameManager* manager = GameManager::shareManager();
-    manager->initManager();
-    manager->initConfig();
     ASSERT_TRUE(signInWithNewHero());
     kit.frame();
 
@@ -1259,7 +1279,7 @@ TEST_F(StandInWorldTest, ACampaignBattlePlaysFromTheLevelListToTheSettlementAndB
     ASSERT_TRUE(runUntilTrue([&] { return battle() != nullptr; }, 600));
     EXPECT_EQ(battle()->getBgFile(), "image/element/bg/bg_zhandou_01.jpg");
     EXPECT_GT(battle()->getLeftNode()->getChildrenCount(), 1u);
-    EXPECT_GT(battle()->getRightNode()->getChildrenCount(), 4u);
+    EXPECT_GT(battle()->getRightNode()->getChildrenCount(), 3u) << "the level's three monsters";
     EXPECT_STREQ(dynamic_cast<marmot::MMLabelTTF*>(battle()->getChildByTag(FightLayer::kRoundTag))->getString(),
                  "0/20");
     EXPECT_TRUE(GameInfo::getInstance()->getIsFightStart());
@@ -1355,7 +1375,7 @@ TEST_F(StandInWorldTest, RenameGiftCodeAndLineupOrderAreAnswered)
     manager->sendMessage("UseActivationCode NOPE", false);
     ASSERT_TRUE(runUntil("UseActivationCode 2"));
     manager->sendMessage("UseActivationCode WELCOME", false);
-    ASSERT_TRUE(runUntil("UseActivationCode 0 3"));
+    ASSERT_TRUE(runUntil("UseActivationCode 0 4"));
     manager->sendMessage("UseActivationCode WELCOME", false);
     ASSERT_TRUE(runUntil("UseActivationCode 3"));
 
@@ -1394,7 +1414,7 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
     manager->creatAccount("青云", 1);
     ASSERT_TRUE(runUntil("uiCreateHelpPage"));
     Person* me = PersonManager::shareManager()->getMe();
-    for (int i = 0; i < 200 && (me->getEquipList()->count() < 2 || me->getItemList()->count() < 3); ++i) kit.frame();
+    for (int i = 0; i < 200 && (me->getEquipList()->count() < 2 || me->getItemList()->count() < 4); ++i) kit.frame();
     ASSERT_EQ(me->getEquipList()->count(), 2u);
     const std::string hero = me->getHeroNPC()->instanceId;
     auto* weapon = static_cast<Equipe*>(me->getEquipList()->objectAtIndex(0));
@@ -1414,10 +1434,10 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
     EXPECT_EQ(me->getEquipByID(weaponId)->equiptorid, hero);
     manager->sendMessage("LvUpEquip " + weaponId + " 3", false);
     EXPECT_TRUE(waitFor([&] { return me->getEquipByID(weaponId)->level == "4"; }));
-    sClient::Item* pills = me->getItemByType("40001");
+    sClient::Item* pills = me->getItemByType("40006");
     ASSERT_NE(pills, nullptr);
     manager->sendMessage("UseItem " + pills->instanceId, false);
-    EXPECT_TRUE(waitFor([&] { return me->getItemByType("40001") && me->getItemByType("40001")->count == "4"; }));
+    EXPECT_TRUE(waitFor([&] { return me->getItemByType("40006") && me->getItemByType("40006")->count == "4"; }));
     manager->sendMessage("DessembleEquip " + armourId, false);
     EXPECT_TRUE(waitFor([&] { return me->getEquipByID(armourId) == nullptr; }));
     EXPECT_TRUE(waitFor([&] { return me->getItemByType("40019") && me->getItemByType("40019")->count == "5"; }))
@@ -1428,7 +1448,7 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
         ASSERT_EQ(kept.equipment.size(), 1u);
         EXPECT_EQ(std::to_string(kept.equipment[0].wearer), hero);
         EXPECT_EQ(kept.equipment[0].level, 4);
-        EXPECT_EQ(kept.items.size(), 3u);
+        EXPECT_EQ(kept.items.size(), 4u);
     });
 }
 
@@ -1458,8 +1478,9 @@ TEST_F(StandInWorldTest, MountsAreEquippedAndReleased)
     ASSERT_EQ(me->getHorseList(2)->count(), 3u);
     auto* first = static_cast<HorseOne*>(me->getHorseList(2)->objectAtIndex(0));
     auto* last = static_cast<HorseOne*>(me->getHorseList(2)->objectAtIndex(2));
-    EXPECT_EQ(first->id, "60010");
-    EXPECT_EQ(first->name, "乌骓");
+    // The first is the one the new-player guide's capture gives.
+    EXPECT_EQ(first->id, "60009");
+    EXPECT_EQ(first->name, "黄骠马");
     const std::string mountId = first->instanceId;
     const std::string soldId = last->instanceId;
     const std::string rider = static_cast<NPC*>(me->getEquipNpcList(false, 1)->objectAtIndex(1))->instanceId;
@@ -1618,3 +1639,369 @@ TEST_F(StandInWorldTest, DrawsArePaidFreeOrByTokenAndATopUpIsCreditedOnce)
     EXPECT_FALSE(answered("RecruitNpcInBatch 2", {"UIShowShilianchouNPC"}));
     EXPECT_EQ(draws(), 11);
 }
+
+namespace {
+
+// Keeps the battle the main scene is given.
+class BattleCatcher : public marmot::MMObject {
+public:
+    ~BattleCatcher() override
+    {
+        marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+        if (battle) battle->release();
+    }
+    void onBattle(marmot::MMObject* object)
+    {
+        if (battle) battle->release();
+        battle = dynamic_cast<DT_BattleResult*>(object);
+        if (battle) battle->retain();
+    }
+    DT_BattleResult* battle = nullptr;
+};
+
+// What a battle's records say each fighter took and dealt, by the fighter's
+// side and id: the hurts (action 3) of every turn and, nested, of every
+// consequence, credited to the fighter whose turn caused them.
+struct BattleLedger {
+    std::map<std::pair<int64_t, int64_t>, long long> taken;
+    std::map<int64_t, long long> dealt;
+
+    void add(marmot::MMArray* actions, int64_t dealer)
+    {
+        for (unsigned int i = 0; actions && i < actions->count(); ++i) {
+            auto* action = static_cast<DT_BattleActionResult*>(actions->objectAtIndex(i));
+            if (action->getAction() == 3) {
+                taken[{action->getLeaderId(), action->getActorId()}] += action->getValue();
+                dealt[dealer] += action->getValue();
+            }
+            add(action->getConsequence(), action->getAction() == 3 ? dealer : action->getActorId());
+        }
+    }
+    explicit BattleLedger(DT_BattleResult* battle)
+    {
+        marmot::MMArray* rounds = battle->getRounds();
+        for (unsigned int r = 0; rounds && r < rounds->count(); ++r)
+            add(static_cast<DT_BattleRoundResult*>(rounds->objectAtIndex(r))->getTurns(), 0);
+    }
+};
+
+std::vector<DT_BattleActor*> actorsOf(DT_BattleGroup* group)
+{
+    std::vector<DT_BattleActor*> out;
+    marmot::MMArray* actors = group ? group->getActors() : nullptr;
+    for (unsigned int i = 0; actors && i < actors->count(); ++i)
+        out.push_back(static_cast<DT_BattleActor*>(actors->objectAtIndex(i)));
+    return out;
+}
+
+// The texts of the visible labels under a node.
+std::vector<std::string> shownTexts(marmot::MMNode* node)
+{
+    std::vector<std::string> out;
+    if (node == nullptr || !node->isVisible()) return out;
+    if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(node)) out.push_back(label->getString());
+    marmot::MMArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        for (const std::string& text : shownTexts(static_cast<marmot::MMNode*>(children->objectAtIndex(i))))
+            out.push_back(text);
+    return out;
+}
+
+bool shows(const std::vector<std::string>& texts, const std::string& text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// A fighter's figures as the screens show them: life, attack, defence, magic.
+std::vector<std::string> figuresOf(const NPC* npc)
+{
+    return {UIHelper::shownFigure(npc->maxhp), UIHelper::shownFigure(npc->attack),
+            UIHelper::shownFigure(npc->defense), UIHelper::shownFigure(npc->magic)};
+}
+
+}  // namespace
+
+namespace {
+
+// A newcomer's first session in the demo world, as a player plays it: sign
+// in, the lineup and a companion's detail, a rank-up, the first campaign
+// battle and its settlement, the bag, the collection book with the events'
+// collection goals and the companion-set goals, and an arena challenge.
+// Every figure one reply carries agrees with the others and with what each
+// screen shows of it.
+TEST_F(StandInWorldTest, ANewcomersSessionAddsUpFromReplyToReplyAndScreenToScreen)
+{
+    TaskManager::resetForTests();
+    ArenaManager::resetForTests();
+    ActivityManager::resetForTests();
+    registerGameFeatures();
+    UIMain* main = openMainScene();
+    ASSERT_NE(main, nullptr);
+    GameManager* manager = GameManager::shareManager();
+    // A new hero, then the login of a player who is past the guide.
+    const std::string token = demoToken();
+    ASSERT_TRUE(signInWithNewHero());
+    world->withState([](marmot::test::WorldState& state) {
+        for (auto& hero : state.characters) hero.second.guideStep = 11;
+    });
+    manager->closeSocket();
+    listener->seen.clear();
+    connect("demo", token);
+    ASSERT_TRUE(runUntil("UILoginResult"));
+    GameInfo::getInstance()->setIsNew(false);
+    for (int i = 0; i < 20; ++i) {
+        quiet();
+        kit.frame();
+    }
+    auto settle = [&](const std::function<bool()>& done, int frames = 600) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            quiet();
+            kit.frame();
+        }
+        return done();
+    };
+    auto host = [&] { return dynamic_cast<HelpPage*>(main->getChildByTag(UIMain::kHelpPageTag)); };
+    auto open = [&](int panel) {
+        marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
+                                                                                  marmot::MMInteger::create(panel));
+        kit.frame();
+        return host() ? host()->getCurPanel() : nullptr;
+    };
+    ASSERT_NE(host(), nullptr);
+    Person* me = PersonManager::shareManager()->getMe();
+    ASSERT_NE(me, nullptr);
+    auto lineup = [me] {
+        std::vector<NPC*> out;
+        marmot::MMArray* list = me->getEquipNpcList(false, 1);
+        for (unsigned int i = 0; list && i < list->count(); ++i) out.push_back(static_cast<NPC*>(list->objectAtIndex(i)));
+        return out;
+    };
+    auto lineupPower = [&] {
+        long long sum = 0;
+        for (NPC* member : lineup()) sum += std::stoll(member->sortValue);
+        return std::to_string(sum);
+    };
+
+    // Sign-in: every companion the login lists fights with figures, and the
+    // hero's battle power is his lineup's.
+    ASSERT_GE(lineup().size(), 3u);
+    marmot::MMArray* owned = me->getNpcList();
+    for (unsigned int i = 0; i < owned->count(); ++i) {
+        auto* npc = static_cast<NPC*>(owned->objectAtIndex(i));
+        SCOPED_TRACE(npc->name);
+        EXPECT_GT(std::atoi(npc->attack.c_str()), 0);
+        EXPECT_GT(std::atoi(npc->defense.c_str()), 0);
+        EXPECT_GT(std::atoi(npc->maxhp.c_str()), 0);
+        EXPECT_GT(std::atoi(npc->magic.c_str()), 0);
+        EXPECT_GT(std::atoi(npc->sortValue.c_str()), 0);
+    }
+    EXPECT_EQ(me->battlePower, lineupPower());
+
+    // The lineup screen shows each member's own figures.
+    auto* lineupScreen = dynamic_cast<RenwuPanel*>(open(1));
+    ASSERT_NE(lineupScreen, nullptr);
+    std::set<std::vector<std::string>> shownMembers, members;
+    for (NPC* member : lineup()) members.insert(figuresOf(member));
+    for (int i = 0; i < static_cast<int>(lineup().size()); ++i) {
+        lineupScreen->changeNpcIndex(i);
+        kit.frame();
+        const LineupView& view = lineupScreen->view();
+        shownMembers.insert({view.xueCount->getString(), view.gongCount->getString(), view.fangCount->getString(),
+                             view.neiCount->getString()});
+    }
+    EXPECT_EQ(shownMembers, members);
+
+    // A companion's detail shows the same four figures.
+    NPC* companion = lineup()[1];
+    ASSERT_FALSE(companion->ismain);
+    const std::string companionId = companion->instanceId;
+    PersonManager::shareManager()->setShowNPCInfoType(1);
+    PersonManager::shareManager()->setShowNPCInfoID(companionId);
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIShowNPCInfo", nullptr);
+    kit.frame();
+    NPCInfo* detail = nullptr;
+    marmot::MMArray* popups = Singleton<TipManager>::getInstance()->getContainer()->getChildren();
+    for (unsigned int i = 0; popups && i < popups->count(); ++i)
+        if (auto* popup = dynamic_cast<NPCInfo*>(popups->objectAtIndex(i))) detail = popup;
+    ASSERT_NE(detail, nullptr);
+    for (const std::string& figure : figuresOf(companion))
+        EXPECT_TRUE(shows(shownTexts(detail), figure)) << "the detail shows " << figure;
+    Singleton<TipManager>::getInstance()->removeAllTips();
+
+    // The rank-up screen: the figures now, and after the rank the figures the
+    // rank-up's companion update then brings.
+    ASSERT_NE(open(12), nullptr);
+    auto* rankUp = dynamic_cast<XianyouAdvancePanel*>(open(21));
+    ASSERT_NE(rankUp, nullptr);
+    rankUp->setData(companion);
+    kit.frame();
+    auto block = [&](int tag) {
+        std::vector<std::string> out;
+        marmot::MMNode* values = rankUp->getInfoNode()->getChildByTag(tag)->getChildByTag(1);
+        for (unsigned int i = 0; i < values->getChildren()->count(); ++i)
+            out.push_back(static_cast<marmot::MMLabelTTF*>(values->getChildren()->objectAtIndex(i))->getString());
+        return out;
+    };
+    EXPECT_EQ(block(0), figuresOf(companion));
+    const std::vector<std::string> after = block(1);
+    ASSERT_TRUE(answered("upgradeActorRank " + companionId + " false", {"UI_AdvanceResult"}));
+    companion = me->getNpcByID(companionId);
+    ASSERT_NE(companion, nullptr);
+    EXPECT_EQ(companion->potential, "1");
+    EXPECT_EQ(figuresOf(companion), after);
+    EXPECT_TRUE(settle([&] { return me->battlePower == lineupPower(); })) << me->battlePower;
+
+    // The first campaign battle, fought by the lineup at the figures the
+    // lineup shows: the side left standing won, every fighter of the other
+    // side fell, its hurts adding up to its life; the stars follow the
+    // attackers that fell; the settlement shows the stars and the damage.
+    open(2);
+    marmot::test::NotificationLog records({"UIGetLevelRecord"});
+    manager->sendMessage("GetLevelRecords");
+    ASSERT_TRUE(settle([&] { return records.count("UIGetLevelRecord") > 0; }));
+    EXPECT_EQ(TaskManager::shareManager()->getTaskLevelByID(50001)->star, "0") << "a new hero has won no level";
+    const std::string coins = me->coin;
+    const std::string powerBefore = me->battlePower;
+    BattleCatcher* catcher = new BattleCatcher();
+    marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+        catcher, callfuncO_selector(BattleCatcher::onBattle), "UI_Battle_Start", nullptr);
+    manager->sendMessage("AttackLevel 50001");
+    auto fightScreen = [&] { return dynamic_cast<FightLayer*>(main->getChildByTag(UIMain::kBattleTag)); };
+    ASSERT_TRUE(settle([&] { return catcher->battle != nullptr && fightScreen() != nullptr; }));
+    DT_BattleResult* battle = catcher->battle;
+    const BattleLedger ledger(battle);
+    EXPECT_EQ(std::to_string(battle->getAttacker()->getBattlePower()), powerBefore);
+    int fallen = 0;
+    for (DT_BattleActor* actor : actorsOf(battle->getAttacker())) {
+        NPC* member = me->getNpcByID(std::to_string(actor->getId()));
+        ASSERT_NE(member, nullptr) << actor->getId();
+        EXPECT_EQ(std::to_string(actor->getMaxHp()), member->maxhp) << member->name;
+        const long long took = ledger.taken.count({battle->getAttacker()->getLeaderId(), actor->getId()})
+                                   ? ledger.taken.at({battle->getAttacker()->getLeaderId(), actor->getId()})
+                                   : 0;
+        EXPECT_LE(took, actor->getMaxHp());
+        auto* stat = dynamic_cast<DT_FailStat*>(battle->getFailStat()->objectForKey(static_cast<intptr_t>(actor->getId())));
+        ASSERT_NE(stat, nullptr);
+        EXPECT_EQ(stat->getFailedRound() != 0, took == actor->getMaxHp()) << member->name;
+        EXPECT_EQ(stat->getAllDamage(), ledger.dealt.count(actor->getId()) ? ledger.dealt.at(actor->getId()) : 0);
+        if (took == actor->getMaxHp()) ++fallen;
+    }
+    const std::vector<DT_BattleActor*> losers = actorsOf(battle->getWin() ? battle->getDefender() : battle->getAttacker());
+    const int64_t losingSide =
+        battle->getWin() ? battle->getDefender()->getLeaderId() : battle->getAttacker()->getLeaderId();
+    ASSERT_FALSE(losers.empty());
+    for (DT_BattleActor* actor : losers)
+        EXPECT_EQ(ledger.taken.count({losingSide, actor->getId()}) ? ledger.taken.at({losingSide, actor->getId()}) : 0,
+                  actor->getMaxHp())
+            << "fighter " << actor->getId() << " of the losing side fell";
+    EXPECT_TRUE(battle->getWin()) << "the start kit wins the first level";
+    EXPECT_EQ(battle->getStar(), battle->getWin() ? std::max(1, 3 - fallen) : 0);
+
+    fightScreen()->onSkip(fightScreen()->getSkipMenu()->getChildren()->objectAtIndex(0));
+    kit.frame();
+    auto* settlement = dynamic_cast<FightSettlementLayer*>(main->getChildByTag(UIMain::kBattleTag));
+    ASSERT_NE(settlement, nullptr);
+    marmot::MMSpriteFrame* lit = marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bg_fuben_006.png");
+    int stars = 0;
+    marmot::MMArray* starSprites = settlement->getWinNode()->getChildByTag(2)->getChildren();
+    for (unsigned int i = 0; starSprites && i < starSprites->count(); ++i)
+        if (static_cast<marmot::MMSprite*>(starSprites->objectAtIndex(i))->isFrameDisplayed(lit)) ++stars;
+    EXPECT_EQ(stars, battle->getStar());
+    const std::vector<DT_BattleActor*> attackers = actorsOf(battle->getAttacker());
+    for (size_t i = 0; i < attackers.size(); ++i) {
+        auto* row = dynamic_cast<FightSettlementCell*>(settlement->getCellNode()->getChildByTag(static_cast<int>(i)));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(std::string(row->getOutputLabel()->getString()),
+                  std::to_string(ledger.dealt.count(attackers[i]->getId()) ? ledger.dealt.at(attackers[i]->getId()) : 0));
+    }
+    const int stars50001 = battle->getStar();
+    const int coinAward = battle->getAward()->getCoin();
+    marmot::SEL_MenuHandler upgrade = settlement->onResolveCCBCCMenuItemSelector(settlement, "onUpgrade");
+    (settlement->*upgrade)(nullptr);
+    kit.frame();
+    EXPECT_TRUE(settle([&] {
+        return TaskManager::shareManager()->getTaskLevelByID(50001)->star == std::to_string(stars50001);
+    })) << "the campaign's level keeps the battle's stars";
+    EXPECT_TRUE(settle([&] { return std::atoll(me->coin.c_str()) == std::atoll(coins.c_str()) + coinAward; }))
+        << me->coin;
+
+    // The bag holds items, each under its table name: the silver, ingots,
+    // merit and arena points the top bar and the screens count are no
+    // items of it.
+    auto* bag = dynamic_cast<BagPanel*>(open(7));
+    ASSERT_NE(bag, nullptr);
+    marmot::MMArray* items = bag->listOf(0);
+    ASSERT_GT(items->count(), 0u);
+    for (unsigned int i = 0; i < items->count(); ++i) {
+        auto* item = static_cast<sClient::Item*>(items->objectAtIndex(i));
+        const long long type = std::atoll(item->id.c_str());
+        EXPECT_FALSE(type >= 40001 && type <= 40004) << item->name << " is a currency in the bag";
+        EXPECT_EQ(item->name, ItemManager::shareManager()->getItemByType(item->id)->name);
+    }
+
+    // The collection book counts the companions the player owns; the events'
+    // collection goals count the same.
+    PersonManager::shareManager()->initTujianNpc();
+    auto* book = dynamic_cast<TuJianPanel*>(UIHelper::getCCBLayer("mmb/", "TuJianPanel", TuJianPanelLoader::loader(),
+                                                                  nullptr, "TuJianCellOriginal",
+                                                                  TuJianCellOriginalLoader::loader()));
+    ASSERT_NE(book, nullptr);
+    std::map<int, int> ownedByGrade;
+    int ownedInAll = 0;
+    for (int blockIndex = 0; blockIndex < TuJianCellOriginal::kGroups; ++blockIndex) {
+        const int grade = 5 - blockIndex;
+        ownedByGrade[grade] = std::atoi(book->getContent()->getBlockCount(blockIndex)->getString());
+        ownedInAll += ownedByGrade[grade];
+    }
+    ASSERT_TRUE(answered("GetCollectionAchievementStatus", {"UICollectionAchievementStatus"}));
+    auto progress = [me](const char* id) { return std::atoi(me->getCollectAwardDataByID(id)->progress.c_str()); };
+    EXPECT_EQ(progress("1"), ownedInAll) << "收集5名伙伴";
+    EXPECT_EQ(progress("2"), ownedInAll) << "收集10名伙伴";
+    EXPECT_EQ(progress("3"), ownedByGrade[3]) << "收集3名甲品伙伴";
+    EXPECT_EQ(progress("4"), ownedByGrade[4]) << "收集2名圣品伙伴";
+    EXPECT_EQ(progress("5"), ownedByGrade[5]) << "收集1名神品伙伴";
+    EXPECT_EQ(progress("9"), 0) << "no ten draws made";
+    EXPECT_EQ(progress("6"), 0) << "nothing topped up";
+    EXPECT_EQ(progress("8"), 0) << "no arena fight yet";
+
+    // The companion-set goals count the goal's companions the player owns.
+    ASSERT_TRUE(answered("GetTianYuanList", {"UIGetTianYuanList"}));
+    marmot::MMArray* goals = TaskManager::shareManager()->getTianyuanArr();
+    ASSERT_GT(goals->count(), 0u);
+    for (unsigned int i = 0; i < goals->count(); ++i) {
+        auto* goal = static_cast<TianyuanCollectData*>(goals->objectAtIndex(i));
+        int held = 0;
+        for (int slot = 0; slot < goal->npcCount; ++slot) held += me->isHavaNPC(goal->npcIds[slot]) ? 1 : 0;
+        EXPECT_EQ(goal->activeNpcCount, held) << "goal " << i;
+    }
+
+    // An arena challenge: the rival fights with the battle power the ladder
+    // shows; the fight counts once towards the arena goal.
+    ASSERT_TRUE(answered("GetRanks", {"uiArenaData"}));
+    std::string rivalPower;
+    marmot::MMObject* object = nullptr;
+    MMARRAY_FOREACH(ArenaManager::shareManager()->getArenaList(), object)
+    {
+        auto* row = static_cast<ArenaData*>(object);
+        if (row->m_id == "7106") rivalPower = row->m_battlePower;
+    }
+    ASSERT_FALSE(rivalPower.empty());
+    ASSERT_TRUE(answered("AttackArena 7106", {"UI_Battle_Start", "uiArenaData"}));
+    ASSERT_NE(catcher->battle, nullptr);
+    EXPECT_EQ(std::to_string(catcher->battle->getDefender()->getBattlePower()), rivalPower);
+    const BattleLedger arenaLedger(catcher->battle);
+    DT_BattleGroup* beaten = catcher->battle->getWin() ? catcher->battle->getDefender() : catcher->battle->getAttacker();
+    for (DT_BattleActor* actor : actorsOf(beaten))
+        EXPECT_EQ(arenaLedger.taken.count({beaten->getLeaderId(), actor->getId()})
+                      ? arenaLedger.taken.at({beaten->getLeaderId(), actor->getId()})
+                      : 0,
+                  actor->getMaxHp());
+    ASSERT_TRUE(answered("GetCollectionAchievementStatus", {"UICollectionAchievementStatus"}));
+    EXPECT_EQ(progress("8"), 1) << "竞技场挑战";
+
+    catcher->release();
+    main->removeFromParentAndCleanup(true);
+    kit.frame();
+}
+
+}  // namespace

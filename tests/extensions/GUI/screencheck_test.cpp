@@ -3,7 +3,8 @@
 // bar, a line through a title), a text too faint on its ground (unless a
 // list has scrolled all but a sliver of it away), a button
 // passed over by a layer that takes its tap, a guide's hole beside its
-// target, tap targets outside the area and texts wider than their room.
+// target or its pointer over another control, a dialog under the overlay's
+// window, tap targets outside the area and texts wider than their room.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -368,6 +369,135 @@ TEST_F(ScreenCheckTest, GuideHoleMustHoldItsTarget)
         EXPECT_EQ(all[0].kind, MMScreenFinding::kGuideOffTarget) << c.what;
         EXPECT_NE(all[0].text.find(c.says), std::string::npos) << c.what << ": " << all[0].text;
     }
+}
+
+// The guide's pointer beside its hole: over another button or a text it
+// reads as pointing there; beside them, or over its own target, it does not.
+TEST_F(ScreenCheckTest, GuidePointerOverAnotherControlOrText)
+{
+    MMMenuItemSprite* target = button(100, 100);
+    MMMenuItemSprite* other = button(100, 220);
+    MMLabelTTF* caption = label("好友", 240, 100);
+    MMLayerColor* layer = popupOver(mmc4(0, 0, 0, 60), 20);
+    MMMenuItemSprite* guideButton = MMMenuItemSprite::create(plain(80, 80, mmc3(0, 0, 0)), nullptr);
+    guideButton->setOpacity(0);
+    guideButton->setPosition(100, 100);
+    MMMenu* menu = MMMenu::create(guideButton, nullptr);
+    menu->setPosition(MMPointZero);
+    menu->setTouchPriority(-1001);
+    layer->addChild(menu);
+    MMSprite* pointer = plain(24, 36, mmc3(255, 224, 112));
+    layer->addChild(pointer);
+    auto guideFindings = [&]() {
+        harness->frame(1.0 / 60);
+        MMScreenCheckOptions options;
+        options.designArea = MMRect(0, 0, kSize, kSize);
+        options.guide = [&](marmot::extension::MMScreenGuide& shown) {
+            shown.target = target;
+            shown.button = guideButton;
+            shown.overlay = layer;
+            shown.pointer = pointer;
+            shown.hole = MMRect(60, 60, 80, 80);
+            return true;
+        };
+        return MMScreenCheck::check(scene, options);
+    };
+    struct Case {
+        const char* what;
+        MMPoint at;
+        MMNode* over;  // null: no finding
+    };
+    const Case cases[] = {
+        {"over the button above the hole", MMPoint(100, 205), other},
+        {"over a text beside the hole", MMPoint(240, 100), caption},
+        {"between them, at the hole's edge", MMPoint(100, 160), nullptr},
+        {"over its own target", MMPoint(100, 100), nullptr},
+    };
+    for (const Case& c : cases) {
+        pointer->setPosition(c.at);
+        std::vector<MMScreenFinding> all = guideFindings();
+        if (c.over == nullptr) {
+            EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
+            continue;
+        }
+        ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kGuidePointerOver) << c.what;
+        EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{c.over, pointer})) << c.what;
+    }
+}
+
+// A text whose middle stands on a badge beside it in its node runs out of
+// the badge; a list's row wider than the frame under the list runs out of
+// the frame. Inside them, nothing.
+TEST_F(ScreenCheckTest, TextsAndRowsOutsideTheirFrames)
+{
+    MMNode* badgeNode = MMNode::create();
+    badgeNode->setPosition(60, 250);
+    scene->addChild(badgeNode);
+    MMSprite* badge = plain(60, 60, mmc3(40, 30, 60));
+    badgeNode->addChild(badge);
+    MMLabelTTF* unit = MMLabelTTF::create("级", "font/汉仪菱心体简.ttf", 18);
+    unit->setColor(mmc3(255, 240, 200));
+    badgeNode->addChild(unit);
+    unit->setPosition(0, -24);  // its foot below the badge's
+    std::vector<MMScreenFinding> all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kOutsideFrame);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{unit, badge}));
+    unit->setPosition(0, -14);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+
+    MMSprite* frame = plain(200, 140, mmc3(42, 36, 56));
+    frame->setPosition(200, 110);
+    scene->addChild(frame);
+    extension::MMScrollView* list = extension::MMScrollView::create(MMSize(240, 120));
+    list->setDirection(extension::kMMScrollViewDirectionVertical);
+    list->setContentSize(MMSize(240, 120));
+    list->setPosition(80, 50);
+    scene->addChild(list);
+    MMSprite* row = plain(220, 50, mmc3(250, 244, 230));
+    list->addChild(row);  // the list anchors it at its lower left corner
+    row->setPosition(10, 35);  // 10 past each side of the frame
+    all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kOutsideFrame);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{row, frame}));
+    row->setTextureRect(MMRectMake(0, 0, 180, 50));
+    row->setPosition(30, 35);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+}
+
+// A dialog of the scene left open under a window that the director's overlay
+// holds over the whole screen: two dialogs stack.
+TEST_F(ScreenCheckTest, DialogUnderTheOverlaysWindow)
+{
+    MMLayerColor* dialog = popupOver(mmc4(0, 0, 0, 120), 10);
+    MMSprite* frame = plain(200, 200, mmc3(60, 50, 80));
+    frame->setPosition(160, 160);
+    dialog->addChild(frame);
+    MMLayerColor* window = MMLayerColor::create(mmc4(0, 0, 0, 100), kSize, kSize);
+    window->setTouchMode(kMMTouchesOneByOne);
+    window->setTouchPriority(-3000);
+    window->setTouchEnabled(true);
+    window->retain();
+    auto dialogFindings = [&]() {
+        harness->frame(1.0 / 60);
+        MMScreenCheckOptions options;
+        options.designArea = MMRect(0, 0, kSize, kSize);
+        options.isDialog = [&](MMNode* node) { return node == frame; };
+        return MMScreenCheck::check(scene, options);
+    };
+    EXPECT_TRUE(dialogFindings().empty()) << lines(dialogFindings());
+    MMDirector::sharedDirector()->setOverlayNode(window);
+    std::vector<MMScreenFinding> all = dialogFindings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kDialogUnderDialog);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{frame, window}));
+    // The dialog closed first: the window alone.
+    dialog->setVisible(false);
+    EXPECT_TRUE(dialogFindings().empty()) << lines(dialogFindings());
+    MMDirector::sharedDirector()->setOverlayNode(nullptr);
+    window->release();
 }
 
 TEST_F(ScreenCheckTest, ButtonWhoseTapALayerBelowTakes)

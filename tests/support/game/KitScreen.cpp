@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "Classes/framework/helper/AutoLayer.h"
 #include "Classes/framework/uiControl/MMToast.h"
@@ -57,6 +58,7 @@ void KitScreen::resetKit()
 {
     UILoading* loading = Singleton<UILoading>::getInstance();
     loading->removeLoading();
+    loading->showReconnecting(false);
     Singleton<UILoading>::release();
     Singleton<UILoadingOfLocal>::release();
     Singleton<MMToast>::getInstance()->removeFromParentAndCleanup(true);
@@ -171,6 +173,22 @@ std::string KitScreen::toastText() const
 {
     MMToast* toast = Singleton<MMToast>::getInstance();
     return toast->getParent() != nullptr ? toast->getText() : "";
+}
+
+std::vector<std::string> KitScreen::labelTexts() const
+{
+    std::vector<std::string> texts;
+    MMToast* toast = Singleton<MMToast>::getInstance();
+    std::function<void(marmot::MMNode*)> visit = [&](marmot::MMNode* node) {
+        if (node == nullptr || !node->isVisible() || node == toast) return;
+        if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(node)) {
+            if (label->getString() != nullptr) texts.push_back(label->getString());
+        }
+        marmot::MMObject* child = nullptr;
+        MMARRAY_FOREACH(node->getChildren(), child) visit(static_cast<marmot::MMNode*>(child));
+    };
+    visit(m_scene);
+    return texts;
 }
 
 }  // namespace uikit

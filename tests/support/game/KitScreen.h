@@ -51,6 +51,9 @@ public:
     std::vector<std::string> boxTexts() const;
     // The toast's text while it is on the scene, else "".
     std::string toastText() const;
+    // The texts of the visible labels on the running scene, in tree order,
+    // the toast's left out (toastText reads it).
+    std::vector<std::string> labelTexts() const;
 
     // Puts the kit's process-wide pieces back to their first state.
     static void resetKit();

@@ -119,8 +119,8 @@ void writeCharacterTables(const marmot::test::ResourceFixture& files)
     files.writeResource("config/XRewardLevel.csv", kXRewardLevel);
     files.writeResource("config/XRewardCollection.csv", kXRewardCollection);
     files.writeResource("config/HeroFirstName.csv", "FirstName\n李\n王\n");
-    files.writeResource("config/HeroMan.csv", "ManName\n逍遥\n");
-    files.writeResource("config/HeroWoman.csv", "WomanName\n灵儿\n月如\n");
+    files.writeResource("config/HeroMan.csv", "ManName\n远舟\n");
+    files.writeResource("config/HeroWoman.csv", "WomanName\n清歌\n晚晴\n");
     files.writeResource("config/XMagic.csv", kXMagic);
     files.writeResource("config/XEquip.csv", kXEquip);
     files.writeResource("config/XItem.csv", kXItem);

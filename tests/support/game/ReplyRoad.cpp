@@ -91,7 +91,7 @@ const char* const kHarvest[] = {
     "CoolDownSweepLevel", "GetFriends", "GetMyFans", "ReadMail", "Speak 你好", "TodayPeachStatus",
     "EatDailyPeach", "GetFenbaoStatus", "TryFenbao", "GetLevelAchievementStatus", "GetNewcomerAwardList",
     "TakeNewcomerAward 1", "BuyStamina", "BuyQi", "BuyGodStamina", "EatPeach 1", "ShareGame",
-    "GetVipSalaryStatus", "BoughtVipGifts", "NewTopUpGoodList", "GetSaleList", "Buy 40001 1", "GetRanks",
+    "GetVipSalaryStatus", "BoughtVipGifts", "NewTopUpGoodList", "GetSaleList", "Buy 40006 1", "GetRanks",
     "AttackArena 1", "ConvertArenaPoints 1", "RetrieveFirstAchievedArenaAward 1", "TakeTopArenaAward",
     "LiudaoStatus", "GetLiudaoRanks", "GetLundaoStatus", "AdmireLundao", "GetCurrentTempleTask",
     "XianWangStatus", "UseActivationCode WELCOME", "ChangeName 新侠客", "RearrangeNpc",
@@ -556,6 +556,11 @@ MMPanel* ReplyRoad::shownPanel() const
 std::string ReplyRoad::toast() const
 {
     return m_impl->kit.toastText();
+}
+
+std::vector<std::string> ReplyRoad::boxTexts() const
+{
+    return m_impl->kit.boxTexts();
 }
 
 void ReplyRoad::screenshot(const std::string& path)

@@ -81,6 +81,8 @@ public:
     MMPanel* shownPanel() const;
     // The toast's text while one shows, else "".
     std::string toast() const;
+    // The message texts of the boxes shown, lowest first.
+    std::vector<std::string> boxTexts() const;
     // Draws a frame, writes it to `path` (PNG) and runs the screen check on
     // the scene; each finding is a test failure.
     void screenshot(const std::string& path);

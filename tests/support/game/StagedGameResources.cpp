@@ -1,5 +1,6 @@
 #include "tests/support/game/StagedGameResources.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/game/world/WorldTables.h"
 
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
@@ -16,6 +17,16 @@ void searchStagedGameResources()
 {
     MMFileUtils::sharedFileUtils()->addSearchPath(stagedGameResources().c_str());
     MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+}
+
+const WorldTables& stagedWorldTables()
+{
+    static const WorldTables tables = [] {
+        WorldTables read;
+        read.load(stagedGameResources());
+        return read;
+    }();
+    return tables;
 }
 
 }  // namespace test

@@ -15,5 +15,9 @@ std::string stagedGameResources();
 // ("image/ui/common/commonUI.plist"). Call after the fixture is made.
 void searchStagedGameResources();
 
+class WorldTables;
+// The staged tables as the stand-in world reads them, read once.
+const WorldTables& stagedWorldTables();
+
 }  // namespace test
 }  // namespace marmot

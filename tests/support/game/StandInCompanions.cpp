@@ -13,6 +13,8 @@ using Step = StandInGameServer::Step;
 
 constexpr int64_t kPillType = 40019;
 constexpr int64_t kFusionPill = 40020;
+// The silver of a rank cost (award kind 101).
+constexpr int64_t kSilverItem = 40094;
 
 // The words of a command line after its sequence number and verb.
 std::vector<std::string> wordsAfterVerb(const StandInGameServer::Command& command)
@@ -36,10 +38,12 @@ int64_t idOf(const StandInGameServer::Command& command)
     }
 }
 
+// An item given back; silver comes back as silver (kind 101).
 void addItemAward(google::protobuf::RepeatedPtrField<Vx::Protocol::Award>* awards, int64_t typeId, int count)
 {
     Vx::Protocol::Award* award = awards->Add();
-    award->set_entitytype(static_cast<Vx::Protocol::EntityType>(7));
+    award->set_entitytype(static_cast<Vx::Protocol::EntityType>(typeId == kSilverItem ? 101 : 7));
+    if (typeId == kSilverItem) award->set_coin(count);
     award->set_preview(false);
     award->set_satisfied(true);
     award->mutable_shadowentity()->set_typeid_(typeId);
@@ -51,7 +55,8 @@ void addItemAward(google::protobuf::RepeatedPtrField<Vx::Protocol::Award>* award
 Vx::Protocol::Npc StandInCompanions::npcRecord(int64_t id) const
 {
     Vx::Protocol::Npc record;
-    const Companion& c = companions.at(id);
+    Companion c = companions.at(id);
+    if (figures) figures(c);
     record.set_id(id);
     record.set_typeid_(c.typeId);
     record.set_position(c.position);
@@ -107,6 +112,7 @@ void StandInCompanions::pushAll(StandInGameServer& server)
 
 int StandInCompanions::held(int64_t typeId) const
 {
+    if (typeId == kSilverItem && coin >= 0) return coin;
     for (const auto& entry : items)
         if (entry.second.typeId == typeId) return entry.second.count;
     return 0;
@@ -114,6 +120,10 @@ int StandInCompanions::held(int64_t typeId) const
 
 Step StandInCompanions::changeItem(int64_t typeId, int delta)
 {
+    if (typeId == kSilverItem && coin >= 0) {
+        coin = std::max(0, coin + delta);
+        return characterUpdate();
+    }
     int64_t id = 0;
     for (auto& entry : items) {
         if (entry.second.typeId == typeId) id = entry.first;
@@ -143,6 +153,7 @@ Step StandInCompanions::characterUpdate() const
     update.mutable_character()->set_id(characterId);
     update.mutable_character()->set_dollar(dollar);
     update.mutable_character()->set_merit(merit);
+    if (coin >= 0) update.mutable_character()->set_coin(coin);
     return Step::makeReply(kCharacterUpProperty, update);
 }
 

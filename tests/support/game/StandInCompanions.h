@@ -33,6 +33,7 @@
 // the state (items, ingots, pills, merit, stones short).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -100,12 +101,19 @@ public:
     std::map<int64_t, Stack> items;           // the bag by item id
     int dollar = 0;
     int merit = 0;
+    // Silver, when the rules keep it (-1: they do not); a rank cost of item
+    // 40094 is paid from it.
+    int coin = -1;
     // What rank r -> r + 1 costs, by companion type (index r).
     std::map<int64_t, std::vector<Cost>> rankCosts;
     // Ingot price of an item type (a forced rank-up pays the missing items).
     std::map<int64_t, int> prices;
     // The gain of one rank.
     int gainHp = 50, gainAttack = 10, gainDefense = 8, gainMagic = 8;
+    // When set, works out a companion's figures (attack, defence, magic,
+    // life, battle power) from its type, grade, level, rank and evolution
+    // level for every record sent, in place of the gains above.
+    std::function<void(Companion&)> figures;
     // Pills ("40019") and merit of evolution level l -> l + 1 (index l).
     std::vector<std::pair<int, int>> evolveCosts;
     // What a companion type becomes on "Evolve".

@@ -89,7 +89,7 @@ void AwardCell::setData(marmot::MMObject* data)
     if (!award) return;
     m_award = award;
     if (m_lName) m_lName->setString(award->name.c_str());
-    if (m_lValue) m_lValue->setString(award->count.c_str());
+    if (m_lValue) m_lValue->setString(UIHelper::shownFigure(award->count).c_str());
     if (fragmentSprite) fragmentSprite->setVisible(award->isSoulStone);
     // A reused row may have hidden its icon for a picture award.
     if (m_sIcon && award->displayKind != "2") m_sIcon->setVisible(true);

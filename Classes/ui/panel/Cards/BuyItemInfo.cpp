@@ -1,4 +1,5 @@
 #include "Classes/ui/panel/Cards/BuyItemInfo.h"
+#include "Classes/framework/utils/UIHelper.h"
 
 #include <cstdio>
 #include <cstring>
@@ -220,7 +221,7 @@ std::string BuyItemInfo::totalText(long long total)
 
 void BuyItemInfo::setCount(int count)
 {
-    if (m_lItemCount) m_lItemCount->setString(std::to_string(count).c_str());
+    if (m_lItemCount) m_lItemCount->setString(UIHelper::shownFigure(std::to_string(count)).c_str());
     // 999 pieces at any 32-bit price stay inside 64 bits.
     const long long total = static_cast<long long>(count) * m_price;
     Person* me = PersonManager::shareManager()->getMe();

@@ -11,6 +11,7 @@
 #include "Classes/main/object/Character.h"
 #include "Classes/main/object/SoulNPC.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/MarmotStudio/Armature/MMArmature.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
@@ -26,6 +27,10 @@
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
 
 namespace {
+
+// The name's middle in the plate group, clear of the quality badge on its
+// left; its plate stands round it.
+const float kNameX = -26;
 
 const char kPortraitFolder[] = "image/element/character/renwu/";
 
@@ -90,9 +95,12 @@ bool CardInfo::init()
     addChild(group, 10);
     m_namePlate = group;
     // Frame and badge are pictures of their own here, not a sheet's frames.
-    if (marmot::MMSprite* frame = marmot::MMSprite::create("image/ui/common/disable/bg_003.png")) {
-        frame->setPosition(marmot::MMPoint(-26, 35));
-        group->addChild(frame);
+    // The plate is stretched round the name (showName), not left square
+    // beside it.
+    m_nameFrame = marmot::extension::MMScale9Sprite::create("image/ui/common/disable/bg_003.png");
+    if (m_nameFrame != nullptr) {
+        m_nameFrame->setPosition(marmot::MMPoint(kNameX, 35));
+        group->addChild(m_nameFrame);
     }
     m_badge = marmot::MMSprite::create("image/ui/common/disable/bg_002.png");
     if (m_badge == nullptr) m_badge = marmot::MMSprite::create();
@@ -100,7 +108,7 @@ bool CardInfo::init()
     group->addChild(m_badge);
     m_nameLabel = marmot::MMLabelTTF::create("灵魂石名字", "Arial", 25);
     m_nameLabel->setAnchorPoint(marmot::MMPoint(0.5f, 0));
-    m_nameLabel->setPosition(marmot::MMPoint(-50, 22));
+    m_nameLabel->setPosition(marmot::MMPoint(kNameX, 22));
     group->addChild(m_nameLabel);
 
     m_stoneText = marmot::MMLabelTTF::create("已拥有此伙伴，自动转为灵魂石，获得灵魂石：", "Arial", 22);
@@ -185,6 +193,9 @@ marmot::MMSprite* CardInfo::getPortrait() const
 void CardInfo::showName(const Character& companion)
 {
     m_nameLabel->setString(companion.name.c_str());
+    if (m_nameFrame != nullptr)
+        m_nameFrame->setPreferredSize(
+            marmot::MMSize(std::max(120.0f, m_nameLabel->getContentSize().width + 36), 56));
     if (auto* frame = frameNamed(UIHelper::getQualityOfHexagonBg(companion.quality))) m_badge->setDisplayFrame(frame);
 }
 
@@ -200,7 +211,7 @@ void CardInfo::setData(const SoulNPC& stones)
 {
     showName(stones);
     marmot::MMLog("CardInfo 灵魂石 snpc->count==%s", stones.count.c_str());
-    m_stoneCount->setString(stones.count.c_str());
+    m_stoneCount->setString(UIHelper::shownFigure(stones.count).c_str());
     m_stoneCount->setVisible(true);
     m_stoneText->setVisible(true);
     showNPC(stones);

@@ -9,6 +9,9 @@ namespace marmot {
 class MMLabelTTF;
 class MMMenu;
 class MMSprite;
+namespace extension {
+class MMScale9Sprite;
+}
 }  // namespace marmot
 class Character;
 class SoulNPC;
@@ -68,6 +71,7 @@ private:
     // Children (not retained: the layer holds them).
     marmot::MMNode* m_effectHost = nullptr;
     marmot::MMNode* m_namePlate = nullptr;
+    marmot::extension::MMScale9Sprite* m_nameFrame = nullptr;  // child of the plate group
     marmot::MMSprite* m_badge = nullptr;
     marmot::MMLabelTTF* m_nameLabel = nullptr;
     marmot::MMLabelTTF* m_stoneText = nullptr;

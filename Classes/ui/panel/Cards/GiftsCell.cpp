@@ -1,4 +1,5 @@
 #include "Classes/ui/panel/Cards/GiftsCell.h"
+#include "Classes/framework/utils/UIHelper.h"
 
 #include <cstdio>
 #include <cstring>
@@ -107,7 +108,7 @@ void GiftsCell::setData(marmot::MMObject* object)
     shoprows::showIcon(item, m_sIconbBtn, m_pIcon);
     showVIPIndex();
     if (m_pExplainLabel) m_pExplainLabel->setString(item->description.c_str());
-    if (m_pSpecialOffer) m_pSpecialOffer->setString(item->dollar.c_str());
+    if (m_pSpecialOffer) m_pSpecialOffer->setString(UIHelper::shownFigure(item->dollar).c_str());
     shoprows::layoutPrice(m_pSpecialOffer, m_pSpecialGold, m_pPriceBg, false);
 }
 
@@ -116,7 +117,7 @@ void GiftsCell::showVIPIndex()
     Person* me = PersonManager::shareManager()->getMe();
     const int vip = me ? strtoi(me->vip) : 0;
     m_iVipIndex = strtoi(m_pItem->vipLevel) - 1;
-    if (m_lVIPLvLabel) m_lVIPLvLabel->setString(m_pItem->vipLevel.c_str());
+    if (m_lVIPLvLabel) m_lVIPLvLabel->setString(UIHelper::shownFigure(m_pItem->vipLevel).c_str());
     m_bVipEnough = m_iVipIndex < vip;
     adventure::setClaimLook(m_pBtn, m_bVipEnough);
     if (m_pTitle && m_lVIPLvLabel) {

@@ -1,4 +1,5 @@
 #include "Classes/ui/panel/Cards/SaleItemCell.h"
+#include "Classes/framework/utils/UIHelper.h"
 
 #include <cstring>
 
@@ -103,7 +104,7 @@ void SaleItemCell::setData(marmot::MMObject* object)
     if (m_pTitleLabel) m_pTitleLabel->setString(entry->name.c_str());
     if (m_pExplainLabel) m_pExplainLabel->setString(entry->description.c_str());
     shoprows::showPrice(entry->saleDollar, entry->saleCoin, m_lDollar, m_sGoldSprite, m_pPriceBg);
-    if (m_lSaleCount) m_lSaleCount->setString(entry->saleremainingCount.c_str());
+    if (m_lSaleCount) m_lSaleCount->setString(UIHelper::shownFigure(entry->saleremainingCount).c_str());
 }
 
 void SaleItemCell::setParentPanel(MMPanel* panel)

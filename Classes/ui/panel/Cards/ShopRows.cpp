@@ -21,6 +21,8 @@ void showIcon(const sClient::Item* item, marmot::MMMenuItemImage* iconButton, ma
     UIHelper::setQualityBgImage(item->quality, iconButton, icon);
 }
 
+constexpr float kPriceGap = 6;
+
 void layoutPrice(marmot::MMLabelTTF* price, marmot::MMSprite* currency, marmot::extension::MMScale9Sprite* background,
                  bool anchorIcon)
 {
@@ -28,7 +30,8 @@ void layoutPrice(marmot::MMLabelTTF* price, marmot::MMSprite* currency, marmot::
     const float width = price->getContentSize().width;
     if (currency) {
         if (anchorIcon) currency->setAnchorPoint(marmot::MMPoint(0, 0));
-        currency->setPosition(marmot::MMPoint(price->getPositionX() + width, 0));
+        // A little room between the last digit and the coin.
+        currency->setPosition(marmot::MMPoint(price->getPositionX() + width + kPriceGap, 0));
     }
     if (background) {
         background->setPreferredSize(marmot::MMSize(width + 130, 32));

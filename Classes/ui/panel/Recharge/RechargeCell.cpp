@@ -98,7 +98,7 @@ void RechargeCell::setData(marmot::MMObject* object)
     const int price = static_cast<int>(UIHelper::shownFigure(row->price));
     const int ingots = static_cast<int>(UIHelper::shownFigure(row->dollar));
     if (rmbFlipLabel) rmbFlipLabel->setString(WordFormat::format("%d元", {price}).c_str());
-    if (diamondLabel) diamondLabel->setString(std::to_string(ingots).c_str());
+    if (diamondLabel) diamondLabel->setString(UIHelper::shownFigure(std::to_string(ingots)).c_str());
     if (m_sFirstRecharge) m_sFirstRecharge->setVisible(row->firsttopup);
     if (diamondExLabel) {
         diamondExLabel->setVisible(row->firsttopup);

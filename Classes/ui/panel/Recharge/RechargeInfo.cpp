@@ -348,7 +348,8 @@ void RechargeInfo::refreshVipNode()
 {
     if (m_pVipTable == nullptr && vipNode) {
         m_pVipTable = MMTableViewLayer::create();
-        m_pVipTable->setTablePar(marmot::MMSize(650, 650), marmot::MMPoint(-320, -415), marmot::MMSize(650, 210),
+        // Rows centred on the popup: the cell is 650 wide.
+        m_pVipTable->setTablePar(marmot::MMSize(650, 650), marmot::MMPoint(-325, -415), marmot::MMSize(650, 210),
                                  CellType_VIPCell, false);
         m_pVipTable->setTouchPriority(m_priority - 3);
         vipNode->addChild(m_pVipTable, 10000);

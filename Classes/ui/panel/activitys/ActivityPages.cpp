@@ -115,7 +115,7 @@ void showCountdown(marmot::MMNode* timeNode, int64_t seconds)
     const int64_t parts[4] = {seconds / 86400, seconds % 86400 / 3600, seconds % 3600 / 60, seconds % 60};
     for (int tag = 0; tag < 4; ++tag) {
         if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(timeNode->getChildByTag(tag)))
-            label->setString(std::to_string(parts[tag]).c_str());
+            label->setString(UIHelper::shownFigure(std::to_string(parts[tag])).c_str());
     }
 }
 

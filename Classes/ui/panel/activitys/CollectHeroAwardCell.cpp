@@ -19,14 +19,15 @@
 
 namespace {
 
-const marmot::mmColor3B kLight = {255, 250, 236};
-const marmot::mmColor3B kStroke = {92, 61, 1};
 const marmot::mmColor3B kDark = {81, 59, 12};
+// The figures stand out from the words in a warm red: the rows are cream,
+// and cream letters in an outline would melt into them.
+const marmot::mmColor3B kFigure = {196, 72, 16};
 
-void lightWithStroke(marmot::MMLabelTTF* label)
+void figureColour(marmot::MMLabelTTF* label)
 {
-    label->setColor(kLight);
-    label->enableStroke(kStroke, 3);
+    label->setColor(kFigure);
+    label->enableStroke(marmot::mmc3(0, 0, 0), 0);
 }
 
 }  // namespace
@@ -108,8 +109,10 @@ void CollectHeroAwardCell::setData(marmot::MMObject* data)
         m_reached = true;
     }
     if (m_progress) {
-        if (m_reached) lightWithStroke(m_progress);
-        m_progress->setString((std::to_string(progress) + " / " + std::to_string(requirement)).c_str());
+        if (m_reached) figureColour(m_progress);
+        m_progress->setString((UIHelper::shownFigure(std::to_string(progress)) + " / " +
+                                UIHelper::shownFigure(std::to_string(requirement)))
+                                   .c_str());
     }
     if (m_s2) m_s2->setVisible(m_goal->taken);
     if (m_m1) m_m1->setVisible(!m_goal->taken);
@@ -120,7 +123,7 @@ void CollectHeroAwardCell::setData(marmot::MMObject* data)
             m_progress->setColor(kDark);
             m_progress->enableStroke(marmot::mmc3(0, 0, 0), 0);
         } else {
-            lightWithStroke(m_progress);
+            figureColour(m_progress);
         }
     }
 
@@ -163,7 +166,7 @@ marmot::MMLabelTTF* CollectHeroAwardCell::createLabelByNum(const std::string& se
 {
     marmot::MMLabelTTF* label = marmot::MMLabelTTF::create(segment.c_str(), "Helvetica", 24);
     if (segment.find_first_of("0123456789") != std::string::npos) {
-        lightWithStroke(label);
+        figureColour(label);
     } else {
         label->setColor(kDark);
     }

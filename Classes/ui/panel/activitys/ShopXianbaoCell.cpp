@@ -159,6 +159,8 @@ void ShopXianbaoCell::setData(marmot::MMObject* data)
     showAward(m_firstCost, m_firstNode);
     showAward(m_secondCost, m_secondNode);
     showAward(m_reward, m_finalNode);
+    // One cost alone takes no "+" after it.
+    if (marmot::MMNode* plus = getChildByTag(kPlusTag)) plus->setVisible(m_secondCost != nullptr);
 
     if (m_firstCost) m_exchangeable = ishadAwardcost(m_firstCost->kind, m_firstCost->typeId) >= strtoi(m_firstCost->count);
     if (m_secondCost && ishadAwardcost(m_secondCost->kind, m_secondCost->typeId) < strtoi(m_secondCost->count))

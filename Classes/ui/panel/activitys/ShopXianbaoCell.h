@@ -21,6 +21,8 @@ class XianbaoData;
 // a player short of items may turn the hub to the accumulated top-up page.
 class ShopXianbaoCell : public TableCell, public MessageBoxCallBack {
 public:
+    // The "+" between the two costs.
+    static constexpr int kPlusTag = 5;
     // Children of a slot node, by tag.
     enum { kSlotFrame = 0, kSlotMenu = 1, kSlotHint = 2, kSlotText = 3, kSlotSoulStone = 4 };
 

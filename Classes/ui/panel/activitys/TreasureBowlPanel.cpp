@@ -1,4 +1,5 @@
 #include "Classes/ui/panel/activitys/TreasureBowlPanel.h"
+#include "Classes/framework/utils/UIHelper.h"
 
 #include <ctime>
 #include <random>
@@ -156,7 +157,7 @@ void TreasureBowlPanel::updateLvupUI(marmot::MMObject* object)
     if (m_rolling) {
         // The positions already settled take the new win too, so the roll ends on it.
         for (int i = m_position + 1; i < kDigits; ++i)
-            if (m_numbers[i]) m_numbers[i]->setString(std::to_string(m_winDigits[i]).c_str());
+            if (m_numbers[i]) m_numbers[i]->setString(UIHelper::shownFigure(std::to_string(m_winDigits[i])).c_str());
     }
     showRandomNumber();
 }
@@ -164,12 +165,13 @@ void TreasureBowlPanel::updateLvupUI(marmot::MMObject* object)
 void TreasureBowlPanel::setData()
 {
     ActivityManager* state = bowl();
-    if (m_dollar) m_dollar->setString(std::to_string(state->getTreasureBowlCoin()).c_str());
+    if (m_dollar) m_dollar->setString(UIHelper::shownFigure(std::to_string(state->getTreasureBowlCoin())).c_str());
     const bool used = state->getTreasureBowlLevel() >= state->getTreasureMaxLevel();
     if (m_btnLabel) m_btnLabel->setVisible(used);
     if (m_btnNode) m_btnNode->setVisible(!used);
     if (m_chanceLabel)
-        m_chanceLabel->setString(std::to_string(state->getTreasureMaxLevel() - state->getTreasureBowlLevel()).c_str());
+        m_chanceLabel->setString(
+            UIHelper::shownFigure(std::to_string(state->getTreasureMaxLevel() - state->getTreasureBowlLevel())).c_str());
     const long seconds = state->getTreasureTime();
     setTimeLabel(seconds);
     if (seconds > 0) {
@@ -240,7 +242,7 @@ void TreasureBowlPanel::settle(int position)
 {
     marmot::MMLabelTTF* digit = m_numbers[position];
     if (digit == nullptr) return;
-    digit->setString(std::to_string(m_winDigits[position]).c_str());
+    digit->setString(UIHelper::shownFigure(std::to_string(m_winDigits[position])).c_str());
     digit->setColor(kSettledColour);
     digit->enableShadow(marmot::MMSize(0, -2), 200, 0, true);
 }
@@ -248,7 +250,7 @@ void TreasureBowlPanel::settle(int position)
 void TreasureBowlPanel::updateNumber(float)
 {
     for (int i = 0; i <= m_position; ++i)
-        if (m_numbers[i]) m_numbers[i]->setString(std::to_string(digitSource()() % 10).c_str());
+        if (m_numbers[i]) m_numbers[i]->setString(UIHelper::shownFigure(std::to_string(digitSource()() % 10)).c_str());
     if (++m_ticks < kTicksPerDigit[m_position]) return;
     settle(m_position);
     m_ticks = 0;

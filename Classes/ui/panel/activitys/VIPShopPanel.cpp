@@ -140,7 +140,10 @@ void VIPShopPanel::showBaseUI()
         showLevel(m_lvb, vip);
         showLevel(m_lva, next);
         VIPData* row = people->getVIPByLv(std::to_string(next));
-        if (m_cost && row) m_cost->setString(std::to_string(strtoi(row->exp) - strtoi(me ? me->vipExp : "0")).c_str());
+        // Past the row's experience nothing more is needed: 0, never a negative top-up.
+        if (m_cost && row)
+            m_cost->setString(
+                UIHelper::shownFigure(std::to_string(strtoi(row->exp) - strtoi(me ? me->vipExp : "0"))).c_str());
         return;
     }
     if (m_baseLabel2) m_baseLabel2->setString("级用户");

@@ -143,7 +143,7 @@ void BaiShenLayer::optAwardNode(marmot::MMArray* awards)
     GameInfo* game = GameInfo::getInstance();
     marmot::MMNode* days = m_awardNode->getChildByTag(0);
     if (auto* label = days ? dynamic_cast<marmot::MMLabelTTF*>(days->getChildByTag(0)) : nullptr)
-        label->setString(std::to_string(game->FenbaoTotalDays - game->FenbaoAccDays).c_str());
+        label->setString(UIHelper::shownFigure(std::to_string(game->FenbaoTotalDays - game->FenbaoAccDays)).c_str());
     marmot::MMNode* slots = m_awardNode->getChildByTag(1);
     if (slots == nullptr) return;
     for (unsigned int i = 0; i < awards->count(); ++i) {

@@ -68,7 +68,7 @@ void NoviceWelfareCell::setData(marmot::MMObject* data)
     if (m_data == nullptr) return;
 
     auto* dayLabel = m_desNode ? dynamic_cast<marmot::MMLabelTTF*>(m_desNode->getChildByTag(0)) : nullptr;
-    if (dayLabel) dayLabel->setString(std::to_string(m_data->dayIndex).c_str());
+    if (dayLabel) dayLabel->setString(UIHelper::shownFigure(std::to_string(m_data->dayIndex)).c_str());
     if (m_btnNode) m_btnNode->setVisible(true);
     adventure::setClaimLook(adventure::claimButtonIn(m_btnNode), m_data->canTake);
 

@@ -100,7 +100,7 @@ void VipLingCell::setData(marmot::MMObject* data)
 void VipLingCell::optLevelNode()
 {
     auto* label = m_levelNode ? dynamic_cast<marmot::MMLabelTTF*>(m_levelNode->getChildByTag(0)) : nullptr;
-    if (label) label->setString(m_award->level.c_str());
+    if (label) label->setString(UIHelper::shownFigure(m_award->level).c_str());
 }
 
 void VipLingCell::optBtnNode()
@@ -147,14 +147,14 @@ void VipLingCell::optVipNode()
         title->setString(m_award->vipExpTitle.c_str());
     if (marmot::MMNode* line = block->getChildByTag(1)) {
         if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(line)) {
-            label->setString(m_award->vipExp.c_str());
+            label->setString(UIHelper::shownFigure(m_award->vipExp).c_str());
         } else if (auto* amount = dynamic_cast<marmot::MMLabelTTF*>(line->getChildByTag(1))) {
-            amount->setString(m_award->vipExp.c_str());
+            amount->setString(UIHelper::shownFigure(m_award->vipExp).c_str());
         }
         return;
     }
     marmot::MMNode* first = createNormalNode("领取奖励后立即获得");
-    first->setPosition(marmot::MMPoint(-158, 9));
+    first->setPosition(marmot::MMPoint(-140, 9));
     block->addChild(first);
     marmot::MMNode* second = createExtentionNode(m_award->vipExp);
     second->setPosition(marmot::MMPoint(first->getPositionX() + first->getContentSize().width + 5, first->getPositionY()));
@@ -201,8 +201,8 @@ void VipLingCell::optNpcNode()
         synopsis = marmot::MMLabelTTF::create("", "Helvetica", 22);
         synopsis->setColor(marmot::mmc3(81, 59, 12));
         synopsis->setAnchorPoint(marmot::MMPoint(0, 1));
-        synopsis->setPosition(marmot::MMPoint(-158, 28));
-        synopsis->setDimensions(marmot::MMSize(330, 0));
+        synopsis->setPosition(marmot::MMPoint(-140, 28));
+        synopsis->setDimensions(marmot::MMSize(270, 0));
         synopsis->setHorizontalAlignment(marmot::kMMTextAlignmentLeft);
         block->addChild(synopsis, 0, 1);
     }

@@ -171,7 +171,7 @@ void BagOpen::setData(sClient::Item* item)
 void BagOpen::initIconNode()
 {
     if (auto* text = child<marmot::MMLabelTTF>(m_iconNode, 3)) text->setString(m_pItem->description.c_str());
-    if (auto* count = child<marmot::MMLabelTTF>(m_iconNode, 2)) count->setString(m_pItem->count.c_str());
+    if (auto* count = child<marmot::MMLabelTTF>(m_iconNode, 2)) count->setString(UIHelper::shownFigure(m_pItem->count).c_str());
     auto* icon = child<marmot::MMSprite>(m_iconNode, 1);
     showFrame(icon, UIHelper::getCodeByType(1, m_pItem->code, kIconFolder));
     if (name) name->setString(m_pItem->name.c_str());

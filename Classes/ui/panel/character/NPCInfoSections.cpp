@@ -25,6 +25,9 @@
 
 namespace {
 
+// Between the boxes of two sections.
+const int kSectionGap = 8;
+
 constexpr float kSectionWidth = 596;
 constexpr float kRowX = 46;
 // Unlock ids above this are secret arts; the others are talents.
@@ -198,24 +201,31 @@ void NPCInfo::updateInfoPosition()
     marmot::MMNode* base = holder->getChildByTag(kBaseTag);
     marmot::MMNode* destiny = holder->getChildByTag(kDestinyTag);
     marmot::MMNode* talent = holder->getChildByTag(kTalentTag);
-    auto* background = marmot::extension::MMScale9Sprite::create("image/ui/common/disable/bg_001b.png");
-    if (background) {
-        background->setAnchorPoint(marmot::MMPoint(0.5f, 1));
-        holder->addChild(background, 0);
-    }
+    // Each section stands in a box of its own: one box round both would be
+    // cut at the foot of the first screen while the list scrolls, the
+    // sections being each whole or just begun there.
+    auto box = [holder](int height) {
+        auto* frame = marmot::extension::MMScale9Sprite::create("image/ui/common/disable/bg_001b.png");
+        if (frame == nullptr || height <= 0) return static_cast<marmot::extension::MMScale9Sprite*>(nullptr);
+        frame->setAnchorPoint(marmot::MMPoint(0.5f, 1));
+        frame->setPreferredSize(marmot::MMSize(556, static_cast<float>(height - kSectionGap)));
+        holder->addChild(frame, 0);
+        return frame;
+    };
+    marmot::extension::MMScale9Sprite* destinyBox = box(getTianmingInfoHeight());
+    marmot::extension::MMScale9Sprite* talentBox = talent != nullptr ? box(getTalentInfoHeight()) : nullptr;
     const int total = getBaseInfoHeight() + getTianmingInfoHeight() + getTalentInfoHeight();
     holder->setContentSize(marmot::MMSize(600, total));
     int y = total - getBaseInfoHeight();
     if (base) base->setPosition(marmot::MMPoint(0, y));
-    if (background) background->setPosition(marmot::MMPoint(298, y));
+    if (destinyBox) destinyBox->setPosition(marmot::MMPoint(298, y));
     y -= getTianmingInfoHeight();
     if (destiny) destiny->setPosition(marmot::MMPoint(0, y));
+    if (talentBox) talentBox->setPosition(marmot::MMPoint(298, y));
     if (talent) {
         y -= getTalentInfoHeight();
         talent->setPosition(marmot::MMPoint(0, y));
     }
-    if (background)
-        background->setPreferredSize(marmot::MMSize(556, getTianmingInfoHeight() + getTalentInfoHeight()));
     if (marmot::extension::MMScrollView* scroll = getScrollView())
         scroll->setContentOffset(marmot::MMPoint(0, m_viewHeight - total), false);
 }

@@ -171,7 +171,7 @@ void EquipCell::setData(marmot::MMObject* object)
     m_pPiece = piece;
     if (name) name->setString(piece->name.c_str());
     if (lv) lv->setString(UIHelper::levelText(piece->level).c_str());
-    if (value) value->setString(("+" + piece->mainStatValue).c_str());
+    if (value) value->setString(("+" + UIHelper::shownFigure(piece->mainStatValue)).c_str());
     ItemScreens::showIcon(pic, piece->code, "equip001_b.png");
     if (m_nTypes) {
         ItemScreens::showFrame(m_nTypes, UIHelper::getEquipTypeName(piece->type));

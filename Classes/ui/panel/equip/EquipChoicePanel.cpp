@@ -226,7 +226,7 @@ void EquipTeamCell::setData(marmot::MMObject* entry)
     if (lv) lv->setString(UIHelper::levelText(piece->level).c_str());
     UIHelper::setNpcQualityBgImage(piece->quality, m_sIconBG, pic);
     ItemScreens::showFrame(nClass, UIHelper::getQualityOfHexagonBg(piece->quality));
-    if (value) value->setString(("+" + piece->mainStatValue).c_str());
+    if (value) value->setString(("+" + UIHelper::shownFigure(piece->mainStatValue)).c_str());
     if (m_nTypes) {
         ItemScreens::showFrame(m_nTypes, UIHelper::getEquipTypeName(piece->type));
         m_nTypes->setAnchorPoint(marmot::MMPoint(0, 0));

@@ -155,7 +155,7 @@ void EquipInfoPanel::setData(Equipe* piece)
     if (name) name->setString(piece->name.c_str());
     if (des) des->setString(piece->description.c_str());
     if (lv) lv->setString(UIHelper::levelText(piece->level).c_str());
-    if (value) value->setString(("+" + piece->mainStatValue).c_str());
+    if (value) value->setString(("+" + UIHelper::shownFigure(piece->mainStatValue)).c_str());
     showCommon(piece);
     if (m_pInfo) {
         if (m_showType == 1) {
@@ -191,7 +191,7 @@ void EquipInfoPanel::setDataOfTemplate(Equipe* piece)
             break;
         }
     }
-    if (value) value->setString(("+" + stat).c_str());
+    if (value) value->setString(("+" + UIHelper::shownFigure(stat)).c_str());
     showCommon(piece);
     if (m_pInfo) m_pInfo->setInfoBtnType(1);
     ItemScreens::showFrame(aType, UIHelper::getEquipTypeName(piece->type));

@@ -93,6 +93,8 @@ bool FriendPanel::init()
     if (ListHeadLayer* head = getListHead()) {
         head->initMenu(kTabCaptions, 2, this, static_cast<ListHeadLayer::TabSelector>(&FriendPanel::callBackMenuClick),
                        true);
+        // The follows' tab shows first: marked as chosen, without a click.
+        head->menuClick(0, false);
     }
     m_rowWidth = 606;
     m_rowHeight = 112;
@@ -229,7 +231,7 @@ void FriendPanel::setFocusCountLabel(int tab, int count)
     }
     badge->setPosition(marmot::MMPoint(250, g - 370));
     if (auto* number = dynamic_cast<marmot::MMLabelTTF*>(badge->getChildByTag(1)))
-        number->setString(std::to_string(count).c_str());
+        number->setString(UIHelper::shownFigure(std::to_string(count)).c_str());
 }
 
 void FriendPanel::setFocusCountLabelVisible(bool visible)

@@ -101,7 +101,7 @@ void BaseInfoChangeName::onNodeLoaded(marmot::MMNode* node, marmot::extension::M
     m_sex = hero && hero->isMale() ? 1 : 0;
     sClient::Item* card = person ? person->getItemByType("40043") : nullptr;
     m_cards = card ? std::atoi(card->count.c_str()) : 0;
-    if (itemCount) itemCount->setString(std::to_string(m_cards).c_str());
+    if (itemCount) itemCount->setString(UIHelper::shownFigure(std::to_string(m_cards)).c_str());
 }
 
 marmot::extension::MMEditBox* BaseInfoChangeName::getField()

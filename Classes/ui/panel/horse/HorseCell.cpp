@@ -125,7 +125,7 @@ void HorseCell::setData(marmot::MMObject* data)
         std::snprintf(text, sizeof text, "天赋 %d/%s", HorseScreens::talentCount(*horse), horse->geniusMaxNumber.c_str());
         m_lTalentLabel->setString(text);
     }
-    if (m_magicAdd) m_magicAdd->setString(("+" + horse->magic).c_str());
+    if (m_magicAdd) m_magicAdd->setString(("+" + UIHelper::shownFigure(horse->magic)).c_str());
     UIHelper::setQualityBgImage(horse->quality, m_pIconBtn, m_pIcon);
 }
 

@@ -124,7 +124,7 @@ void HorseChoiceCell::setData(marmot::MMObject* data)
     showEquiped(horse->equiptorid);
     // The icons are frames of a shared sheet: nothing to drop when one changes.
     HorseScreens::showFrame(head, HorseScreens::iconFrame(*horse));
-    if (magicAdd) magicAdd->setString(("+" + horse->magic).c_str());
+    if (magicAdd) magicAdd->setString(("+" + UIHelper::shownFigure(horse->magic)).c_str());
     UIHelper::runLiuGuangPic(head, horse->quality == "5" || horse->id == Person::getNPCKarmaTypeId());
 }
 

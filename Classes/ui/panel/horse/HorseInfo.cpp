@@ -131,7 +131,7 @@ void HorseInfo::fill(HorseData* horse, const std::string& level, const std::stri
     HorseScreens::showFrame(m_sQuality, UIHelper::getQualityOfHexagonBg(horse->quality));
     if (m_pLevelLabel) m_pLevelLabel->setString(UIHelper::levelText(level).c_str());
     if (des) des->setString(horse->description.c_str());
-    if (m_pMPValueLabel) m_pMPValueLabel->setString(("+" + magic).c_str());
+    if (m_pMPValueLabel) m_pMPValueLabel->setString(("+" + UIHelper::shownFigure(magic)).c_str());
     HorseScreens::showFrame(m_sIcon, HorseScreens::iconFrame(*horse));
     UIHelper::setQualityBgFrame(horse->quality, m_sIconBg, m_sIcon);
 }

@@ -260,7 +260,7 @@ void HorseTalentInfo::setData(HorseOne* horse)
     UIHelper::setQualityBgFrame(horse->quality, m_sIconBG, m_sIcon);
     if (m_lLvFont) m_lLvFont->setString(UIHelper::levelText(horse->level).c_str());
     HorseScreens::showFrame(m_sQuality, UIHelper::getQualityOfHexagonBg(horse->quality));
-    if (m_lMagicFont) m_lMagicFont->setString(("+" + horse->magic).c_str());
+    if (m_lMagicFont) m_lMagicFont->setString(("+" + UIHelper::shownFigure(horse->magic)).c_str());
     updateActiveGenius(nullptr);
 }
 

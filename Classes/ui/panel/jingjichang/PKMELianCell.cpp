@@ -1,4 +1,5 @@
 #include "Classes/ui/panel/jingjichang/PKMELianCell.h"
+#include "Classes/framework/utils/UIHelper.h"
 
 #include <string>
 
@@ -59,8 +60,8 @@ void PKMELianCell::setData(marmot::MMObject* object)
     auto* fight = dynamic_cast<AreaWeakData*>(object);
     if (fight == nullptr || !m_title || !m_exp || !m_score) return;
     m_title->setString(WordFormat::format(word("tenChallengeTitle1"), {fight->getIndex()}).c_str());
-    m_exp->setString(("+" + std::to_string(fight->getExp())).c_str());
-    m_score->setString(("+" + std::to_string(fight->getScore())).c_str());
+    m_exp->setString(("+" + UIHelper::shownFigure(std::to_string(fight->getExp()))).c_str());
+    m_score->setString(("+" + UIHelper::shownFigure(std::to_string(fight->getScore()))).c_str());
 }
 
 PKMELianCellLoader* PKMELianCellLoader::loader()

@@ -198,7 +198,8 @@ void PKMeCell::setData(marmot::MMObject* object)
 
     rank->setString(" ");
     rank->removeAllChildrenWithCleanup(true);
-    marmot::MMNode* digits = UIHelper::getShownNum(row->m_rank, 2, -3, 0);
+    // A rank is shown in full: two ranks of the same ten thousand read apart.
+    marmot::MMNode* digits = UIHelper::getShownNum(row->m_rank, 2, -3, 0, false);
     rank->addChild(digits);
     digits->setPositionX(digits->getPositionX() - digits->getContentSize().width / 2 + 5);
 

@@ -307,7 +307,8 @@ void PKPanel::showTitleInfo(bool visible)
     if (auto* rank = dynamic_cast<marmot::MMLabelTTF*>(strip->getChildByTag(kTitleRankTag))) {
         rank->setString(" ");
         rank->removeAllChildrenWithCleanup(true);
-        rank->addChild(UIHelper::getShownNum(arena()->m_myRank, 2, -3, 0));
+        // In full, as the rank rows show it.
+        rank->addChild(UIHelper::getShownNum(arena()->m_myRank, 2, -3, 0, false));
     }
     strip->setVisible(visible);
 }

@@ -212,7 +212,7 @@ void AlchemyCell::showItem(marmot::MMNode* itemNode, AwardData* award, bool show
     auto* count = dynamic_cast<marmot::MMLabelTTF*>(itemNode->getChildByTag(3));
     auto* name = dynamic_cast<marmot::MMLabelTTF*>(itemNode->getChildByTag(4));
     if (count) {
-        count->setString(award->count.c_str());
+        count->setString(UIHelper::shownFigure(award->count).c_str());
         count->setColor(kWhite);
     }
     if (name) name->setString(award->name.c_str());

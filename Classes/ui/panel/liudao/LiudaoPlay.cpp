@@ -168,7 +168,7 @@ void LiudaoPlay::optBtn(marmot::MMNode* button, Liudao* level)
     marmot::MMArray* lineup = me ? me->getEquipNpcList(false, 1) : nullptr;
     setLabel(info, 0, "%d", lineup ? static_cast<int>(lineup->count()) : 0);
     if (auto* enemies = info ? dynamic_cast<marmot::MMLabelTTF*>(info->getChildByTag(1)) : nullptr)
-        enemies->setString(level->npcCount.c_str());
+        enemies->setString(UIHelper::shownFigure(level->npcCount).c_str());
 
     marmot::MMNode* award = button->getChildByTag(kAward);
     if (award) {

@@ -192,7 +192,7 @@ void TempleRun_rank::setData(marmot::MMObject* message)
         m_counting = true;
     }
 
-    if (believerLabel) believerLabel->setString(std::to_string(m_addBeliever).c_str());
+    if (believerLabel) believerLabel->setString(UIHelper::shownFigure(std::to_string(m_addBeliever)).c_str());
 
     if (AwardV* award = UIHelper::getAwardV(ranks.awardstr())) {
         m_awardKind = award->kind;

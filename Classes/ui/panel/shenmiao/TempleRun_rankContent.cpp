@@ -92,9 +92,9 @@ void TempleRun_rankContent::setData(const void* rankData)
     const auto& entry = *static_cast<const Vx::Protocol::TempleRankData*>(rankData);
     marmot::MMLog("trd->name()==%s", entry.name().c_str());
     if (name) name->setString(entry.name().c_str());
-    if (xinTuNum) xinTuNum->setString(std::to_string(entry.believer()).c_str());
+    if (xinTuNum) xinTuNum->setString(UIHelper::shownFigure(std::to_string(entry.believer())).c_str());
     // The award amount shows the factor's whole part, cut toward zero.
-    if (awardNum) awardNum->setString(std::to_string(static_cast<long long>(entry.factor())).c_str());
+    if (awardNum) awardNum->setString(UIHelper::shownFigure(std::to_string(static_cast<long long>(entry.factor()))).c_str());
     m_playerId = entry.id();
     const int place = entry.rank();
     if (m_sNameSprite) {

@@ -293,8 +293,8 @@ void TaskAttackCell::setData(marmot::MMObject* object)
     showAwardHead();
     auto* exp = dynamic_cast<marmot::MMLabelTTF*>(m_basicAwardNode ? m_basicAwardNode->getChildByTag(0) : nullptr);
     auto* coin = dynamic_cast<marmot::MMLabelTTF*>(m_basicAwardNode ? m_basicAwardNode->getChildByTag(1) : nullptr);
-    if (exp) exp->setString(("+" + record->exp).c_str());
-    if (coin) coin->setString(record->coin.c_str());
+    if (exp) exp->setString(("+" + UIHelper::shownFigure(record->exp)).c_str());
+    if (coin) coin->setString(UIHelper::shownFigure(record->coin).c_str());
 }
 
 void TaskAttackCell::showAwardHead()

@@ -153,7 +153,9 @@ void MagicInfoPanel::showRows(const std::string& power, int buffType, const std:
     for (size_t i = 0; i < stats.size() && i < 3; ++i) {
         if (node[i]) node[i]->setVisible(true);
         ItemScreens::showFrame(s[i], stats[i].icon);
-        if (v[i]) v[i]->setString((stats[i].kind == 2 ? stats[i].value : "+" + stats[i].value + "%").c_str());
+        if (v[i]) v[i]->setString((stats[i].kind == 2 ? UIHelper::shownFigure(stats[i].value)
+                                                  : "+" + UIHelper::shownFigure(stats[i].value) + "%")
+                                 .c_str());
     }
 }
 

@@ -302,9 +302,10 @@ void MagicNewLvUpPanel::showBaseInfo(MagicWeapon* target)
         std::string icon;
         std::string text;
     } rows[3] = {
-        {m_powerRow, "ft_004.png", "+" + target->power + "%"},
-        {m_buffRow, UIHelper::getMagicBufferCode(target->buffType), "+" + target->buffValue + "%"},
-        {m_magicPowerRow, UIHelper::getMagicPowerTypeCode(target->magicPowerType), "+" + target->magicpower},
+        {m_powerRow, "ft_004.png", "+" + UIHelper::shownFigure(target->power) + "%"},
+        {m_buffRow, UIHelper::getMagicBufferCode(target->buffType), "+" + UIHelper::shownFigure(target->buffValue) + "%"},
+        {m_magicPowerRow, UIHelper::getMagicPowerTypeCode(target->magicPowerType),
+         "+" + UIHelper::shownFigure(target->magicpower)},
     };
     for (int i = 0; i < 3; ++i) {
         if (!rows[i].shown) continue;
@@ -433,7 +434,8 @@ void MagicNewLvUpPanel::setPreProperty(marmot::MMLabelTTF* label, const std::str
 void MagicNewLvUpPanel::showPercentAndScaleUI(marmot::MMProgressTimer* bar, marmot::MMLabelTTF* label, int value,
                                               int needed)
 {
-    if (label) label->setString((std::to_string(value) + "/" + std::to_string(needed)).c_str());
+    if (label) label->setString(
+        (UIHelper::shownFigure(std::to_string(value)) + "/" + UIHelper::shownFigure(std::to_string(needed))).c_str());
     if (bar == nullptr) return;
     float share = needed != 0 ? static_cast<float>(value) / static_cast<float>(needed) : 1.0f;
     if (share > 1.0f) share = 1.0f;

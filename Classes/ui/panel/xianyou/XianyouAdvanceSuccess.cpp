@@ -170,13 +170,13 @@ void XianyouAdvanceSuccess::setData(marmot::MMObject* object)
     StrengthenData gains;
     PersonManager::shareManager()->optStrengthenAdd(&gains, npc->quality, strtoi(npc->potential) - 1);
     show(hpValue1, npc->maxhp);
-    show(hpValue2, "+" + gains.hpAdd);
+    show(hpValue2, "+" + UIHelper::shownFigure(gains.hpAdd));
     show(attackValue1, npc->attack);
-    show(attackValue2, "+" + gains.attackAdd);
+    show(attackValue2, "+" + UIHelper::shownFigure(gains.attackAdd));
     show(defenseValue1, npc->defense);
-    show(defenseValue2, "+" + gains.defendAdd);
+    show(defenseValue2, "+" + UIHelper::shownFigure(gains.defendAdd));
     show(magicValue1, npc->magic);
-    show(magicValue2, "+" + gains.mpAdd);
+    show(magicValue2, "+" + UIHelper::shownFigure(gains.mpAdd));
     refreshInbornLabel(npc->getTalentIdByPotential(npc->potential));
 }
 

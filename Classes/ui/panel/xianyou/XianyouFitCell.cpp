@@ -127,7 +127,9 @@ void XianyouFitCell::setData(marmot::MMObject* object)
     if (m_pFitCount) {
         m_pFitCount->setVisible(!ready);
         if (!ready)
-            m_pFitCount->setString((std::to_string(getCurrentCount()) + "/" + std::to_string(getCombineCount())).c_str());
+            m_pFitCount->setString((UIHelper::shownFigure(std::to_string(getCurrentCount())) + "/" +
+                                  UIHelper::shownFigure(std::to_string(getCombineCount())))
+                                     .c_str());
     }
 }
 

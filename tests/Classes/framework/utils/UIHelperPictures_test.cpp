@@ -272,6 +272,25 @@ TEST_F(PicturesTest, PictureNumbersLayOutTheirDigits)
     EXPECT_EQ(UIHelper::getNewNum("12", 7, 0, 0, false)->getChildrenCount(), 0u);
 }
 
+// Figures as labels show them: a level never below 1, and no "Lv." alone
+// when there is no level; other figures never below their lowest; a picture
+// number shortened with its sign, or in full where a screen keeps the figure
+// (the arena's own rank).
+TEST_F(PicturesTest, ShownLevelsFiguresAndFullPictures)
+{
+    const struct {
+        const char* level;
+        const char* shown;
+    } levels[] = {{"42", "Lv.42"}, {"1", "Lv.1"}, {"0", "Lv.1"}, {"-3", "Lv.1"}, {"", ""}, {"none", ""}};
+    for (const auto& c : levels) EXPECT_EQ(UIHelper::levelText(c.level), c.shown) << "\"" << c.level << "\"";
+    EXPECT_EQ(UIHelper::shownFigure("-5"), "0");
+    EXPECT_EQ(UIHelper::shownFigure("-5", 1), "1");
+    EXPECT_EQ(UIHelper::shownFigure("99999"), "99999");
+    EXPECT_EQ(UIHelper::getShownNum("123456", 1, 0, 0)->getChildrenCount(), 3u) << "12 and the ten-thousand sign";
+    EXPECT_EQ(xs(UIHelper::getShownNum("123456", 1, 0, 0, false)), (std::vector<float>{0, 16, 32, 48, 64, 80}));
+    EXPECT_EQ(UIHelper::getShownNum("-7", 1, 0, 0, false)->getChildrenCount(), 1u) << "a negative figure draws 0";
+}
+
 TEST_F(PicturesTest, DigitStripNumbers)
 {
     // A strip of 11 glyphs, 10 x 16 each.

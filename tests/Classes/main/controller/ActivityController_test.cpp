@@ -148,8 +148,9 @@ TEST_F(ActivityReplies, TopUpTiersTakeTheirEntriesAndWalkParallelListsOnlyAsFarA
     EXPECT_EQ(person->topUpAwardRemainingSeconds, 3600);
     EXPECT_EQ(person->topUpAwardToppedUp, "250");
 
-    // Four entries, one of them of a kind the wire enum does not know (so the
-    // type list loses it): three entries remain walkable, all kept.
+    // Four entries, the second of a kind the wire enum does not know: it
+    // reads as the default (0) in its own place, and of the four the three
+    // a tier has room for are kept.
     P::TopUpAwardList wide;
     wide.set_remainingseconds(1);
     wide.set_toppedup(0);
@@ -172,7 +173,7 @@ TEST_F(ActivityReplies, TopUpTiersTakeTheirEntriesAndWalkParallelListsOnlyAsFarA
     msg->setBody(body, static_cast<int>(bytes.size()));
     MessageHandler::shareMessageHandler()->postAndRelease(msg);
     h.frame();
-    EXPECT_EQ(tiers(person->topUpAwards), (Texts{"0 0/10 open 7:40001:1,7:40002:2,7:40003:3"}));
+    EXPECT_EQ(tiers(person->topUpAwards), (Texts{"0 0/10 open 7:40001:1,0:40002:2,7:40003:3"}));
 
     // Five entries with known kinds: three kept.
     tier->Clear();

@@ -109,16 +109,16 @@ TEST_F(BattleControllerTest, ConvertsEncodedBodies)
     const ConversionCase cases[] = {
         {"a coded quality-6 fighter takes the leader's name",
          [](BattleScript& s) {
-             s.attacker(7, "李逍遥").coded(101, 10001, 900, "自己的名字", "hero01", 6).coded(102, 10001, 500, "阿奴", "friend003", 3);
+             s.attacker(7, "程远舟").coded(101, 10001, 900, "自己的名字", "hero01", 6).coded(102, 10001, 500, "小蛮", "friend003", 3);
          },
          [](DT_BattleResult* r) {
              auto* hero = at<DT_BattleActor>(r->getAttacker()->getActors(), 0);
              auto* other = at<DT_BattleActor>(r->getAttacker()->getActors(), 1);
-             EXPECT_EQ(hero->getName(), "李逍遥");
+             EXPECT_EQ(hero->getName(), "程远舟");
              EXPECT_EQ(hero->getCode(), "hero01");
              EXPECT_EQ(hero->getQuality(), 6);
              EXPECT_EQ(hero->getGender(), "-1");
-             EXPECT_EQ(other->getName(), "阿奴");
+             EXPECT_EQ(other->getName(), "小蛮");
          }},
         {"a template fighter of quality 6 takes the leader's name too",
          [](BattleScript& s) { s.defender(8, "敌首").actor(201, 10005, 700).actor(202, 10006, 400); },
@@ -418,7 +418,7 @@ TEST(BattleControllerSession, AServerBattleReachesTheReplay)
     controller->retain();
     BattleScript s;
     s.type(0).level(50001).star(3);
-    s.attacker(7, "李逍遥").coded(101, 10901, 900, "李逍遥", "hero01", 6);
+    s.attacker(7, "程远舟").coded(101, 10901, 900, "程远舟", "hero01", 6);
     s.defender(8, "山贼").coded(201, 90001, 300, "山贼", "monster001", 0);
     s.round().physical(7, 101).hurt(8, 201, 300);
     h.server.onCommand("PlatformLogin", std::vector<marmot::test::StandInGameServer::Step>{s.step()});

@@ -195,7 +195,7 @@ TEST_F(CharacterCompanions, SpiritStonesAndNewCompanions)
 
 TEST_F(CharacterCompanions, HeroCreationAnswers)
 {
-    GameInfo::getInstance()->CreateName = "李逍遥";
+    GameInfo::getInstance()->CreateName = "程远舟";
     struct Case {
         int error;  // -1 absent
         const char* box;  // key of the box's text; null: no box

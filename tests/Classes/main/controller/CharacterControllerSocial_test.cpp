@@ -56,7 +56,7 @@ protected:
         wire.set_receiverid(501);
         wire.set_senderid(sender);
         wire.set_receivername("侠客");
-        wire.set_sendername("云中鹤");
+        wire.set_sendername("江临风");
         wire.set_status(P::MailStatus(0));
         wire.set_type(P::MailType(4));
         wire.set_sendtime(sendTime);
@@ -220,7 +220,7 @@ TEST_F(SocialReplies, FollowAndUnfollowReplies)
     Person* person = signIn();
     mailbox({mail(81, 100, false, 7002), mail(82, 90, false, 7001)});
     P::GetFans fans;
-    *fans.add_fanlist() = other(7002, "林月如");
+    *fans.add_fanlist() = other(7002, "苏晚晴");
     deliver("DataGetFans", fans);
 
     struct Case {
@@ -240,7 +240,7 @@ TEST_F(SocialReplies, FollowAndUnfollowReplies)
         const int posted = h.count("MailUpdateUI");
         P::AddFriend reply;
         reply.set_success(c.success);
-        if (c.withFriend) *reply.mutable_friend_() = other(7002, "林月如", 3);
+        if (c.withFriend) *reply.mutable_friend_() = other(7002, "苏晚晴", 3);
         deliver("AddFriendsToClient", reply);
         EXPECT_EQ(h.toast(), c.toast);
         EXPECT_EQ(friends(person), c.list) << c.toast;
@@ -277,7 +277,7 @@ TEST_F(SocialReplies, MailboxSortsNewestFirstAndStably)
     EXPECT_EQ(record->friendId, "");
     EXPECT_FALSE(record->friendAdded);
     EXPECT_EQ(record->mailType, 4);
-    EXPECT_EQ(record->senderName, "云中鹤");
+    EXPECT_EQ(record->senderName, "江临风");
 
     // A newer mail goes first; a repeated id is kept twice.
     P::MailReceived arrival;

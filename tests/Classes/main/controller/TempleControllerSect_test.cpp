@@ -403,7 +403,9 @@ TEST_F(SectPushes, EverySectMessagePushedByTheServer)
     map.mutable_templeinfo()->set_templecount(1);
     P::GetSectShopItemList shop;
     shop.set_nowfeats(300);
-    preview(shop.add_shopitems()->add_awardview(), 7, 40019, 3);
+    P::SectShopItem* offer = shop.add_shopitems();
+    offer->set_index(1);
+    preview(offer->add_awardview(), 7, 40019, 3);
     P::BuySectShopItem bought;
     bought.mutable_status()->set_nowfeats(200);
     P::TakeSectTitleAward title;

@@ -253,7 +253,7 @@ TEST_F(TowerReplies, SummaryAttackReviveAndRanking)
         data->set_level(30 + rank);
     };
     P::LiudaoRankList ranks;
-    row(ranks, 9000000000777LL, "云中鹤", 1007, 1);
+    row(ranks, 9000000000777LL, "江临风", 1007, 1);
     row(ranks, 501, "侠客", 0, 2);
     deliver("GetLiudaoRankList", ranks);
     ASSERT_EQ(tower()->getRankArr()->count(), 1u);
@@ -303,7 +303,7 @@ P::LundaoStatus running(int positions)
     P::LundaoFightStatus* fight = wire.mutable_fightstatus();
     fight->set_ganwutoday(40);
     fight->set_jinxianlingcount(3);
-    *fight->mutable_topplayer() = player(77, "独孤求败", 60);
+    *fight->mutable_topplayer() = player(77, "慕容青锋", 60);
     fight->set_topplayerganwu(300);
     for (int i = 0; i < positions; ++i) {
         P::LundaoPositionStatus* position = fight->add_positions();
@@ -343,7 +343,7 @@ TEST_F(DebateReplies, EachStatusResetsTheTreeInPlaceAndRefillsIt)
     EXPECT_FALSE(position(1)->getHasPlayer());
     EXPECT_EQ(position(3)->getPosition(), 3);
     EXPECT_TRUE(fight->getHasTopPlayer());
-    EXPECT_EQ(fight->getOtherPlayerData()->getName(), "独孤求败");
+    EXPECT_EQ(fight->getOtherPlayerData()->getName(), "慕容青锋");
     EXPECT_EQ(model()->getEndTime(), 600);
 
     // Fewer positions: the rest stay listed, reset; the records are the same objects.
@@ -396,7 +396,7 @@ TEST_F(DebateReplies, AnAttackToastsAroundTheRefillAndAWorshipOnlyClearsItsFlag)
     closed.set_canfight(false);
     closed.set_endtime(120);
     closed.set_canadmire(true);
-    *closed.mutable_admiretarget() = player(77, "独孤求败", 60);
+    *closed.mutable_admiretarget() = player(77, "慕容青锋", 60);
     deliver("DataLundaoStatus", closed);
     P::AdmireLundao admire;
     admire.set_ganwu(0);
@@ -405,7 +405,7 @@ TEST_F(DebateReplies, AnAttackToastsAroundTheRefillAndAWorshipOnlyClearsItsFlag)
     EXPECT_FALSE(model()->getCanAdmire());
     EXPECT_EQ(h.toast(), word("WorshipS"));
     EXPECT_EQ(model()->getEndTime(), 120);
-    EXPECT_EQ(model()->getOtherPlayerData()->getName(), "独孤求败");
+    EXPECT_EQ(model()->getOtherPlayerData()->getName(), "慕容青锋");
 }
 
 // ---- Demon lords ----
@@ -475,7 +475,7 @@ TEST_F(DemonLordReplies, AListPutsOwnLordsBeforeFriendsAndReplacesTheLastOne)
 
     P::GetGhostLordList first;
     *first.add_mylordlist() = lord(9000000000001LL, 501, "侠客");
-    *first.add_friendlordlist() = lord(31, 123456789012345LL, "云中鹤", 0, 0);
+    *first.add_friendlordlist() = lord(31, 123456789012345LL, "江临风", 0, 0);
     *first.add_mylordlist() = lord(12, 501, "侠客");
     first.set_todaysummonlordremainingcount(2);
     first.set_cooldowntime(125);
@@ -484,7 +484,7 @@ TEST_F(DemonLordReplies, AListPutsOwnLordsBeforeFriendsAndReplacesTheLastOne)
     EXPECT_EQ(lordIds(data), (Names{"9000000000001", "12", "31"}));
     auto* friendLord = static_cast<ZhumoUnit*>(data->getLoardList()->objectAtIndex(2));
     EXPECT_EQ(friendLord->m_finderId, "123456789012345") << "64-bit ids keep every digit";
-    EXPECT_EQ(friendLord->m_finderName, "云中鹤");
+    EXPECT_EQ(friendLord->m_finderName, "江临风");
     EXPECT_EQ(friendLord->m_numberRemaining, "0");
     EXPECT_EQ(friendLord->m_lordTypeId, "90009");
     EXPECT_EQ(friendLord->m_totalRemainingHp, "2500");

@@ -144,8 +144,8 @@ TEST_F(CharacterTables, LevelsNamesVipAndAwards)
     EXPECT_EQ(people->getVIPByLv(-1), nullptr);
     EXPECT_EQ(people->getVIPByLv(std::string("99")), nullptr) << "the text form does not clamp";
 
-    const std::set<std::string> male = {"李逍遥", "王逍遥"};
-    const std::set<std::string> female = {"李灵儿", "李月如", "王灵儿", "王月如"};
+    const std::set<std::string> male = {"李远舟", "王远舟"};
+    const std::set<std::string> female = {"李清歌", "李晚晴", "王清歌", "王晚晴"};
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(male.count(people->getRandomHeroName(1)->getString()), 1u);
         EXPECT_EQ(female.count(people->getRandomHeroName(2)->getString()), 1u);

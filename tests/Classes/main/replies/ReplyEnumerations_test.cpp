@@ -110,7 +110,8 @@ void expectKeptAtDefault(const std::string& name, int number, int defaultValue,
 
 // Every enumeration field of the schema, outside its enumeration in a reply
 // that carries it: the reply is taken (nothing refused), and what the client
-// keeps or shows of the field is the enumeration's default.
+// keeps or shows of the field is the enumeration's default (a hero-creation
+// error aside, which is a refusal).
 TEST_F(ReplyEnumerations, EachFieldOutsideItsEnumerationKeepsItsRecordAtTheDefault)
 {
     struct Row {
@@ -313,12 +314,14 @@ TEST_F(ReplyEnumerations, EachFieldOutsideItsEnumerationKeepsItsRecordAtTheDefau
              ASSERT_NE(result, nullptr);
              EXPECT_EQ(result->getString(), "1") << "no error: signed in";
          }},
+        // The one exception: an error newer than the client's table is a
+        // refusal, not the default's success (IncompleteReplies).
         {"CreateCharacterResult.error", 16,
          [] {
              EXPECT_FALSE(CharacterController::getCreateRoleFlag());
              return withValue(16, "CreateCharacterResult", 101);
          },
-         [] { EXPECT_TRUE(CharacterController::getCreateRoleFlag()) << "no error: the hero is made"; }},
+         [] { EXPECT_FALSE(CharacterController::getCreateRoleFlag()) << "a refusal: no hero is made"; }},
         {"GeneralError.error", 1001,
          [&] { return withValue(1001, "GeneralError", 1); },
          [&] {

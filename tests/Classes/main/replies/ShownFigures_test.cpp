@@ -36,6 +36,15 @@
 #include "Classes/ui/panel/xianyou/XianyouHuashenCell.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
 #include "Classes/ui/uiMain/TopMenu.h"
+#include "Classes/main/object/VIPData.h"
+#include "Classes/ui/panel/activitys/TreasureBowlPanel.h"
+#include "Classes/ui/panel/activitys/VIPShopCell.h"
+#include "Classes/ui/panel/activitys/VIPShopPanel.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/lilan/NewPVP/PVPCanbaiPanel.h"
+#include "Classes/ui/panel/lilan/NewPVP/PVPFightCell.h"
+#include "Classes/ui/panel/lilan/NewPVP/PVPFightPanel.h"
+#include "tests/support/game/ReplyCases.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMArray.h"
@@ -473,4 +482,144 @@ TEST_F(ShownFigures, TheEvolutionTabHoldsTheEvolvedCompanion)
     EXPECT_NE(std::find(after.begin(), after.end(), "10012 0/3"), after.end());
     road->screenshot("screenshots/figures/figures-evolution.png");
     road->openPanel(0);
+}
+
+namespace {
+
+// The texts of the visible labels under `node`.
+std::vector<std::string> labelTexts(marmot::MMNode* node)
+{
+    std::vector<marmot::MMLabelTTF*> labels;
+    visibleLabels(node, labels);
+    std::vector<std::string> out;
+    for (marmot::MMLabelTTF* label : labels) out.push_back(label->getString() ? label->getString() : "");
+    return out;
+}
+
+// A page of a hub loaded from its layout onto the running scene, where its
+// hub shows it; removed again by the caller.
+template <typename Page>
+Page* loadPage(const char* layout, marmot::extension::MMNodeLoader* loader, const char* cell = "",
+               marmot::extension::MMNodeLoader* cellLoader = nullptr)
+{
+    auto* page = dynamic_cast<Page*>(UIHelper::getCCBLayer("mmb/", layout, loader, nullptr, cell, cellLoader,
+                                                           "CommonInfo", CommonInfoLoader::loader()));
+    if (page == nullptr) return nullptr;
+    page->setPosition(marmot::MMPoint(320, 480));
+    marmot::MMDirector::sharedDirector()->getRunningScene()->addChild(page, 10);
+    return page;
+}
+
+}  // namespace
+
+// Replies whose figures are past the ends of their range, on the screens that
+// show them (tests/support/game/ReplyCases.h): what the player sees.
+TEST_F(ShownFigures, FiguresPastTheirRangeOnTheirScreens)
+{
+    using marmot::test::replyCase;
+    auto deliverCase = [](const char* name) {
+        const marmot::test::ReplyCase c = replyCase(*road, name);
+        ASSERT_FALSE(c.body.empty()) << name;
+        road->deliver(c.typeId, c.body);
+        road->frames(3);
+    };
+    auto noFigureFaults = [](const char* screen) {
+        for (const std::string& fault : figureFaults(screen)) ADD_FAILURE() << fault;
+    };
+
+    {
+        SCOPED_TRACE("the arena's own rank in its title strip: in full");
+        road->restore();
+        deliverCharacter([](P::CharacterInfo& hero) { hero.set_level(30); });
+        ASSERT_EQ(road->openPanel(5), 5);
+        deliverCase("arena-rank-123456");
+        auto* arena = shown<PKPanel>();
+        ASSERT_NE(arena, nullptr);
+        marmot::MMNode* strip = arena->getChildByTag(PKPanel::kTitleTag);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(pictureText(strip->getChildByTag(PKPanel::kTitleRankTag)), "123456");
+        std::vector<std::string> ranks;
+        for (PKMeCell* row : marmot::test::tableRows<PKMeCell>(arena->getTableLayer()))
+            ranks.push_back(pictureText(row->rankLabel()));
+        // The player's own row, where the list scrolls to, in full too.
+        EXPECT_NE(std::find(ranks.begin(), ranks.end(), "123456"), ranks.end()) << ::testing::PrintToString(ranks);
+        road->screenshot("screenshots/figures/figures-arena-rank-123456.png");
+    }
+    {
+        SCOPED_TRACE("the treasure bowl: a negative price and more raises made than allowed");
+        road->restore();
+        auto* bowl = loadPage<TreasureBowlPanel>("TreasureBowlPanel", TreasureBowlPanelLoader::loader());
+        ASSERT_NE(bowl, nullptr);
+        road->frames(2);
+        deliverCase("treasure-bowl-past-its-max");
+        EXPECT_EQ(std::string(bowl->getPriceLabel()->getString()), "0");
+        EXPECT_EQ(std::string(bowl->getChanceLabel()->getString()), "0");
+        noFigureFaults("treasure-bowl");
+        bowl->removeFromParentAndCleanup(true);
+    }
+    {
+        SCOPED_TRACE("the VIP shop once the VIP experience is past the next level's");
+        road->restore();
+        VIPData* next = PersonManager::shareManager()->getVIPByLv("4");
+        ASSERT_NE(next, nullptr);
+        const int past = std::stoi(next->exp) + 500;
+        deliverCharacter([past](P::CharacterInfo& hero) {
+            hero.set_vip(3);
+            hero.set_vipexp(past);
+        });
+        road->steps(2);
+        auto* shop = loadPage<VIPShopPanel>("VIPShopPanel", VIPShopPanelLoader::loader(), "VIPShopCell",
+                                            VIPShopCellLoader::loader());
+        ASSERT_NE(shop, nullptr);
+        road->frames(2);
+        EXPECT_EQ(std::string(shop->getCost()->getString()), "0") << "no negative top-up asked for";
+        noFigureFaults("vip-shop");
+        shop->removeFromParentAndCleanup(true);
+    }
+    {
+        SCOPED_TRACE("a sweep whose runs gave negative silver and experience");
+        road->restore();
+        ASSERT_EQ(road->openPanel(2), 2);
+        deliverCase("sweep-negative-coin-and-experience");
+        const std::vector<std::string> texts = labelTexts(marmot::MMDirector::sharedDirector()->getRunningScene());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "+0"), texts.end()) << "the run's experience";
+        noFigureFaults("sweep");
+        road->screenshot("screenshots/figures/figures-sweep.png");
+    }
+    {
+        SCOPED_TRACE("mounts whose magic bonus is negative");
+        road->restore();
+        deliverCase("mounts-magic-minus-5");
+        ASSERT_EQ(road->openPanel(15), 15);
+        road->frames(2);
+        const std::vector<std::string> texts = labelTexts(marmot::MMDirector::sharedDirector()->getRunningScene());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "+0"), texts.end()) << "the mount's magic";
+        noFigureFaults("mounts");
+        road->screenshot("screenshots/figures/figures-mounts.png");
+    }
+    {
+        SCOPED_TRACE("the debate's positions held by players of level 0 and -3");
+        road->restore();
+        deliverCase("debate-levels-0-and-minus-3");
+        for (const char* layout : {"PVPFightPanel", "PVPCanbaiPanel"}) {
+            marmot::MMNode* page = std::string(layout) == "PVPFightPanel"
+                                       ? static_cast<marmot::MMNode*>(loadPage<PVPFightPanel>(
+                                             layout, PVPFightPanelLoader::loader(), "PVPFightCell",
+                                             PVPFightCellLoader::loader()))
+                                       : static_cast<marmot::MMNode*>(
+                                             loadPage<PVPCanbaiPanel>(layout, PVPCanbaiPanelLoader::loader()));
+            ASSERT_NE(page, nullptr) << layout;
+            road->frames(2);
+            int levels = 0;
+            for (const std::string& text : labelTexts(page)) {
+                if (text.find("Lv.") == std::string::npos) continue;
+                ++levels;
+                EXPECT_NE(text.find("Lv.1"), std::string::npos) << layout << ": \"" << text << "\"";
+            }
+            // (Its debuff reads "-3％" on purpose: the figures check is not for it.)
+            EXPECT_GT(levels, 0) << layout;
+            page->removeFromParentAndCleanup(true);
+        }
+    }
+    road->restore();
 }

@@ -119,6 +119,9 @@ protected:
         campaign::loadCampaignTables();
         registerCollectionFeature();
         Vx::Protocol::GetLevelRecords records;
+        records.set_currentsceneid(1);
+        records.set_currentlevelid(50002);
+        records.set_nextsweeptime(0);
         *records.add_recordlist() = campaign::record(50001, 3, 0);
         *records.add_recordlist() = campaign::record(50002, 2, 2);
         h.server.onCommand("GetLevelRecords",

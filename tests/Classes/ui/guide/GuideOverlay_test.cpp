@@ -1,9 +1,10 @@
 // The guide's overlay on a headless screen of 640 x 960 and 640 x 1136: the
-// hole over the button, the hand and the bubble of each step, the taps it
+// hole over the button, the pointer and the bubble of each step, the taps it
 // takes and the ones it lets through, read back from the drawn pixels.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,10 @@
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/cocoa/MMAffineTransform.h"
+#include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemSprite.h"
+#include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/misc_nodes/MMClippingNode.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
@@ -120,6 +124,29 @@ protected:
     {
         return kit.harness().pixel(static_cast<int>(at.x), static_cast<int>(at.y))[0];
     }
+    // How far the pointer's centre stands from the hole's centre, and how
+    // straight it points at it (1: dead on); the arrow points down unturned.
+    static void pointerFromHole(MMPoint hole, float& distance, float& aim)
+    {
+        const MMPoint at = overlay().m_pHandSprite->getPosition();
+        const float r = overlay().m_pHandSprite->getRotation() * 3.14159265f / 180;
+        const float dx = hole.x - at.x, dy = hole.y - at.y;
+        distance = std::sqrt(dx * dx + dy * dy);
+        aim = distance > 0 ? (-std::sin(r) * dx - std::cos(r) * dy) / distance : 0;
+    }
+    // The pointer's tip at the edge of the button's hole (radius 70), or
+    // lifted off it by its bob (up to 10 points), turned to it.
+    static void expectPointsAtTheHole()
+    {
+        float distance = 0, aim = 0;
+        pointerFromHole(overlay().m_pGuideButton->getPosition(), distance, aim);
+        const float rest = 70 + 2 + overlay().m_pHandSprite->getContentSize().height / 2;
+        EXPECT_GE(distance, rest - 0.5f);
+        EXPECT_LE(distance, rest + 10.5f);
+        EXPECT_GT(aim, 0.999f);
+    }
+    // The pointer's world box (turned by quarter turns only).
+    static marmot::MMRect pointerBox() { return overlay().m_pHandSprite->boundingBox(); }
     void start(int index)
     {
         manager()->setGuideIndex(index);
@@ -172,18 +199,27 @@ TEST_P(GuideOverlayTest, StepSixSitsByTheWindowOffset)
     const float g = offset();
     EXPECT_EQ(overlay().m_pGuideButton->getPosition().x, -261);
     EXPECT_FLOAT_EQ(overlay().m_pGuideButton->getPosition().y, g - 340);
-    EXPECT_EQ(overlay().m_pHandSprite->getPosition().x, -261);
-    EXPECT_FLOAT_EQ(overlay().m_pHandSprite->getPosition().y, g - 190);
     if (GetParam() == 1136) EXPECT_FLOAT_EQ(overlay().m_pGuideButton->getPosition().y, -428);
     const MMPoint button = inWindow(overlay().m_pGuideButton->getPosition());
     EXPECT_FLOAT_EQ(holeInWindow(6).x, button.x);
     EXPECT_FLOAT_EQ(holeInWindow(6).y, button.y);
     EXPECT_EQ(red(button), 255);
-    // The hand bobs 20 points up and back, two seconds a cycle.
+    // Nothing else on this screen: the pointer stands on the coded hand's
+    // side, above the hole, pointing down at it.
+    expectPointsAtTheHole();
+    EXPECT_EQ(overlay().m_pHandSprite->getRotation(), 0);
+    EXPECT_GT(overlay().m_pHandSprite->getPosition().y, overlay().m_pGuideButton->getPosition().y);
+    // It lifts 10 points off the hole's edge and back, two seconds a cycle.
+    float rest = 0, aim = 0;
+    pointerFromHole(overlay().m_pGuideButton->getPosition(), rest, aim);
     kit.frame(1.0);
-    EXPECT_NEAR(overlay().m_pHandSprite->getPosition().y, g - 170, 1);
+    float lifted = 0;
+    pointerFromHole(overlay().m_pGuideButton->getPosition(), lifted, aim);
+    EXPECT_NEAR(lifted - rest, 10, 1);
     kit.frame(1.0);
-    EXPECT_NEAR(overlay().m_pHandSprite->getPosition().y, g - 190, 1);
+    float back = 0;
+    pointerFromHole(overlay().m_pGuideButton->getPosition(), back, aim);
+    EXPECT_NEAR(back, rest, 1);
 }
 
 // A step's hole, button and hand go where its screen has put what the step
@@ -216,10 +252,27 @@ TEST_P(GuideOverlayTest, TheHoleHoldsWhatTheStepAsksFor)
         const MMPoint button = centreOf(overlay().m_pGuideButton);
         EXPECT_NEAR(button.x, target.x, 0.5f);
         EXPECT_NEAR(button.y, target.y, 0.5f);
-        // The hand keeps its step's distance from the button: 150 below it.
-        EXPECT_NEAR(overlay().m_pHandSprite->getPosition().y, overlay().m_pGuideButton->getPosition().y - 150, 0.5f);
+        // The pointer goes with it, below the hole as the step has it.
+        expectPointsAtTheHole();
+        EXPECT_LT(overlay().m_pHandSprite->getPosition().y, overlay().m_pGuideButton->getPosition().y);
         EXPECT_TRUE(step()->getHoleBox().containsPoint(target));
     }
+    // A control below the hole: the pointer turns to another side, clear of
+    // it and of the screen's edges.
+    auto* other = marmot::MMMenuItemSprite::create(marmot::MMSprite::create(), nullptr);
+    other->setContentSize(marmot::MMSize(160, 60));
+    other->setAnchorPoint(MMPoint(0.5f, 0.5f));
+    auto* menu = marmot::MMMenu::create(other, nullptr);
+    menu->setPosition(MMPoint(0, 0));
+    kit.scene()->addChild(menu);
+    const MMPoint target = centreOf(confirm);
+    other->setPosition(MMPoint(target.x, target.y - 110));
+    for (int frames = 0; frames < 20; ++frames) kit.frame(1.0 / 60);
+    expectPointsAtTheHole();
+    const marmot::MMRect box = marmot::MMRectApplyAffineTransform(pointerBox(), step()->nodeToWorldTransform());
+    EXPECT_FALSE(box.intersectsRect(other->boundingBox())) << "the pointer lies over the other control";
+    EXPECT_GE(box.getMinY(), 0);
+    menu->removeFromParentAndCleanup(true);
     // The popup gone, the step has nothing to point at: the hole stays.
     Singleton<TipManager>::getInstance()->removeAllTips();
     kit.frame(1.0 / 60);
@@ -243,11 +296,10 @@ TEST_P(GuideSteps, BubblesOnlyAtSixSevenAndThirteen)
         EXPECT_EQ(overlay().m_pTalkLayer->isVisible(), talks);
         if (talks) EXPECT_EQ(std::string(overlay().m_pLabel->getString()), record->m_strText);
         EXPECT_EQ(overlay().m_pTalkLayer->getPosition().x, record->m_talkPos.x);
-        EXPECT_EQ(overlay().m_pHandSprite->getRotation(), record->m_fHandRotation);
+        expectPointsAtTheHole();
         EXPECT_EQ(holes(), std::vector<int>{index});
     }
-    // The last step's hand stands at a fixed height, its button by the offset.
-    EXPECT_EQ(overlay().m_pHandSprite->getPosition().y, 330);
+    // The last step's button stands by the offset.
     EXPECT_FLOAT_EQ(overlay().m_pGuideButton->getPosition().y, 180 - offset());
 }
 

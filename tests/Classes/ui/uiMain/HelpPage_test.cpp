@@ -14,6 +14,7 @@
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/main/controller/WordController.h"
+#include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/panel/Award/AwardInfoAll.h"
 #include "Classes/ui/panel/Award/AwardInfoOne.h"
@@ -407,11 +408,17 @@ TEST_F(HelpPageTest, GuideStepTwoMakesUpTheFirstTempleAnswer)
 
 TEST_F(HelpPageTest, GuideStepFiveFadesToTheComicAndStepTwelveOpensTheCampaign)
 {
+    // The campaign's own start-up registration, its panel a test panel here.
+    registerCampaignFeature();
     registerPanels({0, 2});
     ASSERT_NE(openHost(), nullptr);
     GameInfo::getInstance()->setIsNew(true);
+    // The login brought the hero's level records; a new hero's campaign asks
+    // again, for the guide to answer.
+    TaskManager::shareManager()->setIsFirstGetLevelData(false);
     post("UINewPlaerGuide", marmot::MMString::create("12"));
     EXPECT_EQ(currentType(), 2);
+    EXPECT_TRUE(TaskManager::shareManager()->getIsFirstGetLevelData());
     // The temple screen takes the step and gives back the poster's reference.
     struct Temple : marmot::MMObject {
         std::vector<std::string> steps;

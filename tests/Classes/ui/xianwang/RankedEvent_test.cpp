@@ -37,6 +37,7 @@
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "tests/support/game/StagedGameResources.h"
 #include "tests/support/game/world/WorldReplies.h"
 
 namespace {
@@ -124,7 +125,7 @@ protected:
             if (auto* popup = dynamic_cast<T*>(children->objectAtIndex(i))) found = popup;
         return found;
     }
-    P::XianWangStatus status(int tier = -1) { return W::rankedStatus(ranked, tier, hero); }
+    P::XianWangStatus status(int tier = -1) { return W::rankedStatus(marmot::test::stagedWorldTables(), ranked, tier, hero); }
     P::XianWangStatus bracket(int battles, int decided, int tier = 1)
     {
         ranked.phase = 4;
@@ -227,7 +228,7 @@ TEST_F(RankedEvent, TheHomePageShowsTiersAwardsAndSignsUp)
 
     // The server's tier is 2; the player's level puts him in tier 1.
     P::XianWangStatus open = status(2);
-    open.mutable_config(1)->set_award("bad,7:40001:2");
+    open.mutable_config(1)->set_award("bad,7:40006:2");
     home->setUIData(&open);
     EXPECT_EQ(home->levelIdx(), 1);
     for (int t = 0; t < 3; ++t) EXPECT_TRUE(visible(home->getMenuNode()->getChildByTag(t + 1))) << t;
@@ -247,11 +248,11 @@ TEST_F(RankedEvent, TheHomePageShowsTiersAwardsAndSignsUp)
     EXPECT_STREQ(labels[0]->getString(), "三界豪杰齐聚，争夺仙王之位！");
     EXPECT_EQ(labels[0]->getColor().r, 255);
     EXPECT_EQ(labels[0]->getColor().g, 0);
-    EXPECT_EQ(labels[1]->getString(), "地仙奖励：\n  冠军：    " + award("7:40019:5") + "," + award("7:40001:5") +
-                                          "\n  决赛：    " + award("7:40019:2") + "," + award("7:40001:4") +
-                                          "\n  半决赛：" + award("7:40001:3") + "\n  8强：     " +
-                                          award("7:40001:2") + "\n  16强：    " + award("7:40001:1") + "\n");
-    const std::string same = "," + award("7:40001:2") + "\n";
+    EXPECT_EQ(labels[1]->getString(), "地仙奖励：\n  冠军：    " + award("7:40019:5") + "," + award("7:40006:5") +
+                                          "\n  决赛：    " + award("7:40019:2") + "," + award("7:40006:4") +
+                                          "\n  半决赛：" + award("7:40006:3") + "\n  8强：     " +
+                                          award("7:40006:2") + "\n  16强：    " + award("7:40006:1") + "\n");
+    const std::string same = "," + award("7:40006:2") + "\n";
     EXPECT_EQ(labels[2]->getString(), "天仙奖励:\n  冠军：    " + same + "  决赛：    " + same + "  半决赛：" + same +
                                           "  8强：     " + same + "  16强：    " + same);
     const std::string first = award("7:40019:5") + "\n";
@@ -385,7 +386,7 @@ TEST_F(RankedEvent, PastChampionsNewestFirstAndTheLastStandings)
     h.server.push(kHistory, W::rankedHistory(ranked, 1));
     ASSERT_TRUE(h.runUntil("XianWangHistory", before + 1));
     frames();
-    EXPECT_EQ(rowsOf(popup), (Texts{"第 3 届 青云 王小虎", "第 2 届 碧落 林月如", "第 1 届 青云 李逍遥"}));
+    EXPECT_EQ(rowsOf(popup), (Texts{"第 3 届 青云 石小川", "第 2 届 碧落 苏晚晴", "第 1 届 青云 程远舟"}));
     for (xianwangCell* row : historyRows(popup)) expectFrameInsideRow(row, text(row->number()));
     shoot("history.png");
     EXPECT_FALSE(visible(popup->getChildByTag(xianwangHistoryDoc::kEmptyNoticeTag)));
@@ -412,14 +413,14 @@ TEST_F(RankedEvent, PastChampionsNewestFirstAndTheLastStandings)
     fight->setUIData(&shown);
     fight->onHistory();
     EXPECT_EQ(commandAt(3), "Last 1");
-    h.server.push(kLast, W::rankedBracket(ranked, 1, hero, true));
+    h.server.push(kLast, W::rankedBracket(marmot::test::stagedWorldTables(), ranked, 1, true));
     ASSERT_TRUE(h.runUntil("XianWangLast", 1));
     frames();
     xianwangHistoryDoc* standings = tip<xianwangHistoryDoc>();
     ASSERT_NE(standings, nullptr);
     EXPECT_FALSE(standings->isHistory());
     // The champion, the runner-up, then the losers of battles 13 and 12.
-    const P::XianWangBattleAll full = W::rankedBracket(ranked, 1, hero, true);
+    const P::XianWangBattleAll full = W::rankedBracket(marmot::test::stagedWorldTables(), ranked, 1, true);
     auto row = [&](int place, int battle, bool winner) {
         const P::XianWangBattle& b = full.battles(battle);
         const P::XianWangOther& other = winner == b.win() ? b.other1() : b.other2();
@@ -502,7 +503,7 @@ TEST_F(RankedEvent, DamagedRepliesChangeNothing)
         {"XianWangBaoMing", "xianwang::onBaomingMsg", cutField(signedUp)},
         {"XianWangXiaZhu", "xianwangSupport::onXiazhuMsg", cutField(refused)},
         {"XianWangHistory", "xianwangHistoryDoc::onHistoryMsg", cutShort(two)},
-        {"XianWangLast", "xianwangfight::onLastMsg", cutShort(W::rankedBracket(ranked, 1, hero, true))},
+        {"XianWangLast", "xianwangfight::onLastMsg", cutShort(W::rankedBracket(marmot::test::stagedWorldTables(), ranked, 1, true))},
     };
     for (const auto& c : cases) {
         const Texts before = state();
@@ -526,7 +527,7 @@ TEST_F(RankedEvent, TheBracketDrawsOnlyTheBattlesPresent)
     EXPECT_FLOAT_EQ(page->bracket()->getScale(), 0.8f);
     EXPECT_FLOAT_EQ(page->tierBar()->getPosition().y, -360);
 
-    const std::string p0 = "李逍遥/1", p1 = "赵灵儿/11", p2 = "林月如/21", p3 = "阿奴/31";
+    const std::string p0 = "程远舟/1", p1 = "叶清歌/11", p2 = "苏晚晴/21", p3 = "小蛮/31";
     struct Case {
         int battles, decided;
         Texts shown;        // positions 1 to 7
@@ -540,7 +541,7 @@ TEST_F(RankedEvent, TheBracketDrawsOnlyTheBattlesPresent)
         {8, 8, {p0, p1, p2, p3, p0, p3, "-"}, {"0", "1", "-"}, false, true},
         {12, 12, {p0, p1, p2, p3, p0, p3, p0}, {"0", "1", "8"}, false, false},
         // The semi-finals start: the final view with battle 12 alone.
-        {13, 12, {p0, "王小虎/41", "-", "-", "-", "-", "-"}, {"-", "-", "-"}, true, false},
+        {13, 12, {p0, "石小川/41", "-", "-", "-", "-", "-"}, {"-", "-", "-"}, true, false},
     };
     for (const Case& c : cases) {
         P::XianWangStatus wire = bracket(c.battles, c.decided);
@@ -567,8 +568,8 @@ TEST_F(RankedEvent, TheBracketDrawsOnlyTheBattlesPresent)
     // The player's record from the furthest battle he reached is shown everywhere.
     full.mutable_battles(8)->mutable_other1()->set_xiazhunumber(999);
     page->setUIData(&full);
-    EXPECT_EQ(positions(page)[0], "李逍遥/999");
-    EXPECT_EQ(positions(page)[6], "李逍遥/999");
+    EXPECT_EQ(positions(page)[0], "程远舟/999");
+    EXPECT_EQ(positions(page)[6], "程远舟/999");
     shoot("bracket-group.png");
     for (int p : {1, 2, 3, 4, 5, 6}) EXPECT_FALSE(supportEnabled(page->position(p))) << p;
     EXPECT_TRUE(supportEnabled(page->position(7))) << "fewer than 13 battles: the group winner may be backed";
@@ -589,7 +590,7 @@ TEST_F(RankedEvent, TheBracketDrawsOnlyTheBattlesPresent)
     EXPECT_EQ(page->groupIndex(), 2);
     EXPECT_FALSE(page->groupTab(2)->isEnabled());
     EXPECT_FALSE(visible(page->trophy()));
-    EXPECT_EQ(positions(page)[0], "慕容紫英/81");
+    EXPECT_EQ(positions(page)[0], "宁远征/81");
     EXPECT_FALSE(supportEnabled(page->position(7)));
     page->onFinal();
     EXPECT_TRUE(page->groupTab(2)->isEnabled());
@@ -649,7 +650,7 @@ TEST_F(RankedEvent, TheOwnBetBadgeAndThePlaceholderHead)
     P::XianWangStatus wire = bracket(8, 0);
     page->onStart(page->groupTab(3));
     page->setUIData(&wire);
-    EXPECT_EQ(text(page->position(4)->getChildByTag(1)), "重楼");
+    EXPECT_EQ(text(page->position(4)->getChildByTag(1)), "重岳");
     EXPECT_TRUE(shows(page->position(4)->getChildByTag(0), "friend000_b.png"));
     Character* kind =
         PersonManager::shareManager()->getCharacterByType(std::to_string(wire.battles(6).other1().others().actortypeids(0)));
@@ -670,9 +671,10 @@ TEST_F(RankedEvent, BetsOnAPlayerAndAskTheStatusOnLeaving)
     frames();
     xianwangSupport* popup = tip<xianwangSupport>();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(text(popup->getPlayerNode()->getChildByTag(6)), "赵灵儿");
+    EXPECT_EQ(text(popup->getPlayerNode()->getChildByTag(6)), "叶清歌");
     EXPECT_EQ(text(popup->getPlayerNode()->getChildByTag(4)), "碧落");
-    EXPECT_EQ(text(popup->getPlayerNode()->getChildByTag(2)), "21000");
+    EXPECT_EQ(text(popup->getPlayerNode()->getChildByTag(2)),
+              std::to_string(wire.battles(0).other2().others().battlepower()));
     EXPECT_EQ(text(popup->getMsg(1)), "支持一位选手");
     EXPECT_EQ(text(popup->getMsg(2)), "他每胜一场，你将获得奖励");
     EXPECT_EQ(text(popup->getMsg(3)), "每届只能下注一次");
@@ -756,8 +758,8 @@ TEST_F(RankedEvent, TheBattleListKeepsItsBattleAndReplaysAStoredOne)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(screentest::pt(rows[i]->getPosition()), screentest::pt(marmot::MMPoint(40, h960 - 200 - 100 * i)));
         EXPECT_EQ(text(rows[i]->number()), numbers[i]);
-        EXPECT_EQ(text(rows[i]->player(1)), "林月如");
-        EXPECT_EQ(text(rows[i]->player(2)), "阿奴");
+        EXPECT_EQ(text(rows[i]->player(1)), "苏晚晴");
+        EXPECT_EQ(text(rows[i]->player(2)), "小蛮");
         const bool firstWon = wire.battles(1).battle(i).win();
         EXPECT_EQ(screentest::pt(rows[i]->resultIcon()->getPosition()), firstWon ? "103,69" : "318,69") << i;
         expectFrameInsideRow(rows[i], numbers[i]);

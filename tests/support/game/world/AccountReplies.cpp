@@ -134,8 +134,8 @@ void installAccountReplies(StandInWorld& world)
 
     Json::Value notices(Json::arrayValue);
     Json::Value notice(Json::objectValue);
-    notice["n_title"] = "欢迎";
-    notice["n_content"] = "这是本地的演示世界：一个账号（demo），两个服务器。";
+    notice["n_title"] = "新服开启";
+    notice["n_content"] = "欢迎各位少侠来到青石镇！新服开启，每日登录即可领取签到奖励，闯关、竞技、神殿处处有惊喜。祝各位少侠一路顺风！";
     notices.append(notice);
     service.script("notice", {StandInAppService::resText(compact(notices))});
 }

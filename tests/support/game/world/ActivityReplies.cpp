@@ -6,6 +6,8 @@
 // push. The collection goals the hub asks for on entry are answered with the
 // other pages' in EventPagesReplies.cpp.
 
+#include <algorithm>
+
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
 #include "tests/support/game/world/WorldReplies.h"
@@ -39,8 +41,14 @@ struct Tier {
     long long item;
     int count;
 };
-const Tier kTopUpTiers[] = {{100, 40001, 5}, {500, 40002, 3}, {1000, 40019, 2}};
-const Tier kSpendingTiers[] = {{100, 40001, 3}, {500, 40002, 2}, {1000, 40019, 1}};
+const Tier kTopUpTiers[] = {{100, 40006, 5}, {500, 40007, 3}, {1000, 40019, 2}};
+const Tier kSpendingTiers[] = {{100, 40006, 3}, {500, 40007, 2}, {1000, 40019, 1}};
+// The rows of the top-up award table that the first, second and daily top-up
+// pages and the month card show, and that their claims give.
+const char kFirstTopUpRow[] = "2026";
+const char kSecondTopUpRow[] = "2029";
+const char kDailyTopUpRow[] = "2032";
+const char kMonthCardRow[] = "4178";
 constexpr int kTierCount = 3;
 
 using HeroStep = std::function<void(WorldState&, WorldCharacter&, std::vector<Step>&)>;
@@ -105,18 +113,17 @@ void claimTier(WorldState& state, WorldCharacter& hero, const Tier (&tiers)[kTie
     steps.push_back(worldGiveItem(state, hero, tiers[i].item, tiers[i].count));
 }
 
-// One of the three top-up awards: the awards, the item push and the
-// character update that marks it taken.
+// One of the three top-up awards: the awards of its row of the top-up award
+// table, their pushes and the character update that marks it taken.
 template <typename Reply>
-void claimTopUpAward(WorldState& state, WorldCharacter& hero, bool& takenFlag, bool claimable, long long item,
+void claimTopUpAward(WorldState& state, WorldCharacter& hero, bool& takenFlag, bool claimable, const char* row,
                      int type, std::vector<Step>& steps)
 {
     if (takenFlag || !claimable) return;
     takenFlag = true;
     Reply reply;
-    *reply.add_awardlist() = worldItemAward(item, 2);
-    steps.push_back(worldGiveItem(state, hero, item, 2));
-    steps.push_back(worldCharacterUpdate(hero));
+    worldGrant(state, hero, worldAwards(state.tables().topUpAward(row)), reply.mutable_awardlist(), steps);
+    steps.push_back(worldCharacterUpdate(state.tables(), hero));
     steps.push_back(Step::makeReply(type, reply));
 }
 
@@ -127,6 +134,7 @@ void worldCountTopUp(WorldCharacter& hero, int dollar)
     ++hero.topUps;
     hero.toppedUpToday = true;
     hero.eventToppedUp += dollar;
+    hero.largestTopUp = std::max(hero.largestTopUp, dollar);
     if (hero.monthCardDaysLeft > 0) return;
     hero.monthCardToppedUp += dollar;
     if (hero.monthCardToppedUp >= kMonthCardDollar) {
@@ -141,17 +149,17 @@ void installActivityReplies(StandInWorld& world)
 
     server.onCommand("GetFirstTopUpAward", forHero(world, [](WorldState& state, WorldCharacter& hero,
                                                              std::vector<Step>& steps) {
-        claimTopUpAward<P::GetFirstTopUpAward>(state, hero, hero.firstTopUpTaken, hero.topUps >= 1, 40001,
+        claimTopUpAward<P::GetFirstTopUpAward>(state, hero, hero.firstTopUpTaken, hero.topUps >= 1, kFirstTopUpRow,
                                                kFirstTopUpAward, steps);
     }));
     server.onCommand("GetSecondTopUpAward", forHero(world, [](WorldState& state, WorldCharacter& hero,
                                                               std::vector<Step>& steps) {
-        claimTopUpAward<P::GetSecondTopUpAward>(state, hero, hero.secondTopUpTaken, hero.topUps >= 2, 40002,
+        claimTopUpAward<P::GetSecondTopUpAward>(state, hero, hero.secondTopUpTaken, hero.topUps >= 2, kSecondTopUpRow,
                                                 kSecondTopUpAward, steps);
     }));
     server.onCommand("GetDailyTopUpAward", forHero(world, [](WorldState& state, WorldCharacter& hero,
                                                              std::vector<Step>& steps) {
-        claimTopUpAward<P::GetDailyTopUpAward>(state, hero, hero.dailyTopUpTaken, hero.toppedUpToday, 40001,
+        claimTopUpAward<P::GetDailyTopUpAward>(state, hero, hero.dailyTopUpTaken, hero.toppedUpToday, kDailyTopUpRow,
                                                kDailyTopUpAward, steps);
     }));
 
@@ -165,9 +173,10 @@ void installActivityReplies(StandInWorld& world)
         hero.monthCardTakenToday = true;
         P::TakeDailyMonthVipAward reply;
         *reply.mutable_status() = monthCard(hero, 10);
-        *reply.add_awards() = worldItemAward(40002, 1);
+        std::vector<Step> pushes;
+        worldGrant(state, hero, worldAwards(state.tables().topUpAward(kMonthCardRow)), reply.mutable_awards(), pushes);
         steps.push_back(Step::makeReply(kTakeDailyMonthVipAward, reply));
-        steps.push_back(worldGiveItem(state, hero, 40002, 1));
+        steps.insert(steps.end(), pushes.begin(), pushes.end());
     }));
 
     server.onCommand("GetTopUpAwardList", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {

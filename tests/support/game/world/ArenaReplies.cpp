@@ -4,11 +4,13 @@
 // the award claims ("RetrieveFirstAchievedArenaAward", "TakeTopArenaAward").
 // A hero enters the ladder below its last player; beating a player above
 // takes his place. Every challenge costs challenge energy, which comes back
-// with the hero's update.
+// with the hero's update. Battles are fought from the figures of the hero's
+// lineup and the rival's; the shop and the awards are the exchange and rank
+// award tables'.
 
 #include <algorithm>
-#include <map>
 #include <utility>
+#include <vector>
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
@@ -34,30 +36,23 @@ constexpr int kExecutionError = 1004;
 constexpr int kTenChallenges = 1245;
 
 constexpr int kTopHundredBit = 27;
+// Points of a won challenge; a lost one brings half.
 constexpr int kChallengeScore = 20;
 constexpr int kOpponentsAbove = 5;
 constexpr int kPlayersBelow = 3;
+// The first-place award and the medal item the points shop counts.
+const WorldAward kTopAward{2, 10108, 3};
+constexpr long long kMedalItem = 40013;
+// A sparring partner without companions fights with the first monsters.
+constexpr long long kSparringMonster = 90001;
+constexpr int kSparringMonsters = 3;
 
-// The first-reached rank awards, by row of the award table: the rank to reach.
-const int kFirstReachedRanks[] = {1000, 500, 100, 50, 10, 1, 900, 800, 700, 600, 450, 400, 350, 300, 250, 200,
-                                  180,  160, 140, 120, 90, 80, 70, 60, 40, 30, 25, 20, 15, 8, 5, 3};
-
-// The points shop of the exchange table: price and award, by row id.
-const std::map<long long, std::pair<int, std::vector<int>>> kShop = {
-    {1, {100, {101, 40094, 2000}}}, {2, {200, {7, 40019, 5}}},  {3, {500, {7, 40003, 1}}},
-    {4, {800, {7, 40010, 2}}},      {5, {1200, {5, 30010, 1}}}, {6, {2000, {8, 60012, 1}}},
-    {7, {300, {7, 40004, 5}}},      {8, {1500, {2, 10108, 3}}}, {9, {600, {3, 20005, 1}}},
-};
-
-P::Award award(int kind, long long typeId, int count)
+// The side an arena player fights with: his lineup at his level, or for a
+// sparring partner without one, monsters of his level.
+std::vector<WorldFighter> sideOf(const WorldTables& tables, const WorldArenaPlayer& player)
 {
-    P::Award wire;
-    wire.set_entitytype(P::EntityType(kind));
-    wire.set_preview(false);
-    wire.set_satisfied(true);
-    wire.mutable_shadowentity()->set_typeid_(typeId);
-    wire.mutable_shadowentity()->set_count(count);
-    return wire;
+    if (player.lineup.empty()) return worldMonsterSide(tables, kSparringMonster, kSparringMonsters, player.level);
+    return worldCompanionSide(tables, player.lineup, player.level, player.id * 100 + 1);
 }
 
 // The hero's place; he enters below the ladder's last player.
@@ -67,17 +62,18 @@ int placeOf(WorldState& state, WorldCharacter& hero)
     return hero.arenaRank;
 }
 
-// Bits of the first-reached awards the hero's place has reached.
-void markReached(WorldCharacter& hero)
+// Bits of the first-reached awards the hero's place has reached: bit n is
+// row n of the rank award table (from 1).
+void markReached(const WorldTables& tables, WorldCharacter& hero)
 {
-    const int rows = static_cast<int>(sizeof kFirstReachedRanks / sizeof kFirstReachedRanks[0]);
-    for (int n = 1; n <= rows && n <= 31; ++n)
-        if (hero.arenaRank <= kFirstReachedRanks[n - 1]) hero.arenaReached |= static_cast<int>(1u << n);
+    const std::vector<WorldOffer>& rows = tables.rankAwards();
+    for (size_t n = 1; n <= rows.size() && n <= 31; ++n)
+        if (hero.arenaRank <= rows[n - 1].price) hero.arenaReached |= static_cast<int>(1u << n);
     if (hero.yesterdayArenaRank >= 1 && hero.yesterdayArenaRank <= 100)
         hero.arenaReached |= 1 << kTopHundredBit;
 }
 
-void fillOther(const WorldArenaPlayer& player, int status, P::Others* other)
+void fillOther(const WorldTables& tables, const WorldArenaPlayer& player, int status, P::Others* other)
 {
     other->set_id(player.id);
     other->set_name(player.name);
@@ -85,7 +81,7 @@ void fillOther(const WorldArenaPlayer& player, int status, P::Others* other)
     other->set_rank(player.rank);
     for (long long type : player.lineup) other->add_actortypeids(type);
     other->set_real(player.real);
-    other->set_battlepower(player.battlePower);
+    other->set_battlepower(worldSidePower(sideOf(tables, player)));
     other->set_status(P::ArenaOpponentStatus(status));
 }
 
@@ -93,8 +89,9 @@ void fillOther(const WorldArenaPlayer& player, int status, P::Others* other)
 // place a sparring partner), then up to three below.
 P::MyArenaData arenaData(WorldState& state, WorldCharacter& hero)
 {
+    const WorldTables& tables = state.tables();
     const int mine = placeOf(state, hero);
-    markReached(hero);
+    markReached(tables, hero);
     P::MyArenaData data;
     data.set_myrank(mine);
     data.set_lefttimes(hero.qi);
@@ -112,15 +109,35 @@ P::MyArenaData arenaData(WorldState& state, WorldCharacter& hero)
     std::vector<const WorldArenaPlayer*> below;
     for (const WorldArenaPlayer* player : ladder) (player->rank < mine ? above : below).push_back(player);
     if (above.size() > kOpponentsAbove) above.erase(above.begin(), above.end() - kOpponentsAbove);
-    for (const WorldArenaPlayer* player : above) fillOther(*player, player->rank == 1 ? 3 : 0, data.add_canchallenge());
+    for (const WorldArenaPlayer* player : above)
+        fillOther(tables, *player, player->rank == 1 ? 3 : 0, data.add_canchallenge());
     for (size_t i = 0; i < below.size() && i < kPlayersBelow; ++i)
-        fillOther(*below[i], below[i]->real ? 2 : 1, data.add_losers());
+        fillOther(tables, *below[i], below[i]->real ? 2 : 1, data.add_losers());
     return data;
+}
+
+// A challenge of the rival, fought from both sides' figures.
+P::BattleResult challenge(const WorldTables& tables, const WorldCharacter& hero, const WorldArenaPlayer& rival)
+{
+    WorldBattlePlan plan;
+    plan.battleType = 1;
+    plan.arenaScore = kChallengeScore;
+    plan.defenders = sideOf(tables, rival);
+    plan.defenderLeader = rival.id;
+    plan.defenderName = rival.name;
+    return worldBattle(tables, hero, plan);
 }
 
 Step failed()
 {
     return Step::makeReply(kExecutionError, P::ExecutionError());
+}
+
+int itemCount(const WorldCharacter& hero, long long typeId)
+{
+    for (const WorldItem& item : hero.items)
+        if (item.typeId == typeId) return item.count;
+    return 0;
 }
 
 }  // namespace
@@ -139,7 +156,8 @@ void installArenaReplies(StandInWorld& world)
         return steps;
     });
 
-    // The battle first, then the new ladder, then the hero's energy.
+    // The battle first, then the new ladder, then the hero's energy. A won
+    // challenge of a player above takes his place.
     server.onCommand("AttackArena", [&world](const Command& command) {
         const long long id = numberArgument(command.line);
         std::vector<Step> steps;
@@ -150,24 +168,24 @@ void installArenaReplies(StandInWorld& world)
                 steps.push_back(failed());
                 return;
             }
-            WorldBattlePlan plan;
-            plan.battleType = 1;
-            plan.arenaScore = kChallengeScore;
-            steps.push_back(Step::makeReply(kBattleResult, worldBattle(*hero, plan)));
+            const P::BattleResult battle = challenge(state.tables(), *hero, *rival);
+            steps.push_back(Step::makeReply(kBattleResult, battle));
             hero->qi -= 1;
-            hero->arenaPoints += kChallengeScore;
+            ++hero->arenaFights;
+            hero->arenaPoints += battle.award().arenascore();
             const int mine = placeOf(state, *hero);
-            if (rival->rank < mine) std::swap(rival->rank, hero->arenaRank);
+            if (battle.win() && rival->rank < mine) std::swap(rival->rank, hero->arenaRank);
             P::AttackArena attack;
-            attack.set_win(true);
+            attack.set_win(battle.win());
             *attack.mutable_arenadata() = arenaData(state, *hero);
             steps.push_back(Step::makeReply(kAttackArena, attack));
-            steps.push_back(worldCharacterUpdate(*hero));
+            steps.push_back(worldCharacterUpdate(state.tables(), *hero));
         });
         return steps;
     });
 
-    // Up to ten fights at once, as many as the energy allows; no battle is shown.
+    // Up to ten fights at once, as many as the energy allows; no battle is
+    // shown, each is fought as a challenge is and brings its points.
     server.onCommand("OneAttackArena", [&world](const Command& command) {
         const long long id = numberArgument(command.line);
         std::vector<Step> steps;
@@ -180,59 +198,71 @@ void installArenaReplies(StandInWorld& world)
             }
             const int fights = std::min(hero->qi, 10);
             P::AreaWeakList reply;
-            fillOther(*rival, rival->rank == 1 ? 3 : 0, reply.mutable_loser());
+            fillOther(state.tables(), *rival, rival->rank == 1 ? 3 : 0, reply.mutable_loser());
             for (int i = 0; i < fights; ++i) {
+                const P::BattleResult battle = challenge(state.tables(), *hero, *rival);
                 P::AreaWeak* fight = reply.add_areaweaks();
                 fight->set_exp(10 + i * 5);
-                fight->set_areascore(i % 3 == 2 ? 5 : 10);
+                fight->set_areascore(battle.award().arenascore());
                 hero->arenaPoints += fight->areascore();
             }
             hero->qi -= fights;
+            hero->arenaFights += fights;
             reply.set_areapoint(hero->arenaPoints);
             steps.push_back(Step::makeReply(kTenChallenges, reply));
-            steps.push_back(worldCharacterUpdate(*hero));
+            steps.push_back(worldCharacterUpdate(state.tables(), *hero));
         });
         return steps;
     });
 
+    // The points shop of the exchange table, by row id.
     server.onCommand("ConvertArenaPoints", [&world](const Command& command) {
         const long long id = numberArgument(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
-            auto row = kShop.find(id);
-            if (hero == nullptr || row == kShop.end() || hero->arenaPoints < row->second.first) {
+            const WorldOffer* offer = nullptr;
+            for (const WorldOffer& row : state.tables().pointsOffers())
+                if (row.id == id) offer = &row;
+            if (hero == nullptr || offer == nullptr || hero->arenaPoints < offer->price) {
                 steps.push_back(failed());
                 return;
             }
-            hero->arenaPoints -= row->second.first;
-            const std::vector<int>& given = row->second.second;
+            hero->arenaPoints -= offer->price;
             P::ConvertPoints reply;
-            reply.set_newdrugs(0);
+            std::vector<Step> pushes;
+            const int medals = itemCount(*hero, kMedalItem);
+            worldGrant(state, *hero, worldAwards(offer->award), reply.mutable_awardlist(), pushes);
+            reply.set_newdrugs(itemCount(*hero, kMedalItem) - medals);
             reply.set_remainingpoints(hero->arenaPoints);
-            reply.set_totaldrugs(0);
-            *reply.add_awardlist() = award(given[0], given[1], given[2]);
+            reply.set_totaldrugs(itemCount(*hero, kMedalItem));
+            steps.insert(steps.end(), pushes.begin(), pushes.end());
             steps.push_back(Step::makeReply(kPointsExchanged, reply));
         });
         return steps;
     });
 
+    // A first-reached award: the awards of its row of the rank award table.
     server.onCommand("RetrieveFirstAchievedArenaAward", [&world](const Command& command) {
         const long long bit = numberArgument(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
-            const int mask = bit >= 0 && bit <= 31 ? static_cast<int>(1u << bit) : 0;
-            const bool claimable = mask != 0 && (hero->arenaReached & mask) && !(hero->arenaTaken & mask);
+            const std::vector<WorldOffer>& rows = state.tables().rankAwards();
+            const int mask = bit >= 1 && bit <= 31 ? static_cast<int>(1u << bit) : 0;
+            const bool claimable = mask != 0 && (hero->arenaReached & mask) && !(hero->arenaTaken & mask) &&
+                                   static_cast<size_t>(bit) <= rows.size();
+            std::vector<Step> pushes;
             if (claimable) {
                 hero->arenaTaken |= mask;
-                hero->arenaPoints += 50;
+                worldGrant(state, *hero, worldAwards(rows[static_cast<size_t>(bit) - 1].award), nullptr, pushes);
             }
             P::RetrieveFirstAchievedArenaAward reply;
             reply.set_success(claimable);
             reply.set_arenaawardtookstatus(hero->arenaTaken);
             reply.set_newarenapoints(hero->arenaPoints);
+            steps.insert(steps.end(), pushes.begin(), pushes.end());
             steps.push_back(Step::makeReply(kAwardTaken, reply));
         });
         return steps;
@@ -244,12 +274,14 @@ void installArenaReplies(StandInWorld& world)
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
             P::TakeArenaTopAward reply;
+            std::vector<Step> pushes;
             if (hero->canTakeTopArenaAward) {
                 hero->canTakeTopArenaAward = false;
-                *reply.add_awards() = award(2, 10108, 3);
+                worldGrant(state, *hero, {kTopAward}, reply.mutable_awards(), pushes);
             }
+            steps.insert(steps.end(), pushes.begin(), pushes.end());
             steps.push_back(Step::makeReply(kTopAwardTaken, reply));
-            steps.push_back(worldCharacterUpdate(*hero));
+            steps.push_back(worldCharacterUpdate(state.tables(), *hero));
         });
         return steps;
     });

@@ -3,6 +3,7 @@
 // cool-down). A scene's peach ("EatPeach") is answered with the welfare
 // replies (WelfareReplies.cpp).
 
+#include <algorithm>
 #include <chrono>
 
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -19,15 +20,11 @@ namespace {
 
 using Step = StandInGameServer::Step;
 
-// What every level of the world costs and allows (the client's level table
-// holds the same values).
-constexpr int kStaminaCost = 6;
-constexpr int kDailyLimit = 5;
+// The purchases and the sweep's cool-down; what a level costs, allows and
+// gives comes from the level table.
 constexpr int kSweepCoolDown = 300;
 constexpr int kAttemptPrice = 20;
 constexpr int kCoolDownPrice = 30;
-constexpr int kLevelCoin = 100;
-constexpr int kLevelExp = 50;
 
 long long nowSeconds()
 {
@@ -50,14 +47,35 @@ int sweepLeft(const WorldCharacter& hero)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-// A won level battle of three stars, decided at once (no rounds to replay).
-P::BattleResult wonBattle(const WorldCharacter& hero, long long levelId)
+// The level's battle: the hero's lineup against the level's monsters at
+// the level's enemy level, for the level's coins and experience.
+P::BattleResult levelBattle(const WorldTables& tables, const WorldCharacter& hero, const WorldLevel& level)
 {
     WorldBattlePlan plan;
-    plan.levelId = levelId;
-    plan.coin = kLevelCoin;
-    plan.exp = kLevelExp;
-    return worldBattle(hero, plan);
+    plan.levelId = level.id;
+    plan.defenders = worldMonsterSide(tables, level.leader, level.monsters, level.enemyLevel);
+    plan.coin = level.coin;
+    plan.exp = level.exp;
+    return worldBattle(tables, hero, plan);
+}
+
+// The level the hero may attack: the first of the first scene, one whose
+// predecessor he has won, or a scene's exploration level once every other
+// level of its scene has three stars.
+bool isOpen(const WorldTables& tables, const WorldCharacter& hero, const WorldLevel& level)
+{
+    auto stars = [&hero](long long id) {
+        for (const WorldLevelRecord& record : hero.levels)
+            if (record.levelId == id) return record.star;
+        return 0;
+    };
+    if (level.id > 50900) {
+        for (const WorldLevel& other : tables.levels())
+            if (other.sceneId == level.sceneId && other.id <= 50900 && stars(other.id) < 3) return false;
+        return true;
+    }
+    const WorldLevel* before = tables.level(level.id - 1);
+    return before == nullptr || stars(before->id) > 0;
 }
 
 }  // namespace
@@ -91,30 +109,37 @@ void installCampaignReplies(StandInWorld& world)
         return steps;
     });
 
-    // A won battle of three stars, its level's record and the stamina spent.
+    // The level's battle, fought from the figures; a win spends the level's
+    // stamina and an attempt, pays its coins and experience and raises the
+    // level's stars to the battle's, a loss costs nothing.
     server.onCommand("AttackLevel", [&world](const StandInGameServer::Command& command) {
         const long long levelId = numberArgument(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
-            if (hero == nullptr || levelId == 0) return;
+            const WorldTables& tables = state.tables();
+            const WorldLevel* level = tables.level(levelId);
+            if (hero == nullptr || level == nullptr || !isOpen(tables, *hero, *level)) return;
             WorldLevelRecord& record = recordOf(*hero, levelId);
-            if (hero->stamina < kStaminaCost || record.attacksToday >= kDailyLimit) return;
-            hero->stamina -= kStaminaCost;
-            hero->coin += kLevelCoin;
-            ++record.attacksToday;
-            if (record.star < 3) record.star = 3;
-            hero->currentLevelId = levelId;
-
-            steps.push_back(Step::makeReply(14, wonBattle(*hero, levelId)));
-
+            if (hero->stamina < level->stamina || record.attacksToday >= level->dailyLimit) return;
+            const P::BattleResult battle = levelBattle(tables, *hero, *level);
+            steps.push_back(Step::makeReply(14, battle));
+            if (battle.win()) {
+                hero->stamina -= level->stamina;
+                hero->coin += level->coin;
+                worldGainExp(*hero, level->exp);
+                ++record.attacksToday;
+                record.star = std::max(record.star, battle.star());
+                hero->currentSceneId = level->sceneId;
+                hero->currentLevelId = std::max(hero->currentLevelId, levelId);
+            }
             P::AttackLevel reply;
             reply.set_levelid(levelId);
-            reply.set_star(3);
+            reply.set_star(battle.star());
             reply.set_attackcounttoday(record.attacksToday);
-            reply.set_sceneid(hero->currentSceneId);
+            reply.set_sceneid(level->sceneId);
             steps.push_back(Step::makeReply(151, reply));
-            steps.push_back(worldCharacterUpdate(*hero));
+            steps.push_back(worldCharacterUpdate(tables, *hero));
         });
         world.log("attack level " + std::to_string(levelId));
         return steps;
@@ -127,21 +152,28 @@ void installCampaignReplies(StandInWorld& world)
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
-            if (hero == nullptr || levelId == 0 || sweepLeft(*hero) > 0) return;
+            const WorldLevel* level = state.tables().level(levelId);
+            if (hero == nullptr || level == nullptr || sweepLeft(*hero) > 0) return;
             WorldLevelRecord& record = recordOf(*hero, levelId);
             P::SweepLevel reply;
             reply.set_levelid(levelId);
-            while (record.star > 0 && record.attacksToday < kDailyLimit && hero->stamina >= kStaminaCost) {
+            // A won level is swept up to five runs (ten from VIP 4), while
+            // attempts and stamina last.
+            const int most = hero->vip < 4 ? 5 : 10;
+            while (record.star > 0 && reply.resultlist_size() < most && record.attacksToday < level->dailyLimit &&
+                   hero->stamina >= level->stamina) {
                 ++record.attacksToday;
-                hero->stamina -= kStaminaCost;
-                hero->coin += kLevelCoin;
+                hero->stamina -= level->stamina;
+                hero->coin += level->coin;
+                worldGainExp(*hero, level->exp);
                 P::SweepLevelResult* run = reply.add_resultlist();
-                run->mutable_battleaward()->set_coin(kLevelCoin);
+                run->mutable_battleaward()->set_coin(level->coin);
+                run->mutable_battleaward()->set_cexp(level->exp);
                 if (!hero->companions.empty()) {
                     P::NpcExpAward* exp = run->mutable_battleaward()->add_npcawards();
                     exp->set_id(hero->companions[0].id);
-                    exp->set_exp(kLevelExp);
-                    exp->set_newexp(kLevelExp);
+                    exp->set_exp(level->exp);
+                    exp->set_newexp(hero->exp);
                     exp->set_type(P::ExpType(1));
                 }
             }
@@ -149,7 +181,7 @@ void installCampaignReplies(StandInWorld& world)
             reply.set_updatedattackcount(record.attacksToday);
             reply.set_nextsweeptime(kSweepCoolDown);
             steps.push_back(Step::makeReply(154, reply));
-            steps.push_back(worldCharacterUpdate(*hero));
+            steps.push_back(worldCharacterUpdate(state.tables(), *hero));
         });
         world.log("sweep level " + std::to_string(levelId));
         return steps;

@@ -1,17 +1,21 @@
 // The companion commands in the stand-in world: rank-up and rank-down,
-// evolution levels and the change of body, recruiting with spirit stones.
-// Each answer runs the StandInCompanions rules on the signed-in hero's
-// companions, bag, stones, ingots and merit and keeps what changed. Rank-ups
-// cost nothing here (the world has no rank table); an evolution level costs
-// its level in pills ("40019") and 500 merit per level, as the shipped
-// evolution table does. The companion-set goals are those of the shipped
-// goal table; a goal's item awards land in the bag, its other awards are
-// shown only.
+// evolution levels and the change of body, recruiting with spirit stones,
+// release, fusion and the companion-set goals. Each answer runs the
+// StandInCompanions rules on the signed-in hero's companions, bag, stones,
+// silver, ingots and merit and keeps what changed. What the rules ask and
+// give comes from the bundle's tables: a rank's items and silver (the
+// companion table's "gradeNeedStr"), an evolution level's pills ("40019")
+// and merit (the evolution table), the evolution targets, the stones a
+// companion needs, the merit of a release, the fusion recipes and the
+// companion-set goals; every companion record sent carries the figures of
+// WorldFigures.h. A change that moves the lineup's power pushes it.
 
+#include <algorithm>
 #include <map>
 
 #include "tests/support/game/StandInCompanions.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldFigures.h"
 #include "tests/support/game/world/WorldReplies.h"
 
 namespace marmot {
@@ -22,40 +26,35 @@ namespace {
 using Step = StandInGameServer::Step;
 using Command = StandInGameServer::Command;
 
-// What each evolving kind of the shipped companion table becomes.
-const std::map<int64_t, int64_t> kEvolveTargets = {
-    {10001, 10011}, {10002, 10012}, {10003, 10013}, {10004, 10014}, {10011, 10021}, {10012, 10022},
-    {10013, 10023}, {10014, 10024}, {10021, 10031}, {10022, 10032}, {10031, 10041}, {10032, 10042},
-    {10041, 10079}, {10042, 10080}, {11800, 11801}, {11801, 10034}};
-// The world asks for the fewest stones any kind needs; the client checks
-// the kind's own number before it asks.
-constexpr int kFewestStones = 10;
+// The silver of a rank cost, as the rules count it.
+constexpr long long kSilverItem = 40094;
 
-// The shipped goal table's goals: the companions each needs and its awards.
-std::map<int64_t, StandInCompanions::Goal> shippedGoals()
+// A rank's cost from an award text: items by type, silver as item 40094.
+StandInCompanions::Cost costOf(const std::string& text)
 {
-    std::map<int64_t, StandInCompanions::Goal> goals;
-    goals[1] = {{10011, 10012, 10013}, {{101, 40094, 5000}, {105, 40095, 50}}, false};
-    goals[2] = {{10021, 10022, 10031, 10032}, {{7, 40019, 10}, {105, 40095, 100}}, false};
-    goals[3] = {{10041, 10042, 10079, 10080}, {{7, 40003, 2}, {105, 40095, 300}}, false};
-    return goals;
+    StandInCompanions::Cost cost;
+    for (const WorldAward& award : worldAwards(text)) {
+        if (award.kind == 7) cost.push_back({award.typeId, award.count});
+        if (award.kind == 101) cost.push_back({kSilverItem, award.count});
+    }
+    return cost;
 }
 
-WorldCharacter* heroOf(WorldState& state, const Command& command)
-{
-    auto session = state.sessions.find(command.connection);
-    WorldAccount* account = session == state.sessions.end() ? nullptr : state.account(session->second);
-    if (account == nullptr) return nullptr;
-    auto hero = state.characters.find(account->characterId);
-    return hero == state.characters.end() ? nullptr : &hero->second;
-}
-
-void loadRules(const WorldCharacter& hero, long long nextId, StandInCompanions& rules)
+void loadRules(const WorldTables& tables, const WorldCharacter& hero, long long nextId, StandInCompanions& rules)
 {
     rules.characterId = hero.id;
     rules.dollar = hero.dollar;
     rules.merit = hero.merit;
+    rules.coin = hero.coin;
     rules.nextId = nextId;
+    rules.figures = [&tables](StandInCompanions::Companion& c) {
+        const WorldFigures f = worldFigures(tables, c.typeId, c.level, c.potential, c.evolveLevel);
+        c.attack = f.attack;
+        c.defense = f.defence;
+        c.magic = f.magic;
+        c.maxhp = f.life;
+        c.battlePower = f.power;
+    };
     for (const WorldCompanion& c : hero.companions) {
         StandInCompanions::Companion companion;
         companion.typeId = c.typeId;
@@ -65,24 +64,51 @@ void loadRules(const WorldCharacter& hero, long long nextId, StandInCompanions& 
         companion.position = c.position;
         companion.isMain = c.isMain;
         companion.evolveLevel = c.evolveLevel;
-        companion.attack = companion.defense = companion.maxhp = companion.magic = 0;
-        companion.battlePower = worldCompanionPower(c);
         rules.companions[c.id] = companion;
     }
-    for (const WorldItem& stones : hero.spiritStones)
-        rules.stones[stones.id] = {stones.typeId, stones.count, kFewestStones};
-    for (const WorldItem& item : hero.items) rules.items[item.id] = {item.typeId, item.count};
-    for (int level = 0; level < 6; ++level) rules.evolveCosts.push_back({level + 1, 500 * (level + 1)});
-    rules.evolveTargets = kEvolveTargets;
-    // What recruiting and evolving can make, at the quality of the table.
-    for (const auto& target : kEvolveTargets) rules.qualities[target.second] = worldCompanionQuality(target.second);
-    for (const auto& stones : rules.stones) {
-        const int64_t typeId = stones.second.typeId;
-        rules.qualities[typeId] = worldCompanionQuality(typeId);
+    // What the hero's companions, stones and goals can touch: every kind of
+    // the companion table.
+    for (const WorldItem& stones : hero.spiritStones) {
+        const WorldTemplate* kind = tables.companion(stones.typeId);
+        rules.stones[stones.id] = {stones.typeId, stones.count, kind ? kind->stonesToRecruit : 0};
     }
-    rules.goals = shippedGoals();
-    for (long long taken : hero.goalsTaken)
-        if (rules.goals.count(taken)) rules.goals[taken].taken = true;
+    for (const WorldItem& item : hero.items) rules.items[item.id] = {item.typeId, item.count};
+    for (const auto& entry : tables.items()) rules.prices[entry.first] = entry.second.ingotPrice;
+    for (int level = 1; const WorldEvolutionLevel* e = tables.evolution(level); ++level)
+        rules.evolveCosts.push_back({e->pills, e->merit});
+    auto learn = [&](long long typeId) {
+        const WorldTemplate* kind = tables.companion(typeId);
+        if (kind == nullptr || rules.qualities.count(typeId)) return;
+        rules.qualities[typeId] = kind->quality;
+        if (kind->evolveTarget > 0) rules.evolveTargets[typeId] = kind->evolveTarget;
+        rules.cardMerit[typeId] = kind->releaseMerit;
+        rules.spiritMerit[typeId] = kind->stoneReleaseMerit;
+        for (const std::string& text : kind->rankItems) rules.rankCosts[typeId].push_back(costOf(text));
+    };
+    for (const auto& c : rules.companions) learn(c.second.typeId);
+    for (const auto& stones : rules.stones) learn(stones.second.typeId);
+    for (const WorldFusionRecipe& recipe : tables.recipes()) {
+        learn(recipe.target);
+        // One missing companion of a recipe is paid for at its force price.
+        int price = 0;
+        for (long long need : recipe.needs) {
+            learn(need);
+            if (const WorldTemplate* kind = tables.companion(need)) price = std::max(price, kind->forcePrice);
+        }
+        StandInCompanions::Recipe& rule = rules.recipes[recipe.id];
+        rule.target = recipe.target;
+        rule.needs.assign(recipe.needs.begin(), recipe.needs.end());
+        rule.pills = recipe.pills;
+        rule.price = price;
+    }
+    for (const auto& target : rules.evolveTargets) learn(target.second);
+    for (const WorldSetGoal& goal : tables.setGoals()) {
+        StandInCompanions::Goal rule;
+        rule.needs.assign(goal.companions.begin(), goal.companions.end());
+        for (const WorldAward& award : goal.awards) rule.awards.push_back({award.kind, award.typeId, award.count});
+        rule.taken = std::find(hero.goalsTaken.begin(), hero.goalsTaken.end(), goal.id) != hero.goalsTaken.end();
+        rules.goals[goal.id] = rule;
+    }
 }
 
 void keep(const StandInCompanions& rules, WorldCharacter& hero, long long& nextId)
@@ -107,6 +133,7 @@ void keep(const StandInCompanions& rules, WorldCharacter& hero, long long& nextI
     for (const auto& entry : rules.items) hero.items.push_back({entry.first, entry.second.typeId, entry.second.count});
     hero.dollar = rules.dollar;
     hero.merit = rules.merit;
+    hero.coin = rules.coin;
     hero.goalsTaken.clear();
     for (const auto& goal : rules.goals)
         if (goal.second.taken) hero.goalsTaken.push_back(goal.first);
@@ -121,12 +148,15 @@ void installCompanionReplies(StandInWorld& world)
                              "ReleaseSoul", "CombineBudda", "GetTianYuanList", "TakeTianYuanAward"}) {
         world.gameServer().onCommand(verb, [&world](const Command& command) {
             return world.withState([&](WorldState& state) {
-                WorldCharacter* hero = heroOf(state, command);
+                WorldCharacter* hero = state.heroOf(command.connection);
                 if (hero == nullptr) return std::vector<Step>();
+                const int power = worldBattlePower(state.tables(), *hero);
                 StandInCompanions rules;
-                loadRules(*hero, state.nextId, rules);
+                loadRules(state.tables(), *hero, state.nextId, rules);
                 std::vector<Step> steps = rules.answer(command);
                 keep(rules, *hero, state.nextId);
+                if (worldBattlePower(state.tables(), *hero) != power)
+                    steps.push_back(worldBattlePowerUpdate(state.tables(), *hero));
                 world.log("companions: " + command.line);
                 return steps;
             });

@@ -108,14 +108,14 @@ P::Award drawOne(WorldState& state, WorldCharacter& hero, int grade, std::vector
     WorldCompanion companion;
     companion.id = state.nextId++;
     companion.typeId = typeId;
-    companion.quality = worldCompanionQuality(typeId);
+    companion.quality = worldCompanionQuality(state.tables(), typeId);
     hero.companions.push_back(companion);
     P::NewNpc push;
-    fillWorldCompanion(companion, push.mutable_thenpc());
+    fillWorldCompanion(state.tables(), companion, push.mutable_thenpc());
     pushes.push_back(Step::makeReply(kGetNpc, push));
     award.set_entitytype(P::ENTITY_TYPE_10);
     award.mutable_shadowentity()->set_count(1);
-    fillWorldCompanion(companion, award.mutable_npc());
+    fillWorldCompanion(state.tables(), companion, award.mutable_npc());
     return award;
 }
 
@@ -176,7 +176,7 @@ void installDrawReplies(StandInWorld& world)
             *reply.add_awardlist() = drawOne(state, *hero, grade, pushes);
             *reply.mutable_recruitinfo() = recruitInfo(*hero);
             steps = std::move(pushes);
-            steps.push_back(worldCharacterUpdate(*hero));
+            steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             steps.push_back(Step::makeReply(kRecruitNpc, reply));
         });
         world.log("draw: " + command.line + (steps.empty() ? " (refused)" : ""));
@@ -204,8 +204,9 @@ void installDrawReplies(StandInWorld& world)
                 *reply.add_awardlist() = award;
             }
             *reply.mutable_recruitinfo() = recruitInfo(*hero);
+            ++hero->tenDraws;
             steps = std::move(pushes);
-            steps.push_back(worldCharacterUpdate(*hero));
+            steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             steps.push_back(Step::makeReply(kShilianchou, reply));
         });
         world.log("ten draws: " + command.line + (steps.empty() ? " (refused)" : ""));

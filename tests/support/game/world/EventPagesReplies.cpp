@@ -6,6 +6,9 @@
 // Gains come back as the award handling shows them, after the character
 // update or the bag push that brings them into the model.
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
 #include "tests/support/game/world/WorldReplies.h"
@@ -34,39 +37,25 @@ constexpr int kCollectSeconds = 3 * 86400 + 5 * 3600 + 12 * 60 + 30;
 constexpr int64_t kTreasureSeconds = 86400 + 2 * 3600 + 3 * 60 + 4;
 constexpr int kBowlSeconds = 2 * 86400 + 3661;
 
-struct Grant {
-    int kind;
-    long long typeId;
-    int count;
-};
-
-// The goals of res/config/XRewardCollection.csv: what each needs and gives.
-struct Goal {
-    int requirement;
-    Grant award;
-};
-const Goal kGoals[] = {{5, {101, 40094, 5000}}, {10, {105, 40095, 50}}, {3, {7, 40003, 1}},
-                       {2, {105, 40095, 200}},  {1, {2, 10079, 10}},    {100, {105, 40095, 100}},
-                       {500, {7, 40003, 2}},    {10, {7, 40004, 200}},  {1, {2, 10079, 5}}};
-constexpr int kGoalCount = static_cast<int>(sizeof kGoals / sizeof kGoals[0]);
+using Grant = WorldAward;
 
 // One offer per VIP level 0 to 7.
 struct Offer {
     int cost;
     Grant award;
 };
-const Offer kOffers[] = {{10, {7, 40001, 5}},   {50, {7, 40003, 2}},     {100, {7, 40002, 5}},
-                         {200, {2, 10079, 10}}, {500, {7, 40097, 3}},    {1000, {8, 60009, 1}},
-                         {12000, {10, 10079, 1}}, {25000, {7, 40003, 20}}};
+const Offer kOffers[] = {{10, {7, 40006, 5}},    {50, {7, 40021, 2}},     {100, {7, 40007, 5}},
+                         {200, {2, 10079, 10}},  {500, {7, 40097, 3}},    {1000, {8, 60009, 1}},
+                         {12000, {10, 10079, 1}}, {25000, {7, 40023, 5}}};
 constexpr int kOfferCount = static_cast<int>(sizeof kOffers / sizeof kOffers[0]);
 
-// Treasure rules: up to two costs (an id of 40002 is ingots) for one reward.
+// Treasure rules: up to two costs (40002 stands for ingots) for one reward.
 struct Rule {
     int total;
     Grant reward;
     std::vector<Grant> costs;
 };
-const Rule kRules[] = {{3, {7, 40003, 1}, {{7, 40097, 2}}},
+const Rule kRules[] = {{3, {7, 40021, 1}, {{7, 40097, 2}}},
                        {1, {2, 10079, 5}, {{7, 40002, 20}, {7, 40097, 1}}},
                        {1, {8, 60009, 1}, {{7, 40002, 12000}}}};
 constexpr int kRuleCount = static_cast<int>(sizeof kRules / sizeof kRules[0]);
@@ -75,6 +64,9 @@ constexpr int kRuleCount = static_cast<int>(sizeof kRules / sizeof kRules[0]);
 const int kBowlPrices[] = {20, 50, 100, 200, 300, 500, 800};
 const int kBowlWins[] = {36, 88, 168, 300, 520, 880, 1234};
 constexpr int kBowlMax = static_cast<int>(sizeof kBowlPrices / sizeof kBowlPrices[0]);
+
+// The grades a collection goal's text names ("收集3名甲品伙伴"), lowest first.
+const char* const kGrades[] = {"丁品", "丙品", "乙品", "甲品", "圣品", "神品"};
 
 // The command's first argument, or -1 without one.
 long long argument(const Command& command)
@@ -94,27 +86,12 @@ P::Award preview(const Grant& grant)
     return award;
 }
 
-// Gives the hero a grant: the award the reply carries, and the push that
-// brings it into the model (silver and ingots by the character update,
-// items by the bag push).
+// Gives the hero a grant: the award the reply carries, and the pushes that
+// bring it into the model.
 P::Award give(WorldState& state, WorldCharacter& hero, const Grant& grant, std::vector<Step>& pushes)
 {
-    P::Award award = preview(grant);
-    award.set_preview(false);
-    if (grant.kind == 101) {
-        hero.coin += grant.count;
-        award.set_coin(grant.count);
-        pushes.push_back(worldCharacterUpdate(hero));
-    } else if (grant.kind == 105) {
-        hero.dollar += grant.count;
-        award.set_dollar(grant.count);
-        pushes.push_back(worldCharacterUpdate(hero));
-    } else if (grant.kind == 7 && grant.typeId == 40004) {
-        hero.arenaPoints += grant.count;
-    } else if (grant.kind == 7) {
-        pushes.push_back(worldGiveItem(state, hero, grant.typeId, grant.count));
-    }
-    return award;
+    worldGrant(state, hero, {grant}, nullptr, pushes);
+    return worldAward(grant);
 }
 
 int itemCount(const WorldCharacter& hero, long long typeId)
@@ -126,15 +103,15 @@ int itemCount(const WorldCharacter& hero, long long typeId)
 
 int held(const WorldCharacter& hero, const Grant& cost)
 {
-    return cost.typeId == 40002 ? hero.dollar : itemCount(hero, cost.typeId);
+    return cost.typeId == kWorldIngotItem ? hero.dollar : itemCount(hero, cost.typeId);
 }
 
 // Takes a cost from the hero; the push that tells the model.
-Step take(WorldCharacter& hero, const Grant& cost)
+Step take(const WorldTables& tables, WorldCharacter& hero, const Grant& cost)
 {
-    if (cost.typeId == 40002) {
+    if (cost.typeId == kWorldIngotItem) {
         hero.dollar -= cost.count;
-        return worldCharacterUpdate(hero);
+        return worldCharacterUpdate(tables, hero);
     }
     P::GetAwardList batch;
     for (WorldItem& item : hero.items) {
@@ -148,14 +125,21 @@ Step take(WorldCharacter& hero, const Grant& cost)
     return Step::makeReply(301, batch);  // "DataGetAllAwardList"
 }
 
-void fillCollection(const WorldCharacter& hero, P::CollectionAchievementStatus* status)
+bool goalTaken(const WorldCharacter& hero, size_t index)
 {
-    for (int i = 0; i < kGoalCount; ++i) {
-        status->add_progress(i < static_cast<int>(hero.events.collectProgress.size())
-                                 ? hero.events.collectProgress[i]
-                                 : 0);
-        status->add_requirement(kGoals[i].requirement);
-        status->add_taken(i < static_cast<int>(hero.events.collectTaken.size()) && hero.events.collectTaken[i]);
+    return index < hero.events.collectTaken.size() && hero.events.collectTaken[index];
+}
+
+// Entry i of the status belongs to the goal with id i + 1.
+void fillCollection(const WorldTables& tables, const WorldCharacter& hero, P::CollectionAchievementStatus* status)
+{
+    const std::vector<WorldCollectionGoal>& goals = tables.collectionGoals();
+    for (size_t i = 0; i < goals.size(); ++i) {
+        int requirement = 0;
+        const int progress = worldCollectionProgress(tables, hero, goals[i], &requirement);
+        status->add_progress(std::max(0, progress));
+        status->add_requirement(requirement);
+        status->add_taken(goalTaken(hero, i));
     }
     status->set_remainingseconds(kCollectSeconds);
 }
@@ -216,14 +200,41 @@ StandInGameServer::Responder forHero(StandInWorld& world, HeroStep step)
 
 }  // namespace
 
+int worldCollectionProgress(const WorldTables& tables, const WorldCharacter& hero, const WorldCollectionGoal& goal,
+                            int* requirement)
+{
+    const std::string& text = goal.description;
+    const size_t digit = text.find_first_of("0123456789");
+    if (requirement) *requirement = digit == std::string::npos ? 0 : std::atoi(text.c_str() + digit);
+    auto has = [&text](const char* words) { return text.find(words) != std::string::npos; };
+    if (has("收集")) {
+        int grade = -1;
+        for (int q = 0; q < 6; ++q)
+            if (has(kGrades[q])) grade = q;
+        // The hero himself is no companion of the book.
+        int count = 0;
+        for (const WorldCompanion& companion : hero.companions) {
+            if (companion.isMain) continue;
+            if (grade < 0 || worldCompanionQuality(tables, companion.typeId) == grade) ++count;
+        }
+        return count;
+    }
+    if (has("累计充值")) return hero.eventToppedUp;
+    if (has("单笔充值")) return hero.largestTopUp;
+    if (has("竞技场挑战")) return hero.arenaFights;
+    if (has("十连抽")) return hero.tenDraws;
+    return -1;
+}
+
 void installEventPagesReplies(StandInWorld& world)
 {
     StandInGameServer& server = world.gameServer();
 
     server.onCommand("GetCollectionAchievementStatus",
-                     forHero(world, [](WorldState&, WorldCharacter& hero, const Command&, std::vector<Step>& steps) {
+                     forHero(world, [](WorldState& state, WorldCharacter& hero, const Command&,
+                                       std::vector<Step>& steps) {
                          P::CollectionAchievementStatus status;
-                         fillCollection(hero, &status);
+                         fillCollection(state.tables(), hero, &status);
                          steps.push_back(Step::makeReply(kCollectionStatus, status));
                      }));
     server.onCommand("TakeCollectionAward", forHero(world, [&world](WorldState& state, WorldCharacter& hero,
@@ -231,14 +242,18 @@ void installEventPagesReplies(StandInWorld& world)
         const long long index = argument(command);
         P::TakeCollectionAchievement reply;
         std::vector<Step> pushes;
-        WorldEvents& events = hero.events;
-        if (index >= 0 && index < kGoalCount && !events.collectTaken[index] &&
-            events.collectProgress[index] >= kGoals[index].requirement) {
-            events.collectTaken[index] = true;
-            *reply.add_awards() = give(state, hero, kGoals[index].award, pushes);
+        const std::vector<WorldCollectionGoal>& goals = state.tables().collectionGoals();
+        int requirement = 0;
+        const int progress = index >= 0 && index < static_cast<long long>(goals.size())
+                                 ? worldCollectionProgress(state.tables(), hero, goals[index], &requirement)
+                                 : -1;
+        if (progress >= 0 && progress >= requirement && !goalTaken(hero, static_cast<size_t>(index))) {
+            hero.events.collectTaken.resize(goals.size(), false);
+            hero.events.collectTaken[index] = true;
+            worldGrant(state, hero, worldAwards(goals[index].award), reply.mutable_awards(), pushes);
             world.log("collection goal " + std::to_string(index) + " taken");
         }
-        fillCollection(hero, reply.mutable_status());
+        fillCollection(state.tables(), hero, reply.mutable_status());
         // The model first, so the page redraws from the new holdings.
         steps.insert(steps.end(), pushes.begin(), pushes.end());
         steps.push_back(Step::makeReply(kTakeCollection, reply));
@@ -258,7 +273,7 @@ void installEventPagesReplies(StandInWorld& world)
         if (level >= 0 && canBuy(hero, static_cast<int>(level))) {
             hero.events.vipShopBought[level] = true;
             hero.dollar -= kOffers[level].cost;
-            pushes.push_back(worldCharacterUpdate(hero));
+            pushes.push_back(worldCharacterUpdate(state.tables(), hero));
             *reply.add_items() = give(state, hero, kOffers[level].award, pushes);
             world.log("VIP offer " + std::to_string(level) + " bought");
         }
@@ -286,7 +301,7 @@ void installEventPagesReplies(StandInWorld& world)
             if (enough) {
                 ++hero.events.exchangesMade[index];
                 for (const Grant& cost : rule.costs) {
-                    pushes.push_back(take(hero, cost));
+                    pushes.push_back(take(state.tables(), hero, cost));
                     *reply.add_costitems() = preview(cost);
                 }
                 *reply.add_newitems() = give(state, hero, rule.reward, pushes);
@@ -305,7 +320,7 @@ void installEventPagesReplies(StandInWorld& world)
                          fillBowl(hero, &status);
                          steps.push_back(Step::makeReply(kBowlStatus, status));
                      }));
-    server.onCommand("LevelUpJubaopen", forHero(world, [&world](WorldState&, WorldCharacter& hero, const Command&,
+    server.onCommand("LevelUpJubaopen", forHero(world, [&world](WorldState& state, WorldCharacter& hero, const Command&,
                                                                 std::vector<Step>& steps) {
         const int level = hero.events.bowlLevel;
         if (level >= kBowlMax || hero.dollar < kBowlPrices[level]) {
@@ -324,7 +339,7 @@ void installEventPagesReplies(StandInWorld& world)
         win.set_satisfied(true);
         win.set_dollar(kBowlWins[level]);
         *reply.add_awards() = win;
-        steps.push_back(worldCharacterUpdate(hero));
+        steps.push_back(worldCharacterUpdate(state.tables(), hero));
         steps.push_back(Step::makeReply(kBowlRaise, reply));
         world.log("treasure bowl raised to " + std::to_string(hero.events.bowlLevel));
     }));

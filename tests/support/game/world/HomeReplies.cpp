@@ -1,6 +1,6 @@
 // The home screen's commands: the rename ("ChangeName name"), the gift code
-// ("UseActivationCode code": the world knows one, "WELCOME", that gives two
-// items once per hero).
+// ("UseActivationCode code": the world knows one, "WELCOME", that gives one
+// of each kind of the start kit's items once per hero).
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
@@ -36,7 +36,7 @@ void installHomeReplies(StandInWorld& world)
             hero->name = name;
             steps.push_back(Step::makeReply(421, P::ChangeName()));
             P::UpdateCharacterProperty update;
-            fillWorldCharacter(*hero, update.mutable_character());
+            fillWorldCharacter(state.tables(), *hero, update.mutable_character());
             steps.push_back(Step::makeReply(8, update));
         });
         world.log("rename to " + name);
@@ -46,6 +46,7 @@ void installHomeReplies(StandInWorld& world)
         const std::string code = argument(command.line, "UseActivationCode");
         P::UseActivationCode reply;
         reply.set_result(P::UseActivationCodeResult(2));
+        std::vector<Step> pushes;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr || code != "WELCOME") return;
@@ -55,15 +56,14 @@ void installHomeReplies(StandInWorld& world)
             }
             hero->usedGiftCode = true;
             reply.set_result(P::UseActivationCodeResult(0));
-            for (const WorldItem& item : state.startKit.items) {
-                P::Award* award = reply.add_awardlist();
-                award->set_entitytype(P::ENTITY_TYPE_7);
-                award->mutable_shadowentity()->set_typeid_(item.typeId);
-                award->mutable_shadowentity()->set_count(1);
-            }
+            // One of each kind of the start kit's items, into the bag first.
+            std::vector<WorldAward> gifts;
+            for (const WorldItem& item : state.startKit.items) gifts.push_back({7, item.typeId, 1});
+            worldGrant(state, *hero, gifts, reply.mutable_awardlist(), pushes);
         });
         world.log("gift code " + code);
-        return std::vector<Step>{Step::makeReply(284, reply)};
+        pushes.push_back(Step::makeReply(284, reply));
+        return pushes;
     });
 }
 

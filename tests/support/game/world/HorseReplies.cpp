@@ -23,7 +23,7 @@ void installHorseReplies(StandInWorld& world)
                 // the figures as they stand after them.
                 if (hero->horses.size() < owned) {
                     hero->coin += static_cast<int>(owned - hero->horses.size()) * StandInHorses::kSalePrice;
-                    steps.push_back(worldCharacterUpdate(*hero));
+                    steps.push_back(worldCharacterUpdate(state.tables(), *hero));
                 }
                 return steps;
             });

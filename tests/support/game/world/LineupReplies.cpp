@@ -42,7 +42,7 @@ void installLineupReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
-            const int before = worldBattlePower(*hero);
+            const int before = worldBattlePower(state.tables(), *hero);
             P::ChangeNpcPosition reply;
             reply.set_id(args[0]);
             reply.set_position(static_cast<int>(args[1]));
@@ -57,7 +57,7 @@ void installLineupReplies(StandInWorld& world)
                 if (companion.id == args[0]) companion.position = static_cast<int>(args[1]);
             steps.push_back(Step::makeReply(13, reply));
             // The lineup's battle power follows its members.
-            if (worldBattlePower(*hero) != before) steps.push_back(worldBattlePowerUpdate(*hero));
+            if (worldBattlePower(state.tables(), *hero) != before) steps.push_back(worldBattlePowerUpdate(state.tables(), *hero));
         });
         return steps;
     });

@@ -4,14 +4,15 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <chrono>
-#include <map>
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/JsonText.h"
 #include "tests/support/game/StandInHorses.h"
 #include "tests/support/game/StandInItems.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldFigures.h"
 #include "tests/support/game/world/WorldReplies.h"
 
 namespace marmot {
@@ -20,39 +21,46 @@ namespace test {
 using Step = StandInGameServer::Step;
 namespace P = Vx::Protocol;
 
-int worldCompanionPower(const WorldCompanion& companion)
+int worldCompanionQuality(const WorldTables& tables, long long typeId)
 {
-    return 100 * companion.level;
+    const WorldTemplate* found = tables.companion(typeId);
+    return found == nullptr ? 0 : found->quality;
 }
 
-int worldCompanionQuality(long long typeId)
+int worldBattlePower(const WorldTables& tables, const WorldCharacter& hero)
 {
-    // The quality column of res/config/XNpc.csv.d, by type id.
-    static const std::map<long long, int> kQualities = {
-        {10001, 0}, {10002, 0}, {10003, 0}, {10004, 0}, {10011, 1}, {10012, 1}, {10013, 1}, {10014, 1},
-        {10021, 2}, {10022, 2}, {10023, 2}, {10024, 2}, {10031, 3}, {10032, 3}, {10033, 3}, {10034, 3},
-        {10041, 4}, {10042, 4}, {10043, 4}, {10044, 4}, {10079, 5}, {10080, 5}, {10081, 5}, {10082, 5},
-        {10108, 5}, {10901, 6}, {10902, 6}, {11800, 1}, {11801, 2}};
-    auto found = kQualities.find(typeId);
-    return found == kQualities.end() ? 0 : found->second;
+    return worldSidePower(worldLineupFighters(tables, hero));
 }
 
-int worldBattlePower(const WorldCharacter& hero)
-{
-    int total = 0;
-    for (const WorldCompanion& companion : hero.companions)
-        if (companion.position >= 1 && companion.position <= 8) total += worldCompanionPower(companion);
-    return total;
-}
-
-StandInGameServer::Step worldBattlePowerUpdate(const WorldCharacter& hero)
+StandInGameServer::Step worldBattlePowerUpdate(const WorldTables& tables, const WorldCharacter& hero)
 {
     P::UpdateBattlePower update;
-    update.set_battlepower(worldBattlePower(hero));
+    update.set_battlepower(worldBattlePower(tables, hero));
     return Step::makeReply(511, update);  // "DataUpdateBattlePower"
 }
 
-void fillWorldCharacter(const WorldCharacter& hero, P::CharacterInfo* info)
+StandInGameServer::Step worldCompanionUpdate(const WorldTables& tables, const WorldCompanion& companion)
+{
+    P::UpdateNpcList update;
+    fillWorldCompanion(tables, companion, update.add_list());
+    return Step::makeReply(302, update);  // "DataUpdateNpcList"
+}
+
+bool worldGainExp(WorldCharacter& hero, int exp)
+{
+    bool rose = false;
+    hero.exp += std::max(0, exp);
+    while (hero.level < 100 && hero.exp >= 100 * hero.level) {
+        hero.exp -= 100 * hero.level;
+        ++hero.level;
+        rose = true;
+    }
+    for (WorldCompanion& companion : hero.companions)
+        if (companion.isMain) companion.level = hero.level;
+    return rose;
+}
+
+void fillWorldCharacter(const WorldTables& tables, const WorldCharacter& hero, P::CharacterInfo* info)
 {
     info->set_id(hero.id);
     info->set_name(hero.name);
@@ -65,7 +73,7 @@ void fillWorldCharacter(const WorldCharacter& hero, P::CharacterInfo* info)
     info->set_vipexp(hero.vipExp);
     info->set_stamina(hero.stamina);
     info->set_godstamina(hero.godStamina);
-    info->set_battlepower(worldBattlePower(hero));
+    info->set_battlepower(worldBattlePower(tables, hero));
     info->set_merit(hero.merit);
     info->set_believernumber(hero.believers);
     info->set_templelevel(hero.templeLevel);
@@ -89,15 +97,25 @@ namespace {
 // Where the ids of the start kit's bench companions begin.
 constexpr long long kBenchIdBase = 3000000000LL;
 
-void fillCompanion(const WorldCompanion& companion, P::Npc* npc)
+void fillCompanion(const WorldTables& tables, const WorldCompanion& companion, P::Npc* npc)
 {
+    const WorldFigures figures = worldCompanionFigures(tables, companion);
+    const WorldFigures base = worldFigures(tables, companion.typeId, 1, 0, 0);
     npc->set_id(companion.id);
     npc->set_typeid_(companion.typeId);
     npc->set_level(companion.level);
     npc->set_position(companion.position);
     npc->set_ismain(companion.isMain);
     npc->set_relation(0);
-    npc->set_battlepower(worldCompanionPower(companion));
+    npc->set_attack(figures.attack);
+    npc->set_defense(figures.defence);
+    npc->set_magic(figures.magic);
+    npc->set_maxhp(figures.life);
+    npc->set_baseattack(base.attack);
+    npc->set_basedefense(base.defence);
+    npc->set_basemagic(base.magic);
+    npc->set_basehp(base.life);
+    npc->set_battlepower(figures.power);
     npc->set_npcclass(companion.quality);
     npc->set_potential(companion.potential);
     npc->set_evolvelevel(companion.evolveLevel);
@@ -109,18 +127,18 @@ void fillCompanion(const WorldCompanion& companion, P::Npc* npc)
 // Replies to a login of a player with a hero: the login, the owned lists
 // (type 402 carries the equipment, 403 the magic items), the level records
 // and, last, the all-state notice on which the client builds its main view.
-std::vector<Step> stateOf(const WorldCharacter& hero)
+std::vector<Step> stateOf(const WorldTables& tables, const WorldCharacter& hero)
 {
     std::vector<Step> steps;
     P::Login login;
     login.set_label(1);
-    fillWorldCharacter(hero, login.mutable_character());
+    fillWorldCharacter(tables, hero, login.mutable_character());
     login.set_needshowguide(hero.guideStep < 11);
     login.set_createtime(hero.createdMillis);
     steps.push_back(Step::makeReply(1, login));
 
     P::AllNpc companions;
-    for (const WorldCompanion& companion : hero.companions) fillCompanion(companion, companions.add_npclist());
+    for (const WorldCompanion& companion : hero.companions) fillCompanion(tables, companion, companions.add_npclist());
     steps.push_back(Step::makeReply(401, companions));
 
     P::AllEquip equipment;
@@ -187,7 +205,8 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
     WorldCompanion self;
     self.id = state.nextId++;
     self.typeId = heroType;
-    self.quality = worldCompanionQuality(heroType);
+    self.quality = worldCompanionQuality(state.tables(), heroType);
+    self.level = hero.level;
     self.isMain = true;
     self.position = 1;
     hero.companions.push_back(self);
@@ -196,7 +215,7 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
         WorldCompanion companion;
         companion.id = state.nextId++;
         companion.typeId = type;
-        companion.quality = worldCompanionQuality(type);
+        companion.quality = worldCompanionQuality(state.tables(), type);
         companion.position = position++;
         hero.companions.push_back(companion);
     }
@@ -204,7 +223,7 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
         WorldCompanion companion;
         companion.id = kBenchIdBase + state.nextId++;
         companion.typeId = type;
-        companion.quality = worldCompanionQuality(type);
+        companion.quality = worldCompanionQuality(state.tables(), type);
         hero.companions.push_back(companion);
     }
     for (WorldItem item : state.startKit.items) {
@@ -236,9 +255,9 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
 
 }  // namespace
 
-void fillWorldCompanion(const WorldCompanion& companion, P::Npc* npc)
+void fillWorldCompanion(const WorldTables& tables, const WorldCompanion& companion, P::Npc* npc)
 {
-    fillCompanion(companion, npc);
+    fillCompanion(tables, companion, npc);
 }
 
 void installLoginReplies(StandInWorld& world)
@@ -277,7 +296,7 @@ void installLoginReplies(StandInWorld& world)
                 steps.push_back(Step::makeReply(1, login));
                 return;
             }
-            steps = stateOf(hero->second);
+            steps = stateOf(state.tables(), hero->second);
             for (Step& step : worldSocialPushes(state)) steps.push_back(std::move(step));
         });
         world.log("login " + name + (steps.size() > 1 ? ": with a hero" : ""));
@@ -304,7 +323,7 @@ void installLoginReplies(StandInWorld& world)
             account->characterId = hero.id;
             state.characters[hero.id] = hero;
             steps.push_back(Step::makeReply(16, result));
-            for (Step& step : stateOf(hero)) steps.push_back(std::move(step));
+            for (Step& step : stateOf(state.tables(), hero)) steps.push_back(std::move(step));
             for (Step& step : worldSocialPushes(state)) steps.push_back(std::move(step));
         });
         world.log("hero created: " + name);

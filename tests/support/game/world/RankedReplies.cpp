@@ -25,32 +25,70 @@ constexpr int kXiaZhu = 1240;
 constexpr int kHistory = 1241;
 constexpr int kLast = 1242;
 
-const char* const kNames[16] = {"李逍遥", "赵灵儿", "林月如", "阿奴",   "王小虎", "苏媚",   "沈欺霜", "石头",
-                                "慕容紫英", "韩菱纱", "柳梦璃", "云天河", "玄霄",   "夙瑶",   "紫萱",   "重楼"};
-const long long kLeads[8] = {10003, 10004, 10005, 10022, 10024, 10031, 10080, 10081};
+const char* const kNames[16] = {"程远舟", "叶清歌", "苏晚晴", "小蛮",   "石小川", "白芷",   "温若霜", "石头",
+                                "宁远征", "方素衣", "柳依依", "凌天行", "玄衡",   "青瑶",   "紫苏",   "重岳"};
+// The players' lead companions, of one grade: the bracket's fights go to
+// the player of the higher level.
+const long long kLeads[4] = {10031, 10032, 10033, 10034};
+// A contestant without a lineup record fights with these monsters.
+constexpr long long kStandInMonster = 90005;
+constexpr int kStandInMonsters = 2;
 const char* const kServers[2] = {"青云", "碧落"};
 
-P::XianWangOther contestant(int tier, int k)
+// The side a contestant fights with: his lead companion at his level, or
+// monsters of his level without one.
+std::vector<WorldFighter> sideOf(const WorldTables& tables, const P::Others& player, long long firstId)
+{
+    if (player.actortypeids_size() == 0)
+        return worldMonsterSide(tables, kStandInMonster, kStandInMonsters, player.level());
+    return worldCompanionSide(tables, {player.actortypeids(0)}, player.level(), firstId);
+}
+
+// Whether `other1` wins battle i of the bracket (its first eight battles
+// pair the players 2i and 2i + 1; the winners meet in the later ones).
+bool firstWins(int battle)
+{
+    return battle % 3 != 1;
+}
+
+// The battles each of the sixteen players wins in the whole bracket; a
+// player's level grows with them, so every pair's fight goes his way.
+std::vector<int> winsOf()
+{
+    std::vector<int> wins(16, 0);
+    std::vector<int> winners(15);
+    for (int i = 0; i < 15; ++i) {
+        int first = 0, second = 0;
+        if (i < 8) {
+            first = 2 * i;
+            second = 2 * i + 1;
+        } else {
+            const int from = i < 12 ? 2 * (i - 8) : i < 14 ? 8 + 2 * (i - 12) : 12;
+            first = winners[from];
+            second = winners[from + 1];
+        }
+        winners[i] = firstWins(i) ? first : second;
+        ++wins[winners[i]];
+    }
+    return wins;
+}
+
+P::XianWangOther contestant(const WorldTables& tables, int tier, int k)
 {
     P::XianWangOther other;
     P::Others* player = other.mutable_others();
     player->set_id(8800000000LL + tier * 100 + k);
     player->set_name(kNames[k]);
-    player->set_level(30 + k);
+    static const std::vector<int> wins = winsOf();
+    player->set_level(30 + 5 * wins[k]);
     player->set_rank(k + 1);
-    player->set_battlepower(20000 + 1000 * k);
     // The last one lost his lineup record: no lead companion.
-    if (k != 15) player->add_actortypeids(kLeads[k % 8]);
+    if (k != 15) player->add_actortypeids(kLeads[k % 4]);
+    player->set_battlepower(worldSidePower(sideOf(tables, *player, 1)));
     other.set_serverid(1 + k % 2);
     other.set_servername(kServers[k % 2]);
     other.set_xiazhunumber(10 * k + tier);
     return other;
-}
-
-// Whether `other1` wins battle i of the scripted bracket.
-bool firstWins(int battle)
-{
-    return battle % 3 != 1;
 }
 
 int stageOfKnownBattles(int count)
@@ -77,7 +115,7 @@ bool validTier(const WorldRanked& ranked, int tier)
 
 }  // namespace
 
-P::XianWangBattleAll rankedBracket(const WorldRanked& ranked, int tier, const WorldCharacter& hero, bool full)
+P::XianWangBattleAll rankedBracket(const WorldTables& tables, const WorldRanked& ranked, int tier, bool full)
 {
     const int known = full ? 15 : std::min(ranked.battles, 15);
     const int decided = full ? 15 : std::min(ranked.decided, known);
@@ -87,8 +125,8 @@ P::XianWangBattleAll rankedBracket(const WorldRanked& ranked, int tier, const Wo
     for (int i = 0; i < known; ++i) {
         P::XianWangBattle* battle = all.add_battles();
         if (i < 8) {
-            *battle->mutable_other1() = contestant(tier, 2 * i);
-            *battle->mutable_other2() = contestant(tier, 2 * i + 1);
+            *battle->mutable_other1() = contestant(tables, tier, 2 * i);
+            *battle->mutable_other2() = contestant(tables, tier, 2 * i + 1);
         } else {
             const int from = i < 12 ? 2 * (i - 8) : i < 14 ? 8 + 2 * (i - 12) : 12;
             if (from >= decided || from + 1 >= decided) {
@@ -100,22 +138,28 @@ P::XianWangBattleAll rankedBracket(const WorldRanked& ranked, int tier, const Wo
             *battle->mutable_other2() = winners[from + 1];
         }
         if (i >= decided) continue;
-        const bool win = firstWins(i);
-        battle->set_win(win);
-        winners[i] = win ? battle->other1() : battle->other2();
-        for (int j = 0; j < ranked.storedPerBattle; ++j) {
-            WorldBattlePlan plan;
-            plan.battleType = 1;
-            plan.win = (j % 2 == 0) == win;
-            plan.skipType = 2;
-            plan.defenders = 4;
-            *battle->add_battle() = worldBattle(hero, plan);
-        }
+        // The pair's bouts, fought from the two contestants' figures, decide it.
+        const P::Others& first = battle->other1().others();
+        const P::Others& second = battle->other2().others();
+        WorldBattlePlan plan;
+        plan.battleType = 1;
+        plan.skipType = 2;
+        plan.attackers = sideOf(tables, first, 1);
+        plan.attackerLeader = first.id();
+        plan.attackerName = first.name();
+        plan.defenders = sideOf(tables, second, 1);
+        plan.defenderLeader = second.id();
+        plan.defenderName = second.name();
+        const P::BattleResult bout = worldBattle(tables, WorldCharacter(), plan);
+        battle->set_win(bout.win());
+        winners[i] = bout.win() ? battle->other1() : battle->other2();
+        for (int j = 0; j < ranked.storedPerBattle; ++j) *battle->add_battle() = bout;
     }
     return all;
 }
 
-P::XianWangStatus rankedStatus(const WorldRanked& ranked, int tier, const WorldCharacter& hero)
+P::XianWangStatus rankedStatus(const WorldTables& tables, const WorldRanked& ranked, int tier,
+                               const WorldCharacter& hero)
 {
     tier = tierOf(ranked, tier, hero);
     P::XianWangStatus status;
@@ -132,7 +176,7 @@ P::XianWangStatus rankedStatus(const WorldRanked& ranked, int tier, const WorldC
         config->set_maxlevel(entry.maxLevel);
         if (!entry.award.empty()) config->set_award(entry.award);
     }
-    if (ranked.phase == 3 || ranked.phase == 4) *status.mutable_battles() = rankedBracket(ranked, tier, hero).battles();
+    if (ranked.phase == 3 || ranked.phase == 4) *status.mutable_battles() = rankedBracket(tables, ranked, tier).battles();
     const auto bet = ranked.bets.find(hero.id);
     if (bet != ranked.bets.end() && bet->second.tier == tier) {
         status.set_xiazhuserverid(bet->second.serverId);
@@ -169,8 +213,8 @@ WorldRanked rankedDemo(int phase)
     ranked.phase = phase;
     // Award texts list the places from the last sixteen up to the champion.
     ranked.tiers = {
-        {1, 39, "7:40001:1#7:40001:2#7:40001:3#7:40019:2,7:40001:4#7:40019:5,7:40001:5", {"云天河", "韩菱纱"}},
-        {40, 69, "7:40001:2#7:40001:4#7:40019:3#7:40019:6#7:40019:10,7:40001:8", {"李逍遥", "林月如", "王小虎"}},
+        {1, 39, "7:40006:1#7:40006:2#7:40006:3#7:40019:2,7:40006:4#7:40019:5,7:40006:5", {"凌天行", "方素衣"}},
+        {40, 69, "7:40006:2#7:40006:4#7:40019:3#7:40019:6#7:40019:10,7:40006:8", {"程远舟", "苏晚晴", "石小川"}},
         {70, 120, "7:40019:5#7:40019:20", {}},
     };
     ranked.rules = "每周一至周三报名，周四起进行十六强淘汰赛。</三界豪杰齐聚，争夺仙王之位！";
@@ -188,7 +232,7 @@ void installRankedReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
-            steps.push_back(Step::makeReply(kStatus, rankedStatus(state.ranked, static_cast<int>(tier), *hero)));
+            steps.push_back(Step::makeReply(kStatus, rankedStatus(state.tables(), state.ranked, static_cast<int>(tier), *hero)));
         });
         return steps;
     });
@@ -229,7 +273,7 @@ void installRankedReplies(StandInWorld& world)
             WorldRanked& ranked = state.ranked;
             if (hero == nullptr || (ranked.phase != 3 && ranked.phase != 4) || !validTier(ranked, tier)) return;
             if ((choice != 1 && choice != 2) || ranked.bets.count(hero->id) > 0) return;
-            const P::XianWangBattleAll bracket = rankedBracket(ranked, tier, *hero);
+            const P::XianWangBattleAll bracket = rankedBracket(state.tables(), ranked, tier);
             for (const P::XianWangBattle& battle : bracket.battles())
                 for (const P::XianWangOther* other : {&battle.other1(), &battle.other2()}) {
                     if (other->others().id() != playerId || reply.success()) continue;
@@ -255,7 +299,7 @@ void installRankedReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero && state.ranked.lastEdition && validTier(state.ranked, tier))
-                reply = rankedBracket(state.ranked, tier, *hero, true);
+                reply = rankedBracket(state.tables(), state.ranked, tier, true);
         });
         return std::vector<Step>{Step::makeReply(kLast, reply)};
     });

@@ -34,26 +34,6 @@ constexpr int kTopUpGoodList = 1225;
 const int kVipThresholds[] = {100,  400,  900,  1600,  2500,  3600,  4900, 6400,
                               8100, 10000, 12100, 14400, 16900, 19600, 22500};
 
-// The shop goods of the world's item table (res/config/XItem.csv): silver
-// price, ingot price (ingots win when both are set), VIP level of a gift pack
-// (-1: no gift pack).
-struct Goods {
-    int silver;
-    int ingots;
-    int vipLevel;
-};
-const std::map<long long, Goods>& goods()
-{
-    static const std::map<long long, Goods> table = {
-        {40001, {10, 0, -1}},   {40002, {30, 0, -1}},   {40003, {0, 20, -1}},   {40010, {0, 10, -1}},
-        {40019, {100, 0, -1}},  {40020, {500, 0, -1}},  {40025, {0, 50, -1}},   {40050, {0, 100, -1}},
-        {40101, {0, 50, -1}},   {40102, {0, 20, -1}},   {40011, {0, 10, 1}},    {40012, {0, 50, 2}},
-        {40014, {0, 100, 3}},   {40015, {0, 200, 4}},   {40018, {0, 400, 5}},   {40024, {0, 800, 6}},
-        {40060, {0, 100, 1}},
-    };
-    return table;
-}
-
 // Takes the price of `count` pieces; false (nothing taken) when the hero
 // cannot pay.
 bool pay(WorldCharacter& hero, int ingots, int silver, int count)
@@ -104,7 +84,7 @@ StandInGameServer::Responder forHero(StandInWorld& world, const char* what, Hero
 
 }  // namespace
 
-std::vector<Step> worldTopUp(WorldCharacter& hero, int dollar)
+std::vector<Step> worldTopUp(const WorldTables& tables, WorldCharacter& hero, int dollar)
 {
     hero.dollar += dollar;
     hero.vipExp += dollar;
@@ -117,7 +97,7 @@ std::vector<Step> worldTopUp(WorldCharacter& hero, int dollar)
     notice.set_dollar(dollar);
     notice.set_newdollar(hero.dollar);
     notice.set_newvip(hero.vip);
-    return {worldCharacterUpdate(hero), Step::makeReply(kTopUp, notice)};
+    return {worldCharacterUpdate(tables, hero), Step::makeReply(kTopUp, notice)};
 }
 
 void installShopReplies(StandInWorld& world)
@@ -146,7 +126,7 @@ void installShopReplies(StandInWorld& world)
         // The run's switch: the first visit pays once, so the screen's new
         // request after the credit asks again without paying again.
         if (state.topUpOnGoodsList > 0 && hero.topUps == 0)
-            for (Step& step : worldTopUp(hero, state.topUpOnGoodsList)) steps.push_back(std::move(step));
+            for (Step& step : worldTopUp(state.tables(), hero, state.topUpOnGoodsList)) steps.push_back(std::move(step));
     }));
 
     server.onCommand("GetSaleList", forHero(world, "sale list", [](WorldState& state, WorldCharacter& hero,
@@ -158,23 +138,24 @@ void installShopReplies(StandInWorld& world)
                                                      std::vector<Step>& steps) {
         const long long typeId = numberArgument(command.line, 0);
         const int count = static_cast<int>(numberArgument(command.line, 1));
-        auto found = goods().find(typeId);
-        if (found == goods().end() || count < 1 || count > 999) return;
-        const Goods& kind = found->second;
-        const bool gift = kind.vipLevel >= 0;
+        // The goods and their prices are the item table's (ingots win when
+        // both prices are set).
+        const WorldItemTemplate* kind = state.tables().item(typeId);
+        if (kind == nullptr || !kind->inShop || count < 1 || count > 999) return;
+        const bool gift = kind->giftPack;
         if (gift) {
             const bool bought = std::find(hero.boughtVipGifts.begin(), hero.boughtVipGifts.end(), typeId) !=
                                 hero.boughtVipGifts.end();
-            if (count != 1 || bought || hero.vip < kind.vipLevel) return;
+            if (count != 1 || bought || hero.vip < kind->vipLevel) return;
         }
-        if (!pay(hero, kind.ingots, kind.silver, count)) return;
+        if (!pay(hero, kind->ingotPrice, kind->ingotPrice > 0 ? 0 : kind->silverPrice, count)) return;
         if (gift) hero.boughtVipGifts.push_back(typeId);
         P::Buy reply;
         reply.set_itemid(typeId);
         reply.set_isvipgift(gift);
         reply.set_itemtypeid(typeId);
         steps.push_back(worldGiveItem(state, hero, typeId, count));
-        steps.push_back(worldCharacterUpdate(hero));
+        steps.push_back(worldCharacterUpdate(state.tables(), hero));
         steps.push_back(Step::makeReply(kItemBuy, reply));
     }));
 
@@ -197,7 +178,7 @@ void installShopReplies(StandInWorld& world)
         *reply.add_items() = worldItemAward(entry->typeId, count);
         *reply.mutable_list() = saleList(state, hero);
         steps.push_back(worldGiveItem(state, hero, entry->typeId, count));
-        steps.push_back(worldCharacterUpdate(hero));
+        steps.push_back(worldCharacterUpdate(state.tables(), hero));
         steps.push_back(Step::makeReply(kBuySaleItem, reply));
     }));
 }

@@ -57,27 +57,23 @@ void fillMail(const WorldMail& mail, long long receiverId, P::Mail* wire)
     wire->set_hasattachment(mail.attachment);
 }
 
-// Another player's lineup: the start kit's companions at his level, the
-// first one his hero; ids follow from his own.
-P::TeamInfo teamOf(const WorldPlayer& player, const WorldStartKit& kit)
+// Another player's lineup: companions of the given types at his level, the
+// first one his hero, with the figures the tables give them; ids follow
+// from his own.
+P::TeamInfo teamOf(const WorldTables& tables, const WorldPlayer& player, const std::vector<long long>& types)
 {
     P::TeamInfo team;
     P::AllInfo* info = team.mutable_info();
     int position = 1;
-    for (long long typeId : kit.companionTypes) {
-        P::Npc* npc = info->add_npclist();
-        npc->set_id(player.id * 100 + position);
-        npc->set_typeid_(typeId);
-        npc->set_level(player.level);
-        npc->set_position(position);
-        npc->set_ismain(position == 1);
-        npc->set_relation(0);
-        npc->set_battlepower(100 * player.level);
-        npc->set_potential(0);
-        npc->set_evolvelevel(0);
-        npc->set_inxiulian(false);
-        npc->set_inhufa(false);
-        npc->set_activatedmifaindex(0);
+    for (long long typeId : types) {
+        WorldCompanion companion;
+        companion.id = player.id * 100 + position;
+        companion.typeId = typeId;
+        companion.level = player.level;
+        companion.position = position;
+        companion.isMain = position == 1;
+        companion.quality = worldCompanionQuality(tables, typeId);
+        fillWorldCompanion(tables, companion, info->add_npclist());
         ++position;
     }
     info->set_exp(10 * player.level);
@@ -207,12 +203,11 @@ void installSocialReplies(StandInWorld& world)
             // fails. An arena player shows his own companions.
             const WorldArenaPlayer* rival = state.arena.player(id);
             if (const WorldPlayer* player = state.social.player(id)) {
-                steps.push_back(Step::makeReply(kViewTeam, teamOf(*player, state.startKit)));
-            } else if (rival && rival->real) {
-                WorldStartKit own;
-                own.companionTypes = rival->lineup;
                 steps.push_back(
-                    Step::makeReply(kViewTeam, teamOf(WorldPlayer{rival->id, rival->name, rival->level, rival->rank}, own)));
+                    Step::makeReply(kViewTeam, teamOf(state.tables(), *player, state.startKit.companionTypes)));
+            } else if (rival && rival->real) {
+                const WorldPlayer shown{rival->id, rival->name, rival->level, rival->rank};
+                steps.push_back(Step::makeReply(kViewTeam, teamOf(state.tables(), shown, rival->lineup)));
             } else
                 steps.push_back(Step::makeReply(kExecutionError, P::ExecutionError()));
         });

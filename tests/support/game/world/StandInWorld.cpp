@@ -61,6 +61,7 @@ bool StandInWorld::settingsFromBundle(const std::string& bundleRoot, Settings& o
     const size_t close = open == std::string::npos ? open : info.find("</string>", open);
     if (close == std::string::npos) return false;
     out.service.bundleId = info.substr(open + 8, close - open - 8);
+    out.bundleRoot = bundleRoot;
     return !out.service.seedHead.empty() && !out.service.bundleId.empty();
 }
 
@@ -76,6 +77,15 @@ StandInWorld::~StandInWorld()
 
 bool StandInWorld::start()
 {
+    if (!m_state.shipped) {
+        auto tables = std::make_shared<WorldTables>();
+        std::string error;
+        if (!tables->load(m_settings.bundleRoot, &error)) {
+            log("the world cannot start: " + error);
+            return false;
+        }
+        m_state.shipped = tables;
+    }
     // A local run may last long: the service answers as many requests as come.
     m_app.reset(new StandInAppService(m_settings.service, 1 << 30));
     m_game.reset(new StandInGameServer(m_settings.gamePort));

@@ -24,11 +24,14 @@ public:
     struct Settings {
         StandInAppService::Settings service;
         int gamePort = 0;  // 0 picks a free port
+        // The client's bundle, whose tables ("config/*.csv") the world
+        // answers from.
+        std::string bundleRoot;
     };
 
     // The service settings a client reads from its "game.cfg" (seed texts
-    // and tags) and "Info.plist" (bundle identifier) in `bundleRoot`; false
-    // when either cannot be read.
+    // and tags) and "Info.plist" (bundle identifier) in `bundleRoot`, and the
+    // bundle itself; false when either file cannot be read.
     static bool settingsFromBundle(const std::string& bundleRoot, Settings& out);
 
     explicit StandInWorld(Settings settings, WorldState state = WorldState::demo());
@@ -37,7 +40,8 @@ public:
     StandInWorld(const StandInWorld&) = delete;
     StandInWorld& operator=(const StandInWorld&) = delete;
 
-    // Starts both servers and installs every feature's replies.
+    // Starts both servers and installs every feature's replies; false when
+    // a server cannot start or the bundle's tables cannot be read.
     bool start();
     void stop();
 

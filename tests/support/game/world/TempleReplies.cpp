@@ -5,13 +5,15 @@
 // pattern: index 1 a battle, 2 a shake, 3 a swipe, 4 confirm-only, and so on
 // (60 tasks, then the first again). A confirm-only task is passed by the
 // world itself: the answer that leads to it is followed by "NextTempleTask".
-// A task costs a point of god stamina and brings believers and merit; the
-// hero's first battle beats a mount (60011) that may be captured, and every
-// second task of the automatic run queues an encounter (60012).
+// A task costs a point of god stamina and brings believers and merit; a
+// battle task is fought against the task table's enemy at the hero's level,
+// and the hero's first won battle beats a mount (60011) that may be
+// captured; every second task of the automatic run queues an encounter
+// (60012).
 //
 // The believer ranking and the protector slots: "GetTempleRanks" ranks the
 // hero among the world's players by believers (the period ends at the next
-// Monday, 00:00 UTC; 100 believers claim 5 of item 40001 once);
+// Monday, 00:00 UTC; 100 believers claim 5 stamina pills once);
 // "TempleAssistants" and "SetAssistant <slot> <id>" answer with the
 // protector ids, slot by slot (a slot the temple level has not opened, a
 // companion not on the hero's bench or one already guarding is refused with
@@ -38,7 +40,14 @@ namespace P = Vx::Protocol;
 enum : int { kBattleResult = 14, kCurrentTask = 213, kCompleteTask = 214, kNextTask = 215 };
 enum : int { kTempleRanks = 217, kTempleAssistants = 218, kTakeBelieverRankAward = 1223 };
 const int kRankAwardBelievers = 100;
-const long long kRankAwardItem = 40001;
+const long long kRankAwardItem = 40006;
+// What a won battle and a task of the automatic run bring besides believers
+// and merit: a stamina pill, small or large.
+const long long kBattleAwardItem = 40006;
+const long long kAutoAwardItem = 40007;
+// The enemies of a battle task: the task table's enemy, twice.
+const long long kFallbackEnemy = 90002;
+constexpr int kTaskEnemies = 2;
 const int kTasks = 60;
 const long long kBeatenHorse = 60011;
 const long long kEncounterHorse = 60012;
@@ -54,7 +63,7 @@ int after(int index)
 }
 
 // The answer to a completion of the hero's current task, and what follows it.
-std::vector<Step> complete(WorldCharacter& hero, const std::string& how)
+std::vector<Step> complete(const WorldTables& tables, WorldCharacter& hero, const std::string& how)
 {
     std::vector<Step> steps;
     const int index = hero.templeTask;
@@ -62,17 +71,23 @@ std::vector<Step> complete(WorldCharacter& hero, const std::string& how)
     answer.set_believer(10 + index);
     answer.set_merit(5 + index / 2);
     if (how == "battle") {
+        // The task table's battle row names the enemy (row 1 of its four kinds).
+        const long long enemy = tables.templeEnemy(kindOf(index) + 1);
         WorldBattlePlan plan;
         plan.battleType = 3;
-        steps.push_back(Step::makeReply(kBattleResult, worldBattle(hero, plan)));
-        answer.set_battlewin(true);
-        *answer.add_awardlist() = worldItemAward(40001, 1);
-        if (hero.templeTasksDone == 0) {
-            hero.templeBeatenHorse = kBeatenHorse;
-            answer.set_horsetypeid(kBeatenHorse);
+        plan.defenders = worldMonsterSide(tables, enemy > 0 ? enemy : kFallbackEnemy, kTaskEnemies, hero.level);
+        const P::BattleResult battle = worldBattle(tables, hero, plan);
+        steps.push_back(Step::makeReply(kBattleResult, battle));
+        answer.set_battlewin(battle.win());
+        if (battle.win()) {
+            *answer.add_awardlist() = worldItemAward(kBattleAwardItem, 1);
+            if (hero.templeTasksDone == 0) {
+                hero.templeBeatenHorse = kBeatenHorse;
+                answer.set_horsetypeid(kBeatenHorse);
+            }
         }
     } else if (how == "auto") {
-        *answer.add_awardlist() = worldItemAward(40002, 1);
+        *answer.add_awardlist() = worldItemAward(kAutoAwardItem, 1);
         if (hero.templeTasksDone % 2 == 1) {
             hero.templeEncounter = kEncounterHorse;
             answer.set_horsetypeid(kEncounterHorse);
@@ -84,7 +99,7 @@ std::vector<Step> complete(WorldCharacter& hero, const std::string& how)
     hero.merit += answer.merit();
     hero.templeTask = after(index);
     answer.set_nexttaskindex(hero.templeTask);
-    steps.push_back(worldCharacterUpdate(hero));
+    steps.push_back(worldCharacterUpdate(tables, hero));
     steps.push_back(Step::makeReply(kCompleteTask, answer));
     if (kindOf(hero.templeTask) == 3) {
         hero.templeTask = after(hero.templeTask);
@@ -255,7 +270,7 @@ void installTempleReplies(StandInWorld& world)
         server.onCommand(completion.first, [&world, how](const StandInGameServer::Command& command) {
             std::vector<Step> steps = world.withState([&](WorldState& state) {
                 WorldCharacter* hero = state.heroOf(command.connection);
-                return hero ? complete(*hero, how) : std::vector<Step>();
+                return hero ? complete(state.tables(), *hero, how) : std::vector<Step>();
             });
             world.log("temple: " + command.line);
             return steps;

@@ -56,6 +56,8 @@ long long levelIdOf(int group, int floor)
 }
 
 const int kOfferCost[3] = {3, 15, 30};
+// The monster of a floor the tower table lacks.
+constexpr long long kTowerMonster = 90001;
 
 P::LiudaoStatus towerStatus(const WorldTower& tower)
 {
@@ -109,7 +111,7 @@ P::LundaoStatus debateStatus(const WorldDebate& debate, long long heroId)
     fight->set_ganwutoday(ganwu);
     fight->set_jinxianlingcount(3);
     if (debate.topId != 0) {
-        *fight->mutable_topplayer() = otherPlayer(debate.topId, debate.topName, 10005, debate.topLevel);
+        *fight->mutable_topplayer() = otherPlayer(debate.topId, debate.topName, debate.winnerTypeId, debate.topLevel);
         fight->set_topplayerganwu(debate.topGanwu);
     }
     for (size_t i = 0; i < debate.positions.size(); ++i) {
@@ -189,8 +191,8 @@ struct WorldRecipe {
 };
 
 const WorldRecipe kRecipes[] = {
-    {1, 1, 10, {7, 7}, {40030, 40031}, {2, 1}, 40001, 1},
-    {2, 3, 20, {7, 7}, {40030, 40031}, {3, 2}, 40002, 1},
+    {1, 1, 10, {7, 7}, {40030, 40031}, {2, 1}, 40006, 1},
+    {2, 3, 20, {7, 7}, {40030, 40031}, {3, 2}, 40007, 1},
     {3, 1, 15, {7, 101}, {40031, 40094}, {2, 500}, 40019, 2},
     {4, 5, 40, {7, 7}, {40031, 40019}, {5, 5}, 40020, 1},
     {5, 2, 30, {7, 7}, {40030, 40031}, {5, 5}, 40032, 1},
@@ -264,7 +266,9 @@ void installTrialsReplies(StandInWorld& world)
         return steps;
     });
 
-    // A won battle of three stars; the difficulty's value is stars x difficulty.
+    // The floor's battle of the chosen difficulty, fought from the figures
+    // against the floor's monsters; the difficulty's value is the stars won
+    // times the difficulty. A lost battle costs a revive.
     server.onCommand("AttackLiudao", [&world](const Command& command) {
         const long long difficulty = numberArgument(command.line);
         std::vector<Step> steps;
@@ -274,24 +278,34 @@ void installTrialsReplies(StandInWorld& world)
             WorldTower& tower = hero->tower;
             tower.started = true;
             const int t = static_cast<int>(difficulty) - 1;
-            const int stars = 3;
-            const int value = stars * static_cast<int>(difficulty);
-            const bool firstWin = !tower.firstWinTaken[t];
-            const int gained = std::max(0, value - tower.history[t]);
-            tower.history[t] = std::max(tower.history[t], value);
-            tower.firstWinTaken[t] = true;
-            tower.allStars += gained;
-            tower.remainingStars += gained;
-
+            const long long floorId = levelIdOf(tower.group, tower.floor) + t;
+            const WorldTables::TowerFloor* floor = state.tables().towerFloor(floorId);
             WorldBattlePlan plan;
             plan.battleType = 2;
-            plan.levelId = levelIdOf(tower.group, tower.floor) + t;
-            plan.star = stars;
+            plan.levelId = floorId;
             plan.skipType = 2;
-            steps.push_back(Step::makeReply(kBattleResult, worldBattle(*hero, plan)));
+            plan.towerStarFactor = static_cast<int>(difficulty);
+            // The tiers' monsters grow by ten levels a tier.
+            const int enemyLevel = (floor ? floor->index : tower.floor) + 10 * (tower.group - 101);
+            plan.defenders = worldMonsterSide(state.tables(), floor ? floor->leader : kTowerMonster,
+                                              floor ? floor->monsters : 3, enemyLevel);
+            const P::BattleResult battle = worldBattle(state.tables(), *hero, plan);
+            steps.push_back(Step::makeReply(kBattleResult, battle));
+            const int stars = battle.star();
+            const bool firstWin = battle.win() && !tower.firstWinTaken[t];
+            if (battle.win()) {
+                const int value = stars * static_cast<int>(difficulty);
+                const int gained = std::max(0, value - tower.history[t]);
+                tower.history[t] = std::max(tower.history[t], value);
+                tower.firstWinTaken[t] = true;
+                tower.allStars += gained;
+                tower.remainingStars += gained;
+            } else {
+                --tower.revives;
+            }
 
             P::AttackLiudao reply;
-            reply.set_success(true);
+            reply.set_success(battle.win());
             reply.set_remainingrevivetime(tower.revives);
             reply.set_currentstars(tower.allStars);
             reply.set_remainingstars(tower.remainingStars);
@@ -443,7 +457,8 @@ void installTrialsReplies(StandInWorld& world)
     });
 
     // Not a game command: the walk's way to a hero of the trials' levels
-    // (the world's hero starts at level 1); the hero's record follows.
+    // (the world's hero starts at level 1); his own companion rises with
+    // him, and its record, the lineup's power and the hero's record follow.
     server.onCommand("WorldSetHeroLevel", [&world](const Command& command) {
         const long long level = numberArgument(command.line);
         std::vector<Step> steps;
@@ -451,7 +466,13 @@ void installTrialsReplies(StandInWorld& world)
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr || level < 1 || level > 100) return;
             hero->level = static_cast<int>(level);
-            steps.push_back(worldCharacterUpdate(*hero));
+            for (WorldCompanion& companion : hero->companions) {
+                if (!companion.isMain) continue;
+                companion.level = hero->level;
+                steps.push_back(worldCompanionUpdate(state.tables(), companion));
+            }
+            steps.push_back(worldBattlePowerUpdate(state.tables(), *hero));
+            steps.push_back(worldCharacterUpdate(state.tables(), *hero));
         });
         return steps;
     });
@@ -489,7 +510,7 @@ void installTrialsReplies(StandInWorld& world)
             reply.set_lordid(lord.id);
             reply.mutable_fightresult()->set_lordid(lord.id);
             *reply.mutable_fightresult()->add_awardlist() = worldItemAward(kLordAward, kLordAwardCount);
-            if (pay) steps.push_back(worldCharacterUpdate(*hero));
+            if (pay) steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             steps.push_back(worldGiveItem(state, *hero, kLordAward, kLordAwardCount));
             steps.push_back(Step::makeReply(kSummonLord, reply));
             steps.push_back(lordList(state, *hero));
@@ -519,7 +540,7 @@ void installTrialsReplies(StandInWorld& world)
             P::FightGhostLord reply;
             reply.set_lordid(lord->id);
             *reply.add_awardlist() = worldItemAward(kLordAward, kLordAwardCount);
-            if (pay) steps.push_back(worldCharacterUpdate(*hero));
+            if (pay) steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             steps.push_back(worldGiveItem(state, *hero, kLordAward, kLordAwardCount));
             steps.push_back(Step::makeReply(kFightLord, reply));
             steps.push_back(lordList(state, *hero));
@@ -561,7 +582,7 @@ void installTrialsReplies(StandInWorld& world)
                     steps.push_back(worldGiveItem(state, *hero, recipe->needId[i], -recipe->needCount[i]));
                 }
             }
-            if (coinSpent) steps.push_back(worldCharacterUpdate(*hero));
+            if (coinSpent) steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             steps.push_back(worldGiveItem(state, *hero, recipe->product, recipe->productCount));
             WorldAlchemy& alchemy = hero->alchemy;
             alchemy.exp += recipe->exp;

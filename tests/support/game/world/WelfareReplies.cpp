@@ -73,14 +73,14 @@ void fillFenbao(const WorldCharacter& hero, P::FenbaoStatus* status)
     status->set_totaldays(7);
     status->set_accdays(hero.worshipDays);
     status->set_canfenbao(hero.canWorship);
-    *status->add_awards() = worldItemAward(40001, 2);
+    *status->add_awards() = worldItemAward(40006, 2);
     P::Award silver;
     silver.set_entitytype(P::EntityType(101));
     silver.set_preview(true);
     silver.set_satisfied(true);
     silver.set_coin(5000);
     *status->add_awards() = silver;
-    *status->add_awards() = worldItemAward(40002, 1);
+    *status->add_awards() = worldItemAward(40007, 1);
 }
 
 void fillLevelStatus(WorldCharacter& hero, P::LevelAchievementStatus* status)
@@ -97,8 +97,8 @@ void fillNewcomer(const WorldCharacter& hero, P::GetNewcomerAwardList* list)
         award->set_logindayindex(day);
         award->set_istaken(hero.newcomerTaken[day - 1]);
         award->set_cantake(day <= hero.loginDays);
-        *award->add_awards() = worldItemAward(40001, day);
-        if (day % 2 == 0) *award->add_awards() = worldItemAward(40002, 1);
+        *award->add_awards() = worldItemAward(40006, day);
+        if (day % 2 == 0) *award->add_awards() = worldItemAward(40007, 1);
         if (day == 7) *award->add_awards() = worldItemAward(40019, 5);
     }
 }
@@ -173,10 +173,10 @@ void installWelfareReplies(StandInWorld& world)
         hero.exp += 50;
         P::FenbaoResult result;
         fillFenbao(hero, result.mutable_status());
-        *result.add_awardlist() = worldItemAward(40001, 2);
+        *result.add_awardlist() = worldItemAward(40006, 2);
         result.set_exp(50);
         steps.push_back(Step::makeReply(kFenbaoResult, result));
-        steps.push_back(worldGiveItem(state, hero, 40001, 2));
+        steps.push_back(worldGiveItem(state, hero, 40006, 2));
     }));
 
     server.onCommand("GetLevelAchievementStatus",
@@ -220,13 +220,13 @@ void installWelfareReplies(StandInWorld& world)
         if (!hero.signInSent) {
             hero.signInSent = true;
             P::SignToday sign;
-            *sign.add_awardlist() = worldItemAward(40001, 1);
+            *sign.add_awardlist() = worldItemAward(40006, 1);
             steps.push_back(Step::makeReply(kSignToday, sign));
         }
         if (hero.returnGiftPending) {
             hero.returnGiftPending = false;
             P::ReturnGiftTaken gift;
-            *gift.add_list() = worldItemAward(40002, 2);
+            *gift.add_list() = worldItemAward(40007, 2);
             steps.push_back(Step::makeReply(kReturnGift, gift));
         }
     }));
@@ -239,10 +239,10 @@ void installWelfareReplies(StandInWorld& world)
             if (hero->newcomerTaken[day - 1] || day > hero->loginDays) return;
             hero->newcomerTaken[day - 1] = true;
             P::TakeNewcomerAward reply;
-            *reply.add_awards() = worldItemAward(40001, static_cast<int>(day));
+            *reply.add_awards() = worldItemAward(40006, static_cast<int>(day));
             fillNewcomer(*hero, reply.mutable_status());
             steps.push_back(Step::makeReply(kTakeNewcomer, reply));
-            steps.push_back(worldGiveItem(state, *hero, 40001, static_cast<int>(day)));
+            steps.push_back(worldGiveItem(state, *hero, 40006, static_cast<int>(day)));
         });
         world.log("newcomer day " + std::to_string(day));
         return steps;
@@ -299,9 +299,9 @@ void installWelfareReplies(StandInWorld& world)
             reply.set_sceneid(scene);
             reply.set_stamina(5);
             reply.set_newstamina(hero->stamina);
-            *reply.add_awardlist() = worldItemAward(40001, 3);
+            *reply.add_awardlist() = worldItemAward(40006, 3);
             steps.push_back(Step::makeReply(kEatPeach, reply));
-            steps.push_back(worldGiveItem(state, *hero, 40001, 3));
+            steps.push_back(worldGiveItem(state, *hero, 40006, 3));
         });
         world.log("peach of scene " + std::to_string(scene));
         return steps;
@@ -310,9 +310,9 @@ void installWelfareReplies(StandInWorld& world)
     server.onCommand("ShareGame", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
         P::ShareGameResult reply;
         reply.set_canshare(P::ShareGameStatusType(1));
-        *reply.add_awards() = worldItemAward(40002, 1);
+        *reply.add_awards() = worldItemAward(40007, 1);
         steps.push_back(Step::makeReply(kShare, reply));
-        steps.push_back(worldGiveItem(state, hero, 40002, 1));
+        steps.push_back(worldGiveItem(state, hero, 40007, 1));
     }));
 
     server.onCommand("GetVipSalaryStatus", [](const Command&) {

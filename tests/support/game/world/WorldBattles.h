@@ -1,10 +1,16 @@
 #pragma once
-// Scripted battles of the stand-in world: a whole "BattleResult" computed
-// from the hero's companions against a side of the world's monsters, for the
-// replies that start a battle (a campaign level, and any other battle type a
-// reply wants to script).
+// The stand-in world's battles: a whole "BattleResult" fought out from the
+// fighters' figures (WorldFigures.h), for every reply that starts a battle
+// (a campaign level, the arena, the tower, the temple, the ranked event's
+// stored bouts). The side left standing wins; every fighter of the other
+// side falls, its hurts adding up to its life. Stars follow the attackers
+// that fell.
+
+#include <string>
+#include <vector>
 
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/game/world/WorldFigures.h"
 #include "tests/support/game/world/WorldState.h"
 
 namespace marmot {
@@ -13,21 +19,36 @@ namespace test {
 struct WorldBattlePlan {
     int battleType = 0;  // 0 campaign level, 1 arena, 2 six-path tower, ...
     long long levelId = 0;  // 0: none on the wire
-    bool win = true;
-    int star = 3;
     int skipType = 2;  // 0 after 5 s, 1 never, 2 at once
-    int defenders = 0;  // 0: by the level (4 to 8)
-    int rounds = 3;
+    // The defending side; the attackers are the hero's lineup, under his id
+    // and name, unless given.
+    std::vector<WorldFighter> defenders;
+    std::vector<WorldFighter> attackers;
+    long long attackerLeader = 0;
+    std::string attackerName;
+    long long defenderLeader = 0;
+    std::string defenderName;
+    // The award of a won battle.
     int coin = 0;
     int exp = 0;
     int arenaScore = 0;
+    // The six-path tower's star factor of the floor (type 2 only).
+    int towerStarFactor = 1;
 };
 
-// Up to eight of the hero's companions against the defenders: every round
-// opens with a secret art, each fighter acts in turn with a physical or a
-// magic attack that carries its secret art, the losing side falls in the
-// last round; fail stats and the award come with it.
-Vx::Protocol::BattleResult worldBattle(const WorldCharacter& hero, const WorldBattlePlan& plan);
+// Stars of a battle: 3 when no attacker fell, 2 when one did, 1 when more
+// did; 0 for a lost battle.
+int worldBattleStars(bool win, int fallenAttackers);
+
+// The battle of the plan: rounds of turns, each standing fighter acting once
+// a round (the attackers first) with a physical attack on the first standing
+// enemy or, every third turn, a magic attack on the first three; a hit takes
+// max(1, attack - defence / 2) (magic: magic - the target's magic / 2) and
+// never more than the life left. From the eleventh round on a hit takes at
+// least a tenth of its target's full life more each round, so no battle
+// stalls: by the twentieth every hit fells.
+Vx::Protocol::BattleResult worldBattle(const WorldTables& tables, const WorldCharacter& hero,
+                                       const WorldBattlePlan& plan);
 
 }  // namespace test
 }  // namespace marmot

@@ -83,10 +83,10 @@ void installWorldReplies(StandInWorld& world)
     installDrawReplies(world);
 }
 
-StandInGameServer::Step worldCharacterUpdate(const WorldCharacter& hero)
+StandInGameServer::Step worldCharacterUpdate(const WorldTables& tables, const WorldCharacter& hero)
 {
     Vx::Protocol::UpdateCharacterProperty update;
-    fillWorldCharacter(hero, update.mutable_character());
+    fillWorldCharacter(tables, hero, update.mutable_character());
     return StandInGameServer::Step::makeReply(8, update);  // "CharacterUpProperty"
 }
 
@@ -117,6 +117,59 @@ StandInGameServer::Step worldGiveItem(WorldState& state, WorldCharacter& hero, l
     record->set_typeid_(stack->typeId);
     record->set_count(stack->count);
     return StandInGameServer::Step::makeReply(301, batch);  // "DataGetAllAwardList"
+}
+
+Vx::Protocol::Award worldAward(const WorldAward& grant)
+{
+    Vx::Protocol::Award award;
+    award.set_entitytype(static_cast<Vx::Protocol::EntityType>(grant.kind));
+    award.set_preview(false);
+    award.set_satisfied(true);
+    award.mutable_shadowentity()->set_typeid_(grant.typeId);
+    award.mutable_shadowentity()->set_count(grant.count);
+    if (grant.kind == 101) award.set_coin(grant.count);
+    if (grant.kind == 105) award.set_dollar(grant.count);
+    return award;
+}
+
+void worldGrant(WorldState& state, WorldCharacter& hero, const std::vector<WorldAward>& awards,
+                google::protobuf::RepeatedPtrField<Vx::Protocol::Award>* listed,
+                std::vector<StandInGameServer::Step>& pushes)
+{
+    bool record = false;
+    for (const WorldAward& grant : awards) {
+        if (listed) *listed->Add() = worldAward(grant);
+        const bool item = grant.kind == 7 || grant.kind == 109;
+        if (grant.kind == 101 || (item && grant.typeId == kWorldSilverItem)) {
+            hero.coin += grant.count;
+            record = true;
+        } else if (grant.kind == 105 || (item && grant.typeId == kWorldIngotItem)) {
+            hero.dollar += grant.count;
+            record = true;
+        } else if (item && grant.typeId == kWorldMeritItem) {
+            hero.merit += grant.count;
+            record = true;
+        } else if (item && grant.typeId == kWorldArenaPointsItem) {
+            hero.arenaPoints += grant.count;
+        } else if (item) {
+            pushes.push_back(worldGiveItem(state, hero, grant.typeId, grant.count));
+        } else if (grant.kind == 2) {
+            WorldItem* stones = nullptr;
+            for (WorldItem& stack : hero.spiritStones)
+                if (stack.typeId == grant.typeId) stones = &stack;
+            if (stones == nullptr) {
+                hero.spiritStones.push_back({state.nextId++, grant.typeId, 0});
+                stones = &hero.spiritStones.back();
+            }
+            stones->count += grant.count;
+            Vx::Protocol::GetSpirit push;
+            push.mutable_spirit()->set_id(stones->id);
+            push.mutable_spirit()->set_typeid_(stones->typeId);
+            push.mutable_spirit()->set_count(stones->count);
+            pushes.push_back(StandInGameServer::Step::makeReply(71, push));  // "DataGetSpirit"
+        }
+    }
+    if (record) pushes.push_back(worldCharacterUpdate(state.tables(), hero));
 }
 
 }  // namespace test

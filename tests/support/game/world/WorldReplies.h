@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <google/protobuf/repeated_field.h>
+
 #include "tests/support/game/StandInGameServer.h"  // commandArguments
 #include "tests/support/game/world/WorldState.h"
+#include "tests/support/game/world/WorldTables.h"
 
 namespace Vx {
 namespace Protocol {
@@ -32,20 +35,25 @@ std::string newSignInToken();
 
 // The character record of a hero, as the login and every update carry it
 // (LoginReplies.cpp).
-void fillWorldCharacter(const WorldCharacter& hero, Vx::Protocol::CharacterInfo* info);
-// The record of a companion a hero owns (LoginReplies.cpp).
-void fillWorldCompanion(const WorldCompanion& companion, Vx::Protocol::Npc* npc);
-// A companion's battle power, as its record carries it, and the hero's: the
-// sum over the companions in his lineup (places 1 to 8), the one figure the
-// home screen, the arena and the lineup's members agree on.
-int worldCompanionPower(const WorldCompanion& companion);
+void fillWorldCharacter(const WorldTables& tables, const WorldCharacter& hero, Vx::Protocol::CharacterInfo* info);
+// The record of a companion a hero owns, its figures from the tables
+// (LoginReplies.cpp).
+void fillWorldCompanion(const WorldTables& tables, const WorldCompanion& companion, Vx::Protocol::Npc* npc);
 // A companion type's quality as the shipped companion table has it, which a
 // companion's record carries: 6 for the hero's own forms, 0 for a type the
 // table lacks.
-int worldCompanionQuality(long long typeId);
-int worldBattlePower(const WorldCharacter& hero);
+int worldCompanionQuality(const WorldTables& tables, long long typeId);
+// The hero's battle power: the sum of his lineup's companions' (places 1 to
+// 8), the one figure the home screen, the arena, a battle and the lineup's
+// members agree on.
+int worldBattlePower(const WorldTables& tables, const WorldCharacter& hero);
 // The push of a hero's battle power ("DataUpdateBattlePower").
-StandInGameServer::Step worldBattlePowerUpdate(const WorldCharacter& hero);
+StandInGameServer::Step worldBattlePowerUpdate(const WorldTables& tables, const WorldCharacter& hero);
+// The update of one companion's record ("DataUpdateNpcList").
+StandInGameServer::Step worldCompanionUpdate(const WorldTables& tables, const WorldCompanion& companion);
+// Experience for the hero: his level rises (and his own companion's with it)
+// each time it reaches 100 times the level. True when he rose.
+bool worldGainExp(WorldCharacter& hero, int exp);
 // The draw state of a hero ("DataGetRecruitInfo"), which the login carries
 // and every draw answer repeats (DrawReplies.cpp).
 StandInGameServer::Step worldRecruitInfo(const WorldCharacter& hero);
@@ -55,17 +63,18 @@ Vx::Protocol::GetLevelRecords worldLevelRecords(const WorldCharacter& hero);
 // (SocialReplies.cpp).
 std::vector<StandInGameServer::Step> worldSocialPushes(const WorldState& state);
 // The character update push of a hero (its whole record).
-StandInGameServer::Step worldCharacterUpdate(const WorldCharacter& hero);
+StandInGameServer::Step worldCharacterUpdate(const WorldTables& tables, const WorldCharacter& hero);
 // The ranked event (RankedReplies.cpp). A tier's bracket: sixteen players
 // (ids above 2^32, the last one without a lead companion), the first
 // `ranked.battles` battles of fifteen, the first `ranked.decided` of them
-// decided with `ranked.storedPerBattle` stored battles of `hero` each; a full
-// decided bracket with `full`.
-Vx::Protocol::XianWangBattleAll rankedBracket(const WorldRanked& ranked, int tier, const WorldCharacter& hero,
+// decided by the pair's bouts, fought from the two players' figures and
+// stored `ranked.storedPerBattle` times; a full decided bracket with `full`.
+Vx::Protocol::XianWangBattleAll rankedBracket(const WorldTables& tables, const WorldRanked& ranked, int tier,
                                               bool full = false);
 // The status of a tier as the hero sees it (tier -1: the hero's own by
 // level); the bracket only in phases 3 and 4.
-Vx::Protocol::XianWangStatus rankedStatus(const WorldRanked& ranked, int tier, const WorldCharacter& hero);
+Vx::Protocol::XianWangStatus rankedStatus(const WorldTables& tables, const WorldRanked& ranked, int tier,
+                                          const WorldCharacter& hero);
 // The past champions of a tier, oldest first.
 Vx::Protocol::XianWangHistory rankedHistory(const WorldRanked& ranked, int tier);
 // A world's event with three tiers (1-39, 40-69, 70-120), awards and rules.
@@ -76,14 +85,35 @@ Vx::Protocol::Award worldItemAward(long long typeId, int count);
 // the batch push ("DataGetAllAwardList") of the changed stack, as the real
 // server brings gains into the model.
 StandInGameServer::Step worldGiveItem(WorldState& state, WorldCharacter& hero, long long typeId, int count);
+// An award the hero is given, as a reply lists it.
+Vx::Protocol::Award worldAward(const WorldAward& award);
+// Gives the hero the awards of an award text: silver and ingots (kinds 101
+// and 105, and the items 40001 and 40002 that stand for them), merit (item
+// 40003) and arena points (item 40004) into his record, items into the bag,
+// spirit stones to his stones. Appends the awards as a reply lists them and
+// the pushes that bring the gains into the model (the character update
+// last, when the record changed).
+void worldGrant(WorldState& state, WorldCharacter& hero, const std::vector<WorldAward>& awards,
+                google::protobuf::RepeatedPtrField<Vx::Protocol::Award>* listed,
+                std::vector<StandInGameServer::Step>& pushes);
+// The progress of an events-hub collection goal, counted from what the hero
+// owns and did, and the count it asks for (the first number of its text);
+// -1 for a goal whose text the world does not know how to count.
+int worldCollectionProgress(const WorldTables& tables, const WorldCharacter& hero, const WorldCollectionGoal& goal,
+                            int* requirement = nullptr);
 // A top-up of `dollar` ingots credited to the hero (the VIP experience grows
 // by the same, the VIP level follows the world's thresholds): the character
 // update, then the "DataTopUp" notice (ShopReplies.cpp). Nothing is bought
 // by the client: tests and scripts push these steps.
-std::vector<StandInGameServer::Step> worldTopUp(WorldCharacter& hero, int dollar);
+std::vector<StandInGameServer::Step> worldTopUp(const WorldTables& tables, WorldCharacter& hero, int dollar);
 // A top-up as the events see it: the top-up award flags, the accumulated
 // top-up event and the month card (ActivityReplies.cpp).
 void worldCountTopUp(WorldCharacter& hero, int dollar);
+// Where the item ids that stand for a hero's currencies lie in the tables.
+constexpr long long kWorldSilverItem = 40001;
+constexpr long long kWorldIngotItem = 40002;
+constexpr long long kWorldMeritItem = 40003;
+constexpr long long kWorldArenaPointsItem = 40004;
 
 }  // namespace test
 }  // namespace marmot

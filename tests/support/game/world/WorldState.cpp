@@ -56,54 +56,55 @@ WorldState WorldState::demo()
 
     state.startKit.companionTypes = {10001, 10002};
     state.startKit.benchTypes = {10003};
-    state.startKit.items = {{0, 40001, 5}, {0, 40019, 3}, {0, 40002, 2}};
+    // Stamina pills, evolution pills and rank-up pills.
+    state.startKit.items = {{0, 40006, 5}, {0, 40019, 3}, {0, 40010, 2}, {0, 40007, 2}};
     state.startKit.spiritStones = {{0, 10011, 20}, {0, 10003, 4}};
     state.startKit.equipment = {{0, 30001, 1, 0, 1, 20, 0}, {0, 30002, 1, 0, 2, 0, 15}};
     state.startKit.magic = {{0, 20004, 3, 40, 0, 0}, {0, 20003, 1, 0, 0, 0}};
-    state.startKit.horseTypes = {60010, 60012, 60009};
-    state.startKit.levels = {{50001, 3}, {50002, 2}, {50003, 0}};
-    state.startKit.currentLevelId = 50003;
+    // The first mount is the one the guide's capture gives; a new hero has
+    // won no level yet.
+    state.startKit.horseTypes = {60009, 60010, 60012};
 
-    state.social.players = {{7001, "云中鹤", 36, 12}, {7002, "林月如", 28, 40}, {7003, "石头", 15, 0}};
+    state.social.players = {{7001, "江临风", 36, 12}, {7002, "苏晚晴", 28, 40}, {7003, "石头", 15, 0}};
     state.social.follows = {7001};
     state.social.fans = {7002};
     state.social.mailbox = {
-        {8001, 7001, "云中鹤", "问候", "一起闯荡江湖吧", 0, 0, 1700000100, false},
+        {8001, 7001, "江临风", "问候", "一起闯荡江湖吧", 0, 0, 1700000100, false},
         {8002, 0, "系统", "登录奖励", "请收下这份礼物", 6, 0, 1700000200, true},
-        {8003, 7002, "林月如", "关注", "林月如关注了你", 4, 0, 1700000000, false},
+        {8003, 7002, "苏晚晴", "关注", "苏晚晴关注了你", 4, 0, 1700000000, false},
     };
     state.social.chat = {
         {0, "江湖", "欢迎来到青石镇，祝各位侠士一路顺风！", 4, 10001, 0},
-        {7001, "云中鹤", "有人一起去后山打怪吗？", 1, 10002, 12},
-        {7002, "林月如", "我来！等我一下", 1, 10001, 3},
+        {7001, "江临风", "有人一起去后山打怪吗？", 1, 10002, 12},
+        {7002, "苏晚晴", "我来！等我一下", 1, 10001, 3},
     };
     state.social.announcements = {"新服开启，登录即送元宝"};
     state.arena.ladder = {
-        {7101, "独孤求败", 60, 1, 98000, {10079, 10082}, true},
-        {7102, "风清扬", 55, 2, 76000, {10081}, true},
-        {7103, "任我行", 50, 3, 61000, {10080}, true},
-        {7104, "令狐冲", 42, 4, 40000, {10031, 10022}, true},
-        {7105, "木人桩", 30, 5, 9000, {}, false},
-        {7106, "岳不群", 25, 6, 5200, {10024}, true},
+        {7101, "慕容青锋", 60, 1, {10079, 10082}, true},
+        {7102, "萧寒江", 55, 2, {10081}, true},
+        {7103, "秦镇岳", 50, 3, {10080}, true},
+        {7104, "陆子川", 42, 4, {10031, 10022}, true},
+        {7105, "木人桩", 30, 5, {}, false},
+        {7106, "顾长庚", 25, 6, {10024}, true},
     };
     // The debate runs: three positions held, one free; the last winner to worship.
-    state.debate.positions = {{7001, "云中鹤", 10003, 36, 40, 8, 120},
+    state.debate.positions = {{7001, "江临风", 10003, 36, 40, 8, 120},
                               {},
-                              {7002, "林月如", 10004, 28, 15, 3, 45},
-                              {123456789012LL, "独孤求败", 10005, 60, 90, 18, 300}};
+                              {7002, "苏晚晴", 10004, 28, 15, 3, 45},
+                              {123456789012LL, "慕容青锋", 10041, 60, 90, 18, 300}};
     state.debate.topId = 123456789012LL;
-    state.debate.topName = "独孤求败";
+    state.debate.topName = "慕容青锋";
     state.debate.topLevel = 60;
     state.debate.topGanwu = 300;
-    state.debate.winnerTypeId = 10005;
-    state.debate.winnerName = "独孤求败";
+    state.debate.winnerTypeId = 10041;
+    state.debate.winnerName = "慕容青锋";
     state.debate.winnerLevel = 60;
     // A world player's demon lord, open to every hero.
-    state.friendLords = {{900001, 90008, 7001, "云中鹤", 32, 5200, 8000, 5400, 4}};
+    state.friendLords = {{900001, 90008, 7001, "江临风", 32, 5200, 8000, 5400, 4}};
     // The ranked event is not held; tests and local runs script its phase.
     state.ranked = rankedDemo(5);
     // A timed sale of two kinds for the next two hours.
-    state.sale = {{701, 40001, 5, 0, 50, 5}, {702, 40019, 0, 60, 20, 10}};
+    state.sale = {{701, 40006, 5, 0, 50, 5}, {702, 40019, 0, 60, 20, 10}};
     state.saleEndsAt = static_cast<long long>(std::time(nullptr)) + 2 * 3600;
     state.topUpGoods = {{"g6", 6, 60, true},      {"g30", 30, 300, false},   {"g98", 98, 980, false},
                         {"g198", 198, 1980, false}, {"g328", 328, 3280, false}, {"g648", 648, 6480, false}};

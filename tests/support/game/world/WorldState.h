@@ -3,8 +3,11 @@
 // heroes with what they own. Plain values; StandInWorld guards them.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/game/world/WorldTables.h"
 
 namespace marmot {
 namespace test {
@@ -106,11 +109,10 @@ inline std::vector<bool> worldActivityOpening()
 }
 
 // A hero's part in the events hub's goal, shop, exchange and bowl pages: the
-// collection goals (progress and taken, by goal index), the VIP shop offers
-// bought today (by VIP level), the exchanges made of each treasure rule and
-// the treasure bowl's raises.
+// collection goals taken (by goal index; their progress is counted from what
+// the hero owns and did), the VIP shop offers bought today (by VIP level),
+// the exchanges made of each treasure rule and the treasure bowl's raises.
 struct WorldEvents {
-    std::vector<int> collectProgress = {5, 3, 3, 0, 0, 40, 0, 10, 1};
     std::vector<bool> collectTaken = std::vector<bool>(9, false);
     std::vector<bool> vipShopBought = std::vector<bool>(8, false);
     std::vector<int> exchangesMade = {0, 0, 0};
@@ -244,7 +246,9 @@ struct WorldCharacter {
     // below the ladder), points, the award masks (reached, taken),
     // yesterday's place and the first-place award flag.
     int arenaRank = 0;
-    int arenaPoints = 350;
+    int arenaPoints = 0;
+    // Arena fights fought (each of a ten-fight run counts).
+    int arenaFights = 0;
     int arenaReached = 0;
     int arenaTaken = 0;
     int yesterdayArenaRank = 0;
@@ -271,6 +275,7 @@ struct WorldCharacter {
     bool secondTopUpTaken = false;
     bool dailyTopUpTaken = false;
     int eventToppedUp = 0;
+    int largestTopUp = 0;
     int eventSpent = 0;
     std::vector<bool> topUpTiersTaken;
     std::vector<bool> spendingTiersTaken;
@@ -287,6 +292,8 @@ struct WorldCharacter {
     long long nextFreeDrawAt[3] = {0, 0, 0};
     int topDrawCounter = 0;
     int draws = 0;
+    // Ten-draws made ("RecruitNpcInBatch").
+    int tenDraws = 0;
 };
 
 // One top-up good the world offers (price in yuan, ingots credited).
@@ -377,15 +384,14 @@ struct WorldSocial {
     }
 };
 
-// A player of the arena's ladder: his place, battle power and lineup (the
-// first companion gives his portrait); a player who is not real has no
-// lineup to view.
+// A player of the arena's ladder: his place and lineup (the first companion
+// gives his portrait; his battle power and figures follow from it at his
+// level); a player who is not real has no lineup to view.
 struct WorldArenaPlayer {
     long long id = 0;
     std::string name;
     int level = 1;
     int rank = 0;
-    int battlePower = 0;
     std::vector<long long> lineup;
     bool real = true;
 };
@@ -463,6 +469,10 @@ struct WorldRanked {
 };
 
 struct WorldState {
+    // The bundle's tables the world answers from; StandInWorld reads them
+    // when it is made, unless a test gave its own.
+    std::shared_ptr<const WorldTables> shipped;
+    const WorldTables& tables() const { return *shipped; }
     WorldSocial social;
     WorldArena arena;
     WorldDebate debate;
@@ -501,12 +511,13 @@ struct WorldState {
     WorldAccount* sessionAccount(int connection);
     WorldCharacter* heroOf(int connection);
     // The demo: one account ("demo" / "demo1234") without a hero yet, two
-    // servers (the first recommended), and a start kit of two companions,
-    // three kinds of items, two pieces of equipment and the first three
-    // levels of the first scene (two cleared), spirit stones of two companions
-    // (one kind enough to recruit); three other players (the
-    // first followed, the second a fan) and three mails, one with an award;
-    // an arena ladder of six players (ranks 1 to 6) above a new hero.
+    // servers (the first recommended), and a start kit of two companions in
+    // the lineup and one on the bench, four kinds of items, two pieces of
+    // equipment, two magic items, three mounts (the guide's capture takes
+    // the first) and no level records, spirit stones of two companions (one
+    // kind enough to recruit); three other players (the first followed, the
+    // second a fan) and three mails, one with an award; an arena ladder of
+    // six players (ranks 1 to 6) above a new hero.
     static WorldState demo();
 };
 

@@ -214,7 +214,7 @@ void PVPCanbaiPanel::showNameNode(std::string name, std::string level)
     if (nameLabel == nullptr || levelLabel == nullptr) return;
     nameLabel->setString(name.c_str());
     nameLabel->setPosition(marmot::MMPoint(0, 23));
-    levelLabel->setString((" Lv." + level).c_str());
+    levelLabel->setString((" " + UIHelper::levelText(level)).c_str());
     levelLabel->setPosition(marmot::MMPoint(nameLabel->getContentSize().width, 23));
     const float width = nameLabel->getContentSize().width + levelLabel->getContentSize().width;
     nameNode->setContentSize(marmot::MMSize(static_cast<float>(static_cast<int>(width)), 46));

@@ -218,7 +218,7 @@ void PVPFightCell::showNameNode(marmot::MMNode* node, std::string name, std::str
         nameLabel->setString(name.c_str());
         width = nameLabel->getContentSize().width;
         if (levelLabel) {
-            levelLabel->setString(("      Lv." + level).c_str());
+            levelLabel->setString(("      " + UIHelper::levelText(level)).c_str());
             levelLabel->setPosition(marmot::MMPoint(nameLabel->getContentSize().width, 15));
             width += levelLabel->getContentSize().width;
         }

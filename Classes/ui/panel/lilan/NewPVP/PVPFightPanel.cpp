@@ -169,12 +169,12 @@ void PVPFightPanel::setData(marmot::MMObject*)
 {
     m_status = Singleton<LundaoManager>::getInstance()->getLundaoStatusData();
     LundaoFightStatusData* fight = m_status->getLundaoFightStatusData();
-    if (m_lPVPValue) m_lPVPValue->setString(decimal(fight->getGanwuToday()).c_str());
-    if (m_lItemValue) m_lItemValue->setString(decimal(fight->getJinxianlingCount()).c_str());
+    if (m_lPVPValue) m_lPVPValue->setString(UIHelper::shownFigure(decimal(fight->getGanwuToday())).c_str());
+    if (m_lItemValue) m_lItemValue->setString(UIHelper::shownFigure(decimal(fight->getJinxianlingCount())).c_str());
     if (fight->getHasTopPlayer()) {
         OtherPlayerData* top = fight->getOtherPlayerData();
         if (m_lPVPFirstName) m_lPVPFirstName->setString(top->getName().c_str());
-        if (m_lPVPFirstGanwu) m_lPVPFirstGanwu->setString(decimal(fight->getTopPlayerGanwu()).c_str());
+        if (m_lPVPFirstGanwu) m_lPVPFirstGanwu->setString(UIHelper::shownFigure(decimal(fight->getTopPlayerGanwu())).c_str());
         if (lvLabel) {
             lvLabel->setVisible(true);
             lvLabel->setString(UIHelper::levelText(decimal(top->getLevel())).c_str());
@@ -222,7 +222,7 @@ void PVPFightPanel::setTimeLabel(long seconds)
                           seconds % 60};
     for (int tag = 0; tag < 4; ++tag) {
         if (auto* label = dynamic_cast<marmot::MMLabelTTF*>(timeNode->getChildByTag(tag)))
-            label->setString(std::to_string(parts[tag]).c_str());
+            label->setString(UIHelper::shownFigure(std::to_string(parts[tag])).c_str());
     }
 }
 

@@ -39,13 +39,17 @@ bool TaskMenuTable::init()
     bar->setAnchorPoint(MMPoint(0, 0.5f));
     bar->setPositionY(-58);
     addChild(bar);
+    // The plate and its line run the bar's whole width, whatever their
+    // pictures' own.
     if (marmot::MMSprite* plate = marmot::MMSprite::createWithSpriteFrameName("bg_057.png")) {
         plate->setAnchorPoint(MMPoint(0, 0));
+        if (plate->getContentSize().width > 0) plate->setScaleX(640 / plate->getContentSize().width);
         bar->addChild(plate);
     }
     if (marmot::MMSprite* line = marmot::MMSprite::createWithSpriteFrameName("line_002.png")) {
         line->setAnchorPoint(MMPoint(0, 0.5f));
         line->setPositionY(116);
+        if (line->getContentSize().width > 0) line->setScaleX(640 / line->getContentSize().width);
         bar->addChild(line);
     }
     if (marmot::MMSprite* button = marmot::MMSprite::createWithSpriteFrameName("bt_fuben_normal001.png")) {

@@ -85,12 +85,12 @@ TEST_F(ChatScreens, PushedLinesFillBothTabsInThreeBubbles)
     for (int i = 1; i <= 22; ++i) {
         if (i % 7 == 0) lines.push_back(line(0, "公告", "第" + std::to_string(i) + "条系统消息", 4));
         else if (i % 5 == 0) lines.push_back(line(kMe, kMyName, "我说第" + std::to_string(i) + "句", 1, 2));
-        else lines.push_back(line(7001, "云中鹤", "江湖第" + std::to_string(i) + "句", i % 3 == 0 ? 2 : 1));
+        else lines.push_back(line(7001, "江临风", "江湖第" + std::to_string(i) + "句", i % 3 == 0 ? 2 : 1));
     }
     lines.pop_back();
     push(lines);
     // The last one on the wire with channel 9 and no speaker type.
-    P::Speak odd = line(7002, "林月如", "频道之外");
+    P::Speak odd = line(7002, "苏晚晴", "频道之外");
     odd.clear_speakertypeid();
     odd.clear_channel();
     h.server.push(kSpeak, odd.SerializePartialAsString() + std::string("\x28\x09", 2));
@@ -203,7 +203,7 @@ TEST_F(ChatScreens, TheLinePopupSendsItsCommandsAndOpensTheComposer)
     ASSERT_TRUE(signIn(40));
     ChatPanel* chat = openChat();
     ASSERT_NE(chat, nullptr);
-    push({line(7001, "云中鹤", "有人组队吗")});
+    push({line(7001, "江临风", "有人组队吗")});
     std::vector<ChatCell*> rows = rowsOf<ChatCell>(chat->getTableLayer());
     ASSERT_EQ(rows.size(), 1u);
 
@@ -215,7 +215,7 @@ TEST_F(ChatScreens, TheLinePopupSendsItsCommandsAndOpensTheComposer)
     ASSERT_NE(popup, nullptr) << "tapping the speaker opens the popup on the popup stack";
     const PlayerActionMembers& members = popup->members();
     EXPECT_EQ(members.buttons[3], nullptr) << "three buttons";
-    EXPECT_EQ(std::string(members.m_pInfo->getTitleLabel()->getString()), "云中鹤");
+    EXPECT_EQ(std::string(members.m_pInfo->getTitleLabel()->getString()), "江临风");
     Texts captions;
     for (int i = 0; i < 3; ++i) captions.push_back(members.captions[i]->getString());
     EXPECT_EQ(captions, (Texts{"留言", "阵容", "关注"})) << "the chat handler never marks a friend";
@@ -239,11 +239,11 @@ TEST_F(ChatScreens, TheLinePopupSendsItsCommandsAndOpensTheComposer)
     ASSERT_EQ(posts->responses.size(), 1u);
     auto* composer = topTip<SendMailPanel>();
     ASSERT_NE(composer, nullptr);
-    EXPECT_EQ(composer->getSendToID(), "云中鹤");
-    EXPECT_EQ(composer->getMailTitle(), "给云中鹤留言");
+    EXPECT_EQ(composer->getSendToID(), "江临风");
+    EXPECT_EQ(composer->getMailTitle(), "给江临风留言");
     composer->getContentInput()->setText("下次 一起");
     composer->callBackSendMail();
-    EXPECT_EQ(commands(3).back(), "SendMail 云中鹤 给云中鹤留言 下次|一起");
+    EXPECT_EQ(commands(3).back(), "SendMail 江临风 给江临风留言 下次|一起");
 }
 
 TEST_F(ChatScreens, CellBubblesNamesAndPortraits)

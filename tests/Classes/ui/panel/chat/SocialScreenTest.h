@@ -94,7 +94,7 @@ inline P::Others other(const Player& player, int group)
 }
 
 inline P::Mail mail(long long id, int type, int sendTime, const std::string& subject, long long sender = 7001,
-                    const std::string& senderName = "云中鹤", bool attachment = false)
+                    const std::string& senderName = "江临风", bool attachment = false)
 {
     P::Mail wire;
     wire.set_id(id);
@@ -160,7 +160,7 @@ protected:
         auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
         centre->addObserver(posts, callfuncO_selector(PostLog::panel), "uiChangePanel", nullptr);
         centre->addObserver(posts, callfuncO_selector(PostLog::response), "MailResponse", nullptr);
-        social->players = {{7001, "云中鹤", 36}, {7002, "林月如", 28}, {7003, "石头", 15}};
+        social->players = {{7001, "江临风", 36}, {7002, "苏晚晴", 28}, {7003, "石头", 15}};
         social->follows = {7001};
         social->fans = {7002};
         installReplies();

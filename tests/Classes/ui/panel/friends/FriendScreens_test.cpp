@@ -81,7 +81,7 @@ TEST_F(FriendScreens, ListsAreAskedOncePerLoginAndShownByTab)
     EXPECT_EQ(commands(1), Texts{"GetFriends"});
     ASSERT_TRUE(until("UIUpdataAllFriend", 1));
     std::vector<FriendsCell*> shown = rows(friends);
-    EXPECT_EQ(names(shown), Texts{"云中鹤"});
+    EXPECT_EQ(names(shown), Texts{"江临风"});
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(captions(shown[0]), "[阵容/留言");
     EXPECT_EQ(std::string(shown[0]->levelLabel()->getString()), "Lv.36");
@@ -93,7 +93,7 @@ TEST_F(FriendScreens, ListsAreAskedOncePerLoginAndShownByTab)
     EXPECT_EQ(count(friends), "当前关注数量 1");
     ASSERT_TRUE(until("UIUpdataAllFriend", 2));
     shown = rows(friends);
-    EXPECT_EQ(names(shown), Texts{"林月如"});
+    EXPECT_EQ(names(shown), Texts{"苏晚晴"});
     EXPECT_EQ(captions(shown[0]), "[关注/留言");
     EXPECT_EQ(count(friends), "当前粉丝数量 1");
     screenshot("friends-fans");
@@ -105,7 +105,7 @@ TEST_F(FriendScreens, ListsAreAskedOncePerLoginAndShownByTab)
     friends->getListHead()->menuClick(0, true);
     frames();
     EXPECT_EQ(commands().size(), 2u);
-    EXPECT_EQ(names(rows(friends)), Texts{"云中鹤"});
+    EXPECT_EQ(names(rows(friends)), Texts{"江临风"});
     screenshot("friends-follows");
 }
 
@@ -169,7 +169,7 @@ TEST_F(FriendScreens, UnfollowAsksFirstAndKeepsTheScrollPositionOnce)
 
     tapNode(popup->members().buttons[2]);
     EXPECT_EQ(shownPopup(), nullptr) << "the popup closes; the question stays";
-    ASSERT_TRUE(h.hasBox("您是否取消对云中鹤的关注"));
+    ASSERT_TRUE(h.hasBox("您是否取消对江临风的关注"));
     EXPECT_EQ(friends->getPendingUnfollowId(), "7001");
     friends->msgBoxCallBackCancel(nullptr);
     EXPECT_EQ(commands().size(), 1u) << "nothing is sent before OK";
@@ -214,7 +214,7 @@ TEST_F(FriendScreens, FollowingAFanAndTheTexts)
     ASSERT_TRUE(until("UIUpdataAllFriend", 5));
     EXPECT_EQ(h.toast(), word("FollowFail"));
     friends->getListHead()->menuClick(0, true);
-    EXPECT_EQ(names(rows(friends)), (Texts{"云中鹤", "林月如"}));
+    EXPECT_EQ(names(rows(friends)), (Texts{"江临风", "苏晚晴"}));
 }
 
 TEST_F(FriendScreens, RowAndPopupActionsByFriendKind)
@@ -273,16 +273,16 @@ TEST_F(FriendScreens, RowAndPopupActionsByFriendKind)
     }
 
     // The composer for a friend: his name and level in the title.
-    friends->callBackLeaveMessage(record("7001", "云中鹤", FRIEND_FOLLOWED, "36"));
+    friends->callBackLeaveMessage(record("7001", "江临风", FRIEND_FOLLOWED, "36"));
     frames();
     auto* composer = topTip<SendMailPanel>();
     ASSERT_NE(composer, nullptr);
-    EXPECT_EQ(composer->getMailTitle(), "给云中鹤留言(36级)");
+    EXPECT_EQ(composer->getMailTitle(), "给江临风留言(36级)");
     screenshot("mail-composer-friend");
     composer->getContentInput()->setText("明日 论剑 如何");
     const size_t sent = commands().size();
     composer->callBackSendMail();
-    EXPECT_EQ(commands(sent + 1).back(), "SendMail 云中鹤 给云中鹤留言(36级) 明日|论剑|如何");
+    EXPECT_EQ(commands(sent + 1).back(), "SendMail 江临风 给江临风留言(36级) 明日|论剑|如何");
     EXPECT_EQ(topTip<SendMailPanel>(), nullptr);
 
     // Wrong objects are logged and ignored.

@@ -320,7 +320,7 @@ TEST_F(Home, RenameChecksTheNameAndSendsItFramed)
     ASSERT_EQ(dialog->getMenu()->getChildrenCount(), 1u);
     tapNode(static_cast<MMNode*>(dialog->getMenu()->getChildren()->objectAtIndex(0)));
     const std::string proposed = dialog->getField()->getText();
-    EXPECT_TRUE(proposed == "李逍遥" || proposed == "王逍遥") << proposed;
+    EXPECT_TRUE(proposed == "李远舟" || proposed == "王远舟") << proposed;
     markCommands();
     const struct {
         const char* name;

@@ -65,10 +65,10 @@ P::MyArenaData ladder(int myRank, int points = 350, int reached = 0, int taken =
     data.set_arenaawardactivated(reached);
     data.set_arenaawardtookstatus(taken);
     data.set_yesterdayarenarank(yesterday);
-    *data.add_canchallenge() = opponent(9000000000101LL, "独孤求败", 1, 3, {10079});
-    *data.add_canchallenge() = opponent(9000000000102LL, "风清扬", 2, 0, {10002});
-    *data.add_canchallenge() = opponent(9000000000104LL, "令狐冲", 4, 0, {});
-    *data.add_losers() = opponent(9000000000106LL, "岳不群", myRank + 1, 2, {99999});
+    *data.add_canchallenge() = opponent(9000000000101LL, "慕容青锋", 1, 3, {10079});
+    *data.add_canchallenge() = opponent(9000000000102LL, "萧寒江", 2, 0, {10002});
+    *data.add_canchallenge() = opponent(9000000000104LL, "陆子川", 4, 0, {});
+    *data.add_losers() = opponent(9000000000106LL, "顾长庚", myRank + 1, 2, {99999});
     *data.add_losers() = opponent(9000000000107LL, "木人桩", myRank + 2, 1);
     return data;
 }
@@ -190,14 +190,14 @@ TEST_F(ArenaScreens, OpeningAsksForTheLadderAndDrawsItsRows)
     ASSERT_EQ(shown.size(), 6u);
     Texts rows;
     for (PKMeCell* row : shown) rows.push_back(describe(row));
-    EXPECT_EQ(rows, (Texts{"独孤求败 medal " + word("PK") + "+十连战 300", "风清扬 medal " + word("Fight") + " 280",
-                           "令狐冲 # " + word("Fight") + " 255", "侠客 # " + word("Refresh") + " 245",
-                           "岳不群 # " + word("Array") + " 235", "木人桩 # " + word("Beat") + " 230"}));
+    EXPECT_EQ(rows, (Texts{"慕容青锋 medal " + word("PK") + "+十连战 300", "萧寒江 medal " + word("Fight") + " 280",
+                           "陆子川 # " + word("Fight") + " 255", "侠客 # " + word("Refresh") + " 245",
+                           "顾长庚 # " + word("Array") + " 235", "木人桩 # " + word("Beat") + " 230"}));
     EXPECT_EQ(shown[2]->rankLabel()->getChildrenCount(), 1u) << "picture digits";
-    // 令狐冲 came without a lineup, 岳不群 with an unknown companion: both drawn
+    // 陆子川 came without a lineup, 顾长庚 with an unknown companion: both drawn
     // whole with the fallback companion's portrait.
     EXPECT_EQ(std::string(shown[2]->powerLabel()->getString()), "8996");
-    EXPECT_EQ(std::string(shown[4]->nameLabel()->getString()), "岳不群");
+    EXPECT_EQ(std::string(shown[4]->nameLabel()->getString()), "顾长庚");
     EXPECT_EQ(std::string(shown[3]->levelLabel()->getString()), "Lv.30");
     // The title strip and the points figure.
     ASSERT_NE(arena->getChildByTag(PKPanel::kTitleTag), nullptr);
@@ -269,9 +269,9 @@ TEST_F(ArenaScreens, TenChallengesAskThenShowOneRowPerFightAndContinue)
     PKMeCell* sparring = rowOfIndex<PKMeCell>(arena, 0);
     ASSERT_NE(sparring, nullptr);
     tapNode(sparring->buttons()->getChildByTag(2));
-    EXPECT_TRUE(h.hasBox(WordFormat::format(word("tenChallenge").c_str(), {"独孤求败", 3})));
+    EXPECT_TRUE(h.hasBox(WordFormat::format(word("tenChallenge").c_str(), {"慕容青锋", 3})));
     P::AreaWeakList reply;
-    *reply.mutable_loser() = opponent(9000000000101LL, "独孤求败", 1, 3, {10079});
+    *reply.mutable_loser() = opponent(9000000000101LL, "慕容青锋", 1, 3, {10079});
     for (int i = 0; i < 3; ++i) {
         P::AreaWeak* fight = reply.add_areaweaks();
         fight->set_exp(i * 10);
@@ -286,7 +286,7 @@ TEST_F(ArenaScreens, TenChallengesAskThenShowOneRowPerFightAndContinue)
     frames(3);
     auto* popup = topTip<PKMELian>();
     ASSERT_NE(popup, nullptr) << "the host opens the results";
-    EXPECT_EQ(std::string(popup->enemyName()->getString()), "独孤求败");
+    EXPECT_EQ(std::string(popup->enemyName()->getString()), "慕容青锋");
     EXPECT_EQ(std::string(popup->selfName()->getString()), kMyName);
     Texts fights;
     for (PKMELianCell* row : rowsOf<PKMELianCell>(popup->getTable()))
@@ -294,14 +294,15 @@ TEST_F(ArenaScreens, TenChallengesAskThenShowOneRowPerFightAndContinue)
                          row->score()->getString());
     EXPECT_EQ(fights, (Texts{WordFormat::format(word("tenChallengeTitle1").c_str(), {1}) + " +0 +20",
                              WordFormat::format(word("tenChallengeTitle1").c_str(), {2}) + " +10 +20",
-                             WordFormat::format(word("tenChallengeTitle1").c_str(), {3}) + " +20 +-5"}));
+                             WordFormat::format(word("tenChallengeTitle1").c_str(), {3}) + " +20 +0"}))
+        << "a negative score shows no \"+-\"";
     EXPECT_EQ(ArenaManager::shareManager()->m_arenaPoints, "420");
     shoot("arena-ten-challenges");
 
     // Continue asks again, and yes repeats the request.
     me()->qi = "25";
     popup->fightContinue();
-    EXPECT_TRUE(h.hasBox(WordFormat::format(word("tenChallenge").c_str(), {"独孤求败", 10})));
+    EXPECT_TRUE(h.hasBox(WordFormat::format(word("tenChallenge").c_str(), {"慕容青锋", 10})));
     popup->msgBoxCallBackOK(nullptr);
     clearScreen();
     EXPECT_EQ(commands(2).back(), "OneAttackArena 9000000000101");
@@ -349,8 +350,8 @@ TEST_F(ArenaScreens, ThePlayerPopupLeavesAMessageFollowsAndShowsTheLineup)
     frames(2);
     auto* composer = topTip<SendMailPanel>();
     ASSERT_NE(composer, nullptr) << "the composer opens for the opponent";
-    EXPECT_EQ(composer->getSendToID(), "风清扬");
-    EXPECT_EQ(composer->getMailTitle(), "给风清扬留言(30级)");
+    EXPECT_EQ(composer->getSendToID(), "萧寒江");
+    EXPECT_EQ(composer->getMailTitle(), "给萧寒江留言(30级)");
     Singleton<TipManager>::getInstance()->removeAllTips();
 
     markCommands();

@@ -75,14 +75,14 @@ P::LundaoStatus running(long long endTime, int positions = 4, bool top = true)
     fight->set_ganwutoday(40);
     fight->set_jinxianlingcount(3);
     if (top) {
-        *fight->mutable_topplayer() = player(123456789012LL, "独孤求败", 60);
+        *fight->mutable_topplayer() = player(123456789012LL, "慕容青锋", 60);
         fight->set_topplayerganwu(300);
     }
     for (int i = 0; i < positions; ++i) {
         P::LundaoPositionStatus* position = fight->add_positions();
         position->set_position(i);
         if (i == 1) continue;
-        *position->mutable_player() = player(i == 3 ? 123456789012LL : 7001 + i, i == 3 ? "独孤求败" : "云中鹤", 30 + i);
+        *position->mutable_player() = player(i == 3 ? 123456789012LL : 7001 + i, i == 3 ? "慕容青锋" : "江临风", 30 + i);
         position->set_occupiedminutes(15);
         position->set_debuffvalue(3);
         position->set_ganwu(45);
@@ -96,7 +96,7 @@ P::LundaoStatus closed(long long endTime, bool canAdmire, bool target = true)
     wire.set_canfight(false);
     wire.set_endtime(endTime);
     wire.set_canadmire(canAdmire);
-    if (target) *wire.mutable_admiretarget() = player(77, "独孤求败", 60, 10003);
+    if (target) *wire.mutable_admiretarget() = player(77, "慕容青锋", 60, 10003);
     return wire;
 }
 
@@ -213,7 +213,7 @@ TEST_F(DebatePages, TheFightPageShowsTheRunningEventAndAttacksAPosition)
     status(running(90061));
     auto* fight = load<PVPFightPanel>("PVPFightPanel", PVPFightPanelLoader::loader());
     ASSERT_NE(fight, nullptr);
-    EXPECT_EQ(text(fight->m_lPVPFirstName), "独孤求败");
+    EXPECT_EQ(text(fight->m_lPVPFirstName), "慕容青锋");
     EXPECT_EQ(text(fight->lvLabel), "Lv.60");
     EXPECT_TRUE(fight->lvLabel->isVisible());
     EXPECT_EQ(text(fight->m_lPVPFirstGanwu), "300");
@@ -349,7 +349,7 @@ TEST_F(DebatePages, TheWorshipPageCountsDownAndWorshipsOnce)
     auto* worship = load<PVPCanbaiPanel>("PVPCanbaiPanel", PVPCanbaiPanelLoader::loader());
     ASSERT_NE(worship, nullptr);
     EXPECT_EQ(text(worship->m_lHourLabel), "论道活动：00小时00分00秒开启");
-    EXPECT_EQ(text(worship->nameNode->getChildByTag(0)), "独孤求败");
+    EXPECT_EQ(text(worship->nameNode->getChildByTag(0)), "慕容青锋");
     EXPECT_EQ(text(worship->nameNode->getChildByTag(1)), " Lv.60");
     EXPECT_TRUE(shows(worship->m_sBtnFont, "ft_shenbei_007.png"));
     EXPECT_TRUE(worship->isCounting());

@@ -42,6 +42,7 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "tests/support/game/StagedGameResources.h"
 #include "tests/support/game/world/WorldReplies.h"
 
 namespace {
@@ -430,7 +431,7 @@ TEST_F(TrialsHub, TheRankedEventPageFollowsTheStatusType)
     marmot::test::WorldRanked ranked = marmot::test::rankedDemo(5);
     auto status = [&](int type) {
         ranked.phase = type;
-        reply(kXianWangStatus, marmot::test::rankedStatus(ranked, 0, hero), "XianWangStatus");
+        reply(kXianWangStatus, marmot::test::rankedStatus(marmot::test::stagedWorldTables(), ranked, 0, hero), "XianWangStatus");
         return hub->getPanel(22);
     };
 
@@ -471,7 +472,7 @@ TEST_F(TrialsHub, TheRankedEventPageFollowsTheStatusType)
     // A damaged status changes neither the page nor its bracket: cut inside
     // its type (which read as the home page), or inside its first battle.
     ranked.phase = 4;
-    const std::string body = marmot::test::rankedStatus(ranked, 0, hero).SerializePartialAsString();
+    const std::string body = marmot::test::rankedStatus(marmot::test::stagedWorldTables(), ranked, 0, hero).SerializePartialAsString();
     for (size_t length : {size_t{1}, size_t{10}}) {
         testing::internal::CaptureStdout();
         deliverBytes("XianWangStatus", body.substr(0, length));

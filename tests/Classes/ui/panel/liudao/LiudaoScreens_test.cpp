@@ -430,7 +430,7 @@ TEST_F(LiudaoScreens, TheRankingListsPlacesAwardsAndThePlayersPopup)
     EXPECT_EQ(std::string(ranking->getRankLabel()->getString()), "20开外");
 
     P::LiudaoRankList list;
-    const char* names[] = {"云中鹤", "林月如", "石头", "侠客", "无名", "路人"};
+    const char* names[] = {"江临风", "苏晚晴", "石头", "侠客", "无名", "路人"};
     const int places[] = {1, 2, 3, 4, 6, 11};
     for (int i = 0; i < 6; ++i) {
         P::LiudaoRankData* row = list.add_list();
@@ -452,7 +452,7 @@ TEST_F(LiudaoScreens, TheRankingListsPlacesAwardsAndThePlayersPopup)
                 rows.push_back(row);
     }
     ASSERT_GE(rows.size(), 4u);
-    EXPECT_EQ(labelAt(rows[0]->getInfoNode(), 0), "云中鹤");
+    EXPECT_EQ(labelAt(rows[0]->getInfoNode(), 0), "江临风");
     EXPECT_EQ(labelAt(rows[0]->getInfoNode(), 1), "Lv.40");
     EXPECT_EQ(labelAt(rows[0]->getInfoNode(), 2), "地狱3重3关");
     const Texts awards = {labelAt(rows[0]->getInfoNode(), 3), labelAt(rows[1]->getInfoNode(), 3),

@@ -147,12 +147,12 @@ TEST_F(MailScreens, RowActionsByType)
     tapNode(rowOf(box, "8000")->button());
     auto* composer = topTip<SendMailPanel>();
     ASSERT_NE(composer, nullptr);
-    EXPECT_EQ(composer->getSendToID(), "云中鹤");
+    EXPECT_EQ(composer->getSendToID(), "江临风");
     EXPECT_EQ(composer->getMailTitle(), "回复问候");
     screenshot("mail-composer-reply");
     composer->getContentInput()->setText("好 的");
     composer->callBackSendMail();
-    EXPECT_EQ(commands(1), Texts{"SendMail 云中鹤 回复问候 好|的"});
+    EXPECT_EQ(commands(1), Texts{"SendMail 江临风 回复问候 好|的"});
     EXPECT_EQ(topTip<SendMailPanel>(), nullptr) << "the composer closes before the reply";
     ASSERT_TRUE(untilBox(word("MailSendSuccess")));
     clearScreen();
@@ -220,7 +220,7 @@ TEST_F(MailScreens, ComposerCommandsForEveryAddressee)
     arena->m_name = "对手";
     arena->m_level = "50";
     auto* speaker = new Speaks();
-    speaker->speakerName = "林月如";
+    speaker->speakerName = "苏晚晴";
     auto* reply = new MailInfo();
     reply->senderName = "石头";
     auto* spacedReply = new MailInfo();
@@ -234,7 +234,7 @@ TEST_F(MailScreens, ComposerCommandsForEveryAddressee)
         std::string sent;
     } cases[] = {
         {arena, "再战 一场", "SendMail 对手 给对手留言(50级) 再战|一场"},
-        {speaker, "a b c", "SendMail 林月如 给林月如留言 a|b|c"},
+        {speaker, "a b c", "SendMail 苏晚晴 给苏晚晴留言 a|b|c"},
         {reply, "   ", "SendMail 石头 回复 |||"},
         // The title stays one argument: its spaces go as the content's do.
         {spacedReply, "好 的", "SendMail 石头 回复早安|问候 好|的"},

@@ -66,7 +66,7 @@ P::GetGhostLordList lordList(int summonsLeft, int coolDown)
     *wire.add_mylordlist() = lord(9000000000123LL, 9000000000501LL, "侠客", 90, 3);
     *wire.add_mylordlist() = lord(12, 9000000000501LL, "侠客", 500, 0);
     *wire.add_mylordlist() = lord(13, 9000000000501LL, "侠客", 1, 2);
-    *wire.add_friendlordlist() = lord(900001, 7001, "云中鹤", 5400, 4);
+    *wire.add_friendlordlist() = lord(900001, 7001, "江临风", 5400, 4);
     wire.set_todaysummonlordremainingcount(summonsLeft);
     wire.set_cooldowntime(coolDown);
     return wire;

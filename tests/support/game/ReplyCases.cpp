@@ -1,0 +1,215 @@
+#include "tests/support/game/ReplyCases.h"
+
+#include <functional>
+
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/game/ReplyRoad.h"
+#include "tests/support/game/ReplySchema.h"
+
+namespace marmot {
+namespace test {
+
+namespace P = Vx::Protocol;
+
+std::string wireVarint(uint64_t value)
+{
+    std::string out;
+    while (value >= 0x80) {
+        out += static_cast<char>((value & 0x7F) | 0x80);
+        value >>= 7;
+    }
+    out += static_cast<char>(value);
+    return out;
+}
+
+std::string wireField(int number, int wireType, const std::string& value)
+{
+    std::string out = wireVarint(static_cast<uint64_t>(number) << 3 | static_cast<uint64_t>(wireType));
+    if (wireType == 2) out += wireVarint(value.size());
+    return out + value;
+}
+
+namespace {
+
+// The valid body of `typeId` as `Message`, with at least one record in the
+// list `count` reads (the schema's filled body when the valid one has none),
+// changed by `change`.
+template <typename Message>
+std::string changed(const ReplyRoad& road, int typeId, const std::function<int(const Message&)>& count,
+                    const std::function<void(Message&)>& change)
+{
+    Message message;
+    message.ParsePartialFromString(road.validBody(typeId));
+    if (count(message) == 0) {
+        message.Clear();
+        message.ParsePartialFromString(ReplySchema::shared().filled(ReplySchema::messageOfType(typeId)));
+    }
+    change(message);
+    return message.SerializePartialAsString();
+}
+
+// One tier's entries: (kind, id, count) each, the kinds written as raw
+// numbers, so a kind outside the enumeration goes out as a newer server
+// writes it.
+struct Entry {
+    int kind;
+    int64_t id;
+    int count;
+};
+std::string tier(const std::vector<Entry>& entries)
+{
+    std::string out;
+    for (const Entry& e : entries) out += wireField(1, 0, wireVarint(static_cast<uint64_t>(e.id)));
+    for (const Entry& e : entries) out += wireField(2, 0, wireVarint(static_cast<uint64_t>(e.count)));
+    for (const Entry& e : entries) out += wireField(3, 0, wireVarint(static_cast<uint64_t>(e.kind)));
+    return out;
+}
+
+// Two tiers: the first with an entry of kind 99 (no kind of the client's)
+// before equipment 30001, the second an item.
+std::string tiersWithANewKind(int listField, int dollarField, int takenField)
+{
+    std::string out;
+    for (int dollar : {100, 500}) out += wireField(dollarField, 0, wireVarint(static_cast<uint64_t>(dollar)));
+    for (int i = 0; i < 2; ++i) out += wireField(takenField, 0, wireVarint(0));
+    out += wireField(listField, 2, tier({{99, 40001, 100}, {5, 30001, 1}}));
+    out += wireField(listField, 2, tier({{7, 40002, 5}}));
+    return out;
+}
+
+}  // namespace
+
+std::vector<ReplyCase> replyCases(const ReplyRoad& road)
+{
+    std::vector<ReplyCase> cases;
+    auto add = [&cases](const char* name, int typeId, const std::string& body) {
+        cases.push_back({name, typeId, body});
+    };
+
+    // Campaign records: the scene alone (no current level, no sweep time, no
+    // records), and a record without its stars.
+    {
+        P::GetLevelRecords records;
+        records.set_currentsceneid(1);
+        add("level-records-scene-only", 51, records.SerializePartialAsString());
+        records.set_currentlevelid(50002);
+        records.set_nextsweeptime(0);
+        P::LevelRecord* won = records.add_recordlist();
+        won->set_levelid(50001);
+        won->set_star(3);
+        won->set_attackcounttoday(1);
+        P::LevelRecord* starless = records.add_recordlist();
+        starless->set_levelid(50002);
+        starless->set_attackcounttoday(0);
+        add("level-records-record-without-stars", 51, records.SerializePartialAsString());
+    }
+    // Hero creation: an error code past the client's table (0 to 3).
+    add("create-character-error-4", 16, wireField(101, 0, wireVarint(4)));
+    // Award tiers whose first entry is of a kind the client does not know.
+    add("top-up-tiers-new-kind", 347,
+        wireField(1, 0, wireVarint(3600)) + wireField(2, 0, wireVarint(300)) + tiersWithANewKind(6, 4, 5));
+    add("spending-tiers-new-kind", 354,
+        wireField(1, 0, wireVarint(3600)) + wireField(2, 0, wireVarint(300)) + tiersWithANewKind(5, 3, 4));
+
+    // Whole lists with a record that lacks what names it.
+    add("mails-one-without-id", 23,
+        changed<P::GetMails>(road, 23, [](const P::GetMails& m) { return m.maillist_size(); },
+                             [](P::GetMails& m) { m.mutable_maillist(0)->clear_id(); }));
+    add("friends-one-without-id", 26,
+        changed<P::GetFriends>(road, 26, [](const P::GetFriends& m) { return m.friendlist_size(); },
+                               [](P::GetFriends& m) { m.mutable_friendlist(0)->clear_id(); }));
+    add("announcements-one-without-subject", 31,
+        changed<P::AllAnnouncements>(road, 31,
+                                     [](const P::AllAnnouncements& m) { return m.announcementlist_size(); },
+                                     [](P::AllAnnouncements& m) { m.mutable_announcementlist(0)->clear_subject(); }));
+    add("arena-opponent-without-id", 20,
+        changed<P::MyArenaData>(road, 20, [](const P::MyArenaData& m) { return m.canchallenge_size(); },
+                                [](P::MyArenaData& m) { m.mutable_canchallenge(0)->clear_id(); }));
+    add("sale-entry-without-id", 341,
+        changed<P::SaleList>(road, 341, [](const P::SaleList& m) { return m.items_size(); },
+                             [](P::SaleList& m) { m.mutable_items(0)->clear_id(); }));
+    add("gem-offer-without-id", 1170,
+        changed<P::GemSaleList>(road, 1170, [](const P::GemSaleList& m) { return m.shopitems_size(); },
+                                [](P::GemSaleList& m) { m.mutable_shopitems(0)->clear_id(); }));
+    add("vip-offer-without-level", 1120,
+        changed<P::GetVIPShopItems>(road, 1120, [](const P::GetVIPShopItems& m) { return m.itemlist_size(); },
+                                    [](P::GetVIPShopItems& m) { m.mutable_itemlist(0)->clear_viplv(); }));
+    add("treasure-rule-without-index", 1161,
+        changed<P::GetTreasureAwardsList>(road, 1161,
+                                          [](const P::GetTreasureAwardsList& m) { return m.rules_size(); },
+                                          [](P::GetTreasureAwardsList& m) { m.mutable_rules(0)->clear_index(); }));
+    add("sect-shop-item-without-index", 1205,
+        changed<P::GetSectShopItemList>(road, 1205,
+                                        [](const P::GetSectShopItemList& m) { return m.shopitems_size(); },
+                                        [](P::GetSectShopItemList& m) { m.mutable_shopitems(0)->clear_index(); }));
+    add("lord-without-id", 311,
+        changed<P::GetGhostLordList>(road, 311, [](const P::GetGhostLordList& m) { return m.mylordlist_size(); },
+                                     [](P::GetGhostLordList& m) { m.mutable_mylordlist(0)->clear_lordid(); }));
+    add("temple-believer-without-id", 221,
+        changed<P::GhostStatus>(road, 221, [](const P::GhostStatus& m) { return m.friendlist_size(); },
+                                [](P::GhostStatus& m) { m.mutable_friendlist(0)->clear_id(); }));
+
+    // Figures past the ends of their range.
+    add("arena-rank-123456", 20,
+        changed<P::MyArenaData>(road, 20, [](const P::MyArenaData&) { return 1; },
+                                [](P::MyArenaData& m) { m.set_myrank(123456); }));
+    {
+        P::JubaopenStatus bowl;
+        bowl.set_level(9);
+        bowl.set_coin(-5);
+        bowl.set_remainingseconds(60);
+        bowl.set_maxlevel(7);
+        add("treasure-bowl-past-its-max", 331, bowl.SerializePartialAsString());
+    }
+    add("sweep-negative-coin-and-experience", 154,
+        changed<P::SweepLevel>(road, 154, [](const P::SweepLevel& m) { return m.resultlist_size(); },
+                               [](P::SweepLevel& m) {
+                                   P::BattleAward* award = m.mutable_resultlist(0)->mutable_battleaward();
+                                   award->set_coin(-5);
+                                   if (award->npcawards_size() == 0) award->add_npcawards()->set_id(1);
+                                   award->mutable_npcawards(0)->set_exp(-3);
+                               }));
+    add("mounts-magic-minus-5", 404,
+        changed<P::AllHorse>(road, 404, [](const P::AllHorse& m) { return m.horselist_size(); },
+                             [](P::AllHorse& m) {
+                                 for (P::Horse& horse : *m.mutable_horselist()) horse.set_magic(-5);
+                             }));
+    {
+        P::LundaoStatus status;
+        status.set_canfight(true);
+        status.set_endtime(0);
+        status.set_canadmire(true);
+        P::OtherPlayer* admired = status.mutable_admiretarget();
+        admired->set_actortypeid(10001);
+        admired->set_name("丙");
+        admired->set_battlepower(100);
+        admired->set_level(-3);
+        admired->set_actorid(1003);
+        P::LundaoFightStatus* fight = status.mutable_fightstatus();
+        fight->set_ganwutoday(0);
+        fight->set_jinxianlingcount(0);
+        for (int position = 1; position <= 4; ++position) {
+            P::LundaoPositionStatus* place = fight->add_positions();
+            place->set_position(position);
+            if (position > 2) continue;
+            P::OtherPlayer* player = place->mutable_player();
+            player->set_actortypeid(10001);
+            player->set_name(position == 1 ? "甲" : "乙");
+            player->set_battlepower(100);
+            player->set_level(position == 1 ? 0 : -3);
+            player->set_actorid(1000 + position);
+        }
+        add("debate-levels-0-and-minus-3", 461, status.SerializePartialAsString());
+    }
+    return cases;
+}
+
+ReplyCase replyCase(const ReplyRoad& road, const std::string& name)
+{
+    for (const ReplyCase& c : replyCases(road))
+        if (c.name == name) return c;
+    return ReplyCase();
+}
+
+}  // namespace test
+}  // namespace marmot

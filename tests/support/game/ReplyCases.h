@@ -1,0 +1,35 @@
+#pragma once
+// Replies a server may send half-made or out of range, made from the reply
+// road's valid bodies: whole lists with a record that lacks what names it,
+// campaign records without what they must carry, a hero-creation error newer
+// than the client's table, award tiers whose kinds the client does not all
+// know, and figures past the ends of their range. The reply road's tests
+// check what the player keeps and sees of each; the replies fuzz target
+// starts from them too.
+
+#include <string>
+#include <vector>
+
+namespace marmot {
+namespace test {
+
+class ReplyRoad;
+
+struct ReplyCase {
+    std::string name;  // unique, also the fuzz seed's file name
+    int typeId = 0;
+    std::string body;
+};
+
+// The cases, in a fixed order; `road` gives the valid bodies they start from.
+std::vector<ReplyCase> replyCases(const ReplyRoad& road);
+// The one of that name; an empty body when there is none.
+ReplyCase replyCase(const ReplyRoad& road, const std::string& name);
+
+// Wire form by hand, for values the generated setters refuse (a kind
+// outside its enumeration): a varint, and a field of a number and wire type.
+std::string wireVarint(uint64_t value);
+std::string wireField(int number, int wireType, const std::string& value);
+
+}  // namespace test
+}  // namespace marmot

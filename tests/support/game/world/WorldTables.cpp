@@ -1,0 +1,298 @@
+#include "tests/support/game/world/WorldTables.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace marmot {
+namespace test {
+
+namespace {
+
+// The fields of one CSV line; a quoted field keeps its commas, and two
+// double quotes inside it stand for one.
+std::vector<std::string> fieldsOf(const std::string& line)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else if (c != '\r') {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+int toInt(const std::string& text)
+{
+    return std::atoi(text.c_str());
+}
+
+}  // namespace
+
+bool WorldTable::read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    if (!std::getline(in, line)) return false;
+    if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    const std::vector<std::string> header = fieldsOf(line);
+    for (size_t i = 0; i < header.size(); ++i) m_columns.emplace(header[i], i);
+    while (std::getline(in, line)) {
+        if (line.empty() || line == "\r") continue;
+        m_rows.push_back(fieldsOf(line));
+    }
+    return !m_columns.empty();
+}
+
+std::string WorldTable::text(size_t row, const std::string& column) const
+{
+    auto found = m_columns.find(column);
+    if (row >= m_rows.size() || found == m_columns.end() || found->second >= m_rows[row].size()) return std::string();
+    return m_rows[row][found->second];
+}
+
+long long WorldTable::number(size_t row, const std::string& column) const
+{
+    return std::atoll(text(row, column).c_str());
+}
+
+std::vector<WorldAward> worldAwards(const std::string& text)
+{
+    std::vector<WorldAward> awards;
+    std::istringstream parts(text);
+    for (std::string part; std::getline(parts, part, '|');) {
+        WorldAward award;
+        char colon1 = 0, colon2 = 0;
+        std::istringstream fields(part);
+        if (fields >> award.kind >> colon1 >> award.typeId >> colon2 >> award.count && colon1 == ':' &&
+            colon2 == ':')
+            awards.push_back(award);
+    }
+    return awards;
+}
+
+bool WorldTables::load(const std::string& bundleRoot, std::string* error)
+{
+    const std::string folder = bundleRoot + "/config/";
+    std::map<std::string, WorldTable> tables;
+    for (const char* name : {"XNpc", "XMonster", "XLevel", "XNpcStrengthen", "XNpcEvolution", "XEvolution",
+                             "XRewardCollection", "XRewardRelation", "XRewareIntegral", "XRewardRank", "XItem",
+                             "DRward", "XLevelTemple", "XLevelSix"}) {
+        if (!tables[name].read(folder + name + ".csv")) {
+            if (error) *error = folder + name + ".csv cannot be read";
+            return false;
+        }
+    }
+
+    auto figuresOf = [](const WorldTable& t, size_t row, WorldTemplate& out) {
+        out.id = t.number(row, "id");
+        out.name = t.text(row, "name");
+        out.quality = toInt(t.text(row, "quality"));
+        out.attack = toInt(t.text(row, "baseAttack"));
+        out.defence = toInt(t.text(row, "baseDefense"));
+        out.magic = toInt(t.text(row, "baseMagic"));
+        out.life = toInt(t.text(row, "baseHp"));
+    };
+    const WorldTable& npcs = tables["XNpc"];
+    for (size_t row = 0; row < npcs.rows(); ++row) {
+        WorldTemplate t;
+        figuresOf(npcs, row, t);
+        t.evolveTarget = npcs.number(row, "evoluationTargetId");
+        t.evolveLevels = toInt(npcs.text(row, "evoluationLevel"));
+        t.stonesToRecruit = toInt(npcs.text(row, "spiritToRecruit"));
+        t.releaseMerit = toInt(npcs.text(row, "cardMeritNum"));
+        t.stoneReleaseMerit = toInt(npcs.text(row, "spiritMeritNum"));
+        t.forcePrice = toInt(npcs.text(row, "compelPrice"));
+        for (int rank = 1; rank <= 7; ++rank) t.rankItems.push_back(npcs.text(row, "gradeNeedStr" + std::to_string(rank)));
+        m_companions[t.id] = t;
+    }
+    const WorldTable& monsters = tables["XMonster"];
+    for (size_t row = 0; row < monsters.rows(); ++row) {
+        WorldTemplate t;
+        figuresOf(monsters, row, t);
+        m_monsters[t.id] = t;
+        m_monsterList.push_back(t);
+    }
+    const WorldTable& levels = tables["XLevel"];
+    for (size_t row = 0; row < levels.rows(); ++row) {
+        WorldLevel level;
+        level.id = levels.number(row, "id");
+        level.sceneId = levels.number(row, "groupID");
+        level.monsters = toInt(levels.text(row, "monsterNum"));
+        level.coin = toInt(levels.text(row, "coinAward"));
+        level.exp = toInt(levels.text(row, "expAward"));
+        level.stamina = toInt(levels.text(row, "staminaCost"));
+        level.dailyLimit = toInt(levels.text(row, "dailyLimit"));
+        level.leader = levels.number(row, "stance1");
+        level.enemyLevel = std::max(1, toInt(levels.text(row, "roleLv")));
+        m_levels.push_back(level);
+    }
+    const WorldTable& ranks = tables["XNpcStrengthen"];
+    for (size_t row = 0; row < ranks.rows(); ++row) {
+        WorldRankGain gain;
+        gain.attack = toInt(ranks.text(row, "attackAdd"));
+        gain.defence = toInt(ranks.text(row, "defendAdd"));
+        gain.magic = toInt(ranks.text(row, "mpAdd"));
+        gain.life = toInt(ranks.text(row, "hpAdd"));
+        m_rankGains[{toInt(ranks.text(row, "quality")), toInt(ranks.text(row, "diyerLv"))}] = gain;
+    }
+    const WorldTable& evolutions = tables["XNpcEvolution"];
+    for (size_t row = 0; row < evolutions.rows(); ++row) {
+        const size_t level = static_cast<size_t>(std::max(0LL, evolutions.number(row, "id")));
+        if (m_evolutions.size() <= level) m_evolutions.resize(level + 1);
+        WorldEvolutionLevel& e = m_evolutions[level];
+        e.merit = toInt(evolutions.text(row, "consumeMerit"));
+        e.pills = toInt(evolutions.text(row, "drugNum"));
+        e.attackPercent = toInt(evolutions.text(row, "buffAttack"));
+        e.defencePercent = toInt(evolutions.text(row, "buffDefense"));
+        e.magicPercent = toInt(evolutions.text(row, "buffMagic"));
+        e.lifePercent = toInt(evolutions.text(row, "buffHp"));
+    }
+    if (m_evolutions.empty()) m_evolutions.resize(1);
+    const WorldTable& recipes = tables["XEvolution"];
+    for (size_t row = 0; row < recipes.rows(); ++row) {
+        WorldFusionRecipe recipe;
+        recipe.id = recipes.number(row, "id");
+        recipe.target = recipes.number(row, "targetId");
+        recipe.pills = toInt(recipes.text(row, "drugCount"));
+        for (int i = 1; i <= 8; ++i) {
+            const long long need = recipes.number(row, "requirement" + std::to_string(i));
+            if (need > 0) recipe.needs.push_back(need);
+        }
+        m_recipes.push_back(recipe);
+    }
+    const WorldTable& collection = tables["XRewardCollection"];
+    for (size_t row = 0; row < collection.rows(); ++row)
+        m_collectionGoals.push_back({collection.number(row, "id"), collection.text(row, "description"),
+                                     collection.text(row, "awardString"),
+                                     toInt(collection.text(row, "collectionType"))});
+    // The hub's status lists the goals by id.
+    std::stable_sort(m_collectionGoals.begin(), m_collectionGoals.end(),
+                     [](const WorldCollectionGoal& a, const WorldCollectionGoal& b) { return a.id < b.id; });
+    const WorldTable& sets = tables["XRewardRelation"];
+    for (size_t row = 0; row < sets.rows(); ++row) {
+        WorldSetGoal goal;
+        goal.id = sets.number(row, "id");
+        for (int i = 1; i <= 8; ++i) {
+            const long long companion = sets.number(row, "Npc" + std::to_string(i));
+            if (companion > 0) goal.companions.push_back(companion);
+        }
+        for (int i = 1; i <= 2; ++i) {
+            const std::string n = std::to_string(i);
+            WorldAward award{toInt(sets.text(row, "award" + n + "Type")), sets.number(row, "award" + n + "ID"),
+                             toInt(sets.text(row, "awardCount" + n))};
+            if (award.kind > 0 && award.count > 0) goal.awards.push_back(award);
+        }
+        m_setGoals.push_back(goal);
+    }
+    const WorldTable& points = tables["XRewareIntegral"];
+    for (size_t row = 0; row < points.rows(); ++row)
+        m_pointsOffers.push_back({points.number(row, "id"), toInt(points.text(row, "points")),
+                                  points.text(row, "configText")});
+    const WorldTable& rankAwards = tables["XRewardRank"];
+    for (size_t row = 0; row < rankAwards.rows(); ++row)
+        m_rankAwards.push_back({rankAwards.number(row, "id"), toInt(rankAwards.text(row, "rankingNum")),
+                                rankAwards.text(row, "awardStr")});
+    // Bit n of the arena's award masks is the award with id n.
+    std::stable_sort(m_rankAwards.begin(), m_rankAwards.end(),
+                     [](const WorldOffer& a, const WorldOffer& b) { return a.id < b.id; });
+    const WorldTable& items = tables["XItem"];
+    for (size_t row = 0; row < items.rows(); ++row) {
+        WorldItemTemplate item;
+        item.id = items.number(row, "id");
+        item.name = items.text(row, "name");
+        item.silverPrice = toInt(items.text(row, "price"));
+        item.ingotPrice = toInt(items.text(row, "dollar"));
+        item.giftPack = toInt(items.text(row, "inOffer")) == 1;
+        item.inShop = toInt(items.text(row, "inShop")) == 1 || item.giftPack;
+        item.vipLevel = toInt(items.text(row, "vipLevel"));
+        m_items[item.id] = item;
+    }
+    const WorldTable& topUps = tables["DRward"];
+    for (size_t row = 0; row < topUps.rows(); ++row) m_topUpAwards[topUps.text(row, "reward")] = topUps.text(row, "awardStr");
+    const WorldTable& temple = tables["XLevelTemple"];
+    for (size_t row = 0; row < temple.rows(); ++row)
+        m_templeEnemies[toInt(temple.text(row, "id"))] = temple.number(row, "enemyTypeId");
+    const WorldTable& tower = tables["XLevelSix"];
+    for (size_t row = 0; row < tower.rows(); ++row) {
+        TowerFloor floor{tower.number(row, "id"), tower.number(row, "stance1"), toInt(tower.text(row, "npcCount")),
+                         std::max(1, toInt(tower.text(row, "levelIndex")))};
+        m_towerFloors[floor.id] = floor;
+    }
+    return true;
+}
+
+const WorldTemplate* WorldTables::companion(long long id) const
+{
+    auto found = m_companions.find(id);
+    return found == m_companions.end() ? nullptr : &found->second;
+}
+
+const WorldTemplate* WorldTables::monster(long long id) const
+{
+    auto found = m_monsters.find(id);
+    return found == m_monsters.end() ? nullptr : &found->second;
+}
+
+const WorldLevel* WorldTables::level(long long id) const
+{
+    for (const WorldLevel& level : m_levels)
+        if (level.id == id) return &level;
+    return nullptr;
+}
+
+WorldRankGain WorldTables::rankGain(int quality, int rank) const
+{
+    auto found = m_rankGains.find({quality, rank});
+    return found == m_rankGains.end() ? WorldRankGain() : found->second;
+}
+
+const WorldEvolutionLevel* WorldTables::evolution(int level) const
+{
+    if (level < 0 || level >= static_cast<int>(m_evolutions.size())) return nullptr;
+    return &m_evolutions[static_cast<size_t>(level)];
+}
+
+const WorldItemTemplate* WorldTables::item(long long id) const
+{
+    auto found = m_items.find(id);
+    return found == m_items.end() ? nullptr : &found->second;
+}
+
+std::string WorldTables::topUpAward(const std::string& key) const
+{
+    auto found = m_topUpAwards.find(key);
+    return found == m_topUpAwards.end() ? std::string() : found->second;
+}
+
+long long WorldTables::templeEnemy(int task) const
+{
+    auto found = m_templeEnemies.find(task);
+    return found == m_templeEnemies.end() ? 0 : found->second;
+}
+
+const WorldTables::TowerFloor* WorldTables::towerFloor(long long id) const
+{
+    auto found = m_towerFloors.find(id);
+    return found == m_towerFloors.end() ? nullptr : &found->second;
+}
+
+}  // namespace test
+}  // namespace marmot

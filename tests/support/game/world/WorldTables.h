@@ -1,0 +1,190 @@
+#pragma once
+// The bundle's tables as the stand-in world reads them: the "config/*.csv"
+// files the client ships, read once when the world is made. The world
+// answers from these rows (companion templates, ranks and evolutions,
+// monsters, levels, goals, exchanges and awards), so what it sends agrees
+// with what the client shows from the same tables.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace marmot {
+namespace test {
+
+// One table: its columns and rows, each row a list of texts in column order.
+class WorldTable {
+public:
+    // Reads a table in the bundle's CSV form (header line, "," separators,
+    // double quotes around fields that hold them, a byte-order mark ignored);
+    // false when the file cannot be read or has no header.
+    bool read(const std::string& path);
+
+    size_t rows() const { return m_rows.size(); }
+    // The text of `column` in row `row` ("" for a column the table lacks).
+    std::string text(size_t row, const std::string& column) const;
+    long long number(size_t row, const std::string& column) const;
+
+private:
+    std::map<std::string, size_t> m_columns;
+    std::vector<std::vector<std::string>> m_rows;
+};
+
+// One award of an award text ("kind:id:count").
+struct WorldAward {
+    int kind = 0;
+    long long typeId = 0;
+    int count = 0;
+};
+// The awards of a text of awards joined by "|"; malformed parts are skipped.
+std::vector<WorldAward> worldAwards(const std::string& text);
+
+// A companion, monster or hero template: grade, the four figures at level 1
+// and what ranks and evolutions ask of it.
+struct WorldTemplate {
+    long long id = 0;
+    std::string name;
+    int quality = 0;
+    int attack = 0;
+    int defence = 0;
+    int magic = 0;
+    int life = 0;
+    // Companions only.
+    long long evolveTarget = 0;
+    int evolveLevels = 0;
+    int stonesToRecruit = 0;
+    int releaseMerit = 0;      // one companion released
+    int stoneReleaseMerit = 0;  // one spirit stone released
+    int forcePrice = 0;         // ingots paid for one missing companion of a fusion
+    std::vector<std::string> rankItems;  // award texts, rank r -> r + 1 at index r
+};
+
+// A campaign level.
+struct WorldLevel {
+    long long id = 0;
+    long long sceneId = 0;
+    int monsters = 0;
+    int coin = 0;
+    int exp = 0;
+    int stamina = 0;
+    int dailyLimit = 0;
+    long long leader = 0;     // the leading monster
+    int enemyLevel = 1;
+};
+
+// A goal of the events hub's collection page.
+struct WorldCollectionGoal {
+    long long id = 0;
+    std::string description;
+    std::string award;
+    int kind = 0;  // the table's collection type
+};
+
+// A companion-set goal.
+struct WorldSetGoal {
+    long long id = 0;
+    std::vector<long long> companions;
+    std::vector<WorldAward> awards;
+};
+
+// An offer of the arena's points shop, or a first-reached rank award.
+struct WorldOffer {
+    long long id = 0;
+    int price = 0;  // points; for a rank award the rank to reach
+    std::string award;
+};
+
+struct WorldRankGain {
+    int attack = 0;
+    int defence = 0;
+    int magic = 0;
+    int life = 0;
+};
+
+struct WorldEvolutionLevel {
+    int merit = 0;
+    int pills = 0;
+    int attackPercent = 0;
+    int defencePercent = 0;
+    int magicPercent = 0;
+    int lifePercent = 0;
+};
+
+struct WorldFusionRecipe {
+    long long id = 0;
+    long long target = 0;
+    std::vector<long long> needs;
+    int pills = 0;
+};
+
+struct WorldItemTemplate {
+    long long id = 0;
+    std::string name;
+    int silverPrice = 0;
+    int ingotPrice = 0;
+    bool inShop = false;
+    bool giftPack = false;  // a VIP gift pack of the shop
+    int vipLevel = 0;
+};
+
+class WorldTables {
+public:
+    // Reads the tables of `bundleRoot`/config; false (with `error` saying
+    // which) when one cannot be read.
+    bool load(const std::string& bundleRoot, std::string* error = nullptr);
+
+    // Null for an id the tables lack. Monsters come from the monster table,
+    // companions and heroes from the companion table.
+    const WorldTemplate* companion(long long id) const;
+    const WorldTemplate* monster(long long id) const;
+    const std::vector<WorldTemplate>& monsters() const { return m_monsterList; }
+    const WorldLevel* level(long long id) const;
+    const std::vector<WorldLevel>& levels() const { return m_levels; }
+    // What rank `rank` of a grade adds in all (0 at rank 0).
+    WorldRankGain rankGain(int quality, int rank) const;
+    // Evolution level `level` (0: none); null past the last level.
+    const WorldEvolutionLevel* evolution(int level) const;
+    int evolutionLevels() const { return static_cast<int>(m_evolutions.size()) - 1; }
+    const std::vector<WorldFusionRecipe>& recipes() const { return m_recipes; }
+    // By id: entry i is the goal with id i + 1.
+    const std::vector<WorldCollectionGoal>& collectionGoals() const { return m_collectionGoals; }
+    const std::vector<WorldSetGoal>& setGoals() const { return m_setGoals; }
+    const std::vector<WorldOffer>& pointsOffers() const { return m_pointsOffers; }
+    // By id: bit n of the arena's award masks is the award with id n.
+    const std::vector<WorldOffer>& rankAwards() const { return m_rankAwards; }
+    const WorldItemTemplate* item(long long id) const;
+    const std::map<long long, WorldItemTemplate>& items() const { return m_items; }
+    // The award text of a row of the top-up award table ("" when absent).
+    std::string topUpAward(const std::string& key) const;
+    // The enemy of a temple task (0 for a task without a battle).
+    long long templeEnemy(int task) const;
+    // A floor of the six-path tower: its leading monster, its number of
+    // monsters and its floor index; null for an id the table lacks.
+    struct TowerFloor {
+        long long id = 0;
+        long long leader = 0;
+        int monsters = 0;
+        int index = 1;
+    };
+    const TowerFloor* towerFloor(long long id) const;
+
+private:
+    std::map<long long, WorldTemplate> m_companions;
+    std::map<long long, WorldTemplate> m_monsters;
+    std::vector<WorldTemplate> m_monsterList;
+    std::vector<WorldLevel> m_levels;
+    std::map<std::pair<int, int>, WorldRankGain> m_rankGains;
+    std::vector<WorldEvolutionLevel> m_evolutions;
+    std::vector<WorldFusionRecipe> m_recipes;
+    std::vector<WorldCollectionGoal> m_collectionGoals;
+    std::vector<WorldSetGoal> m_setGoals;
+    std::vector<WorldOffer> m_pointsOffers;
+    std::vector<WorldOffer> m_rankAwards;
+    std::map<long long, WorldItemTemplate> m_items;
+    std::map<std::string, std::string> m_topUpAwards;
+    std::map<int, long long> m_templeEnemies;
+    std::map<long long, TowerFloor> m_towerFloors;
+};
+
+}  // namespace test
+}  // namespace marmot
