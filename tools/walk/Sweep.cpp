@@ -22,6 +22,7 @@
 #include "Classes/main/object/ArenaData.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/panel/jingjichang/PKMeCell.h"
+#include "Classes/ui/panel/lilan/NewPVP/PVPFightCell.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/tips/TipLayer.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
@@ -29,6 +30,7 @@
 #include "Classes/ui/uiMain/TopMenu.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/UIMain.h"
+#include "Classes/ui/xianwang/xianwangfight.h"
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "extensions/GUI/MMScrollView/MMTableViewCell.h"
@@ -260,6 +262,29 @@ bool ownOrStandInArenaRow(MMNode* control)
     return false;
 }
 
+// A debate position row's portrait frame (the row's item whose selector is
+// the row's "callBackIconBtn").
+bool debatePortrait(MMNode* control)
+{
+    auto* item = dynamic_cast<marmot::MMMenuItem*>(control);
+    for (MMNode* n = control; item != nullptr && n != nullptr; n = n->getParent()) {
+        if (auto* row = dynamic_cast<PVPFightCell*>(n))
+            return item->getSelector() == row->onResolveCCBCCMenuItemSelector(row, "callBackIconBtn");
+    }
+    return false;
+}
+
+// The bracket page's final-view button while the final view shows (the
+// trophy stands in the final view only).
+bool finalViewShown(MMNode* control)
+{
+    for (MMNode* n = control; n != nullptr; n = n->getParent()) {
+        if (auto* bracket = dynamic_cast<xianwangfight*>(n))
+            return control == bracket->finalButton() && bracket->trophy() != nullptr && bracket->trophy()->isVisible();
+    }
+    return false;
+}
+
 const std::vector<Exception> kExceptions = {
     {"", "/MMTableViewLayer/MMTableView",
      "a list row takes no tap of its own: the cell factory hands a tap on a row to the row's onClicked, on which "
@@ -304,6 +329,15 @@ const std::vector<Exception> kExceptions = {
      "the portrait of the player's own row or of a stand-in opponent: the player popup opens for real other "
      "players only",
      ownOrStandInArenaRow},
+    {"trials-debate", "PVPFightCell/MMMenu/MMMenuItemImage",
+     "a debate position's portrait frame: its handler only writes a log line and asks the page whether to "
+     "ignore the tap; the row's own button attacks",
+     debatePortrait},
+    {"trials-ranked-event", "\"决赛\"",
+     "the bracket's final-view button while the final view shows: the page shows the final view whenever the "
+     "knock-out has reached the last four, the only time the button shows; it redraws the view shown (after a "
+     "group tab it switches back)",
+     finalViewShown},
     {"", "",
      "an award icon of a kind without a detail popup (silver, ingots and the other player values): only "
      "companions, magic items, equipment, items and mounts have one",
@@ -1072,7 +1106,8 @@ TapSweep::Status TapSweep::replayFrame(const WalkContext& walk)
     ++m_frames;
     if (m_frames == 1) m_since = std::chrono::steady_clock::now();
     if (!m_replayReady) {
-        if (step.ready && step.ready(walk)) {
+        const auto& ready = m_replayStep != m_step && step.againReady ? step.againReady : step.ready;
+        if (ready && ready(walk)) {
             m_replayReady = true;
             m_frames = 0;
         } else if (m_frames > step.maxFrames && realTimeOf(step.maxFrames)) {

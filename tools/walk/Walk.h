@@ -63,6 +63,10 @@ struct WalkStep {
     // the tap sweep (Sweep.h) goes home and plays the road on from here to
     // bring a later screen back.
     bool startsAtHome = false;
+    // The step's screen when the tap sweep plays the road through it again
+    // on its way to a later screen, where it differs from `ready` (a first
+    // visit's award popup does not come twice); unset: `ready`.
+    std::function<bool(const WalkContext&)> againReady;
 };
 
 // Every step, in the order of the road (WalkSteps.cpp).

@@ -40,6 +40,7 @@
 #include "linux/AppController.h"
 #include "linux/SteppedClock.h"
 #include "marmot/MMDirector.h"
+#include "marmot/MMDirectorDrawing.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
@@ -402,6 +403,10 @@ int main(int argc, char** argv)
         // The publisher's pages show no loading indicator while they wait on
         // its service: the channel road keeps the window's pace.
         caller->setUnpaced(walker.sweep != nullptr && !walker.paced && WalkContext().settled());
+        // A sweep reads the picture only when it draws it itself (its
+        // captures): the frames between run undrawn, which is most of a
+        // sweep's time when the screen is drawn in software.
+        marmot::setDirectorDrawsFrames(walker.sweep == nullptr || walker.paced);
     });
     AppController::shared()->run(&app);
     SteppedClock::uninstall();
