@@ -61,9 +61,11 @@ namespace {
 // reply of the world (waited for while a loading indicator holds the touches).
 const unsigned int kLeastWait = 12;
 const unsigned int kMostWait = 150;
-// Frames between the captures that show what moves by itself.
+// Frames between the captures that show what moves by itself, over more
+// than a slow pulse's round (the home screen's rings; shorter, a ring's
+// far size passed for a tap's change).
 const unsigned int kAmbientGap = 8;
-const unsigned int kAmbientCaptures = 3;
+const unsigned int kAmbientCaptures = 13;
 // A pixel changed: a colour channel moved by more than this (of 255).
 const int kPixelChanged = 16;
 // A tap changed the picture: this many pixels changed, outside what moves
