@@ -23,6 +23,7 @@
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/panel/jingjichang/PKMeCell.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightCell.h"
+#include "Classes/ui/panel/shenmiao/TempleRun.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/tips/TipLayer.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
@@ -39,6 +40,7 @@
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/menu_nodes/MMMenuItemSprite.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMScreenshot.h"
@@ -276,6 +278,14 @@ bool debatePortrait(MMNode* control)
     return false;
 }
 
+// The temple's figure of the current task (its "man").
+bool templeFigure(MMNode* control)
+{
+    for (MMNode* n = control; n != nullptr; n = n->getParent())
+        if (auto* temple = dynamic_cast<TempleRun*>(n)) return control == temple->getMan();
+    return false;
+}
+
 // The bracket page's final-view button while the final view shows (the
 // trophy stands in the final view only).
 bool finalViewShown(MMNode* control)
@@ -331,6 +341,10 @@ const std::vector<Exception> kExceptions = {
      "the portrait of the player's own row or of a stand-in opponent: the player popup opens for real other "
      "players only",
      ownOrStandInArenaRow},
+    {"temple", "TempleRun/MMMenu/MMMenuItemImage",
+     "the figure of the current temple task: an image menu item the screen binds without a handler; the "
+     "manifest button under it opens the task",
+     templeFigure},
     {"trials-debate", "PVPFightCell/MMMenu/MMMenuItemImage",
      "a debate position's portrait frame: its handler only writes a log line and asks the page whether to "
      "ignore the tap; the row's own button attacks",
