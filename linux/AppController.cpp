@@ -120,6 +120,8 @@ int AppController::run(marmot::MMApplication* application)
 std::vector<std::string> AppController::shutDown()
 {
     GameManager::endConnectionThreads();
+    // The reminders' calls of the service manager end within their time-outs.
+    LocalNotificationRegistry::waitForServiceManager();
     marmot::extension::MMHttpClient::destroyInstance();
     MarmotAudio::SimpleAudioEngine::end();
     marmot::MMProcessEnd::endPlatform();

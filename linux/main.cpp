@@ -85,6 +85,31 @@ bool parseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
+// --remove-reminders: removes the timers and says what it removed, and
+// whether the user's service manager let go of them.
+int removeReminders()
+{
+    const MMScheduledNotification::Removal removal =
+        MMScheduledNotification::cancelAll(LocalNotificationRegistry::kTimerGroup);
+    for (const std::string& failure : removal.failed)
+        std::fprintf(stderr, "marmot-client: could not remove %s\n", failure.c_str());
+    if (removal.removed.empty()) {
+        if (removal.failed.empty()) std::printf("No daily reminders of marmot-client to remove.\n");
+        return removal.failed.empty() ? 0 : 1;
+    }
+    std::printf("Removed the daily reminders:");
+    for (const std::string& name : removal.removed) std::printf(" %s", name.c_str());
+    std::printf("\n");
+    if (removal.managerReached) {
+        std::printf("The user's service manager stopped them and will not start them again.\n");
+    } else {
+        std::printf("The user's service manager was not reached (%s): nothing starts them again once it\n"
+                    "reads its units anew (at the next login at the latest).\n",
+                    removal.managerError.c_str());
+    }
+    return removal.failed.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,10 +124,8 @@ int main(int argc, char** argv)
     }
     // This program, for the service manager to start it again.
     MMScheduledNotification::setProgram(MMFileUtilsLinux::executablePath());
-    if (options.removeReminders) {
-        MMScheduledNotification::cancelAll(LocalNotificationRegistry::kTimerGroup);
-        return 0;
-    }
+    if (options.removeReminders)
+        return removeReminders();
 
     MMEGLView* view = MMEGLView::sharedOpenGLView();
     if (!view->createWindow("marmot", options.width, options.height))

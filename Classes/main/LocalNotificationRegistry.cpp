@@ -1,10 +1,15 @@
 #include "Classes/main/LocalNotificationRegistry.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include <json/json.h>
 
@@ -27,6 +32,66 @@ bool s_delivering = false;
 int64_t s_lastLook = 0;
 bool s_entriesRead = false;
 std::vector<LocalNotificationRegistry::Entry> s_entries;
+
+// The service manager's side: calls run one after another on a thread of
+// their own, started when there is something to do and ended when there is
+// no more; each scheduled reminder's answer comes back with the registry's
+// generation (cancelAll starts a new one) and its place in the list.
+struct Answer {
+    unsigned generation;
+    unsigned index;
+    bool took;
+};
+
+std::mutex s_mutex;
+std::condition_variable s_idle;
+std::deque<std::function<void()>> s_calls;
+std::vector<Answer> s_answers;
+bool s_working = false;
+unsigned s_generation = 0;
+
+// Never destroyed: a thread nobody waited for must not end the process at
+// its exit.
+std::thread& worker()
+{
+    static std::thread* s_thread = new std::thread();
+    return *s_thread;
+}
+
+void work()
+{
+    while (true) {
+        std::function<void()> call;
+        {
+            std::lock_guard<std::mutex> lock(s_mutex);
+            if (s_calls.empty()) {
+                s_working = false;
+                s_idle.notify_all();
+                return;
+            }
+            call = std::move(s_calls.front());
+            s_calls.pop_front();
+        }
+        call();
+    }
+}
+
+// Hands a call to the manager's thread. Without a program nothing reaches a
+// manager and the call answers at once, here.
+void hand(std::function<void()> call)
+{
+    if (!marmot::MMScheduledNotification::isEnabled()) {
+        call();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(s_mutex);
+    s_calls.push_back(std::move(call));
+    if (s_working) return;
+    // The last thread has said it ends: it takes the lock no more.
+    if (worker().joinable()) worker().join();
+    s_working = true;
+    worker() = std::thread(work);
+}
 
 int64_t now()
 {
@@ -115,6 +180,7 @@ int LocalNotificationRegistry::permissionRequests()
 
 void LocalNotificationRegistry::resetForTests()
 {
+    waitForServiceManager();
     s_permissionRequests = 0;
     s_clock = nullptr;
     s_delivering = false;
@@ -131,6 +197,7 @@ void LocalNotificationRegistry::setClockForTests(int64_t (*clock)())
 
 void LocalNotificationRegistry::deliverDue()
 {
+    fileAnswers();
     const int64_t at = now();
     if (!s_delivering || at < s_lastLook) {
         s_delivering = true;
@@ -162,14 +229,24 @@ void LocalNotificationRegistry::deliverDue()
 void LocalNotificationRegistry::schedule(const Entry& scheduled)
 {
     Entry entry = scheduled;
+    // Shown by the client until the manager says it took it.
+    entry.byServiceManager = false;
+    Json::Value root = readRegistry(path());
+    const unsigned index = root["notifications"].isArray() ? root["notifications"].size() : 0;
     int hour = 0;
     int minute = 0;
     int second = 0;
-    entry.byServiceManager = entry.repeat == "day" && readTimeOfDay(entry.fireTime, hour, minute, second)
-                             && marmot::MMScheduledNotification::scheduleDaily(
-                                 kTimerGroup, StoreUtils::shareUtils()->getDisplayName(), entry.body, hour, minute,
-                                 second);
-    Json::Value root = readRegistry(path());
+    if (entry.repeat == "day" && readTimeOfDay(entry.fireTime, hour, minute, second)) {
+        const unsigned generation = s_generation;
+        const std::string appName = StoreUtils::shareUtils()->getDisplayName();
+        const std::string body = entry.body;
+        hand([generation, index, appName, body, hour, minute, second] {
+            const bool took =
+                marmot::MMScheduledNotification::scheduleDaily(kTimerGroup, appName, body, hour, minute, second);
+            std::lock_guard<std::mutex> lock(s_mutex);
+            s_answers.push_back({generation, index, took});
+        });
+    }
     Json::Value item(Json::objectValue);
     item["fireTime"] = entry.fireTime;
     item["timeZone"] = entry.timeZone;
@@ -186,9 +263,43 @@ void LocalNotificationRegistry::schedule(const Entry& scheduled)
 
 void LocalNotificationRegistry::cancelAll()
 {
-    marmot::MMScheduledNotification::cancelAll(kTimerGroup);
+    // Answers still to come are of reminders gone with this.
+    s_generation++;
+    hand([] { marmot::MMScheduledNotification::cancelAll(kTimerGroup); });
     Json::Value root = readRegistry(path());
     root["notifications"] = Json::Value(Json::arrayValue);
+    writeRegistry(path(), root);
+    s_entriesRead = false;
+}
+
+void LocalNotificationRegistry::waitForServiceManager()
+{
+    {
+        std::unique_lock<std::mutex> lock(s_mutex);
+        s_idle.wait(lock, [] { return !s_working; });
+    }
+    if (worker().joinable()) worker().join();
+    fileAnswers();
+}
+
+void LocalNotificationRegistry::fileAnswers()
+{
+    std::vector<Answer> answers;
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        answers.swap(s_answers);
+    }
+    bool changed = false;
+    Json::Value root;
+    for (const Answer& answer : answers) {
+        if (answer.generation != s_generation || !answer.took) continue;
+        if (!changed) root = readRegistry(path());
+        Json::Value& list = root["notifications"];
+        if (!list.isArray() || answer.index >= list.size() || !list[answer.index].isObject()) continue;
+        list[answer.index]["serviceManager"] = true;
+        changed = true;
+    }
+    if (!changed) return;
     writeRegistry(path(), root);
     s_entriesRead = false;
 }

@@ -14,7 +14,10 @@
 // manager here) is shown on the desktop while the client runs
 // (marmot::MMDesktopNotification), and nothing shows it while the client is
 // closed. The desktop has no application badge: the number is kept in the
-// registry only. Main thread only.
+// registry only. Called on the main thread; what goes to the service manager
+// (systemctl, which may be slow or hang) runs on a thread of its own, one
+// call after another, each ended after its time-out; the manager's answers
+// come back between frames (deliverDue) or with waitForServiceManager.
 class LocalNotificationRegistry {
 public:
     struct Entry {
@@ -36,10 +39,14 @@ public:
 
     // Files the reminder and, when it repeats daily, hands it to the user's
     // service manager (byServiceManager of the filed entry says whether it
-    // took it).
+    // took it, once it has answered).
     static void schedule(const Entry& entry);
-    // Empties the registry and removes every timer of the client's.
+    // Empties the registry and removes every timer of the client's (the
+    // timers after the calls handed over before).
     static void cancelAll();
+    // Waits until the service manager has answered every call handed to it
+    // and files its answers (tests; the end of the process).
+    static void waitForServiceManager();
     static std::vector<Entry> scheduled();
     static int badgeNumber();
     static void setBadgeNumber(int number);
@@ -48,7 +55,7 @@ public:
     // reminder whose time of day, in local time, has come since the previous
     // call, under the application's display name, and sets the badge to the
     // reminder's number; a reminder of the service manager's is left to it,
-    // so none is shown twice. The first call, and a call that finds the clock
+    // so none is shown twice. Files the manager's answers that have come. The first call, and a call that finds the clock
     // turned back, only note the time: what came due while no client ran is
     // not shown later. Each reminder repeats daily, the only kind scheduled.
     static void deliverDue();
@@ -63,6 +70,7 @@ public:
 
 private:
     static std::string path();
+    static void fileAnswers();
 };
 
 #endif

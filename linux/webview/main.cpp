@@ -9,16 +9,22 @@
 // pixels, not a copy) and speaks the client's line protocol (DQWebViewWire)
 // over the socket:
 //
-//   from the client: agent <text> | load <url> | back | eval <id> <script>
-//                    | geometry <x> <y> <width> <height> <zoom> | show <0|1>
-//                    | bounces <0|1>
+//   from the client: agent <text> | load <url> | reload | back
+//                    | eval <id> <script> | geometry <x> <y> <width> <height> <zoom>
+//                    | show <0|1> | bounces <0|1> | busy 1 <x> <y> | busy 0
+//                    | toast <text>
 //   to the client:   ready | started <url> | finished <url> | failed <url>
 //                    | history <pages back> | result <id> <text> | refused <url>
-//                    | crashed
+//                    | external <url> | painted | dialog <kind> <host>
+//                    | crashed <crashed|memory>
 //
-// Only http and https load, in the page and by its links; no window opens,
-// no download is written, no file is offered to the page. The socket's end
-// (the game quit or closed the page) ends the process.
+// Only http and https load, in the page and by its links; a new window's page
+// opens in this view. A mailto: or tel: link the player follows goes to the
+// client, which hands it to the desktop. No download is written, no file is
+// offered to the page. The page's dialogs and select lists, the busy
+// indicator until the page first paints and the client's short notes show in
+// the page's own room (PageRoom). The socket's end (the game quit or closed
+// the page) ends the process.
 
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
@@ -36,6 +42,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "linux/webview/PageRoom.h"
 #include "publisher-account/DaloroUI/DQWebViewWire.h"
 
 namespace {
@@ -46,23 +53,28 @@ struct Host {
     WebKitWebView* view = nullptr;
     WebKitUserContentManager* content = nullptr;
     DQWebViewWire wire;
+    PageRoom room;
     bool failedThisLoad = false;
+    bool finished = false;
     bool shown = false;
     std::string outgoing;
 };
 
 Host s_host;
 
-// Links to other schemes never reach the engine's navigation: a capturing
-// click handler stops them and names them to the process, which refuses
-// them aloud as it refuses navigations.
+// What refuses other schemes is the engine: the navigation policy below,
+// and its own rule that a web page opens no file: address. A javascript:
+// link runs without asking either, so a capturing click handler stops
+// those, and names every refused link as the policy names what it refuses;
+// the page could stop the handler, but what such a link runs the page's own
+// scripts may run anyway.
 const char* const kLinkGuard = R"JS(
 document.addEventListener('click', function (event) {
   var node = event.target;
   while (node && !(node.tagName && node.tagName.toLowerCase() === 'a' && node.href)) node = node.parentNode;
   if (!node) return;
   var scheme = String(node.protocol || '').toLowerCase();
-  if (scheme === 'http:' || scheme === 'https:') return;
+  if (scheme === 'http:' || scheme === 'https:' || scheme === 'mailto:' || scheme === 'tel:') return;
   event.preventDefault();
   event.stopImmediatePropagation();
   window.webkit.messageHandlers.marmotRefused.postMessage(String(node.href));
@@ -75,6 +87,25 @@ bool isWebAddress(const char* uri)
 {
     if (!uri) return false;
     return g_ascii_strncasecmp(uri, "http://", 7) == 0 || g_ascii_strncasecmp(uri, "https://", 8) == 0;
+}
+
+// Addresses the desktop has its own programs for: a mail to write, a number
+// to call.
+bool isDesktopAddress(const char* uri)
+{
+    if (!uri) return false;
+    return g_ascii_strncasecmp(uri, "mailto:", 7) == 0 || g_ascii_strncasecmp(uri, "tel:", 4) == 0;
+}
+
+std::string hostOf(const char* uri)
+{
+    std::string host;
+    GUri* parsed = uri ? g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr) : nullptr;
+    if (parsed) {
+        if (g_uri_get_host(parsed)) host = g_uri_get_host(parsed);
+        g_uri_unref(parsed);
+    }
+    return host;
 }
 
 void flush()
@@ -118,6 +149,7 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer)
     switch (event) {
     case WEBKIT_LOAD_STARTED:
         s_host.failedThisLoad = false;
+        s_host.finished = false;
         send({"started", uriOf(view)});
         break;
     case WEBKIT_LOAD_COMMITTED:
@@ -125,7 +157,9 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer)
         break;
     case WEBKIT_LOAD_FINISHED:
         sendHistory();
+        s_host.finished = true;
         if (!s_host.failedThisLoad) send({"finished", uriOf(view)});
+        s_host.room.pageMayPaint(s_host.finished, s_host.shown);
         break;
     default: break;
     }
@@ -137,6 +171,13 @@ gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpoi
     send({"failed", uri ? uri : ""});
     // The page keeps what it shows: no error page.
     return TRUE;
+}
+
+gboolean loadLater(gpointer request)
+{
+    webkit_web_view_load_request(s_host.view, WEBKIT_URI_REQUEST(request));
+    g_object_unref(request);
+    return G_SOURCE_REMOVE;
 }
 
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
@@ -154,12 +195,26 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = webkit_uri_request_get_uri(request);
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !isWebAddress(uri)) {
+    const bool player = webkit_navigation_action_is_user_gesture(action);
+    if (isWebAddress(uri)) {
+        if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
         webkit_policy_decision_ignore(decision);
-        send({"refused", uri ? uri : ""});
+        if (player) {
+            // There is one page here: a new window's page takes its place,
+            // once the engine has done with this decision.
+            g_idle_add(loadLater, g_object_ref(request));
+        } else {
+            send({"refused", uri});
+        }
         return TRUE;
     }
-    return FALSE;
+    webkit_policy_decision_ignore(decision);
+    if (isDesktopAddress(uri) && player) {
+        send({"external", uri});
+    } else {
+        send({"refused", uri ? uri : ""});
+    }
+    return TRUE;
 }
 
 GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer)
@@ -186,9 +241,35 @@ gboolean onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitT
     return TRUE;
 }
 
-void onCrashed(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer)
+void onCrashed(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer)
 {
-    send({"crashed"});
+    // The view is dead until the client reloads it or goes back: nothing of
+    // the room's may wait on its page.
+    s_host.room.closeAll();
+    s_host.room.hideBusy();
+    s_host.finished = false;
+    send({"crashed", reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory" : "crashed"});
+}
+
+gboolean onScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer)
+{
+    const std::string host = hostOf(webkit_web_view_get_uri(view));
+    const char* kind = "alert";
+    switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM: kind = "confirm"; break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT: kind = "prompt"; break;
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM: kind = "leave"; break;
+    default: break;
+    }
+    // Handled in any case: one not shown answers as cancelled.
+    if (s_host.room.showDialog(dialog, host)) send({"dialog", kind, host});
+    return TRUE;
+}
+
+gboolean onOptionMenu(WebKitWebView*, WebKitOptionMenu* menu, GdkEvent*, GdkRectangle*, gpointer)
+{
+    if (!s_host.room.showOptions(menu)) webkit_option_menu_close(menu);
+    return TRUE;
 }
 
 void onLinkRefused(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer)
@@ -259,8 +340,14 @@ void handle(const std::vector<std::string>& f)
             send({"refused", f[1]});
             return;
         }
+        s_host.room.closeAll();
         webkit_web_view_load_uri(s_host.view, f[1].c_str());
+    } else if (verb == "reload") {
+        s_host.room.closeAll();
+        webkit_web_view_reload(s_host.view);
     } else if (verb == "back") {
+        // A question of the page's goes with the page.
+        s_host.room.closeAll();
         if (webkit_web_view_can_go_back(s_host.view)) webkit_web_view_go_back(s_host.view);
     } else if (verb == "agent" && f.size() == 2) {
         WebKitSettings* settings = webkit_web_view_get_settings(s_host.view);
@@ -275,12 +362,23 @@ void handle(const std::vector<std::string>& f)
         const int h = std::atoi(f[4].c_str());
         const double zoom = std::strtod(f[5].c_str(), nullptr);
         place(x, y, w, h);
-        if (zoom > 0.1 && zoom < 20) webkit_web_view_set_zoom_level(s_host.view, zoom);
+        if (zoom > 0.1 && zoom < 20) {
+            webkit_web_view_set_zoom_level(s_host.view, zoom);
+            s_host.room.setScale(w, h, zoom);
+        }
     } else if (verb == "show" && f.size() == 2) {
         const bool show = f[1] == "1";
         if (show && !s_host.shown) gtk_widget_show_all(s_host.window);
         if (!show && s_host.shown) gtk_widget_hide(s_host.window);
         s_host.shown = show;
+        s_host.room.pageMayPaint(s_host.finished, s_host.shown);
+    } else if (verb == "busy" && f.size() == 4 && f[1] == "1") {
+        s_host.room.showBusy(std::atoi(f[2].c_str()), std::atoi(f[3].c_str()), [] { send({"painted"}); });
+        s_host.room.pageMayPaint(s_host.finished, s_host.shown);
+    } else if (verb == "busy" && f.size() == 2 && f[1] == "0") {
+        s_host.room.hideBusy();
+    } else if (verb == "toast" && f.size() == 2) {
+        s_host.room.toast(f[1]);
     } else if (verb == "bounces" && f.size() == 2) {
         webkit_user_content_manager_remove_all_style_sheets(s_host.content);
         if (f[1] == "0") {
@@ -345,6 +443,8 @@ WebKitWebView* makeView()
     g_signal_connect(view, "permission-request", G_CALLBACK(onPermission), nullptr);
     g_signal_connect(view, "context-menu", G_CALLBACK(onContextMenu), nullptr);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(onCrashed), nullptr);
+    g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), nullptr);
+    g_signal_connect(view, "show-option-menu", G_CALLBACK(onOptionMenu), nullptr);
     return view;
 }
 
@@ -376,8 +476,10 @@ int main(int argc, char** argv)
     s_host.view = makeView();
     s_host.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_decorated(GTK_WINDOW(s_host.window), FALSE);
+    // The page's white, not the toolkit's grey, before the page first draws.
+    gtk_style_context_add_class(gtk_widget_get_style_context(s_host.window), "marmot-page");
     gtk_window_set_default_size(GTK_WINDOW(s_host.window), 1, 1);
-    gtk_container_add(GTK_CONTAINER(s_host.window), GTK_WIDGET(s_host.view));
+    gtk_container_add(GTK_CONTAINER(s_host.window), s_host.room.build(s_host.view));
     gtk_widget_realize(s_host.window);
     GdkWindow* own = gtk_widget_get_window(s_host.window);
     GdkDisplay* display = gdk_window_get_display(own);

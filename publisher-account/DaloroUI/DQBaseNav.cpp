@@ -33,6 +33,7 @@ void DQBaseNav::viewDidLoad()
 void DQBaseNav::initView()
 {
     m_barItemsWhite = true;
+    m_tint = marmot::mmc4f(1, 1, 1, 1);
 }
 
 void DQBaseNav::viewWillAppear(bool animated)

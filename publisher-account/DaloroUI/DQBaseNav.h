@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "marmot/MMTypes.h"
 #include "publisher-account/DaloroUI/DQBaseVC.h"
 
 class DQBaseNav : public DQBaseVC {
@@ -26,6 +27,9 @@ public:
     bool isNavigationBarHidden() const { return m_barHidden; }
     void setNavigationBarHidden(bool hidden) { m_barHidden = hidden; }
     bool barItemsWhite() const { return m_barItemsWhite; }
+    // The colour of the bar's items (its back button): white from initView.
+    const marmot::mmColor4F& tintColor() const { return m_tint; }
+    void setTintColor(const marmot::mmColor4F& tint) { m_tint = tint; }
 
     // Lets a pan anywhere on the page drive going back (once per process).
     void overrideGesture();
@@ -44,6 +48,9 @@ public:
     static constexpr float kTransitionSeconds = 0.35f;
     // The bar's height in points; a page shown under it starts below it.
     static constexpr float kBarPoints = 44;
+    // Where the back button lies across the bar, in points from its left.
+    static constexpr float kBackLeftPoints = 15;
+    static constexpr float kBackWidthPoints = 30;
 
 private:
     void startTransition(bool animated);
@@ -51,5 +58,6 @@ private:
     std::vector<DQBaseVC*> m_pages;
     bool m_barHidden = false;
     bool m_barItemsWhite = false;
+    marmot::mmColor4F m_tint{1, 1, 1, 1};
     bool m_transitioning = false;
 };

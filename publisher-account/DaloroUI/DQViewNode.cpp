@@ -82,6 +82,29 @@ MMLabelTTF* DQViewNode::makeLabel(const std::string& text, float fontPoints, con
     return label;
 }
 
+void DQViewNode::fitLabel(MMLabelTTF* label, const std::string& text, float room)
+{
+    label->setString(text.c_str());
+    if (label->getContentSize().width <= room) return;
+    // Where each character starts; the longest head that fits with "…".
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); i++) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+    size_t fits = 0;
+    size_t tooMany = starts.size();
+    while (tooMany - fits > 1) {
+        const size_t count = (fits + tooMany) / 2;
+        label->setString((text.substr(0, starts[count]) + "…").c_str());
+        if (label->getContentSize().width <= room) {
+            fits = count;
+        } else {
+            tooMany = count;
+        }
+    }
+    label->setString((text.substr(0, fits < starts.size() ? starts[fits] : text.size()) + "…").c_str());
+}
+
 void DQViewNode::stroke(MMDrawNode* draw, const MMPoint& from, const MMPoint& to, float width,
                         const mmColor4F& color)
 {

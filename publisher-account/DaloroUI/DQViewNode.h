@@ -39,6 +39,10 @@ public:
     static marmot::MMLabelTTF* makeLabel(const std::string& text, float fontPoints, const marmot::mmColor3B& color,
                                          bool bold = false);
 
+    // Sets the label's text; when it is wider than `room` (design units),
+    // as many characters as fit with "…" after them.
+    static void fitLabel(marmot::MMLabelTTF* label, const std::string& text, float room);
+
     // A thick line as a filled quad.
     static void stroke(marmot::MMDrawNode* draw, const marmot::MMPoint& from, const marmot::MMPoint& to, float width,
                        const marmot::mmColor4F& color);

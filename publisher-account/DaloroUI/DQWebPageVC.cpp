@@ -11,6 +11,7 @@ DQWebPageVC::DQWebPageVC()
     delegate.shouldStartLoad = [](const std::string&) { return true; };
     delegate.didFinishLoad = [this] { webViewDidFinishLoad(); };
     delegate.didFailLoad = [this] { webViewDidFailLoad(); };
+    delegate.didFirstPaint = [this] { webViewDidFirstPaint(); };
     m_webView.setDelegate(std::move(delegate));
 }
 
@@ -19,5 +20,31 @@ void DQWebPageVC::loadurl(const std::string& url)
     const MMSize screen = DQWindow::mainScreenSize();
     m_indicatorFrame = MMRect(screen.width / 2 - 50, screen.height / 2 - 80, 100, 100);
     m_indicatorAnimating = true;
+    m_loadFinished = false;
+    m_painted = false;
     m_webView.loadRequest(url);
+}
+
+void DQWebPageVC::reloadPage()
+{
+    const MMSize screen = DQWindow::mainScreenSize();
+    m_indicatorFrame = MMRect(screen.width / 2 - 50, screen.height / 2 - 80, 100, 100);
+    m_indicatorAnimating = true;
+    m_loadFinished = false;
+    m_painted = false;
+    m_webView.reload();
+}
+
+void DQWebPageVC::webViewDidFinishLoad()
+{
+    m_loadFinished = true;
+    // In the game the page shows now, under the indicator, which stays until
+    // the page has drawn itself: no empty page between the two.
+    if (m_painted || m_webView.mode() != DQWebView::kInGame) stopIndicator();
+}
+
+void DQWebPageVC::webViewDidFirstPaint()
+{
+    m_painted = true;
+    if (m_loadFinished) stopIndicator();
 }

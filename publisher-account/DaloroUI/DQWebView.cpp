@@ -8,6 +8,7 @@
 #include "marmot/MMDirector.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "publisher-account/DaloroUI/DQOverlay.h"
 #include "publisher-account/DaloroUI/DQViewNode.h"
 #include "publisher-account/DaloroUI/DQWebViewHost.h"
 #include "publisher-account/Tool/DQDelayedCall.h"
@@ -29,6 +30,22 @@ std::string schemeOf(const std::string& url)
         scheme += static_cast<char>(std::tolower(c));
     }
     return scheme;
+}
+
+const char* const kRefusedNote = "此链接不能在游戏中打开";
+const float kNoteSeconds = 2;
+
+// The opener's answer, for the log.
+std::string openerLogText(const SystemUrlOpener::Outcome& outcome)
+{
+    switch (outcome.result) {
+    case SystemUrlOpener::kOpened: return "opened";
+    case SystemUrlOpener::kRefused: return "not an address for the desktop";
+    case SystemUrlOpener::kNoOpener: return "no xdg-open to run";
+    case SystemUrlOpener::kNoProgram: return "xdg-open found no program for it";
+    case SystemUrlOpener::kFailed: break;
+    }
+    return "xdg-open failed (status " + std::to_string(outcome.status) + ")";
 }
 
 // The game's X11 window while the director draws into one; 0 otherwise.
@@ -89,8 +106,7 @@ void DQWebView::loadRequest(const std::string& url)
         return;
     }
     if (!SystemUrlOpener::isWebUrl(url)) {
-        m_refusedCount++;
-        marmot::MMLog("web view: refused a %s: address", schemeOf(url).c_str());
+        refused(url);
         std::weak_ptr<bool> alive = m_alive;
         DQDelayedCall::after(this, 0, [this, alive] {
             if (!alive.expired() && *alive.lock() && m_delegate.didFailLoad) m_delegate.didFailLoad();
@@ -107,14 +123,80 @@ void DQWebView::openInBrowser(const std::string& url)
     m_history.push_back(url);
     m_currentURL = url;
     m_loading = true;
+    m_browserOutcome = SystemUrlOpener::Outcome();
     if (m_delegate.didStartLoad) m_delegate.didStartLoad();
-    const bool opened = SystemUrlOpener::open(url);
-    DQDelayedCall::cancelAll(this);
-    DQDelayedCall::after(this, 0, [this, opened] {
+    const int attempt = ++m_browserAttempt;
+    std::weak_ptr<bool> alive = m_alive;
+    auto answered = [this, alive, attempt](const SystemUrlOpener::Outcome& outcome) {
+        if (alive.expired() || !*alive.lock() || attempt != m_browserAttempt) return;
         m_loading = false;
-        const std::function<void()> report = opened ? m_delegate.didFinishLoad : m_delegate.didFailLoad;
+        m_browserOutcome = outcome;
+        // The page says it opened only when the opener ran.
+        if (!outcome.opened())
+            marmot::MMLog("web view: the browser did not open the page: %s", openerLogText(outcome).c_str());
+        const std::function<void()> report = outcome.opened() ? m_delegate.didFinishLoad : m_delegate.didFailLoad;
         if (report) report();
-    });
+    };
+    if (SystemUrlOpener::isWebUrl(url)) {
+        SystemUrlOpener::open(url, answered);
+        return;
+    }
+    // Recorded and refused as the opener refuses it, answered the same way.
+    SystemUrlOpener::open(url);
+    SystemUrlOpener::Outcome refusedOutcome;
+    refusedOutcome.result = SystemUrlOpener::kRefused;
+    DQDelayedCall::after(this, 0, [answered, refusedOutcome] { answered(refusedOutcome); });
+}
+
+std::string DQWebView::openerFailureText(const SystemUrlOpener::Outcome& outcome)
+{
+    switch (outcome.result) {
+    case SystemUrlOpener::kOpened: return "";
+    case SystemUrlOpener::kRefused: return "这个地址不能交给桌面打开";
+    case SystemUrlOpener::kNoOpener: return "桌面没有打开程序（xdg-open）";
+    case SystemUrlOpener::kNoProgram: return "桌面没有可以打开它的程序";
+    case SystemUrlOpener::kFailed: break;
+    }
+    return "桌面的打开程序出错（退出码 " + std::to_string(outcome.status) + "）";
+}
+
+void DQWebView::showNote(const std::string& text)
+{
+    // The page's window covers the page area: a note over it shows in it.
+    if (m_mode == kInGame && m_host && m_visible) {
+        m_host->send({"toast", text});
+        return;
+    }
+    DQOverlay::shared().showMessage(DQOverlayMessage::kToast, text, kNoteSeconds);
+}
+
+void DQWebView::refused(const std::string& url)
+{
+    m_refusedCount++;
+    marmot::MMLog("web view: refused a %s: address", schemeOf(url).c_str());
+    showNote(kRefusedNote);
+}
+
+void DQWebView::reload()
+{
+    if (m_mode == kBrowser || m_currentURL.empty()) return;
+    if (!m_host) {
+        // The program ended: a new one shows the page again.
+        m_death = kAlive;
+        loadRequest(m_currentURL);
+        return;
+    }
+    m_death = kAlive;
+    m_host->send({"reload"});
+}
+
+void DQWebView::died(Death death)
+{
+    m_death = death;
+    if (m_loading) {
+        m_loading = false;
+        if (m_delegate.didFailLoad) m_delegate.didFailLoad();
+    }
 }
 
 bool DQWebView::canGoBack() const
@@ -167,27 +249,30 @@ void DQWebView::setBounces(bool bounces)
     if (m_host) m_host->send({"bounces", bounces ? "1" : "0"});
 }
 
-void DQWebView::setFrame(const marmot::MMRect& designRect)
+std::vector<int> DQWebView::windowPixels(const marmot::MMPoint& designPoint) const
 {
     marmot::MMEGLView* view = marmot::MMEGLView::sharedOpenGLView();
     const marmot::MMRect& port = view->getViewPortRect();
-    const float scaleX = view->getScaleX();
-    const float scaleY = view->getScaleY();
     float content = view->getContentScaleFactor();
     if (content <= 0) content = 1;
-    const float frameHeight = view->getFrameSize().height;
     // Frame pixels from the bottom left, then window pixels from the top left.
-    const float left = port.origin.x + designRect.origin.x * scaleX;
-    const float bottom = port.origin.y + designRect.origin.y * scaleY;
-    const float width = designRect.size.width * scaleX;
-    const float height = designRect.size.height * scaleY;
-    std::vector<int> geometry = {static_cast<int>(std::lround(left / content)),
-                                 static_cast<int>(std::lround((frameHeight - bottom - height) / content)),
-                                 static_cast<int>(std::lround(width / content)),
-                                 static_cast<int>(std::lround(height / content))};
+    const float x = port.origin.x + designPoint.x * view->getScaleX();
+    const float y = port.origin.y + designPoint.y * view->getScaleY();
+    return {static_cast<int>(std::lround(x / content)),
+            static_cast<int>(std::lround((view->getFrameSize().height - y) / content))};
+}
+
+void DQWebView::setFrame(const marmot::MMRect& designRect)
+{
+    marmot::MMEGLView* view = marmot::MMEGLView::sharedOpenGLView();
+    float content = view->getContentScaleFactor();
+    if (content <= 0) content = 1;
+    const std::vector<int> topLeft = windowPixels(marmot::MMPoint(designRect.getMinX(), designRect.getMaxY()));
+    const std::vector<int> bottomRight = windowPixels(marmot::MMPoint(designRect.getMaxX(), designRect.getMinY()));
+    std::vector<int> geometry = {topLeft[0], topLeft[1], bottomRight[0] - topLeft[0], bottomRight[1] - topLeft[1]};
     // A page is laid out in the phone's points, as in the game's own pages.
     char zoom[32];
-    std::snprintf(zoom, sizeof(zoom), "%.4f", DQViewNode::pointScale() * scaleX / content);
+    std::snprintf(zoom, sizeof(zoom), "%.4f", DQViewNode::pointScale() * view->getScaleX() / content);
     if (geometry == m_geometry && m_zoom == zoom) return;
     m_geometry = geometry;
     m_zoom = zoom;
@@ -199,6 +284,31 @@ void DQWebView::sendGeometry()
     if (!m_host || m_geometry.size() != 4) return;
     m_host->send({"geometry", std::to_string(m_geometry[0]), std::to_string(m_geometry[1]),
                   std::to_string(m_geometry[2]), std::to_string(m_geometry[3]), m_zoom});
+    sendBusy();
+}
+
+void DQWebView::setBusyIndicator(bool busy, const marmot::MMPoint& designCentre)
+{
+    std::vector<int> at;
+    if (busy && m_geometry.size() == 4) {
+        at = windowPixels(designCentre);
+        at[0] -= m_geometry[0];
+        at[1] -= m_geometry[1];
+    }
+    if (busy == m_busy && at == m_busyAt) return;
+    m_busy = busy;
+    m_busyAt = at;
+    sendBusy();
+}
+
+void DQWebView::sendBusy()
+{
+    if (!m_host) return;
+    if (m_busy && m_busyAt.size() == 2) {
+        m_host->send({"busy", "1", std::to_string(m_busyAt[0]), std::to_string(m_busyAt[1])});
+    } else if (!m_busy) {
+        m_host->send({"busy", "0"});
+    }
 }
 
 void DQWebView::setVisible(bool visible)
@@ -230,6 +340,7 @@ void DQWebView::handle(const std::vector<std::string>& f)
     } else if (verb == "started" && f.size() == 2) {
         m_currentURL = f[1];
         m_loading = true;
+        m_death = kAlive;
         if (m_delegate.didStartLoad) m_delegate.didStartLoad();
     } else if ((verb == "finished" || verb == "failed") && f.size() == 2) {
         if (!f[1].empty()) m_currentURL = f[1];
@@ -245,14 +356,26 @@ void DQWebView::handle(const std::vector<std::string>& f)
         m_answers.erase(found);
         if (answer) answer(f[2]);
     } else if (verb == "refused" && f.size() == 2) {
-        m_refusedCount++;
-        marmot::MMLog("web view: refused a %s: address", schemeOf(f[1]).c_str());
+        refused(f[1]);
+    } else if (verb == "external" && f.size() == 2 && SystemUrlOpener::isDesktopUrl(f[1])) {
+        const std::string scheme = schemeOf(f[1]);
+        marmot::MMLog("web view: handed a %s: address to the desktop", scheme.c_str());
+        std::weak_ptr<bool> alive = m_alive;
+        SystemUrlOpener::open(f[1], [this, alive, scheme](const SystemUrlOpener::Outcome& outcome) {
+            if (outcome.opened()) return;
+            marmot::MMLog("web view: the desktop did not open the %s: address: %s", scheme.c_str(),
+                          openerLogText(outcome).c_str());
+            if (alive.expired() || !*alive.lock()) return;
+            showNote((scheme == "tel" ? "无法拨打电话：" : "无法写邮件：") + openerFailureText(outcome));
+        });
+    } else if (verb == "painted") {
+        if (m_delegate.didFirstPaint) m_delegate.didFirstPaint();
+    } else if (verb == "dialog" && f.size() == 3) {
+        marmot::MMLog("web view: the page's %s, headed %s", f[1].c_str(), f[2].c_str());
     } else if (verb == "crashed") {
-        marmot::MMLog("web view: the page's web process ended");
-        if (m_loading) {
-            m_loading = false;
-            if (m_delegate.didFailLoad) m_delegate.didFailLoad();
-        }
+        const bool memory = f.size() == 2 && f[1] == "memory";
+        marmot::MMLog("web view: the page's web process ended%s", memory ? " (too much memory)" : "");
+        died(memory ? kPageTooLarge : kPageCrashed);
     }
 }
 
@@ -272,11 +395,10 @@ void DQWebView::hostEnded()
         return;
     }
     marmot::MMLog("web view: the page's process ended");
-    // The next load starts a new one.
+    // The next load (a reload too) starts a new one.
     m_mode = kUndecided;
     m_hostReady = false;
-    if (m_loading) {
-        m_loading = false;
-        if (m_delegate.didFailLoad) m_delegate.didFailLoad();
-    }
+    m_busy = false;
+    m_busyAt.clear();
+    died(kProgramEnded);
 }

@@ -2,15 +2,20 @@
 // The web view of the account client's pages. With the game in an X11
 // window, the page shows inside it: a process of its own (DQWebViewHost)
 // puts the web engine's view in the page area, which the page's node gives
-// every frame, and reports loads, history and script answers; the frame loop
-// reads them on the main thread. Only http and https addresses load, there
-// and by the page's links; other schemes are refused with a log line.
+// every frame, and reports loads, history, first paints and script answers;
+// the frame loop reads them on the main thread. Only http and https
+// addresses load, there and by the page's links (a new window's page opens
+// in this view); other schemes are refused with a log line and a short note
+// to the player, except the mailto: and tel: links the player follows, which
+// go to the desktop's programs (or a note says why they cannot). A page
+// whose engine or program ends is dead until it is reloaded or left.
 //
 // Where no web view can be shown (no X11 window: headless runs; the host
 // program or the engine's libraries missing), one log line and the address
 // goes to the desktop's browser through the URL opener, as one argument; the
-// view then keeps a history of its own and reports a load on the next tick:
-// finished when the opener took the address, failed when it refused it.
+// view then keeps a history of its own and reports the load once the opener
+// has answered: finished when it ran, failed (with its reason kept) when it
+// did not or refused the address.
 
 #include <functional>
 #include <map>
@@ -18,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/main/SystemUrlOpener.h"
 #include "marmot/cocoa/MMGeometry.h"
 
 class DQWebViewHost;
@@ -29,9 +35,14 @@ public:
         std::function<void()> didStartLoad;
         std::function<void()> didFinishLoad;
         std::function<void()> didFailLoad;
+        // In the game: the page has drawn itself after the busy indicator
+        // was asked for (setBusyIndicator).
+        std::function<void()> didFirstPaint;
     };
     // Where the pages of this view show; decided at the first load.
     enum Mode { kUndecided, kInGame, kBrowser };
+    // Why a page in the game is dead.
+    enum Death { kAlive, kPageCrashed, kPageTooLarge, kProgramEnded };
     using Answer = std::function<void(const std::string& text)>;
 
     DQWebView();
@@ -52,6 +63,19 @@ public:
     int refusedCount() const { return m_refusedCount; }
     // Back one page in the history.
     void goBack();
+    // The page shown (or being loaded) again; a dead page comes back to life
+    // with it, in a new program when the old one ended.
+    void reload();
+    Death death() const { return m_death; }
+    bool isDead() const { return m_death != kAlive; }
+    // In the browser: what the desktop's opener did with the last address
+    // (kOpened until it answers).
+    const SystemUrlOpener::Outcome& browserOutcome() const { return m_browserOutcome; }
+    // A short note to the player over the page (in the page's room while it
+    // shows, else among the client's messages).
+    void showNote(const std::string& text);
+    // Why the desktop's opener did not open an address, for the player.
+    static std::string openerFailureText(const SystemUrlOpener::Outcome& outcome);
 
     // The script's value as text ("" for undefined and null), answered later
     // from the page in the game (never when the view goes first). In the
@@ -70,6 +94,10 @@ public:
     void setFrame(const marmot::MMRect& designRect);
     void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
+    // The busy indicator over the page in the game, centred at a point in
+    // design units (origin bottom left), until the page first paints
+    // (didFirstPaint); the page's node sets it every frame.
+    void setBusyIndicator(bool busy, const marmot::MMPoint& designCentre);
 
 private:
     void decideMode();
@@ -78,6 +106,11 @@ private:
     void handle(const std::vector<std::string>& fields);
     void hostEnded();
     void sendGeometry();
+    void sendBusy();
+    void died(Death death);
+    void refused(const std::string& url);
+    // Window pixels from the top left of a design point.
+    std::vector<int> windowPixels(const marmot::MMPoint& designPoint) const;
 
     Delegate m_delegate;
     Mode m_mode = kUndecided;
@@ -91,6 +124,11 @@ private:
     bool m_loading = false;
     bool m_bounces = true;
     bool m_visible = false;
+    bool m_busy = false;
+    std::vector<int> m_busyAt;  // the indicator's centre in the page's pixels
+    Death m_death = kAlive;
+    SystemUrlOpener::Outcome m_browserOutcome;
+    int m_browserAttempt = 0;
     std::vector<int> m_geometry;
     std::string m_zoom;
     int m_nextEvaluation = 1;

@@ -6,6 +6,7 @@
 #include "publisher-account/Tool/URLEncode.h"
 
 const char* const UserHtmlVC::kAgentSuffix = " DQSDK ZavudeDER 1.0.160324";
+const marmot::mmColor4F UserHtmlVC::kOrange{1.0f, 0.5f, 0.0f, 1.0f};
 
 UserHtmlVC* UserHtmlVC::create()
 {
@@ -18,7 +19,9 @@ void UserHtmlVC::viewDidLoad()
 {
     DQWebPageVC::viewDidLoad();
     webView().setBounces(false);
+    // The system's orange, on the bar's items.
     m_barTintOrange = true;
+    if (DQBaseNav* nav = navigationController()) nav->setTintColor(kOrange);
     switch (m_style) {
     case kUserCenter: loadurl(HTMLFORUSERCENTER() + URLEncode::getWebViewURLArgument()); break;
     case kGifts: loadurl(HTMLFORGIFT() + URLEncode::getWebViewURLArgument()); break;
@@ -29,7 +32,7 @@ void UserHtmlVC::viewDidLoad()
 
 void UserHtmlVC::webViewDidFinishLoad()
 {
-    // The page answers later; the title and the indicator wait for it.
+    // The page answers later.
     webView().stringByEvaluatingJavaScriptFromString("document.title", [this](const std::string& answer) {
         std::string title = answer;
         if (title.empty() && webView().mode() == DQWebView::kBrowser) {
@@ -38,8 +41,8 @@ void UserHtmlVC::webViewDidFinishLoad()
             if (m_style >= kUserCenter && m_style <= kCustomerService) title = kNames[m_style];
         }
         setTitle(title);
-        stopIndicator();
     });
+    DQWebPageVC::webViewDidFinishLoad();
 }
 
 void UserHtmlVC::popAction()

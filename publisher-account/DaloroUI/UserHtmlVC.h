@@ -4,6 +4,7 @@
 // and a signature made afresh at each load. Back steps through the web
 // history, then closes the page and brings the helper back.
 
+#include "marmot/MMTypes.h"
 #include "publisher-account/DaloroUI/DQWebPageVC.h"
 
 class UserHtmlVC : public DQWebPageVC {
@@ -11,6 +12,8 @@ public:
     enum Style { kUserCenter = 0, kGifts = 1, kCustomerService = 2 };
     // Appended to the web view's own agent by setUseragent.
     static const char* const kAgentSuffix;
+    // The tint of the bar's items on these pages.
+    static const marmot::mmColor4F kOrange;
 
     // Autoreleased.
     static UserHtmlVC* create();

@@ -21,6 +21,17 @@ const char* const kScript = R"(#!/bin/sh
 # The tests' stand-in of systemctl (tests/support/RecordingUserManager.h).
 here=$(dirname "$0")
 printf '%s\n' "$*" >> "$here/../calls.log"
+if [ -e "$here/../hang" ]; then
+  echo $$ >> "$here/../hung"
+  while :; do sleep 1; done
+fi
+if [ -e "$here/../hold" ]; then
+  rm -f "$here/../hold"
+  : > "$here/../holding"
+  i=0
+  while [ ! -e "$here/../release" ] && [ $i -lt 300 ]; do sleep 0.05; i=$((i + 1)); done
+  rm -f "$here/../holding"
+fi
 if [ "$1" != "--user" ]; then
   echo "stand-in systemctl: only the user's manager is here" >&2
   exit 3
@@ -69,8 +80,9 @@ std::vector<std::string> namesIn(const std::string& folder, bool links)
 }
 
 // Runs words without a shell; the exit status (-1 when it did not start),
-// with standard output and error into `output` when given.
-int spawn(const std::vector<std::string>& words, std::string* output)
+// with standard output and error into `output` when given, or each into its
+// own when `errors` is given too.
+int spawn(const std::vector<std::string>& words, std::string* output, std::string* errors = nullptr)
 {
     std::vector<gchar*> argv;
     for (const std::string& word : words) argv.push_back(const_cast<gchar*>(word.c_str()));
@@ -83,7 +95,12 @@ int spawn(const std::vector<std::string>& words, std::string* output)
                                       output != nullptr ? &out : nullptr, output != nullptr ? &err : nullptr,
                                       &status, &error);
     g_clear_error(&error);
-    if (output != nullptr) *output = std::string(out != nullptr ? out : "") + (err != nullptr ? err : "");
+    if (output != nullptr && errors != nullptr) {
+        *output = out != nullptr ? out : "";
+        *errors = err != nullptr ? err : "";
+    } else if (output != nullptr) {
+        *output = std::string(out != nullptr ? out : "") + (err != nullptr ? err : "");
+    }
     g_free(out);
     g_free(err);
     if (!started) return -1;
@@ -122,6 +139,7 @@ RecordingUserManager::RecordingUserManager(Kind kind)
     }
     if (kind == Kind::Unreachable) std::ofstream(m_impl->folder + "/unreachable") << "";
     if (kind == Kind::Refusing) std::ofstream(m_impl->folder + "/refusing") << "";
+    if (kind == Kind::Hanging) std::ofstream(m_impl->folder + "/hang") << "";
     m_impl->config.reset(new ScopedEnvironment("XDG_CONFIG_HOME", (m_impl->folder + "/config").c_str()));
     const char* path = std::getenv("PATH");
     const std::string searched = kind == Kind::NotInstalled || path == nullptr ? bin : bin + ":" + path;
@@ -150,6 +168,30 @@ std::vector<std::string> RecordingUserManager::calls() const
     std::string line;
     while (std::getline(in, line)) lines.push_back(line.compare(0, 7, "--user ") == 0 ? line.substr(7) : line);
     return lines;
+}
+
+void RecordingUserManager::holdCalls()
+{
+    std::ofstream(m_impl->folder + "/hold") << "";
+}
+
+bool RecordingUserManager::isHolding() const
+{
+    return std::filesystem::exists(m_impl->folder + "/holding");
+}
+
+void RecordingUserManager::releaseCalls()
+{
+    std::ofstream(m_impl->folder + "/release") << "";
+}
+
+std::vector<int> RecordingUserManager::hungCalls() const
+{
+    std::vector<int> pids;
+    std::ifstream in(m_impl->folder + "/hung");
+    int pid = 0;
+    while (in >> pid) pids.push_back(pid);
+    return pids;
 }
 
 std::vector<std::string> RecordingUserManager::unitFiles() const
@@ -207,9 +249,9 @@ std::vector<std::string> RecordingUserManager::execStart(const std::string& line
     return words;
 }
 
-int RecordingUserManager::run(const std::vector<std::string>& words)
+int RecordingUserManager::run(const std::vector<std::string>& words, std::string* output, std::string* errors)
 {
-    return spawn(words, nullptr);
+    return spawn(words, output, errors);
 }
 
 std::string RecordingUserManager::normalizedCalendar(const std::string& expression, bool* installed)

@@ -9,8 +9,9 @@
 // Refusing, "enable" fails as it does when the manager reads its units from
 // another folder. Unreachable, every call fails as systemctl does without a
 // user instance or session bus. NotInstalled, PATH holds nothing else, so no systemctl (and no
-// other program) is found; start a bus before it. Earlier values come back
-// afterwards. Nothing here reaches the real user's folders or manager.
+// other program) is found; start a bus before it. Hanging, every call
+// records itself and never ends (until it is killed). Earlier values come
+// back afterwards. Nothing here reaches the real user's folders or manager.
 
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ namespace test {
 
 class RecordingUserManager {
 public:
-    enum class Kind { Running, Refusing, Unreachable, NotInstalled };
+    enum class Kind { Running, Refusing, Unreachable, NotInstalled, Hanging };
 
     explicit RecordingUserManager(Kind kind = Kind::Running);
     ~RecordingUserManager();
@@ -33,6 +34,14 @@ public:
     // The calls so far, oldest first, each its words after "--user" joined by
     // single spaces ("enable --now x.timer").
     std::vector<std::string> calls() const;
+    // The next call waits (at most 15 s) until releaseCalls; while it waits,
+    // isHolding is true.
+    void holdCalls();
+    bool isHolding() const;
+    void releaseCalls();
+    // Hanging: the process ids of the calls made so far.
+    std::vector<int> hungCalls() const;
+
     // The names of the unit files in the unit folder, and of the timers
     // linked into timers.target.wants; sorted.
     std::vector<std::string> unitFiles() const;
@@ -48,8 +57,10 @@ public:
     static std::vector<std::string> execStart(const std::string& line, std::string* error);
 
     // Runs a command as the manager would, without a shell; its exit status,
-    // -1 when it did not start.
-    static int run(const std::vector<std::string>& words);
+    // -1 when it did not start. What it printed, when asked: standard output
+    // and error in `output`, or each on its own when `errors` is given too.
+    static int run(const std::vector<std::string>& words, std::string* output = nullptr,
+                   std::string* errors = nullptr);
 
     // `systemd-analyze calendar EXPRESSION`'s normalized form; "" when
     // systemd-analyze is not installed. `installed` tells which.

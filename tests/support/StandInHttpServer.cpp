@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cctype>
 #include <cstring>
+#include <list>
+#include <memory>
 
 namespace marmot {
 namespace test {
@@ -141,8 +143,24 @@ int StandInHttpServer::unusedPort()
 
 void StandInHttpServer::serve()
 {
+    // Each connection is read on a thread of its own, so one that a client
+    // opened ahead of need and has not used holds nobody up; the answers
+    // still go one at a time (handleConnection).
+    struct Connection {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::list<Connection> connections;
     int served = 0;
     while (!m_stop && served < m_maxRequests) {
+        for (auto it = connections.begin(); it != connections.end();) {
+            if (*it->done) {
+                it->thread.join();
+                it = connections.erase(it);
+            } else {
+                ++it;
+            }
+        }
         pollfd p{m_listenFd, POLLIN, 0};
         int ready = ::poll(&p, 1, 50);
         if (ready <= 0) {
@@ -152,9 +170,17 @@ void StandInHttpServer::serve()
         if (fd < 0) {
             continue;
         }
-        handleConnection(fd);
-        ::close(fd);
         served++;
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        connections.push_back({std::thread([this, fd, done] {
+                                   handleConnection(fd);
+                                   ::close(fd);
+                                   *done = true;
+                               }),
+                               done});
+    }
+    for (Connection& connection : connections) {
+        connection.thread.join();
     }
 }
 
@@ -217,6 +243,12 @@ void StandInHttpServer::handleConnection(int fd)
         pos = end + 2;
     }
     request.body = data.substr(headerEnd + 4, contentLength);
+    // One request answered at a time, in the order they came whole, as one
+    // server thread would: a held reply holds the others back.
+    std::lock_guard<std::mutex> turn(m_turn);
+    if (m_stop) {
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(request);

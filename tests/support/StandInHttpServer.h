@@ -1,6 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 (ephemeral port) for tests: one
-// connection at a time, one request per connection, answered by a handler.
+// request per connection, answered by a handler one request at a time;
+// connections are read side by side, so one a client opened ahead of need
+// and left unused holds up none behind it.
 // The loop serves at most a fixed number of requests and stops cleanly.
 
 #include <atomic>
@@ -67,6 +69,8 @@ private:
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
     mutable std::mutex m_mutex;
+    // Held while a request is answered.
+    std::mutex m_turn;
     std::condition_variable m_release;
     bool m_released = false;
     std::vector<StandInHttpRequest> m_requests;

@@ -69,6 +69,11 @@ struct MMEGLView::Impl {
     SDL_GLContext context = nullptr;
     float contentScaleFactor = 1.0f;
     bool mouseDown = false;
+    // Where the window system put the last press or release of the left
+    // button, in window pixels, until the button event it goes with comes.
+    bool pressPlaced = false;
+    int pressX = 0;
+    int pressY = 0;
     bool keyboardShown = false;
     bool textInputActive = false;
     MMRect caretRect;
@@ -151,6 +156,11 @@ bool MMEGLView::createWindow(const char* title, int width, int height)
         return false;
     }
     MMProcessEnd::keepLoadedModules();
+    // The window system's own events: a press says where it is, while SDL's
+    // button event carries the last motion's position, and a pointer that
+    // comes straight from a child window (the page of a web view) brings
+    // none.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // The director paces frames itself.
     SDL_GL_SetSwapInterval(0);
     mmGLLoadExtensions();
@@ -195,6 +205,11 @@ unsigned long MMEGLView::nativeWindowId() const
         return static_cast<unsigned long>(info.info.x11.window);
 #endif
     return 0;
+}
+
+bool MMEGLView::hasInputFocus() const
+{
+    return m_impl->window && (SDL_GetWindowFlags(m_impl->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 void MMEGLView::closeWindow()
@@ -470,15 +485,55 @@ MMRect MMEGLView::getScissorRect()
     return r;
 }
 
+void MMEGLView::notePressPlace(const SDL_Event& event)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const SDL_SysWMmsg* message = event.syswm.msg;
+    if (!message || message->subsystem != SDL_SYSWM_X11 || !m_impl->window)
+        return;
+    const XEvent& x = message->msg.x11.event;
+    if ((x.type != ButtonPress && x.type != ButtonRelease) || x.xbutton.button != Button1
+        || x.xbutton.window != nativeWindowId())
+        return;
+    m_impl->pressPlaced = true;
+    m_impl->pressX = x.xbutton.x;
+    m_impl->pressY = x.xbutton.y;
+#else
+    (void)event;
+#endif
+}
+
+void MMEGLView::buttonPixels(const SDL_Event& event, float& xPixels, float& yPixels)
+{
+    if (m_impl->pressPlaced) {
+        // Window pixels are frame pixels under X11.
+        m_impl->pressPlaced = false;
+        xPixels = static_cast<float>(m_impl->pressX);
+        yPixels = static_cast<float>(m_impl->pressY);
+        return;
+    }
+    const float scale = m_impl->contentScaleFactor;
+    xPixels = event.button.x * scale;
+    yPixels = event.button.y * scale;
+}
+
 bool MMEGLView::handleEvent(const SDL_Event& event)
 {
     float scale = m_impl->contentScaleFactor;
+    float x = 0;
+    float y = 0;
     switch (event.type) {
+    case SDL_SYSWMEVENT:
+        notePressPlace(event);
+        return false;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+            m_impl->pressPlaced = false;
             return false;
+        }
         m_impl->mouseDown = true;
-        handleMouseOrFinger(kPhaseBegan, kMouseTouchId, event.button.x * scale, event.button.y * scale);
+        buttonPixels(event, x, y);
+        handleMouseOrFinger(kPhaseBegan, kMouseTouchId, x, y);
         return true;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID || !m_impl->mouseDown)
@@ -487,10 +542,13 @@ bool MMEGLView::handleEvent(const SDL_Event& event)
         return true;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT
-            || !m_impl->mouseDown)
+            || !m_impl->mouseDown) {
+            m_impl->pressPlaced = false;
             return false;
+        }
         m_impl->mouseDown = false;
-        handleMouseOrFinger(kPhaseEnded, kMouseTouchId, event.button.x * scale, event.button.y * scale);
+        buttonPixels(event, x, y);
+        handleMouseOrFinger(kPhaseEnded, kMouseTouchId, x, y);
         return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

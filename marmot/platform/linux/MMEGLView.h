@@ -43,6 +43,9 @@ public:
     // The X11 id of the window, for a helper process that shows something
     // inside it; 0 when the window is not an X11 one (offscreen, Wayland).
     unsigned long nativeWindowId() const;
+    // Whether the window has the keyboard focus (SDL has taken the window
+    // system's word for it).
+    bool hasInputFocus() const;
 
     // Frame size in pixels.
     int getWidth() const;
@@ -86,6 +89,11 @@ public:
 
 private:
     void handleMouseOrFinger(int phase, int id, float xPixels, float yPixels);
+    // The window system's press or release that an SDL button event follows.
+    void notePressPlace(const SDL_Event& event);
+    // A button event's place in frame pixels: the window system's own when it
+    // gave one, else SDL's.
+    void buttonPixels(const SDL_Event& event, float& xPixels, float& yPixels);
     void showKeyboard();
     void hideKeyboard();
     void dropMarkedText();

@@ -1,8 +1,18 @@
 #include "marmot/platform/MMScheduledNotification.h"
 
+#include <gio/gio.h>
 #include <glib.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +36,9 @@ namespace {
 const char* const kCommand = "--show-notification";
 const char* const kAppPrefix = "--app=";
 const char* const kBodyPrefix = "--body=";
+// The session bus the program saw when it wrote the unit, base64 like the
+// texts: a manager started outside the desktop's session may know none.
+const char* const kBusVariable = "MARMOT_SESSION_BUS";
 
 enum class Manager { Unknown, Present, Absent };
 
@@ -34,6 +47,7 @@ Manager s_manager = Manager::Unknown;
 // After the first failure the process schedules no more timers.
 bool s_givenUp = false;
 bool s_failureLogged = false;
+double s_commandSeconds = MMScheduledNotification::kCommandSeconds;
 
 void giveUp(const std::string& what)
 {
@@ -49,7 +63,19 @@ struct Outcome {
     std::string error;
 };
 
-// `systemctl --user` with `words`, found on PATH and started without a shell.
+// The child's own process group, so that a time-out ends all it started.
+void ownGroup(gpointer)
+{
+    ::setpgid(0, 0);
+}
+
+double secondsNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// `systemctl --user` with `words`, found on PATH and started without a shell;
+// ended (with all it started) when it has not finished in time.
 Outcome systemctl(const std::vector<std::string>& words)
 {
     std::vector<gchar*> argv;
@@ -58,37 +84,87 @@ Outcome systemctl(const std::vector<std::string>& words)
     for (const std::string& word : words)
         argv.push_back(const_cast<gchar*>(word.c_str()));
     argv.push_back(nullptr);
-    gchar* errors = nullptr;
-    gint status = 0;
+    const std::string what = "systemctl --user " + (words.empty() ? std::string() : words[0]);
+    GPid pid = 0;
+    gint errorFd = -1;
     GError* error = nullptr;
     Outcome outcome;
-    if (!g_spawn_sync(nullptr, argv.data(), nullptr,
-                      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr, nullptr,
-                      nullptr, &errors, &status, &error)) {
+    if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr,
+                                  static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD
+                                                           | G_SPAWN_STDOUT_TO_DEV_NULL),
+                                  ownGroup, nullptr, &pid, nullptr, nullptr, &errorFd, &error)) {
         outcome.error = error != nullptr ? error->message : "systemctl did not start";
         g_clear_error(&error);
         return outcome;
     }
+    const double deadline = secondsNow() + s_commandSeconds;
+    std::string said;
+    bool timedOut = false;
+    // What it says until it closes its end, then its status.
+    while (errorFd >= 0) {
+        const double left = deadline - secondsNow();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{errorFd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left * 1000) + 1);
+        if (ready <= 0) continue;
+        char buffer[512];
+        const ssize_t n = ::read(errorFd, buffer, sizeof buffer);
+        if (n > 0) {
+            if (said.size() < 4096) said.append(buffer, static_cast<size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            ::close(errorFd);
+            errorFd = -1;
+        }
+    }
+    int status = 0;
+    bool ended = false;
+    while (!timedOut && !ended) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) {
+            ended = true;
+        } else if (secondsNow() >= deadline) {
+            timedOut = true;
+        } else {
+            const timespec pause{0, 10 * 1000 * 1000};
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+    if (errorFd >= 0) ::close(errorFd);
+    if (timedOut) {
+        ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        g_spawn_close_pid(pid);
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", s_commandSeconds);
+        outcome.error = what + " did not answer within " + seconds + " s";
+        return outcome;
+    }
+    g_spawn_close_pid(pid);
     outcome.ok = g_spawn_check_wait_status(status, &error);
     if (!outcome.ok) {
-        std::string said = errors != nullptr ? errors : "";
         said = said.substr(0, said.find('\n'));
         outcome.error = !said.empty() ? said : (error != nullptr ? error->message : "systemctl failed");
     }
     g_clear_error(&error);
-    g_free(errors);
     return outcome;
 }
 
-// Asked once a process: does systemctl reach a user service manager?
-bool managerPresent()
+// Asked once a process: does systemctl reach a user service manager? Why
+// not, in `why`.
+std::string s_managerAbsence;
+bool managerPresent(std::string* why = nullptr)
 {
     if (s_manager == Manager::Unknown) {
         const Outcome outcome = systemctl({"show", "--property=Version"});
         s_manager = outcome.ok ? Manager::Present : Manager::Absent;
-        if (!outcome.ok)
-            giveUp("no user service manager (" + outcome.error + ")");
+        s_managerAbsence = outcome.error;
     }
+    if (why) *why = s_managerAbsence;
     return s_manager == Manager::Present;
 }
 
@@ -183,6 +259,75 @@ bool unbase64(const std::string& text, std::string& bytes)
     return true;
 }
 
+// Whether a bus answers at the address; why not, in `why`.
+bool busAnswers(const std::string& address, std::string& why)
+{
+    GError* error = nullptr;
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
+                                          | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    if (bus == nullptr) {
+        why = error != nullptr ? error->message : "no answer";
+        g_clear_error(&error);
+        return false;
+    }
+    g_dbus_connection_close_sync(bus, nullptr, nullptr);
+    g_object_unref(bus);
+    return true;
+}
+
+// The session bus for the notification: the environment's, the runtime
+// folder's, or the one the program saw when it wrote the unit (a manager
+// started outside the desktop's session may have none). The first that
+// answers becomes this process's; false with every reason when none does.
+bool findSessionBus(std::string* why)
+{
+    std::vector<std::string> reasons;
+    std::vector<std::pair<std::string, std::string>> candidates;
+    const char* own = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (own != nullptr && *own != '\0') {
+        candidates.emplace_back(own, "DBUS_SESSION_BUS_ADDRESS");
+    } else {
+        reasons.push_back("DBUS_SESSION_BUS_ADDRESS is not set");
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info;
+    if (runtime != nullptr && runtime[0] == '/') {
+        const std::string socket = std::string(runtime) + "/bus";
+        if (::stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+            gchar* escaped = g_dbus_address_escape_value(socket.c_str());
+            candidates.emplace_back(std::string("unix:path=") + escaped, socket);
+            g_free(escaped);
+        } else {
+            reasons.push_back("no bus at " + socket);
+        }
+    } else {
+        reasons.push_back("XDG_RUNTIME_DIR is not set");
+    }
+    const char* saved = std::getenv(kBusVariable);
+    std::string address;
+    if (saved != nullptr && unbase64(saved, address) && !address.empty()) {
+        candidates.emplace_back(address, "the game's last start");
+    } else {
+        reasons.push_back("the unit names no bus of the game's");
+    }
+    for (const auto& candidate : candidates) {
+        std::string failure;
+        if (busAnswers(candidate.first, failure)) {
+            if (own == nullptr || candidate.first != own) setenv("DBUS_SESSION_BUS_ADDRESS", candidate.first.c_str(), 1);
+            return true;
+        }
+        reasons.push_back("the bus of " + candidate.second + " (" + candidate.first + ") does not answer: " + failure);
+    }
+    if (why) {
+        why->clear();
+        for (const std::string& reason : reasons) *why += (why->empty() ? "" : "; ") + reason;
+    }
+    return false;
+}
+
 bool removeFile(const std::filesystem::path& path)
 {
     std::error_code ignored;
@@ -205,6 +350,16 @@ void MMScheduledNotification::setProgram(const std::string& path)
     s_program = path;
 }
 
+bool MMScheduledNotification::isEnabled()
+{
+    return !s_program.empty();
+}
+
+void MMScheduledNotification::setCommandTimeoutForTests(double seconds)
+{
+    s_commandSeconds = seconds;
+}
+
 bool MMScheduledNotification::scheduleDaily(const std::string& group, const std::string& appName,
                                             const std::string& body, int hour, int minute, int second)
 {
@@ -224,8 +379,11 @@ bool MMScheduledNotification::scheduleDaily(const std::string& group, const std:
         giveUp("no folder for user units (neither XDG_CONFIG_HOME nor HOME is set)");
         return false;
     }
-    if (!managerPresent())
+    std::string absent;
+    if (!managerPresent(&absent)) {
+        giveUp("no user service manager (" + absent + ")");
         return false;
+    }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
 
@@ -241,9 +399,14 @@ bool MMScheduledNotification::scheduleDaily(const std::string& group, const std:
     const std::string header = "# A daily notification of " + s_program
                                + ".\n# The program writes it again at each start and removes it when asked to.\n";
     const std::string description = "Description=" + group + " daily at " + time + "\n";
-    const std::string service = header + "[Unit]\n" + description + "\n[Service]\nType=oneshot\nExecStart=" + program
-                                + " " + kCommand + " " + kAppPrefix + base64(appName) + " " + kBodyPrefix
-                                + base64(body) + "\n";
+    // The session bus of the desktop the program runs in now, for a manager
+    // that has none of its own.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string busLine =
+        bus != nullptr && *bus != '\0' ? std::string("Environment=") + kBusVariable + "=" + base64(bus) + "\n" : "";
+    const std::string service = header + "[Unit]\n" + description + "\n[Service]\nType=oneshot\n" + busLine
+                                + "ExecStart=" + program + " " + kCommand + " " + kAppPrefix + base64(appName) + " "
+                                + kBodyPrefix + base64(body) + "\n";
     // A calendar time without a zone is the local time; the default accuracy
     // would let the reminder come up to a minute late.
     const std::string timer = header + "[Unit]\n" + description + "\n[Timer]\nOnCalendar=*-*-* " + time
@@ -270,13 +433,14 @@ bool MMScheduledNotification::scheduleDaily(const std::string& group, const std:
     return true;
 }
 
-void MMScheduledNotification::cancelAll(const std::string& group)
+MMScheduledNotification::Removal MMScheduledNotification::cancelAll(const std::string& group)
 {
+    Removal removal;
     if (s_program.empty() || !groupIsPlain(group))
-        return;
+        return removal;
     const std::string folder = unitFolder();
     if (folder.empty())
-        return;
+        return removal;
     const std::filesystem::path wants = std::filesystem::path(folder) / "timers.target.wants";
     std::vector<std::filesystem::path> files;
     std::vector<std::string> timers;
@@ -293,21 +457,41 @@ void MMScheduledNotification::cancelAll(const std::string& group)
         }
     }
     if (files.empty())
-        return;
+        return removal;
     std::sort(timers.begin(), timers.end());
-    const bool present = managerPresent();
+    std::string absent;
+    const bool present = managerPresent(&absent);
+    removal.managerReached = present;
+    removal.managerError = absent;
     if (present && !timers.empty()) {
         std::vector<std::string> words = {"disable", "--now"};
         words.insert(words.end(), timers.begin(), timers.end());
         const Outcome disabled = systemctl(words);
-        if (!disabled.ok)
+        if (!disabled.ok) {
             MMLog("scheduled notifications: the user service manager kept its timers (%s)", disabled.error.c_str());
+            removal.managerReached = false;
+            removal.managerError = disabled.error;
+        }
     }
-    for (const std::filesystem::path& file : files)
-        removeFile(file);
+    for (const std::filesystem::path& file : files) {
+        std::error_code error;
+        const bool link = file.parent_path() == wants;
+        if (!std::filesystem::remove(file, error) && error) {
+            removal.failed.push_back(file.string() + " (" + error.message() + ")");
+        } else if (!link) {
+            removal.removed.push_back(file.filename().string());
+        }
+    }
+    std::sort(removal.removed.begin(), removal.removed.end());
     // The manager forgets the removed units.
-    if (present)
-        systemctl({"daemon-reload"});
+    if (present) {
+        const Outcome reloaded = systemctl({"daemon-reload"});
+        if (!reloaded.ok && removal.managerReached) {
+            removal.managerReached = false;
+            removal.managerError = reloaded.error;
+        }
+    }
+    return removal;
 }
 
 int MMScheduledNotification::runCommand(int argc, char** argv)
@@ -324,6 +508,12 @@ int MMScheduledNotification::runCommand(int argc, char** argv)
         std::fprintf(stderr, "%s: a damaged %s command\n", argc > 0 ? argv[0] : "", kCommand);
         return 2;
     }
+    std::string why;
+    if (!findSessionBus(&why)) {
+        std::fprintf(stderr, "%s: the reminder is not shown: no session bus to show it on (%s)\n", argv[0],
+                     why.c_str());
+        return 1;
+    }
     return MMDesktopNotification::show(app, app, body) ? 0 : 1;
 }
 
@@ -333,6 +523,8 @@ void MMScheduledNotification::resetForTests()
     s_manager = Manager::Unknown;
     s_givenUp = false;
     s_failureLogged = false;
+    s_managerAbsence.clear();
+    s_commandSeconds = kCommandSeconds;
 }
 
 } // namespace marmot

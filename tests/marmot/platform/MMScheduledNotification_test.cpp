@@ -5,6 +5,8 @@
 // desktop's notification service, and the fallback when no manager is there.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "tests/support/RecordingNotificationService.h"
 #include "tests/support/RecordingUserManager.h"
 #include "tests/support/ResourceFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 
 using marmot::MMDesktopNotification;
 using marmot::MMScheduledNotification;
@@ -128,7 +131,11 @@ TEST(MMScheduledNotification, StartUpsLeaveTwoEnabledDailyTimersAndCancelRemoves
     EXPECT_EQ(manager.value("app-reminder-1.service", "Type"), "oneshot");
 
     const size_t before = manager.calls().size();
-    MMScheduledNotification::cancelAll(kGroup);
+    const MMScheduledNotification::Removal removal = MMScheduledNotification::cancelAll(kGroup);
+    EXPECT_EQ(removal.removed, (std::vector<std::string>{"app-reminder-1.service", "app-reminder-1.timer",
+                                                         "app-reminder-2.service", "app-reminder-2.timer"}));
+    EXPECT_TRUE(removal.managerReached);
+    EXPECT_TRUE(removal.failed.empty());
     EXPECT_EQ(manager.unitFiles(), usersOwn);
     EXPECT_EQ(manager.enabledTimers(), (std::vector<std::string>{"backup.timer"}));
     const std::vector<std::string> calls = manager.calls();
@@ -281,4 +288,82 @@ TEST(MMScheduledNotification, TheCommandIsAnsweredOnlyWhenWhole)
     EXPECT_EQ(notices[0].appName, "a");
     EXPECT_EQ(notices[0].body, "b");
     EXPECT_EQ(notices[1].body, "");
+}
+
+// A manager that never answers: each call of systemctl is ended after its
+// time-out (with all it started), the reminder falls back to the program,
+// and one log line says why.
+TEST(MMScheduledNotification, AManagerThatNeverAnswersIsGivenUpAfterTheTimeOut)
+{
+    SchedulingReset reset;
+    RecordingUserManager manager(RecordingUserManager::Kind::Hanging);
+    marmot::test::writeFile(manager.unitFolder() + "/app-reminder-1.timer", "[Timer]\n");
+    MMScheduledNotification::setProgram(thisProgram());
+    MMScheduledNotification::setCommandTimeoutForTests(0.5);
+    testing::internal::CaptureStdout();
+    const MMScheduledNotification::Removal removal = MMScheduledNotification::cancelAll(kGroup);
+    EXPECT_FALSE(MMScheduledNotification::scheduleDaily(kGroup, "Morvane", "text", 11, 58, 0));
+    EXPECT_FALSE(MMScheduledNotification::scheduleDaily(kGroup, "Morvane", "text", 17, 58, 0));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(removal.removed, (std::vector<std::string>{"app-reminder-1.timer"}));
+    EXPECT_FALSE(removal.managerReached);
+    EXPECT_EQ(removal.managerError, "systemctl --user show did not answer within 0.5 s");
+    EXPECT_EQ(countOf(log, "scheduled notifications:"), 1u) << log;
+    EXPECT_NE(log.find("no user service manager (systemctl --user show did not answer within 0.5 s)"),
+              std::string::npos)
+        << log;
+    // Asked once, then ended: nothing of it still runs.
+    EXPECT_EQ(manager.calls(), (std::vector<std::string>{"show --property=Version"}));
+    for (int pid : manager.hungCalls()) EXPECT_NE(::kill(pid, 0), 0) << pid;
+    EXPECT_TRUE(manager.unitFiles().empty());
+}
+
+// The service finds the session bus even when its manager knows none: the
+// unit carries the bus the program saw when it wrote it. When no bus
+// answers, the service says why.
+TEST(MMScheduledNotification, TheServiceFindsTheSessionBusOrSaysWhyNot)
+{
+    SchedulingReset reset;
+    RecordingNotificationService service;
+    ASSERT_TRUE(service.ok()) << service.error();
+    RecordingUserManager manager;
+    MMScheduledNotification::setProgram(thisProgram());
+    ASSERT_TRUE(MMScheduledNotification::scheduleDaily(kGroup, "Morvane", "体力已经恢复", 11, 58, 0));
+    const std::string environment = manager.value("app-reminder-1.service", "Environment");
+    ASSERT_EQ(environment.rfind("MARMOT_SESSION_BUS=", 0), 0u) << environment;
+    std::string output;
+    const int verified = RecordingUserManager::verify(
+        {manager.unitFolder() + "/app-reminder-1.service", manager.unitFolder() + "/app-reminder-1.timer"}, &output);
+    if (verified >= 0) EXPECT_EQ(verified, 0) << output;
+    std::string error;
+    std::vector<std::string> words =
+        RecordingUserManager::execStart(manager.value("app-reminder-1.service", "ExecStart"), &error);
+    ASSERT_FALSE(words.empty()) << error;
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+
+    // The manager's environment: no session bus of its own, none in its
+    // runtime folder, no display to start one for.
+    const std::filesystem::path runtime = std::filesystem::path(manager.unitFolder()) / "runtime";
+    std::filesystem::create_directories(runtime);
+    marmot::test::ScopedEnvironment noBus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    marmot::test::ScopedEnvironment noDisplay("DISPLAY", nullptr);
+    marmot::test::ScopedEnvironment runtimeFolder("XDG_RUNTIME_DIR", runtime.c_str());
+    {
+        marmot::test::ScopedEnvironment unitBus("MARMOT_SESSION_BUS", environment.substr(19).c_str());
+        MMDesktopNotification::resetForTests();
+        EXPECT_EQ(MMScheduledNotification::runCommand(static_cast<int>(argv.size()), argv.data()), 0);
+        ASSERT_EQ(service.notices().size(), 1u);
+        EXPECT_EQ(service.notices()[0].body, "体力已经恢复");
+    }
+    marmot::test::ScopedEnvironment stillNoBus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    MMDesktopNotification::resetForTests();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MMScheduledNotification::runCommand(static_cast<int>(argv.size()), argv.data()), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the reminder is not shown: no session bus to show it on (DBUS_SESSION_BUS_ADDRESS is not "
+                        "set; no bus at " + runtime.string() + "/bus; the unit names no bus of the game's)"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(service.notices().size(), 1u);
 }

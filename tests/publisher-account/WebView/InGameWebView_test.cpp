@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "Classes/framework/ConfigTXT.h"
 #include "marmot/platform/linux/MMDirectorCaller.h"
@@ -31,6 +32,7 @@
 #include "publisher-account/Model/ShareVale.h"
 #include "publisher-account/Tool/URLEncode.h"
 #include "tests/publisher-account/PublisherFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/StandInHttpServer.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/x11/XvfbDisplay.h"
@@ -54,9 +56,6 @@ public:
         s_display = new XvfbDisplay();
         ASSERT_TRUE(s_display->start());
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        // Without a window manager the pointer's entry focuses the window, and
-        // SDL would drop a click that comes within 10 ms of that.
-        setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
         // The page's engine runs its web processes in bubblewrap's namespaces.
         // A test machine whose container forbids them (no user namespaces)
         // could not show a page at all: only there, and only for this test
@@ -77,7 +76,27 @@ a{background:#ffd200}</style></head><body>
 <a id="next" style="top:20px" href="/second">下一页</a>
 <a id="file" style="top:80px" href="file:///etc/hostname">文件</a>
 <a id="script" style="top:140px" href="javascript:document.body.style.background='red'">脚本</a>
-<input id="field" style="top:200px"></body></html>)";
+<input id="field" style="top:200px">
+<a id="moved" style="top:260px" href="/moved">搬走了</a></body></html>)";
+
+// Links and questions of a page: a new window's link, mail and telephone
+// links, its dialogs and a select list, on the first page's blue.
+const char* const kToolsPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>工具</title>
+<style>html,body{margin:0;background:#1e5ac8;height:3000px}
+a,button,select{position:absolute;left:20px;width:200px;height:40px;display:block;border:0;margin:0;
+background:#ffd200;font-size:16px}</style></head><body>
+<a id="blank" style="top:20px" href="/second" target="_blank">新窗口</a>
+<a id="mail" style="top:80px" href="mailto:help@example.com">写信</a>
+<a id="tel" style="top:140px" href="tel:10086">打电话</a>
+<button id="alert" style="top:200px" onclick="alert('这是一段很长的提示。' + '页面要告诉玩家一些事情，'.repeat(12)); document.title = 'told'">提示</button>
+<button id="confirm" style="top:260px" onclick="document.title = confirm('确定要继续吗？') ? 'yes' : 'no'">确认</button>
+<select id="pick" style="top:320px"></select>
+<script>
+for (var i = 1; i <= 30; i++) {
+  var o = document.createElement('option'); o.value = 'v' + i; o.text = '选项 ' + i;
+  document.getElementById('pick').appendChild(o);
+}
+</script></body></html>)";
 
 const char* const kSecondPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>第二页</title>
 <style>html,body{margin:0;background:#c83c1e}</style></head><body>第二页</body></html>)";
@@ -86,6 +105,12 @@ const char* const kSecondPage = R"(<!DOCTYPE html><html><head><meta charset="utf
 const std::array<int, 3> kFirstColour = {30, 90, 200};
 const std::array<int, 3> kSecondColour = {200, 60, 30};
 const std::array<int, 3> kSceneColour = {40, 140, 60};
+// A colour under the room's shade (black at 40 %).
+std::array<int, 3> shaded(const std::array<int, 3>& colour)
+{
+    return {colour[0] * 6 / 10, colour[1] * 6 / 10, colour[2] * 6 / 10};
+}
+const std::array<int, 3> kWhite = {255, 255, 255};
 
 bool near(const std::array<std::uint8_t, 3>& px, const std::array<int, 3>& want, int tolerance = 12)
 {
@@ -113,8 +138,16 @@ protected:
         DQWebViewHost::setProgram(client.substr(0, client.rfind('/') + 1) + "marmot-webview");
         web.reset(new StandInHttpServer([](const StandInHttpRequest& request) {
             StandInHttpReply reply;
+            if (request.path == "/moved") {
+                // Moved to an address no page may reach.
+                reply.status = 302;
+                reply.headers.push_back("Location: file:///etc/passwd");
+                return reply;
+            }
             reply.headers.push_back("Content-Type: text/html; charset=utf-8");
-            reply.body = request.path.rfind("/second", 0) == 0 ? kSecondPage : kFirstPage;
+            reply.body = request.path.rfind("/second", 0) == 0  ? kSecondPage
+                         : request.path.rfind("/tools", 0) == 0 ? kToolsPage
+                                                                : kFirstPage;
             return reply;
         }));
         ASSERT_TRUE(web->start());
@@ -122,6 +155,10 @@ protected:
         ShareVale::sharedInstance()->setUserName(std::string("alice"));
         window = MMEGLView::sharedOpenGLView()->nativeWindowId();
         ASSERT_NE(window, 0u);
+        // The window's first events taken, as the client's loop takes them
+        // every frame: SDL gives the window the focus when it shows (no window
+        // manager here) and drops a click that comes within 10 ms of that.
+        ASSERT_TRUE(until([] { return MMEGLView::sharedOpenGLView()->hasInputFocus(); }));
     }
 
     void TearDown() override
@@ -191,6 +228,38 @@ protected:
         return answer;
     }
 
+    // The first page, then the tools page in its place.
+    UserHtmlVC* openTools()
+    {
+        UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+        untilFirstPageShows(page);
+        evaluate(page, "location.href = '/tools'; 1");
+        EXPECT_TRUE(until([page] { return page->titleText() == "工具"; })) << page->titleText();
+        // Drawn: its list is where the first page has nothing.
+        const int listY = static_cast<int>(2 * linkPoints(320));
+        EXPECT_TRUE(until([&] { return !near(s_display->pixel(window, 100, listY), kFirstColour); }));
+        return page;
+    }
+
+    // Along a column down (or a row to the right) from a pixel, the first
+    // one whose colour is (or, with `is` false, is not) near `colour`; the
+    // window's edge when none is.
+    int firstDown(int x, int y, const std::array<int, 3>& colour, bool is = true)
+    {
+        while (y < kHeight && near(s_display->pixel(window, x, y), colour, 20) != is) y++;
+        return y;
+    }
+    int firstUp(int x, int y, const std::array<int, 3>& colour, bool is = true)
+    {
+        while (y > 0 && near(s_display->pixel(window, x, y), colour, 20) != is) y--;
+        return y;
+    }
+    int firstRight(int x, int y, const std::array<int, 3>& colour, bool is = true)
+    {
+        while (x < kWidth && near(s_display->pixel(window, x, y), colour, 20) != is) x++;
+        return x;
+    }
+
     std::unique_ptr<StandInHttpServer> web;
     unsigned long window = 0;
 };
@@ -254,6 +323,236 @@ TEST_F(InGameWebViewTest, TheHelperOpensTheUserCentreInTheGameAndBackWalksItsHis
     ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
     EXPECT_FALSE(helper->isHidden());
     EXPECT_TRUE(untilPixel(20, 600, kSceneColour)) << describe(s_display->pixel(window, 20, 600));
+}
+
+// The pointer goes from the page straight onto the bar, in one step, as a
+// hand flicks it: the game's window hears no motion before the press, yet
+// back takes the tap, again and again at the same spot.
+TEST_F(InGameWebViewTest, BackTakesATapThatComesStraightFromThePage)
+{
+    const std::string shots = "screenshots/publisher-account";
+    std::filesystem::create_directories(shots);
+    const int starts[][2] = {{320, 600}, {40, 200}, {600, 900}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(std::to_string(start[0]) + "," + std::to_string(start[1]));
+        UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+        untilFirstPageShows(page);
+        // Over the page: its own window has the pointer.
+        s_display->move(window, start[0], start[1]);
+        frames(2);
+        clickPoints(120, linkPoints(20));
+        ASSERT_TRUE(until([page] { return page->titleText() == "第二页"; })) << page->titleText();
+        ASSERT_TRUE(untilPixel(320, 600, kSecondColour)) << describe(s_display->pixel(window, 320, 600));
+        // From the page onto back, one step: back one page.
+        s_display->move(window, start[0], start[1]);
+        frames(2);
+        clickPoints(30, 22);
+        ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; })) << page->titleText();
+        ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(s_display->pixel(window, 320, 600));
+        EXPECT_TRUE(s_display->writePNG(window, shots + "/back-after-a-jump-from-the-page.png"));
+        // The same spot again, the pointer unmoved: back closes the page.
+        s_display->click(window, 60, 44);
+        ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
+        EXPECT_TRUE(untilPixel(20, 600, kSceneColour)) << describe(s_display->pixel(window, 20, 600));
+    }
+}
+
+// The page's dialogs show in its own room, under the bar, as wide as the
+// phone's alerts (never wider than the page), their buttons whole, headed by
+// the page's host alone; the page waits for the answer the player gives.
+TEST_F(InGameWebViewTest, ThePagesDialogsAndListsShowInItsRoom)
+{
+    UserHtmlVC* page = openTools();
+    const std::string shots = "screenshots/publisher-account";
+    std::filesystem::create_directories(shots);
+
+    testing::internal::CaptureStdout();
+    clickPoints(120, linkPoints(200));
+    // The page dims from edge to edge of its area; the bar stays the game's.
+    const bool dimmed = untilPixel(4, 92, shaded(kFirstColour));
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(dimmed) << describe(s_display->pixel(window, 4, 92)) << "\n" << log;
+    EXPECT_NE(log.find("web view: the page's alert, headed 127.0.0.1\n"), std::string::npos) << log;
+    EXPECT_TRUE(near(s_display->pixel(window, 636, 956), shaded(kFirstColour)));
+    EXPECT_FALSE(near(s_display->pixel(window, 320, 84), shaded(kFirstColour)));
+    // The box: 270 points wide in the middle of the 320-point page, inside
+    // its area from top to foot.
+    const std::array<int, 3> shade = shaded(kFirstColour);
+    // Across a row and down a column where the page has nothing of its own.
+    const int middle = 524;
+    const int row = 470;
+    const int top = firstUp(580, middle, shade) + 1;
+    const int bottom = firstDown(580, middle, shade);
+    const int left = firstRight(0, row, shade, false);
+    const int right = firstRight(left, row, shade);
+    EXPECT_NEAR(left, 50, 3);
+    EXPECT_NEAR(right, 590, 3);
+    EXPECT_GT(top, 88);
+    EXPECT_LT(bottom, kHeight);
+    // Its one button runs along its foot, whole: white beside its title.
+    EXPECT_TRUE(near(s_display->pixel(window, left + 30, bottom - 44), kWhite))
+        << describe(s_display->pixel(window, left + 30, bottom - 44));
+    EXPECT_TRUE(near(s_display->pixel(window, right - 30, bottom - 44), kWhite));
+    EXPECT_TRUE(s_display->writePNG(window, shots + "/page-alert-in-its-room.png"));
+    s_display->click(window, 320, bottom - 44);
+    ASSERT_TRUE(until([&] { return evaluate(page, "document.title") == "told"; }));
+    ASSERT_TRUE(untilPixel(4, 92, kFirstColour));
+
+    // A question: its cancel is the left button, its confirm the right one.
+    clickPoints(120, linkPoints(260));
+    ASSERT_TRUE(untilPixel(4, 92, shaded(kFirstColour)));
+    const int foot = firstDown(580, middle, shade);
+    s_display->click(window, 200, foot - 44);
+    ASSERT_TRUE(until([&] { return evaluate(page, "document.title") == "no"; }));
+    ASSERT_TRUE(untilPixel(4, 92, kFirstColour));
+    clickPoints(120, linkPoints(260));
+    ASSERT_TRUE(untilPixel(4, 92, shaded(kFirstColour)));
+    s_display->click(window, 440, firstDown(580, middle, shade) - 44);
+    ASSERT_TRUE(until([&] { return evaluate(page, "document.title") == "yes"; }));
+    ASSERT_TRUE(untilPixel(4, 92, kFirstColour));
+
+    // The select list: in the room too, rows a finger high, 280 points wide.
+    clickPoints(120, linkPoints(320));
+    ASSERT_TRUE(untilPixel(4, 92, shaded(kFirstColour))) << describe(s_display->pixel(window, 4, 92));
+    const int listTop = firstDown(590, 92, shade, false);
+    const int listLeft = firstRight(0, listTop + 30, shade, false);
+    EXPECT_NEAR(listLeft, 40, 3);
+    EXPECT_NEAR(firstRight(listLeft, listTop + 30, shade), 600, 3);
+    EXPECT_GE(listTop, 88 + 2 * 32 - 4);
+    EXPECT_TRUE(s_display->writePNG(window, shots + "/page-select-list-in-its-room.png"));
+    // The third row.
+    s_display->click(window, 320, listTop + 2 * 88 + 44);
+    ASSERT_TRUE(until([&] { return evaluate(page, "document.getElementById('pick').value") == "v3"; }));
+    ASSERT_TRUE(untilPixel(4, 92, kFirstColour));
+    // Back while the page asks: the question goes with the page.
+    clickPoints(120, linkPoints(260));
+    ASSERT_TRUE(untilPixel(4, 92, shaded(kFirstColour)));
+    clickPoints(30, 22);
+    ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; })) << page->titleText();
+    ASSERT_TRUE(untilPixel(4, 92, kFirstColour));
+}
+
+// A new window's link opens its page in this view; mail and telephone links
+// go to the desktop, or a short note in the page's room says they cannot;
+// a refused link says so too.
+TEST_F(InGameWebViewTest, NewWindowsMailAndTelephoneLinksAndRefusalsAnswerThePlayer)
+{
+    UserHtmlVC* page = openTools();
+    clickPoints(120, linkPoints(20));
+    ASSERT_TRUE(until([page] { return page->titleText() == "第二页"; })) << page->titleText();
+    ASSERT_TRUE(untilPixel(320, 600, kSecondColour));
+    clickPoints(30, 22);
+    ASSERT_TRUE(until([page] { return page->titleText() == "工具"; })) << page->titleText();
+    ASSERT_TRUE(untilPixel(320, 600, kFirstColour));
+
+    // With a desktop that has its programs (the opener records here).
+    clickPoints(120, linkPoints(80));
+    ASSERT_TRUE(until([] {
+        return !SystemUrlOpener::openedUrls().empty() && SystemUrlOpener::openedUrls().back() == "mailto:help@example.com";
+    }));
+
+    // Without an opener: the note, over the page, at its foot's quarter.
+    SystemUrlOpener::setLaunchEnabled(true);
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / ("no-opener-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    marmot::test::ScopedEnvironment path("PATH", empty.c_str());
+    const std::array<int, 3> black = {0, 0, 0};
+    testing::internal::CaptureStdout();
+    clickPoints(120, linkPoints(140));
+    const bool noted = until([&] { return near(s_display->pixel(window, 320, 960 - 218 - 20), black, 8); });
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(noted) << describe(s_display->pixel(window, 320, 960 - 218 - 20)) << "\n" << log;
+    EXPECT_NE(log.find("web view: handed a tel: address to the desktop"), std::string::npos) << log;
+    EXPECT_NE(log.find("web view: the desktop did not open the tel: address: no xdg-open to run"), std::string::npos)
+        << log;
+    const std::string shots = "screenshots/publisher-account";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(s_display->writePNG(window, shots + "/page-note-no-telephone-program.png"));
+    SystemUrlOpener::setLaunchEnabled(false);
+    // The note goes by itself.
+    ASSERT_TRUE(untilPixel(320, 960 - 218 - 20, kFirstColour));
+    std::filesystem::remove_all(empty);
+
+    // A refused link: the note again.
+    evaluate(page, "location.href = '/'; 1");
+    ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; }));
+    clickPoints(120, linkPoints(80));
+    ASSERT_TRUE(until([&] { return near(s_display->pixel(window, 320, 960 - 218 - 20), black, 8); }));
+    EXPECT_EQ(page->webView().refusedCount(), 1);
+    EXPECT_TRUE(s_display->writePNG(window, shots + "/page-note-refused-link.png"));
+}
+
+// The busy indicator stays until the page has drawn itself: when it stops,
+// the page's own colours are there, never an empty page.
+TEST_F(InGameWebViewTest, TheIndicatorStaysUntilThePageHasPainted)
+{
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+    ASSERT_TRUE(page->isIndicatorAnimating());
+    bool shownWhileBusy = false;
+    ASSERT_TRUE(until([&] {
+        if (page->isIndicatorAnimating() && page->webView().isVisible()) {
+            shownWhileBusy = true;
+            // Over the page's window, the indicator's white and red.
+            const auto px = s_display->pixel(window, 320, 600);
+            EXPECT_TRUE(near(px, kWhite) || near(px, kFirstColour)) << describe(px);
+        }
+        return !page->isIndicatorAnimating();
+    }));
+    EXPECT_TRUE(near(s_display->pixel(window, 320, 600), kFirstColour)) << describe(s_display->pixel(window, 320, 600));
+    EXPECT_TRUE(near(s_display->pixel(window, 4, 92), kFirstColour)) << describe(s_display->pixel(window, 4, 92));
+    EXPECT_TRUE(shownWhileBusy);
+}
+
+// A page whose engine ends (a redirect to an address no page may reach
+// does it) says so, with back and retry: retry shows the page again, back
+// steps back, then closes.
+TEST_F(InGameWebViewTest, ADeadPageSaysSoWithBackAndRetry)
+{
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+    untilFirstPageShows(page);
+    const std::string shots = "screenshots/publisher-account";
+    std::filesystem::create_directories(shots);
+    // The message's buttons, 100 by 40 points, 60 points either side of the
+    // page area's middle, 30 below it.
+    const int backX = 2 * (160 - 60);
+    const int retryX = 2 * (160 + 60);
+    const int buttonsY = 2 * (44 + 218 + 30);
+    const std::array<int, 3> retryBlue = {31, 99, 219};
+    // Beside the retry button's title.
+    const int retryBlueX = retryX - 40;
+
+    testing::internal::CaptureStdout();
+    clickPoints(120, linkPoints(260));
+    const bool dead = until([&] { return page->webView().isDead(); }) && untilPixel(retryBlueX, buttonsY, retryBlue);
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(dead) << describe(s_display->pixel(window, retryBlueX, buttonsY)) << "\n" << log;
+    EXPECT_NE(log.find("web view: the page's web process ended"), std::string::npos) << log;
+    // The dead page's window is gone: the game's message is what shows.
+    EXPECT_TRUE(near(s_display->pixel(window, 320, 900), kWhite)) << describe(s_display->pixel(window, 320, 900));
+    EXPECT_TRUE(near(s_display->pixel(window, backX, buttonsY), kWhite));
+    EXPECT_TRUE(s_display->writePNG(window, shots + "/dead-page.png"));
+
+    // Retry: the page again.
+    s_display->click(window, retryX, buttonsY);
+    ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(s_display->pixel(window, 320, 600));
+    ASSERT_TRUE(until([page] { return !page->isIndicatorAnimating(); }));
+    EXPECT_FALSE(page->webView().isDead());
+
+    // A page further on dies: back steps back to the first.
+    clickPoints(120, linkPoints(20));
+    ASSERT_TRUE(until([page] { return page->titleText() == "第二页"; }));
+    evaluate(page, "location.href = '/moved'; 1");
+    ASSERT_TRUE(until([&] { return page->webView().isDead(); }));
+    ASSERT_TRUE(untilPixel(retryBlueX, buttonsY, retryBlue));
+    s_display->click(window, backX, buttonsY);
+    ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(s_display->pixel(window, 320, 600));
+    EXPECT_EQ(shownPage(), page);
+    // Dead on the first page, back closes it.
+    clickPoints(120, linkPoints(260));
+    ASSERT_TRUE(until([&] { return page->webView().isDead(); }));
+    ASSERT_TRUE(untilPixel(retryBlueX, buttonsY, retryBlue));
+    s_display->click(window, backX, buttonsY);
+    ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
 }
 
 TEST_F(InGameWebViewTest, ThePageTakesTheKeyboardAndTheWheelAndRefusesOtherSchemes)
@@ -338,9 +637,16 @@ TEST_F(InGameWebViewTest, APageWhoseProcessDiesLeavesTheGameRunning)
     const std::string log = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(noticed);
     EXPECT_NE(log.find("web view: the page's process ended"), std::string::npos) << log;
-    // The game draws on: the page's white stands where the page was.
-    EXPECT_TRUE(untilPixel(320, 600, {255, 255, 255})) << describe(s_display->pixel(window, 320, 600));
+    // The game draws on: its message stands where the page was, and retry
+    // starts a program of its own for the page.
+    EXPECT_EQ(page->webView().death(), DQWebView::kProgramEnded);
+    ASSERT_TRUE(untilPixel(2 * (160 + 60) - 40, 2 * (44 + 218 + 30), {31, 99, 219}))
+        << describe(s_display->pixel(window, 2 * (160 + 60) - 40, 2 * (44 + 218 + 30)));
+    EXPECT_TRUE(near(s_display->pixel(window, 320, 900), {255, 255, 255})) << describe(s_display->pixel(window, 320, 900));
     EXPECT_EQ(shownPage(), page);
+    s_display->click(window, 2 * (160 + 60), 2 * (44 + 218 + 30));
+    untilFirstPageShows(page);
+    EXPECT_EQ(page->webView().mode(), DQWebView::kInGame);
     clickPoints(30, 22);
     ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
     // The next page starts a process of its own.

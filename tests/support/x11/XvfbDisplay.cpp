@@ -114,10 +114,9 @@ void XvfbDisplay::toRoot(unsigned long window, int& x, int& y)
 void XvfbDisplay::move(unsigned long window, int x, int y)
 {
     toRoot(window, x, y);
-    // Two steps, as a hand moves: a jump into a window from one of its
-    // children brings it an enter event but no motion, and SDL takes the
-    // position from motion.
-    XTestFakeMotionEvent(dpy(m_display), -1, x + 1, y, CurrentTime);
+    // One step, as a pointer jumps: a jump into a window from one of its
+    // children brings it an enter event and no motion, so the press itself
+    // must say where it is.
     XTestFakeMotionEvent(dpy(m_display), -1, x, y, CurrentTime);
     XSync(dpy(m_display), False);
 }

@@ -5,8 +5,12 @@
 // by the running game); without one the running game shows them.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Classes/main/LocalNotificationRegistry.h"
@@ -19,6 +23,7 @@
 #include "tests/support/RecordingUserManager.h"
 #include "tests/support/ResourceFixture.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/Waits.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/LoginTestBed.h"
 #include "tests/support/game/UiKitFixtures.h"
@@ -71,6 +76,19 @@ struct ReminderReset {
     }
 };
 
+// The client's world for a start: its bundle and data, a user service
+// manager of the given kind and the desktop's notification service.
+struct ReminderWorld {
+    explicit ReminderWorld(RecordingUserManager::Kind kind = RecordingUserManager::Kind::Running) : manager(kind) {}
+    bool ok() const { return service.ok() && bed.ok(); }
+
+    ReminderReset reset;
+    RecordingNotificationService service;
+    RecordingUserManager manager;
+    marmot::test::GameResourceFixture files;
+    marmot::test::LoginTestBed bed{files, "http://127.0.0.1:1"};
+};
+
 TEST(LocalPush, TwoStartUpsLeaveTheTwoDailyReminders)
 {
     marmot::test::GameResourceFixture files;
@@ -114,13 +132,11 @@ TEST(LocalPush, TwoStartUpsLeaveTheTwoDailyReminders)
 // removes the client's timers and only them.
 TEST(LocalPush, StartUpsLeaveTwoTimersOfTheUserManagerThatShowTheWordUnchanged)
 {
-    ReminderReset reset;
-    RecordingNotificationService service;
-    ASSERT_TRUE(service.ok()) << service.error();
-    RecordingUserManager manager;
-    marmot::test::GameResourceFixture files;
-    marmot::test::LoginTestBed bed(files, "http://127.0.0.1:1");
-    ASSERT_TRUE(bed.ok());
+    ReminderWorld world;
+    ASSERT_TRUE(world.ok()) << world.service.error();
+    RecordingNotificationService& service = world.service;
+    RecordingUserManager& manager = world.manager;
+    marmot::test::GameResourceFixture& files = world.files;
     // word.dat turns a back-slash followed by "n" into a line feed.
     const std::string word = "Say \"rest\" 'now': 100% of $HOME ${USER} \\ done\\nnext line";
     const std::string text = "Say \"rest\" 'now': 100% of $HOME ${USER} \\ done\nnext line";
@@ -135,6 +151,7 @@ TEST(LocalPush, StartUpsLeaveTwoTimersOfTheUserManagerThatShowTheWordUnchanged)
         SCOPED_TRACE(start);
         newProcess(program);
         LocalPush::scheduleDailyReminders();
+        LocalNotificationRegistry::waitForServiceManager();
         EXPECT_EQ(manager.unitFiles(),
                   (std::vector<std::string>{"backup.timer", "marmot-client-reminder-1.service",
                                             "marmot-client-reminder-1.timer", "marmot-client-reminder-2.service",
@@ -183,6 +200,7 @@ TEST(LocalPush, StartUpsLeaveTwoTimersOfTheUserManagerThatShowTheWordUnchanged)
     }
 
     LocalPush::cancelAllLocalNotifications();
+    LocalNotificationRegistry::waitForServiceManager();
     EXPECT_EQ(manager.unitFiles(), (std::vector<std::string>{"backup.timer"}));
     EXPECT_TRUE(manager.enabledTimers().empty());
     EXPECT_TRUE(LocalNotificationRegistry::scheduled().empty());
@@ -196,17 +214,15 @@ TEST(LocalPush, WithoutAUserManagerTheClientLogsOnceAndRemindsWhileItRuns)
     for (RecordingUserManager::Kind kind :
          {RecordingUserManager::Kind::Unreachable, RecordingUserManager::Kind::NotInstalled}) {
         SCOPED_TRACE(kind == RecordingUserManager::Kind::Unreachable ? "unreachable" : "no systemctl");
-        ReminderReset reset;
-        RecordingNotificationService service;
-        ASSERT_TRUE(service.ok()) << service.error();
-        RecordingUserManager manager(kind);
-        marmot::test::GameResourceFixture files;
-        marmot::test::LoginTestBed bed(files, "http://127.0.0.1:1");
-        ASSERT_TRUE(bed.ok());
+        ReminderWorld world(kind);
+        ASSERT_TRUE(world.ok()) << world.service.error();
+        RecordingNotificationService& service = world.service;
+        RecordingUserManager& manager = world.manager;
 
         testing::internal::CaptureStdout();
         newProcess(marmot::test::clientProgram());
         LocalPush::scheduleDailyReminders();
+        LocalNotificationRegistry::waitForServiceManager();
         const std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(countOf(log, "scheduled notifications:"), 1u) << log;
         EXPECT_TRUE(manager.unitFiles().empty());
@@ -219,6 +235,101 @@ TEST(LocalPush, WithoutAUserManagerTheClientLogsOnceAndRemindsWhileItRuns)
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].body, kWord);
         EXPECT_EQ(LocalNotificationRegistry::badgeNumber(), 1);
+    }
+}
+
+// Waits for something an outside program does (the stand-in manager's
+// calls); false when only a fault would take this long.
+bool eventually(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The start goes on while the user's service manager takes its time: the
+// reminders are filed at once, and the timers come when the manager answers.
+TEST(LocalPush, AStartDoesNotWaitForTheUserManager)
+{
+    ReminderWorld world;
+    ASSERT_TRUE(world.ok()) << world.service.error();
+    RecordingUserManager& manager = world.manager;
+
+    manager.holdCalls();
+    newProcess(marmot::test::clientProgram());
+    LocalPush::scheduleDailyReminders();
+    // Back before the manager has answered its first call, which it holds.
+    ASSERT_TRUE(eventually([&] { return manager.isHolding(); }));
+    EXPECT_EQ(manager.calls(), (std::vector<std::string>{"show --property=Version"}));
+    EXPECT_TRUE(manager.unitFiles().empty());
+    std::vector<LocalNotificationRegistry::Entry> entries = LocalNotificationRegistry::scheduled();
+    ASSERT_EQ(entries.size(), 2u);
+    for (const auto& entry : entries) EXPECT_FALSE(entry.byServiceManager);
+
+    manager.releaseCalls();
+    LocalNotificationRegistry::waitForServiceManager();
+    EXPECT_EQ(manager.enabledTimers(),
+              (std::vector<std::string>{"marmot-client-reminder-1.timer", "marmot-client-reminder-2.timer"}));
+    entries = LocalNotificationRegistry::scheduled();
+    ASSERT_EQ(entries.size(), 2u);
+    for (const auto& entry : entries) EXPECT_TRUE(entry.byServiceManager);
+}
+
+// `marmot-client --remove-reminders` says what it removed, and whether the
+// user's service manager let go of the timers; without a manager it says
+// so, not that reminders show while the game runs.
+TEST(LocalPush, RemovingTheRemindersSaysWhatWasRemoved)
+{
+    struct Case {
+        const char* name;
+        RecordingUserManager::Kind kind;
+        bool units;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"running", RecordingUserManager::Kind::Running, true,
+         "Removed the daily reminders: marmot-client-reminder-1.service marmot-client-reminder-1.timer\n"
+         "The user's service manager stopped them and will not start them again.\n"},
+        {"none to remove", RecordingUserManager::Kind::Running, false,
+         "No daily reminders of marmot-client to remove.\n"},
+        {"unreachable", RecordingUserManager::Kind::Unreachable, true,
+         "Removed the daily reminders: marmot-client-reminder-1.service marmot-client-reminder-1.timer\n"
+         "The user's service manager was not reached (Failed to connect to bus: No medium found): nothing starts "
+         "them again once it\nreads its units anew (at the next login at the latest).\n"},
+        {"no systemctl", RecordingUserManager::Kind::NotInstalled, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingUserManager manager(c.kind);
+        const std::string folder = manager.unitFolder();
+        marmot::test::writeFile(folder + "/backup.timer", "[Timer]\nOnCalendar=daily\n");
+        if (c.units) {
+            marmot::test::writeFile(folder + "/marmot-client-reminder-1.timer", "[Timer]\nOnCalendar=*-*-* 11:58:00\n");
+            marmot::test::writeFile(folder + "/marmot-client-reminder-1.service", "[Service]\nType=oneshot\n");
+            std::filesystem::create_directories(folder + "/timers.target.wants");
+            std::filesystem::create_symlink(folder + "/marmot-client-reminder-1.timer",
+                                            folder + "/timers.target.wants/marmot-client-reminder-1.timer");
+        }
+        std::string said;
+        std::string complained;
+        EXPECT_EQ(RecordingUserManager::run({marmot::test::clientProgram(), "--remove-reminders"}, &said, &complained),
+                  0)
+            << complained;
+        if (c.said) {
+            EXPECT_EQ(said, c.said);
+        } else {
+            EXPECT_EQ(said.rfind("Removed the daily reminders: marmot-client-reminder-1.service "
+                                 "marmot-client-reminder-1.timer\nThe user's service manager was not reached (",
+                                 0),
+                      0u)
+                << said;
+        }
+        EXPECT_EQ(said.find("only while"), std::string::npos) << said;
+        EXPECT_EQ(manager.unitFiles(), (std::vector<std::string>{"backup.timer"}));
+        EXPECT_TRUE(manager.enabledTimers().empty());
     }
 }
 

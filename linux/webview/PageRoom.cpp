@@ -1,0 +1,518 @@
+#include "linux/webview/PageRoom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Asked of the page in a world of our own, where its scripts cannot answer
+// for it: two animation frames have passed once the page has drawn one.
+const char* const kPaintProbe =
+    "return new Promise(function (done) {"
+    " requestAnimationFrame(function () { requestAnimationFrame(function () { done(true); }); }); });";
+const char* const kProbeWorld = "marmot-probe";
+// A page too busy to draw still shows after this long.
+const guint kProbeCapMs = 5000;
+const guint kToastMs = 2000;
+
+// The page's points: the room's boxes as the phone's alerts and lists are.
+const double kDialogWidth = 270;
+const double kListWidth = 280;
+const double kSideRoom = 16;
+const double kRowHeight = 44;
+
+void keepHidden(GtkWidget* widget)
+{
+    gtk_widget_set_no_show_all(widget, TRUE);
+    gtk_widget_hide(widget);
+}
+
+GtkWidget* label(const std::string& text, const char* styleClass)
+{
+    GtkWidget* widget = gtk_label_new(text.c_str());
+    gtk_style_context_add_class(gtk_widget_get_style_context(widget), styleClass);
+    gtk_label_set_line_wrap(GTK_LABEL(widget), TRUE);
+    gtk_label_set_line_wrap_mode(GTK_LABEL(widget), PANGO_WRAP_WORD_CHAR);
+    gtk_label_set_justify(GTK_LABEL(widget), GTK_JUSTIFY_CENTER);
+    // Its width is the box's, not its text's in one line.
+    gtk_label_set_max_width_chars(GTK_LABEL(widget), 1);
+    return widget;
+}
+
+// A wrapped label as tall as its lines at `width` pixels: GTK would measure
+// it at another width than the one it gets.
+int fitLines(GtkWidget* label, int width)
+{
+    PangoLayout* layout = gtk_widget_create_pango_layout(label, gtk_label_get_text(GTK_LABEL(label)));
+    pango_layout_set_width(layout, width * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    int w = 0;
+    int h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    g_object_unref(layout);
+    gtk_widget_set_size_request(label, width, h);
+    return h;
+}
+
+} // namespace
+
+int PageRoom::points(double value) const
+{
+    return std::max(1, static_cast<int>(std::lround(value * m_scale)));
+}
+
+GtkWidget* PageRoom::build(WebKitWebView* view)
+{
+    m_view = view;
+    m_overlay = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(m_overlay), GTK_WIDGET(view));
+
+    m_busy = gtk_drawing_area_new();
+    g_signal_connect(m_busy, "draw", G_CALLBACK(drawBusy), this);
+    gtk_overlay_add_overlay(GTK_OVERLAY(m_overlay), m_busy);
+    keepHidden(m_busy);
+
+    m_shade = gtk_event_box_new();
+    gtk_style_context_add_class(gtk_widget_get_style_context(m_shade), "marmot-shade");
+    gtk_widget_add_events(m_shade, GDK_BUTTON_PRESS_MASK | GDK_KEY_PRESS_MASK);
+    g_signal_connect(m_shade, "button-press-event", G_CALLBACK(shadePressed), this);
+    g_signal_connect(m_shade, "key-press-event", G_CALLBACK(shadeKey), this);
+    gtk_overlay_add_overlay(GTK_OVERLAY(m_overlay), m_shade);
+    keepHidden(m_shade);
+
+    m_toast = gtk_label_new("");
+    gtk_style_context_add_class(gtk_widget_get_style_context(m_toast), "marmot-toast");
+    gtk_label_set_line_wrap(GTK_LABEL(m_toast), TRUE);
+    gtk_label_set_line_wrap_mode(GTK_LABEL(m_toast), PANGO_WRAP_WORD_CHAR);
+    gtk_label_set_justify(GTK_LABEL(m_toast), GTK_JUSTIFY_CENTER);
+    gtk_widget_set_halign(m_toast, GTK_ALIGN_CENTER);
+    gtk_widget_set_valign(m_toast, GTK_ALIGN_END);
+    gtk_overlay_add_overlay(GTK_OVERLAY(m_overlay), m_toast);
+    gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(m_overlay), m_toast, TRUE);
+    keepHidden(m_toast);
+
+    m_css = gtk_css_provider_new();
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(m_css),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    applyStyle();
+    return m_overlay;
+}
+
+void PageRoom::setScale(int width, int height, double pixelsPerPoint)
+{
+    if (width < 1 || height < 1 || !(pixelsPerPoint > 0)) return;
+    const bool changed = width != m_width || height != m_height || std::fabs(pixelsPerPoint - m_scale) > 1e-4;
+    m_width = width;
+    m_height = height;
+    m_scale = pixelsPerPoint;
+    if (!changed) return;
+    applyStyle();
+    gtk_widget_set_margin_bottom(m_toast, m_height / 4);
+    gtk_widget_set_margin_start(m_toast, points(kSideRoom));
+    gtk_widget_set_margin_end(m_toast, points(kSideRoom));
+}
+
+void PageRoom::applyStyle()
+{
+    char css[2048];
+    std::snprintf(css, sizeof css,
+                  ".marmot-page { background-color: #ffffff; }\n"
+                  ".marmot-shade { background-color: rgba(0, 0, 0, 0.4); }\n"
+                  ".marmot-box { background-color: #ffffff; border-radius: %dpx; }\n"
+                  ".marmot-title { font-weight: bold; font-size: %dpx; color: #000000; }\n"
+                  ".marmot-message { font-size: %dpx; color: #000000; }\n"
+                  ".marmot-box button { font-size: %dpx; color: #1e64dc; min-height: %dpx; padding: 0;"
+                  " background-image: none; background-color: transparent; border: none; border-radius: 0;"
+                  " box-shadow: none; text-shadow: none; -gtk-icon-shadow: none; outline-color: transparent; }\n"
+                  ".marmot-box button label { color: #1e64dc; }\n"
+                  ".marmot-box button:active { background-color: rgba(0, 0, 0, 0.08); }\n"
+                  ".marmot-box separator { background-color: #d0d0d0; min-height: 1px; min-width: 1px; }\n"
+                  ".marmot-box entry { font-size: %dpx; min-height: %dpx; }\n"
+                  ".marmot-box list, .marmot-box row, .marmot-box viewport, .marmot-box scrolledwindow"
+                  " { background-color: transparent; }\n"
+                  ".marmot-option { font-size: %dpx; color: #000000; min-height: %dpx; }\n"
+                  ".marmot-chosen { color: #1e64dc; font-weight: bold; }\n"
+                  ".marmot-disabled { color: #b4b4b4; }\n"
+                  ".marmot-group { font-size: %dpx; color: #808080; font-weight: bold; min-height: %dpx; }\n"
+                  ".marmot-toast { background-color: #000000; color: #ffffff; font-weight: bold; font-size: %dpx;"
+                  " border-radius: %dpx; padding: %dpx %dpx; }\n",
+                  points(13), points(17), points(13), points(17), points(kRowHeight), points(15), points(30),
+                  points(16), points(kRowHeight), points(13), points(28), points(16), points(5), points(10),
+                  points(20));
+    gtk_css_provider_load_from_data(m_css, css, -1, nullptr);
+}
+
+// --- The busy indicator ---------------------------------------------------
+
+void PageRoom::showBusy(int x, int y, std::function<void()> painted)
+{
+    m_busyX = x;
+    m_busyY = y;
+    m_painted = std::move(painted);
+    if (!m_busyWanted) {
+        m_busyWanted = true;
+        gtk_widget_show(m_busy);
+        if (!m_tick) m_tick = gtk_widget_add_tick_callback(m_busy, tickBusy, this, nullptr);
+    }
+    gtk_widget_queue_draw(m_busy);
+}
+
+void PageRoom::hideBusy()
+{
+    m_busyWanted = false;
+    m_probing = false;
+    m_probe++;
+    if (m_probeTimer) g_source_remove(m_probeTimer);
+    m_probeTimer = 0;
+    if (m_tick) gtk_widget_remove_tick_callback(m_busy, m_tick);
+    m_tick = 0;
+    gtk_widget_hide(m_busy);
+}
+
+void PageRoom::pageMayPaint(bool finished, bool shown)
+{
+    if (!m_busyWanted || m_probing || !finished || !shown) return;
+    m_probing = true;
+    m_probe++;
+    webkit_web_view_call_async_javascript_function(m_view, kPaintProbe, -1, nullptr, kProbeWorld, nullptr, nullptr,
+                                                   probed, new Probe{this, m_probe});
+    m_probeTimer = g_timeout_add(kProbeCapMs, probeTooLong, this);
+}
+
+void PageRoom::probed(GObject* source, GAsyncResult* result, gpointer data)
+{
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (value) g_object_unref(value);
+    if (error) g_error_free(error);
+    // Answered or not (the page went elsewhere, its process ended), the
+    // probe is over, when it is still the one the indicator waits for.
+    auto* probe = static_cast<Probe*>(data);
+    PageRoom* room = probe->room;
+    const bool current = room->m_probing && probe->number == room->m_probe;
+    delete probe;
+    if (current) room->painted();
+}
+
+gboolean PageRoom::probeTooLong(gpointer self)
+{
+    auto* room = static_cast<PageRoom*>(self);
+    room->m_probeTimer = 0;
+    if (room->m_probing) room->painted();
+    return G_SOURCE_REMOVE;
+}
+
+void PageRoom::painted()
+{
+    m_announce = std::move(m_painted);
+    m_painted = nullptr;
+    hideBusy();
+    // Said once the window has drawn the page where the indicator was: two
+    // frames of ours, then the X server has had all of it.
+    m_announceTicks = 2;
+    if (!m_announceTick) m_announceTick = gtk_widget_add_tick_callback(m_overlay, tickAnnounce, this, nullptr);
+    gtk_widget_queue_draw(m_overlay);
+}
+
+gboolean PageRoom::tickAnnounce(GtkWidget* widget, GdkFrameClock*, gpointer self)
+{
+    auto* room = static_cast<PageRoom*>(self);
+    if (--room->m_announceTicks > 0) {
+        gtk_widget_queue_draw(widget);
+        return G_SOURCE_CONTINUE;
+    }
+    room->m_announceTick = 0;
+    gdk_display_sync(gtk_widget_get_display(widget));
+    std::function<void()> done = std::move(room->m_announce);
+    room->m_announce = nullptr;
+    if (done) done();
+    return G_SOURCE_REMOVE;
+}
+
+gboolean PageRoom::tickBusy(GtkWidget* widget, GdkFrameClock*, gpointer)
+{
+    gtk_widget_queue_draw(widget);
+    return G_SOURCE_CONTINUE;
+}
+
+gboolean PageRoom::drawBusy(GtkWidget* widget, cairo_t* cr, gpointer self)
+{
+    auto* room = static_cast<PageRoom*>(self);
+    (void)widget;
+    // The page's white with the game's red indicator where the game draws it.
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    const double step = std::floor(static_cast<double>(g_get_monotonic_time()) / 1e6 * 12);
+    const double turn = std::fmod(step, 12) * (M_PI / 6);
+    cairo_set_line_width(cr, 3 * room->m_scale);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    for (int k = 0; k < 12; k++) {
+        // The game turns its indicator clockwise on the screen.
+        const double a = 2 * M_PI * k / 12 - turn;
+        const double c = std::cos(a);
+        const double s = -std::sin(a);
+        cairo_set_source_rgba(cr, 0.9, 0.1, 0.1, 0.3 + 0.7 * k / 11);
+        cairo_move_to(cr, room->m_busyX + 8 * room->m_scale * c, room->m_busyY + 8 * room->m_scale * s);
+        cairo_line_to(cr, room->m_busyX + 16 * room->m_scale * c, room->m_busyY + 16 * room->m_scale * s);
+        cairo_stroke(cr);
+    }
+    return TRUE;
+}
+
+// --- Dialogs and lists ----------------------------------------------------
+
+void PageRoom::clearSheet()
+{
+    if (m_sheet) gtk_widget_destroy(m_sheet);
+    m_sheet = nullptr;
+    m_entry = nullptr;
+    m_optionIndexes.clear();
+    gtk_widget_hide(m_shade);
+    gtk_widget_grab_focus(GTK_WIDGET(m_view));
+}
+
+GtkWidget* PageRoom::addButton(GtkWidget* row, const char* text, bool confirms)
+{
+    GtkWidget* button = gtk_button_new_with_label(text);
+    gtk_widget_set_hexpand(button, TRUE);
+    g_object_set_data(G_OBJECT(button), "marmot-confirms", GINT_TO_POINTER(confirms ? 1 : 0));
+    g_signal_connect(button, "clicked", G_CALLBACK(answered), this);
+    gtk_box_pack_start(GTK_BOX(row), button, TRUE, TRUE, 0);
+    return button;
+}
+
+bool PageRoom::showDialog(WebKitScriptDialog* dialog, const std::string& host)
+{
+    if (isAsking()) return false;
+    const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+    m_dialog = webkit_script_dialog_ref(dialog);
+
+    const int width = std::min(points(kDialogWidth), m_width - 2 * points(kSideRoom));
+    m_sheet = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_style_context_add_class(gtk_widget_get_style_context(m_sheet), "marmot-box");
+    gtk_widget_set_size_request(m_sheet, std::max(width, 1), -1);
+    gtk_widget_set_halign(m_sheet, GTK_ALIGN_CENTER);
+    gtk_widget_set_valign(m_sheet, GTK_ALIGN_CENTER);
+
+    // Headed by the host alone: the address's path and arguments (a signed
+    // player's among them) are nobody's business here.
+    // Wrapped to the box's width, so each is as tall as its lines there.
+    const int textWidth = std::max(1, width - 2 * points(16));
+    GtkWidget* title = label(host, "marmot-title");
+    const int titleHeight = fitLines(title, textWidth);
+    gtk_widget_set_margin_top(title, points(19));
+    gtk_widget_set_margin_start(title, points(16));
+    gtk_widget_set_margin_end(title, points(16));
+    gtk_box_pack_start(GTK_BOX(m_sheet), title, FALSE, FALSE, 0);
+
+    // A message taller than the room scrolls inside the box.
+    GtkWidget* message = label(webkit_script_dialog_get_message(dialog), "marmot-message");
+    const int lines = fitLines(message, textWidth);
+    const int reserved = points(19 + 4 + 20 + kRowHeight) + titleHeight + (type == WEBKIT_SCRIPT_DIALOG_PROMPT ? points(42) : 0);
+    const int room = std::max(points(40), m_height - 2 * points(24) - reserved);
+    GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_widget_set_size_request(scroller, -1, std::min(lines, room));
+    gtk_widget_set_margin_top(scroller, points(4));
+    gtk_widget_set_margin_start(scroller, points(16));
+    gtk_widget_set_margin_end(scroller, points(16));
+    gtk_widget_set_margin_bottom(scroller, points(20));
+    gtk_container_add(GTK_CONTAINER(scroller), message);
+    gtk_box_pack_start(GTK_BOX(m_sheet), scroller, FALSE, FALSE, 0);
+
+    if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
+        m_entry = gtk_entry_new();
+        const char* text = webkit_script_dialog_prompt_get_default_text(dialog);
+        gtk_entry_set_text(GTK_ENTRY(m_entry), text ? text : "");
+        gtk_widget_set_margin_start(m_entry, points(16));
+        gtk_widget_set_margin_end(m_entry, points(16));
+        gtk_widget_set_margin_bottom(m_entry, points(12));
+        g_signal_connect(m_entry, "activate", G_CALLBACK(entryActivated), this);
+        gtk_box_pack_start(GTK_BOX(m_sheet), m_entry, FALSE, FALSE, 0);
+    }
+
+    gtk_box_pack_start(GTK_BOX(m_sheet), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
+    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_box_set_homogeneous(GTK_BOX(row), TRUE);
+    GtkWidget* confirm = nullptr;
+    if (type == WEBKIT_SCRIPT_DIALOG_ALERT) {
+        confirm = addButton(row, "确定", true);
+    } else {
+        addButton(row, "取消", false);
+        gtk_box_pack_start(GTK_BOX(row), gtk_separator_new(GTK_ORIENTATION_VERTICAL), FALSE, FALSE, 0);
+        confirm = addButton(row, "确定", true);
+    }
+    gtk_box_pack_start(GTK_BOX(m_sheet), row, FALSE, FALSE, 0);
+
+    gtk_container_add(GTK_CONTAINER(m_shade), m_sheet);
+    gtk_widget_show_all(m_sheet);
+    gtk_widget_show(m_shade);
+    gtk_widget_grab_focus(m_entry ? m_entry : confirm);
+    return true;
+}
+
+void PageRoom::answered(GtkWidget* button, gpointer self)
+{
+    static_cast<PageRoom*>(self)->answerDialog(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), "marmot-confirms")));
+}
+
+void PageRoom::entryActivated(GtkEntry*, gpointer self)
+{
+    static_cast<PageRoom*>(self)->answerDialog(true);
+}
+
+void PageRoom::answerDialog(bool confirmed)
+{
+    if (!m_dialog) return;
+    WebKitScriptDialog* dialog = m_dialog;
+    m_dialog = nullptr;
+    switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+        webkit_script_dialog_confirm_set_confirmed(dialog, confirmed);
+        break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+        // Cancelled, the page's prompt answers null.
+        if (confirmed && m_entry) webkit_script_dialog_prompt_set_text(dialog, gtk_entry_get_text(GTK_ENTRY(m_entry)));
+        break;
+    default: break;
+    }
+    clearSheet();
+    webkit_script_dialog_close(dialog);
+    webkit_script_dialog_unref(dialog);
+}
+
+bool PageRoom::showOptions(WebKitOptionMenu* menu)
+{
+    if (isAsking()) return false;
+    m_menu = WEBKIT_OPTION_MENU(g_object_ref(menu));
+    m_menuClosed = g_signal_connect(menu, "close", G_CALLBACK(menuClosedByPage), this);
+
+    const int width = std::min(points(kListWidth), m_width - 2 * points(kSideRoom));
+    m_sheet = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_style_context_add_class(gtk_widget_get_style_context(m_sheet), "marmot-box");
+    gtk_widget_set_size_request(m_sheet, std::max(width, 1), -1);
+    gtk_widget_set_halign(m_sheet, GTK_ALIGN_CENTER);
+    gtk_widget_set_valign(m_sheet, GTK_ALIGN_CENTER);
+
+    GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller), TRUE);
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scroller),
+                                               std::max(points(kRowHeight), m_height - 2 * points(32)));
+    GtkWidget* list = gtk_list_box_new();
+    gtk_list_box_set_selection_mode(GTK_LIST_BOX(list), GTK_SELECTION_NONE);
+    gtk_list_box_set_activate_on_single_click(GTK_LIST_BOX(list), TRUE);
+    g_signal_connect(list, "row-activated", G_CALLBACK(optionChosen), this);
+    GtkWidget* chosen = nullptr;
+    const guint count = webkit_option_menu_get_n_items(menu);
+    for (guint i = 0; i < count; i++) {
+        WebKitOptionMenuItem* item = webkit_option_menu_get_item(menu, i);
+        const bool group = webkit_option_menu_item_is_group_label(item);
+        const bool enabled = webkit_option_menu_item_is_enabled(item);
+        const bool selected = webkit_option_menu_item_is_selected(item);
+        const char* text = webkit_option_menu_item_get_label(item);
+        // One line, cut with "…" at the list's width.
+        GtkWidget* name = gtk_label_new(text ? text : "");
+        gtk_label_set_ellipsize(GTK_LABEL(name), PANGO_ELLIPSIZE_END);
+        gtk_label_set_xalign(GTK_LABEL(name), 0);
+        gtk_widget_set_hexpand(name, TRUE);
+        gtk_widget_set_margin_start(name, points(webkit_option_menu_item_is_group_child(item) ? 28 : 16));
+        gtk_widget_set_margin_end(name, points(16));
+        GtkStyleContext* style = gtk_widget_get_style_context(name);
+        gtk_style_context_add_class(style, group ? "marmot-group" : "marmot-option");
+        if (selected) gtk_style_context_add_class(style, "marmot-chosen");
+        if (!enabled && !group) gtk_style_context_add_class(style, "marmot-disabled");
+        GtkWidget* row = gtk_list_box_row_new();
+        gtk_container_add(GTK_CONTAINER(row), name);
+        gtk_list_box_row_set_activatable(GTK_LIST_BOX_ROW(row), !group && enabled);
+        gtk_list_box_row_set_selectable(GTK_LIST_BOX_ROW(row), FALSE);
+        gtk_list_box_insert(GTK_LIST_BOX(list), row, -1);
+        m_optionIndexes.push_back(group ? -1 : static_cast<int>(i));
+        if (selected && !chosen) chosen = row;
+    }
+    gtk_container_add(GTK_CONTAINER(scroller), list);
+    gtk_box_pack_start(GTK_BOX(m_sheet), scroller, FALSE, FALSE, 0);
+    gtk_container_add(GTK_CONTAINER(m_shade), m_sheet);
+    gtk_widget_show_all(m_sheet);
+    gtk_widget_show(m_shade);
+    gtk_widget_grab_focus(chosen ? chosen : list);
+    return true;
+}
+
+void PageRoom::optionChosen(GtkListBox*, GtkListBoxRow* row, gpointer self)
+{
+    auto* room = static_cast<PageRoom*>(self);
+    const int at = gtk_list_box_row_get_index(row);
+    if (!room->m_menu || at < 0 || at >= static_cast<int>(room->m_optionIndexes.size())) return;
+    const int item = room->m_optionIndexes[static_cast<size_t>(at)];
+    if (item < 0) return;
+    webkit_option_menu_activate_item(room->m_menu, static_cast<guint>(item));
+    room->closeMenu(true);
+}
+
+void PageRoom::menuClosedByPage(WebKitOptionMenu*, gpointer self)
+{
+    static_cast<PageRoom*>(self)->closeMenu(false);
+}
+
+void PageRoom::closeMenu(bool tellPage)
+{
+    if (!m_menu) return;
+    WebKitOptionMenu* menu = m_menu;
+    m_menu = nullptr;
+    g_signal_handler_disconnect(menu, m_menuClosed);
+    m_menuClosed = 0;
+    clearSheet();
+    if (tellPage) webkit_option_menu_close(menu);
+    g_object_unref(menu);
+}
+
+gboolean PageRoom::shadePressed(GtkWidget*, GdkEventButton* event, gpointer self)
+{
+    auto* room = static_cast<PageRoom*>(self);
+    // Beside a list, the press puts it away; beside a dialog, nothing: the
+    // page waits for its answer.
+    if (room->m_menu && room->m_sheet) {
+        GtkAllocation box;
+        gtk_widget_get_allocation(room->m_sheet, &box);
+        const bool inside = event->x >= box.x && event->x < box.x + box.width && event->y >= box.y
+                            && event->y < box.y + box.height;
+        if (!inside) room->closeMenu(true);
+    }
+    return TRUE;
+}
+
+gboolean PageRoom::shadeKey(GtkWidget*, GdkEventKey* event, gpointer self)
+{
+    auto* room = static_cast<PageRoom*>(self);
+    if (event->keyval != GDK_KEY_Escape) return FALSE;
+    if (room->m_dialog) room->answerDialog(false);
+    if (room->m_menu) room->closeMenu(true);
+    return TRUE;
+}
+
+void PageRoom::closeAll()
+{
+    answerDialog(false);
+    closeMenu(true);
+}
+
+// --- Notes -----------------------------------------------------------------
+
+void PageRoom::toast(const std::string& text)
+{
+    gtk_label_set_text(GTK_LABEL(m_toast), text.c_str());
+    gtk_widget_show(m_toast);
+    if (m_toastTimer) g_source_remove(m_toastTimer);
+    m_toastTimer = g_timeout_add(kToastMs, toastDone, this);
+}
+
+gboolean PageRoom::toastDone(gpointer self)
+{
+    auto* room = static_cast<PageRoom*>(self);
+    room->m_toastTimer = 0;
+    gtk_widget_hide(room->m_toast);
+    return G_SOURCE_REMOVE;
+}
