@@ -1,4 +1,5 @@
 #include "marmot/MMDirector.h"
+#include "marmot/MMDirectorDrawing.h"
 
 #include "marmot/MMConfiguration.h"
 #include "marmot/MMMacros.h"
@@ -44,7 +45,18 @@ unsigned int g_uNumberOfDraws = 0;
 
 namespace {
 MMDisplayLinkDirector* s_SharedDirector = nullptr;
+bool s_drawsFrames = true;
 } // namespace
+
+void setDirectorDrawsFrames(bool drawing)
+{
+    s_drawsFrames = drawing;
+}
+
+bool directorDrawsFrames()
+{
+    return s_drawsFrames;
+}
 
 MMDirector* MMDirector::sharedDirector()
 {
@@ -205,10 +217,15 @@ void MMDirector::drawScene()
     if (!m_bPaused)
         m_pScheduler->update(m_fDeltaTime);
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     if (m_pNextScene)
         setNextScene();
+
+    if (!s_drawsFrames) {
+        m_uTotalFrames++;
+        return;
+    }
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     kmGLPushMatrix();
 

@@ -74,6 +74,7 @@ public:
     // Fills a controller slot ("CharacterController", ...); false for
     // another name.
     static bool setControllerFactory(const std::string& controller, ControllerFactory create);
+    static bool hasControllerFactory(const std::string& controller);
     // The kept controller of a slot (UserController included); null before
     // initManager or while its slot is empty. Borrowed.
     marmot::MMNode* getController(const std::string& controller);

@@ -127,6 +127,12 @@ bool GameManager::setControllerFactory(const std::string& controller, Controller
     return false;
 }
 
+bool GameManager::hasControllerFactory(const std::string& controller)
+{
+    auto it = controllerFactories().find(controller);
+    return it != controllerFactories().end() && it->second;
+}
+
 marmot::MMNode* GameManager::getController(const std::string& controller)
 {
     for (const auto& kept : m_controllers)

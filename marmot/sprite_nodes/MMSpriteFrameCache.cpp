@@ -285,4 +285,20 @@ MMSpriteFrame* MMSpriteFrameCache::spriteFrameByName(const char* pszName)
     return nullptr;
 }
 
+std::string MMSpriteFrameCache::nameOf(const MMSpriteFrame* frame) const
+{
+    if (frame == nullptr) return "";
+    // A sprite's displayFrame is a new frame of the same texture and rectangle.
+    auto* texture = const_cast<MMSpriteFrame*>(frame)->getTexture();
+    const MMRect& rect = frame->getRect();
+    MMDictElement* element = nullptr;
+    MMDICT_FOREACH(m_pSpriteFrames, element)
+    {
+        auto* cached = static_cast<MMSpriteFrame*>(element->getObject());
+        if (cached == frame || (cached->getTexture() == texture && cached->getRect().equals(rect)))
+            return element->getStrKey();
+    }
+    return "";
+}
+
 }  // namespace marmot

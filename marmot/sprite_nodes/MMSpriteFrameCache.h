@@ -39,6 +39,10 @@ public:
 
     // The frame, else the frame an alias of that name points at, else null.
     MMSpriteFrame* spriteFrameByName(const char* pszName);
+    // The name a frame is cached under, or of the cached frame with its
+    // texture and rectangle (a sprite's displayFrame); "" when there is none.
+    // A look over every frame: for diagnostics, not for drawing.
+    std::string nameOf(const MMSpriteFrame* frame) const;
 
     bool isFileLoaded(const std::string& plist) const { return m_pLoadedFileNames->count(plist) != 0; }
     unsigned int frameCount() const;

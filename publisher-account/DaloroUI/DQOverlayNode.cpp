@@ -303,14 +303,20 @@ void DQOverlayNode::mmTouchEnded(MMTouch* touch, MMEvent*)
     top = touchTarget();
     if (!top) return;
     top->retain();
-    DQViewNode* node = nodeForPage(top);
-    if (!node) {
-        for (DQWindow* window : DQWindow::visibleWindows()) {
-            if (window->rootViewController() == top) node = m_windows.nodeFor(window);
-        }
-    }
+    DQViewNode* node = tapNode();
     if (!node || !node->tapAt(end)) top->touchesBegan();
     top->release();
+}
+
+DQViewNode* DQOverlayNode::tapNode() const
+{
+    DQBaseVC* top = touchTarget();
+    if (!top) return nullptr;
+    if (DQViewNode* node = nodeForPage(top)) return node;
+    for (DQWindow* window : DQWindow::visibleWindows()) {
+        if (window->rootViewController() == top) return m_windows.nodeFor(window);
+    }
+    return nullptr;
 }
 
 MMNode* DQOverlayNode::makeMessageNode(const DQOverlayMessage& message, bool removeWhenDone)

@@ -37,6 +37,9 @@ public:
     DQViewNode* nodeForView(const DQView* view) const;
     // Brings the nodes in line with the overlay now (also done every frame).
     void syncWithOverlay();
+    // The drawn node a tap goes to now (the top page's, or its window's
+    // root's), or null while nothing of the client takes taps.
+    DQViewNode* tapNode() const;
 
     // A message box as the overlay draws it, fading as its kind does; the
     // overlay removes it when its time is up, a caller with `removeWhenDone`

@@ -124,6 +124,18 @@ void DQViewNode::addTapTarget(MMNode* area, std::function<void()> action)
     m_tapTargets.push_back({area, std::move(action)});
 }
 
+void DQViewNode::tapAreas(std::vector<std::pair<MMNode*, bool>>& out)
+{
+    if (!DQIsShown(this)) return;
+    forEachChildView(this, true, [&](DQViewNode* child) {
+        child->tapAreas(out);
+        return false;
+    });
+    for (auto it = m_tapTargets.rbegin(); it != m_tapTargets.rend(); ++it)
+        if (DQIsShown(it->area)) out.emplace_back(it->area, false);
+    if (m_blankTap) out.emplace_back(this, true);
+}
+
 bool DQViewNode::tapAt(const MMPoint& worldPoint)
 {
     if (!DQIsShown(this)) return false;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "marmot/MMTypes.h"
@@ -54,6 +55,11 @@ public:
     // Child views first (top-most first), then this view's own targets, then
     // its blank-tap action.
     virtual bool tapAt(const marmot::MMPoint& worldPoint);
+    // What tapAt asks, in its order (child views top-most first, then this
+    // view's own areas, newest first, then the view itself when a blank tap
+    // on it has an action): the shown areas whose action a tap inside runs
+    // (second false), and the views that take a tap anywhere inside (true).
+    void tapAreas(std::vector<std::pair<marmot::MMNode*, bool>>& out);
 
     // Model to node; syncTree runs it on this view, then on its child views.
     virtual void sync() {}

@@ -4,6 +4,7 @@
 #include "Classes/framework/uiControl/MMSpriteEx.h"
 #include "Classes/framework/uiControl/ScrollViewBase.h"
 #include "Classes/framework/Singleton.h"
+#include "Classes/ui/panel/common/KeTextFieldTTF.h"
 #include "Classes/ui/guide/GuideOverlay.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
@@ -109,9 +110,8 @@ bool excused(const std::string& screen, const MMScreenFinding& finding)
 
 }  // namespace
 
-std::vector<std::string> check(const std::string& screen, marmot::MMNode* root)
+marmot::extension::MMScreenCheckOptions options()
 {
-    if (root == nullptr) root = marmot::MMDirector::sharedDirector()->getRunningScene();
     marmot::extension::MMScreenCheckOptions options;
     // The area the window shows: 640 x 960 points, or more on a taller screen.
     marmot::MMDirector* director = marmot::MMDirector::sharedDirector();
@@ -123,6 +123,13 @@ std::vector<std::string> check(const std::string& screen, marmot::MMNode* root)
         return scroll != nullptr && scroll->clipRect(clip);
     };
     options.tappable = [](marmot::MMNode* node, marmot::MMRect& box) {
+        // A text field takes the taps inside its rectangle (and opens the
+        // keyboard), none elsewhere.
+        if (auto* field = dynamic_cast<KeTextFieldTTF*>(node)) {
+            if (!field->isTouchEnabled() || field->getParent() == nullptr) return false;
+            box = marmot::MMRectApplyAffineTransform(field->getRect(), field->getParent()->nodeToWorldTransform());
+            return true;
+        }
         auto* sprite = dynamic_cast<extool::MMSpriteEx*>(node);
         if (sprite == nullptr || !sprite->getTouchEnable()) return false;
         box = worldBoxOf(sprite);
@@ -162,6 +169,19 @@ std::vector<std::string> check(const std::string& screen, marmot::MMNode* root)
         guide.hole = step->getHoleBox();
         return true;
     };
+    return options;
+}
+
+std::vector<marmot::extension::MMTapTarget> tapTargets(marmot::MMNode* root)
+{
+    if (root == nullptr) root = marmot::MMDirector::sharedDirector()->getRunningScene();
+    return MMScreenCheck::tapTargets(root, options());
+}
+
+std::vector<std::string> check(const std::string& screen, marmot::MMNode* root)
+{
+    if (root == nullptr) root = marmot::MMDirector::sharedDirector()->getRunningScene();
+    const marmot::extension::MMScreenCheckOptions options = screencheck::options();
     std::vector<std::string> out;
     for (const MMScreenFinding& finding : MMScreenCheck::check(root, options)) {
         if (!excused(screen, finding)) out.push_back(screen + ": " + finding.text);

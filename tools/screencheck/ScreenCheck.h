@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
+
 namespace marmot {
 class MMNode;
 }
@@ -16,5 +18,11 @@ namespace screencheck {
 // exception excuses, one line each beginning with `screen`. Empty when the
 // screen is as a player should see it.
 std::vector<std::string> check(const std::string& screen, marmot::MMNode* root = nullptr);
+
+// The check's options as the game runs it: its clipping scroll views, its
+// touchable sprites, its panels' answer to a tap and the guide's hole.
+marmot::extension::MMScreenCheckOptions options();
+// What a player can tap now under `root` (the running scene when null).
+std::vector<marmot::extension::MMTapTarget> tapTargets(marmot::MMNode* root = nullptr);
 
 }  // namespace screencheck

@@ -59,10 +59,22 @@ struct WalkStep {
     // The step shows the screen of the step before again, on purpose (the
     // guide's repeated taps on one button): its screenshot may look the same.
     bool sameScreen = false;
+    // The step starts from the home screen, whatever the road did before it:
+    // the tap sweep (Sweep.h) goes home and plays the road on from here to
+    // bring a later screen back.
+    bool startsAtHome = false;
+    // The step's screen when the tap sweep plays the road through it again
+    // on its way to a later screen, where it differs from `ready` (a first
+    // visit's award popup does not come twice); unset: `ready`.
+    std::function<bool(const WalkContext&)> againReady;
 };
 
 // Every step, in the order of the road (WalkSteps.cpp).
 std::vector<WalkStep> walkSteps();
+// The popups the client can open that the guest road does not show, each
+// opened from the home screen (steps/PopupSteps.cpp): a road for the tap
+// sweep only.
+std::vector<WalkStep> popupWalkSteps();
 // The road of a channel-mode run (the publisher's account client signs in).
 std::vector<WalkStep> channelWalkSteps();
 // The road of a new player who takes the guide (the world offers no skip).

@@ -135,6 +135,9 @@ WalkStep trialsToTowerStep();
 WalkStep towerStep();
 WalkStep debateStep();
 WalkStep rankedEventStep();
+WalkStep awardItemHomeStep();
+WalkStep topUpAwardIconStep();
+WalkStep awardItemStep();
 WalkStep channelSignInStep();
 WalkStep channelPasswordStep();
 WalkStep channelConfirmStep();
@@ -295,6 +298,11 @@ std::vector<WalkStep> walkSteps()
         towerStep(),
         debateStep(),
         rankedEventStep(),
+        awardItemHomeStep(),
+        homeToEventPagesStep(),
+        eventsToTopUpAwardsStep(),
+        topUpAwardIconStep(),
+        awardItemStep(),
     };
 }
 

@@ -1,11 +1,18 @@
 // marmot-walk: the client's start-up, played headless along a scripted road
 // (the step table of WalkSteps.cpp), one screenshot per screen.
 //
-//   marmot-walk --shots DIR [--size WxH] [--road channel|guide]
+//   marmot-walk --shots DIR [--size WxH] [--road channel|guide|popups]
+//               [--sweep FIRST:LAST [--sweep-resume SHOT:N] [--sweep-results FILE]]
 //
 // --road channel walks the road of a channel-mode run (channelWalkSteps:
 // the publisher's account client signs in) instead of the guest's; --road
-// guide the road of a new player who takes the guide (guideWalkSteps).
+// guide the road of a new player who takes the guide (guideWalkSteps);
+// --road popups the popups the guest road does not show (popupWalkSteps).
+// --sweep taps every control of the road's screens FIRST to LAST (their
+// screenshot names) instead of photographing the road (Sweep.h), one line
+// per control in FILE: the walk ends after LAST (exit 0 whatever the taps
+// did), or exits 3 when a fresh walk must go on at SHOT with control N (it
+// prints "sweep: resume SHOT:N"; --sweep-resume starts it there).
 // The client reads its configuration as marmot-client does (the run command
 // points it at the stand-in world through game.over.cfg in its data
 // folder). Exits 0 when every step's screen came and its screenshot was
@@ -16,7 +23,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +40,7 @@
 #include "linux/AppController.h"
 #include "linux/SteppedClock.h"
 #include "marmot/MMDirector.h"
+#include "marmot/MMDirectorDrawing.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
@@ -38,6 +48,7 @@
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMScreenshot.h"
 #include "tools/screencheck/ScreenCheck.h"
+#include "tools/walk/Sweep.h"
 #include "tools/walk/Walk.h"
 
 using namespace marmot;
@@ -103,7 +114,8 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: marmot-walk --shots DIR [--size WxH] [--road channel|guide]\n");
+    std::fprintf(stderr, "usage: marmot-walk --shots DIR [--size WxH] [--road channel|guide|popups]\n"
+                         "                   [--sweep FIRST:LAST [--sweep-resume SHOT:N] [--sweep-results FILE]]\n");
     return 2;
 }
 
@@ -135,6 +147,10 @@ struct Walker {
     std::string shots;
     size_t index = 0;
     unsigned int waited = 0;
+    // When the step began waiting: a sweep runs its frames faster than the
+    // window would, so a step is also given the real time its frames would
+    // take (the world's and the services' answers come in real time).
+    std::chrono::steady_clock::time_point waitStart = std::chrono::steady_clock::now();
     bool ready = false;
     unsigned int settle = 0;
     bool shotPending = false;
@@ -146,6 +162,11 @@ struct Walker {
     // same has not shown the screen its name says.
     std::vector<std::uint8_t> previous;
     std::string previousShot;
+    // The tap sweep, when the walk sweeps a stretch of the road instead of
+    // photographing it; sweeping while it works on the step at `index`.
+    TapSweep* sweep = nullptr;
+    bool sweeping = false;
+    bool paced = false;
 
     void finish(int code)
     {
@@ -159,6 +180,24 @@ struct Walker {
         if (finished) return;
         MMEGLView* view = MMEGLView::sharedOpenGLView();
         WalkContext context;
+        if (sweeping) {
+            sweepFrame(context);
+            return;
+        }
+        if (shotPending && sweep != nullptr) {
+            // Sweeping: the stretch's screens are swept, the others passed.
+            shotPending = false;
+            if (sweep->sweeps(index)) {
+                sweep->begin(index);
+                sweeping = true;
+                return;
+            }
+            if (steps[index].next) steps[index].next(context);
+            ++index;
+            waited = 0;
+            waitStart = std::chrono::steady_clock::now();
+            ready = false;
+        }
         if (shotPending) {
             shotPending = false;
             const WalkStep& done = steps[index];
@@ -197,6 +236,7 @@ struct Walker {
             if (done.next) done.next(context);
             ++index;
             waited = 0;
+            waitStart = std::chrono::steady_clock::now();
             ready = false;
         }
         if (index == steps.size()) {
@@ -209,10 +249,21 @@ struct Walker {
             if (step.ready && step.ready(context)) {
                 ready = true;
                 settle = step.settleFrames;
-            } else if (++waited > step.maxFrames) {
+            } else if (++waited > step.maxFrames && realWaitOver(step.maxFrames)) {
                 std::fprintf(stderr, "walk: %s (%s) did not come within %u frames\n",
                              step.shot.empty() ? "a screen passed through" : step.shot.c_str(),
                              step.description.c_str(), step.maxFrames);
+                if (sweep != nullptr) sweep->photograph("stuck");
+                // After a swept screen the road may not go on as it would
+                // have (a tap used the gift code the road redeems next): a
+                // fresh walk sweeps on from the stretch's next screen.
+                const std::string resume = sweep != nullptr ? sweep->resumeAfterStuck(index) : "";
+                if (!resume.empty()) {
+                    std::printf("sweep: resume %s:0\n", resume.c_str());
+                    std::fflush(stdout);
+                    finish(TapSweep::kRestart);
+                    return;
+                }
                 finish(1);
                 return;
             }
@@ -221,9 +272,47 @@ struct Walker {
             if (settle > 0) {
                 --settle;
             } else {
-                if (!step.shot.empty()) view->requestCapture();
+                if (!step.shot.empty() && sweep == nullptr) view->requestCapture();
                 shotPending = true;
             }
+        }
+    }
+
+    // Whether `frames` frames' worth of real time has passed since the step
+    // began waiting (always, when the walk runs at the window's pace).
+    bool realWaitOver(unsigned int frames)
+    {
+        if (sweep == nullptr) return true;
+        const auto spent = std::chrono::steady_clock::now() - waitStart;
+        return spent >= std::chrono::milliseconds(frames * 1000 / 30);
+    }
+
+    // One frame of the sweep of the step at `index`.
+    void sweepFrame(const WalkContext& context)
+    {
+        const TapSweep::Status status = sweep->frame(context);
+        if (status == TapSweep::Status::Running) return;
+        sweeping = false;
+        if (status == TapSweep::Status::Failed) {
+            finish(1);
+            return;
+        }
+        if (status == TapSweep::Status::Restart) {
+            std::printf("sweep: resume %s:%u\n", sweep->restartShot().c_str(), sweep->restartIndex());
+            std::fflush(stdout);
+            finish(TapSweep::kRestart);
+            return;
+        }
+        const bool last = sweep->isLast(index);
+        if (status == TapSweep::Status::Done && !last && steps[index].next) steps[index].next(context);
+        ++index;
+        waited = 0;
+            waitStart = std::chrono::steady_clock::now();
+        ready = false;
+        if (last) {
+            std::printf("sweep: %d controls did nothing\n", sweep->findings());
+            std::fflush(stdout);
+            finish(0);
         }
     }
 };
@@ -237,6 +326,10 @@ int main(int argc, char** argv)
     int height = 960;
     bool channel = false;
     bool guide = false;
+    bool popups = false;
+    std::string sweepStretch;
+    std::string sweepResume;
+    std::string sweepResults;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--shots" && i + 1 < argc) {
@@ -251,6 +344,15 @@ int main(int argc, char** argv)
         } else if (arg == "--road" && i + 1 < argc && std::string(argv[i + 1]) == "guide") {
             guide = true;
             ++i;
+        } else if (arg == "--road" && i + 1 < argc && std::string(argv[i + 1]) == "popups") {
+            popups = true;
+            ++i;
+        } else if (arg == "--sweep" && i + 1 < argc) {
+            sweepStretch = argv[++i];
+        } else if (arg == "--sweep-resume" && i + 1 < argc) {
+            sweepResume = argv[++i];
+        } else if (arg == "--sweep-results" && i + 1 < argc) {
+            sweepResults = argv[++i];
         } else {
             return usage();
         }
@@ -263,13 +365,48 @@ int main(int argc, char** argv)
 
     AppDelegate app;
     Walker walker;
-    walker.steps = channel ? channelWalkSteps() : guide ? guideWalkSteps() : walkSteps();
+    walker.steps = channel ? channelWalkSteps() : guide ? guideWalkSteps() : popups ? popupWalkSteps() : walkSteps();
     walker.shots = shots;
+    std::unique_ptr<TapSweep> sweep;
+    if (!sweepStretch.empty()) {
+        TapSweep::Settings settings;
+        settings.road = channel ? "channel" : guide ? "guide" : popups ? "popups" : "guest";
+        const size_t colon = sweepStretch.find(':');
+        settings.first = sweepStretch.substr(0, colon);
+        settings.last = colon == std::string::npos ? settings.first : sweepStretch.substr(colon + 1);
+        if (!sweepResume.empty()) {
+            const size_t at = sweepResume.rfind(':');
+            if (at == std::string::npos) return usage();
+            settings.resumeShot = sweepResume.substr(0, at);
+            settings.resumeIndex = static_cast<unsigned int>(std::strtoul(sweepResume.c_str() + at + 1, nullptr, 10));
+        }
+        settings.results = sweepResults;
+        settings.shots = shots;
+        const char* data = std::getenv("MARMOT_DATA_DIR");
+        settings.worldLog = std::string(data ? data : ".") + "/standin-world.log";
+        sweep.reset(new TapSweep(walker.steps, settings));
+        if (!sweep->valid()) {
+            std::fprintf(stderr, "walk: the road has no screens %s\n", sweepStretch.c_str());
+            return 2;
+        }
+        walker.sweep = sweep.get();
+        walker.paced = channel;
+    }
     SteppedClock::install();
     MMDirectorCaller* caller = MMDirectorCaller::sharedDirectorCaller();
+    // A sweep runs its frames back to back while no loading indicator waits
+    // on the world: the engine's clock steps by frames, so only the answers
+    // take real time (and the steps are given that time, realWaitOver).
     caller->setFrameCallback([&walker, caller](unsigned int framesRun) {
         if (framesRun > 0) SteppedClock::advanceRefreshes(caller->interval());
         walker.onFrame();
+        // The publisher's pages show no loading indicator while they wait on
+        // its service: the channel road keeps the window's pace.
+        caller->setUnpaced(walker.sweep != nullptr && !walker.paced && WalkContext().settled());
+        // A sweep reads the picture only when it draws it itself (its
+        // captures): the frames between run undrawn, which is most of a
+        // sweep's time when the screen is drawn in software.
+        marmot::setDirectorDrawsFrames(walker.sweep == nullptr || walker.paced);
     });
     AppController::shared()->run(&app);
     SteppedClock::uninstall();

@@ -30,6 +30,7 @@ marmot::MMSprite* selectedIcon = nullptr;
 UIHelper::WordSource s_wordSource;
 UIHelper::EffectPlayer s_effectPlayer;
 UIHelper::NpcInfoSelector s_npcInfoSelector;
+UIHelper::EntityInfoWatcher s_entityInfoWatcher;
 
 int64_t systemClock()
 {
@@ -403,12 +404,23 @@ void UIHelper::setClockForTests(int64_t (*clock)())
     s_clock = clock ? clock : systemClock;
 }
 
+void UIHelper::setEntityInfoWatcher(EntityInfoWatcher watcher)
+{
+    s_entityInfoWatcher = std::move(watcher);
+}
+
+void UIHelper::notifyEntityInfo(int kind, const std::string& id)
+{
+    if (s_entityInfoWatcher) s_entityInfoWatcher(kind, id);
+}
+
 void UIHelper::resetForTests()
 {
     MM_SAFE_RELEASE_NULL(headerHighlightInon);
     MM_SAFE_RELEASE_NULL(selectedIcon);
     s_effectPlayer = nullptr;
     s_npcInfoSelector = nullptr;
+    s_entityInfoWatcher = nullptr;
     s_clock = systemClock;
 }
 

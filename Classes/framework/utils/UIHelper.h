@@ -222,6 +222,11 @@ public:
     // Chooses the companion that "UIShowNPCInfo" shows (the person manager installs it).
     using NpcInfoSelector = std::function<void(int showType, const std::string& id)>;
     static void setNpcInfoSelector(NpcInfoSelector selector);
+    // Told of every detail asked for by entity kind and id
+    // (showInfoByEntityType), whatever opens: the tap sweep of the tools
+    // names a tap's target by it. None by default.
+    using EntityInfoWatcher = std::function<void(int kind, const std::string& id)>;
+    static void setEntityInfoWatcher(EntityInfoWatcher watcher);
     // Clock of getTime and isInActivity (seconds since 1970, UTC).
     static void setClockForTests(int64_t (*clock)());
 
@@ -232,6 +237,8 @@ public:
 private:
     // Tells the person manager which companion "UIShowNPCInfo" is about.
     static void selectNpcInfo(int showType, const std::string& id);
+    // Tells the entity info watcher of a detail asked for.
+    static void notifyEntityInfo(int kind, const std::string& id);
 };
 
 #endif

@@ -343,6 +343,7 @@ std::string UIHelper::createAwardToString(int kind, const std::string& id, int c
 
 void UIHelper::showInfoByEntityType(int kind, const std::string& id, int showType)
 {
+    notifyEntityInfo(kind, id);
     switch (kind) {
     case 2:
         selectNpcInfo(3, id);

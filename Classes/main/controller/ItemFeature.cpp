@@ -11,6 +11,7 @@
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/ItemScreens.h"
 #include "Classes/ui/panel/bag/BagPanel.h"
+#include "Classes/ui/panel/bag/ItemInfo.h"
 #include "Classes/ui/panel/character/LineupHooks.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/equip/EquipChoicePanel.h"
@@ -38,6 +39,23 @@ void item(const char* slot, Loader load)
     });
 }
 
+// Files the popup container's builder of a detail popup: the layout read with
+// the popup's loader, filled from a copy of the template (nothing shows
+// without one); the popup keeps what it shows, the copy is let go at once.
+template <typename Popup, typename Made, typename Record>
+void templatePopup(AllInfoLayer::Popup kind, const char* layout, Made* (*loader)(),
+                   Record* (ItemManager::*copyOf)(const std::string&) const)
+{
+    AllInfoLayer::registerPopup(kind, [layout, loader, copyOf](const std::string& typeId) -> TipLayer* {
+        auto* popup = dynamic_cast<Popup*>(AllInfoLayer::loadPopupLayout(layout, loader()));
+        Record* copy = popup ? (ItemManager::shareManager()->*copyOf)(typeId) : nullptr;
+        if (copy == nullptr) return nullptr;
+        popup->setDataOfTemplate(copy);
+        copy->release();
+        return popup;
+    });
+}
+
 }  // namespace
 
 void registerItemFeature()
@@ -60,24 +78,13 @@ void registerItemFeature()
         return UIHelper::getCCBLayer("mmb/", "MagicLevelUpPanel", nullptr, host, "MagicNewLvUpPanel",
                                      MagicNewLvUpPanelLoader::loader());
     });
-    AllInfoLayer::registerPopup(AllInfoLayer::Popup::Magic, [](const std::string& typeId) -> TipLayer* {
-        auto* popup = dynamic_cast<MagicInfoPanel*>(
-            AllInfoLayer::loadPopupLayout("MagicInfoPanel", MagicInfoPanelLoader::loader()));
-        MagicWeapon* copy = popup ? ItemManager::shareManager()->copyMagicByType(typeId) : nullptr;
-        if (copy == nullptr) return nullptr;
-        popup->setDataOfTemplate(copy);
-        copy->release();
-        return popup;
-    });
-    AllInfoLayer::registerPopup(AllInfoLayer::Popup::Equipe, [](const std::string& typeId) -> TipLayer* {
-        auto* popup = dynamic_cast<EquipInfoPanel*>(
-            AllInfoLayer::loadPopupLayout("EquipInfoPanel", EquipInfoPanelLoader::loader()));
-        Equipe* copy = popup ? ItemManager::shareManager()->copyEquipByType(typeId) : nullptr;
-        if (copy == nullptr) return nullptr;
-        popup->setDataOfTemplate(copy);
-        copy->release();
-        return popup;
-    });
+    // The detail popups of an award or entity icon, filled from a template.
+    templatePopup<MagicInfoPanel>(AllInfoLayer::Popup::Magic, "MagicInfoPanel", &MagicInfoPanelLoader::loader,
+                                  &ItemManager::copyMagicByType);
+    templatePopup<EquipInfoPanel>(AllInfoLayer::Popup::Equipe, "EquipInfoPanel", &EquipInfoPanelLoader::loader,
+                                  &ItemManager::copyEquipByType);
+    templatePopup<ItemInfo>(AllInfoLayer::Popup::Item, "ItemInfo", &ItemInfoLoader::loader,
+                            &ItemManager::copyItemByType);
 
     // The lineup's equipment and magic item slots.
     LineupHooks::equipInfo = [](Equipe* piece, int type, const std::string& memberId, bool viewOnly) {

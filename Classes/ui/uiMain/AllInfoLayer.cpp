@@ -45,6 +45,12 @@ void AllInfoLayer::registerPopup(Popup kind, PopupBuilder builder)
     builders()[kind] = std::move(builder);
 }
 
+bool AllInfoLayer::hasPopup(Popup kind)
+{
+    auto found = builders().find(kind);
+    return found != builders().end() && found->second;
+}
+
 void AllInfoLayer::clearPopups()
 {
     builders().clear();

@@ -31,6 +31,9 @@ public:
     // is its own to delete once the popup has taken what it shows.
     using PopupBuilder = std::function<TipLayer*(const std::string& templateId)>;
     static void registerPopup(Popup kind, PopupBuilder builder);
+    static bool hasPopup(Popup kind);
+    // The last kind, for a look over every kind.
+    static constexpr Popup kLastPopup = Popup::ChangeName;
     static void clearPopups();
 
     // Reads "mmb/<layout>" with `loader` under the layout's name and the shared

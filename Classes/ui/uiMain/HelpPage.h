@@ -74,6 +74,9 @@ public:
     // the layout binds one; null opens nothing.
     using PopupBuilder = std::function<marmot::MMNode*(HelpPage* host, marmot::MMObject* data, int arg)>;
     static void setPopupBuilder(Popup kind, PopupBuilder build);
+    static bool hasPopupBuilder(Popup kind);
+    // The last kind, for a look over every kind.
+    static constexpr Popup kLastPopup = Popup::NewFunction;
 
     // Plays a reveal effect (0 companion, 11 fusion, 18 mount) on the host,
     // dimming the screen; the host is called back with the armature's
@@ -83,6 +86,8 @@ public:
     static void setRevealEffectPlayer(EffectPlayer play);
     // Lifts the dimming of a reveal.
     static void setRevealDimmingRemover(std::function<void()> remove);
+    // Whether both of the reveal's hooks above are installed.
+    static bool hasRevealEffects();
 
     // Tests: forgets every builder and player registered above.
     static void clearRegistrationsForTests();

@@ -77,6 +77,17 @@ void HelpPage::setPopupBuilder(Popup kind, PopupBuilder build)
     popupBuilders()[kind] = std::move(build);
 }
 
+bool HelpPage::hasPopupBuilder(Popup kind)
+{
+    auto it = popupBuilders().find(kind);
+    return it != popupBuilders().end() && it->second;
+}
+
+bool HelpPage::hasRevealEffects()
+{
+    return effectPlayer() && dimmingRemover();
+}
+
 void HelpPage::setRevealEffectPlayer(EffectPlayer play)
 {
     effectPlayer() = std::move(play);

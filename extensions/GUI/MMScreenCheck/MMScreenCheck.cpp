@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <typeinfo>
@@ -13,6 +14,8 @@
 #include "extensions/GUI/MMControlExtension/MMControl.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
+#include "extensions/GUI/MMScrollView/MMTableView.h"
+#include "extensions/GUI/MMScrollView/MMTableViewCell.h"
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
 #include "extensions/MarmotStudio/GUI/Layouts/Layout.h"
 #include "extensions/MarmotStudio/GUI/System/TouchGroup.h"
@@ -33,6 +36,7 @@
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMGL.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/support/MMPointExtension.h"
 #include "marmot/touch_dispatcher/MMTargetedTouchHandler.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
 #include "marmot/touch_dispatcher/MMTouchDelegate.h"
@@ -379,58 +383,89 @@ ui::Widget* widgetAt(ui::Widget* root, const MMPoint& world)
 // The touch the check asks about, while it asks.
 const MMTouch* s_probe = nullptr;
 
-// The claims a tap at `world` meets, in dispatch order, up to the first that
-// swallows it (with `all`, every claim: which layers lie in wait there).
-std::vector<Claim> claimsAt(const MMPoint& world, const MMScreenCheckOptions& options, bool all = false)
+// What one registered handler makes of a tap at `world` (the probe `touch`
+// there): the item, control, widget or layer it takes it with, if any.
+Claim claimOf(MMTargetedTouchHandler* handler, const MMPoint& world, MMTouch* touch,
+              const MMScreenCheckOptions& options)
 {
-    std::vector<Claim> claims;
+    MMTouchDelegate* delegate = handler->getDelegate();
+    Claim claim;
+    claim.layer = dynamic_cast<MMNode*>(delegate);
+    claim.swallows = handler->isSwallowsTouches();
+    if (auto* menu = dynamic_cast<MMMenu*>(delegate)) {
+        if (menu->getState() == kMMMenuStateWaiting && menu->isEnabled() && visibleChain(menu))
+            claim.target = menuItemAt(menu, world);
+    } else if (auto* control = dynamic_cast<MMControl*>(delegate)) {
+        if (control->isEnabled() && visibleChain(control) && control->isTouchInside(touch)) claim.target = control;
+    } else if (auto* group = dynamic_cast<ui::TouchGroup*>(delegate)) {
+        claim.target = widgetAt(group->getRootWidget(), world);
+    } else if (MMRect box; claim.layer && options.tappable && options.tappable(claim.layer, box)) {
+        // A tap target the game knows: its own box decides.
+        if (visibleChain(claim.layer) && box.containsPoint(world)) claim.target = claim.layer;
+    } else if (claim.swallows && claim.layer) {
+        // Any other layer that swallows is not asked: many act on a
+        // touch's start (a dialogue goes on, a battle ends), and the
+        // check must leave the screen as it found it. While it shows,
+        // the game tells whether it takes the tap; else it takes every
+        // tap, as a layer does unless it looks at the touch (a popup's
+        // frame, a loading veil). One that lets the touch go on takes it
+        // from nobody.
+        bool takes = false;
+        if (visibleChain(claim.layer) && (!options.takesTap || !options.takesTap(claim.layer, touch, takes)))
+            takes = true;
+        if (takes) claim.target = claim.layer;
+        claim.whole = takes;
+    }
+    return claim;
+}
+
+// Runs `visit` on each registered handler in dispatch order with the probe
+// touch at `world`, until it answers false.
+void forEachHandler(const MMPoint& world, const std::function<bool(MMTargetedTouchHandler*, MMTouch*)>& visit)
+{
     MMDirector* director = MMDirector::sharedDirector();
     MMTouchDispatcher* dispatcher = director->getTouchDispatcher();
-    MMArray* registered = dispatcher ? dispatcher->getTargetedHandlers() : nullptr;
-    if (registered == nullptr) return claims;
-    MMArray* handlers = registered;
+    MMArray* handlers = dispatcher ? dispatcher->getTargetedHandlers() : nullptr;
+    if (handlers == nullptr) return;
     MMTouch* touch = new MMTouch();
     const MMPoint view = director->convertToUI(world);
     touch->setTouchInfo(0, view.x, view.y);
     s_probe = touch;
     for (unsigned int i = 0; i < handlers->count(); ++i) {
-        auto* handler = static_cast<MMTargetedTouchHandler*>(handlers->objectAtIndex(i));
-        MMTouchDelegate* delegate = handler->getDelegate();
-        Claim claim;
-        claim.layer = dynamic_cast<MMNode*>(delegate);
-        claim.swallows = handler->isSwallowsTouches();
-        if (auto* menu = dynamic_cast<MMMenu*>(delegate)) {
-            if (menu->getState() == kMMMenuStateWaiting && menu->isEnabled() && visibleChain(menu))
-                claim.target = menuItemAt(menu, world);
-        } else if (auto* control = dynamic_cast<MMControl*>(delegate)) {
-            if (control->isEnabled() && visibleChain(control) && control->isTouchInside(touch))
-                claim.target = control;
-        } else if (auto* group = dynamic_cast<ui::TouchGroup*>(delegate)) {
-            claim.target = widgetAt(group->getRootWidget(), world);
-        } else if (MMRect box; claim.layer && options.tappable && options.tappable(claim.layer, box)) {
-            // A tap target the game knows: its own box decides.
-            if (visibleChain(claim.layer) && box.containsPoint(world)) claim.target = claim.layer;
-        } else if (claim.swallows && claim.layer) {
-            // Any other layer that swallows is not asked: many act on a
-            // touch's start (a dialogue goes on, a battle ends), and the
-            // check must leave the screen as it found it. While it shows,
-            // the game tells whether it takes the tap; else it takes every
-            // tap, as a layer does unless it looks at the touch (a popup's
-            // frame, a loading veil). One that lets the touch go on takes it
-            // from nobody.
-            bool takes = false;
-            if (visibleChain(claim.layer) && (!options.takesTap || !options.takesTap(claim.layer, touch, takes)))
-                takes = true;
-            if (takes) claim.target = claim.layer;
-            claim.whole = takes;
-        }
-        if (claim.target == nullptr) continue;
-        claims.push_back(claim);
-        if (claim.swallows && !all) break;
+        if (!visit(static_cast<MMTargetedTouchHandler*>(handlers->objectAtIndex(i)), touch)) break;
     }
     s_probe = nullptr;
     touch->release();
+}
+
+// The claims a tap at `world` meets, in dispatch order, up to the first that
+// swallows it (with `all`, every claim: which layers lie in wait there).
+std::vector<Claim> claimsAt(const MMPoint& world, const MMScreenCheckOptions& options, bool all = false)
+{
+    std::vector<Claim> claims;
+    forEachHandler(world, [&](MMTargetedTouchHandler* handler, MMTouch* touch) {
+        const Claim claim = claimOf(handler, world, touch, options);
+        if (claim.target == nullptr) return true;
+        claims.push_back(claim);
+        return !claim.swallows || all;
+    });
     return claims;
+}
+
+// Whether a tap at `world` reaches `table`'s own handler: no handler asked
+// before it takes the tap and keeps it.
+bool tableTakes(MMTableView* table, const MMPoint& world, const MMScreenCheckOptions& options)
+{
+    bool reached = false;
+    forEachHandler(world, [&](MMTargetedTouchHandler* handler, MMTouch* touch) {
+        if (handler->getDelegate() == table) {
+            reached = true;
+            return false;
+        }
+        const Claim claim = claimOf(handler, world, touch, options);
+        return claim.target == nullptr || !claim.swallows;
+    });
+    return reached;
 }
 
 // ---- pixels
@@ -538,18 +573,7 @@ public:
     }
 
 private:
-    bool draw(Frame& out)
-    {
-        const MMSize& frame = m_view->getFrameSize();
-        out.width = static_cast<int>(frame.width);
-        out.height = static_cast<int>(frame.height);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        kmGLPushMatrix();
-        m_scene->visit();
-        if (MMNode* overlay = MMDirector::sharedDirector()->getOverlayNode()) overlay->visit();
-        kmGLPopMatrix();
-        return m_view->readPixels(0, 0, out.width, out.height, out.rgba);
-    }
+    bool draw(Frame& out) { return MMScreenCheck::drawFrame(out.rgba, out.width, out.height); }
 
     MMScene* m_scene = nullptr;
     MMEGLView* m_view = nullptr;
@@ -562,6 +586,22 @@ private:
 bool inSubtree(const Entry& outer, int index) { return index >= outer.first && index <= outer.last; }
 
 }  // namespace
+
+bool MMScreenCheck::drawFrame(std::vector<std::uint8_t>& rgba, int& width, int& height)
+{
+    MMEGLView* view = MMEGLView::sharedOpenGLView();
+    MMScene* scene = MMDirector::sharedDirector()->getRunningScene();
+    if (view == nullptr || scene == nullptr || !view->isOpenGLReady()) return false;
+    const MMSize& frame = view->getFrameSize();
+    width = static_cast<int>(frame.width);
+    height = static_cast<int>(frame.height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    kmGLPushMatrix();
+    scene->visit();
+    if (MMNode* overlay = MMDirector::sharedDirector()->getOverlayNode()) overlay->visit();
+    kmGLPopMatrix();
+    return view->readPixels(0, 0, width, height, rgba);
+}
 
 bool MMScreenCheck::isProbe(const MMTouch* touch) { return touch != nullptr && touch == s_probe; }
 
@@ -1209,6 +1249,65 @@ private:
 };
 
 }  // namespace
+
+std::vector<MMTapTarget> MMScreenCheck::tapTargets(MMNode* root, const MMScreenCheckOptions& options)
+{
+    std::vector<MMTapTarget> targets;
+    if (root == nullptr || !visibleChain(root)) return targets;
+    Collector collector(options);
+    collector.collect(root, false, MMRect());
+    // The director's overlay lies over the whole scene, as the check sees it.
+    MMNode* overlay = MMDirector::sharedDirector()->getOverlayNode();
+    if (overlay != nullptr && root == MMDirector::sharedDirector()->getRunningScene())
+        collector.collect(overlay, false, MMRect());
+    for (const Button& button : collector.buttons) {
+        bool reached = false;
+        for (const Claim& claim : claimsAt(button.centre, options)) reached = reached || claim.target == button.node;
+        if (!reached) continue;
+        MMTapTarget target;
+        target.node = button.node;
+        target.point = button.centre;
+        targets.push_back(target);
+    }
+    for (const Entry& entry : collector.entries) {
+        auto* table = dynamic_cast<MMTableView*>(entry.node);
+        if (table == nullptr || table->getDataSource() == nullptr || !table->isTouchEnabled()) continue;
+        MMRect view = table->getViewRect();
+        if (entry.clipped) view = intersection(view, entry.clip);
+        MMArray* cells = table->getContainer()->getChildren();
+        for (unsigned int i = 0; cells != nullptr && i < cells->count(); ++i) {
+            auto* cell = dynamic_cast<MMTableViewCell*>(cells->objectAtIndex(i));
+            if (cell == nullptr || !cell->isVisible() || cell->getIdx() == MM_INVALID_INDEX) continue;
+            const MMSize size = table->getDataSource()->tableCellSizeForIndex(table, cell->getIdx());
+            const MMRect shown = intersection(worldBox(cell, MMRect(0, 0, size.width, size.height)), view);
+            if (empty(shown)) continue;
+            // From the middle outwards, on a grid of the row's visible part.
+            const int columns = 9, rows = 3;
+            std::vector<MMPoint> points;
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < columns; ++c) {
+                    points.emplace_back(shown.getMinX() + shown.size.width * (c + 0.5f) / columns,
+                                        shown.getMinY() + shown.size.height * (r + 0.5f) / rows);
+                }
+            }
+            const MMPoint middle(shown.getMidX(), shown.getMidY());
+            std::stable_sort(points.begin(), points.end(), [&middle](const MMPoint& a, const MMPoint& b) {
+                return mmpDistance(a, middle) < mmpDistance(b, middle);
+            });
+            for (const MMPoint& point : points) {
+                if (!tableTakes(table, point, options)) continue;
+                MMTapTarget target;
+                target.kind = MMTapTarget::kTableRow;
+                target.node = cell;
+                target.table = table;
+                target.point = point;
+                targets.push_back(target);
+                break;
+            }
+        }
+    }
+    return targets;
+}
 
 std::vector<MMScreenFinding> MMScreenCheck::check(MMNode* root, const MMScreenCheckOptions& options)
 {

@@ -8,6 +8,7 @@
 // dispatcher's registrations, and draws the scene again with pieces left out
 // to judge what the pixels show.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +80,18 @@ struct MMScreenCheckOptions {
     bool probePixels = true;
 };
 
+// Something a player can tap on the screen now, and where.
+struct MMTapTarget {
+    enum Kind {
+        kButton,    // a menu item, a control, a widget button or a game's tap target
+        kTableRow,  // a row of a table view (its cell), tapped where no button is
+    };
+    Kind kind = kButton;
+    MMNode* node = nullptr;   // the button, or the row's cell (borrowed)
+    MMNode* table = nullptr;  // kTableRow: the table view
+    MMPoint point;            // world point where a tap reaches it
+};
+
 class MMScreenCheck {
 public:
     // Every finding on the tree under `root` (normally the running scene).
@@ -87,6 +100,17 @@ public:
     // tests; another registered layer that swallows touches is asked only
     // through `takesTap`, else it takes every tap while it shows.
     static std::vector<MMScreenFinding> check(MMNode* root, const MMScreenCheckOptions& options = {});
+
+    // Every control a tap reaches now under `root`, in draw order: visible,
+    // enabled buttons whose centre a tap reaches (not one under a popup or
+    // another button, nor one scrolled out of its list), then the rows a
+    // table view shows, each at the first point of its visible part (from
+    // its middle outwards) where no button takes the tap before the table.
+    static std::vector<MMTapTarget> tapTargets(MMNode* root, const MMScreenCheckOptions& options = {});
+
+    // Draws the running scene and the director's overlay as the window would
+    // and reads the frame back (RGBA rows bottom-up); false without a GL view.
+    static bool drawFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
     // "Class#tag "text" [x,y w×h]" of a node: its class, tag, the text of a
     // label or of a button's caption, and its box in world points.

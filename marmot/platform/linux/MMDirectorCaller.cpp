@@ -125,6 +125,8 @@ void MMDirectorCaller::startMainLoop()
             next += period;
             if (next < now)
                 next = now + period; // fell behind: do not try to catch up
+            if (m_unpaced)
+                next = now;
         } else {
             Uint64 waitMs = (next - now) * 1000 / frequency;
             SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs > 0 ? waitMs : 1));

@@ -39,6 +39,10 @@ public:
     // (a minimised window): the platform's own work between frames.
     void setAfterFrameTask(std::function<void()> task) { m_afterFrameTask = std::move(task); }
     unsigned int framesRun() const { return m_framesRun; }
+    // Runs the next frame as soon as this one is done instead of at its
+    // time, for a driver whose clock steps by frames (the headless walk while
+    // nothing waits on the world). Off by default.
+    void setUnpaced(bool unpaced) { m_unpaced = unpaced; }
 
 private:
     MMDirectorCaller() = default;
@@ -49,6 +53,7 @@ private:
     bool m_running = false;
     bool m_stop = false;
     bool m_inBackground = false;
+    bool m_unpaced = false;
     std::function<void(unsigned int)> m_frameCallback;
     std::function<void(bool)> m_windowStateListener;
     std::function<void()> m_afterFrameTask;

@@ -7,12 +7,15 @@
 // window, tap targets outside the area and texts wider than their room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
+#include "extensions/GUI/MMScrollView/MMTableView.h"
+#include "extensions/GUI/MMScrollView/MMTableViewCell.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/MMDirector.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
@@ -586,3 +589,81 @@ TEST_F(ScreenCheckTest, TargetsOutsideTheAreaAndTextsWiderThanTheirRoom)
 }
 
 }  // namespace
+
+namespace {
+
+// Rows 300 x 50 with a 60 x 40 button at the middle of each, and a log of
+// the rows the table reports tapped.
+class ButtonRows : public marmot::extension::MMTableViewDataSource, public marmot::extension::MMTableViewDelegate {
+public:
+    std::vector<std::string> log;
+    unsigned int count = 8;
+    MMSize tableCellSizeForIndex(marmot::extension::MMTableView*, unsigned int) override { return MMSize(300, 50); }
+    marmot::extension::MMTableViewCell* tableCellAtIndex(marmot::extension::MMTableView* table, unsigned int) override
+    {
+        marmot::extension::MMTableViewCell* cell = table->dequeueCell();
+        if (cell) return cell;
+        cell = marmot::extension::MMTableViewCell::create();
+        auto* sprite = MMSprite::create();
+        sprite->setTextureRect(MMRectMake(0, 0, 60, 40));
+        MMMenuItemSprite* item = MMMenuItemSprite::create(sprite, nullptr);
+        item->setPosition(150, 25);
+        MMMenu* menu = MMMenu::create(item, nullptr);
+        menu->setPosition(MMPointZero);
+        cell->addChild(menu);
+        return cell;
+    }
+    unsigned int numberOfCellsInTableView(marmot::extension::MMTableView*) override { return count; }
+    void scrollViewDidScroll(marmot::extension::MMScrollView*) override {}
+    void scrollViewDidZoom(marmot::extension::MMScrollView*) override {}
+    void tableCellTouched(marmot::extension::MMTableView*, marmot::extension::MMTableViewCell* cell) override
+    {
+        log.push_back("row" + std::to_string(cell->getIdx()));
+    }
+};
+
+}  // namespace
+
+// What a player can tap: the buttons a tap reaches (not one disabled, nor one
+// under a popup that takes every tap), and the rows a table shows, each at a
+// point beside the row's own button where a tap reaches the table.
+TEST_F(ScreenCheckTest, TapTargetsAreWhatATapReaches)
+{
+    MMScreenCheckOptions options;
+    MMMenuItemSprite* shown = button(60, 290);
+    MMMenuItemSprite* disabled = button(160, 290);
+    disabled->setEnabled(false);
+    ButtonRows rows;
+    auto* table = marmot::extension::MMTableView::create(&rows, MMSize(300, 200));
+    table->setDelegate(&rows);
+    table->setVerticalFillOrder(marmot::extension::kMMTableViewFillTopDown);
+    table->setPosition(10, 10);
+    scene->addChild(table);
+    harness->frame(1.0 / 60);
+
+    std::vector<marmot::extension::MMTapTarget> targets = MMScreenCheck::tapTargets(scene, options);
+    std::vector<MMNode*> buttons;
+    std::vector<unsigned int> shownRows;
+    for (const auto& target : targets) {
+        if (target.kind == marmot::extension::MMTapTarget::kButton) buttons.push_back(target.node);
+        else shownRows.push_back(static_cast<marmot::extension::MMTableViewCell*>(target.node)->getIdx());
+    }
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), shown), buttons.end());
+    EXPECT_EQ(std::find(buttons.begin(), buttons.end(), disabled), buttons.end());
+    // Four rows fill the 200-point view, each with its button.
+    EXPECT_EQ(shownRows, (std::vector<unsigned int>{0, 1, 2, 3}));
+    EXPECT_EQ(buttons.size(), 5u);
+
+    // A tap at a row's point reaches the table, not the row's button (whose
+    // menu would keep the tap).
+    for (const auto& target : targets) {
+        if (target.kind != marmot::extension::MMTapTarget::kTableRow) continue;
+        touch(kBegin, target.point.x, target.point.y);
+        touch(kEnd, target.point.x, target.point.y);
+    }
+    EXPECT_EQ(rows.log, (std::vector<std::string>{"row0", "row1", "row2", "row3"}));
+
+    // Under a popup that takes every tap nothing is there to tap.
+    popupOver(mmc4(0, 0, 0, 150), 10);
+    EXPECT_TRUE(MMScreenCheck::tapTargets(scene, options).empty());
+}

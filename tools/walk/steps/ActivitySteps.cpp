@@ -47,6 +47,7 @@ WalkStep activityHomeStep()
 WalkStep homeToActivityStep()
 {
     WalkStep step;
+    step.startsAtHome = true;
     step.description = "the home screen, opening the events hub";
     step.ready = [](const WalkContext& walk) {
         return dynamic_cast<MainInterface*>(walk.panel()) != nullptr && walk.settled();

@@ -25,6 +25,10 @@ WalkStep adventureSignInStep()
     step.shot = "70-adventure-sign-in";
     step.description = "the adventure hub's first visit: the day's sign-in award";
     step.ready = [](const WalkContext& walk) { return shown<AdventrueScrollPanel>(walk) != nullptr && !noPopup(); };
+    // The day's award is signed for once: later the hub opens without it.
+    step.againReady = [](const WalkContext& walk) {
+        return shown<AdventrueScrollPanel>(walk) != nullptr && walk.settled();
+    };
     step.settleFrames = 20;
     step.next = [](const WalkContext& walk) {
         Singleton<TipManager>::getInstance()->removeAllTips();

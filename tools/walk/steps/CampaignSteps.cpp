@@ -18,17 +18,26 @@
 
 namespace {
 
-// The attack button of the first level row on the campaign panel.
+// The attack button of the first level row the campaign panel shows: row 0
+// on a first visit; the list opens on the next level to fight later on (a
+// sweep bringing the panel back).
 marmot::MMNode* attackButton(const WalkContext& walk)
 {
     auto* campaign = dynamic_cast<TaskPanel*>(walk.panel());
     TaskLevelTable* levels = campaign ? campaign->getLevelTable() : nullptr;
     marmot::extension::MMTableView* table = levels ? levels->getTableView() : nullptr;
-    marmot::extension::MMTableViewCell* cell = table ? table->cellAtIndex(0) : nullptr;
-    auto* row = cell ? dynamic_cast<TaskCell*>(cell->getChildByTag(TaskLevelTable::kRowTag)) : nullptr;
-    marmot::MMNode* menu = row && row->getBtnNode() ? row->getBtnNode()->getChildByTag(0) : nullptr;
-    marmot::MMArray* buttons = menu ? menu->getChildren() : nullptr;
-    return buttons && buttons->count() > 0 ? static_cast<marmot::MMNode*>(buttons->objectAtIndex(0)) : nullptr;
+    for (unsigned int index = 0; table != nullptr && index < 32; ++index) {
+        marmot::extension::MMTableViewCell* cell = table->cellAtIndex(index);
+        auto* row = cell ? dynamic_cast<TaskCell*>(cell->getChildByTag(TaskLevelTable::kRowTag)) : nullptr;
+        marmot::MMNode* menu = row && row->getBtnNode() ? row->getBtnNode()->getChildByTag(0) : nullptr;
+        marmot::MMArray* buttons = menu ? menu->getChildren() : nullptr;
+        auto* button = buttons && buttons->count() > 0 ? static_cast<marmot::MMNode*>(buttons->objectAtIndex(0)) : nullptr;
+        // The whole button in the list's view, not one half scrolled away.
+        if (button != nullptr &&
+            table->getViewRect().containsPoint(button->getParent()->convertToWorldSpace(button->getPosition())))
+            return button;
+    }
+    return nullptr;
 }
 
 // The host shows a `T`, free to be touched.
@@ -78,6 +87,7 @@ WalkStep homeAgainStep()
     WalkStep step;
     step.description = "the home screen again, opening the bag";
     step.ready = shows<MainInterface>;
+    step.startsAtHome = true;
     step.settleFrames = 5;
     step.next = [](const WalkContext& walk) {
         auto* home = dynamic_cast<MainInterface*>(walk.panel());

@@ -63,6 +63,7 @@ WalkStep drawsHomeStep()
 WalkStep homeToShopStep()
 {
     WalkStep step;
+    step.startsAtHome = true;
     step.description = "the home screen, opening the shop from the bottom bar";
     step.ready = [](const WalkContext& walk) {
         return dynamic_cast<MainInterface*>(walk.panel()) != nullptr && walk.settled() &&

@@ -57,6 +57,7 @@ WalkStep guideSkipStep()
 WalkStep homeStep()
 {
     WalkStep step;
+    step.startsAtHome = true;
     step.shot = "11-home";
     step.description = "the home screen";
     step.ready = [](const WalkContext& walk) {

@@ -87,6 +87,7 @@ WalkStep homeThen(const char* description, const char* button)
     WalkStep step;
     step.description = description;
     step.ready = shows<MainInterface>;
+    step.startsAtHome = true;
     step.settleFrames = 5;
     step.next = [button](const WalkContext& walk) {
         auto* home = dynamic_cast<MainInterface*>(walk.panel());

@@ -15,6 +15,7 @@ WalkStep backHomeStep(const std::string& description)
 {
     WalkStep step;
     step.description = description;
+    step.startsAtHome = true;
     step.ready = [](const WalkContext& walk) {
         return walk.panel() != nullptr && walk.settled() && !UIMain::isBattleScreenOpen();
     };
@@ -32,6 +33,7 @@ WalkStep homeButtonStep(const std::string& description, const char* selector)
 {
     WalkStep step;
     step.description = description;
+    step.startsAtHome = true;
     step.ready = [](const WalkContext& walk) { return shown<MainInterface>(walk) != nullptr && noPopup(); };
     step.settleFrames = 5;
     step.next = [selector](const WalkContext& walk) {
@@ -45,6 +47,7 @@ WalkStep bottomBarStep(const std::string& description, int type)
 {
     WalkStep step;
     step.description = description;
+    step.startsAtHome = true;
     step.ready = [](const WalkContext& walk) {
         return shown<MainInterface>(walk) != nullptr && noPopup() && BottomMenu::getInstance()->isVisible();
     };

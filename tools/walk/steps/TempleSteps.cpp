@@ -35,6 +35,7 @@ WalkStep homeToTempleStep()
     WalkStep step;
     step.description = "the home screen, opening the temple";
     step.ready = shows<MainInterface>;
+    step.startsAtHome = true;
     step.settleFrames = 5;
     step.next = [](const WalkContext& walk) {
         auto* home = dynamic_cast<MainInterface*>(walk.panel());

@@ -59,6 +59,7 @@ WalkStep trialsHomeStep()
 WalkStep homeToTrialsStep()
 {
     WalkStep step;
+    step.startsAtHome = true;
     step.description = "the home screen at level 30, opening the trials";
     step.ready = [](const WalkContext& walk) {
         return dynamic_cast<MainInterface*>(walk.panel()) != nullptr && walk.settled() && heroLevel() >= kTrialsLevel;

@@ -369,6 +369,9 @@ TEST_F(AdventureHub, WorshipSendsOnceAndThenOnlyTellsToComeBack)
     marmot::MMNode* slots = page->getAwardNode()->getChildByTag(1);
     EXPECT_EQ(labelText(slots->getChildByTag(0)->getChildByTag(4)), "回春丹");
     EXPECT_EQ(labelText(slots->getChildByTag(1)->getChildByTag(4)), "还魂丹");
+    // The slots the status names show; the layout's others stay hidden.
+    for (int slot : {0, 1}) EXPECT_TRUE(slots->getChildByTag(slot)->isVisible()) << slot;
+    for (int slot : {2, 3}) EXPECT_FALSE(slots->getChildByTag(slot)->isVisible()) << slot;
     EXPECT_EQ(labelText(page->getAwardNode()->getChildByTag(0)->getChildByTag(0)), "4");
     shoot("worship.png");
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/controller/ItemController.h"
@@ -447,6 +448,28 @@ TEST_F(BagScreens, IconsOpenTheDetailOrTheGiftPreview)
     card->release();
     detail->changeNameLogic(nullptr);
     EXPECT_EQ(h.toast(), "改名卡数量不足，请去商城购买。");
+}
+
+// An item's icon in an award list (a level's awards, an event's tiers) opens
+// the detail through the popup container, with the builder start-up files.
+TEST_F(BagScreens, AnAwardIconOfAnItemOpensItsDetailFromTheTemplate)
+{
+    signInWithBag({{7004, {40101, 2}}});
+    AllInfoLayer::clearPopups();
+    registerItemFeature();
+    UIHelper::showInfoByEntityType(7, "40102", 2);
+    auto* info = topPopup<ItemInfo>();
+    ASSERT_NE(info, nullptr) << "the item detail did not open";
+    EXPECT_EQ(info->getItem()->id, "40102");
+    EXPECT_FALSE(info->isOwned());
+    EXPECT_EQ(info->getInfo()->getCaption(CommonInfo_BtnMiddle)->getString(), std::string("关闭"));
+    EXPECT_EQ(info->getPosition().x, 320);
+    info->callBackCloseBtn(nullptr);
+    EXPECT_EQ(topPopup<ItemInfo>(), nullptr);
+
+    AllInfoLayer::clearPopups();
+    HelpPage::clearRegistrationsForTests();
+    MainSceneHooks::reset();
 }
 
 TEST_F(BagScreens, ChestBatchesKeysAndIngots)

@@ -11,6 +11,7 @@
 #include <array>
 #include <iterator>
 #include <cstdlib>
+#include <functional>
 
 #include "Classes/campaign/CampaignPrivate.h"
 #include "Classes/framework/PanelType.h"
@@ -115,6 +116,27 @@ TEST_F(Home, ButtonsPostTheirPanelTypes)
     }
     EXPECT_TRUE(GameInfo::getInstance()->OpenSaleTab);
     EXPECT_EQ(GameInfo::getInstance()->getLilianSubIndex(), 22);
+}
+
+// The praise button does nothing: it lies inside the node the home screen
+// hides on entry, so a player neither sees it nor reaches it.
+TEST_F(Home, ThePraiseButtonIsHiddenWithItsNode)
+{
+    MainInterface* screen = home();
+    ASSERT_NE(screen, nullptr);
+    SEL_MenuHandler praise = screen->onResolveCCBCCMenuItemSelector(screen, "onPraise");
+    MMMenuItem* item = nullptr;
+    std::function<void(MMNode*)> look = [&](MMNode* node) {
+        if (auto* found = dynamic_cast<MMMenuItem*>(node); found && found->getSelector() == praise) item = found;
+        MMArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            look(static_cast<MMNode*>(children->objectAtIndex(i)));
+    };
+    look(screen);
+    ASSERT_NE(item, nullptr) << "the layout has no praise button";
+    bool shown = true;
+    for (MMNode* node = item; node != nullptr; node = node->getParent()) shown = shown && node->isVisible();
+    EXPECT_FALSE(shown) << "the praise button shows, and does nothing";
 }
 
 // The promotion overlay sees the home screen as "mainlayer" from level 6 on,

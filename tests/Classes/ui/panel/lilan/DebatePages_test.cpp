@@ -207,6 +207,9 @@ TEST_F(DebatePages, TheFightPageShowsTheRunningEventAndAttacksAPosition)
 {
     ASSERT_TRUE(signInWith(50, lineupOf(2)));
     openHost();
+    // The portraits, as start-up loads them after the login screen.
+    marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+        "image/element/character/renwuHead.plist");
     status(running(90061));
     auto* fight = load<PVPFightPanel>("PVPFightPanel", PVPFightPanelLoader::loader());
     ASSERT_NE(fight, nullptr);
@@ -237,6 +240,20 @@ TEST_F(DebatePages, TheFightPageShowsTheRunningEventAndAttacksAPosition)
     EXPECT_FALSE(rows[1]->m_sFrameSprite->isVisible());
     EXPECT_EQ(last->getPlayerID(), 123456789012LL);
     shoot("fight.png");
+
+    // A holder's portrait shows inside its ring: hiding it changes what the
+    // middle of the row's portrait shows.
+    const marmot::MMPoint middle = rows[0]->m_sIconSprite->getParent()->convertToWorldSpace(
+        rows[0]->m_sIconSprite->getPosition());
+    auto colour = [&] {
+        frames();
+        return h.kit.harness().pixel(static_cast<int>(middle.x), static_cast<int>(middle.y));
+    };
+    const auto withPortrait = colour();
+    rows[0]->m_sIconSprite->setVisible(false);
+    const auto without = colour();
+    rows[0]->m_sIconSprite->setVisible(true);
+    EXPECT_NE(withPortrait, without) << "the holder's portrait is hidden under its frame";
 
     // Without the token nothing is sent; with one the 64-bit holder goes out.
     last->callBackFightBtn(nullptr);

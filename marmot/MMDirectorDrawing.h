@@ -1,0 +1,13 @@
+#pragma once
+
+namespace marmot {
+
+// Whether the director draws the frames it runs. Off, a frame only runs (the
+// scheduler, a scene change) and the screen keeps its last picture: for a
+// driver that draws the scene itself when it reads the picture (the walk's
+// tap sweep, whose software-drawn frames are most of its time). On by
+// default.
+void setDirectorDrawsFrames(bool drawing);
+bool directorDrawsFrames();
+
+}  // namespace marmot
