@@ -27,24 +27,43 @@ using walkscreens::bottomBarStep;
 
 namespace {
 
+// The campaign list's table; null when the campaign panel is not shown.
+marmot::extension::MMTableView* levelTable(const WalkContext& walk)
+{
+    auto* campaign = dynamic_cast<TaskPanel*>(walk.panel());
+    TaskLevelTable* levels = campaign ? campaign->getLevelTable() : nullptr;
+    return levels ? levels->getTableView() : nullptr;
+}
+
+// The level row of the list's cell `index`; null when that cell is not made.
+TaskCell* levelRow(marmot::extension::MMTableView* table, unsigned int index)
+{
+    marmot::extension::MMTableViewCell* cell = table->cellAtIndex(index);
+    return cell ? dynamic_cast<TaskCell*>(cell->getChildByTag(TaskLevelTable::kRowTag)) : nullptr;
+}
+
+// The first item of the menu `menu`, when that item's centre lies in the
+// list's view (not half scrolled away); else null.
+marmot::MMNode* firstItemInView(marmot::extension::MMTableView* table, marmot::MMNode* menu)
+{
+    marmot::MMArray* items = menu ? menu->getChildren() : nullptr;
+    auto* item = items && items->count() > 0 ? static_cast<marmot::MMNode*>(items->objectAtIndex(0)) : nullptr;
+    if (item == nullptr ||
+        !table->getViewRect().containsPoint(item->getParent()->convertToWorldSpace(item->getPosition())))
+        return nullptr;
+    return item;
+}
+
 // The attack button of the first level row the campaign panel shows: row 0
 // on a first visit; the list opens on the next level to fight later on (a
 // sweep bringing the panel back).
 marmot::MMNode* attackButton(const WalkContext& walk)
 {
-    auto* campaign = dynamic_cast<TaskPanel*>(walk.panel());
-    TaskLevelTable* levels = campaign ? campaign->getLevelTable() : nullptr;
-    marmot::extension::MMTableView* table = levels ? levels->getTableView() : nullptr;
+    marmot::extension::MMTableView* table = levelTable(walk);
     for (unsigned int index = 0; table != nullptr && index < 32; ++index) {
-        marmot::extension::MMTableViewCell* cell = table->cellAtIndex(index);
-        auto* row = cell ? dynamic_cast<TaskCell*>(cell->getChildByTag(TaskLevelTable::kRowTag)) : nullptr;
+        TaskCell* row = levelRow(table, index);
         marmot::MMNode* menu = row && row->getBtnNode() ? row->getBtnNode()->getChildByTag(0) : nullptr;
-        marmot::MMArray* buttons = menu ? menu->getChildren() : nullptr;
-        auto* button = buttons && buttons->count() > 0 ? static_cast<marmot::MMNode*>(buttons->objectAtIndex(0)) : nullptr;
-        // The whole button in the list's view, not one half scrolled away.
-        if (button != nullptr &&
-            table->getViewRect().containsPoint(button->getParent()->convertToWorldSpace(button->getPosition())))
-            return button;
+        if (marmot::MMNode* button = firstItemInView(table, menu)) return button;
     }
     return nullptr;
 }
@@ -117,17 +136,14 @@ WalkStep bagStep()
 
 namespace {
 
-// The first level row in the campaign list's view whose level awards an item
-// with a detail of its own on clearing it (its first clearance award), and
-// that row's table cell; null when none is in view.
+// The first level row of the campaign list whose level awards an item with
+// a detail of its own on clearing it (its first clearance award); null when
+// none is made.
 TaskCell* itemAwardRow(const WalkContext& walk)
 {
-    auto* campaign = dynamic_cast<TaskPanel*>(walk.panel());
-    TaskLevelTable* levels = campaign ? campaign->getLevelTable() : nullptr;
-    marmot::extension::MMTableView* table = levels ? levels->getTableView() : nullptr;
+    marmot::extension::MMTableView* table = levelTable(walk);
     for (unsigned int index = 0; table != nullptr && index < 32; ++index) {
-        marmot::extension::MMTableViewCell* cell = table->cellAtIndex(index);
-        auto* row = cell ? dynamic_cast<TaskCell*>(cell->getChildByTag(TaskLevelTable::kRowTag)) : nullptr;
+        TaskCell* row = levelRow(table, index);
         auto* level = row && row->getRecord() ? dynamic_cast<TaskLevel*>(row->getRecord()->getData()) : nullptr;
         if (level == nullptr) continue;
         AwardV* award = UIHelper::getAwardV(level->clearanceAwardString);
@@ -138,23 +154,15 @@ TaskCell* itemAwardRow(const WalkContext& walk)
     return nullptr;
 }
 
-// The expanded detail's icon of the row's clearance award, once in view.
+// The expanded detail's icon of that row's clearance award, once in view.
 marmot::MMNode* clearanceAwardIcon(const WalkContext& walk)
 {
     TaskCell* row = itemAwardRow(walk);
     auto* detail = row ? dynamic_cast<TaskInfo*>(row->getChildByTag(TaskCell::kDetailTag)) : nullptr;
-    if (detail == nullptr || detail->getAwardNode() == nullptr) return nullptr;
-    marmot::MMNode* awards = detail->getAwardNode()->getChildByTag(2);
+    marmot::MMNode* awards = detail && detail->getAwardNode() ? detail->getAwardNode()->getChildByTag(2) : nullptr;
     marmot::MMNode* slot = awards ? awards->getChildByTag(0) : nullptr;
-    marmot::MMNode* menu = slot && slot->isVisible() ? slot->getChildByTag(1) : nullptr;
-    marmot::MMArray* items = menu ? menu->getChildren() : nullptr;
-    auto* icon = items && items->count() > 0 ? static_cast<marmot::MMNode*>(items->objectAtIndex(0)) : nullptr;
-    auto* campaign = dynamic_cast<TaskPanel*>(walk.panel());
-    marmot::extension::MMTableView* table = campaign->getLevelTable()->getTableView();
-    if (icon == nullptr ||
-        !table->getViewRect().containsPoint(icon->getParent()->convertToWorldSpace(icon->getPosition())))
-        return nullptr;
-    return icon;
+    if (slot == nullptr || !slot->isVisible()) return nullptr;
+    return firstItemInView(levelTable(walk), slot->getChildByTag(1));
 }
 
 }  // namespace
