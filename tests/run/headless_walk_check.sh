@@ -73,7 +73,7 @@ guest_road() {
     68-events-accumulated-spending 69-events-treasure-bowl
     70-adventure-sign-in 71-adventure-peach 72-adventure-worship 73-adventure-level-awards 74-adventure-newcomer-awards
     75-trials-tower 76-trials-debate 77-trials-ranked-event
-    78-events-award-item
+    78-level-award-item
   )
   check "$shots/guest" "${expected[@]}"
   unanswered "$shots/guest-data"

@@ -136,7 +136,9 @@ WalkStep towerStep();
 WalkStep debateStep();
 WalkStep rankedEventStep();
 WalkStep awardItemHomeStep();
-WalkStep topUpAwardIconStep();
+WalkStep homeToCampaignStep();
+WalkStep levelDetailStep();
+WalkStep levelAwardIconStep();
 WalkStep awardItemStep();
 WalkStep channelSignInStep();
 WalkStep channelPasswordStep();
@@ -299,9 +301,9 @@ std::vector<WalkStep> walkSteps()
         debateStep(),
         rankedEventStep(),
         awardItemHomeStep(),
-        homeToEventPagesStep(),
-        eventsToTopUpAwardsStep(),
-        topUpAwardIconStep(),
+        homeToCampaignStep(),
+        levelDetailStep(),
+        levelAwardIconStep(),
         awardItemStep(),
     };
 }

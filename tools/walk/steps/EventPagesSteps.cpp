@@ -2,16 +2,13 @@
 // earlier on the road): home again, the events button, then the top-up
 // awards, collection goals, accumulated top-up, treasure exchange,
 // accumulated spending and treasure bowl pages by their title icons. At the
-// road's end the top-up award page again: an award's icon opens the item's
-// detail.
+// road's end: home again for a level's award item (CampaignSteps.cpp), and
+// that item's detail.
 
-#include <cstdlib>
 
 #include "Classes/framework/uiControl/ScrollPanelType.h"
 #include "Classes/framework/utils/UIHelper.h"
-#include "Classes/framework/utils/AwardData.h"
 #include "Classes/ui/panel/activitys/ActivityPanel.h"
-#include "Classes/ui/panel/activitys/RechargeOfActivityPanel.h"
 #include "Classes/ui/panel/bag/ItemInfo.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
@@ -101,50 +98,14 @@ WalkStep treasureBowlStep()
 
 WalkStep awardItemHomeStep()
 {
-    return backHomeStep("home again for the top-up award page's item");
-}
-
-namespace {
-
-// The top-up award page's icon of its first award that is an item with a
-// detail of its own (not a currency's id, not a pack), or null.
-marmot::MMNode* itemAwardIcon(const WalkContext& walk)
-{
-    ActivityPanel* hub = shown<ActivityPanel>(walk);
-    auto* page = hub ? dynamic_cast<RechargeOfActivityPanel*>(hub->getPanel(hub->getCurrentKind())) : nullptr;
-    marmot::MMArray* awards = page ? page->getAwardList() : nullptr;
-    for (unsigned int i = 0; awards != nullptr && i < awards->count(); ++i) {
-        auto* award = dynamic_cast<AwardData*>(awards->objectAtIndex(i));
-        const long id = award ? std::atol(award->typeId.c_str()) : 0;
-        if (award == nullptr || award->kind != 7 || (id >= 40001 && id <= 40005)) continue;
-        // The icons are the items of one menu, tagged from 11 on, one per award.
-        marmot::MMMenuItem* first = walk.item(page, page, page, "callBackAwardIcon");
-        marmot::MMNode* menu = first ? first->getParent() : nullptr;
-        return menu ? menu->getChildByTag(11 + static_cast<int>(i)) : nullptr;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-WalkStep topUpAwardIconStep()
-{
-    WalkStep step;
-    step.description = "the top-up award page, tapping an award's item icon";
-    step.ready = [](const WalkContext& walk) {
-        ActivityPanel* hub = shown<ActivityPanel>(walk);
-        return hub != nullptr && hub->getCurrentKind() == topUpAwardPage(hub) && itemAwardIcon(walk) != nullptr;
-    };
-    step.settleFrames = 10;
-    step.next = [](const WalkContext& walk) { walk.tapNode(itemAwardIcon(walk)); };
-    return step;
+    return backHomeStep("home again for a level's award item");
 }
 
 WalkStep awardItemStep()
 {
     WalkStep step;
-    step.shot = "78-events-award-item";
-    step.description = "the detail of a top-up award's item, from its icon";
+    step.shot = "78-level-award-item";
+    step.description = "the detail of an award's item, from its icon";
     step.ready = [](const WalkContext& walk) { return walk.settled() && topPopup<ItemInfo>() != nullptr; };
     step.settleFrames = 15;
     step.next = [](const WalkContext& walk) {
