@@ -53,11 +53,6 @@ void setDirectorDrawsFrames(bool drawing)
     s_drawsFrames = drawing;
 }
 
-bool directorDrawsFrames()
-{
-    return s_drawsFrames;
-}
-
 MMDirector* MMDirector::sharedDirector()
 {
     if (!s_SharedDirector) {

@@ -8,6 +8,5 @@ namespace marmot {
 // tap sweep, whose software-drawn frames are most of its time). On by
 // default.
 void setDirectorDrawsFrames(bool drawing);
-bool directorDrawsFrames();
 
 }  // namespace marmot

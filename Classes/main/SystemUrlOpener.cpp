@@ -69,7 +69,6 @@ struct Launch {
     pid_t pid = -1;
     double started = 0;
     SystemUrlOpener::Done done;  // null once answered
-    bool refused = false;        // answered at the next tick without a process
     SystemUrlOpener::Outcome outcome;
 };
 
@@ -132,8 +131,9 @@ public:
             const pid_t ended = ::waitpid(it->pid, &status, WNOHANG);
             if (ended == it->pid || (ended < 0 && errno != EINTR)) {
                 if (it->done) {
-                    SystemUrlOpener::Outcome outcome = ended == it->pid ? outcomeOf(status) : SystemUrlOpener::Outcome();
-                    if (ended != it->pid) outcome.result = SystemUrlOpener::kFailed;
+                    SystemUrlOpener::Outcome outcome;
+                    if (ended == it->pid) outcome = outcomeOf(status);
+                    else outcome.result = SystemUrlOpener::kFailed;
                     answers.emplace_back(std::move(it->done), outcome);
                 }
                 it = s_launches.erase(it);

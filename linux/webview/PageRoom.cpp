@@ -282,18 +282,24 @@ GtkWidget* PageRoom::addButton(GtkWidget* row, const char* text, bool confirms)
     return button;
 }
 
+int PageRoom::newSheet(double widthPoints)
+{
+    const int width = std::min(points(widthPoints), m_width - 2 * points(kSideRoom));
+    m_sheet = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_style_context_add_class(gtk_widget_get_style_context(m_sheet), "marmot-box");
+    gtk_widget_set_size_request(m_sheet, std::max(width, 1), -1);
+    gtk_widget_set_halign(m_sheet, GTK_ALIGN_CENTER);
+    gtk_widget_set_valign(m_sheet, GTK_ALIGN_CENTER);
+    return width;
+}
+
 bool PageRoom::showDialog(WebKitScriptDialog* dialog, const std::string& host)
 {
     if (isAsking()) return false;
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
     m_dialog = webkit_script_dialog_ref(dialog);
 
-    const int width = std::min(points(kDialogWidth), m_width - 2 * points(kSideRoom));
-    m_sheet = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_style_context_add_class(gtk_widget_get_style_context(m_sheet), "marmot-box");
-    gtk_widget_set_size_request(m_sheet, std::max(width, 1), -1);
-    gtk_widget_set_halign(m_sheet, GTK_ALIGN_CENTER);
-    gtk_widget_set_valign(m_sheet, GTK_ALIGN_CENTER);
+    const int width = newSheet(kDialogWidth);
 
     // Headed by the host alone: the address's path and arguments (a signed
     // player's among them) are nobody's business here.
@@ -389,12 +395,7 @@ bool PageRoom::showOptions(WebKitOptionMenu* menu)
     m_menu = WEBKIT_OPTION_MENU(g_object_ref(menu));
     m_menuClosed = g_signal_connect(menu, "close", G_CALLBACK(menuClosedByPage), this);
 
-    const int width = std::min(points(kListWidth), m_width - 2 * points(kSideRoom));
-    m_sheet = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_style_context_add_class(gtk_widget_get_style_context(m_sheet), "marmot-box");
-    gtk_widget_set_size_request(m_sheet, std::max(width, 1), -1);
-    gtk_widget_set_halign(m_sheet, GTK_ALIGN_CENTER);
-    gtk_widget_set_valign(m_sheet, GTK_ALIGN_CENTER);
+    newSheet(kListWidth);
 
     GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);

@@ -45,6 +45,10 @@ public:
     void toast(const std::string& text);
 
 private:
+    // Makes the sheet: a box centred in the room, `widthPoints` wide at most
+    // (less the room's sides); its width in pixels.
+    int newSheet(double widthPoints);
+
     struct Probe {
         PageRoom* room;
         unsigned number;

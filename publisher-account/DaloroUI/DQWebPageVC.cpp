@@ -15,23 +15,24 @@ DQWebPageVC::DQWebPageVC()
     m_webView.setDelegate(std::move(delegate));
 }
 
-void DQWebPageVC::loadurl(const std::string& url)
+void DQWebPageVC::startIndicator()
 {
     const MMSize screen = DQWindow::mainScreenSize();
     m_indicatorFrame = MMRect(screen.width / 2 - 50, screen.height / 2 - 80, 100, 100);
     m_indicatorAnimating = true;
     m_loadFinished = false;
     m_painted = false;
+}
+
+void DQWebPageVC::loadurl(const std::string& url)
+{
+    startIndicator();
     m_webView.loadRequest(url);
 }
 
 void DQWebPageVC::reloadPage()
 {
-    const MMSize screen = DQWindow::mainScreenSize();
-    m_indicatorFrame = MMRect(screen.width / 2 - 50, screen.height / 2 - 80, 100, 100);
-    m_indicatorAnimating = true;
-    m_loadFinished = false;
-    m_painted = false;
+    startIndicator();
     m_webView.reload();
 }
 

@@ -38,6 +38,8 @@ protected:
     void stopIndicator() { m_indicatorAnimating = false; }
 
 private:
+    // The indicator of a load about to start, until the page has painted.
+    void startIndicator();
     void webViewDidFirstPaint();
 
     DQWebView m_webView;

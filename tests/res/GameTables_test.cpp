@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -28,24 +27,13 @@ using marmot::test::Table;
 std::vector<std::string> filesBelow(const std::string& root, const std::vector<std::string>& endings)
 {
     std::vector<std::string> found;
-    std::vector<std::string> folders{root};
-    while (!folders.empty()) {
-        const std::string dir = folders.back();
-        folders.pop_back();
-        DIR* folder = opendir(dir.c_str());
-        if (folder == nullptr) continue;
-        while (dirent* entry = readdir(folder)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            if (entry->d_type == DT_DIR) {
-                folders.push_back(dir + "/" + name);
-                continue;
-            }
-            for (const std::string& ending : endings)
-                if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
-                    found.push_back(dir + "/" + name);
-        }
-        closedir(folder);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = entry.path().filename().string();
+        for (const std::string& ending : endings)
+            if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+                found.push_back(entry.path().string());
     }
     return found;
 }

@@ -60,6 +60,10 @@ for attempt in $(seq 1 60); do
       ;;
   esac
 done
+if [ "$status" != 0 ]; then
+  echo "tap sweep: $road $stretch: not finished after 60 walks" >&2
+  exit 1
+fi
 
 if [ -n "${TAP_SWEEP_RESULTS:-}" ]; then
   mkdir -p "$TAP_SWEEP_RESULTS"

@@ -518,7 +518,8 @@ bool capture(std::vector<std::uint8_t>& rgba, int* width = nullptr)
     return ok;
 }
 
-// The share of pixels outside `ambient` whose colour moved between two frames.
+}  // namespace
+
 float changedShare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
                    const std::vector<std::uint8_t>& ambient)
 {
@@ -536,6 +537,8 @@ float changedShare(const std::vector<std::uint8_t>& a, const std::vector<std::ui
     }
     return static_cast<float>(changed) / static_cast<float>(pixels);
 }
+
+namespace {
 
 // The pixels that differ between any of the frames and the first, widened
 // by a few pixels (a glow's edge, a caret).
@@ -698,7 +701,7 @@ void TapSweep::begin(size_t index)
     m_phase = Phase::Baseline;
 }
 
-std::vector<TapSweep::Target> TapSweep::targetsNow() const
+std::vector<TapSweep::Target> TapSweep::targetsNow(bool describe) const
 {
     std::vector<Target> out;
     // The publisher's pages over the game: their own tap areas, through the
@@ -731,8 +734,10 @@ std::vector<TapSweep::Target> TapSweep::targetsNow() const
             char at[48];
             std::snprintf(at, sizeof at, "@%.0f,%.0f", centre.x, centre.y);
             target.key = "DQ|" + path + "|" + at;
-            const std::string text = oneLine(firstText(area));
-            target.description = tailOf(path, 3) + (text.empty() ? "" : " \"" + text + "\"") + " " + at;
+            if (describe) {
+                const std::string text = oneLine(firstText(area));
+                target.description = tailOf(path, 3) + (text.empty() ? "" : " \"" + text + "\"") + " " + at;
+            }
             out.push_back(target);
         }
     }
@@ -746,9 +751,11 @@ std::vector<TapSweep::Target> TapSweep::targetsNow() const
             auto* cell = static_cast<marmot::extension::MMTableViewCell*>(found.node);
             const std::string table = MMScreenCheck::path(found.table);
             target.key = table + "|row" + std::to_string(cell->getIdx());
-            const std::string text = oneLine(firstText(cell));
-            target.description = "row " + std::to_string(cell->getIdx()) + " of " + tailOf(table, 3) +
-                                 (text.empty() ? "" : " \"" + text + "\"") + " " + at;
+            if (describe) {
+                const std::string text = oneLine(firstText(cell));
+                target.description = "row " + std::to_string(cell->getIdx()) + " of " + tailOf(table, 3) +
+                                     (text.empty() ? "" : " \"" + text + "\"") + " " + at;
+            }
         } else {
             const std::string path = MMScreenCheck::path(found.node);
             // A row's button by its row and its place in the row, so it is
@@ -764,10 +771,12 @@ std::vector<TapSweep::Target> TapSweep::targetsNow() const
             std::snprintf(where, sizeof where, "|%d,%d", static_cast<int>(std::lround(place.x / 8)),
                           static_cast<int>(std::lround(place.y / 8)));
             target.key = within + where;
-            const std::string text = oneLine(firstText(found.node));
-            const std::string picture = pictureOf(found.node);
-            target.description = tailOf(path, 3) + (picture.empty() ? "" : " " + picture) +
-                                 (text.empty() ? "" : " \"" + text + "\"") + " " + at;
+            if (describe) {
+                const std::string text = oneLine(firstText(found.node));
+                const std::string picture = pictureOf(found.node);
+                target.description = tailOf(path, 3) + (picture.empty() ? "" : " " + picture) +
+                                     (text.empty() ? "" : " \"" + text + "\"") + " " + at;
+            }
         }
         out.push_back(target);
     }
@@ -850,9 +859,9 @@ void TapSweep::baselineFrame(const WalkContext& walk)
     ++m_frames;
     if (m_baselinePixels.size() < kAmbientCaptures) return;
     m_ambient = ambientOf(m_baselinePixels, m_width);
-    m_baseline.reset(new State(walk, worldLines()));
+    m_baseline.reset(new State(walk, 0));
     if (m_keys.empty()) {
-        for (const Target& target : targetsNow()) {
+        for (const Target& target : targetsNow(true)) {
             m_keys.push_back(target.key);
             m_descriptions.push_back(target.description);
         }
@@ -864,7 +873,7 @@ void TapSweep::baselineFrame(const WalkContext& walk)
 TapSweep::Status TapSweep::tapFrame(const WalkContext& walk)
 {
     while (m_current < m_keys.size()) {
-        for (const Target& target : targetsNow()) {
+        for (const Target& target : targetsNow(false)) {
             if (target.key != m_keys[m_current]) continue;
             // The top and bottom bars are one process-wide pair: their
             // buttons are tapped on the first screen that shows them.
@@ -910,7 +919,7 @@ void TapSweep::waitFrame(const WalkContext& walk)
 {
     if (++m_frames == 1) m_since = std::chrono::steady_clock::now();
     if (!((m_frames >= kLeastWait && walk.settled()) || (m_frames >= kMostWait && realTimeOf(kMostWait)))) return;
-    State after(walk, worldLines());
+    State after(walk, 0);
     std::vector<std::string> effects = after.changesSince(*m_before);
     for (const std::string& command : worldLinesFrom(m_before->worldLines)) effects.push_back("sent " + command);
     if (effects.empty() && !m_asked.empty()) {

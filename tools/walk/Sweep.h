@@ -26,6 +26,12 @@
 
 #include "tools/walk/Walk.h"
 
+// The share of pixels (RGBA, one size) whose colour moved by more than 16
+// (of 255) in a channel between two frames, leaving out those `ambient`
+// marks (moving by themselves); 1 when there is nothing to compare.
+float changedShare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                   const std::vector<std::uint8_t>& ambient = {});
+
 class TapSweep {
 public:
     // The walk's exit code when a fresh walk must go on with the sweep.
@@ -100,7 +106,9 @@ public:
     void photograph(const std::string& name) const;
 
 private:
-    std::vector<Target> targetsNow() const;
+    // The controls on the screen now; with their descriptions (a search of
+    // texts and pictures) only when `describe`.
+    std::vector<Target> targetsNow(bool describe) const;
     // Whether `frames` frames' worth of real time has passed since m_since:
     // frames may run faster than the window's (what the world answers comes
     // in real time).

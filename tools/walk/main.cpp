@@ -124,22 +124,6 @@ int usage()
 // more, a bobbing pointer or a blinking caret far less.
 const float kUnchanged = 0.01f;
 
-// The share of pixels whose colour moved by more than 16 (of 255) in a
-// channel between two frames of one size; 1 when there is nothing to compare.
-float changedShare(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after)
-{
-    if (before.empty() || before.size() != after.size()) return 1;
-    size_t changed = 0;
-    for (size_t i = 0; i + 3 < before.size(); i += 4) {
-        for (size_t c = 0; c < 3; ++c) {
-            if (std::abs(static_cast<int>(before[i + c]) - static_cast<int>(after[i + c])) > 16) {
-                ++changed;
-                break;
-            }
-        }
-    }
-    return static_cast<float>(changed) / static_cast<float>(before.size() / 4);
-}
 
 // Where the walk stands, changed by the frame callback.
 struct Walker {
@@ -403,11 +387,11 @@ int main(int argc, char** argv)
         // The publisher's pages show no loading indicator while they wait on
         // its service: the channel road keeps the window's pace.
         caller->setUnpaced(walker.sweep != nullptr && !walker.paced && WalkContext().settled());
-        // A sweep reads the picture only when it draws it itself (its
-        // captures): the frames between run undrawn, which is most of a
-        // sweep's time when the screen is drawn in software.
-        marmot::setDirectorDrawsFrames(walker.sweep == nullptr || walker.paced);
     });
+    // A sweep reads the picture only when it draws it itself (its captures):
+    // the frames between run undrawn, which is most of a sweep's time when
+    // the screen is drawn in software.
+    marmot::setDirectorDrawsFrames(walker.sweep == nullptr || walker.paced);
     AppController::shared()->run(&app);
     SteppedClock::uninstall();
     const std::vector<std::string> running = AppController::shared()->shutDown();

@@ -24,6 +24,16 @@ int64_t toInt64(const std::string& text)
     return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
 }
 
+// The number a text starts with, in `number`; false when it starts with none
+// (empty, a placeholder).
+bool leadingNumber(const std::string& text, long long& number)
+{
+    const char* start = text.c_str();
+    char* end = nullptr;
+    number = std::strtoll(start, &end, 10);
+    return end != start;
+}
+
 // A negative figure is drawn as "0"; others digit by digit as they came.
 std::string nonNegative(const std::string& digits)
 {
@@ -261,11 +271,8 @@ void UIHelper::optNumNode(marmot::MMNode* node, marmot::MMTexture2D* strip, int 
 std::string UIHelper::shownFigure(const std::string& value, int64_t lowest)
 {
     // A text that is no number (empty, a placeholder) is shown as it is.
-    const char* start = value.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long number = std::strtoll(start, &end, 10);
-    if (end == start) return value;
+    long long number = 0;
+    if (!leadingNumber(value, number)) return value;
     if (number < lowest) return std::to_string(lowest);
     // Up to 99999 the text as it came; larger figures in the units a
     // label has room for ("9999万", "21亿").
@@ -280,11 +287,8 @@ int64_t UIHelper::shownFigure(int64_t value, int64_t lowest)
 std::string UIHelper::levelText(const std::string& level)
 {
     // No level known (a text with no number): no level shown, not "Lv." alone.
-    const char* start = level.c_str();
-    char* end = nullptr;
-    errno = 0;
-    (void)std::strtoll(start, &end, 10);
-    if (end == start) return std::string();
+    long long number = 0;
+    if (!leadingNumber(level, number)) return std::string();
     return "Lv." + shownFigure(level, 1);
 }
 

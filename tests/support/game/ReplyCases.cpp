@@ -11,25 +11,16 @@ namespace test {
 
 namespace P = Vx::Protocol;
 
-std::string wireVarint(uint64_t value)
-{
-    std::string out;
-    while (value >= 0x80) {
-        out += static_cast<char>((value & 0x7F) | 0x80);
-        value >>= 7;
-    }
-    out += static_cast<char>(value);
-    return out;
-}
+namespace {
 
+// Wire form by hand, for values the generated setters refuse (a kind outside
+// its enumeration): a field of a number and wire type.
 std::string wireField(int number, int wireType, const std::string& value)
 {
     std::string out = wireVarint(static_cast<uint64_t>(number) << 3 | static_cast<uint64_t>(wireType));
     if (wireType == 2) out += wireVarint(value.size());
     return out + value;
 }
-
-namespace {
 
 // The valid body of `typeId` as `Message`, with at least one record in the
 // list `count` reads (the schema's filled body when the valid one has none),

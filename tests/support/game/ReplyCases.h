@@ -26,10 +26,5 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road);
 // The one of that name; an empty body when there is none.
 ReplyCase replyCase(const ReplyRoad& road, const std::string& name);
 
-// Wire form by hand, for values the generated setters refuse (a kind
-// outside its enumeration): a varint, and a field of a number and wire type.
-std::string wireVarint(uint64_t value);
-std::string wireField(int number, int wireType, const std::string& value);
-
 }  // namespace test
 }  // namespace marmot

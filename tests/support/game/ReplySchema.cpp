@@ -10,6 +10,17 @@
 namespace marmot {
 namespace test {
 
+std::string wireVarint(uint64_t value)
+{
+    std::string out;
+    while (value >= 0x80) {
+        out += static_cast<char>((value & 0x7F) | 0x80);
+        value >>= 7;
+    }
+    out += static_cast<char>(value);
+    return out;
+}
+
 namespace {
 
 // Which message each reply type carries, read off the handlers that parse
@@ -107,11 +118,7 @@ std::vector<std::string> words(const std::string& text)
 
 void putVarint(std::string& out, uint64_t value)
 {
-    while (value >= 0x80) {
-        out += static_cast<char>((value & 0x7F) | 0x80);
-        value >>= 7;
-    }
-    out += static_cast<char>(value);
+    out += wireVarint(value);
 }
 
 bool getVarint(const std::string& in, size_t& at, uint64_t& value)

@@ -14,6 +14,9 @@
 namespace marmot {
 namespace test {
 
+// A value in the wire's varint form.
+std::string wireVarint(uint64_t value);
+
 class ReplySchema {
 public:
     struct Field {

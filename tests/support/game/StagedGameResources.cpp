@@ -2,6 +2,9 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/game/world/WorldTables.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 
@@ -23,7 +26,9 @@ const WorldTables& stagedWorldTables()
 {
     static const WorldTables tables = [] {
         WorldTables read;
-        read.load(stagedGameResources());
+        std::string error;
+        // Tests on empty tables would fail far from the cause, or pass on zeros.
+        if (!read.load(stagedGameResources(), &error)) throw std::runtime_error(error);
         return read;
     }();
     return tables;

@@ -13,8 +13,7 @@ using Step = StandInGameServer::Step;
 
 constexpr int64_t kPillType = 40019;
 constexpr int64_t kFusionPill = 40020;
-// The silver of a rank cost (award kind 101).
-constexpr int64_t kSilverItem = 40094;
+constexpr int64_t kSilverItem = StandInCompanions::kSilverItem;
 
 // The words of a command line after its sequence number and verb.
 std::vector<std::string> wordsAfterVerb(const StandInGameServer::Command& command)

@@ -48,6 +48,9 @@ namespace test {
 
 class StandInCompanions {
 public:
+    // The silver of a rank cost (award kind 101), counted from the coin.
+    static constexpr int64_t kSilverItem = 40094;
+
     struct Companion {
         int64_t typeId = 0;
         int quality = 2;

@@ -26,8 +26,7 @@ namespace {
 using Step = StandInGameServer::Step;
 using Command = StandInGameServer::Command;
 
-// The silver of a rank cost, as the rules count it.
-constexpr long long kSilverItem = 40094;
+constexpr long long kSilverItem = StandInCompanions::kSilverItem;
 
 // A rank's cost from an award text: items by type, silver as item 40094.
 StandInCompanions::Cost costOf(const std::string& text)
