@@ -166,7 +166,15 @@ void HeroCreatePanel::onSelectHero(marmot::MMObject* sender)
 
 void HeroCreatePanel::callBackRandomName(marmot::MMObject*)
 {
-    showHeroName(PersonManager::shareManager()->getRandomHeroName(m_selectedHero % 2));
+    // A roll shows another name: a draw of the name shown is drawn again (a
+    // few times; the tables hold far more than one name).
+    const std::string shown = getHeroName();
+    marmot::MMString* name = nullptr;
+    for (int draw = 0; draw < 8; ++draw) {
+        name = PersonManager::shareManager()->getRandomHeroName(m_selectedHero % 2);
+        if (name == nullptr || name->getString() != shown) break;
+    }
+    showHeroName(name);
 }
 
 void HeroCreatePanel::callBackName(marmot::MMObject*)

@@ -3,6 +3,8 @@
 // and the creation command the game server receives.
 #include "tests/Classes/ui/GameLogin/LoginScreenTest.h"
 
+#include <cstdlib>
+
 #include "Classes/framework/ConfigHelper.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/MMToast.h"
@@ -86,6 +88,18 @@ TEST_F(HeroCreateTest, TheManFirstWithALadysNameThenEachHeroItsOwn)
     for (int i = 0; i < 40; i++) bed->frame();
     EXPECT_TRUE(panel->getHeroPicture()->isFrameDisplayed(frames->spriteFrameByName("bg_juese_06.png")));
     EXPECT_EQ(panel->getHeroPicture()->getOpacity(), 255);
+}
+
+// The dice always shows another name, however often the tables' few names
+// come up again.
+TEST_F(HeroCreateTest, TheDiceAlwaysShowsAnotherName)
+{
+    std::srand(7);
+    for (int roll = 0; roll < 1000; ++roll) {
+        const std::string before = panel->getHeroName();
+        panel->callBackRandomName();
+        ASSERT_NE(panel->getHeroName(), before) << "roll " << roll;
+    }
 }
 
 TEST_F(HeroCreateTest, TypedNamesAreMeasuredAgainstSixCharacters)
