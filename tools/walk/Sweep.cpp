@@ -887,6 +887,9 @@ TapSweep::Status TapSweep::tapFrame(const WalkContext& walk)
                 m_barSwept[target.key] = m_steps[m_step].shot;
             }
             m_before.reset(new State(walk, worldLines()));
+            // The picture the tap changes: the screen as the road brought it
+            // may have moved on since (a random name drawn again).
+            if (!capture(m_beforePixels)) m_beforePixels.clear();
             m_excuse = excuseOf(m_steps[m_step].shot, m_descriptions[m_current], target.node);
             m_asked.clear();
             walk.tap(target.point);
@@ -928,7 +931,8 @@ void TapSweep::waitFrame(const WalkContext& walk)
     } else if (effects.empty()) {
         std::vector<std::uint8_t> pixels;
         capture(pixels);
-        const float changed = changedShare(m_baselinePixels[0], pixels, m_ambient);
+        const float changed = std::max(changedShare(m_baselinePixels[0], pixels, m_ambient),
+                                       m_beforePixels.empty() ? 0.0f : changedShare(m_beforePixels, pixels, m_ambient));
         if (changed * static_cast<float>(pixels.size() / 4) >= kPictureChanged) {
             char text[64];
             std::snprintf(text, sizeof text, "picture changed (%.2f%%)", changed * 100);

@@ -137,6 +137,8 @@ private:
     std::map<std::string, std::string> m_barSwept;  // a bar button's key -> the screen it was tapped on
     std::unique_ptr<State> m_baseline;        // the screen as the road brought it
     std::vector<std::vector<std::uint8_t>> m_baselinePixels;
+    // The picture just before the tap being watched.
+    std::vector<std::uint8_t> m_beforePixels;
     std::vector<std::uint8_t> m_ambient;      // pixels that move by themselves (1 per pixel)
     int m_width = 0;                          // of the captures, in pixels
     std::unique_ptr<State> m_before;          // the screen just before the tap
