@@ -71,6 +71,35 @@ void refuse(const char* who, const std::string& why)
     marmot::MMLog("%s: reply refused, %s; nothing changed", who, why.c_str());
 }
 
+LeftOut::LeftOut(const char* who) : m_who(who) {}
+
+LeftOut::~LeftOut()
+{
+    // A refused reply has said so, and nothing of it was applied.
+    if (m_count == 0 || m_refused) return;
+    marmot::MMLog("%s: left out %s; the rest applied", m_who.c_str(), m_text.c_str());
+}
+
+void LeftOut::note(const std::string& what)
+{
+    if (!m_text.empty()) m_text += "; ";
+    m_text += what;
+    ++m_count;
+}
+
+void LeftOut::noteRecord(const char* list, int index, int total, const char* name)
+{
+    note(std::string(list) + " record " + std::to_string(index + 1) + " of " + std::to_string(total) +
+         (name ? std::string(" (without ") + name + ")" : std::string(" (a field in another wire type)")));
+}
+
+void LeftOut::refuseList(const char* list, int total)
+{
+    m_refused = true;
+    refuse(m_who.c_str(), std::string("not one of the ") + std::to_string(total) + " records of " + list +
+                              " is sound (another message's body)");
+}
+
 std::vector<std::vector<int64_t>> numbersOfRecords(marmot::MMObject* object, int listField, int numberField)
 {
     std::vector<std::vector<int64_t>> records;

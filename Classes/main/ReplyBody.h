@@ -3,22 +3,37 @@
 // handler may trust before it changes the player model or a screen. Main
 // thread only.
 //
-// The one rule of every reply: a body whose bytes do not parse as the wire
-// format is refused. What parses is read as the schema reads it: a value
-// outside its enumeration is dropped and the field reads as its
-// enumeration's default, a field number the message does not declare (a
-// newer server's field) is skipped, and the record is kept. The protocol
-// runtime sets both aside among the message's unknown fields, together with
-// the one thing no server of this schema writes: a field number the message
-// declares in another wire type than declared (a number where a record is
-// due). That marks another message's body, which a list that replaces one of
-// the player's whole is refused for (readList), as it is for a record
-// without what names it (everyRecordNamed). A repeated enumeration keeps its
-// positions only when read as written (numbersOfRecords): the runtime sets
-// an unknown value aside out of its place.
+// The one rule of every reply: a server that sends one bad line costs the
+// player that line, never the rest.
+// - A body whose bytes do not parse as the wire format is refused whole, as
+//   is one whose own fields come in another wire type than its message
+//   declares (another message's body): one log line, nothing changed.
+// - What parses is read as the schema reads it: a value outside its
+//   enumeration is dropped and the field reads as its enumeration's
+//   default, a field number the message does not declare (a newer server's
+//   field) is skipped, and the record is kept.
+// - A list's records are taken one by one (LeftOut): a bad record is left
+//   out and the good ones are kept, in their order. A record is bad when it
+//   carries a field of its message in another wire type (another message's
+//   bytes) or lacks what names it (its id, its type: what the client
+//   addresses it by in a command or finds it by). The other fields a
+//   record lacks read as the design reads them (its default where the
+//   getter is read without a presence test). What was left out is named in
+//   one log line per reply. A list that held records and not one good one
+//   is no list of its type (another message's body): refused, and the
+//   caller keeps the list it has.
+// - A reply's own fields (not its records') that are missing keep the
+//   player's state for those fields, and the rest of the reply is applied.
+// The protocol runtime sets aside among the message's unknown fields both
+// an enumeration value it does not know and a field number the message
+// declares in another wire type; anotherWireType tells them apart. A
+// repeated enumeration keeps its positions only when read as written
+// (numbersOfRecords): the runtime sets an unknown value aside out of its
+// place.
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -98,37 +113,112 @@ bool ownFields(const Message& message, const Records&... records)
     return all;
 }
 
-// A reply that replaces a list of the model whole (every record of it
-// dropped before the new ones are added). It is taken only when the body is
-// a plausible list of its type: its bytes are sound, and neither the reply
-// nor a record of the given repeated fields (references into `list`, read
-// after the parse) carries a field of its message in another wire type.
-// Otherwise one log line, false, and the caller keeps the list it has. An
-// empty list is a plausible list; a record lacking a field is used as far as
-// it goes, as in every reply.
-template <typename List, typename... Records>
-bool readList(marmot::MMObject* object, List& list, const char* who, const Records&... records)
+// A reply that carries lists of records: taken when its bytes are sound and
+// its own fields are its own (none comes in another wire type than its
+// message declares: another message's body). Otherwise one log line, false,
+// and the caller changes nothing. Its records are then taken one by one
+// (LeftOut::keepGood); an empty list is a plausible list.
+template <typename List>
+bool readList(marmot::MMObject* object, List& list, const char* who)
 {
     if (!parseBytes(object, list, who)) return false;
-    if (ownFields(list, records...)) return true;
+    if (!anotherWireType(list, &unknownFieldsOf<List>)) return true;
     refuse(who, "a field in another wire type than its message declares (another message's body)");
     return false;
 }
 
-// Whether every record of a whole list carries what names it (`named`: its
-// id, its type; what the client addresses it by in a command or finds it
-// by). A server never leaves those out, so a record without them is damaged
-// bytes or another message's body: the list is refused whole, with one log
-// line naming `who`, false, and the caller keeps the list it has.
-template <typename Records, typename Named>
-bool everyRecordNamed(const Records& records, Named named, const char* who)
-{
-    for (const auto& record : records) {
-        if (named(record)) continue;
-        refuse(who, "a record without what names it");
-        return false;
+// The records a reply's lists leave out, and the reply's own fields it
+// lacks, named in one log line when the reply has been read (at the end of
+// this object's life). Main thread only.
+class LeftOut {
+public:
+    explicit LeftOut(const char* who);
+    ~LeftOut();
+    LeftOut(const LeftOut&) = delete;
+    LeftOut& operator=(const LeftOut&) = delete;
+
+    // Leaves out of `records` (the list field `list` of the reply) every bad
+    // record and keeps the good ones in their order: a record is bad when it
+    // carries a field of its message in another wire type than declared, or
+    // when `named(record)` is false (it lacks `name`, e.g. "its id"). False
+    // when the list held records and not one is good: no list of its type
+    // (another message's body), refused with one log line; `records` are
+    // then as they were and the caller keeps the list it has.
+    template <typename Records, typename Named>
+    bool keepGood(Records* records, const char* list, const char* name, Named named)
+    {
+        return filter(records, list, name, named, true);
     }
-    return true;
-}
+    // The same where nothing names the records: only another message's
+    // bytes make a record bad.
+    template <typename Records>
+    bool keepGood(Records* records, const char* list)
+    {
+        return filter(records, list, "", [](const auto&) { return true; }, true);
+    }
+    // For a list beside the reply's own (the outcomes a status also tells):
+    // its bad records are left out even when none is good.
+    template <typename Records, typename Named>
+    void leaveOutBad(Records* records, const char* list, const char* name, Named named)
+    {
+        filter(records, list, name, named, false);
+    }
+    template <typename Records>
+    void leaveOutBad(Records* records, const char* list)
+    {
+        filter(records, list, "", [](const auto&) { return true; }, false);
+    }
+
+    // For a list whose records are named by their place (an offer claimed
+    // by its index, lists read side by side): whether record `index` of
+    // `total` carries a field of its message in another wire type, noted
+    // when so. The caller skips that place and keeps the others' places.
+    template <typename Record>
+    bool badAtItsPlace(const Record& record, const char* list, int index, int total)
+    {
+        if (!anotherWireType(record, &unknownFieldsOf<Record>)) return false;
+        noteRecord(list, index, total, nullptr);
+        return true;
+    }
+
+    // Something else the handler leaves out (a reply's own field it lacks,
+    // whose value the player keeps; an entry of a kind the client does not
+    // know), told in the same line.
+    void note(const std::string& what);
+    // How many things were left out so far.
+    int count() const { return m_count; }
+
+private:
+    template <typename Records, typename Named>
+    bool filter(Records* records, const char* list, const char* name, Named named, bool refuseWhenNoneGood)
+    {
+        using Record = std::decay_t<decltype(records->Get(0))>;
+        std::vector<std::pair<int, const char*>> bad;
+        for (int i = 0; i < records->size(); ++i) {
+            const Record& record = records->Get(i);
+            if (anotherWireType(record, &unknownFieldsOf<Record>)) {
+                bad.emplace_back(i, nullptr);
+            } else if (!named(record)) {
+                bad.emplace_back(i, name);
+            }
+        }
+        if (bad.empty()) return true;
+        const int total = records->size();
+        if (refuseWhenNoneGood && static_cast<int>(bad.size()) == total) {
+            refuseList(list, total);
+            return false;
+        }
+        for (auto it = bad.rbegin(); it != bad.rend(); ++it) records->DeleteSubrange(it->first, 1);
+        for (const auto& one : bad) noteRecord(list, one.first, total, one.second);
+        return true;
+    }
+    void noteRecord(const char* list, int index, int total, const char* name);
+    void refuseList(const char* list, int total);
+
+    std::string m_who;
+    std::string m_text;
+    int m_count = 0;
+    bool m_refused = false;
+};
 
 }  // namespace replybody

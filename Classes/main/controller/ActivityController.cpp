@@ -114,19 +114,18 @@ void applyAwards(const google::protobuf::RepeatedPtrField<P::Award>& awards)
 }
 
 // The shop lists are replaced whole, and their records are bought or claimed
-// by what names them: a list with a record without it is refused whole.
-bool vipOffersNamed(const P::GetVIPShopItems& list, const char* who)
+// by what names them: a record without it is left out, the others kept.
+bool keepNamedOffers(replybody::LeftOut& leftOut, google::protobuf::RepeatedPtrField<P::VIPShopItem>* offers)
 {
-    return replybody::everyRecordNamed(list.itemlist(), [](const P::VIPShopItem& r) { return r.has_viplv(); }, who);
+    return leftOut.keepGood(offers, "itemlist", "its VIP level", [](const P::VIPShopItem& r) { return r.has_viplv(); });
 }
-bool gemOffersNamed(const P::GemSaleList& list, const char* who)
+bool keepNamedOffers(replybody::LeftOut& leftOut, google::protobuf::RepeatedPtrField<P::GemItem>* offers)
 {
-    return replybody::everyRecordNamed(list.shopitems(), [](const P::GemItem& r) { return r.has_id(); }, who);
+    return leftOut.keepGood(offers, "shopitems", "its id", [](const P::GemItem& r) { return r.has_id(); });
 }
-bool treasureRulesNamed(const P::GetTreasureAwardsList& list, const char* who)
+bool keepNamedOffers(replybody::LeftOut& leftOut, google::protobuf::RepeatedPtrField<P::TreasureAwardInfo>* rules)
 {
-    return replybody::everyRecordNamed(list.rules(), [](const P::TreasureAwardInfo& r) { return r.has_index(); },
-                                       who);
+    return leftOut.keepGood(rules, "rules", "its index", [](const P::TreasureAwardInfo& r) { return r.has_index(); });
 }
 
 // The shortest of parallel lists; a difference is logged.
@@ -153,7 +152,7 @@ int fitting(const char* handler, const char* what, int count, int room)
 // reads as the enumeration's default, 0 (no kind), in its own place; its id
 // and count stay with it and the other entries keep theirs.
 void fillTierAwards(TopUpAwardData* tier, const P::TopUpAward& entries, const std::vector<int64_t>& kinds,
-                    const char* handler)
+                    const char* handler, replybody::LeftOut& leftOut)
 {
     const int entryCount = walkable(handler, "award entry",
                                     {static_cast<int>(kinds.size()), entries.entityidlist_size(), entries.entitycount_size()});
@@ -161,6 +160,9 @@ void fillTierAwards(TopUpAwardData* tier, const P::TopUpAward& entries, const st
     for (int j = 0; j < kept; ++j) {
         const int64_t raw = kinds[static_cast<size_t>(j)];
         const bool known = raw >= INT32_MIN && raw <= INT32_MAX && P::EntityType_IsValid(static_cast<int>(raw));
+        if (!known)
+            leftOut.note("tier " + dec(tier->index + 1) + " award " + dec(j + 1) + " (kind " + dec(raw) +
+                         ", which this client does not know)");
         tier->awardStrs[j] = UIHelper::createAwardToString(known ? static_cast<int>(raw) : 0,
                                                            dec(entries.entityidlist(j)), entries.entitycount(j));
     }
@@ -170,18 +172,21 @@ void fillTierAwards(TopUpAwardData* tier, const P::TopUpAward& entries, const st
 // tier's kinds as written (numbersOfRecords).
 template <typename Reply>
 void fillTiers(marmot::MMArray* tiers, const Reply& reply, const std::vector<std::vector<int64_t>>& kinds, int amount,
-               const char* handler)
+               const char* handler, replybody::LeftOut& leftOut)
 {
     tiers->removeAllObjects();
     const int count = walkable(handler, "tier", {reply.awardlist_size(), reply.dollar_size(), reply.taken_size()});
     for (int i = 0; i < count; ++i) {
+        // A tier is claimed by its place: a damaged one leaves its place empty.
+        if (leftOut.badAtItsPlace(reply.awardlist(i), "awardlist", i, count)) continue;
         auto* tier = new TopUpAwardData();
         tier->taken = reply.taken(i);
         tier->requirement = dec(reply.dollar(i));
         tier->progress = dec(amount);
         tier->index = i;
         const size_t at = static_cast<size_t>(i);
-        fillTierAwards(tier, reply.awardlist(i), at < kinds.size() ? kinds[at] : std::vector<int64_t>(), handler);
+        fillTierAwards(tier, reply.awardlist(i), at < kinds.size() ? kinds[at] : std::vector<int64_t>(), handler,
+                       leftOut);
         tiers->addObject(tier);
         tier->release();
     }
@@ -332,8 +337,10 @@ void ActivityController::takeCollectionAchievement(marmot::MMObject* msg)
 
 void ActivityController::getTopUpAwardList(marmot::MMObject* msg)
 {
+    const char* const who = "ActivityController::getTopUpAwardList";
     P::TopUpAwardList reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getTopUpAwardList")) return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
     Person* person = me("getTopUpAwardList");
     if (person == nullptr) return;
     person->topUpAwardRemainingSeconds = reply.remainingseconds();
@@ -341,7 +348,7 @@ void ActivityController::getTopUpAwardList(marmot::MMObject* msg)
     fillTiers(person->topUpAwards, reply,
               replybody::numbersOfRecords(msg, P::TopUpAwardList::kAwardlistFieldNumber,
                                           P::TopUpAward::kEntitytypelistFieldNumber),
-              reply.toppedup(), "getTopUpAwardList");
+              reply.toppedup(), "getTopUpAwardList", leftOut);
     post("UITopUpAwardList");
 }
 
@@ -356,8 +363,10 @@ void ActivityController::takeTopUpAward(marmot::MMObject* msg)
 
 void ActivityController::gettocostAwardList(marmot::MMObject* msg)
 {
+    const char* const who = "ActivityController::gettocostAwardList";
     P::ConsumptionAwardList reply;
-    if (!replybody::readList(msg, reply, "ActivityController::gettocostAwardList")) return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
     Person* person = me("gettocostAwardList");
     if (person == nullptr) return;
     person->costAwardRemainingSeconds = reply.remainingseconds();
@@ -365,7 +374,7 @@ void ActivityController::gettocostAwardList(marmot::MMObject* msg)
     fillTiers(person->costAwards, reply,
               replybody::numbersOfRecords(msg, P::ConsumptionAwardList::kAwardlistFieldNumber,
                                           P::TopUpAward::kEntitytypelistFieldNumber),
-              reply.consumeddollar(), "gettocostAwardList");
+              reply.consumeddollar(), "gettocostAwardList", leftOut);
     post("UICostAwardList");
 }
 
@@ -428,12 +437,15 @@ void ActivityController::takeLevelAchievementAward(marmot::MMObject* msg)
 
 void ActivityController::parseTopupOnceStatus(P::GetAllOnceTopUpAwards status)
 {
+    replybody::LeftOut leftOut("ActivityController::parseTopupOnceStatus");
     Person* person = me("parseTopupOnceStatus");
     if (person == nullptr) return;
     person->onceTopUpRemainingSeconds = status.remainingseconds();
     person->onceTopUpAwards->removeAllObjects();
     for (int i = 0; i < status.awards_size(); ++i) {
         const P::OnceTopUpAwards& wire = status.awards(i);
+        // An offer is claimed by its place: a damaged one leaves its place empty.
+        if (leftOut.badAtItsPlace(wire, "awards", i, status.awards_size())) continue;
         auto* offer = new TopUpOnceAwardData();
         offer->dollar = wire.dollar();
         offer->takecount = wire.takecount();
@@ -451,7 +463,7 @@ void ActivityController::parseTopupOnceStatus(P::GetAllOnceTopUpAwards status)
 void ActivityController::getGetAllOnceTopUpAwardsData(marmot::MMObject* msg)
 {
     P::GetAllOnceTopUpAwards reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getGetAllOnceTopUpAwardsData", reply.awards())) return;
+    if (!replybody::readList(msg, reply, "ActivityController::getGetAllOnceTopUpAwardsData")) return;
     parseTopupOnceStatus(reply);
     post("UITopUpOnceAwardList");
 }
@@ -459,8 +471,7 @@ void ActivityController::getGetAllOnceTopUpAwardsData(marmot::MMObject* msg)
 void ActivityController::getTakeOnceTopUpAwardsData(marmot::MMObject* msg)
 {
     P::TakeOnceTopUpAwards reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getTakeOnceTopUpAwardsData", reply.status().awards()))
-        return;
+    if (!replybody::readList(msg, reply, "ActivityController::getTakeOnceTopUpAwardsData")) return;
     parseTopupOnceStatus(reply.status());
     applyAwards(reply.awards());
     post("UITopUpOnceAwardList");
@@ -488,19 +499,21 @@ void ActivityController::parseGetVIPShopItems(P::GetVIPShopItems items)
 
 void ActivityController::getGetVIPShopItemsData(marmot::MMObject* msg)
 {
+    const char* const who = "ActivityController::getGetVIPShopItemsData";
     P::GetVIPShopItems reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getGetVIPShopItemsData", reply.itemlist()) ||
-        !vipOffersNamed(reply, "ActivityController::getGetVIPShopItemsData"))
-        return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedOffers(leftOut, reply.mutable_itemlist())) return;
     parseGetVIPShopItems(reply);
 }
 
 void ActivityController::getBuyVIPShopItemData(marmot::MMObject* msg)
 {
+    const char* const who = "ActivityController::getBuyVIPShopItemData";
     P::BuyVIPShopItem reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getBuyVIPShopItemData", reply.status().itemlist()) ||
-        !vipOffersNamed(reply.status(), "ActivityController::getBuyVIPShopItemData"))
-        return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedOffers(leftOut, reply.mutable_status()->mutable_itemlist())) return;
     applyAwards(reply.items());
     parseGetVIPShopItems(reply.status());
 }
@@ -529,20 +542,22 @@ void ActivityController::getTakeFateData(marmot::MMObject* msg)
 
 void ActivityController::getGemSaleListData(marmot::MMObject* msg)
 {
+    const char* const who = "ActivityController::getGemSaleListData";
     P::GemSaleList reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getGemSaleListData", reply.shopitems()) ||
-        !gemOffersNamed(reply, "ActivityController::getGemSaleListData"))
-        return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedOffers(leftOut, reply.mutable_shopitems())) return;
     applyGemStatus(reply, "getGemSaleListData");
     post("UIGet_GemSaleList");
 }
 
 void ActivityController::getBuyGemShopItemData(marmot::MMObject* msg)
 {
+    const char* const who = "ActivityController::getBuyGemShopItemData";
     P::BuyGemShopItem reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getBuyGemShopItemData", reply.status().shopitems()) ||
-        !gemOffersNamed(reply.status(), "ActivityController::getBuyGemShopItemData"))
-        return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedOffers(leftOut, reply.mutable_status()->mutable_shopitems())) return;
     applyAwards(reply.newitems());
     applyGemStatus(reply.status(), "getBuyGemShopItemData");
     post("UIGet_GemSaleList");
@@ -552,20 +567,22 @@ void ActivityController::getBuyGemShopItemData(marmot::MMObject* msg)
 
 void ActivityController::getTreasureAwardListData(marmot::MMObject* msg)
 {
+    const char* const who = "ActivityController::getTreasureAwardListData";
     P::GetTreasureAwardsList reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getTreasureAwardListData", reply.rules()) ||
-        !treasureRulesNamed(reply, "ActivityController::getTreasureAwardListData"))
-        return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedOffers(leftOut, reply.mutable_rules())) return;
     applyTreasureStatus(reply, "getTreasureAwardListData");
     post("UIGet_GetTreasureAwardsList");
 }
 
 void ActivityController::getTakeTreasueAwardData(marmot::MMObject* msg)
 {
+    const char* const who = "ActivityController::getTakeTreasueAwardData";
     P::TakeTreasureAwards reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getTakeTreasueAwardData", reply.status().rules()) ||
-        !treasureRulesNamed(reply.status(), "ActivityController::getTakeTreasueAwardData"))
-        return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedOffers(leftOut, reply.mutable_status()->mutable_rules())) return;
     applyAwards(reply.newitems());
     applyTreasureStatus(reply.status(), "getTakeTreasueAwardData");
     post("UIGet_GetTreasureAwardsList");
@@ -576,10 +593,11 @@ void ActivityController::getTakeTreasueAwardData(marmot::MMObject* msg)
 
 void ActivityController::getTopConsumptionListData(marmot::MMObject* msg)
 {
+    const char* const who = "ActivityController::getTopConsumptionListData";
     P::TopConsumptionList reply;
-    if (!replybody::readList(msg, reply, "ActivityController::getTopConsumptionListData", reply.list(),
-                             reply.awardlist()))
-        return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!leftOut.keepGood(reply.mutable_list(), "list")) return;
     Person* person = me("getTopConsumptionListData");
     if (person == nullptr) return;
     person->setxiaohao(reply.consumeddollar());
@@ -598,6 +616,8 @@ void ActivityController::getTopConsumptionListData(marmot::MMObject* msg)
     person->topConsumptionAwards->removeAllObjects();
     for (int k = 0; k < reply.awardlist_size(); ++k) {
         const P::Award& award = reply.awardlist(k);
+        // The award of rank k + 1: a damaged one leaves its rank without an award.
+        if (leftOut.badAtItsPlace(award, "awardlist", k, reply.awardlist_size())) continue;
         // One view entry per award, so a kind without one cannot shift the
         // names of the awards after it.
         google::protobuf::RepeatedPtrField<P::Award> one;

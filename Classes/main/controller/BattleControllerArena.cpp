@@ -74,12 +74,13 @@ void addMe(ArenaManager* arena, const P::MyArenaData& data)
 }
 
 // The arena list is replaced whole, and an opponent is challenged and viewed
-// by his id: a list with one without it is refused whole.
-bool opponentsNamed(const P::MyArenaData& data, const char* who)
+// by his id: one without it is left out, the others kept.
+bool keepNamedOpponents(replybody::LeftOut& leftOut, P::MyArenaData* data)
 {
     auto named = [](const P::Others& other) { return other.has_id(); };
-    return replybody::everyRecordNamed(data.canchallenge(), named, who) &&
-           replybody::everyRecordNamed(data.losers(), named, who);
+    if (!leftOut.keepGood(data->mutable_canchallenge(), "canchallenge", "his id", named)) return false;
+    leftOut.leaveOutBad(data->mutable_losers(), "losers", "his id", named);
+    return true;
 }
 
 // Figures, masks and the whole list of an arena message.
@@ -103,10 +104,11 @@ void takeArenaData(const P::MyArenaData& data)
 
 void BattleController::getArenaData(marmot::MMObject* object)
 {
+    const char* const who = "BattleController::getArenaData";
     P::MyArenaData data;
-    if (!replybody::readList(object, data, "BattleController::getArenaData", data.canchallenge(), data.losers()) ||
-        !opponentsNamed(data, "BattleController::getArenaData"))
-        return;
+    if (!replybody::readList(object, data, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedOpponents(leftOut, &data)) return;
     takeArenaData(data);
     // The panel redraws before the awards reach the player.
     post("uiArenaData");
@@ -115,12 +117,16 @@ void BattleController::getArenaData(marmot::MMObject* object)
 
 void BattleController::getAttackArenaData(marmot::MMObject* object)
 {
+    const char* const who = "BattleController::getAttackArenaData";
     P::AttackArena attack;
-    if (!replybody::readList(object, attack, "BattleController::getAttackArenaData", attack.arenadata().canchallenge(),
-                             attack.arenadata().losers()) ||
-        !opponentsNamed(attack.arenadata(), "BattleController::getAttackArenaData"))
-        return;
-    takeArenaData(attack.arenadata());
+    if (!replybody::readList(object, attack, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!attack.has_arenadata()) {
+        leftOut.note("its arena data (the list shown kept)");
+    } else {
+        if (!keepNamedOpponents(leftOut, attack.mutable_arenadata())) return;
+        takeArenaData(attack.arenadata());
+    }
     post("uiArenaData");
     // Without a replay nothing else tells the panel the battle is over.
     if (GameInfo::getInstance()->getGMFightOpen()) post("UI_UpdateArenaUI");

@@ -36,12 +36,14 @@ ZhumoUnit* unitOf(const Vx::Protocol::GhostLord& lord)
 
 void BattleController::getLordList(marmot::MMObject* object)
 {
+    const char* const who = "BattleController::getLordList";
     Vx::Protocol::GetGhostLordList reply;
-    // A lord is fought by his id: a list with one without it is refused whole.
+    if (!replybody::readList(object, reply, who)) return;
+    // A lord is fought by his id: one without it is left out, the others kept.
     auto named = [](const Vx::Protocol::GhostLord& lord) { return lord.has_lordid(); };
-    if (!replybody::readList(object, reply, "BattleController::getLordList", reply.mylordlist(), reply.friendlordlist()) ||
-        !replybody::everyRecordNamed(reply.mylordlist(), named, "BattleController::getLordList") ||
-        !replybody::everyRecordNamed(reply.friendlordlist(), named, "BattleController::getLordList"))
+    replybody::LeftOut leftOut(who);
+    if (!leftOut.keepGood(reply.mutable_mylordlist(), "mylordlist", "its id", named) ||
+        !leftOut.keepGood(reply.mutable_friendlordlist(), "friendlordlist", "its id", named))
         return;
     Person* me = PersonManager::shareManager()->getMe();
     if (me == nullptr) {

@@ -328,12 +328,13 @@ bool droppedForNewPlayer(const char* handler)
     return true;
 }
 
-// Every record of a whole list names its instance and its type.
+// A record of a whole list is named by its instance and its type: later
+// replies find it by its id, and it is made from the table entry of its type.
 template <typename Records>
-bool namesEveryRecord(const Records& records, const char* who)
+bool keepNamedRecords(replybody::LeftOut& leftOut, Records* records, const char* list)
 {
-    return replybody::everyRecordNamed(
-        records, [](const auto& record) { return record.has_id() && record.has_typeid_(); }, who);
+    return leftOut.keepGood(records, list, "its id or type",
+                            [](const auto& record) { return record.has_id() && record.has_typeid_(); });
 }
 
 // A list that names things of which this client knows not one (none of its
@@ -355,18 +356,20 @@ bool namesSomethingKnown(const Records& records, marmot::MMDictionary* templates
 void CharacterController::allNpc(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allNpc")) return;
+    const char* const who = "CharacterController::allNpc";
     Vx::Protocol::AllNpc reply;
-    if (!replybody::readList(msg, reply, "CharacterController::allNpc", reply.npclist()) ||
-        !namesEveryRecord(reply.npclist(), "CharacterController::allNpc"))
-        return;
-    // The player always has his main hero: a list without one is no
-    // companion list of his.
+    if (!replybody::readList(msg, reply, who)) return;
+    // The player always has his main hero: a list that names none is no
+    // companion list of his. A damaged record may still be the one that names
+    // him; it is left out below with the other bad ones.
     bool hasMain = false;
     for (const Vx::Protocol::Npc& record : reply.npclist()) hasMain = hasMain || record.ismain();
     if (!hasMain) {
-        replybody::refuse("CharacterController::allNpc", "no main hero in the companion list");
+        replybody::refuse(who, "no main hero in the companion list");
         return;
     }
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedRecords(leftOut, reply.mutable_npclist(), "npclist")) return;
     Person* person = me("allNpc");
     if (person == nullptr) return;
     person->releaseNpcList();
@@ -391,10 +394,11 @@ void CharacterController::allNpc(marmot::MMObject* msg)
 void CharacterController::allMagic(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allMagic")) return;
+    const char* const who = "CharacterController::allMagic";
     Vx::Protocol::AllMagic reply;
-    if (!replybody::readList(msg, reply, "CharacterController::allMagic", reply.magiclist()) ||
-        !namesEveryRecord(reply.magiclist(), "CharacterController::allMagic"))
-        return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedRecords(leftOut, reply.mutable_magiclist(), "magiclist")) return;
     Person* person = me("allMagic");
     if (person == nullptr) return;
     person->releaseWugongList();
@@ -404,10 +408,11 @@ void CharacterController::allMagic(marmot::MMObject* msg)
 void CharacterController::allEquip(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allEquip")) return;
+    const char* const who = "CharacterController::allEquip";
     Vx::Protocol::AllEquip reply;
-    if (!replybody::readList(msg, reply, "CharacterController::allEquip", reply.equiplist()) ||
-        !namesEveryRecord(reply.equiplist(), "CharacterController::allEquip"))
-        return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedRecords(leftOut, reply.mutable_equiplist(), "equiplist")) return;
     Person* person = me("allEquip");
     if (person == nullptr) return;
     person->releaseEquipList();
@@ -417,11 +422,12 @@ void CharacterController::allEquip(marmot::MMObject* msg)
 void CharacterController::allItem(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allItem")) return;
+    const char* const who = "CharacterController::allItem";
     Vx::Protocol::AllItem reply;
-    if (!replybody::readList(msg, reply, "CharacterController::allItem", reply.itemlist()) ||
-        !namesEveryRecord(reply.itemlist(), "CharacterController::allItem") ||
-        !namesSomethingKnown(reply.itemlist(), ItemManager::shareManager()->getAllItems(),
-                             "CharacterController::allItem"))
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedRecords(leftOut, reply.mutable_itemlist(), "itemlist") ||
+        !namesSomethingKnown(reply.itemlist(), ItemManager::shareManager()->getAllItems(), who))
         return;
     Person* person = me("allItem");
     if (person == nullptr) return;
@@ -438,11 +444,12 @@ void CharacterController::allItem(marmot::MMObject* msg)
 void CharacterController::allSpirits(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allSpirits")) return;
+    const char* const who = "CharacterController::allSpirits";
     Vx::Protocol::AllSpirit reply;
-    if (!replybody::readList(msg, reply, "CharacterController::allSpirits", reply.spiritlist()) ||
-        !namesEveryRecord(reply.spiritlist(), "CharacterController::allSpirits") ||
-        !namesSomethingKnown(reply.spiritlist(), PersonManager::shareManager()->getAllNpcDic(),
-                             "CharacterController::allSpirits"))
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedRecords(leftOut, reply.mutable_spiritlist(), "spiritlist") ||
+        !namesSomethingKnown(reply.spiritlist(), PersonManager::shareManager()->getAllNpcDic(), who))
         return;
     Person* person = me("allSpirits");
     if (person == nullptr) return;
@@ -462,10 +469,11 @@ void CharacterController::allSpirits(marmot::MMObject* msg)
 void CharacterController::allHorse(marmot::MMObject* msg)
 {
     if (droppedForNewPlayer("allHorse")) return;
+    const char* const who = "CharacterController::allHorse";
     Vx::Protocol::AllHorse reply;
-    if (!replybody::readList(msg, reply, "CharacterController::allHorse", reply.horselist()) ||
-        !namesEveryRecord(reply.horselist(), "CharacterController::allHorse"))
-        return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedRecords(leftOut, reply.mutable_horselist(), "horselist")) return;
     Person* person = me("allHorse");
     if (person == nullptr) return;
     person->releaseHorse();

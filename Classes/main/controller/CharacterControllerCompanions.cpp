@@ -316,12 +316,11 @@ void CharacterController::geCombineBuddaData(marmot::MMObject* msg)
 {
     Vx::Protocol::CombineBudda reply;
     if (!parseBody(msg, reply, "geCombineBuddaData")) return;
-    if (!hasFields("geCombineBuddaData", "DataCombineBudda",
-                   {{"targetid", reply.has_targetid()}, {"newdollar", reply.has_newdollar()}}))
-        return;
+    replybody::LeftOut leftOut("CharacterController::geCombineBuddaData");
+    noteMissing(leftOut, {{"targetid", reply.has_targetid()}, {"newdollar", reply.has_newdollar()}});
     Person* person = me("geCombineBuddaData");
     if (person == nullptr) return;
-    person->dollar = dec(reply.newdollar());
+    if (reply.has_newdollar()) person->dollar = dec(reply.newdollar());
     for (int64_t id : reply.consumednpc()) {
         NPC* consumed = person->getNpcByID(dec(id));
         if (consumed == nullptr) continue;
@@ -340,7 +339,10 @@ void CharacterController::geCombineBuddaData(marmot::MMObject* msg)
     }
     sortCompanions(person);
     person->updataNpcList();
-    if (Character* fused = copyOf(dec(reply.targetid()), NPC_TYPE_CHARACTER, "geCombineBuddaData")) {
+    // Without its target there is no fused companion to show.
+    Character* fused = reply.has_targetid() ? copyOf(dec(reply.targetid()), NPC_TYPE_CHARACTER, "geCombineBuddaData")
+                                            : nullptr;
+    if (fused) {
         postAndRelease("UI_ShowCombineBudda", fused);
     }
 }

@@ -214,10 +214,16 @@ void CharacterController::updateCharacterInfo(marmot::MMObject* msg)
     }
     Vx::Protocol::UpdateCharacterProperty reply;
     if (!parseBody(msg, reply, "updateCharacterInfo")) return;
-    if (!hasFields("updateCharacterInfo", "CharacterUpProperty",
-                   {{"character", reply.has_character()}, {"character id", reply.character().has_id()}}))
+    if (!reply.has_character()) {
+        marmot::MMLog("CharacterController::updateCharacterInfo: no character record; nothing to apply");
         return;
-    const Vx::Protocol::CharacterInfo& character = reply.character();
+    }
+    Vx::Protocol::CharacterInfo character = reply.character();
+    if (!character.has_id()) {
+        // The id is copied always: the player's own stays.
+        replybody::LeftOut("CharacterController::updateCharacterInfo").note("the character's id (the one held kept)");
+        character.set_id(std::strtoll(person->id.c_str(), nullptr, 10));
+    }
     AnalyticsRecorder::Account* account = AnalyticsTracker::getInstance()->getAccount();
     if (character.has_level() && account) {
         const std::string level = dec(character.level());

@@ -19,9 +19,11 @@ void CharacterController::getUpdateBattlePowerData(marmot::MMObject* msg)
 {
     Vx::Protocol::UpdateBattlePower reply;
     if (!parseBody(msg, reply, "getUpdateBattlePowerData")) return;
-    // A body without the figure is not a battle power of 0.
-    if (!hasFields("getUpdateBattlePowerData", "DataUpdateBattlePower", {{"battlepower", reply.has_battlepower()}}))
+    // A body without the figure is not a battle power of 0: the one held stays.
+    if (!reply.has_battlepower()) {
+        replybody::LeftOut("CharacterController::getUpdateBattlePowerData").note("battlepower (the value held kept)");
         return;
+    }
     Person* person = me("getUpdateBattlePowerData");
     if (person == nullptr) return;
     const int power = reply.battlepower();

@@ -30,8 +30,14 @@ void CharacterController::getTopUpData(marmot::MMObject* msg)
 
 void CharacterController::getTopUpGoodListData(marmot::MMObject* msg)
 {
+    const char* const who = "CharacterController::getTopUpGoodListData";
     Vx::Protocol::TopUpGoodList reply;
-    if (!parseBody(msg, reply, "getTopUpGoodListData")) return;
+    if (!replybody::readList(msg, reply, who)) return;
+    // A good is bought by its id: one without it is left out, the others kept.
+    replybody::LeftOut leftOut(who);
+    if (!leftOut.keepGood(reply.mutable_goods(), "goods", "its id",
+                          [](const Vx::Protocol::TopUpGood& good) { return good.has_id(); }))
+        return;
     PersonManager* manager = PersonManager::shareManager();
     for (int i = 0; i < reply.goods_size(); ++i) {
         const Vx::Protocol::TopUpGood& good = reply.goods(i);

@@ -41,6 +41,12 @@ bool hasFans(marmot::MMArray* list)
     return false;
 }
 
+// A friend, fan or believer is named by his id.
+bool hasId(const Vx::Protocol::Others& other)
+{
+    return other.has_id();
+}
+
 void addParsedMail(Person* person, const Vx::Protocol::Mail& wire)
 {
     auto* mail = new MailInfo();
@@ -77,12 +83,13 @@ void CharacterController::speak(marmot::MMObject* msg)
 void CharacterController::getAllAnnouncements(marmot::MMObject* msg)
 {
     if (GameInfo::getInstance()->IsReview) return;
+    const char* const who = "CharacterController::getAllAnnouncements";
     Vx::Protocol::AllAnnouncements reply;
+    if (!replybody::readList(msg, reply, who)) return;
     // Announcements are shown and told apart by their subject.
-    if (!replybody::readList(msg, reply, "CharacterController::getAllAnnouncements", reply.announcementlist()) ||
-        !replybody::everyRecordNamed(
-            reply.announcementlist(), [](const Vx::Protocol::Announcement& a) { return a.has_subject(); },
-            "CharacterController::getAllAnnouncements"))
+    replybody::LeftOut leftOut(who);
+    if (!leftOut.keepGood(reply.mutable_announcementlist(), "announcementlist", "its subject",
+                          [](const Vx::Protocol::Announcement& a) { return a.has_subject(); }))
         return;
     Person* person = me("getAllAnnouncements");
     if (person == nullptr) return;
@@ -116,12 +123,12 @@ void CharacterController::parseFriend(FriendArena* record, const Vx::Protocol::O
 
 void CharacterController::friendGetFriends(marmot::MMObject* msg)
 {
+    const char* const who = "CharacterController::friendGetFriends";
     Vx::Protocol::GetFriends reply;
+    if (!replybody::readList(msg, reply, who)) return;
     // A friend is viewed, written to and unfollowed by his id.
-    if (!replybody::readList(msg, reply, "CharacterController::friendGetFriends", reply.friendlist()) ||
-        !replybody::everyRecordNamed(reply.friendlist(), [](const Vx::Protocol::Others& o) { return o.has_id(); },
-                                     "CharacterController::friendGetFriends"))
-        return;
+    replybody::LeftOut leftOut(who);
+    if (!leftOut.keepGood(reply.mutable_friendlist(), "friendlist", "its id", hasId)) return;
     Person* person = me("friendGetFriends");
     if (person == nullptr) return;
     // The fans go with the old list: the fans tab must ask for them again.
@@ -140,8 +147,11 @@ void CharacterController::friendGetFriends(marmot::MMObject* msg)
 
 void CharacterController::getGetFansData(marmot::MMObject* msg)
 {
+    const char* const who = "CharacterController::getGetFansData";
     Vx::Protocol::GetFans reply;
-    if (!parseBody(msg, reply, "getGetFansData")) return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!leftOut.keepGood(reply.mutable_fanlist(), "fanlist", "its id", hasId)) return;
     Person* person = me("getGetFansData");
     if (person == nullptr) return;
     for (const Vx::Protocol::Others& summary : reply.fanlist()) {
@@ -226,11 +236,13 @@ void CharacterController::parseMail(MailInfo* mail, const Vx::Protocol::Mail& wi
 
 void CharacterController::getAllMails(marmot::MMObject* msg)
 {
+    const char* const who = "CharacterController::getAllMails";
     Vx::Protocol::GetMails reply;
+    if (!replybody::readList(msg, reply, who)) return;
     // A mail is read and its attachment taken by its id.
-    if (!replybody::readList(msg, reply, "CharacterController::getAllMails", reply.maillist()) ||
-        !replybody::everyRecordNamed(reply.maillist(), [](const Vx::Protocol::Mail& m) { return m.has_id(); },
-                                     "CharacterController::getAllMails"))
+    replybody::LeftOut leftOut(who);
+    if (!leftOut.keepGood(reply.mutable_maillist(), "maillist", "its id",
+                          [](const Vx::Protocol::Mail& m) { return m.has_id(); }))
         return;
     Person* person = me("getAllMails");
     if (person == nullptr) return;

@@ -29,21 +29,13 @@ bool parseBody(marmot::MMObject* object, Message& message, const char* handler)
     return replybody::parseBytes(object, message, (std::string("CharacterController::") + handler).c_str());
 }
 
-// Whether a reply carries every field the handler needs; when not, one log
-// line names the message and what was missing, and the caller changes
-// nothing (never half of an update).
-inline bool hasFields(const char* handler, const char* message,
-                      std::initializer_list<std::pair<const char*, bool>> fields)
+// The reply's own fields among `fields` that it lacks (false): each keeps
+// the player's value and is named in the reply's one log line; the caller
+// applies the others.
+inline void noteMissing(replybody::LeftOut& leftOut, std::initializer_list<std::pair<const char*, bool>> fields)
 {
-    std::string missing;
-    for (const auto& field : fields) {
-        if (field.second) continue;
-        if (!missing.empty()) missing += ", ";
-        missing += field.first;
-    }
-    if (missing.empty()) return true;
-    marmot::MMLog("CharacterController::%s: \"%s\" without %s; nothing changed", handler, message, missing.c_str());
-    return false;
+    for (const auto& field : fields)
+        if (!field.second) leftOut.note(std::string(field.first) + " (the value held kept)");
 }
 
 inline marmot::MMNotificationCenter* centre()

@@ -40,24 +40,21 @@ void storeTask(const Vx::Protocol::Task& task, const char* handler)
 
 void CharacterController::getLevelRecordsData(marmot::MMObject* msg)
 {
+    const char* const who = "CharacterController::getLevelRecordsData";
     Vx::Protocol::GetLevelRecords reply;
-    if (!parseBody(msg, reply, "getLevelRecordsData")) return;
-    // The records replace every level's stars whole: without the current
-    // scene and level, the sweep time or a record's level, stars and attacks
-    // the reply is no record of the player's, and the stars he has are kept.
-    if (!hasFields("getLevelRecordsData", "GetLevelRecordsToClient",
-                   {{"currentsceneid", reply.has_currentsceneid()},
-                    {"currentlevelid", reply.has_currentlevelid()},
-                    {"nextsweeptime", reply.has_nextsweeptime()}}))
+    if (!replybody::readList(msg, reply, who)) return;
+    // The records replace every level's stars whole. A record is placed by
+    // its level: one without it is left out; a record without its stars or
+    // today's attacks reads them as 0, as the records are read. The current
+    // scene and level are not read here.
+    replybody::LeftOut leftOut(who);
+    if (!leftOut.keepGood(reply.mutable_recordlist(), "recordlist", "its level id",
+                          [](const Vx::Protocol::LevelRecord& record) { return record.has_levelid(); }))
         return;
-    for (const Vx::Protocol::LevelRecord& record : reply.recordlist()) {
-        if (!hasFields("getLevelRecordsData", "GetLevelRecordsToClient (a record)",
-                       {{"levelid", record.has_levelid()},
-                        {"star", record.has_star()},
-                        {"attackcounttoday", record.has_attackcounttoday()}}))
-            return;
-    }
     TaskManager* tasks = TaskManager::shareManager();
+    // Clearing the levels clears the sweep time too.
+    const long sweepTime = tasks->getNextSweepTime();
+    const long sweepTimeOfLocal = tasks->getSweepTimeOfLocal();
     tasks->initAllTaskData();
     for (const Vx::Protocol::LevelRecord& record : reply.recordlist()) {
         TaskLevel* level = replyLevel(record.levelid(), "getLevelRecordsData");
@@ -73,7 +70,13 @@ void CharacterController::getLevelRecordsData(marmot::MMObject* msg)
         // Any one record of a scene that says the peach was taken marks it.
         if (!scene->peachEaten) scene->peachEaten = record.peacheaten();
     }
-    tasks->setNextSweepTime(reply.nextsweeptime() < 0 ? 0 : reply.nextsweeptime());
+    if (reply.has_nextsweeptime()) {
+        tasks->setNextSweepTime(reply.nextsweeptime() < 0 ? 0 : reply.nextsweeptime());
+    } else {
+        leftOut.note("its next sweep time (the one known kept)");
+        tasks->setNextSweepTime(sweepTime);
+        tasks->setSweepTimeOfLocal(sweepTimeOfLocal);
+    }
     tasks->setIsFirstGetLevelData(false);
     post("UIGetLevelRecord");
     post("TujianSuipian");
@@ -127,8 +130,10 @@ void CharacterController::getCoolDownSweepLevelData(marmot::MMObject* msg)
 {
     Vx::Protocol::CoolDownSweepLevel reply;
     if (!parseBody(msg, reply, "getCoolDownSweepLevelData")) return;
-    if (!hasFields("getCoolDownSweepLevelData", "CoolDownSweepLevel", {{"newdollar", reply.has_newdollar()}})) return;
-    if (Person* person = me("getCoolDownSweepLevelData")) person->dollar = dec(reply.newdollar());
+    replybody::LeftOut leftOut("CharacterController::getCoolDownSweepLevelData");
+    noteMissing(leftOut, {{"newdollar", reply.has_newdollar()}});
+    Person* person = me("getCoolDownSweepLevelData");
+    if (person && reply.has_newdollar()) person->dollar = dec(reply.newdollar());
     TaskManager::shareManager()->setNextSweepTime(0);
     post("UIGetLevelRecord");
 }
@@ -137,15 +142,17 @@ void CharacterController::getBuyAttackLevelTimesData(marmot::MMObject* msg)
 {
     Vx::Protocol::BuyAttackLevelTimes reply;
     if (!parseBody(msg, reply, "getBuyAttackLevelTimesData")) return;
-    if (!hasFields("getBuyAttackLevelTimesData", "BuyAttackLevelTimes",
-                   {{"levelid", reply.has_levelid()},
-                    {"newdollar", reply.has_newdollar()},
-                    {"boughttimes", reply.has_boughttimes()}}))
-        return;
-    if (Person* person = me("getBuyAttackLevelTimesData")) person->dollar = dec(reply.newdollar());
+    replybody::LeftOut leftOut("CharacterController::getBuyAttackLevelTimesData");
+    noteMissing(leftOut, {{"levelid", reply.has_levelid()},
+                          {"newdollar", reply.has_newdollar()},
+                          {"boughttimes", reply.has_boughttimes()}});
+    Person* person = me("getBuyAttackLevelTimesData");
+    if (person && reply.has_newdollar()) person->dollar = dec(reply.newdollar());
     // A full day's attempts again.
-    if (TaskLevel* level = replyLevel(reply.levelid(), "getBuyAttackLevelTimesData")) level->attackCountToday = "0";
-    TaskManager::shareManager()->setTaskResetCount(reply.boughttimes());
+    if (reply.has_levelid()) {
+        if (TaskLevel* level = replyLevel(reply.levelid(), "getBuyAttackLevelTimesData")) level->attackCountToday = "0";
+    }
+    if (reply.has_boughttimes()) TaskManager::shareManager()->setTaskResetCount(reply.boughttimes());
     post("UIGetLevelRecord");
 }
 

@@ -44,14 +44,15 @@ void CharacterController::getBuyStaminaData(marmot::MMObject* msg)
 {
     Vx::Protocol::BuyStamina reply;
     if (!parseBody(msg, reply, "getBuyStaminaData")) return;
-    if (!hasFields("getBuyStaminaData", "DataBuyStamina",
-                   {{"newstamina", reply.has_newstamina()}, {"newdollar", reply.has_newdollar()}, {"boughttime", reply.has_boughttime()}}))
-        return;
+    replybody::LeftOut leftOut("CharacterController::getBuyStaminaData");
+    noteMissing(leftOut, {{"newstamina", reply.has_newstamina()},
+                          {"newdollar", reply.has_newdollar()},
+                          {"boughttime", reply.has_boughttime()}});
     Person* person = me("getBuyStaminaData");
     if (person == nullptr) return;
-    person->stamina = dec(reply.newstamina());
-    person->dollar = dec(reply.newdollar());
-    person->buyStaminaTime = dec(reply.boughttime());
+    if (reply.has_newstamina()) person->stamina = dec(reply.newstamina());
+    if (reply.has_newdollar()) person->dollar = dec(reply.newdollar());
+    if (reply.has_boughttime()) person->buyStaminaTime = dec(reply.boughttime());
     // The message names the ten points of one purchase, whatever the reply says.
     showToast(formatted("SuccessPurchaseGainStrength", {10}));
     post("UIGetLevelRecord");
@@ -63,14 +64,15 @@ void CharacterController::getBuyQiData(marmot::MMObject* msg)
 {
     Vx::Protocol::BuyQi reply;
     if (!parseBody(msg, reply, "getBuyQiData")) return;
-    if (!hasFields("getBuyQiData", "DataBuyQi",
-                   {{"newqi", reply.has_newqi()}, {"newdollar", reply.has_newdollar()}, {"boughttime", reply.has_boughttime()}}))
-        return;
+    replybody::LeftOut leftOut("CharacterController::getBuyQiData");
+    noteMissing(leftOut, {{"newqi", reply.has_newqi()},
+                          {"newdollar", reply.has_newdollar()},
+                          {"boughttime", reply.has_boughttime()}});
     Person* person = me("getBuyQiData");
     if (person == nullptr) return;
-    person->qi = dec(reply.newqi());
-    person->dollar = dec(reply.newdollar());
-    person->buyQiTime = dec(reply.boughttime());
+    if (reply.has_newqi()) person->qi = dec(reply.newqi());
+    if (reply.has_newdollar()) person->dollar = dec(reply.newdollar());
+    if (reply.has_boughttime()) person->buyQiTime = dec(reply.boughttime());
     showToast(formatted("CRecoverEnergy", {reply.qibought()}));
     post("UIBuyQi");
     post("UIUpdatePersonData");
@@ -80,14 +82,15 @@ void CharacterController::getBuyGodStaminaData(marmot::MMObject* msg)
 {
     Vx::Protocol::BuyGodStamina reply;
     if (!parseBody(msg, reply, "getBuyGodStaminaData")) return;
-    if (!hasFields("getBuyGodStaminaData", "DataBuyGodStamina",
-                   {{"newstamina", reply.has_newstamina()}, {"newdollar", reply.has_newdollar()}, {"boughttime", reply.has_boughttime()}}))
-        return;
+    replybody::LeftOut leftOut("CharacterController::getBuyGodStaminaData");
+    noteMissing(leftOut, {{"newstamina", reply.has_newstamina()},
+                          {"newdollar", reply.has_newdollar()},
+                          {"boughttime", reply.has_boughttime()}});
     Person* person = me("getBuyGodStaminaData");
     if (person == nullptr) return;
-    person->godStamina = dec(reply.newstamina());
-    person->dollar = dec(reply.newdollar());
-    person->buyGodStaminaTime = dec(reply.boughttime());
+    if (reply.has_newstamina()) person->godStamina = dec(reply.newstamina());
+    if (reply.has_newdollar()) person->dollar = dec(reply.newdollar());
+    if (reply.has_boughttime()) person->buyGodStaminaTime = dec(reply.boughttime());
     showToast(formatted("CRecoverEndurance", {reply.staminabought()}, 100));
     post("UIUpdatePersonData");
     post("UIBuyGodStamina");
@@ -210,13 +213,12 @@ void CharacterController::getEatDailyPeachData(marmot::MMObject* msg)
 {
     Vx::Protocol::EatDailyPeach reply;
     if (!parseBody(msg, reply, "getEatDailyPeachData")) return;
-    if (!hasFields("getEatDailyPeachData", "EatDailyPeach",
-                   {{"status", reply.has_status()}, {"newstamina", reply.has_newstamina()}}))
-        return;
+    replybody::LeftOut leftOut("CharacterController::getEatDailyPeachData");
+    noteMissing(leftOut, {{"status", reply.has_status()}, {"newstamina", reply.has_newstamina()}});
     Person* person = me("getEatDailyPeachData");
     if (person == nullptr) return;
-    storePeachStatus(person, reply.status());
-    person->stamina = dec(reply.newstamina());
+    if (reply.has_status()) storePeachStatus(person, reply.status());
+    if (reply.has_newstamina()) person->stamina = dec(reply.newstamina());
     if (reply.has_staminaadded()) {
         post("UIUpdataEatPeach", marmot::MMString::create(dec(reply.staminaadded())));
     } else {

@@ -96,11 +96,11 @@ void setItemCount(Person* person, sClient::Item* item, int count)
 }
 
 // The sale list is replaced whole, and an entry is bought by its id and
-// shown by its item: a list with an entry without them is refused whole.
-bool saleEntriesNamed(const Vx::Protocol::SaleList& list, const char* who)
+// shown by its item: an entry without them is left out, the others kept.
+bool keepNamedEntries(replybody::LeftOut& leftOut, Vx::Protocol::SaleList* list)
 {
-    return replybody::everyRecordNamed(
-        list.items(), [](const Vx::Protocol::SaleItem& entry) { return entry.has_id() && entry.has_itemid(); }, who);
+    return leftOut.keepGood(list->mutable_items(), "items", "its id or item",
+                            [](const Vx::Protocol::SaleItem& entry) { return entry.has_id() && entry.has_itemid(); });
 }
 
 }  // namespace
@@ -294,21 +294,27 @@ void ItemController::takeSaleList(const Vx::Protocol::SaleList& list)
 
 void ItemController::getSaleListData(marmot::MMObject* msg)
 {
+    const char* const who = "ItemController::getSaleListData";
     Vx::Protocol::SaleList reply;
-    if (!replybody::readList(msg, reply, "ItemController::getSaleListData", reply.items()) ||
-        !saleEntriesNamed(reply, "ItemController::getSaleListData"))
-        return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedEntries(leftOut, &reply)) return;
     takeSaleList(reply);
 }
 
 void ItemController::getBuySaleItemData(marmot::MMObject* msg)
 {
+    const char* const who = "ItemController::getBuySaleItemData";
     Vx::Protocol::BuySaleItem reply;
-    if (!replybody::readList(msg, reply, "ItemController::getBuySaleItemData", reply.list().items()) ||
-        !saleEntriesNamed(reply.list(), "ItemController::getBuySaleItemData"))
-        return;
-    if (!reply.has_list()) marmot::MMLog("ItemController::getBuySaleItemData: the reply has no sale list");
-    takeSaleList(reply.list());
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!reply.has_list()) {
+        // The offers shown stay; what was bought is still given.
+        leftOut.note("its sale list (the offers shown kept)");
+    } else {
+        if (!keepNamedEntries(leftOut, reply.mutable_list())) return;
+        takeSaleList(reply.list());
+    }
     UIHelper::dealWithAward(reply.items(), nullptr, 0);
 }
 

@@ -128,17 +128,22 @@ void TempleController::getReduceActorRankData(marmot::MMObject* msg)
 
 void TempleController::getGoastStatus(marmot::MMObject* msg)
 {
+    const char* const who = "TempleController::getGoastStatus";
     Vx::Protocol::GhostStatus reply;
-    // A believer is sent a ghost and a ghost caught by its sender's id: a
-    // status with one without it is refused whole.
-    if (!replybody::readList(msg, reply, "TempleController::getGoastStatus", reply.friendlist(),
-                             reply.ghostlistinmytemple()) ||
-        !replybody::everyRecordNamed(reply.friendlist(), [](const Vx::Protocol::Others& o) { return o.has_id(); },
-                                     "TempleController::getGoastStatus") ||
-        !replybody::everyRecordNamed(reply.ghostlistinmytemple(),
-                                     [](const Vx::Protocol::GhostInMyTemple& g) { return g.has_senderid(); },
-                                     "TempleController::getGoastStatus"))
+    if (!replybody::readList(msg, reply, who)) return;
+    // A believer is sent a ghost and a ghost caught or told of by its
+    // target's or sender's id: one without it is left out, the others kept.
+    replybody::LeftOut leftOut(who);
+    auto sentNamed = [](const Vx::Protocol::MySentGhost& g) { return g.has_targetid(); };
+    if (!leftOut.keepGood(reply.mutable_friendlist(), "friendlist", "its id",
+                          [](const Vx::Protocol::Others& o) { return o.has_id(); }) ||
+        !leftOut.keepGood(reply.mutable_ghostlistinmytemple(), "ghostlistinmytemple", "its sender's id",
+                          [](const Vx::Protocol::GhostInMyTemple& g) { return g.has_senderid(); }))
         return;
+    leftOut.leaveOutBad(reply.mutable_sentghostlist(), "sentghostlist", "its target's id", sentNamed);
+    leftOut.leaveOutBad(reply.mutable_returnlist(), "returnlist", "its target's id", sentNamed);
+    // An escaped ghost is only told of, by its sender's name.
+    leftOut.leaveOutBad(reply.mutable_escapedghostlist(), "escapedghostlist");
     TempleManager* temple = TempleManager::shareManager();
     temple->removeData();
     temple->releaseFriendList();

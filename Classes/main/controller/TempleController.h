@@ -10,6 +10,9 @@ class GetSectShopItemList;
 class SectCreditAward;
 }  // namespace Vx::Protocol
 class TempleOneInfoData;
+namespace replybody {
+class LeftOut;
+}  // namespace replybody
 
 // Turns the server's temple replies into the temple store, the player model
 // and UI notifications: the ghost state and its results, the tower level-up
@@ -90,7 +93,7 @@ public:
 private:
     TempleController() = default;
     void applyShopList(const Vx::Protocol::GetSectShopItemList& list);
-    static bool shopItemsNamed(const Vx::Protocol::GetSectShopItemList& list, const char* who);
+    static bool keepNamedShopItems(replybody::LeftOut& leftOut, Vx::Protocol::GetSectShopItemList* list);
     void applyCreditAward(const Vx::Protocol::SectCreditAward& status);
     void applyMapCount(int32_t mapIndex, int32_t templeCount, const char* handler);
 };

@@ -86,12 +86,12 @@ void TempleController::applyMapCount(int32_t mapIndex, int32_t templeCount, cons
         marmot::MMLog("TempleController::%s: map %d has no sect map row; count not kept", handler, mapIndex);
 }
 
-// The sect shop is replaced whole, and an offer is bought by its index: a
-// list with one without it is refused whole.
-bool TempleController::shopItemsNamed(const Vx::Protocol::GetSectShopItemList& list, const char* who)
+// The sect shop is replaced whole, and an offer is bought by its index: one
+// without it is left out, the others kept.
+bool TempleController::keepNamedShopItems(replybody::LeftOut& leftOut, Vx::Protocol::GetSectShopItemList* list)
 {
-    return replybody::everyRecordNamed(
-        list.shopitems(), [](const Vx::Protocol::SectShopItem& item) { return item.has_index(); }, who);
+    return leftOut.keepGood(list->mutable_shopitems(), "shopitems", "its index",
+                            [](const Vx::Protocol::SectShopItem& item) { return item.has_index(); });
 }
 
 void TempleController::applyShopList(const Vx::Protocol::GetSectShopItemList& list)
@@ -153,8 +153,11 @@ void TempleController::changeSect(marmot::MMObject* msg)
 
 void TempleController::getSectAllJobInfo(marmot::MMObject* msg)
 {
+    const char* const who = "TempleController::getSectAllJobInfo";
     Vx::Protocol::GetSectAllJobInfo reply;
-    if (!replybody::readList(msg, reply, "TempleController::getSectAllJobInfo", reply.temples())) return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!leftOut.keepGood(reply.mutable_temples(), "temples")) return;
     if (Person* person = me("getSectAllJobInfo")) person->sectJobRefreshDate = reply.nextrefreshdate();
     sects()->releaseJobInfoData();
     for (const Vx::Protocol::CharacterSectInfo& wire : reply.temples()) {
@@ -167,23 +170,29 @@ void TempleController::getSectAllJobInfo(marmot::MMObject* msg)
 
 void TempleController::GetSectItemListData(marmot::MMObject* msg)
 {
+    const char* const who = "TempleController::GetSectItemListData";
     Vx::Protocol::GetSectShopItemList reply;
-    if (!replybody::readList(msg, reply, "TempleController::GetSectItemListData", reply.shopitems()) ||
-        !shopItemsNamed(reply, "TempleController::GetSectItemListData"))
-        return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!keepNamedShopItems(leftOut, &reply)) return;
     applyShopList(reply);
     m_notificationCenter->postNotification("UIGet_GetSectItemList");
 }
 
 void TempleController::BuySectItem(marmot::MMObject* msg)
 {
+    const char* const who = "TempleController::BuySectItem";
     Vx::Protocol::BuySectShopItem reply;
-    if (!replybody::readList(msg, reply, "TempleController::BuySectItem", reply.status().shopitems()) ||
-        !shopItemsNamed(reply.status(), "TempleController::BuySectItem"))
-        return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (reply.has_status() && !keepNamedShopItems(leftOut, reply.mutable_status())) return;
     // Display only: the server's own pushes bring the items in.
     UIHelper::dealWithAward(reply.newitems(), nullptr, 0);
-    applyShopList(reply.status());
+    if (reply.has_status()) {
+        applyShopList(reply.status());
+    } else {
+        leftOut.note("its shop status (the offers shown kept)");
+    }
     m_notificationCenter->postNotification("UIGet_GetSectItemList");
 }
 
@@ -209,13 +218,19 @@ void TempleController::getChangeTempleMapData(marmot::MMObject* msg)
 
 void TempleController::GetSectRankInfoData(marmot::MMObject* msg)
 {
+    const char* const who = "TempleController::GetSectRankInfoData";
     Vx::Protocol::GetSectRankInfo reply;
-    if (!replybody::readList(msg, reply, "TempleController::GetSectRankInfoData", reply.temples(),
-                             reply.status().nextawardview()))
-        return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!leftOut.keepGood(reply.mutable_temples(), "temples")) return;
     if (Person* person = me("GetSectRankInfoData")) {
         person->sectJobRefreshDate = reply.nextrefreshdate();
-        applyCreditAward(reply.status());
+        if (reply.has_status()) {
+            leftOut.leaveOutBad(reply.mutable_status()->mutable_nextawardview(), "nextawardview");
+            applyCreditAward(reply.status());
+        } else {
+            leftOut.note("its credit award status (the one shown kept)");
+        }
         person->sectRankInfos->removeAllObjects();
         for (const Vx::Protocol::CharacterSectInfo& wire : reply.temples()) {
             TempleOneInfoData* record = newInfo(wire);
@@ -228,10 +243,17 @@ void TempleController::GetSectRankInfoData(marmot::MMObject* msg)
 
 void TempleController::GetSectRankAward(marmot::MMObject* msg)
 {
+    const char* const who = "TempleController::GetSectRankAward";
     Vx::Protocol::TakeSectCreditAward reply;
-    if (!replybody::readList(msg, reply, "TempleController::GetSectRankAward", reply.status().nextawardview())) return;
+    if (!replybody::readList(msg, reply, who)) return;
+    replybody::LeftOut leftOut(who);
     UIHelper::dealWithAward(reply.awardview(), nullptr, 0);
-    applyCreditAward(reply.status());
+    if (reply.has_status()) {
+        leftOut.leaveOutBad(reply.mutable_status()->mutable_nextawardview(), "nextawardview");
+        applyCreditAward(reply.status());
+    } else {
+        leftOut.note("its credit award status (the one shown kept)");
+    }
     m_notificationCenter->postNotification("UIGet_GetSectRankInfo");
 }
 

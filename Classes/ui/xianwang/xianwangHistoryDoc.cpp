@@ -185,7 +185,10 @@ void xianwangHistoryDoc::onHistoryMsg(marmot::MMObject* object)
     Singleton<UILoading>::getInstance()->removeLoading();
     // The rows are replaced whole: a damaged body keeps the tier shown.
     Vx::Protocol::XianWangHistory history;
-    if (!replybody::readList(object, history, "xianwangHistoryDoc::onHistoryMsg", history.others())) return;
+    const char* const who = "xianwangHistoryDoc::onHistoryMsg";
+    if (!replybody::readList(object, history, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (!leftOut.keepGood(history.mutable_others(), "others")) return;
     if (history.others_size() == 0) marmot::MMLog("xianwangHistoryDoc: no past champions for tier %d", m_levelIdx);
     setUIData(history);
     if (marmot::MMNode* empty = getChildByTag(kEmptyNoticeTag)) empty->setVisible(history.others_size() == 0);

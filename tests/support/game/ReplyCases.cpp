@@ -22,16 +22,17 @@ std::string wireField(int number, int wireType, const std::string& value)
     return out + value;
 }
 
-// The valid body of `typeId` as `Message`, with at least one record in the
-// list `count` reads (the schema's filled body when the valid one has none),
-// changed by `change`.
+// The valid body of `typeId` as `Message`, with at least `least` records in
+// the list `count` reads (the schema's filled body, which holds two, when
+// the valid one has fewer), changed by `change`. A list with one damaged
+// record asks for two, so that one good record is left.
 template <typename Message>
 std::string changed(const ReplyRoad& road, int typeId, const std::function<int(const Message&)>& count,
-                    const std::function<void(Message&)>& change)
+                    const std::function<void(Message&)>& change, int least = 1)
 {
     Message message;
     message.ParsePartialFromString(road.validBody(typeId));
-    if (count(message) == 0) {
+    if (count(message) < least) {
         message.Clear();
         message.ParsePartialFromString(ReplySchema::shared().filled(ReplySchema::messageOfType(typeId)));
     }
@@ -78,7 +79,8 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road)
     };
 
     // Campaign records: the scene alone (no current level, no sweep time, no
-    // records), and a record without its stars.
+    // records), a record without its stars, the reply without its current
+    // level, and a record without its level.
     {
         P::GetLevelRecords records;
         records.set_currentsceneid(1);
@@ -93,6 +95,20 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road)
         starless->set_levelid(50002);
         starless->set_attackcounttoday(0);
         add("level-records-record-without-stars", 51, records.SerializePartialAsString());
+
+        P::GetLevelRecords twoWon;
+        twoWon.set_currentsceneid(1);
+        twoWon.set_nextsweeptime(0);
+        for (const auto& r : {std::make_pair(50001, 3), std::make_pair(50002, 2)}) {
+            P::LevelRecord* record = twoWon.add_recordlist();
+            record->set_levelid(r.first);
+            record->set_star(r.second);
+            record->set_attackcounttoday(1);
+        }
+        add("level-records-without-current-level", 51, twoWon.SerializePartialAsString());
+        twoWon.set_currentlevelid(50003);
+        twoWon.mutable_recordlist(1)->clear_levelid();
+        add("level-records-record-without-level", 51, twoWon.SerializePartialAsString());
     }
     // Hero creation: an error code past the client's table (0 to 3).
     add("create-character-error-4", 16, wireField(101, 0, wireVarint(4)));
@@ -105,40 +121,64 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road)
     // Whole lists with a record that lacks what names it.
     add("mails-one-without-id", 23,
         changed<P::GetMails>(road, 23, [](const P::GetMails& m) { return m.maillist_size(); },
-                             [](P::GetMails& m) { m.mutable_maillist(0)->clear_id(); }));
+                             [](P::GetMails& m) { m.mutable_maillist(0)->clear_id(); }, 2));
     add("friends-one-without-id", 26,
         changed<P::GetFriends>(road, 26, [](const P::GetFriends& m) { return m.friendlist_size(); },
-                               [](P::GetFriends& m) { m.mutable_friendlist(0)->clear_id(); }));
+                               [](P::GetFriends& m) { m.mutable_friendlist(0)->clear_id(); }, 2));
     add("announcements-one-without-subject", 31,
         changed<P::AllAnnouncements>(road, 31,
                                      [](const P::AllAnnouncements& m) { return m.announcementlist_size(); },
-                                     [](P::AllAnnouncements& m) { m.mutable_announcementlist(0)->clear_subject(); }));
+                                     [](P::AllAnnouncements& m) { m.mutable_announcementlist(0)->clear_subject(); }, 2));
     add("arena-opponent-without-id", 20,
         changed<P::MyArenaData>(road, 20, [](const P::MyArenaData& m) { return m.canchallenge_size(); },
-                                [](P::MyArenaData& m) { m.mutable_canchallenge(0)->clear_id(); }));
+                                [](P::MyArenaData& m) { m.mutable_canchallenge(0)->clear_id(); }, 2));
     add("sale-entry-without-id", 341,
         changed<P::SaleList>(road, 341, [](const P::SaleList& m) { return m.items_size(); },
-                             [](P::SaleList& m) { m.mutable_items(0)->clear_id(); }));
+                             [](P::SaleList& m) { m.mutable_items(0)->clear_id(); }, 2));
     add("gem-offer-without-id", 1170,
         changed<P::GemSaleList>(road, 1170, [](const P::GemSaleList& m) { return m.shopitems_size(); },
-                                [](P::GemSaleList& m) { m.mutable_shopitems(0)->clear_id(); }));
+                                [](P::GemSaleList& m) { m.mutable_shopitems(0)->clear_id(); }, 2));
     add("vip-offer-without-level", 1120,
         changed<P::GetVIPShopItems>(road, 1120, [](const P::GetVIPShopItems& m) { return m.itemlist_size(); },
-                                    [](P::GetVIPShopItems& m) { m.mutable_itemlist(0)->clear_viplv(); }));
+                                    [](P::GetVIPShopItems& m) { m.mutable_itemlist(0)->clear_viplv(); }, 2));
     add("treasure-rule-without-index", 1161,
         changed<P::GetTreasureAwardsList>(road, 1161,
                                           [](const P::GetTreasureAwardsList& m) { return m.rules_size(); },
-                                          [](P::GetTreasureAwardsList& m) { m.mutable_rules(0)->clear_index(); }));
+                                          [](P::GetTreasureAwardsList& m) { m.mutable_rules(0)->clear_index(); }, 2));
     add("sect-shop-item-without-index", 1205,
         changed<P::GetSectShopItemList>(road, 1205,
                                         [](const P::GetSectShopItemList& m) { return m.shopitems_size(); },
-                                        [](P::GetSectShopItemList& m) { m.mutable_shopitems(0)->clear_index(); }));
+                                        [](P::GetSectShopItemList& m) { m.mutable_shopitems(0)->clear_index(); }, 2));
     add("lord-without-id", 311,
         changed<P::GetGhostLordList>(road, 311, [](const P::GetGhostLordList& m) { return m.mylordlist_size(); },
-                                     [](P::GetGhostLordList& m) { m.mutable_mylordlist(0)->clear_lordid(); }));
+                                     [](P::GetGhostLordList& m) { m.mutable_mylordlist(0)->clear_lordid(); }, 2));
     add("temple-believer-without-id", 221,
         changed<P::GhostStatus>(road, 221, [](const P::GhostStatus& m) { return m.friendlist_size(); },
-                                [](P::GhostStatus& m) { m.mutable_friendlist(0)->clear_id(); }));
+                                [](P::GhostStatus& m) { m.mutable_friendlist(0)->clear_id(); }, 2));
+
+    // The login's whole lists with one bad record each: a companion (not the
+    // hero) without its id, an item without its type, a mail whose send time
+    // comes as text (another message's bytes).
+    add("companions-one-without-id", 401,
+        changed<P::AllNpc>(road, 401, [](const P::AllNpc& m) { return m.npclist_size(); },
+                           [](P::AllNpc& m) {
+                               for (P::Npc& npc : *m.mutable_npclist()) {
+                                   if (npc.ismain()) continue;
+                                   npc.clear_id();
+                                   break;
+                               }
+                           }, 2));
+    add("items-one-without-type", 406,
+        changed<P::AllItem>(road, 406, [](const P::AllItem& m) { return m.itemlist_size(); },
+                            [](P::AllItem& m) { m.mutable_itemlist(0)->clear_typeid_(); }, 2));
+    add("mails-one-in-another-form", 23,
+        changed<P::GetMails>(road, 23, [](const P::GetMails& m) { return m.maillist_size(); },
+                             [](P::GetMails& m) {
+                                 P::Mail* mail = m.mutable_maillist(0);
+                                 mail->clear_sendtime();
+                                 mail->mutable_unknown_fields()->append(
+                                     wireField(P::Mail::kSendtimeFieldNumber, 2, "yesterday"));
+                             }, 2));
 
     // Figures past the ends of their range.
     add("arena-rank-123456", 20,

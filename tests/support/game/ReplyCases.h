@@ -1,7 +1,8 @@
 #pragma once
 // Replies a server may send half-made or out of range, made from the reply
-// road's valid bodies: whole lists with a record that lacks what names it,
-// campaign records without what they must carry, a hero-creation error newer
+// road's valid bodies: whole lists with one bad record (one that lacks what
+// names it, or carries a field in another wire type), campaign records
+// without a field of theirs or of a record, a hero-creation error newer
 // than the client's table, award tiers whose kinds the client does not all
 // know, and figures past the ends of their range. The reply road's tests
 // check what the player keeps and sees of each; the replies fuzz target

@@ -255,10 +255,10 @@ TEST_F(CampaignReplies, EmptyBodiesAndBodiesWithoutPlayerChangeNothingHarmful)
                              "BuyAttackLevelTimes", "Get_CurrentTask", "Get_TaskAward", "Notify_TaskComplished"}) {
         deliver(name);
     }
-    // Level records without what they always carry are refused: the tables
-    // stay as they were and the records are still to be fetched.
-    EXPECT_EQ(level(50001)->star, "") << "the empty level records changed the tables";
-    EXPECT_TRUE(TaskManager::shareManager()->getIsFirstGetLevelData());
+    // Level records without any record: none won, what is there applied,
+    // and the records count as fetched.
+    EXPECT_EQ(level(50001)->star, "0");
+    EXPECT_FALSE(TaskManager::shareManager()->getIsFirstGetLevelData());
     EXPECT_EQ(sweeps.runs, std::vector<std::string>{});
     EXPECT_EQ(h.count("UICurrentTask"), 0);
 

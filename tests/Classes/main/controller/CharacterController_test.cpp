@@ -329,23 +329,21 @@ TEST_F(CharacterControllerLists, CompanionUpdatesAndSingleGains)
     deliver("ItemGet");
     EXPECT_EQ(person->getEquipList()->count(), 2u);
 
-    // A whole list with a record that lacks its id (or its type) is damaged:
-    // refused, the list kept as it was.
-    const Ids magicsBefore = instanceIds<MagicWeapon>(person->getWugongList());
-    const Ids piecesBefore = instanceIds<Equipe>(person->getEquipList());
+    // A whole list with a record that lacks its id (or its type): that
+    // record is left out, the others are taken.
     Vx::Protocol::AllMagic magicList;  // "AllEquip" carries the magic items
     *magicList.add_magiclist() = magic(8005, 20005);
     *magicList.add_magiclist() = magic(8006, 20005);
     *magicList.add_magiclist() = magic(8007, 20005);
     magicList.mutable_magiclist(1)->clear_id();
     deliver("AllEquip", magicList);
-    EXPECT_EQ(instanceIds<MagicWeapon>(person->getWugongList()), magicsBefore);
+    EXPECT_EQ(instanceIds<MagicWeapon>(person->getWugongList()), (Ids{"8005", "8007"}));
     Vx::Protocol::AllEquip pieceList;  // and "AllMagic" the equipment
     *pieceList.add_equiplist() = equip(7005, 30001, 0, 10);
     *pieceList.add_equiplist() = equip(7006, 30001, 0, 10);
     pieceList.mutable_equiplist(0)->clear_typeid_();
     deliver("AllMagic", pieceList);
-    EXPECT_EQ(instanceIds<Equipe>(person->getEquipList()), piecesBefore);
+    EXPECT_EQ(instanceIds<Equipe>(person->getEquipList()), (Ids{"7006"}));
     magicList.mutable_magiclist(1)->set_id(8006);
     deliver("AllEquip", magicList);
     EXPECT_EQ(instanceIds<MagicWeapon>(person->getWugongList()), (Ids{"8005", "8006", "8007"}));
