@@ -23,6 +23,7 @@
 #include "Classes/ui/uiMain/UILoading.h"
 
 #include "marmot/MMScheduler.h"
+#include "marmot/cocoa/MMString.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/support/MMNotificationCenter.h"
 
@@ -116,6 +117,8 @@ GameManager* GameManager::shareManager()
         s_sharedManager = new GameManager();
         marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
             s_sharedManager, callfuncO_selector(GameManager::loginAnswered), "CharacterLogin", nullptr);
+        marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+            s_sharedManager, callfuncO_selector(GameManager::loginResult), "UILoginResult", nullptr);
     }
     return s_sharedManager;
 }
@@ -126,6 +129,36 @@ void GameManager::loginAnswered(marmot::MMObject* msg)
     // The server has answered the login: the client is back (or told why
     // not), so it no longer waits to reconnect.
     Singleton<UILoading>::getInstance()->showReconnecting(false);
+}
+
+void GameManager::loginResult(marmot::MMObject* result)
+{
+    auto* text = dynamic_cast<marmot::MMString*>(result);
+    if (!m_returnAwaited || text == nullptr || text->getCString() != std::string("1")) return;
+    m_returnAwaited = false;
+    if (m_screenRequests.empty()) return;
+    marmot::MMLog("GameManager: the client is back; %zu request(s) of the open screens go out again",
+                  m_screenRequests.size());
+    // A screen's answer may open or close another screen: the list is walked
+    // as it was.
+    const std::vector<ScreenRequest> requests = m_screenRequests;
+    for (const ScreenRequest& request : requests) sendMessage(request.command, request.background);
+}
+
+void GameManager::askForScreen(const void* screen, const std::string& command, bool background)
+{
+    auto same = [screen, &command](const ScreenRequest& r) { return r.screen == screen && r.command == command; };
+    m_screenRequests.erase(std::remove_if(m_screenRequests.begin(), m_screenRequests.end(), same),
+                           m_screenRequests.end());
+    m_screenRequests.push_back({screen, command, background});
+    sendMessage(command, background);
+}
+
+void GameManager::screenLeft(const void* screen)
+{
+    m_screenRequests.erase(std::remove_if(m_screenRequests.begin(), m_screenRequests.end(),
+                                          [screen](const ScreenRequest& r) { return r.screen == screen; }),
+                           m_screenRequests.end());
 }
 
 void GameManager::resetForTests()
@@ -152,6 +185,7 @@ void GameManager::endConnectionThreads()
 GameManager::~GameManager()
 {
     marmot::MMNotificationCenter::sharedNotificationCenter()->removeObserver(this, "CharacterLogin");
+    marmot::MMNotificationCenter::sharedNotificationCenter()->removeObserver(this, "UILoginResult");
     closeSocket();
     joinFinishedConnectThreads(true);
     for (auto& kept : m_controllers) kept.second->release();
@@ -175,6 +209,7 @@ void GameManager::initConnection(const std::string& account, const std::string& 
     s_code = code;
     // The player's own sign-in is a new session, never a reconnect.
     m_sessionEnded = false;
+    m_returnAwaited = false;
     cancelReconnect();
     Socket::clearFailures();
     s_isReconnect = false;
@@ -292,6 +327,7 @@ void GameManager::reConnect()
     }
     closeSocket();
     s_isReconnect = true;
+    m_returnAwaited = true;
     GameInfo::getInstance()->setIsReconnect(true);
     UILoading* loading = Singleton<UILoading>::getInstance();
     loading->showReconnecting(true);

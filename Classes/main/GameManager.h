@@ -107,6 +107,16 @@ public:
     // while the session is not marked connected. A command that cannot go
     // out while the client reconnects is dropped with a word to the player.
     void sendMessage(const std::string& command, bool background = false);
+    // A screen's request for what it shows, made when it opens (the
+    // campaign's level records): sent as sendMessage sends it, and kept
+    // while the screen is open. When the client is back after a break (the
+    // reconnect's login answered), every kept request is sent again: the
+    // screen may have asked while nothing could go out, or its answer may
+    // have been lost with the connection. `screen` only names the asker (it
+    // is never read); the screen calls screenLeft when it closes, which
+    // forgets its requests.
+    void askForScreen(const void* screen, const std::string& command, bool background = false);
+    void screenLeft(const void* screen);
     void creatAccount(const std::string& name, int sex);
     // Reconnects with the kept account and code, after reconnectDelay of the
     // current failure count; refused once the session has ended. A
@@ -139,6 +149,9 @@ private:
     void reconnectNow(float dt);
     // Observer of the login's reply.
     void loginAnswered(marmot::MMObject* msg);
+    // Observer of the login's outcome ("UILoginResult"): after a reconnect,
+    // the kept screen requests go out again.
+    void loginResult(marmot::MMObject* result);
     void cancelReconnect();
     // Connect thread body.
     static void login(std::shared_ptr<Socket> socket, std::shared_ptr<std::atomic<bool>> done);
@@ -164,6 +177,14 @@ private:
     bool m_timeoutScheduled = false;
     bool m_reconnectScheduled = false;
     bool m_sessionEnded = false;
+    // A reconnect is under way: its successful login brings the client back.
+    bool m_returnAwaited = false;
+    struct ScreenRequest {
+        const void* screen;
+        std::string command;
+        bool background;
+    };
+    std::vector<ScreenRequest> m_screenRequests;
 
     static std::atomic<bool> s_isConnect;
     static bool s_isReconnect;

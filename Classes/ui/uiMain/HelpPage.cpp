@@ -247,12 +247,13 @@ void HelpPage::onEnter()
     };
     for (const Observation& o : observations) centre()->addObserver(this, o.handler, o.name, nullptr);
     centre()->postNotification("UIUpdatePersonData");
-    GameManager::shareManager()->sendMessage("NewTopUpGoodList", false);
+    GameManager::shareManager()->askForScreen(this, "NewTopUpGoodList", false);
     sendIDFA();
 }
 
 void HelpPage::onExit()
 {
+    GameManager::shareManager()->screenLeft(this);
     centre()->removeAllObservers(this);
     marmot::MMLayer::onExit();
 }

@@ -252,7 +252,7 @@ void CardsPanel::initSubUI(int tab)
 
 void CardsPanel::sendSaleItemMsg()
 {
-    GameManager::shareManager()->sendMessage("GetSaleList", true);
+    GameManager::shareManager()->askForScreen(this, "GetSaleList", true);
 }
 
 void CardsPanel::restoreOffset()
@@ -274,7 +274,7 @@ void CardsPanel::rememberOffset()
 void CardsPanel::onEnter()
 {
     MMPanel::onEnter();
-    GameManager::shareManager()->sendMessage("BoughtVipGifts", true);
+    GameManager::shareManager()->askForScreen(this, "BoughtVipGifts", true);
     sendSaleItemMsg();
     GameInfo* info = GameInfo::getInstance();
     int tab = info->getMacketSubIndex();
@@ -290,6 +290,7 @@ void CardsPanel::onExit()
     if (m_observing) observe(false);
     if (m_index == kSaleTab) unschedule(schedule_selector(CardsPanel::updateTime));
     MMPanel::onExit();
+    GameManager::shareManager()->screenLeft(this);
     GameInfo::getInstance()->OpenSaleTab = false;
 }
 

@@ -198,13 +198,14 @@ void RechargeInfo::onEnter()
     centre()->addObserver(this, callfuncO_selector(RechargeInfo::changeGetRechargeAwardState), kObserved[2], nullptr);
     centre()->addObserver(this, callfuncO_selector(RechargeInfo::updateUITopUp), kObserved[3], nullptr);
     centre()->addObserver(this, callfuncO_selector(RechargeInfo::updateRechargeData), kObserved[4], nullptr);
-    GameManager::shareManager()->sendMessage("NewTopUpGoodList", false);
+    GameManager::shareManager()->askForScreen(this, "NewTopUpGoodList", false);
     if (m_bg) m_bg->setVisible(false);
     setData();
 }
 
 void RechargeInfo::onExit()
 {
+    GameManager::shareManager()->screenLeft(this);
     TipLayer::onExit();
     for (const char* name : kObserved) centre()->removeObserver(this, name);
 }

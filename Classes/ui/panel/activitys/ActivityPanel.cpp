@@ -163,13 +163,14 @@ void ActivityPanel::onExit()
 {
     marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kSheet);
     centre()->removeAllObservers(this);
+    GameManager::shareManager()->screenLeft(this);
     MMPanel::onExit();
 }
 
 void ActivityPanel::askForData()
 {
-    GameManager::shareManager()->sendMessage("GetCollectionAchievementStatus", true);
-    GameManager::shareManager()->sendMessage("GetVipSalaryStatus", true);
+    GameManager::shareManager()->askForScreen(this, "GetCollectionAchievementStatus", true);
+    GameManager::shareManager()->askForScreen(this, "GetVipSalaryStatus", true);
 }
 
 void ActivityPanel::onChangeToPage(marmot::MMObject* object)

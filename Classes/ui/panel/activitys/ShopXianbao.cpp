@@ -72,12 +72,13 @@ void ShopXianbao::onEnter()
     centre()->addObserver(this, callfuncO_selector(ShopXianbao::getData), "UIGet_GetTreasureAwardsList", nullptr);
     centre()->addObserver(this, callfuncO_selector(ShopXianbao::getData), "UIUpdatePersonData", nullptr);
     centre()->addObserver(this, callfuncO_selector(ShopXianbao::updateUITopUp), "UITopUp", nullptr);
-    GameManager::shareManager()->sendMessage("GetTreasureAwardsList", true);
+    GameManager::shareManager()->askForScreen(this, "GetTreasureAwardsList", true);
 }
 
 void ShopXianbao::onExit()
 {
     centre()->removeAllObservers(this);
+    GameManager::shareManager()->screenLeft(this);
     AdventureListPage::onExit();
 }
 

@@ -132,13 +132,14 @@ void TierAwardPage::onEnter()
     centre()->addObserver(this, callfuncO_selector(TierAwardPage::updateUITopUp), "UITopUp", nullptr);
     if (m_event.askOnDollarChange)
         centre()->addObserver(this, callfuncO_selector(TierAwardPage::updateUITopUp), "UIDollarChange", nullptr);
-    GameManager::shareManager()->sendMessage(m_event.query, true);
+    GameManager::shareManager()->askForScreen(this, m_event.query, true);
     marmot::MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getPanelTouchPriority(),
                                                                                    false);
 }
 
 void TierAwardPage::onExit()
 {
+    GameManager::shareManager()->screenLeft(this);
     marmot::MMLayer::onExit();
     centre()->removeAllObservers(this);
     marmot::MMDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);

@@ -128,12 +128,13 @@ void TreasureBowlPanel::onEnter()
     centre()->addObserver(this, callfuncO_selector(TreasureBowlPanel::updateLvupUI), "UIUpdateTreasureBowl", nullptr);
     marmot::MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getPanelTouchPriority(),
                                                                                    false);
-    GameManager::shareManager()->sendMessage("JubaopenStatus");
+    GameManager::shareManager()->askForScreen(this, "JubaopenStatus");
 }
 
 void TreasureBowlPanel::onExit()
 {
     centre()->removeAllObservers(this);
+    GameManager::shareManager()->screenLeft(this);
     marmot::MMDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
     marmot::MMLayer::onExit();
 }

@@ -121,12 +121,13 @@ void VIPShopPanel::onEnter()
     AdventureListPage::onEnter();
     centre()->addObserver(this, callfuncO_selector(VIPShopPanel::getData), "UIVIPShopItems", nullptr);
     centre()->addObserver(this, callfuncO_selector(VIPShopPanel::updateUITopUp), "UITopUp", nullptr);
-    GameManager::shareManager()->sendMessage("GetVIPShopItemList", true);
+    GameManager::shareManager()->askForScreen(this, "GetVIPShopItemList", true);
 }
 
 void VIPShopPanel::onExit()
 {
     centre()->removeAllObservers(this);
+    GameManager::shareManager()->screenLeft(this);
     AdventureListPage::onExit();
 }
 

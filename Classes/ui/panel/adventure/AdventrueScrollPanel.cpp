@@ -76,13 +76,14 @@ void AdventrueScrollPanel::onEnter()
                           nullptr);
     centre()->addObserver(this, callfuncO_selector(AdventrueScrollPanel::initNoviceWelfare), "UINewcomerAwardList",
                           nullptr);
-    GameManager::shareManager()->sendMessage("GetNewcomerAwardList", true);
-    GameManager::shareManager()->sendMessage("GetLevelAchievementStatus", true);
+    GameManager::shareManager()->askForScreen(this, "GetNewcomerAwardList", true);
+    GameManager::shareManager()->askForScreen(this, "GetLevelAchievementStatus", true);
     jump();
 }
 
 void AdventrueScrollPanel::onExit()
 {
+    GameManager::shareManager()->screenLeft(this);
     MMPanel::onExit();
     GameInfo::getInstance()->setAdventrueSubIndex(ScrollPanelType_Peach);
     centre()->removeAllObservers(this);

@@ -93,13 +93,14 @@ void BaiShenLayer::onEnter()
     marmot::MMLayer::onEnter();
     marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
         this, callfuncO_selector(BaiShenLayer::optMobaiData), "UIGetFenbaoStatus", nullptr);
-    GameManager::shareManager()->sendMessage("GetFenbaoStatus", true);
+    GameManager::shareManager()->askForScreen(this, "GetFenbaoStatus", true);
     marmot::MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getPanelTouchPriority(),
                                                                                    false);
 }
 
 void BaiShenLayer::onExit()
 {
+    GameManager::shareManager()->screenLeft(this);
     marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
     marmot::MMDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
     marmot::MMLayer::onExit();

@@ -105,13 +105,14 @@ void PeachPanel::onEnter()
     marmot::MMLayer::onEnter();
     centre()->addObserver(this, callfuncO_selector(PeachPanel::refresh), "UIUpdataTodayEatPeach", nullptr);
     centre()->addObserver(this, callfuncO_selector(PeachPanel::updataUI), "UIUpdataEatPeach", nullptr);
-    GameManager::shareManager()->sendMessage("TodayPeachStatus", true);
+    GameManager::shareManager()->askForScreen(this, "TodayPeachStatus", true);
     marmot::MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getPanelTouchPriority(),
                                                                                    false);
 }
 
 void PeachPanel::onExit()
 {
+    GameManager::shareManager()->screenLeft(this);
     centre()->removeAllObservers(this);
     marmot::MMDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
     marmot::MMLayer::onExit();

@@ -117,12 +117,13 @@ void FriendPanel::onEnter()
     MMPanel::onEnter();
     centre()->addObserver(this, callfuncO_selector(FriendPanel::friendUpdateAllData), "UIUpdataAllFriend", nullptr);
     Person* player = me();
-    if (player && !player->getHaveGetFriendList()) send("GetFriends");
+    if (player && !player->getHaveGetFriendList()) GameManager::shareManager()->askForScreen(this, "GetFriends");
     else refreshPanel(m_selectedTab);
 }
 
 void FriendPanel::onExit()
 {
+    GameManager::shareManager()->screenLeft(this);
     MMPanel::onExit();
     centre()->removeObserver(this, "UIUpdataAllFriend");
 }

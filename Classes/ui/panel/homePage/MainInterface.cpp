@@ -274,7 +274,7 @@ void MainInterface::onEnter()
             if (lightEffect) UIEffectsManager::shareManager()->playEffect(19, lightEffect, nullptr, true, false);
             if (playerLevel() >= 20) {
                 centre->addObserver(this, callfuncO_selector(MainInterface::onXianwangMsg), "XianWangStatus", nullptr);
-                GameManager::shareManager()->sendMessage("XianWangStatus -1", false);
+                GameManager::shareManager()->askForScreen(this, "XianWangStatus -1", false);
             }
         }
     }
@@ -285,6 +285,7 @@ void MainInterface::onExit()
 {
     auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
     for (const char* name : kObserved) centre->removeObserver(this, name);
+    GameManager::shareManager()->screenLeft(this);
     MMPanel::onExit();
     TopMenu::getInstance()->showUp();
     TopMenu::getInstance()->setBtnTouchEnable(true);

@@ -152,7 +152,7 @@ bool PKPanel::init()
     m_tableView->setTouchPriority(-512);
     addChild(m_tableView, 100, kTableTag);
     m_lastCheckBox = 0;
-    send("GetRanks");
+    GameManager::shareManager()->askForScreen(this, "GetRanks");
     return true;
 }
 
@@ -167,6 +167,7 @@ void PKPanel::onEnter()
 void PKPanel::onExit()
 {
     MM_SAFE_RELEASE_NULL(m_messageCenter);
+    GameManager::shareManager()->screenLeft(this);
     MMPanel::onExit();
 }
 

@@ -131,20 +131,21 @@ void LilianPanel::onEnter()
     GameManager* game = GameManager::shareManager();
     if (level >= 45) {
         m_lundaoAsked = true;
-        game->sendMessage("GetLundaoStatus", true);
+        game->askForScreen(this, "GetLundaoStatus", true);
     }
     if (level >= 20) {
         m_alchemyAsked = true;
-        game->sendMessage("GetAlchemistStatus", true);
+        game->askForScreen(this, "GetAlchemistStatus", true);
     }
     if (!GameInfo::getInstance()->IsReview) {
         centre()->addObserver(this, callfuncO_selector(LilianPanel::onXianwangMsg), "XianWangStatus", nullptr);
-        game->sendMessage("XianWangStatus -1", false);
+        game->askForScreen(this, "XianWangStatus -1", false);
     }
 }
 
 void LilianPanel::onExit()
 {
+    GameManager::shareManager()->screenLeft(this);
     MMScrollPanel::onExit();
     GameInfo* info = GameInfo::getInstance();
     if (!info->getIsForceChangePanel()) info->setLilianSubIndex(ScrollPanelType_Liudao);

@@ -89,11 +89,12 @@ void LiudaoRankLayer::onEnter()
     if (m_commonInfo) m_commonInfo->moveBgToCenter();
     marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
         this, callfuncO_selector(LiudaoRankLayer::updataRank), "uiUpdataLiudaoRank", nullptr);
-    GameManager::shareManager()->sendMessage("GetLiudaoRanks", false);
+    GameManager::shareManager()->askForScreen(this, "GetLiudaoRanks", false);
 }
 
 void LiudaoRankLayer::onExit()
 {
+    GameManager::shareManager()->screenLeft(this);
     marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
     TipLayer::onExit();
 }

@@ -94,11 +94,12 @@ void MailPanel::onEnter()
     // Observed from init on; a panel that comes back to the stage observes again.
     centre()->addObserver(this, callfuncO_selector(MailPanel::mailUpdate), "MailUpdateUI", nullptr);
     initSubUI(GameInfo::getInstance()->getMailSubIndex());
-    send("ReadMail");
+    GameManager::shareManager()->askForScreen(this, "ReadMail");
 }
 
 void MailPanel::onExit()
 {
+    GameManager::shareManager()->screenLeft(this);
     MMPanel::onExit();
     centre()->removeObserver(this, "MailUpdateUI");
 }

@@ -102,7 +102,7 @@ void TaskPanel::onEnter()
     MMPanel::onEnter();
     const bool fetching = TaskManager::shareManager()->getIsFirstGetLevelData();
     if (fetching) {
-        GameManager::shareManager()->sendMessage("GetLevelRecords", false);
+        GameManager::shareManager()->askForScreen(this, "GetLevelRecords", false);
     } else {
         optTaskData(nullptr);
     }
@@ -128,6 +128,7 @@ void TaskPanel::onEnter()
 void TaskPanel::onExit()
 {
     MM_SAFE_RELEASE_NULL(m_messageCenter);
+    GameManager::shareManager()->screenLeft(this);
     MMPanel::onExit();
 }
 

@@ -106,11 +106,12 @@ void TianyuanLayer::onEnter()
     marmot::MMNotificationCenter* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
     centre->addObserver(this, callfuncO_selector(TianyuanLayer::updateList), "UIGetTianYuanList", nullptr);
     centre->addObserver(this, callfuncO_selector(TianyuanLayer::showTianyuanInfo), "UIShowTianyuanInfo", nullptr);
-    GameManager::shareManager()->sendMessage("GetTianYuanList", false);
+    GameManager::shareManager()->askForScreen(this, "GetTianYuanList", false);
 }
 
 void TianyuanLayer::onExit()
 {
+    GameManager::shareManager()->screenLeft(this);
     CommonInfo::onExit();
     marmot::MMNotificationCenter* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
     centre->removeObserver(this, "UIGetTianYuanList");

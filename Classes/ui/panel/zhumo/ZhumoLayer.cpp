@@ -107,11 +107,12 @@ void ZhumoLayer::onEnter()
     marmot::MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getPanelTouchPriority(),
                                                                                    false);
     centre()->addObserver(this, callfuncO_selector(ZhumoLayer::getData), "UIGetGhostLordList", nullptr);
-    GameManager::shareManager()->sendMessage("GetLordList", true);
+    GameManager::shareManager()->askForScreen(this, "GetLordList", true);
 }
 
 void ZhumoLayer::onExit()
 {
+    GameManager::shareManager()->screenLeft(this);
     marmot::MMLayer::onExit();
     centre()->removeAllObservers(this);
     marmot::MMDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);

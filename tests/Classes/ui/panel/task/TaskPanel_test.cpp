@@ -6,9 +6,13 @@
 #include "tests/Classes/main/controller/CharacterControllerHarness.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
 #include <filesystem>
 
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
@@ -233,6 +237,65 @@ TEST_F(CampaignScreen, EnteringFetchesOnceAndTheListGrowsAfterAWin)
     h.kit.frame();
     EXPECT_EQ(TaskManager::shareManager()->getTaskLevelByID(50002)->star, "2");
     EXPECT_EQ(rows(), (std::vector<std::string>{"50001", "50002", "50003", "50004"}));
+}
+
+// The campaign opened while the client reconnects (the connection broke and
+// the server is away): its request for the level records cannot go out, and
+// the player is told so. Once the server is back and the reconnect's login
+// is answered, the screen asks again and fills with scenes and levels,
+// without the player leaving it.
+TEST_F(CampaignScreen, ACampaignOpenedDuringAnOutageFillsWhenTheClientIsBack)
+{
+    using Step = StandInGameServer::Step;
+    h.observe("reconnect");
+    h.observe("CharacterLogin");
+    auto serverUp = std::make_shared<std::atomic<bool>>(false);
+    h.server.onCommand("PlatformLogin", [serverUp](const StandInGameServer::Command&) {
+        if (serverUp->load()) return std::vector<Step>{Step::makeReply(1, "", 0)};
+        return std::vector<Step>{Step::makeClose()};
+    });
+    h.server.onCommand("GetLevelRecords",
+                       {Step::makeReply(kGetLevelRecordsToClient, records({campaign::record(50001, 3, 1)}))});
+    const double brokeAt = h.seconds();
+    h.server.closeConnection();
+    ASSERT_TRUE(h.runUntil("reconnect"));
+    ASSERT_TRUE(GameManager::shareManager()->reconnecting());
+
+    panel = TaskPanel::create();
+    panel->retain();
+    panel->setPosition(MMPoint(320, 480));
+    h.kit.scene()->addChild(panel);
+    h.kit.frame();
+    EXPECT_EQ(h.toast(), "您当前的网络不稳定，请稍后重试操作") << "the request did not go out";
+    DT_TaskMenu* menu = panel->getDataCenter()->getMenuData();
+    EXPECT_TRUE(menu == nullptr || menu->getTaskLevel() == nullptr) << "nothing to show yet";
+
+    serverUp->store(true);
+    ASSERT_TRUE(h.runUntil("CharacterLogin"));
+    ASSERT_TRUE(h.runUntil("UIGetLevelRecord"));
+    h.kit.frame();
+    const double filledAt = h.seconds() - brokeAt;
+    const std::vector<std::string> lines = sent();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "GetLevelRecords"), 1) << "asked once, when back";
+    EXPECT_EQ(panel->getMenuTable()->getData()->getSceneCount(), 3);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"50001", "50002", "50003"}));
+    EXPECT_EQ(text(panel->getSceneDescLabel()), "初入江湖，小镇附近盗匪横行");
+    std::printf("state: campaign opened during the outage: filled %.2f s (scripted) after the break, rows %zu\n",
+                filledAt, rows().size());
+    // The note of the request that did not go out has done its part.
+    Singleton<MMToast>::getInstance()->complete();
+    h.kit.frame();
+    std::error_code error;
+    fs::create_directories("/work/shots/85", error);
+    if (!error) h.kit.screenshot("/work/shots/85/campaign-after-outage.png");
+
+    // Left, the screen asks nothing more: another break and return sends no
+    // request of its.
+    panel->removeFromParentAndCleanup(false);
+    h.server.closeConnection();
+    ASSERT_TRUE(h.runUntil("CharacterLogin", 2));
+    const std::vector<std::string> later = sent();
+    EXPECT_EQ(std::count(later.begin(), later.end(), "GetLevelRecords"), 1);
 }
 
 TEST_F(CampaignScreen, ASceneAskedForWhileFetchingIsSelectedOnceTheMenuIsBuilt)
