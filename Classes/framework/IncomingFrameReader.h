@@ -29,7 +29,11 @@ public:
     // SocketException; an interrupted read (code 30) is retried.
     using Receive = std::function<int(void*, int)>;
 
-    explicit IncomingFrameReader(Receive receive);
+    // `receive` reads between frames, where the server may be silent for
+    // as long as it likes; `withinFrame`, when given, reads once a frame has
+    // begun (the rest of its header, its body), where the caller bounds a
+    // silence. What a frame cut off that way read is never handed out.
+    explicit IncomingFrameReader(Receive receive, Receive withinFrame = nullptr);
 
     // Reads one whole frame into `frame`. BadLength and NoMemory leave the
     // stream unusable; socket failures arrive as SocketException.
@@ -39,9 +43,11 @@ public:
     static void decodeHeader(const unsigned char* header, int& typeId, int& bodyLength, int& sequence);
 
 private:
-    void readExactly(void* buffer, int length);
+    // `begun`: a frame has begun before this read.
+    void readExactly(void* buffer, int length, bool begun);
 
     Receive m_receive;
+    Receive m_withinFrame;
     // Reused for every frame of a connection.
     unsigned char m_header[kHeaderLength];
 };

@@ -44,10 +44,39 @@ std::mutex s_trafficLock;
 Socket::Traffic s_traffic;
 const TCPClientSocket* s_trafficConnection = nullptr;
 
-void countTraffic(const TCPClientSocket* connection, uint64_t Socket::Traffic::*counter)
+void countTraffic(const TCPClientSocket* connection, uint64_t Socket::Traffic::*counter, uint64_t amount = 1)
 {
     std::lock_guard<std::mutex> lock(s_trafficLock);
-    if (connection == s_trafficConnection) ++(s_traffic.*counter);
+    if (connection == s_trafficConnection) s_traffic.*counter += amount;
+}
+
+int receive(TCPClientSocket* connection, void* buffer, int length)
+{
+    const int count = connection->RecvData(buffer, length, 0);
+    countTraffic(connection, &Socket::Traffic::bytesRead, static_cast<uint64_t>(count));
+    return count;
+}
+
+// A read once a frame has begun: the server writes a frame whole, so bytes
+// that stop coming inside one for Socket::kFrameStallMillis mean a link
+// that has stalled, not a server with nothing to say. Each call waits anew:
+// the bound is on silence, so a slow body that keeps coming is read whole.
+int receiveWithinFrame(TCPClientSocket* connection, void* buffer, int length)
+{
+    const int64_t since = s_clock.load()();
+    while (!connection->WaitReadable(Socket::kFrameStallSliceMillis)) {
+        // Closed meanwhile: the read reports it.
+        if (s_globalSocket.load() != connection) break;
+        countTraffic(connection, &Socket::Traffic::idleWithinFrame);
+        if (s_clock.load()() - since >= Socket::kFrameStallMillis) {
+            SocketException stalled(SocketException::errUnknown);
+            stalled.SetString(("Frame cut off: no byte for " + itostr(Socket::kFrameStallMillis / 1000) +
+                               " s inside a frame\n")
+                                  .c_str());
+            throw stalled;
+        }
+    }
+    return receive(connection, buffer, length);
 }
 
 const char* const kSocketRecordFile = " socketException.txt";
@@ -402,8 +431,10 @@ void Socket::recive(std::shared_ptr<ReaderContext> context)
             if (connection == s_trafficConnection) s_traffic.reading = false;
         }
     } stopped{connection};
-    IncomingFrameReader reader(
-        [connection](void* buffer, int length) { return connection->RecvData(buffer, length, 0); });
+    IncomingFrameReader reader([connection](void* buffer, int length) { return receive(connection, buffer, length); },
+                               [connection](void* buffer, int length) {
+                                   return receiveWithinFrame(connection, buffer, length);
+                               });
     IncomingFrameReader::Frame frame;
     std::string failure;
     try {

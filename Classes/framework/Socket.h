@@ -60,7 +60,8 @@ public:
     static int reconnectCount();
     static void clearFailures();
     static void resetForTests();
-    // Steady clock in milliseconds behind the 30 s; tests script it.
+    // Steady clock in milliseconds behind the 30 s and the frame stall;
+    // tests script it.
     static void setClockForTests(int64_t (*clock)());
 
     // What the current connection has carried, so a test can wait until its
@@ -71,10 +72,21 @@ public:
         int remotePort = 0;
         uint64_t framesWritten = 0;  // whole command frames written
         uint64_t framesRead = 0;     // server frames read and handed to the session
+        uint64_t bytesRead = 0;      // bytes read off the connection
+        // Waits of a frame begun for its missing bytes that ended with none
+        // (each about kFrameStallSliceMillis).
+        uint64_t idleWithinFrame = 0;
         bool reading = false;        // its reader still reads
         int attempts = 0;            // connection attempts under way (see below)
     };
     static Traffic trafficForTests();
+
+    // A frame that has begun and then brings no byte for this long (on the
+    // clock above) is a break: the connection is closed and what it read of
+    // the frame dropped. See docs/running.md for the figure.
+    static constexpr int64_t kFrameStallMillis = 3000;
+    // How often the reader looks at the clock while it waits for them.
+    static constexpr int kFrameStallSliceMillis = 100;
     // The owner of a connection attempt (its connect thread) marks it from
     // before the thread starts until the attempt's outcome has been posted.
     static void attemptStarted();

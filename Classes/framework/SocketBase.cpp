@@ -5,6 +5,7 @@
 #include "Classes/framework/SocketException.h"
 
 #include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -139,6 +140,12 @@ int SocketBase::Recv(void* buffer, int length, int flags)
     if (count < 0) throw receiveError(errno);
     if (count == 0) throw SocketException(SocketException::errNotConnected);
     return static_cast<int>(count);
+}
+
+bool SocketBase::WaitReadable(int millis)
+{
+    pollfd watched{m_socket, POLLIN, 0};
+    return ::poll(&watched, 1, millis) > 0;
 }
 
 int SocketBase::Send(const void* buffer, int length, int flags)

@@ -26,6 +26,10 @@ public:
     void Connect(const IPAddress& address, int port);
     // One read without the lock; at least 1 byte, a closed peer raises code 28.
     int Recv(void* buffer, int length, int flags);
+    // Waits up to `millis` for something to read (bytes, the peer's close or
+    // an error, which Recv then reports); false when nothing came in time or
+    // a signal cut the wait short.
+    bool WaitReadable(int millis);
     // One write under the lock; may accept fewer bytes than asked.
     int Send(const void* buffer, int length, int flags);
     void GetSockName(IPAddress& address, int& port);

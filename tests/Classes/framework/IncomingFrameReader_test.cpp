@@ -86,3 +86,33 @@ TEST(IncomingFrameReader, TruncatedBodyIsAClosedPeer)
         EXPECT_EQ(e.code(), SocketException::errNotConnected);
     }
 }
+
+// Once a frame has begun (its header's first bytes in), the rest of it is
+// read through the within-frame read, where the caller bounds a silence;
+// the first bytes of each frame through the plain one, where the server may
+// be silent for ever.
+TEST(IncomingFrameReader, ReadsInsideAFrameThroughTheWithinFrameRead)
+{
+    Source source;
+    source.bytes = StandInGameServer::frame(7, "abcdef") + StandInGameServer::frame(8, "");
+    source.piece = 4;
+    std::string reads;  // "p" plain, "w" within, one letter per read
+    IncomingFrameReader reader(
+        [&](void* b, int n) {
+            reads += 'p';
+            return source(b, n);
+        },
+        [&](void* b, int n) {
+            reads += 'w';
+            return source(b, n);
+        });
+    IncomingFrameReader::Frame frame;
+    ASSERT_EQ(reader.next(frame), IncomingFrameReader::Status::Frame);
+    EXPECT_EQ(std::string(frame.body.get(), 6), "abcdef");
+    // Header: 5 reads of 4 bytes, the first plain; body: 2 reads (4 + 2).
+    EXPECT_EQ(reads, "pwwwwww");
+    reads.clear();
+    ASSERT_EQ(reader.next(frame), IncomingFrameReader::Status::Frame);
+    EXPECT_EQ(frame.typeId, 8);
+    EXPECT_EQ(reads, "pwwww");
+}

@@ -21,7 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <regex>
+#include <thread>
 
 using marmot::test::StandInGameServer;
 using sessiontest::Harness;
@@ -561,6 +564,104 @@ TEST(Session, BrokenFramesAreSurvivedThroughTheReconnectPath)
         EXPECT_FALSE(GameInfo::getInstance()->getSocketConnect()) << c.what;
         EXPECT_NE(h.writableFile(" socketException.txt").find("SocketException : "), std::string::npos) << c.what;
     }
+}
+
+namespace {
+
+// Waits for the socket's reader (another thread) until `ready` holds; false
+// only after a wait that a fault alone reaches.
+template <typename Ready>
+bool readerReached(Ready ready)
+{
+    const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
+    while (!ready(Socket::trafficForTests())) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The reader has waited at least twice more for a frame's missing bytes
+// than `before` records: it has looked at the clock since it was moved.
+bool readerLookedAgain(const Socket::Traffic& before)
+{
+    return readerReached([&before](const Socket::Traffic& t) { return t.idleWithinFrame >= before.idleWithinFrame + 2; });
+}
+
+}  // namespace
+
+// The server stops writing inside a frame's body and the connection stays
+// open and silent. A body that keeps coming, a byte every 2 s, is read whole;
+// one that brings nothing for 3 s is a break: the client closes the
+// connection and reconnects, and the bytes it read of that frame are dropped
+// (the next session's replies read as themselves). Time is the connection's
+// scripted clock.
+TEST(Session, AFrameThatStopsInsideItsBodyIsABreakAfterThreeSilentSeconds)
+{
+    Harness h({"connected", "reconnect", "CharacterLogin", "GetFriendsToClient"});
+    h.withUserController();
+    s_millis = 1000000;
+    Socket::setClockForTests(scriptedMillis);
+    h.server.onCommand("PlatformLogin", std::vector<Step>{Step::makeReply(1, "", 0)});
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    ASSERT_TRUE(h.runUntil("CharacterLogin"));
+
+    Vx::Protocol::GetFriends friends;
+    friends.set_count(1);
+    Vx::Protocol::Others* one = friends.add_friendlist();
+    one->set_id(4242);
+    one->set_name("friend of the test");
+    one->set_level(12);
+    one->set_rank(3);
+    const std::string body = friends.SerializeAsString();
+    const std::string frame = StandInGameServer::frame(26, body);
+
+    // Slow but never silent for 3 s: the body's first bytes 2 s apart, each
+    // pushed once the reader has waited for it and seen the time move on.
+    uint64_t read = Socket::trafficForTests().bytesRead;
+    h.server.pushRaw(frame.substr(0, 21));
+    read += 21;
+    ASSERT_TRUE(readerReached([read](const Socket::Traffic& t) { return t.bytesRead >= read; }));
+    for (size_t at = 21; at < 24; ++at) {
+        ASSERT_TRUE(readerLookedAgain(Socket::trafficForTests()));
+        s_millis += 2000;
+        ASSERT_TRUE(readerLookedAgain(Socket::trafficForTests()));
+        h.server.pushRaw(frame.substr(at, 1));
+        ++read;
+        ASSERT_TRUE(readerReached([read](const Socket::Traffic& t) { return t.bytesRead >= read; }));
+    }
+    h.server.pushRaw(frame.substr(24));
+    read += frame.size() - 24;
+    ASSERT_TRUE(h.runUntil("GetFriendsToClient"));
+    EXPECT_EQ(h.events.back().body, body);
+    EXPECT_EQ(h.count("reconnect"), 0);
+
+    // Cut off: the header and 5 bytes of the body, then nothing.
+    h.server.pushRaw(frame.substr(0, 25));
+    read += 25;
+    ASSERT_TRUE(readerReached([read](const Socket::Traffic& t) { return t.bytesRead >= read; }));
+    ASSERT_TRUE(readerLookedAgain(Socket::trafficForTests()));
+    const int64_t cutAt = s_millis.load();
+    s_millis += Socket::kFrameStallMillis - 100;
+    ASSERT_TRUE(readerLookedAgain(Socket::trafficForTests()));
+    EXPECT_EQ(h.pending(), 0u) << "2.9 s of silence is no break yet";
+    EXPECT_TRUE(GameInfo::getInstance()->getSocketConnect());
+    s_millis += 100;
+    // The reader notices on its next look at the clock.
+    ASSERT_TRUE(h.waitQueued(1));
+    ASSERT_TRUE(h.runUntil("reconnect"));
+    std::printf("state: frame cut off: reconnect queued %.1f s (connection clock) after the last byte\n",
+                static_cast<double>(s_millis.load() - cutAt) / 1000.0);
+    EXPECT_NE(h.writableFile(" socketException.txt").find("SocketException : Frame cut off: no byte for 3 s inside a frame"),
+              std::string::npos);
+
+    // The next session: its frames are read as themselves, none taken for
+    // the rest of the cut body.
+    ASSERT_TRUE(h.runUntil("CharacterLogin", 2));
+    h.server.pushRaw(frame);
+    ASSERT_TRUE(h.runUntil("GetFriendsToClient", 2));
+    EXPECT_EQ(h.events.back().body, body);
+    EXPECT_EQ(h.count("reconnect"), 1);
 }
 
 TEST(Session, CommandsAreFramedAndHttpIsNeverSent)
