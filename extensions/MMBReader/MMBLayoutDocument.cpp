@@ -76,5 +76,34 @@ std::vector<MMBDocField> mmbEmptyValue(const char* layout)
     return value;
 }
 
+namespace {
+
+const char kBatchedClass[] = "MMSprite";
+
+std::string unholdable(const MMBDocNode& node, const std::string& path, const std::string& batch)
+{
+    const bool batches = node.className == "MMLabelBMFont";
+    for (size_t i = 0; i < node.children.size(); ++i) {
+        const MMBDocNode& child = node.children[i];
+        const std::string childPath = path + "/" + std::to_string(i);
+        if ((batches || !batch.empty()) && child.className != kBatchedClass) {
+            const std::string why = batches ? "a bitmap-font label holds only sprites"
+                                            : "a sprite in the batch of the bitmap-font label " + batch +
+                                                  " holds only sprites";
+            return childPath + " (" + child.className + ") under " + path + " (" + node.className + "): " + why;
+        }
+        const std::string found = unholdable(child, childPath, batches ? path : batch);
+        if (!found.empty()) return found;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+std::string mmbUnholdableNode(const MMBDocNode& node, const std::string& path)
+{
+    return unholdable(node, path, std::string());
+}
+
 } // namespace extension
 } // namespace marmot

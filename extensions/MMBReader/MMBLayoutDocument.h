@@ -104,6 +104,14 @@ struct MMBDocument {
     bool operator==(const MMBDocument& o) const;
 };
 
+// The first node under `node` (named `path`, "root" for a document's root)
+// that its parent cannot hold, as "root/0 (MMNode) under root
+// (MMLabelBMFont): ..." with the reason; "" when every node can be held. A
+// bitmap-font label draws its children in its one batch: it holds sprites
+// only, and so does every sprite under it (a batched sprite takes sprites
+// only). The layout compiler and the reader refuse such a file.
+std::string mmbUnholdableNode(const MMBDocNode& node, const std::string& path = "root");
+
 // Value fields of the given layout, all zero; for building values in code.
 std::vector<MMBDocField> mmbEmptyValue(const char* layout);
 

@@ -360,6 +360,8 @@ void documentFrom(const Json::Value& v, MMBDocument& doc)
     const Json::Value* root = field(v, "root");
     if (!root) throw Bad("\"root\" is missing");
     nodeFrom(doc, *root, doc.root, "root", 0);
+    const std::string unholdable = mmbUnholdableNode(doc.root);
+    if (!unholdable.empty()) throw Bad(unholdable);
 }
 
 const char kSourceSuffix[] = ".mmb.json";

@@ -24,9 +24,12 @@
 #include "marmot/cocoa/MMString.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMFileUtils.h"
+#include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/sprite_nodes/MMSpriteBatchNode.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/textures/MMTexture2D.h"
+#include "marmot/textures/MMTextureAtlas.h"
 #include "marmot/textures/MMTextureCache.h"
 
 #include <algorithm>
@@ -62,6 +65,30 @@ bool classesKnown(const MMBDocNode& node, MMNodeLoaderLibrary* library)
         if (!classesKnown(child, library)) return false;
     }
     return true;
+}
+
+// Why a batch node `parent` cannot take `child`, or "" when it can (as
+// every other node can). A batch node (a bitmap-font label) draws its
+// children in its one atlas: it takes sprites of its texture only, and so
+// does every sprite under it. The file's classes were checked before
+// anything was built; this is what only the built nodes tell: the root of a
+// nested layout, and the textures.
+std::string batchRefusal(MMNode* parent, MMNode* child, MMSpriteBatchNode* batch = nullptr)
+{
+    if (batch == nullptr) batch = dynamic_cast<MMSpriteBatchNode*>(parent);
+    if (batch == nullptr) return std::string();
+    auto* sprite = dynamic_cast<MMSprite*>(child);
+    if (sprite == nullptr) return "a sprite batch (a bitmap-font label) holds only sprites";
+    MMTexture2D* atlas = batch->getTextureAtlas() ? batch->getTextureAtlas()->getTexture() : nullptr;
+    if (sprite->getTexture() && atlas && sprite->getTexture()->getName() != atlas->getName())
+        return "a sprite of another texture than its batch's (a bitmap-font label's font page)";
+    MMObject* object = nullptr;
+    MMARRAY_FOREACH(child->getChildren(), object)
+    {
+        const std::string below = batchRefusal(child, static_cast<MMNode*>(object), batch);
+        if (!below.empty()) return below;
+    }
+    return std::string();
 }
 
 // The nested files a document names can be read too, and none includes
@@ -299,6 +326,11 @@ bool MMBReader::validate()
         return false;
     }
     if (!classesKnown(doc.root, m_pNodeLoaderLibrary)) return false;
+    const std::string unholdable = mmbUnholdableNode(doc.root);
+    if (!unholdable.empty()) {
+        MMLog("MMBReader: malformed layout %s: %s", m_fileName.c_str(), unholdable.c_str());
+        return false;
+    }
     std::vector<std::string> chain = *m_openFiles;
     return nestedFilesReadable(doc.root, m_rootPath, chain, m_pNodeLoaderLibrary);
 }
@@ -315,6 +347,7 @@ MMNode* MMBReader::readFileWithCleanUp(bool bCleanUp, MMDictionary* am)
     if (!readStringCache() || !readSequences()) return nullptr;
     setAnimationManagers(am);
 
+    m_nodePath = "root";
     MMNode* pNode = readNodeGraph(nullptr, 0);
     if (failed() || !pNode) {
         MMLog("MMBReader: can't read layout %s: %s", m_fileName.c_str(), m_cursor.error().c_str());
@@ -654,9 +687,17 @@ MMNode* MMBReader::readNodeGraph(MMNode* pParent, int depth)
 
     const unsigned int numChildren = static_cast<unsigned int>(readInt(false));
     if (!m_cursor.checkCount(numChildren, "child")) return nullptr;
+    const size_t pathLength = m_nodePath.size();
     for (unsigned int i = 0; i < numChildren; ++i) {
+        m_nodePath += "/" + std::to_string(i);
         MMNode* child = readNodeGraph(node, depth + 1);
         if (!child || failed()) return nullptr;
+        const std::string refusal = batchRefusal(node, child);
+        if (!refusal.empty()) {
+            fail(m_nodePath + " under " + m_nodePath.substr(0, pathLength) + " (" + className + "): " + refusal);
+            return nullptr;
+        }
+        m_nodePath.resize(pathLength);
         node->addChild(child);
     }
 

@@ -138,6 +138,7 @@ private:
     std::string m_rootPath;
     bool m_bJSControlled = false;
     std::string m_fileName = "<data>";  // for messages
+    std::string m_nodePath = "root";    // the node being read, for messages
 
     // Full paths of the files being read, outermost first, shared with nested
     // readers: a file met again is one that includes itself.

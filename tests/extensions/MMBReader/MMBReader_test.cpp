@@ -29,6 +29,7 @@
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/platform/MMFileUtils.h"
+#include "marmot/label_nodes/MMLabelBMFont.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
@@ -36,6 +37,7 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/textures/MMTextureCache.h"
+#include "tests/support/FntFixture.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/LayoutFixture.h"
 #include "tests/support/ImageWriter.h"
@@ -709,5 +711,98 @@ TEST_F(MMBReaderTest, PercentValuesOutsideTheIntRangeRefuseTheFile)
         data->release();
         EXPECT_EQ(root != nullptr, c.readable) << c.what;
         if (root) MMBReader::cleanUpNodeGraph(root);
+    }
+}
+
+namespace {
+
+// A label's layout as a file may carry it, past what the compiler takes: the
+// children of `childrenJson` (a JSON array) under a bitmap-font label of the
+// font "fonts/simple.fnt" (or none).
+std::string labelLayout(const std::string& childrenJson, bool withFont)
+{
+    MMBDocument doc;
+    std::string error;
+    const std::string font =
+        withFont ? R"([{"name": "fntFile", "type": "FntFile", "value": "fonts/simple.fnt"},
+                       {"name": "string", "type": "Text", "value": "AB"}])"
+                 : "[]";
+    EXPECT_TRUE(MMBLayoutJson::fromJson(
+        R"({"root": {"class": "MMNode", "properties": )" + font + R"(, "children": )" + childrenJson + "}}", doc,
+        error))
+        << error;
+    doc.root.className = "MMLabelBMFont";
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(MMBLayoutWriter::write(doc, bytes, error)) << error;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+// A bitmap-font label draws its children in its one batch: it holds sprites
+// of its font's page only, and so does every sprite under it. A file that
+// puts another node there (a plain node, a nested layout, a sprite holding a
+// node, a sprite of another texture) is refused with a log line naming the
+// file and the node, and nothing of it is bound; a label holding a sprite is
+// read.
+TEST_F(MMBReaderTest, ANodeABitmapFontLabelCannotHoldRefusesTheFile)
+{
+    marmot::test::FntFixture::simple().write(files->resourcePath("fonts"), "simple");
+    const char* const member = R"("member": {"target": "owner", "name": "mLabelChild"})";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* logged;  // the node named, or "" for a file that is read
+    };
+    const Case cases[] = {
+        {"a plain node", labelLayout(R"([{"class": "MMNode", "properties": [], "children": []}])", false),
+         "malformed layout mmb/Label.mmbi: root/0 (MMNode) under root (MMLabelBMFont)"},
+        {"a bound plain node", labelLayout(std::string(R"([{"class": "MMNode", )") + member + "}]", true),
+         "malformed layout mmb/Label.mmbi: root/0 (MMNode) under root (MMLabelBMFont)"},
+        {"a sprite holding a node",
+         labelLayout(R"([{"class": "MMSprite", "children": [{"class": "MMNode"}]}])", true),
+         "root/0/0 (MMNode) under root/0 (MMSprite): a sprite in the batch of the bitmap-font label root"},
+        {"a nested layout",
+         labelLayout(R"([{"class": "MMBFile", "properties": [{"name": "mmbFile", "type": "MMBFile", "value": "mmb/Badge"}]}])",
+                     true),
+         "root/0 (MMBFile) under root (MMLabelBMFont)"},
+        {"a sprite of another texture",
+         labelLayout(std::string(R"([{"class": "MMSprite", )") + member +
+                         R"(, "properties": [{"name": "displayFrame", "type": "SpriteFrame", "value": ["", "image/btn.png"]}]}])",
+                     true),
+         "can't read layout mmb/Label.mmbi: root/0 under root (MMLabelBMFont): a sprite of another texture"},
+        {"a plain sprite (the blank texture)", labelLayout(R"([{"class": "MMSprite"}])", true),
+         "root/0 under root (MMLabelBMFont): a sprite of another texture"},
+        {"a sprite of the font's page",
+         labelLayout(
+             R"([{"class": "MMSprite", "properties": [{"name": "displayFrame", "type": "SpriteFrame", "value": ["", "fonts/simple.png"]}]}])",
+             true),
+         ""},
+    };
+    files->writeResource("mmb/Badge.mmbi", compileLayout(kBadge));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files->writeResource("mmb/Label.mmbi", c.bytes);
+        MMFileUtils::sharedFileUtils()->purgeCachedEntries();
+        for (auto& kept : owner->members.nodes) kept.second->release();
+        owner->members.nodes.clear();
+        testing::internal::CaptureStdout();
+        MMNode* node = read("mmb/Label");
+        const std::string log = testing::internal::GetCapturedStdout();
+        if (*c.logged) {
+            EXPECT_EQ(node, nullptr);
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+            // The built part of a file refused for its textures is let go.
+            if (std::string(c.what).find("texture") == std::string::npos) {
+                EXPECT_TRUE(owner->members.nodes.empty());
+            }
+        } else {
+            ASSERT_NE(node, nullptr) << log;
+            EXPECT_NE(dynamic_cast<MMLabelBMFont*>(node), nullptr);
+            MMObject* child = nullptr;
+            int sprites = 0;
+            MMARRAY_FOREACH(node->getChildren(), child) sprites += dynamic_cast<MMSprite*>(child) ? 1 : 0;
+            EXPECT_EQ(sprites, 3) << "the two glyphs and the layout's sprite";
+        }
     }
 }
