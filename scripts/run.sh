@@ -74,10 +74,44 @@ rm -f "$CFG"
 
 "$WORLD_BIN" --port 0 --bundle "$B/res" --config-out "$CFG" ${WORLD_EXTRA[@]+"${WORLD_EXTRA[@]}"} >"$LOG" 2>&1 &
 WORLD=$!
-stop_world() {
+world_checked=""
+# Whether the world runs (an ended world not yet waited for does not).
+world_running() {
+  [ -r "/proc/$WORLD/stat" ] && ! grep -q ') Z ' "/proc/$WORLD/stat" 2>/dev/null
+}
+# The world's own end: it stops cleanly on SIGTERM (status 0), so another
+# status, or a sanitizer's report in its log (a leak, a memory error,
+# undefined behaviour), is a fault of the run, as the client's own would be.
+# Prints the reason and returns 1; its log is kept.
+check_world() {
+  local status=0
+  world_checked=1
   kill "$WORLD" 2>/dev/null || true
-  wait "$WORLD" 2>/dev/null || true
+  # A minute for its end (a sanitizer's leak check at exit included); one
+  # that does not end is ended and counts as a fault.
+  for _ in $(seq 1 600); do
+    world_running || break
+    sleep 0.1
+  done
+  if world_running; then
+    echo "run: the stand-in world did not end within a minute of SIGTERM" >&2
+    kill -KILL "$WORLD" 2>/dev/null || true
+  fi
+  wait "$WORLD" 2>/dev/null || status=$?
+  local report
+  report="$(grep -E 'ERROR: (Address|Leak|Thread|Memory)Sanitizer|runtime error:' "$LOG" | head -3 || true)"
+  if [ "$status" = 0 ] && [ -z "$report" ]; then return 0; fi
+  echo "run: the stand-in world ended with status $status${report:+, reporting:}" >&2
+  [ -z "$report" ] || echo "$report" >&2
+  echo "run: the stand-in world's log is $LOG" >&2
+  fresh=""  # the log stays
+  return 1
+}
+stop_world() {
+  local status=$?
+  if [ -z "$world_checked" ] && ! check_world; then status=1; fi
   if [ -n "$fresh" ]; then rm -rf "$fresh"; fi
+  exit "$status"
 }
 trap stop_world EXIT
 
@@ -103,8 +137,10 @@ if [ -n "${RUN_DEBUG:-}" ]; then
 fi
 
 if [ "$headless" = 0 ]; then
-  MARMOT_DATA_DIR="$DATA" "$B/linux/marmot-client" "$@"
-  exit $?
+  status=0
+  MARMOT_DATA_DIR="$DATA" "$B/linux/marmot-client" "$@" || status=$?
+  check_world || status=1
+  exit "$status"
 fi
 
 SHOTS="${RUN_SHOTS:-$SHOTS_DEFAULT}"
@@ -114,8 +150,15 @@ status=0
 MARMOT_DATA_DIR="$DATA" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
   "$B/tools/walk/marmot-walk" --shots "$SHOTS" ${WALK_EXTRA[@]+"${WALK_EXTRA[@]}"} "$@" >"$SHOTS/client.log" 2>&1 || status=$?
 grep '^walk:' "$SHOTS/client.log" || true
+world=0
+check_world || world=1
 if [ "$status" != 0 ]; then
   echo "run: the walk failed ($status); the client's log is $SHOTS/client.log" >&2
+  if [ -n "$fresh" ]; then
+    echo "run: the client's data folder is kept: $DATA" >&2
+    fresh=""
+  fi
   exit "$status"
 fi
+[ "$world" = 0 ] || exit 1
 echo "run: screenshots written to $SHOTS"

@@ -6,14 +6,25 @@
 # road (RUN_GUIDE=1).
 #   headless_walk_check.sh BUILD_DIR [guest|channel|guide]...
 # Without roads it walks all three, one after the other; CTest walks each
-# road as a test of its own, so they run side by side.
+# road as a test of its own, so they run side by side. The run command
+# checks the world's end too (its status and a sanitizer's reports). A
+# failing walk keeps its folder (screenshots, the client's log, the data
+# folder with the world's log), so the logs its messages name are there.
 set -euo pipefail
 build="$1"
 shift
 roads=("$@")
 [ ${#roads[@]} -gt 0 ] || roads=(guest channel guide)
 shots="$(mktemp -d)"
-trap 'rm -rf "$shots"' EXIT
+passed=""
+keep_on_failure() {
+  if [ -n "$passed" ]; then
+    rm -rf "$shots"
+  else
+    echo "headless walk: kept for a look: $shots" >&2
+  fi
+}
+trap keep_on_failure EXIT
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
 # walk FOLDER [VARIABLE=VALUE...]: the run command's headless walk into FOLDER.
@@ -125,4 +136,5 @@ for road in "${roads[@]}"; do
     *) echo "headless walk: no road \"$road\" (guest, channel or guide)" >&2; exit 2 ;;
   esac
 done
+passed=1
 echo "headless walk: every screenshot written on the road(s) ${roads[*]}"
