@@ -248,9 +248,16 @@ void CharacterController::getNpcEatenData(marmot::MMObject* msg)
     if (!parseBody(msg, reply, "getNpcEatenData")) return;
     Person* person = me("getNpcEatenData");
     if (person == nullptr) return;
+    bool eaten = false;
     for (int64_t id : reply.npcids()) {
-        if (NPC* npc = person->getNpcByID(dec(id))) forgetCompanion(person, npc);
+        NPC* npc = person->getNpcByID(dec(id));
+        if (npc == nullptr) continue;
+        forgetCompanion(person, npc);
+        eaten = true;
     }
+    // The lineup and the bench are rebuilt too, or they would still hold the
+    // companions fed away (a fusion's consumed ones are dropped the same way).
+    if (eaten) person->updataNpcList();
     sortCompanions(person);
 }
 

@@ -12,6 +12,7 @@
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/NPC.h"
+#include "Classes/main/object/PersonConsistency.h"
 #include "Classes/main/object/SoulNPC.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
@@ -278,6 +279,8 @@ TEST_F(CharacterCompanions, FeedingReleaseEvolutionAndFusion)
     deliver("DataNpcEaten", eaten);
     EXPECT_EQ(person->getNpcByID("9004"), nullptr);
     EXPECT_EQ(person->getEquipByID("7004")->equiptorid, "0");
+    // Nor do the lineup and the bench hold it any more.
+    EXPECT_EQ(checkPersonConsistency(person), "");
 
     // Evolution: the original goes and its target type is shown; a new innate
     // item for the hero shows the hero's type instead.
