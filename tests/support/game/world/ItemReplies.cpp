@@ -4,11 +4,14 @@
 // items, which take back what the answer changed.
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "tests/support/game/StandInItems.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldFigures.h"
+#include "tests/support/game/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {
@@ -62,6 +65,62 @@ void store(const StandInItems& items, WorldCharacter& hero)
     hero.magic = magic;
 }
 
+using Step = StandInGameServer::Step;
+
+WorldItem* stackOf(WorldCharacter& hero, long long id)
+{
+    for (WorldItem& item : hero.items)
+        if (item.id == id) return &item;
+    return nullptr;
+}
+
+WorldItem* stackOfType(WorldCharacter& hero, long long typeId)
+{
+    for (WorldItem& item : hero.items)
+        if (item.typeId == typeId && item.count > 0) return &item;
+    return nullptr;
+}
+
+// A use of `times` of an item whose table row says what it gives (a pill's
+// stamina, a chest's or a gift pack's contents): the stack and its key go
+// down, the awards are given, their pushes come first and the answer lists
+// them. False (nothing answered) for an item that gives nothing by the table.
+bool useByTable(WorldState& state, WorldCharacter& hero, const std::vector<std::string>& words, bool batch,
+                std::vector<Step>& steps)
+{
+    WorldItem* stack = stackOf(hero, words.empty() ? 0 : std::atoll(words[0].c_str()));
+    const WorldItemTemplate* kind = stack ? state.tables().item(stack->typeId) : nullptr;
+    const std::vector<WorldAward> gives = worldAwards(kind ? kind->useAward : std::string());
+    if (gives.empty()) return false;
+    const int times = batch ? static_cast<int>(words.size() > 1 ? std::atoll(words[1].c_str()) : 0) : 1;
+    Vx::Protocol::UseItem reply;
+    reply.set_itemid(stack->id);
+    WorldItem* key = kind->key > 0 ? stackOfType(hero, kind->key) : nullptr;
+    if (times <= 0 || stack->count < times || (kind->key > 0 && (key == nullptr || key->count < times))) {
+        reply.set_newcount(stack->count);
+        reply.set_message("道具数量不足");
+        steps.push_back(Step::makeReply(StandInItems::kItemUse, reply));
+        return true;
+    }
+    stack->count -= times;
+    reply.set_newcount(stack->count);
+    if (key != nullptr) {
+        key->count -= times;
+        reply.set_consumeditemid(key->id);
+        reply.set_consumeditemnewcount(key->count);
+    }
+    std::vector<WorldAward> awards;
+    for (WorldAward award : gives) {
+        award.count *= times;
+        awards.push_back(award);
+    }
+    worldGrant(state, hero, awards, reply.mutable_awardlist(), steps);
+    hero.items.erase(std::remove_if(hero.items.begin(), hero.items.end(), [](const WorldItem& item) { return item.count <= 0; }),
+                     hero.items.end());
+    steps.push_back(Step::makeReply(StandInItems::kItemUse, reply));
+    return true;
+}
+
 }  // namespace
 
 void installItemReplies(StandInWorld& world)
@@ -72,10 +131,29 @@ void installItemReplies(StandInWorld& world)
             return world.withState([&](WorldState& state) {
                 WorldCharacter* hero = state.heroOf(command.connection);
                 if (hero == nullptr) return StandInItems::Steps{};
+                const std::vector<std::string> words = commandArguments(command.line);
+                StandInItems::Steps steps;
+                if ((name == "UseItem" || name == "UseItemInBatch") &&
+                    useByTable(state, *hero, words, name == "UseItemInBatch", steps))
+                    return steps;
+                const WorldCharacter before = *hero;
                 StandInItems items;
                 load(*hero, items);
-                StandInItems::Steps steps = items.answer(name, commandArguments(command.line));
+                steps = items.answer(name, words);
                 store(items, *hero);
+                // A piece put on or taken off changes its wearers' figures:
+                // their records follow the answer, and the lineup's power.
+                if (name == "Equip" || name == "LvUpEquip") {
+                    const WorldTables& tables = state.tables();
+                    for (const WorldCompanion& companion : hero->companions) {
+                        const WorldFigures was = worldCompanionFigures(tables, companion, &before);
+                        const WorldFigures now = worldCompanionFigures(tables, companion, hero);
+                        if (was.attack != now.attack || was.defence != now.defence)
+                            steps.push_back(worldCompanionUpdate(tables, companion, hero));
+                    }
+                    if (worldBattlePower(tables, before) != worldBattlePower(tables, *hero))
+                        steps.push_back(worldBattlePowerUpdate(tables, *hero));
+                }
                 return steps;
             });
         });

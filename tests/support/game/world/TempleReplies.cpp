@@ -63,11 +63,17 @@ int after(int index)
 }
 
 // The answer to a completion of the hero's current task, and what follows it.
-std::vector<Step> complete(const WorldTables& tables, WorldCharacter& hero, const std::string& how)
+std::vector<Step> complete(WorldState& state, WorldCharacter& hero, const std::string& how)
 {
+    const WorldTables& tables = state.tables();
     std::vector<Step> steps;
+    // What the award screen shows reaches the bag before the answer.
     const int index = hero.templeTask;
     P::CompleteTempleTask answer;
+    auto give = [&](long long item) {
+        *answer.add_awardlist() = worldItemAward(item, 1);
+        steps.push_back(worldGiveItem(state, hero, item, 1));
+    };
     answer.set_believer(10 + index);
     answer.set_merit(5 + index / 2);
     if (how == "battle") {
@@ -80,14 +86,14 @@ std::vector<Step> complete(const WorldTables& tables, WorldCharacter& hero, cons
         steps.push_back(Step::makeReply(kBattleResult, battle));
         answer.set_battlewin(battle.win());
         if (battle.win()) {
-            *answer.add_awardlist() = worldItemAward(kBattleAwardItem, 1);
+            give(kBattleAwardItem);
             if (hero.templeTasksDone == 0) {
                 hero.templeBeatenHorse = kBeatenHorse;
                 answer.set_horsetypeid(kBeatenHorse);
             }
         }
     } else if (how == "auto") {
-        *answer.add_awardlist() = worldItemAward(kAutoAwardItem, 1);
+        give(kAutoAwardItem);
         if (hero.templeTasksDone % 2 == 1) {
             hero.templeEncounter = kEncounterHorse;
             answer.set_horsetypeid(kEncounterHorse);
@@ -270,7 +276,7 @@ void installTempleReplies(StandInWorld& world)
         server.onCommand(completion.first, [&world, how](const StandInGameServer::Command& command) {
             std::vector<Step> steps = world.withState([&](WorldState& state) {
                 WorldCharacter* hero = state.heroOf(command.connection);
-                return hero ? complete(state.tables(), *hero, how) : std::vector<Step>();
+                return hero ? complete(state, *hero, how) : std::vector<Step>();
             });
             world.log("temple: " + command.line);
             return steps;

@@ -469,7 +469,7 @@ void installTrialsReplies(StandInWorld& world)
             for (WorldCompanion& companion : hero->companions) {
                 if (!companion.isMain) continue;
                 companion.level = hero->level;
-                steps.push_back(worldCompanionUpdate(state.tables(), companion));
+                steps.push_back(worldCompanionUpdate(state.tables(), companion, hero));
             }
             steps.push_back(worldBattlePowerUpdate(state.tables(), *hero));
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));

@@ -51,8 +51,13 @@ const LevelAward kLevelAwards[] = {{5, 10011, 10},  {10, 10021, 20}, {20, 10031,
                                    {30, 10041, 100}, {40, 0, 150},    {50, 0, 300}};
 constexpr int kLevelAwardCount = static_cast<int>(sizeof kLevelAwards / sizeof kLevelAwards[0]);
 
-constexpr int kPurchasePrice = 20;
+// What one purchase brings: stamina, qi, god stamina; the price is the
+// stamina price table's row of the purchases of that kind made today.
+constexpr int kStaminaBought = 10;
+constexpr int kQiBought = 10;
+constexpr int kGodStaminaBought = 5;
 constexpr int kPeachStamina = 30;
+constexpr int kWorshipExp = 50;
 
 int utcHour(std::time_t now)
 {
@@ -101,6 +106,13 @@ void fillNewcomer(const WorldCharacter& hero, P::GetNewcomerAwardList* list)
         if (day % 2 == 0) *award->add_awards() = worldItemAward(40007, 1);
         if (day == 7) *award->add_awards() = worldItemAward(40019, 5);
     }
+}
+
+// A purchase the hero may make: within his VIP level's purchases a day, and
+// paid for.
+bool canBuy(const WorldState& state, const WorldCharacter& hero, int bought, int price)
+{
+    return bought < state.tables().purchaseLimit(hero.vip) && hero.dollar >= price;
 }
 
 using HeroStep = std::function<void(WorldState&, WorldCharacter&, std::vector<Step>&)>;
@@ -170,13 +182,16 @@ void installWelfareReplies(StandInWorld& world)
         }
         hero.canWorship = false;
         hero.worshipDays += 1;
-        hero.exp += 50;
+        std::vector<Step> levelUps;
+        worldGainExp(state, hero, kWorshipExp, levelUps);
         P::FenbaoResult result;
         fillFenbao(hero, result.mutable_status());
         *result.add_awardlist() = worldItemAward(40006, 2);
-        result.set_exp(50);
-        steps.push_back(Step::makeReply(kFenbaoResult, result));
+        result.set_exp(kWorshipExp);
         steps.push_back(worldGiveItem(state, hero, 40006, 2));
+        steps.push_back(worldCharacterUpdate(state.tables(), hero));
+        steps.push_back(Step::makeReply(kFenbaoResult, result));
+        for (Step& step : levelUps) steps.push_back(std::move(step));
     }));
 
     server.onCommand("GetLevelAchievementStatus",
@@ -248,41 +263,44 @@ void installWelfareReplies(StandInWorld& world)
         return steps;
     });
 
-    server.onCommand("BuyStamina", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
-        if (hero.dollar < kPurchasePrice) return;
-        hero.dollar -= kPurchasePrice;
-        hero.stamina += 10;
+    server.onCommand("BuyStamina", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
+        const int price = state.tables().staminaPrice(hero.boughtStamina);
+        if (!canBuy(state, hero, hero.boughtStamina, price)) return;
+        hero.dollar -= price;
+        hero.stamina += kStaminaBought;
         hero.boughtStamina += 1;
         P::BuyStamina reply;
-        reply.set_staminabought(10);
+        reply.set_staminabought(kStaminaBought);
         reply.set_newstamina(hero.stamina);
-        reply.set_dollarcost(kPurchasePrice);
+        reply.set_dollarcost(price);
         reply.set_newdollar(hero.dollar);
         reply.set_boughttime(hero.boughtStamina);
         steps.push_back(Step::makeReply(kBuyStamina, reply));
     }));
-    server.onCommand("BuyQi", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
-        if (hero.dollar < kPurchasePrice) return;
-        hero.dollar -= kPurchasePrice;
-        hero.qi += 10;
+    server.onCommand("BuyQi", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
+        const int price = state.tables().staminaPrice(hero.boughtQi);
+        if (!canBuy(state, hero, hero.boughtQi, price)) return;
+        hero.dollar -= price;
+        hero.qi += kQiBought;
         hero.boughtQi += 1;
         P::BuyQi reply;
-        reply.set_qibought(10);
+        reply.set_qibought(kQiBought);
         reply.set_newqi(hero.qi);
-        reply.set_dollarcost(kPurchasePrice);
+        reply.set_dollarcost(price);
         reply.set_newdollar(hero.dollar);
         reply.set_boughttime(hero.boughtQi);
         steps.push_back(Step::makeReply(kBuyQi, reply));
     }));
-    server.onCommand("BuyGodStamina", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
-        if (hero.dollar < kPurchasePrice) return;
-        hero.dollar -= kPurchasePrice;
-        hero.godStamina += 5;
+    server.onCommand("BuyGodStamina", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
+        const int price = state.tables().staminaPrice(hero.boughtGodStamina);
+        if (!canBuy(state, hero, hero.boughtGodStamina, price)) return;
+        hero.dollar -= price;
+        hero.godStamina += kGodStaminaBought;
         hero.boughtGodStamina += 1;
         P::BuyGodStamina reply;
-        reply.set_staminabought(5);
+        reply.set_staminabought(kGodStaminaBought);
         reply.set_newstamina(hero.godStamina);
-        reply.set_dollarcost(kPurchasePrice);
+        reply.set_dollarcost(price);
         reply.set_newdollar(hero.dollar);
         reply.set_boughttime(hero.boughtGodStamina);
         steps.push_back(Step::makeReply(kBuyGodStamina, reply));

@@ -129,6 +129,7 @@ Vx::Protocol::Award worldAward(const WorldAward& grant)
     award.mutable_shadowentity()->set_count(grant.count);
     if (grant.kind == 101) award.set_coin(grant.count);
     if (grant.kind == 105) award.set_dollar(grant.count);
+    if (grant.kind == 102) award.set_stamina(grant.count);
     return award;
 }
 
@@ -148,6 +149,12 @@ void worldGrant(WorldState& state, WorldCharacter& hero, const std::vector<World
             record = true;
         } else if (item && grant.typeId == kWorldMeritItem) {
             hero.merit += grant.count;
+            record = true;
+        } else if (grant.kind == 102) {
+            hero.stamina += grant.count;
+            record = true;
+        } else if (grant.kind == 103) {
+            hero.qi += grant.count;
             record = true;
         } else if (item && grant.typeId == kWorldArenaPointsItem) {
             hero.arenaPoints += grant.count;

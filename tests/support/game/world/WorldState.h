@@ -354,6 +354,8 @@ struct WorldMail {
     int status = 0;  // 0 unread, 1 read
     int sendTime = 0;
     bool attachment = false;
+    // What the attachment holds, as an award text; given on "GetAttach".
+    std::string award;
 };
 
 // A chat line the world has heard; channel 4 is the system's.

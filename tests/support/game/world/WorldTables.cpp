@@ -94,7 +94,7 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
     std::map<std::string, WorldTable> tables;
     for (const char* name : {"XNpc", "XMonster", "XLevel", "XNpcStrengthen", "XNpcEvolution", "XEvolution",
                              "XRewardCollection", "XRewardRelation", "XRewareIntegral", "XRewardRank", "XItem",
-                             "DRward", "XLevelTemple", "XLevelSix"}) {
+                             "DRward", "XLevelTemple", "XLevelSix", "XPlayer", "XLevelReset", "XSpiritPrice", "XVip"}) {
         if (!tables[name].read(folder + name + ".csv")) {
             if (error) *error = folder + name + ".csv cannot be read";
             return false;
@@ -210,9 +210,6 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
     for (size_t row = 0; row < rankAwards.rows(); ++row)
         m_rankAwards.push_back({rankAwards.number(row, "id"), toInt(rankAwards.text(row, "rankingNum")),
                                 rankAwards.text(row, "awardStr")});
-    // Bit n of the arena's award masks is the award with id n.
-    std::stable_sort(m_rankAwards.begin(), m_rankAwards.end(),
-                     [](const WorldOffer& a, const WorldOffer& b) { return a.id < b.id; });
     const WorldTable& items = tables["XItem"];
     for (size_t row = 0; row < items.rows(); ++row) {
         WorldItemTemplate item;
@@ -223,10 +220,26 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
         item.giftPack = toInt(items.text(row, "inOffer")) == 1;
         item.inShop = toInt(items.text(row, "inShop")) == 1 || item.giftPack;
         item.vipLevel = toInt(items.text(row, "vipLevel"));
+        item.useAward = items.text(row, "awardToString");
+        if (item.useAward.size() <= 1) item.useAward = items.text(row, "awardShowString");
+        item.key = items.number(row, "consumeItemId");
         m_items[item.id] = item;
     }
     const WorldTable& topUps = tables["DRward"];
     for (size_t row = 0; row < topUps.rows(); ++row) m_topUpAwards[topUps.text(row, "reward")] = topUps.text(row, "awardStr");
+    const WorldTable& players = tables["XPlayer"];
+    for (size_t row = 0; row < players.rows(); ++row) {
+        WorldPlayerLevel level{toInt(players.text(row, "id")), toInt(players.text(row, "upgradeNeed")),
+                               players.text(row, "rewardStr")};
+        m_playerLevels[level.level] = level;
+    }
+    const WorldTable& resets = tables["XLevelReset"];
+    for (size_t row = 0; row < resets.rows(); ++row) m_resetPrices.push_back(toInt(resets.text(row, "price")));
+    const WorldTable& spirit = tables["XSpiritPrice"];
+    for (size_t row = 0; row < spirit.rows(); ++row) m_staminaPrices.push_back(toInt(spirit.text(row, "spiritPrice")));
+    const WorldTable& vip = tables["XVip"];
+    for (size_t row = 0; row < vip.rows(); ++row)
+        m_purchaseLimits[toInt(vip.text(row, "level"))] = toInt(vip.text(row, "buyStaminaLimit"));
     const WorldTable& temple = tables["XLevelTemple"];
     for (size_t row = 0; row < temple.rows(); ++row)
         m_templeEnemies[toInt(temple.text(row, "id"))] = temple.number(row, "enemyTypeId");
@@ -274,6 +287,44 @@ const WorldItemTemplate* WorldTables::item(long long id) const
 {
     auto found = m_items.find(id);
     return found == m_items.end() ? nullptr : &found->second;
+}
+
+const WorldPlayerLevel* WorldTables::playerLevel(int level) const
+{
+    auto found = m_playerLevels.find(level);
+    return found == m_playerLevels.end() ? nullptr : &found->second;
+}
+
+namespace {
+
+// A price list's row for `bought` purchases made, the last row past its end
+// (as the client's lookup clamps it).
+int priceAfter(const std::vector<int>& prices, int bought)
+{
+    if (prices.empty()) return 0;
+    const size_t row = bought < 0 ? prices.size() - 1 : std::min(static_cast<size_t>(bought), prices.size() - 1);
+    return prices[row];
+}
+
+}  // namespace
+
+int WorldTables::levelResetPrice(int bought) const
+{
+    return priceAfter(m_resetPrices, bought);
+}
+
+int WorldTables::staminaPrice(int bought) const
+{
+    return priceAfter(m_staminaPrices, bought);
+}
+
+int WorldTables::purchaseLimit(int vip) const
+{
+    // A level above the table's highest reads its highest row, as the client does.
+    if (m_purchaseLimits.empty()) return 0;
+    auto found = m_purchaseLimits.find(vip);
+    if (found != m_purchaseLimits.end()) return found->second;
+    return vip > m_purchaseLimits.rbegin()->first ? m_purchaseLimits.rbegin()->second : 0;
 }
 
 std::string WorldTables::topUpAward(const std::string& key) const

@@ -125,6 +125,19 @@ struct WorldItemTemplate {
     bool inShop = false;
     bool giftPack = false;  // a VIP gift pack of the shop
     int vipLevel = 0;
+    // What using or opening one gives: a gift pack's contents
+    // ("awardToString"), else what its screens show it gives
+    // ("awardShowString"); and the key an opening takes (0 none).
+    std::string useAward;
+    long long key = 0;
+};
+
+// A row of the player level table: the experience that takes the hero from
+// this level to the next, and the award of reaching this level.
+struct WorldPlayerLevel {
+    int level = 0;
+    int upgradeNeed = 0;
+    std::string award;
 };
 
 class WorldTables {
@@ -150,10 +163,22 @@ public:
     const std::vector<WorldCollectionGoal>& collectionGoals() const { return m_collectionGoals; }
     const std::vector<WorldSetGoal>& setGoals() const { return m_setGoals; }
     const std::vector<WorldOffer>& pointsOffers() const { return m_pointsOffers; }
-    // By id: bit n of the arena's award masks is the award with id n.
+    // In the table's row order, as the arena's award tab lists them: bit n of
+    // the arena's award masks is row n (from 1).
     const std::vector<WorldOffer>& rankAwards() const { return m_rankAwards; }
     const WorldItemTemplate* item(long long id) const;
     const std::map<long long, WorldItemTemplate>& items() const { return m_items; }
+    // The row of a player level; null past the table.
+    const WorldPlayerLevel* playerLevel(int level) const;
+    // The ingots of a level's fresh attempts after `bought` purchases today:
+    // that row of the reset price table, the last row past its end.
+    int levelResetPrice(int bought) const;
+    // The price of a purchase of stamina, qi or god stamina after `bought`
+    // such purchases today, likewise.
+    int staminaPrice(int bought) const;
+    // How many purchases of each of those a VIP level allows a day (0 for a
+    // level the VIP table lacks).
+    int purchaseLimit(int vip) const;
     // The award text of a row of the top-up award table ("" when absent).
     std::string topUpAward(const std::string& key) const;
     // The enemy of a temple task (0 for a task without a battle).
@@ -181,6 +206,10 @@ private:
     std::vector<WorldOffer> m_pointsOffers;
     std::vector<WorldOffer> m_rankAwards;
     std::map<long long, WorldItemTemplate> m_items;
+    std::map<int, WorldPlayerLevel> m_playerLevels;
+    std::vector<int> m_resetPrices;
+    std::vector<int> m_staminaPrices;
+    std::map<int, int> m_purchaseLimits;
     std::map<std::string, std::string> m_topUpAwards;
     std::map<int, long long> m_templeEnemies;
     std::map<long long, TowerFloor> m_towerFloors;
