@@ -67,6 +67,10 @@ void store(const StandInItems& items, WorldCharacter& hero)
 
 using Step = StandInGameServer::Step;
 
+// What the stamina pills restore ("恢复少量体力", "恢复大量体力"): the tables
+// name no figure, so the world's is the one its answer shows.
+const std::map<long long, int> kPillStamina = {{40006, 20}, {40007, 60}};
+
 WorldItem* stackOf(WorldCharacter& hero, long long id)
 {
     for (WorldItem& item : hero.items)
@@ -81,8 +85,8 @@ WorldItem* stackOfType(WorldCharacter& hero, long long typeId)
     return nullptr;
 }
 
-// A use of `times` of an item whose table row says what it gives (a pill's
-// stamina, a chest's or a gift pack's contents): the stack and its key go
+// A use of `times` of an item that gives something: a pill's stamina, or
+// what its table row says a chest or a gift pack holds: the stack and its key go
 // down, the awards are given, their pushes come first and the answer lists
 // them. False (nothing answered) for an item that gives nothing by the table.
 bool useByTable(WorldState& state, WorldCharacter& hero, const std::vector<std::string>& words, bool batch,
@@ -90,8 +94,10 @@ bool useByTable(WorldState& state, WorldCharacter& hero, const std::vector<std::
 {
     WorldItem* stack = stackOf(hero, words.empty() ? 0 : std::atoll(words[0].c_str()));
     const WorldItemTemplate* kind = stack ? state.tables().item(stack->typeId) : nullptr;
-    const std::vector<WorldAward> gives = worldAwards(kind ? kind->useAward : std::string());
-    if (gives.empty()) return false;
+    std::vector<WorldAward> gives = worldAwards(kind ? kind->useAward : std::string());
+    auto pill = stack ? kPillStamina.find(stack->typeId) : kPillStamina.end();
+    if (pill != kPillStamina.end()) gives.push_back({102, 0, pill->second});
+    if (gives.empty() || kind == nullptr) return false;
     const int times = batch ? static_cast<int>(words.size() > 1 ? std::atoll(words[1].c_str()) : 0) : 1;
     Vx::Protocol::UseItem reply;
     reply.set_itemid(stack->id);

@@ -92,6 +92,12 @@ int worldGainExp(WorldState& state, WorldCharacter& hero, int exp, std::vector<S
             if (gain.reply.typeId != 8) pushes.push_back(std::move(gain));
         pushes.push_back(Step::makeReply(212, notice));  // "LevelUpAward"
     }
+    // The hero's own companion rose with him: its record and the lineup's power.
+    if (risen > 0) {
+        for (const WorldCompanion& companion : hero.companions)
+            if (companion.isMain) pushes.push_back(worldCompanionUpdate(tables, companion, &hero));
+        pushes.push_back(worldBattlePowerUpdate(tables, hero));
+    }
     return risen;
 }
 

@@ -7,6 +7,7 @@
 // the model. The hub's first list request of a hero also pushes the day's
 // sign-in awards and, once, the return gift.
 
+#include <algorithm>
 #include <ctime>
 
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -306,20 +307,32 @@ void installWelfareReplies(StandInWorld& world)
         steps.push_back(Step::makeReply(kBuyGodStamina, reply));
     }));
 
+    // A scene's peach: the scene table's award, once, when every level of
+    // the scene (its exploration aside) has three stars, as its row offers it.
     server.onCommand("EatPeach", [&world](const Command& command) {
         const long long scene = numberArgument(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
-            hero->stamina += 5;
+            const std::vector<WorldAward> awards = worldAwards(state.tables().sceneAward(scene));
+            bool allStars = !awards.empty();
+            for (const WorldLevel& level : state.tables().levels()) {
+                if (level.sceneId != scene || level.id > 50900) continue;
+                int star = 0;
+                for (const WorldLevelRecord& record : hero->levels)
+                    if (record.levelId == level.id) star = record.star;
+                allStars = allStars && star >= 3;
+            }
+            std::vector<long long>& eaten = hero->peachesEaten;
+            if (!allStars || std::find(eaten.begin(), eaten.end(), scene) != eaten.end()) return;
+            eaten.push_back(scene);
             P::EatPeach reply;
             reply.set_sceneid(scene);
-            reply.set_stamina(5);
+            reply.set_stamina(0);
+            worldGrant(state, *hero, awards, reply.mutable_awardlist(), steps);
             reply.set_newstamina(hero->stamina);
-            *reply.add_awardlist() = worldItemAward(40006, 3);
             steps.push_back(Step::makeReply(kEatPeach, reply));
-            steps.push_back(worldGiveItem(state, *hero, 40006, 3));
         });
         world.log("peach of scene " + std::to_string(scene));
         return steps;

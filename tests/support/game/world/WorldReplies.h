@@ -56,7 +56,8 @@ StandInGameServer::Step worldCompanionUpdate(const WorldTables& tables, const Wo
 // Experience for the hero: each time it reaches what the player level table
 // asks of his level, he rises a level (his own companion with him) and is
 // given the new level's award (worldLevelAward). Appends the pushes of the
-// items given and a "LevelUpAward" notice per level; the caller sends the
+// items given, a "LevelUpAward" notice per level, his own companion's record
+// and the lineup's power; the caller sends the
 // character update that carries the level, silver and ingots. Returns the
 // levels risen.
 int worldGainExp(WorldState& state, WorldCharacter& hero, int exp, std::vector<StandInGameServer::Step>& pushes);

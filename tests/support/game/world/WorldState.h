@@ -208,6 +208,8 @@ struct WorldCharacter {
     // the level attempts bought today.
     long long sweepReadyAt = 0;
     int boughtAttackTimes = 0;
+    // The scenes whose peach (the all-three-star award) was taken.
+    std::vector<long long> peachesEaten;
     // The finished guide stage the hero reports (11: the guide is done).
     int guideStep = 11;
     long long createdMillis = 0;

@@ -94,7 +94,7 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
     std::map<std::string, WorldTable> tables;
     for (const char* name : {"XNpc", "XMonster", "XLevel", "XNpcStrengthen", "XNpcEvolution", "XEvolution",
                              "XRewardCollection", "XRewardRelation", "XRewareIntegral", "XRewardRank", "XItem",
-                             "DRward", "XLevelTemple", "XLevelSix", "XPlayer", "XLevelReset", "XSpiritPrice", "XVip"}) {
+                             "DRward", "XLevelTemple", "XLevelSix", "XPlayer", "XLevelReset", "XSpiritPrice", "XVip", "XScene"}) {
         if (!tables[name].read(folder + name + ".csv")) {
             if (error) *error = folder + name + ".csv cannot be read";
             return false;
@@ -237,6 +237,8 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
     for (size_t row = 0; row < resets.rows(); ++row) m_resetPrices.push_back(toInt(resets.text(row, "price")));
     const WorldTable& spirit = tables["XSpiritPrice"];
     for (size_t row = 0; row < spirit.rows(); ++row) m_staminaPrices.push_back(toInt(spirit.text(row, "spiritPrice")));
+    const WorldTable& scenes = tables["XScene"];
+    for (size_t row = 0; row < scenes.rows(); ++row) m_sceneAwards[scenes.number(row, "id")] = scenes.text(row, "awardStr");
     const WorldTable& vip = tables["XVip"];
     for (size_t row = 0; row < vip.rows(); ++row)
         m_purchaseLimits[toInt(vip.text(row, "level"))] = toInt(vip.text(row, "buyStaminaLimit"));
@@ -287,6 +289,12 @@ const WorldItemTemplate* WorldTables::item(long long id) const
 {
     auto found = m_items.find(id);
     return found == m_items.end() ? nullptr : &found->second;
+}
+
+std::string WorldTables::sceneAward(long long sceneId) const
+{
+    auto found = m_sceneAwards.find(sceneId);
+    return found == m_sceneAwards.end() ? std::string() : found->second;
 }
 
 const WorldPlayerLevel* WorldTables::playerLevel(int level) const

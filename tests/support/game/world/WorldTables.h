@@ -168,6 +168,9 @@ public:
     const std::vector<WorldOffer>& rankAwards() const { return m_rankAwards; }
     const WorldItemTemplate* item(long long id) const;
     const std::map<long long, WorldItemTemplate>& items() const { return m_items; }
+    // The award of a campaign scene's peach (all its levels at three stars);
+    // "" for a scene the table lacks.
+    std::string sceneAward(long long sceneId) const;
     // The row of a player level; null past the table.
     const WorldPlayerLevel* playerLevel(int level) const;
     // The ingots of a level's fresh attempts after `bought` purchases today:
@@ -207,6 +210,7 @@ private:
     std::vector<WorldOffer> m_rankAwards;
     std::map<long long, WorldItemTemplate> m_items;
     std::map<int, WorldPlayerLevel> m_playerLevels;
+    std::map<long long, std::string> m_sceneAwards;
     std::vector<int> m_resetPrices;
     std::vector<int> m_staminaPrices;
     std::map<int, int> m_purchaseLimits;

@@ -1,0 +1,717 @@
+// The stand-in world's books, command by command: for every command the world
+// answers that takes or gives something, what the hero holds afterwards
+// (silver, ingots, merit, stamina, arena points, level, bag, companions'
+// figures and the lineup's power) as the bundle's tables and the screen that
+// asked say, checked in the world's state and in the player model the real
+// client built from the replies; and every award the client shows is an
+// award held.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Classes/framework/utils/AwardData.h"
+#include "Classes/main/GameFeatures.h"
+#include "Classes/main/GameManager.h"
+#include "Classes/main/MessageHandler.h"
+#include "Classes/main/Msg.h"
+#include "Classes/main/manager/ArenaManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/object/Item.h"
+#include "Classes/main/object/NPC.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/ui/panel/messagebox/CurrencyPromptSource.h"
+#include "Classes/ui/panel/task/TaskInfo.h"
+#include "WorldClientFixture.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMString.h"
+#include "tests/support/NotificationLog.h"
+#include "tests/support/game/KitScreen.h"
+#include "tests/support/game/world/WorldFigures.h"
+#include "tests/support/game/world/WorldReplies.h"
+
+namespace {
+
+namespace P = Vx::Protocol;
+using marmot::test::StandInGameServer;
+using marmot::test::WorldAward;
+using marmot::test::WorldCharacter;
+using marmot::test::WorldState;
+using marmot::test::WorldTable;
+
+// A companion's figures as the lineup shows them.
+struct Figures {
+    long long attack = 0;
+    long long defence = 0;
+    long long power = 0;
+    long long rank = 0;
+    long long evolve = 0;
+};
+
+// What the hero holds.
+struct Books {
+    long long silver = 0;
+    long long ingots = 0;
+    long long merit = 0;
+    long long stamina = 0;
+    long long points = 0;
+    long long level = 0;
+    long long power = 0;
+    std::map<long long, long long> bag;  // item type: count (none: no entry)
+    std::map<long long, Figures> companions;
+
+    void add(long long type, long long count)
+    {
+        bag[type] += count;
+        if (bag[type] == 0) bag.erase(type);
+    }
+};
+
+// The differences of `actual` from `expected`, "" when there are none.
+std::string differences(const Books& expected, const Books& actual)
+{
+    std::ostringstream out;
+    auto field = [&](const char* name, long long want, long long got) {
+        if (want != got) out << name << " " << got << " (expected " << want << "); ";
+    };
+    field("silver", expected.silver, actual.silver);
+    field("ingots", expected.ingots, actual.ingots);
+    field("merit", expected.merit, actual.merit);
+    field("stamina", expected.stamina, actual.stamina);
+    field("points", expected.points, actual.points);
+    field("level", expected.level, actual.level);
+    field("battle power", expected.power, actual.power);
+    std::map<long long, long long> bag = expected.bag;
+    for (const auto& held : actual.bag) bag.emplace(held.first, 0);
+    for (const auto& entry : bag) {
+        auto got = actual.bag.find(entry.first);
+        field(("item " + std::to_string(entry.first)).c_str(), entry.second, got == actual.bag.end() ? 0 : got->second);
+    }
+    for (const auto& entry : expected.companions) {
+        auto got = actual.companions.find(entry.first);
+        const Figures none;
+        const Figures& a = got == actual.companions.end() ? none : got->second;
+        const std::string who = "companion " + std::to_string(entry.first) + " ";
+        field((who + "attack").c_str(), entry.second.attack, a.attack);
+        field((who + "defence").c_str(), entry.second.defence, a.defence);
+        field((who + "power").c_str(), entry.second.power, a.power);
+        field((who + "rank").c_str(), entry.second.rank, a.rank);
+        field((who + "evolution").c_str(), entry.second.evolve, a.evolve);
+    }
+    return out.str();
+}
+
+long long number(const std::string& text)
+{
+    return std::atoll(text.c_str());
+}
+
+Books worldBooks(const WorldState& state, const WorldCharacter& hero)
+{
+    Books books;
+    books.silver = hero.coin;
+    books.ingots = hero.dollar;
+    books.merit = hero.merit;
+    books.stamina = hero.stamina;
+    books.points = hero.arenaPoints;
+    books.level = hero.level;
+    books.power = marmot::test::worldBattlePower(state.tables(), hero);
+    for (const marmot::test::WorldItem& item : hero.items)
+        if (item.count != 0) books.add(item.typeId, item.count);
+    for (const marmot::test::WorldCompanion& companion : hero.companions) {
+        const marmot::test::WorldFigures f = marmot::test::worldCompanionFigures(state.tables(), companion, &hero);
+        books.companions[companion.id] = {f.attack, f.defence, f.power, companion.potential, companion.evolveLevel};
+    }
+    return books;
+}
+
+Books clientBooks()
+{
+    Books books;
+    Person* me = PersonManager::shareManager()->getMe();
+    if (me == nullptr) return books;
+    books.silver = number(me->coin);
+    books.ingots = number(me->dollar);
+    books.merit = number(me->merit);
+    books.stamina = number(me->stamina);
+    books.points = number(ArenaManager::shareManager()->m_arenaPoints);
+    books.level = number(me->level);
+    books.power = number(me->battlePower);
+    marmot::MMArray* items = me->getItemList();
+    for (unsigned int i = 0; items && i < items->count(); ++i) {
+        auto* item = static_cast<sClient::Item*>(items->objectAtIndex(i));
+        if (number(item->count) != 0) books.add(number(item->id), number(item->count));
+    }
+    marmot::MMArray* npcs = me->getNpcList();
+    for (unsigned int i = 0; npcs && i < npcs->count(); ++i) {
+        auto* npc = static_cast<NPC*>(npcs->objectAtIndex(i));
+        books.companions[number(npc->instanceId)] = {number(npc->attack), number(npc->defense), number(npc->sortValue),
+                                                     number(npc->potential), number(npc->evolvelevel)};
+    }
+    return books;
+}
+
+// The awards as the game means them: silver, ingots, merit and arena points
+// (kinds 101 and 105, and their items), stamina (kind 102), items into the bag.
+Books gained(Books books, const std::vector<WorldAward>& awards)
+{
+    for (const WorldAward& a : awards) {
+        const bool item = a.kind == 7 || a.kind == 101 || a.kind == 105;
+        if (a.kind == 101 || (item && (a.typeId == 40001 || a.typeId == 40094))) books.silver += a.count;
+        else if (a.kind == 105 || (item && (a.typeId == 40002 || a.typeId == 40095))) books.ingots += a.count;
+        else if (item && a.typeId == 40003) books.merit += a.count;
+        else if (item && a.typeId == 40004) books.points += a.count;
+        else if (a.kind == 102) books.stamina += a.count;
+        else if (a.kind == 7) books.add(a.typeId, a.count);
+    }
+    return books;
+}
+
+std::vector<WorldAward> awardsOf(const google::protobuf::RepeatedPtrField<P::Award>& list)
+{
+    std::vector<WorldAward> out;
+    for (const P::Award& a : list)
+        out.push_back({static_cast<int>(a.entitytype()), a.shadowentity().typeid_(), a.shadowentity().count()});
+    return out;
+}
+
+// One of the bundle's tables, read as it ships.
+const WorldTable& table(const std::string& name)
+{
+    static std::map<std::string, WorldTable> read;
+    auto found = read.find(name);
+    if (found == read.end()) {
+        found = read.emplace(name, WorldTable()).first;
+        EXPECT_TRUE(found->second.read(uikit::stagedResourceFolder() + "/config/" + name + ".csv")) << name;
+    }
+    return found->second;
+}
+
+// The text of `column` in the row whose `key` column reads `id`.
+std::string cell(const std::string& name, const std::string& key, const std::string& id, const std::string& column)
+{
+    const WorldTable& t = table(name);
+    for (size_t row = 0; row < t.rows(); ++row)
+        if (t.text(row, key) == id) return t.text(row, column);
+    ADD_FAILURE() << name << " has no row " << key << " " << id;
+    return std::string();
+}
+
+// The hero's books after gaining `exp`, by the player level table: levels
+// and each new level's award (its ingots raised by a tenth per VIP level, as
+// the level-up panel shows them).
+Books afterExperience(Books books, const WorldCharacter& hero, int exp)
+{
+    long long have = hero.exp + exp;
+    for (;;) {
+        const long long need = number(cell("XPlayer", "id", std::to_string(books.level), "upgradeNeed"));
+        const std::string next = std::to_string(books.level + 1);
+        if (need <= 0 || have < need || number(cell("XPlayer", "id", next, "upgradeNeed")) <= 0) break;
+        have -= need;
+        books.level += 1;
+        std::vector<WorldAward> award = marmot::test::worldAwards(cell("XPlayer", "id", next, "rewardStr"));
+        for (WorldAward& a : award) {
+            if (a.kind == 7 && a.typeId == 40002) {
+                a.count = static_cast<int>(a.count + (hero.vip * 0.1) * a.count);
+                break;
+            }
+        }
+        books = gained(books, award);
+    }
+    return books;
+}
+
+// What a case's expectation may read: the tables through `cell`, the hero
+// before the command, the awards the client's award popup showed, the
+// replies the client read by name, and what the screens asked before.
+struct Context {
+    const WorldCharacter& hero;
+    std::vector<WorldAward> shown;
+    const marmot::test::NotificationLog& posts;
+    long long shownPrice = 0;
+    std::vector<std::string> complaints;
+
+    template <typename Reply>
+    bool reply(const std::string& name, Reply& out) const
+    {
+        for (auto it = posts.entries().rbegin(); it != posts.entries().rend(); ++it) {
+            if (it->name != name) continue;
+            auto* msg = dynamic_cast<Msg*>(it->object);
+            return msg != nullptr && out.ParseFromArray(msg->getBody(), msg->getLength());
+        }
+        return false;
+    }
+};
+
+using Prepare = std::function<void(WorldState&, WorldCharacter&, std::vector<StandInGameServer::Step>&)>;
+
+struct LedgerCase {
+    const char* name;
+    Prepare prepare;
+    std::function<std::string(const WorldCharacter&)> command;
+    // The price the screen that asks shows, read from the client before the
+    // command is sent (0: none).
+    std::function<long long()> price;
+    std::function<Books(const Books& before, Context& c)> expect;
+    int times = 1;
+};
+
+long long companionOfType(const WorldCharacter& hero, long long type)
+{
+    for (const auto& c : hero.companions)
+        if (c.typeId == type) return c.id;
+    return 0;
+}
+
+long long stackOf(const WorldCharacter& hero, long long type)
+{
+    for (const auto& item : hero.items)
+        if (item.typeId == type && item.count > 0) return item.id;
+    return 0;
+}
+
+// Gives the hero `count` of an item type, with the push that tells the client.
+void give(WorldState& state, WorldCharacter& hero, long long type, int count,
+          std::vector<StandInGameServer::Step>& pushes)
+{
+    pushes.push_back(marmot::test::worldGiveItem(state, hero, type, count));
+}
+
+// The companion of `type`'s books after a change of rank or evolution, its
+// figures by the tables.
+Books refigured(Books books, const WorldState& state, WorldCharacter hero, long long id, int rank, int evolve)
+{
+    for (auto& c : hero.companions) {
+        if (c.id != id) continue;
+        c.potential = rank;
+        c.evolveLevel = evolve;
+        const marmot::test::WorldFigures f = marmot::test::worldCompanionFigures(state.tables(), c, &hero);
+        books.companions[id] = {f.attack, f.defence, f.power, rank, evolve};
+    }
+    books.power = marmot::test::worldBattlePower(state.tables(), hero);
+    return books;
+}
+
+// The books with the hero's own companion at the books' level.
+Books levelled(Books books, const WorldState& state, WorldCharacter hero)
+{
+    hero.level = static_cast<int>(books.level);
+    for (auto& c : hero.companions) {
+        if (!c.isMain) continue;
+        c.level = hero.level;
+        const marmot::test::WorldFigures f = marmot::test::worldCompanionFigures(state.tables(), c, &hero);
+        books.companions[c.id] = {f.attack, f.defence, f.power, c.potential, c.evolveLevel};
+    }
+    books.power = marmot::test::worldBattlePower(state.tables(), hero);
+    return books;
+}
+
+class WorldLedger : public WorldClientFixture {
+protected:
+    void SetUp() override
+    {
+        WorldClientFixture::SetUp();
+        if (HasFatalFailure()) return;
+        TaskManager::resetForTests();
+        ArenaManager::resetForTests();
+        registerGameFeatures();
+        GameManager::shareManager()->initManager();
+        GameManager::shareManager()->initConfig();
+    }
+    void TearDown() override
+    {
+        ArenaManager::resetForTests();
+        WorldClientFixture::TearDown();
+    }
+
+    WorldCharacter& hero(WorldState& state) { return state.characters.begin()->second; }
+
+    // Frames until every reply has been read (the client reads one a frame)
+    // and the client's books agree with the world's.
+    bool settle()
+    {
+        for (int i = 0; i < 400; ++i) {
+            quiet();
+            kit.frame();
+            if (MessageHandler::shareMessageHandler()->pendingCount() == 0 &&
+                differences(worldNow(), clientBooks()).empty())
+                return true;
+        }
+        return false;
+    }
+
+    Books worldNow()
+    {
+        return world->withState([this](WorldState& state) { return worldBooks(state, hero(state)); });
+    }
+
+    void signIn()
+    {
+        marmot::test::NotificationLog posts({"UILoginResult", "uiCreateHelpPage"});
+        connect("demo", demoToken());
+        for (int i = 0; i < 400 && posts.count("UILoginResult") == 0; ++i) {
+            quiet();
+            kit.frame();
+        }
+        ASSERT_EQ(posts.count("UILoginResult"), 1u);
+        GameManager::shareManager()->creatAccount("青云", 1);
+        for (int i = 0; i < 400 && posts.count("uiCreateHelpPage") == 0; ++i) {
+            quiet();
+            kit.frame();
+        }
+        ASSERT_EQ(posts.count("uiCreateHelpPage"), 1u);
+        // The arena's ladder places the hero and tells the client his points.
+        GameManager::shareManager()->sendMessage("GetRanks", false);
+        ASSERT_TRUE(settle()) << differences(worldNow(), clientBooks());
+    }
+
+    void run(LedgerCase& c)
+    {
+        SCOPED_TRACE(c.name);
+        // The case's starting state, told to the client as the world tells it.
+        std::vector<StandInGameServer::Step> pushes;
+        world->withState([&](WorldState& state) {
+            if (c.prepare) c.prepare(state, hero(state), pushes);
+            pushes.push_back(marmot::test::worldCharacterUpdate(state.tables(), hero(state)));
+            pushes.push_back(StandInGameServer::Step::makeReply(51, marmot::test::worldLevelRecords(hero(state))));
+        });
+        for (const StandInGameServer::Step& step : pushes) world->gameServer().push(step.reply.typeId, step.reply.body);
+        ASSERT_TRUE(settle()) << "the case's state did not reach the client: "
+                              << differences(worldNow(), clientBooks());
+        const Books before = worldNow();
+        const WorldCharacter heroBefore = world->withState([this](WorldState& state) { return hero(state); });
+        const long long price = c.price ? c.price() : 0;
+
+        marmot::test::NotificationLog posts({"UIGetAwardRemind", "CompleteTempleTask", "DataBuyStamina",
+                                             "ArenaDataAwardGet"});
+        const std::string line = c.command(heroBefore);
+        for (int i = 0; i < c.times; ++i) {
+            GameManager::shareManager()->sendMessage(line, false);
+            settle();
+        }
+        Context context{heroBefore, {}, posts, price, {}};
+        for (const auto& entry : posts.entries()) {
+            auto* list = dynamic_cast<marmot::MMArray*>(entry.object);
+            if (entry.name != "UIGetAwardRemind" || list == nullptr) continue;
+            for (unsigned int i = 0; i < list->count(); ++i) {
+                auto* award = static_cast<AwardData*>(list->objectAtIndex(i));
+                context.shown.push_back(
+                    {award->kind, number(award->typeId), static_cast<int>(number(award->count))});
+            }
+        }
+        const Books expected = c.expect(before, context);
+        const Books afterWorld = worldNow();
+        const Books afterClient = clientBooks();
+        EXPECT_EQ(differences(expected, afterWorld), "") << "the world after \"" << line << "\"";
+        EXPECT_EQ(differences(expected, afterClient), "") << "the client after \"" << line << "\"";
+        for (const std::string& complaint : context.complaints) ADD_FAILURE() << complaint;
+    }
+};
+
+TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    TaskManager* tasks = TaskManager::shareManager();
+    auto level = [](const char* id, const char* column) { return number(cell("XLevel", "id", id, column)); };
+    const long long now = static_cast<long long>(std::time(nullptr));
+
+    std::vector<LedgerCase> cases = {
+        {"a won level below the next level's need: its stamina, silver, no level",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.exp = 0;
+             h.stamina = 60;
+         },
+         [](const WorldCharacter&) { return std::string("AttackLevel 50001"); }, nullptr,
+         [&](const Books& b, Context& c) {
+             Books e = b;
+             e.stamina -= 2 * level("50001", "staminaCost");
+             e.silver += 2 * level("50001", "coinAward");
+             e = afterExperience(e, c.hero, 2 * static_cast<int>(level("50001", "expAward")));
+             return world->withState([&](WorldState& state) { return levelled(e, state, c.hero); });
+         },
+         2},
+        {"a won level that reaches the next level: the level and its award",
+         [&](WorldState&, WorldCharacter& h, auto&) {
+             h.exp = static_cast<int>(number(cell("XPlayer", "id", std::to_string(h.level), "upgradeNeed")) -
+                                      level("50001", "expAward"));
+             h.stamina = 60;
+         },
+         [](const WorldCharacter&) { return std::string("AttackLevel 50001"); }, nullptr,
+         [&](const Books& b, Context& c) {
+             Books e = b;
+             e.stamina -= level("50001", "staminaCost");
+             e.silver += level("50001", "coinAward");
+             e = afterExperience(e, c.hero, static_cast<int>(level("50001", "expAward")));
+             if (e.level == b.level) c.complaints.push_back("the case does not reach the next level");
+             return world->withState([&](WorldState& state) { return levelled(e, state, c.hero); });
+         }},
+        {"the sweep's cool-down cleared at VIP 2: the price the level detail asks",
+         [&](WorldState&, WorldCharacter& h, auto&) {
+             h.vip = 2;
+             h.sweepReadyAt = now + 300;
+         },
+         [](const WorldCharacter&) { return std::string("CoolDownSweepLevel"); },
+         [tasks] { return static_cast<long long>(TaskInfo::coolDownCost(tasks->remainingSweepTime())); },
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.ingots -= c.shownPrice;
+             if (c.shownPrice <= 0) c.complaints.push_back("no cool-down was running");
+             return e;
+         }},
+        {"a level's first attempts bought at VIP 2: the reset table's first row",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.vip = 2;
+             h.boughtAttackTimes = 0;
+         },
+         [](const WorldCharacter&) { return std::string("BuyAttackLevelTimes 50001"); },
+         [tasks] { return number(tasks->getLevelResetCostByTimes(tasks->getTaskResetCount())->getCString()); },
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.ingots -= c.shownPrice;
+             return e;
+         }},
+        {"a level's attempts bought a third time: the reset table's third row",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.vip = 2;
+             h.boughtAttackTimes = 2;
+             h.dollar = 500;
+         },
+         [](const WorldCharacter&) { return std::string("BuyAttackLevelTimes 50001"); },
+         [tasks] { return number(tasks->getLevelResetCostByTimes(tasks->getTaskResetCount())->getCString()); },
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.ingots -= c.shownPrice;
+             if (c.shownPrice != number(table("XLevelReset").text(2, "price")))
+                 c.complaints.push_back("the screen asks another price than the table's third row");
+             return e;
+         }},
+        {"a level's attempts at VIP 1: refused, as the screen never offers them",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.vip = 1;
+             h.boughtAttackTimes = 0;
+         },
+         [](const WorldCharacter&) { return std::string("BuyAttackLevelTimes 50001"); }, nullptr,
+         [](const Books& b, Context&) { return b; }},
+        {"stamina bought: the price table's row of today's purchases",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.vip = 0;
+             h.boughtStamina = 0;
+             h.dollar = 500;
+         },
+         [](const WorldCharacter&) { return std::string("BuyStamina"); },
+         [] {
+             return number(CurrencyPromptSource::staminaCostByTimes(
+                 static_cast<int>(number(CurrencyPromptSource::todayPurchases(2)))));
+         },
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.ingots -= c.shownPrice;
+             P::BuyStamina reply;
+             if (c.reply("DataBuyStamina", reply)) e.stamina += reply.staminabought();
+             else c.complaints.push_back("no stamina bought");
+             return e;
+         }},
+        {"the sign-in mail's attachment: its award, shown and held",
+         nullptr, [](const WorldCharacter&) { return std::string("GetAttach 8002"); }, nullptr,
+         [this](const Books& b, Context& c) {
+             const std::string text = world->withState([](WorldState& state) {
+                 for (const auto& mail : state.social.mailbox)
+                     if (mail.id == 8002) return mail.award;
+                 return std::string();
+             });
+             const std::vector<WorldAward> award = marmot::test::worldAwards(text);
+             if (gained(Books(), c.shown).silver != gained(Books(), award).silver || c.shown.size() != award.size())
+                 c.complaints.push_back("the award popup does not show the attachment " + text);
+             return gained(b, award);
+         }},
+        {"a small stamina pill used: the stamina it shows, one pill fewer",
+         nullptr, [](const WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, 40006)); }, nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.add(40006, -1);
+             if (gained(Books(), c.shown).stamina <= 0)
+                 c.complaints.push_back("the pill \"" + cell("XItem", "id", "40006", "description") +
+                                        "\" showed no stamina restored");
+             return gained(e, c.shown);
+         }},
+        {"a large stamina pill used",
+         nullptr, [](const WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, 40007)); }, nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.add(40007, -1);
+             if (gained(Books(), c.shown).stamina <= 0) c.complaints.push_back("the pill showed no stamina restored");
+             return gained(e, c.shown);
+         }},
+        {"a chest opened: what its row shows it gives",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) { give(state, h, 40103, 1, pushes); },
+         [](const WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, 40103)); }, nullptr,
+         [](const Books& b, Context&) {
+             Books e = b;
+             e.add(40103, -1);
+             return gained(e, marmot::test::worldAwards(cell("XItem", "id", "40103", "awardShowString")));
+         }},
+        {"the arena's top hundred's daily points (bit 27): points, no ingots",
+         // A new day with yesterday's place in the top hundred: its bit is reached.
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.yesterdayArenaRank = 50;
+             h.arenaReached |= 1 << 27;
+         },
+         [](const WorldCharacter&) { return std::string("RetrieveFirstAchievedArenaAward 27"); }, nullptr,
+         [this](const Books& b, Context& c) {
+             Books e = b;
+             e.points = worldNow().points;
+             if (e.points <= b.points) c.complaints.push_back("no points for the top hundred's daily award");
+             return e;
+         }},
+        {"the arena's first rank award (bit 1): the table's first row",
+         nullptr, [](const WorldCharacter&) { return std::string("RetrieveFirstAchievedArenaAward 1"); }, nullptr,
+         [](const Books& b, Context&) { return gained(b, marmot::test::worldAwards(table("XRewardRank").text(0, "awardStr"))); }},
+        {"a sword put on the hero's own companion: its attack and the lineup's power",
+         nullptr,
+         [](const WorldCharacter& h) {
+             long long sword = 0;
+             for (const auto& piece : h.equipment)
+                 if (piece.typeId == 30001) sword = piece.id;
+             return "Equip " + std::to_string(h.companions[0].id) + " " + std::to_string(sword);
+         },
+         nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             const long long attack = number(cell("XEquip", "id", "30001", "baseAttack"));
+             Figures& f = e.companions[c.hero.companions[0].id];
+             f.attack += attack;
+             f.power += attack;
+             e.power += attack;
+             return e;
+         }},
+        {"a rank-up of 山野村夫 from rank 0: the rank's items",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             give(state, h, 40010, 5, pushes);
+             for (auto& c : h.companions)
+                 if (c.typeId == 10001) c.potential = 0;
+         },
+         [](const WorldCharacter& h) { return "upgradeActorRank " + std::to_string(companionOfType(h, 10001)) + " false"; },
+         nullptr,
+         [this](const Books& b, Context& c) {
+             Books e = b;
+             for (const WorldAward& a : marmot::test::worldAwards(cell("XNpc", "id", "10001", "gradeNeedStr1")))
+                 e = gained(e, {{a.kind, a.typeId, -a.count}});
+             const long long id = companionOfType(c.hero, 10001);
+             return world->withState([&](WorldState& state) {
+                 return refigured(e, state, c.hero, id, 1, static_cast<int>(b.companions.at(id).evolve));
+             });
+         }},
+        {"a rank-up past the grade's limit: refused",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             give(state, h, 40010, 20, pushes);
+             const int limit = static_cast<int>(number(cell("XNpc", "id", "10001", "quality"))) + 2;
+             for (auto& c : h.companions) {
+                 if (c.typeId != 10001) continue;
+                 c.potential = limit;
+                 pushes.push_back(marmot::test::worldCompanionUpdate(state.tables(), c, &h));
+             }
+             pushes.push_back(marmot::test::worldBattlePowerUpdate(state.tables(), h));
+         },
+         [](const WorldCharacter& h) { return "upgradeActorRank " + std::to_string(companionOfType(h, 10001)) + " false"; },
+         nullptr, [](const Books& b, Context&) { return b; }},
+        {"an evolution level from 0: the evolution table's pills and merit",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             give(state, h, 40019, 5, pushes);
+             h.merit = 5000;
+             for (auto& c : h.companions) {
+                 if (c.typeId != 10002) continue;
+                 c.evolveLevel = 0;
+                 pushes.push_back(marmot::test::worldCompanionUpdate(state.tables(), c, &h));
+             }
+             pushes.push_back(marmot::test::worldBattlePowerUpdate(state.tables(), h));
+         },
+         [](const WorldCharacter& h) { return "EvolveLevel " + std::to_string(companionOfType(h, 10002)); }, nullptr,
+         [this](const Books& b, Context& c) {
+             Books e = b;
+             e.add(40019, -number(cell("XNpcEvolution", "id", "1", "drugNum")));
+             e.merit -= number(cell("XNpcEvolution", "id", "1", "consumeMerit"));
+             return world->withState([&](WorldState& state) {
+                 return refigured(e, state, c.hero, companionOfType(c.hero, 10002), 0, 1);
+             });
+         }},
+        {"an evolution level past the kind's own last: refused",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             give(state, h, 40019, 10, pushes);
+             h.merit = 10000;
+             for (auto& c : h.companions) {
+                 if (c.typeId != 10002) continue;
+                 c.evolveLevel = static_cast<int>(number(cell("XNpc", "id", "10002", "evoluationLevel")));
+                 pushes.push_back(marmot::test::worldCompanionUpdate(state.tables(), c, &h));
+             }
+             pushes.push_back(marmot::test::worldBattlePowerUpdate(state.tables(), h));
+         },
+         [](const WorldCharacter& h) { return "EvolveLevel " + std::to_string(companionOfType(h, 10002)); }, nullptr,
+         [](const Books& b, Context&) { return b; }},
+        {"a scene's peach at three stars: the scene table's award",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.levels.clear();
+             for (size_t row = 0; row < table("XLevel").rows(); ++row)
+                 if (table("XLevel").text(row, "groupID") == "1" && table("XLevel").number(row, "id") <= 50900)
+                     h.levels.push_back({table("XLevel").number(row, "id"), 3, 0});
+         },
+         [](const WorldCharacter&) { return std::string("EatPeach 1"); }, nullptr,
+         [](const Books& b, Context&) { return gained(b, marmot::test::worldAwards(cell("XScene", "id", "1", "awardStr"))); }},
+        {"the month card's daily award: the top-up table's row",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.monthCardDaysLeft = 30;
+             h.monthCardTakenToday = false;
+         },
+         [](const WorldCharacter&) { return std::string("TakeDailyMonthVipAward"); }, nullptr,
+         [](const Books& b, Context& c) {
+             const std::vector<WorldAward> award = marmot::test::worldAwards(cell("DRward", "reward", "4178", "awardStr"));
+             if (c.shown.size() != award.size()) c.complaints.push_back("the award popup does not show the month card's award");
+             return gained(b, award);
+         }},
+        {"a temple battle task won: the award the temple shows reaches the bag",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             h.level = 40;
+             h.godStamina = 5;
+             h.templeTask = 1;
+             for (auto& c : h.companions) {
+                 if (!c.isMain) continue;
+                 c.level = h.level;
+                 pushes.push_back(marmot::test::worldCompanionUpdate(state.tables(), c, &h));
+             }
+             pushes.push_back(marmot::test::worldBattlePowerUpdate(state.tables(), h));
+         },
+         [](const WorldCharacter&) { return std::string("CompleteBattleTempleTask"); }, nullptr,
+         [](const Books& b, Context& c) {
+             P::CompleteTempleTask reply;
+             if (!c.reply("CompleteTempleTask", reply) || !reply.battlewin() || reply.awardlist_size() == 0)
+                 c.complaints.push_back("the battle task was not won with an award");
+             Books e = gained(b, awardsOf(reply.awardlist()));
+             e.merit += reply.merit();
+             return e;
+         }},
+        {"a task of the automatic run: its award reaches the bag",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.godStamina = 5;
+             h.templeTask = 2;
+         },
+         [](const WorldCharacter&) { return std::string("CompleteAutoTempleTask"); }, nullptr,
+         [](const Books& b, Context& c) {
+             P::CompleteTempleTask reply;
+             if (!c.reply("CompleteTempleTask", reply) || reply.awardlist_size() == 0)
+                 c.complaints.push_back("the automatic task showed no award");
+             Books e = gained(b, awardsOf(reply.awardlist()));
+             e.merit += reply.merit();
+             return e;
+         }},
+    };
+    for (LedgerCase& c : cases) run(c);
+}
+
+}  // namespace
