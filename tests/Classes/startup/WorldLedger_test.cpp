@@ -233,11 +233,18 @@ Books afterExperience(Books books, const WorldCharacter& hero, int exp)
 // before the command, the awards the client's award popup showed, the
 // replies the client read by name, and what the screens asked before.
 struct Context {
+    marmot::test::StandInWorld& world;
     const WorldCharacter& hero;
     std::vector<WorldAward> shown;
     const marmot::test::NotificationLog& posts;
     long long shownPrice = 0;
     std::vector<std::string> complaints;
+
+    // The hero's books in the world now.
+    Books worldNow() const
+    {
+        return world.withState([](WorldState& state) { return worldBooks(state, state.characters.begin()->second); });
+    }
 
     template <typename Reply>
     bool reply(const std::string& name, Reply& out) const
@@ -254,6 +261,7 @@ struct Context {
 using Prepare = std::function<void(WorldState&, WorldCharacter&, std::vector<StandInGameServer::Step>&)>;
 
 struct LedgerCase {
+    const char* id;  // the case's name in the test's
     const char* name;
     Prepare prepare;
     std::function<std::string(const WorldCharacter&)> command;
@@ -314,7 +322,7 @@ Books levelled(Books books, const WorldState& state, WorldCharacter hero)
     return books;
 }
 
-class WorldLedger : public WorldClientFixture {
+class WorldLedger : public WorldClientFixture, public ::testing::WithParamInterface<size_t> {
 protected:
     void SetUp() override
     {
@@ -397,7 +405,7 @@ protected:
             GameManager::shareManager()->sendMessage(line, false);
             settle();
         }
-        Context context{heroBefore, {}, posts, price, {}};
+        Context context{*world, heroBefore, {}, posts, price, {}};
         for (const auto& entry : posts.entries()) {
             auto* list = dynamic_cast<marmot::MMArray*>(entry.object);
             if (entry.name != "UIGetAwardRemind" || list == nullptr) continue;
@@ -416,76 +424,77 @@ protected:
     }
 };
 
-TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
+// Every command of the world that takes or gives, with its cases.
+std::vector<LedgerCase> ledgerCases()
 {
-    ASSERT_NO_FATAL_FAILURE(signIn());
-    TaskManager* tasks = TaskManager::shareManager();
     auto level = [](const char* id, const char* column) { return number(cell("XLevel", "id", id, column)); };
-    const long long now = static_cast<long long>(std::time(nullptr));
-
-    std::vector<LedgerCase> cases = {
-        {"a won level below the next level's need: its stamina, silver, no level",
+    auto resetPrice = [] {
+        TaskManager* tasks = TaskManager::shareManager();
+        return number(tasks->getLevelResetCostByTimes(tasks->getTaskResetCount())->getCString());
+    };
+    return {
+        {"AttackLevelBelowTheNextLevel", "a won level below the next level's need: its stamina, silver, no level",
          [](WorldState&, WorldCharacter& h, auto&) {
              h.exp = 0;
              h.stamina = 60;
          },
          [](const WorldCharacter&) { return std::string("AttackLevel 50001"); }, nullptr,
-         [&](const Books& b, Context& c) {
+         [level](const Books& b, Context& c) {
              Books e = b;
              e.stamina -= 2 * level("50001", "staminaCost");
              e.silver += 2 * level("50001", "coinAward");
              e = afterExperience(e, c.hero, 2 * static_cast<int>(level("50001", "expAward")));
-             return world->withState([&](WorldState& state) { return levelled(e, state, c.hero); });
+             return c.world.withState([&](WorldState& state) { return levelled(e, state, c.hero); });
          },
          2},
-        {"a won level that reaches the next level: the level and its award",
-         [&](WorldState&, WorldCharacter& h, auto&) {
+        {"AttackLevelToTheNextLevel", "a won level that reaches the next level: the level and its award",
+         [level](WorldState&, WorldCharacter& h, auto&) {
              h.exp = static_cast<int>(number(cell("XPlayer", "id", std::to_string(h.level), "upgradeNeed")) -
                                       level("50001", "expAward"));
              h.stamina = 60;
          },
          [](const WorldCharacter&) { return std::string("AttackLevel 50001"); }, nullptr,
-         [&](const Books& b, Context& c) {
+         [level](const Books& b, Context& c) {
              Books e = b;
              e.stamina -= level("50001", "staminaCost");
              e.silver += level("50001", "coinAward");
              e = afterExperience(e, c.hero, static_cast<int>(level("50001", "expAward")));
              if (e.level == b.level) c.complaints.push_back("the case does not reach the next level");
-             return world->withState([&](WorldState& state) { return levelled(e, state, c.hero); });
+             return c.world.withState([&](WorldState& state) { return levelled(e, state, c.hero); });
          }},
-        {"the sweep's cool-down cleared at VIP 2: the price the level detail asks",
-         [&](WorldState&, WorldCharacter& h, auto&) {
+        {"CoolDownSweepLevel", "the sweep's cool-down cleared at VIP 2: the price the level detail asks",
+         [](WorldState&, WorldCharacter& h, auto&) {
              h.vip = 2;
-             h.sweepReadyAt = now + 300;
+             h.sweepReadyAt = static_cast<long long>(std::time(nullptr)) + 300;
          },
          [](const WorldCharacter&) { return std::string("CoolDownSweepLevel"); },
-         [tasks] { return static_cast<long long>(TaskInfo::coolDownCost(tasks->remainingSweepTime())); },
+         [] { return static_cast<long long>(TaskInfo::coolDownCost(TaskManager::shareManager()->remainingSweepTime())); },
          [](const Books& b, Context& c) {
              Books e = b;
              e.ingots -= c.shownPrice;
              if (c.shownPrice <= 0) c.complaints.push_back("no cool-down was running");
              return e;
          }},
-        {"a level's first attempts bought at VIP 2: the reset table's first row",
+        {"BuyAttackLevelTimesFirst", "a level's first attempts bought at VIP 2: the reset table's first row",
          [](WorldState&, WorldCharacter& h, auto&) {
              h.vip = 2;
              h.boughtAttackTimes = 0;
          },
          [](const WorldCharacter&) { return std::string("BuyAttackLevelTimes 50001"); },
-         [tasks] { return number(tasks->getLevelResetCostByTimes(tasks->getTaskResetCount())->getCString()); },
+         resetPrice,
          [](const Books& b, Context& c) {
              Books e = b;
              e.ingots -= c.shownPrice;
              return e;
          }},
-        {"a level's attempts bought a third time: the reset table's third row",
+        {"BuyAttackLevelTimesThird", "a level's attempts bought a third time: the reset table's third row",
          [](WorldState&, WorldCharacter& h, auto&) {
              h.vip = 2;
              h.boughtAttackTimes = 2;
              h.dollar = 500;
          },
          [](const WorldCharacter&) { return std::string("BuyAttackLevelTimes 50001"); },
-         [tasks] { return number(tasks->getLevelResetCostByTimes(tasks->getTaskResetCount())->getCString()); },
+         resetPrice,
          [](const Books& b, Context& c) {
              Books e = b;
              e.ingots -= c.shownPrice;
@@ -493,14 +502,14 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
                  c.complaints.push_back("the screen asks another price than the table's third row");
              return e;
          }},
-        {"a level's attempts at VIP 1: refused, as the screen never offers them",
+        {"BuyAttackLevelTimesBelowVip2", "a level's attempts at VIP 1: refused, as the screen never offers them",
          [](WorldState&, WorldCharacter& h, auto&) {
              h.vip = 1;
              h.boughtAttackTimes = 0;
          },
          [](const WorldCharacter&) { return std::string("BuyAttackLevelTimes 50001"); }, nullptr,
          [](const Books& b, Context&) { return b; }},
-        {"stamina bought: the price table's row of today's purchases",
+        {"BuyStamina", "stamina bought: the price table's row of today's purchases",
          [](WorldState&, WorldCharacter& h, auto&) {
              h.vip = 0;
              h.boughtStamina = 0;
@@ -519,10 +528,10 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
              else c.complaints.push_back("no stamina bought");
              return e;
          }},
-        {"the sign-in mail's attachment: its award, shown and held",
+        {"GetAttach", "the sign-in mail's attachment: its award, shown and held",
          nullptr, [](const WorldCharacter&) { return std::string("GetAttach 8002"); }, nullptr,
-         [this](const Books& b, Context& c) {
-             const std::string text = world->withState([](WorldState& state) {
+         [](const Books& b, Context& c) {
+             const std::string text = c.world.withState([](WorldState& state) {
                  for (const auto& mail : state.social.mailbox)
                      if (mail.id == 8002) return mail.award;
                  return std::string();
@@ -532,7 +541,7 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
                  c.complaints.push_back("the award popup does not show the attachment " + text);
              return gained(b, award);
          }},
-        {"a small stamina pill used: the stamina it shows, one pill fewer",
+        {"UseSmallStaminaPill", "a small stamina pill used: the stamina it shows, one pill fewer",
          nullptr, [](const WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, 40006)); }, nullptr,
          [](const Books& b, Context& c) {
              Books e = b;
@@ -542,7 +551,7 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
                                         "\" showed no stamina restored");
              return gained(e, c.shown);
          }},
-        {"a large stamina pill used",
+        {"UseLargeStaminaPill", "a large stamina pill used",
          nullptr, [](const WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, 40007)); }, nullptr,
          [](const Books& b, Context& c) {
              Books e = b;
@@ -550,7 +559,7 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
              if (gained(Books(), c.shown).stamina <= 0) c.complaints.push_back("the pill showed no stamina restored");
              return gained(e, c.shown);
          }},
-        {"a chest opened: what its row shows it gives",
+        {"UseChest", "a chest opened: what its row shows it gives",
          [](WorldState& state, WorldCharacter& h, auto& pushes) { give(state, h, 40103, 1, pushes); },
          [](const WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, 40103)); }, nullptr,
          [](const Books& b, Context&) {
@@ -558,23 +567,23 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
              e.add(40103, -1);
              return gained(e, marmot::test::worldAwards(cell("XItem", "id", "40103", "awardShowString")));
          }},
-        {"the arena's top hundred's daily points (bit 27): points, no ingots",
+        {"ArenaTopHundredDailyPoints", "the arena's top hundred's daily points (bit 27): points, no ingots",
          // A new day with yesterday's place in the top hundred: its bit is reached.
          [](WorldState&, WorldCharacter& h, auto&) {
              h.yesterdayArenaRank = 50;
              h.arenaReached |= 1 << 27;
          },
          [](const WorldCharacter&) { return std::string("RetrieveFirstAchievedArenaAward 27"); }, nullptr,
-         [this](const Books& b, Context& c) {
+         [](const Books& b, Context& c) {
              Books e = b;
-             e.points = worldNow().points;
+             e.points = c.worldNow().points;
              if (e.points <= b.points) c.complaints.push_back("no points for the top hundred's daily award");
              return e;
          }},
-        {"the arena's first rank award (bit 1): the table's first row",
+        {"ArenaFirstRankAward", "the arena's first rank award (bit 1): the table's first row",
          nullptr, [](const WorldCharacter&) { return std::string("RetrieveFirstAchievedArenaAward 1"); }, nullptr,
          [](const Books& b, Context&) { return gained(b, marmot::test::worldAwards(table("XRewardRank").text(0, "awardStr"))); }},
-        {"a sword put on the hero's own companion: its attack and the lineup's power",
+        {"Equip", "a sword put on the hero's own companion: its attack and the lineup's power",
          nullptr,
          [](const WorldCharacter& h) {
              long long sword = 0;
@@ -592,7 +601,7 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
              e.power += attack;
              return e;
          }},
-        {"a rank-up of 山野村夫 from rank 0: the rank's items",
+        {"UpgradeActorRank", "a rank-up of 山野村夫 from rank 0: the rank's items",
          [](WorldState& state, WorldCharacter& h, auto& pushes) {
              give(state, h, 40010, 5, pushes);
              for (auto& c : h.companions)
@@ -600,18 +609,19 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
          },
          [](const WorldCharacter& h) { return "upgradeActorRank " + std::to_string(companionOfType(h, 10001)) + " false"; },
          nullptr,
-         [this](const Books& b, Context& c) {
+         [](const Books& b, Context& c) {
              Books e = b;
              for (const WorldAward& a : marmot::test::worldAwards(cell("XNpc", "id", "10001", "gradeNeedStr1")))
                  e = gained(e, {{a.kind, a.typeId, -a.count}});
              const long long id = companionOfType(c.hero, 10001);
-             return world->withState([&](WorldState& state) {
+             return c.world.withState([&](WorldState& state) {
                  return refigured(e, state, c.hero, id, 1, static_cast<int>(b.companions.at(id).evolve));
              });
          }},
-        {"a rank-up past the grade's limit: refused",
+        {"UpgradeActorRankPastTheLimit", "a rank-up past the grade's limit: refused",
          [](WorldState& state, WorldCharacter& h, auto& pushes) {
              give(state, h, 40010, 20, pushes);
+             h.coin = 100000;
              const int limit = static_cast<int>(number(cell("XNpc", "id", "10001", "quality"))) + 2;
              for (auto& c : h.companions) {
                  if (c.typeId != 10001) continue;
@@ -622,7 +632,7 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
          },
          [](const WorldCharacter& h) { return "upgradeActorRank " + std::to_string(companionOfType(h, 10001)) + " false"; },
          nullptr, [](const Books& b, Context&) { return b; }},
-        {"an evolution level from 0: the evolution table's pills and merit",
+        {"EvolveLevel", "an evolution level from 0: the evolution table's pills and merit",
          [](WorldState& state, WorldCharacter& h, auto& pushes) {
              give(state, h, 40019, 5, pushes);
              h.merit = 5000;
@@ -634,15 +644,15 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
              pushes.push_back(marmot::test::worldBattlePowerUpdate(state.tables(), h));
          },
          [](const WorldCharacter& h) { return "EvolveLevel " + std::to_string(companionOfType(h, 10002)); }, nullptr,
-         [this](const Books& b, Context& c) {
+         [](const Books& b, Context& c) {
              Books e = b;
              e.add(40019, -number(cell("XNpcEvolution", "id", "1", "drugNum")));
              e.merit -= number(cell("XNpcEvolution", "id", "1", "consumeMerit"));
-             return world->withState([&](WorldState& state) {
+             return c.world.withState([&](WorldState& state) {
                  return refigured(e, state, c.hero, companionOfType(c.hero, 10002), 0, 1);
              });
          }},
-        {"an evolution level past the kind's own last: refused",
+        {"EvolveLevelPastTheKindsLast", "an evolution level past the kind's own last: refused",
          [](WorldState& state, WorldCharacter& h, auto& pushes) {
              give(state, h, 40019, 10, pushes);
              h.merit = 10000;
@@ -655,7 +665,7 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
          },
          [](const WorldCharacter& h) { return "EvolveLevel " + std::to_string(companionOfType(h, 10002)); }, nullptr,
          [](const Books& b, Context&) { return b; }},
-        {"a scene's peach at three stars: the scene table's award",
+        {"EatPeach", "a scene's peach at three stars: the scene table's award",
          [](WorldState&, WorldCharacter& h, auto&) {
              h.levels.clear();
              for (size_t row = 0; row < table("XLevel").rows(); ++row)
@@ -664,7 +674,7 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
          },
          [](const WorldCharacter&) { return std::string("EatPeach 1"); }, nullptr,
          [](const Books& b, Context&) { return gained(b, marmot::test::worldAwards(cell("XScene", "id", "1", "awardStr"))); }},
-        {"the month card's daily award: the top-up table's row",
+        {"TakeDailyMonthVipAward", "the month card's daily award: the top-up table's row",
          [](WorldState&, WorldCharacter& h, auto&) {
              h.monthCardDaysLeft = 30;
              h.monthCardTakenToday = false;
@@ -675,7 +685,7 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
              if (c.shown.size() != award.size()) c.complaints.push_back("the award popup does not show the month card's award");
              return gained(b, award);
          }},
-        {"a temple battle task won: the award the temple shows reaches the bag",
+        {"CompleteBattleTempleTask", "a temple battle task won: the award the temple shows reaches the bag",
          [](WorldState& state, WorldCharacter& h, auto& pushes) {
              h.level = 40;
              h.godStamina = 5;
@@ -696,7 +706,7 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
              e.merit += reply.merit();
              return e;
          }},
-        {"a task of the automatic run: its award reaches the bag",
+        {"CompleteAutoTempleTask", "a task of the automatic run: its award reaches the bag",
          [](WorldState&, WorldCharacter& h, auto&) {
              h.godStamina = 5;
              h.templeTask = 2;
@@ -711,7 +721,16 @@ TEST_F(WorldLedger, EveryCommandThatTakesOrGivesKeepsTheBooksAsTheTablesSay)
              return e;
          }},
     };
-    for (LedgerCase& c : cases) run(c);
 }
+
+TEST_P(WorldLedger, KeepsTheBooksAsTheTablesSay)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    LedgerCase c = ledgerCases()[GetParam()];
+    run(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, WorldLedger, ::testing::Range<size_t>(0, ledgerCases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return ledgerCases()[info.param].id; });
 
 }  // namespace
