@@ -17,6 +17,20 @@
 #include <vector>
 
 #include "Classes/framework/utils/AwardData.h"
+#include "Classes/framework/PanelType.h"
+#include "Classes/framework/Singleton.h"
+#include "Classes/framework/uiControl/MMScrollPanel.h"
+#include "Classes/framework/uiControl/MMSpriteEx.h"
+#include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/ui/panel/activitys/ActivityPanel.h"
+#include "Classes/ui/uiMain/HelpPage.h"
+#include "Classes/ui/uiMain/MainSceneHooks.h"
+#include "Classes/ui/uiMain/UIMain.h"
+#include "marmot/cocoa/MMInteger.h"
+#include "marmot/support/MMNotificationCenter.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/MessageHandler.h"
@@ -732,5 +746,110 @@ TEST_P(WorldLedger, KeepsTheBooksAsTheTablesSay)
 
 INSTANTIATE_TEST_SUITE_P(Commands, WorldLedger, ::testing::Range<size_t>(0, ledgerCases().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return ledgerCases()[info.param].id; });
+
+// What the player sees of the books: the mail's award popup, the temple's
+// award and then the bag that holds it, the month card's award, with the
+// world behind the real screens (under <build>/screenshots/ledger/).
+class WorldLedgerScreens : public WorldLedger {
+protected:
+    UIMain* main = nullptr;
+    std::string folder;
+
+    void startScreens()
+    {
+        MainSceneHooks::finishGuideIndex = [] { return 11; };
+        main = UIMain::create();
+        ASSERT_NE(main, nullptr);
+        kit.scene()->addChild(main, 0, UIMain::kSceneTag);
+        ASSERT_NO_FATAL_FAILURE(signIn());
+        // Back in as a player past the guide, to the home screen.
+        world->withState([](WorldState& state) {
+            for (auto& hero : state.characters) hero.second.guideStep = 11;
+        });
+        GameManager::shareManager()->closeSocket();
+        marmot::test::NotificationLog posts({"UILoginResult"});
+        connect("demo", demoToken());
+        for (int i = 0; i < 400 && posts.count("UILoginResult") == 0; ++i) {
+            quiet();
+            kit.frame();
+        }
+        ASSERT_EQ(posts.count("UILoginResult"), 1u);
+        GameInfo::getInstance()->setIsNew(false);
+        settle();
+        // The start-up's last step: the head and item icons.
+        GameManager::shareManager()->complete();
+        // The sign-in screen this test's scene began with is behind the
+        // home screen now, as it is once a player has come in.
+        marmot::MMArray* children = main->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            auto* child = static_cast<marmot::MMNode*>(children->objectAtIndex(i));
+            if (child->getTag() != UIMain::kHelpPageTag) child->setVisible(false);
+        }
+        folder = uikit::stagedResourceFolder() + "/../screenshots/ledger";
+    }
+    HelpPage* host() { return dynamic_cast<HelpPage*>(main->getChildByTag(UIMain::kHelpPageTag)); }
+    MMPanel* open(int panel)
+    {
+        marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
+                                                                                  marmot::MMInteger::create(panel));
+        settle();
+        for (int i = 0; i < 20; ++i) kit.frame();
+        return host() ? host()->getCurPanel() : nullptr;
+    }
+    void send(const std::string& command)
+    {
+        GameManager::shareManager()->sendMessage(command, false);
+        settle();
+        for (int i = 0; i < 30; ++i) kit.frame();
+    }
+};
+
+TEST_F(WorldLedgerScreens, TheAwardsShownAreHeld)
+{
+    ASSERT_NO_FATAL_FAILURE(startScreens());
+    Person* me = PersonManager::shareManager()->getMe();
+    auto held = [me](const char* type) {
+        sClient::Item* item = me->getItemByType(type);
+        return item ? number(item->count) : 0;
+    };
+
+    // The mail's attachment: its award popup, and the silver it held.
+    ASSERT_NE(open(PanelType_Mail), nullptr);
+    const long long silver = number(me->coin);
+    send("GetAttach 8002");
+    EXPECT_EQ(number(me->coin), silver + 500);
+    EXPECT_FALSE(Singleton<TipManager>::getInstance()->getContainer()->getChildren() == nullptr);
+    kit.screenshot(folder + "/mail-award.png");
+    Singleton<TipManager>::getInstance()->removeAllTips();
+
+    // A task of the temple's automatic run: its award, then the bag holding it.
+    world->withState([](WorldState& state) {
+        for (auto& hero : state.characters) {
+            hero.second.godStamina = 5;
+            hero.second.templeTask = 2;
+        }
+    });
+    ASSERT_NE(open(PanelType_TempleRun), nullptr);
+    const long long pills = held("40007");
+    send("CompleteAutoTempleTask");
+    EXPECT_EQ(held("40007"), pills + 1);
+    kit.screenshot(folder + "/temple-award.png");
+    Singleton<TipManager>::getInstance()->removeAllTips();
+    ASSERT_NE(open(PanelType_Package), nullptr);
+    kit.screenshot(folder + "/bag-after-temple-award.png");
+
+    // The month card's page: its award from the top-up table.
+    auto* hub = dynamic_cast<ActivityPanel*>(open(PanelType_OpenServiceActivities));
+    ASSERT_NE(hub, nullptr);
+    extool::MMSpriteEx* icon = hub->iconOf(ScrollPanelType_VipYueka);
+    ASSERT_NE(icon, nullptr);
+    const marmot::MMSize size = icon->getContentSize();
+    const marmot::MMPoint at = icon->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
+    kit.tap(at.x, at.y);
+    settle();
+    for (int i = 0; i < 40; ++i) kit.frame();
+    EXPECT_EQ(hub->getCurrentKind(), ScrollPanelType_VipYueka);
+    kit.screenshot(folder + "/month-card.png");
+}
 
 }  // namespace
