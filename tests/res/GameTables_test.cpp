@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -79,6 +80,26 @@ protected:
         }
     }
 
+    // Calls `visit` with every award text of every staged table: the table's
+    // file name, the column and the text.
+    static void forEachAwardText(
+        const std::function<void(const std::string&, const std::string&, const std::string&)>& visit)
+    {
+        const std::regex awardText("[0-9]+:[0-9]+:[0-9]+(\\|[0-9]+:[0-9]+:[0-9]+)*");
+        std::vector<std::string> names;
+        for (const std::string& path : filesBelow(marmot::test::stagedResources() + "/config", {".csv"}))
+            names.push_back(path.substr(path.rfind('/') + 1));
+        ASSERT_FALSE(names.empty());
+        for (const std::string& name : names) {
+            Table table;
+            std::string error;
+            ASSERT_TRUE(marmot::test::readTable(name, table, error)) << error;
+            for (const auto& r : table.rows)
+                for (const auto& cell : r)
+                    if (std::regex_match(cell.second, awardText)) visit(name, cell.first, cell.second);
+        }
+    }
+
     marmot::test::StagedResources staged;
     std::map<std::string, Table> tables;
 };
@@ -127,29 +148,15 @@ TEST_F(GameTables, TheIdsTheGameGivesAMeaningCarryItInTheItemTable)
 // item id, names a row of the table its kind belongs to.
 TEST_F(GameTables, EveryIdATableNamesIsARowOfItsTable)
 {
-    const std::regex awardText("[0-9]+:[0-9]+:[0-9]+(\\|[0-9]+:[0-9]+:[0-9]+)*");
     int awards = 0;
-    std::vector<std::string> names;
-    for (const std::string& path : filesBelow(marmot::test::stagedResources() + "/config", {".csv"}))
-        names.push_back(path.substr(path.rfind('/') + 1));
-    ASSERT_FALSE(names.empty());
-    for (const std::string& name : names) {
-        Table table;
-        std::string error;
-        ASSERT_TRUE(marmot::test::readTable(name, table, error)) << error;
-        for (const auto& r : table.rows) {
-            for (const auto& cell : r) {
-                if (!std::regex_match(cell.second, awardText)) continue;
-                for (const marmot::test::WorldAward& award : marmot::test::worldAwards(cell.second)) {
-                    const std::string in = tableOfKind(award.kind);
-                    if (in.empty()) continue;
-                    ++awards;
-                    EXPECT_NE(row(in, std::to_string(award.typeId)), nullptr)
-                        << name << ":" << cell.first << " names " << cell.second;
-                }
-            }
+    forEachAwardText([&](const std::string& name, const std::string& column, const std::string& text) {
+        for (const marmot::test::WorldAward& award : marmot::test::worldAwards(text)) {
+            const std::string in = tableOfKind(award.kind);
+            if (in.empty()) continue;
+            ++awards;
+            EXPECT_NE(row(in, std::to_string(award.typeId)), nullptr) << name << ":" << column << " names " << text;
         }
-    }
+    });
     EXPECT_GT(awards, 100);
 
     struct Column {
@@ -185,28 +192,18 @@ TEST_F(GameTables, EveryIdATableNamesIsARowOfItsTable)
 TEST_F(GameTables, EveryAwardTextUsesKindsTheAwardListsShow)
 {
     const std::set<int> shown = {2, 3, 5, 7, 8, 10, 101};
-    const std::regex awardText("[0-9]+:[0-9]+:[0-9]+(\\|[0-9]+:[0-9]+:[0-9]+)*");
     int awards = 0;
-    for (const std::string& path : filesBelow(marmot::test::stagedResources() + "/config", {".csv"})) {
-        const std::string name = path.substr(path.rfind('/') + 1);
-        Table table;
-        std::string error;
-        ASSERT_TRUE(marmot::test::readTable(name, table, error)) << error;
-        for (const auto& r : table.rows) {
-            for (const auto& cell : r) {
-                if (!std::regex_match(cell.second, awardText)) continue;
-                const bool bagNeeds = name == "XNpc.csv" && cell.first.compare(0, 12, "gradeNeedStr") == 0;
-                for (const marmot::test::WorldAward& award : marmot::test::worldAwards(cell.second)) {
-                    ++awards;
-                    EXPECT_TRUE(shown.count(award.kind)) << name << ":" << cell.first << " \"" << cell.second
-                                                         << "\" has kind " << award.kind << ", which the award lists drop";
-                    if (bagNeeds)
-                        EXPECT_EQ(award.kind, 7) << name << ":" << cell.first << " \"" << cell.second
-                                                 << "\": the rank-up screen counts its needs in the bag";
-                }
-            }
+    forEachAwardText([&](const std::string& name, const std::string& column, const std::string& text) {
+        const bool bagNeeds = name == "XNpc.csv" && column.compare(0, 12, "gradeNeedStr") == 0;
+        for (const marmot::test::WorldAward& award : marmot::test::worldAwards(text)) {
+            ++awards;
+            EXPECT_TRUE(shown.count(award.kind))
+                << name << ":" << column << " \"" << text << "\" has kind " << award.kind << ", which the award lists drop";
+            if (bagNeeds)
+                EXPECT_EQ(award.kind, 7) << name << ":" << column << " \"" << text
+                                         << "\": the rank-up screen counts its needs in the bag";
         }
-    }
+    });
     EXPECT_GT(awards, 100);
 }
 
