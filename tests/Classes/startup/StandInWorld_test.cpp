@@ -766,6 +766,12 @@ TEST_F(StandInWorldTest, TheWorldAnswersTheDailyWelfare)
     const std::string dollars = me->dollar;
     ASSERT_TRUE(answered("BuyStamina", {"UIBuyStamina"}));
     EXPECT_NE(me->dollar, dollars);
+    // A scene's peach, once every level of the scene has three stars.
+    world->withState([](marmot::test::WorldState& state) {
+        for (auto& hero : state.characters)
+            for (const marmot::test::WorldLevel& level : state.tables().levels())
+                if (level.sceneId == 1 && level.id <= 50900) hero.second.levels.push_back({level.id, 3, 0});
+    });
     ASSERT_TRUE(answered("EatPeach 1", {"UIGetLevelRecord"}));
     ASSERT_TRUE(answered("ShareGame 1 com.vedor.morvane", {"UIGetAwardRemind"}));
 }
