@@ -129,7 +129,8 @@ void installCampaignReplies(StandInWorld& world)
     });
 
     // The level's battle, fought from the figures; a win spends the level's
-    // stamina and an attempt, pays its coins and experience and raises the
+    // stamina and an attempt, pays its coins and experience (and, the first
+    // time the level has three stars, its clearance award) and raises the
     // level's stars to the battle's, a loss costs nothing.
     server.onCommand("AttackLevel", [&world](const StandInGameServer::Command& command) {
         const long long levelId = numberArgument(command.line);
@@ -141,18 +142,27 @@ void installCampaignReplies(StandInWorld& world)
             if (hero == nullptr || level == nullptr || !isOpen(tables, *hero, *level)) return;
             WorldLevelRecord& record = recordOf(*hero, levelId);
             if (hero->stamina < level->stamina || record.attacksToday >= level->dailyLimit) return;
-            const P::BattleResult battle = levelBattle(tables, *hero, *level);
-            steps.push_back(Step::makeReply(14, battle));
+            P::BattleResult battle = levelBattle(tables, *hero, *level);
             std::vector<Step> levelUps;
             if (battle.win()) {
                 hero->stamina -= level->stamina;
                 hero->coin += level->coin;
+                // The level's clearance award, which its detail shows: given
+                // with the battle when the level first reaches three stars
+                // (the detail marks it then).
+                if (record.star < 3 && battle.star() >= 3) {
+                    std::vector<Step> gains;
+                    worldGrant(state, *hero, worldAwards(level->clearanceAward), battle.mutable_otheraward(), gains);
+                    for (Step& gain : gains)
+                        if (gain.reply.typeId != 8) levelUps.push_back(std::move(gain));
+                }
                 worldGainExp(state, *hero, level->exp, levelUps);
                 ++record.attacksToday;
                 record.star = std::max(record.star, battle.star());
                 hero->currentSceneId = level->sceneId;
                 hero->currentLevelId = std::max(hero->currentLevelId, levelId);
             }
+            steps.push_back(Step::makeReply(14, battle));
             P::AttackLevel reply;
             reply.set_levelid(levelId);
             reply.set_star(battle.star());

@@ -51,6 +51,7 @@ void loadRules(const WorldTables& tables, const WorldCharacter& hero, long long 
         const WorldFigures worn = worldWornFigures(hero, id);
         f.attack += worn.attack;
         f.defence += worn.defence;
+        f.life += worn.life;
         f.power = worldPower(f);
         c.attack = f.attack;
         c.defense = f.defence;

@@ -1,7 +1,8 @@
-// The item commands of the world's heroes: using items, putting on,
-// strengthening and dismantling equipment and magic items, answered by the
-// item stand-in (StandInItems) from the hero's own bag, equipment and magic
-// items, which take back what the answer changed.
+// The item commands of the world's heroes: using items, putting on and
+// dismantling equipment and magic items, answered by the item stand-in
+// (StandInItems) from the hero's own bag, equipment and magic items, which
+// take back what the answer changed; strengthening equipment by the
+// equipment and strengthen tables.
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,7 +52,7 @@ void store(const StandInItems& items, WorldCharacter& hero)
         auto found = items.pieces.find(piece.id);
         if (found == items.pieces.end()) continue;
         const StandInItems::Piece& now = found->second;
-        equipment.push_back({piece.id, now.typeId, now.level, now.wearer, now.slot, now.attack, now.defense});
+        equipment.push_back({piece.id, now.typeId, now.level, now.wearer, now.slot, now.attack, now.defense, piece.life});
     }
     hero.equipment = equipment;
 
@@ -127,6 +128,45 @@ bool useByTable(WorldState& state, WorldCharacter& hero, const std::vector<std::
     return true;
 }
 
+// The strengthen popup's several steps stop at ten.
+constexpr int kMostStrengthenSteps = 10;
+constexpr int kExecutionError = 1004;
+
+// A strengthen of one of the hero's pieces by `times` steps (the popup's
+// choice; one when the command names none) for the silver the popup asks,
+// the main stat grown by the template's growth a step; never past the
+// hero's level nor more steps than the popup offers. One the hero cannot
+// have is refused with an "ExecutionError".
+StandInItems::Steps strengthen(WorldState& state, WorldCharacter& hero, const std::vector<std::string>& words)
+{
+    const long long id = words.empty() ? 0 : std::atoll(words[0].c_str());
+    const int times = words.size() > 1 ? std::atoi(words[1].c_str()) : 1;
+    WorldEquipment* piece = nullptr;
+    for (WorldEquipment& owned : hero.equipment)
+        if (owned.id == id) piece = &owned;
+    const WorldEquipTemplate* kind = piece ? state.tables().equipment(piece->typeId) : nullptr;
+    const int price = kind ? state.tables().strengthenPrice(piece->level, times, kind->strengthenCost) : 0;
+    if (kind == nullptr || times < 1 || times > kMostStrengthenSteps || piece->level + times > hero.level ||
+        hero.coin < price)
+        return {Step::makeReply(kExecutionError, Vx::Protocol::ExecutionError())};
+    hero.coin -= price;
+    piece->level += times;
+    const int growth = kind->growth * times;
+    if (piece->attack > 0) piece->attack += growth;
+    else if (piece->defense > 0) piece->defense += growth;
+    else piece->life += growth;
+    const Vx::Protocol::Equip record = worldEquipRecord(*piece);
+    Vx::Protocol::LevelUpEquip reply;
+    reply.set_id(piece->id);
+    reply.set_newlevel(piece->level);
+    reply.set_levelup(times);
+    if (record.has_attack()) reply.set_attack(record.attack());
+    if (record.has_defense()) reply.set_defense(record.defense());
+    if (record.has_hp()) reply.set_maxhp(record.hp());
+    reply.set_battlepower(record.battlepower());
+    return {Step::makeReply(StandInItems::kLvUpEquip, reply), worldCharacterUpdate(state.tables(), hero)};
+}
+
 }  // namespace
 
 void installItemReplies(StandInWorld& world)
@@ -143,10 +183,14 @@ void installItemReplies(StandInWorld& world)
                     useByTable(state, *hero, words, name == "UseItemInBatch", steps))
                     return steps;
                 const WorldCharacter before = *hero;
-                StandInItems items;
-                load(*hero, items);
-                steps = items.answer(name, words);
-                store(items, *hero);
+                if (name == "LvUpEquip") {
+                    steps = strengthen(state, *hero, words);
+                } else {
+                    StandInItems items;
+                    load(*hero, items);
+                    steps = items.answer(name, words);
+                    store(items, *hero);
+                }
                 // A piece put on or taken off changes its wearers' figures:
                 // their records follow the answer, and the lineup's power.
                 if (name == "Equip" || name == "LvUpEquip") {

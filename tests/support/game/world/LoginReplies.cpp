@@ -53,10 +53,9 @@ int worldNextLevelExp(const WorldTables& tables, const WorldCharacter& hero)
     return row ? row->upgradeNeed : 0;
 }
 
-std::vector<WorldAward> worldLevelAward(const WorldTables& tables, int level, int vip)
+std::vector<WorldAward> worldLevelUpAward(const std::string& text, int vip)
 {
-    const WorldPlayerLevel* row = tables.playerLevel(level);
-    std::vector<WorldAward> awards = worldAwards(row ? row->award : std::string());
+    std::vector<WorldAward> awards = worldAwards(text);
     // The level-up panel raises its first ingot entry by a tenth per VIP level.
     for (WorldAward& award : awards) {
         if (award.kind != 7 || award.typeId != kWorldIngotItem) continue;
@@ -64,6 +63,45 @@ std::vector<WorldAward> worldLevelAward(const WorldTables& tables, int level, in
         break;
     }
     return awards;
+}
+
+std::vector<WorldAward> worldLevelAward(const WorldTables& tables, int level, int vip)
+{
+    const WorldPlayerLevel* row = tables.playerLevel(level);
+    return worldLevelUpAward(row ? row->award : std::string(), vip);
+}
+
+P::Equip worldEquipRecord(const WorldEquipment& piece)
+{
+    P::Equip equip;
+    equip.set_id(piece.id);
+    equip.set_equiptorid(piece.wearer);
+    equip.set_typeid_(piece.typeId);
+    equip.set_level(piece.level);
+    if (piece.attack > 0) equip.set_attack(piece.attack);
+    if (piece.defense > 0) equip.set_defense(piece.defense);
+    if (piece.life > 0) equip.set_hp(piece.life);
+    equip.set_battlepower(10 * piece.level);
+    equip.set_satisfied(true);
+    return equip;
+}
+
+void worldLevelUpGrant(WorldState& state, WorldCharacter& hero, const std::vector<WorldAward>& award, int what,
+                       std::vector<Step>& pushes)
+{
+    const int coin = hero.coin, dollar = hero.dollar, merit = hero.merit;
+    std::vector<Step> gains;
+    worldGrant(state, hero, award, nullptr, gains);
+    P::LevelUpAward notice;
+    notice.set_dollar(hero.dollar - dollar);
+    notice.set_coin(hero.coin - coin);
+    notice.set_drugs(0);
+    notice.set_merit(hero.merit - merit);
+    notice.set_ischaracter(what);
+    // The bag's gains; the record's follow in the caller's character update.
+    for (Step& gain : gains)
+        if (gain.reply.typeId != 8) pushes.push_back(std::move(gain));
+    pushes.push_back(Step::makeReply(212, notice));  // "LevelUpAward"
 }
 
 int worldGainExp(WorldState& state, WorldCharacter& hero, int exp, std::vector<Step>& pushes)
@@ -78,19 +116,7 @@ int worldGainExp(WorldState& state, WorldCharacter& hero, int exp, std::vector<S
         ++risen;
         for (WorldCompanion& companion : hero.companions)
             if (companion.isMain) companion.level = hero.level;
-        const int coin = hero.coin, dollar = hero.dollar, merit = hero.merit;
-        std::vector<Step> gains;
-        worldGrant(state, hero, worldLevelAward(tables, hero.level, hero.vip), nullptr, gains);
-        P::LevelUpAward notice;
-        notice.set_dollar(hero.dollar - dollar);
-        notice.set_coin(hero.coin - coin);
-        notice.set_drugs(0);
-        notice.set_merit(hero.merit - merit);
-        notice.set_ischaracter(0);
-        // The bag's gains; the record's follow in the caller's character update.
-        for (Step& gain : gains)
-            if (gain.reply.typeId != 8) pushes.push_back(std::move(gain));
-        pushes.push_back(Step::makeReply(212, notice));  // "LevelUpAward"
+        worldLevelUpGrant(state, hero, worldLevelAward(tables, hero.level, hero.vip), 0, pushes);
     }
     // The hero's own companion rose with him: its record and the lineup's power.
     if (risen > 0) {
@@ -188,17 +214,7 @@ std::vector<Step> stateOf(const WorldTables& tables, const WorldCharacter& hero)
     steps.push_back(Step::makeReply(401, companions));
 
     P::AllEquip equipment;
-    for (const WorldEquipment& piece : hero.equipment) {
-        P::Equip* equip = equipment.add_equiplist();
-        equip->set_id(piece.id);
-        equip->set_equiptorid(piece.wearer);
-        equip->set_typeid_(piece.typeId);
-        equip->set_level(piece.level);
-        if (piece.attack > 0) equip->set_attack(piece.attack);
-        if (piece.defense > 0) equip->set_defense(piece.defense);
-        equip->set_battlepower(10 * piece.level);
-        equip->set_satisfied(true);
-    }
+    for (const WorldEquipment& piece : hero.equipment) *equipment.add_equiplist() = worldEquipRecord(piece);
     steps.push_back(Step::makeReply(402, equipment));
     // The magic items' records as the item replies make them.
     StandInItems owned;

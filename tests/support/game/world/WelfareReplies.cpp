@@ -1,11 +1,12 @@
 // The daily welfare of the adventure hub and the purchases: the daily peach
 // (noon and evening windows by the UTC hour of the world's clock), worship
-// once a day, the level awards (one per row of the level award table, by
-// index), the newcomer awards of seven login days, the three purchases with
-// ingots, a campaign scene's peach and the share award. Items given arrive
-// with a "DataGetAllAwardList" push, as the real server brings gains into
-// the model. The hub's first list request of a hero also pushes the day's
-// sign-in awards and, once, the return gift.
+// once a day (its previewed award), the level awards (one per row of the
+// level award table, by index: its companion, or its VIP experience with as
+// many ingots), the newcomer awards of the login award table's days, the
+// three purchases with ingots, a campaign scene's peach and the share award.
+// Items given arrive with a "DataGetAllAwardList" push, as the real server
+// brings gains into the model. The hub's first list request of a hero also
+// gives the day's sign-in award and, once, the return gift.
 
 #include <algorithm>
 #include <ctime>
@@ -41,24 +42,20 @@ constexpr int kNewcomerList = 1110;
 constexpr int kTakeNewcomer = 1111;
 constexpr int kShare = 1301;
 
-// The level award table's rows (res/config/XRewardLevel.csv): companion
-// type id, or 0 with the VIP experience of the row.
-struct LevelAward {
-    int level;
-    long long companion;
-    int vipExp;
-};
-const LevelAward kLevelAwards[] = {{5, 10011, 10},  {10, 10021, 20}, {20, 10031, 50},
-                                   {30, 10041, 100}, {40, 0, 150},    {50, 0, 300}};
-constexpr int kLevelAwardCount = static_cast<int>(sizeof kLevelAwards / sizeof kLevelAwards[0]);
-
-// What one purchase brings: stamina, qi, god stamina; the price is the
-// stamina price table's row of the purchases of that kind made today.
+// What one purchase of stamina, qi or god stamina brings, as the purchase
+// prompt says ("恢复10点"); the price is the stamina price table's row of
+// the purchases of that kind made today.
 constexpr int kStaminaBought = 10;
 constexpr int kQiBought = 10;
-constexpr int kGodStaminaBought = 5;
+constexpr int kGodStaminaBought = 10;
 constexpr int kPeachStamina = 30;
+// A worship's experience and award, which its page previews (no table
+// holds them: the server's own); the day's sign-in award and the return
+// gift, likewise.
 constexpr int kWorshipExp = 50;
+const char kWorshipAward[] = "7:40006:2|101:40094:5000|7:40007:1";
+const char kSignInAward[] = "7:40006:1";
+const char kReturnGiftAward[] = "7:40007:2";
 
 int utcHour(std::time_t now)
 {
@@ -79,33 +76,35 @@ void fillFenbao(const WorldCharacter& hero, P::FenbaoStatus* status)
     status->set_totaldays(7);
     status->set_accdays(hero.worshipDays);
     status->set_canfenbao(hero.canWorship);
-    *status->add_awards() = worldItemAward(40006, 2);
-    P::Award silver;
-    silver.set_entitytype(P::EntityType(101));
-    silver.set_preview(true);
-    silver.set_satisfied(true);
-    silver.set_coin(5000);
-    *status->add_awards() = silver;
-    *status->add_awards() = worldItemAward(40007, 1);
+    // The preview is what a worship gives.
+    for (const WorldAward& award : worldAwards(kWorshipAward)) {
+        P::Award* shown = status->add_awards();
+        *shown = worldAward(award);
+        shown->set_preview(true);
+    }
 }
 
-void fillLevelStatus(WorldCharacter& hero, P::LevelAchievementStatus* status)
+void fillLevelStatus(const WorldTables& tables, WorldCharacter& hero, P::LevelAchievementStatus* status)
 {
-    hero.levelAwardsTaken.resize(kLevelAwardCount, false);
+    hero.levelAwardsTaken.resize(tables.levelAwards().size(), false);
     for (bool taken : hero.levelAwardsTaken) status->add_taken(taken);
 }
 
-void fillNewcomer(const WorldCharacter& hero, P::GetNewcomerAwardList* list)
+// The newcomer page's days: each login day's award of the login award table.
+int newcomerDays(const WorldTables& tables, const WorldCharacter& hero)
+{
+    return std::min(static_cast<int>(hero.newcomerTaken.size()), tables.loginAwardDays());
+}
+
+void fillNewcomer(const WorldTables& tables, const WorldCharacter& hero, P::GetNewcomerAwardList* list)
 {
     list->set_logindaycount(hero.loginDays);
-    for (int day = 1; day <= static_cast<int>(hero.newcomerTaken.size()); ++day) {
+    for (int day = 1; day <= newcomerDays(tables, hero); ++day) {
         P::NewcomerAward* award = list->add_award();
         award->set_logindayindex(day);
         award->set_istaken(hero.newcomerTaken[day - 1]);
         award->set_cantake(day <= hero.loginDays);
-        *award->add_awards() = worldItemAward(40006, day);
-        if (day % 2 == 0) *award->add_awards() = worldItemAward(40007, 1);
-        if (day == 7) *award->add_awards() = worldItemAward(40019, 5);
+        for (const WorldAward& item : tables.loginAward(day)) *award->add_awards() = worldAward(item);
     }
 }
 
@@ -187,18 +186,20 @@ void installWelfareReplies(StandInWorld& world)
         worldGainExp(state, hero, kWorshipExp, levelUps);
         P::FenbaoResult result;
         fillFenbao(hero, result.mutable_status());
-        *result.add_awardlist() = worldItemAward(40006, 2);
+        std::vector<Step> gains;
+        worldGrant(state, hero, worldAwards(kWorshipAward), result.mutable_awardlist(), gains);
         result.set_exp(kWorshipExp);
-        steps.push_back(worldGiveItem(state, hero, 40006, 2));
+        for (Step& gain : gains)
+            if (gain.reply.typeId != 8) steps.push_back(std::move(gain));
         steps.push_back(worldCharacterUpdate(state.tables(), hero));
         steps.push_back(Step::makeReply(kFenbaoResult, result));
         for (Step& step : levelUps) steps.push_back(std::move(step));
     }));
 
     server.onCommand("GetLevelAchievementStatus",
-                     forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
+                     forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
                          P::LevelAchievementStatus status;
-                         fillLevelStatus(hero, &status);
+                         fillLevelStatus(state.tables(), hero, &status);
                          steps.push_back(Step::makeReply(kLevelStatus, status));
                      }));
     server.onCommand("TakeLevelAchievementAward", [&world](const Command& command) {
@@ -206,43 +207,48 @@ void installWelfareReplies(StandInWorld& world)
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
-            if (hero == nullptr || index < 0 || index >= kLevelAwardCount) return;
-            hero->levelAwardsTaken.resize(kLevelAwardCount, false);
-            const LevelAward& row = kLevelAwards[index];
+            const std::vector<WorldLevelAward>& rows = state.tables().levelAwards();
+            if (hero == nullptr || index < 0 || index >= static_cast<long long>(rows.size())) return;
+            hero->levelAwardsTaken.resize(rows.size(), false);
+            const WorldLevelAward& row = rows[static_cast<size_t>(index)];
             if (hero->levelAwardsTaken[index] || hero->level < row.level) return;
             hero->levelAwardsTaken[index] = true;
             P::TakeLevelAchievementAward reply;
-            fillLevelStatus(*hero, reply.mutable_status());
+            fillLevelStatus(state.tables(), *hero, reply.mutable_status());
+            std::vector<Step> gains;
             if (row.companion == 0) {
+                // The row's page says: its VIP experience, and as many ingots.
+                hero->dollar += row.vipExp;
+                worldGainVipExp(state.tables(), *hero, row.vipExp);
                 reply.set_vipexp(row.vipExp);
+                gains.push_back(worldCharacterUpdate(state.tables(), *hero));
             } else {
-                P::Award* award = reply.add_awards();
-                award->set_entitytype(P::EntityType(10));
-                award->set_preview(false);
-                award->set_satisfied(true);
-                award->mutable_npc()->set_typeid_(row.companion);
+                worldGrant(state, *hero, {{10, row.companion, 1}}, reply.mutable_awards(), gains);
                 reply.set_vipexp(0);
             }
+            for (Step& gain : gains) steps.push_back(std::move(gain));
             steps.push_back(Step::makeReply(kTakeLevel, reply));
         });
         world.log("level award " + std::to_string(index));
         return steps;
     });
 
-    server.onCommand("GetNewcomerAwardList", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
+    server.onCommand("GetNewcomerAwardList",
+                     forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
         P::GetNewcomerAwardList list;
-        fillNewcomer(hero, &list);
+        fillNewcomer(state.tables(), hero, &list);
         steps.push_back(Step::makeReply(kNewcomerList, list));
+        // The sign-in award and the return gift reach the bag with their notices.
         if (!hero.signInSent) {
             hero.signInSent = true;
             P::SignToday sign;
-            *sign.add_awardlist() = worldItemAward(40006, 1);
+            worldGrant(state, hero, worldAwards(kSignInAward), sign.mutable_awardlist(), steps);
             steps.push_back(Step::makeReply(kSignToday, sign));
         }
         if (hero.returnGiftPending) {
             hero.returnGiftPending = false;
             P::ReturnGiftTaken gift;
-            *gift.add_list() = worldItemAward(40007, 2);
+            worldGrant(state, hero, worldAwards(kReturnGiftAward), gift.mutable_list(), steps);
             steps.push_back(Step::makeReply(kReturnGift, gift));
         }
     }));
@@ -251,14 +257,15 @@ void installWelfareReplies(StandInWorld& world)
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
-            if (hero == nullptr || day < 1 || day > static_cast<long long>(hero->newcomerTaken.size())) return;
+            if (hero == nullptr || day < 1 || day > newcomerDays(state.tables(), *hero)) return;
             if (hero->newcomerTaken[day - 1] || day > hero->loginDays) return;
             hero->newcomerTaken[day - 1] = true;
             P::TakeNewcomerAward reply;
-            *reply.add_awards() = worldItemAward(40006, static_cast<int>(day));
-            fillNewcomer(*hero, reply.mutable_status());
+            std::vector<Step> gains;
+            worldGrant(state, *hero, state.tables().loginAward(static_cast<int>(day)), reply.mutable_awards(), gains);
+            fillNewcomer(state.tables(), *hero, reply.mutable_status());
             steps.push_back(Step::makeReply(kTakeNewcomer, reply));
-            steps.push_back(worldGiveItem(state, *hero, 40006, static_cast<int>(day)));
+            for (Step& gain : gains) steps.push_back(std::move(gain));
         });
         world.log("newcomer day " + std::to_string(day));
         return steps;

@@ -48,6 +48,7 @@ WorldFigures worldCompanionFigures(const WorldTables& tables, const WorldCompani
     const WorldFigures worn = worldWornFigures(*owner, companion.id);
     out.attack += worn.attack;
     out.defence += worn.defence;
+    out.life += worn.life;
     out.power = worldPower(out);
     return out;
 }
@@ -59,6 +60,7 @@ WorldFigures worldWornFigures(const WorldCharacter& owner, long long companionId
         if (piece.wearer != companionId || companionId == 0) continue;
         worn.attack += piece.attack;
         worn.defence += piece.defense;
+        worn.life += piece.life;
     }
     worn.power = worldPower(worn);
     return worn;

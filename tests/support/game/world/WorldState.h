@@ -43,8 +43,9 @@ struct WorldEquipment {
     int level = 1;
     long long wearer = 0;  // the companion wearing it, 0 none
     int slot = 1;          // equipment type 1..3
-    int attack = 0;        // main stat: the first positive of attack, defense
+    int attack = 0;        // main stat: the first positive of attack, defense, life
     int defense = 0;
+    int life = 0;
 };
 
 // An owned magic item: its kind, level, experience, and the companion and

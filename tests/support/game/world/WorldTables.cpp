@@ -94,7 +94,8 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
     std::map<std::string, WorldTable> tables;
     for (const char* name : {"XNpc", "XMonster", "XLevel", "XNpcStrengthen", "XNpcEvolution", "XEvolution",
                              "XRewardCollection", "XRewardRelation", "XRewareIntegral", "XRewardRank", "XItem",
-                             "DRward", "XLevelTemple", "XLevelSix", "XPlayer", "XLevelReset", "XSpiritPrice", "XVip", "XScene"}) {
+                             "DRward", "XLevelTemple", "XLevelSix", "XPlayer", "XLevelReset", "XSpiritPrice", "XVip", "XScene",
+                             "XTempleExp", "XRewardLevel", "XRewardLogin", "XEquip", "XEquipStrengthen"}) {
         if (!tables[name].read(folder + name + ".csv")) {
             if (error) *error = folder + name + ".csv cannot be read";
             return false;
@@ -142,6 +143,7 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
         level.dailyLimit = toInt(levels.text(row, "dailyLimit"));
         level.leader = levels.number(row, "stance1");
         level.enemyLevel = std::max(1, toInt(levels.text(row, "roleLv")));
+        level.clearanceAward = levels.text(row, "clearanceAwardString");
         m_levels.push_back(level);
     }
     const WorldTable& ranks = tables["XNpcStrengthen"];
@@ -240,15 +242,56 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
     const WorldTable& scenes = tables["XScene"];
     for (size_t row = 0; row < scenes.rows(); ++row) m_sceneAwards[scenes.number(row, "id")] = scenes.text(row, "awardStr");
     const WorldTable& vip = tables["XVip"];
-    for (size_t row = 0; row < vip.rows(); ++row)
+    for (size_t row = 0; row < vip.rows(); ++row) {
         m_purchaseLimits[toInt(vip.text(row, "level"))] = toInt(vip.text(row, "buyStaminaLimit"));
+        m_vipExp[toInt(vip.text(row, "level"))] = toInt(vip.text(row, "exp"));
+    }
     const WorldTable& temple = tables["XLevelTemple"];
     for (size_t row = 0; row < temple.rows(); ++row)
-        m_templeEnemies[toInt(temple.text(row, "id"))] = temple.number(row, "enemyTypeId");
+        m_templeTasks[toInt(temple.text(row, "id"))] = {temple.number(row, "enemyTypeId"),
+                                                        toInt(temple.text(row, "baseBelieverIncrease")),
+                                                        toInt(temple.text(row, "baseMeritIncrease"))};
+    const WorldTable& templeLevels = tables["XTempleExp"];
+    for (size_t row = 0; row < templeLevels.rows(); ++row) {
+        WorldTempleLevel level{toInt(templeLevels.text(row, "level")),
+                               toInt(templeLevels.text(row, "believerRequirement")),
+                               templeLevels.text(row, "rewardStr")};
+        m_templeLevels[level.level] = level;
+    }
+    const WorldTable& levelAwards = tables["XRewardLevel"];
+    for (size_t row = 0; row < levelAwards.rows(); ++row)
+        m_levelAwards.push_back({toInt(levelAwards.text(row, "level")), levelAwards.number(row, "npcId"),
+                                 toInt(levelAwards.text(row, "vipExp"))});
+    const WorldTable& logins = tables["XRewardLogin"];
+    for (size_t row = 0; row < logins.rows(); ++row)
+        m_loginAwards[toInt(logins.text(row, "id"))] = {7, logins.number(row, "itemID"),
+                                                        toInt(logins.text(row, "count"))};
+    const WorldTable& equipment = tables["XEquip"];
+    for (size_t row = 0; row < equipment.rows(); ++row) {
+        WorldEquipTemplate piece;
+        piece.id = equipment.number(row, "id");
+        piece.type = toInt(equipment.text(row, "type"));
+        piece.attack = toInt(equipment.text(row, "baseAttack"));
+        piece.defence = toInt(equipment.text(row, "baseDefense"));
+        piece.life = toInt(equipment.text(row, "baseHp"));
+        piece.strengthenCost = toInt(equipment.text(row, "baseStrengthenCost"));
+        // The main stat grows by the first growth the row gives, as the
+        // strengthen popup reads it.
+        for (const char* column : {"attackGrowth", "defenseGrowth", "hpGrowth"}) {
+            piece.growth = toInt(equipment.text(row, column));
+            if (piece.growth != 0) break;
+        }
+        m_equipment[piece.id] = piece;
+    }
+    const WorldTable& strengthen = tables["XEquipStrengthen"];
+    for (size_t row = 0; row < strengthen.rows(); ++row) {
+        m_strengthenMultiples.push_back(std::atof(strengthen.text(row, "strengthenMultiple").c_str()));
+        m_strengthenTotals.push_back(std::atof(strengthen.text(row, "total").c_str()));
+    }
     const WorldTable& tower = tables["XLevelSix"];
     for (size_t row = 0; row < tower.rows(); ++row) {
         TowerFloor floor{tower.number(row, "id"), tower.number(row, "stance1"), toInt(tower.text(row, "npcCount")),
-                         std::max(1, toInt(tower.text(row, "levelIndex")))};
+                         std::max(1, toInt(tower.text(row, "levelIndex"))), tower.text(row, "awardStr")};
         m_towerFloors[floor.id] = floor;
     }
     return true;
@@ -343,8 +386,63 @@ std::string WorldTables::topUpAward(const std::string& key) const
 
 long long WorldTables::templeEnemy(int task) const
 {
-    auto found = m_templeEnemies.find(task);
-    return found == m_templeEnemies.end() ? 0 : found->second;
+    const WorldTempleTask* found = templeTask(task);
+    return found == nullptr ? 0 : found->enemy;
+}
+
+const WorldTempleTask* WorldTables::templeTask(int task) const
+{
+    auto found = m_templeTasks.find(task);
+    return found == m_templeTasks.end() ? nullptr : &found->second;
+}
+
+const WorldTempleLevel* WorldTables::templeLevel(int level) const
+{
+    auto found = m_templeLevels.find(level);
+    return found == m_templeLevels.end() ? nullptr : &found->second;
+}
+
+std::vector<WorldAward> WorldTables::loginAward(int day) const
+{
+    auto found = m_loginAwards.find(day);
+    if (found == m_loginAwards.end()) return {};
+    return {found->second};
+}
+
+const WorldEquipTemplate* WorldTables::equipment(long long id) const
+{
+    auto found = m_equipment.find(id);
+    return found == m_equipment.end() ? nullptr : &found->second;
+}
+
+namespace {
+
+// Row `level` (from 1) of a strengthen column, the last row past its end;
+// 0 for level 0 and below.
+double strengthenRow(const std::vector<double>& rows, int level)
+{
+    if (level <= 0 || rows.empty()) return 0;
+    return rows[std::min(static_cast<size_t>(level), rows.size()) - 1];
+}
+
+}  // namespace
+
+int WorldTables::strengthenPrice(int level, int times, int base) const
+{
+    // The popup works the price out in single precision and drops the
+    // fraction; the world asks the same figure.
+    if (times == 1) return static_cast<int>(static_cast<float>(base) * static_cast<float>(strengthenRow(m_strengthenMultiples, level)));
+    const float steps = static_cast<float>(strengthenRow(m_strengthenTotals, level + times - 1) -
+                                           strengthenRow(m_strengthenTotals, level - 1));
+    return static_cast<int>(steps * static_cast<float>(base));
+}
+
+int WorldTables::vipLevel(int vipExp) const
+{
+    int level = 0;
+    for (const auto& row : m_vipExp)
+        if (vipExp >= row.second) level = std::max(level, row.first);
+    return level;
 }
 
 const WorldTables::TowerFloor* WorldTables::towerFloor(long long id) const

@@ -70,6 +70,9 @@ struct WorldLevel {
     int dailyLimit = 0;
     long long leader = 0;     // the leading monster
     int enemyLevel = 1;
+    // The award of the level's first three-star win, as the level's detail
+    // shows it.
+    std::string clearanceAward;
 };
 
 // A goal of the events hub's collection page.
@@ -140,6 +143,43 @@ struct WorldPlayerLevel {
     std::string award;
 };
 
+// A row of the level award table: the player level it asks, the companion
+// it gives (0: none) and, for a row without one, the VIP experience it
+// gives with as many ingots.
+struct WorldLevelAward {
+    int level = 0;
+    long long companion = 0;
+    int vipExp = 0;
+};
+
+// A temple task: the enemy of a battle task (0 none), the believers and
+// merit its completion brings.
+struct WorldTempleTask {
+    long long enemy = 0;
+    int believers = 0;
+    int merit = 0;
+};
+
+// A temple level: the believers it takes to reach it and its award.
+struct WorldTempleLevel {
+    int level = 0;
+    int believers = 0;
+    std::string award;
+};
+
+// A piece of equipment's template: its type (slot), base figures, the
+// silver of one strengthen step before the level's multiple, and what one
+// step adds to its main stat.
+struct WorldEquipTemplate {
+    long long id = 0;
+    int type = 0;
+    int attack = 0;
+    int defence = 0;
+    int life = 0;
+    int strengthenCost = 0;
+    int growth = 0;
+};
+
 class WorldTables {
 public:
     // Reads the tables of `bundleRoot`/config; false (with `error` saying
@@ -186,13 +226,34 @@ public:
     std::string topUpAward(const std::string& key) const;
     // The enemy of a temple task (0 for a task without a battle).
     long long templeEnemy(int task) const;
+    // A temple task by its index; null for one the table lacks.
+    const WorldTempleTask* templeTask(int task) const;
+    // A temple level's row; null past the table.
+    const WorldTempleLevel* templeLevel(int level) const;
+    // The level award table's rows, in order (the index a claim names).
+    const std::vector<WorldLevelAward>& levelAwards() const { return m_levelAwards; }
+    // The award of the newcomer page's login day `day` (from 1; empty past
+    // the table), and the days the table has.
+    std::vector<WorldAward> loginAward(int day) const;
+    int loginAwardDays() const { return static_cast<int>(m_loginAwards.size()); }
+    // A piece of equipment's template; null for an id the table lacks.
+    const WorldEquipTemplate* equipment(long long id) const;
+    // The silver of `times` strengthen steps of a piece at `level` whose
+    // step costs `base` before the multiple, as the strengthen popup asks
+    // it: one step the level's multiple, several the difference of the
+    // running totals (rows past the table read its last).
+    int strengthenPrice(int level, int times, int base) const;
+    // The VIP level of `vipExp` experience by the VIP table.
+    int vipLevel(int vipExp) const;
     // A floor of the six-path tower: its leading monster, its number of
-    // monsters and its floor index; null for an id the table lacks.
+    // monsters, its floor index and its first win's award; null for an id
+    // the table lacks.
     struct TowerFloor {
         long long id = 0;
         long long leader = 0;
         int monsters = 0;
         int index = 1;
+        std::string firstWinAward;  // the award of its first win, as the floor view shows it
     };
     const TowerFloor* towerFloor(long long id) const;
 
@@ -215,7 +276,14 @@ private:
     std::vector<int> m_staminaPrices;
     std::map<int, int> m_purchaseLimits;
     std::map<std::string, std::string> m_topUpAwards;
-    std::map<int, long long> m_templeEnemies;
+    std::map<int, WorldTempleTask> m_templeTasks;
+    std::map<int, WorldTempleLevel> m_templeLevels;
+    std::vector<WorldLevelAward> m_levelAwards;
+    std::map<int, WorldAward> m_loginAwards;
+    std::map<long long, WorldEquipTemplate> m_equipment;
+    std::vector<double> m_strengthenMultiples;
+    std::vector<double> m_strengthenTotals;
+    std::map<int, int> m_vipExp;
     std::map<long long, TowerFloor> m_towerFloors;
 };
 
