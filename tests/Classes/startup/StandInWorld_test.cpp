@@ -1401,6 +1401,8 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
     manager->sendMessage("Equip " + hero + " " + weaponId, false);
     ASSERT_TRUE(runUntil("uiBackPanel"));
     EXPECT_EQ(me->getEquipByID(weaponId)->equiptorid, hero);
+    // Strengthening stops at the hero's level.
+    world->withState([](marmot::test::WorldState& state) { state.characters.begin()->second.level = 10; });
     manager->sendMessage("LvUpEquip " + weaponId + " 3", false);
     EXPECT_TRUE(waitFor([&] { return me->getEquipByID(weaponId)->level == "4"; }));
     sClient::Item* pills = me->getItemByType("40006");
@@ -1884,7 +1886,14 @@ TEST_F(StandInWorldTest, ANewcomersSessionAddsUpFromReplyToReplyAndScreenToScree
                   std::to_string(ledger.dealt.count(attackers[i]->getId()) ? ledger.dealt.at(attackers[i]->getId()) : 0));
     }
     const int stars50001 = battle->getStar();
-    const int coinAward = battle->getAward()->getCoin();
+    // The battle's coins, and the silver of the level's clearance award when
+    // the first win is at three stars.
+    int coinAward = battle->getAward()->getCoin();
+    if (stars50001 == 3) {
+        for (const marmot::test::WorldAward& award :
+             marmot::test::worldAwards(TaskManager::shareManager()->getTaskLevelByID(50001)->clearanceAwardString))
+            if (award.kind == 101) coinAward += award.count;
+    }
     marmot::SEL_MenuHandler upgrade = settlement->onResolveCCBCCMenuItemSelector(settlement, "onUpgrade");
     (settlement->*upgrade)(nullptr);
     kit.frame();

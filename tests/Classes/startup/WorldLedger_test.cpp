@@ -38,11 +38,20 @@
 #include "Classes/main/manager/ArenaManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/object/Equipe.h"
+#include "Classes/main/object/HorseOne.h"
 #include "Classes/main/object/Item.h"
+#include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "Classes/main/controller/WordController.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/ui/panel/messagebox/CurrencyPromptSource.h"
+#include "Classes/ui/panel/messagebox/DT_MessageEx.h"
+#include "Classes/ui/panel/messagebox/MessageBoxEx.h"
+#include "marmot/cocoa/MMDictionary.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
 #include "Classes/ui/panel/task/TaskInfo.h"
 #include "WorldClientFixture.h"
 #include "marmot/cocoa/MMArray.h"
@@ -79,13 +88,25 @@ struct Books {
     long long points = 0;
     long long level = 0;
     long long power = 0;
+    long long godStamina = 0;
+    long long believers = 0;
+    long long templeLevel = 0;
+    long long vipExp = 0;
     std::map<long long, long long> bag;  // item type: count (none: no entry)
     std::map<long long, Figures> companions;
+    // Companions, equipment, magic items and mounts owned, by type (their
+    // type ids lie apart): count.
+    std::map<long long, long long> owned;
 
     void add(long long type, long long count)
     {
         bag[type] += count;
         if (bag[type] == 0) bag.erase(type);
+    }
+    void own(long long type, long long count)
+    {
+        owned[type] += count;
+        if (owned[type] == 0) owned.erase(type);
     }
 };
 
@@ -103,12 +124,21 @@ std::string differences(const Books& expected, const Books& actual)
     field("points", expected.points, actual.points);
     field("level", expected.level, actual.level);
     field("battle power", expected.power, actual.power);
-    std::map<long long, long long> bag = expected.bag;
-    for (const auto& held : actual.bag) bag.emplace(held.first, 0);
-    for (const auto& entry : bag) {
-        auto got = actual.bag.find(entry.first);
-        field(("item " + std::to_string(entry.first)).c_str(), entry.second, got == actual.bag.end() ? 0 : got->second);
-    }
+    field("god stamina", expected.godStamina, actual.godStamina);
+    field("believers", expected.believers, actual.believers);
+    field("temple level", expected.templeLevel, actual.templeLevel);
+    field("VIP experience", expected.vipExp, actual.vipExp);
+    auto counts = [&field](const char* what, const std::map<long long, long long>& want,
+                           const std::map<long long, long long>& got) {
+        std::map<long long, long long> all = want;
+        for (const auto& held : got) all.emplace(held.first, 0);
+        for (const auto& entry : all) {
+            auto found = got.find(entry.first);
+            field((what + std::to_string(entry.first)).c_str(), entry.second, found == got.end() ? 0 : found->second);
+        }
+    };
+    counts("item ", expected.bag, actual.bag);
+    counts("owned of type ", expected.owned, actual.owned);
     for (const auto& entry : expected.companions) {
         auto got = actual.companions.find(entry.first);
         const Figures none;
@@ -138,8 +168,16 @@ Books worldBooks(const WorldState& state, const WorldCharacter& hero)
     books.points = hero.arenaPoints;
     books.level = hero.level;
     books.power = marmot::test::worldBattlePower(state.tables(), hero);
+    books.godStamina = hero.godStamina;
+    books.believers = hero.believers;
+    books.templeLevel = hero.templeLevel;
+    books.vipExp = hero.vipExp;
     for (const marmot::test::WorldItem& item : hero.items)
         if (item.count != 0) books.add(item.typeId, item.count);
+    for (const auto& c : hero.companions) books.own(c.typeId, 1);
+    for (const auto& piece : hero.equipment) books.own(piece.typeId, 1);
+    for (const auto& magic : hero.magic) books.own(magic.typeId, 1);
+    for (const auto& horse : hero.horses) books.own(horse.typeId, 1);
     for (const marmot::test::WorldCompanion& companion : hero.companions) {
         const marmot::test::WorldFigures f = marmot::test::worldCompanionFigures(state.tables(), companion, &hero);
         books.companions[companion.id] = {f.attack, f.defence, f.power, companion.potential, companion.evolveLevel};
@@ -159,6 +197,17 @@ Books clientBooks()
     books.points = number(ArenaManager::shareManager()->m_arenaPoints);
     books.level = number(me->level);
     books.power = number(me->battlePower);
+    books.godStamina = number(me->godStamina);
+    books.believers = number(me->believerNumber);
+    books.templeLevel = number(me->templeLevel);
+    books.vipExp = number(me->vipExp);
+    auto own = [&books](marmot::MMArray* list, const std::function<std::string(marmot::MMObject*)>& type) {
+        for (unsigned int i = 0; list && i < list->count(); ++i) books.own(number(type(list->objectAtIndex(i))), 1);
+    };
+    own(me->getNpcList(), [](marmot::MMObject* o) { return static_cast<NPC*>(o)->typeId; });
+    own(me->getEquipList(), [](marmot::MMObject* o) { return static_cast<Equipe*>(o)->id; });
+    own(me->getWugongList(), [](marmot::MMObject* o) { return static_cast<MagicWeapon*>(o)->id; });
+    own(me->getHorseList(2), [](marmot::MMObject* o) { return static_cast<HorseOne*>(o)->id; });
     marmot::MMArray* items = me->getItemList();
     for (unsigned int i = 0; items && i < items->count(); ++i) {
         auto* item = static_cast<sClient::Item*>(items->objectAtIndex(i));
@@ -185,6 +234,7 @@ Books gained(Books books, const std::vector<WorldAward>& awards)
         else if (item && a.typeId == 40004) books.points += a.count;
         else if (a.kind == 102) books.stamina += a.count;
         else if (a.kind == 7) books.add(a.typeId, a.count);
+        else if (a.kind == 3 || a.kind == 5 || a.kind == 8 || a.kind == 10) books.own(a.typeId, a.count);
     }
     return books;
 }
@@ -412,8 +462,10 @@ protected:
         const WorldCharacter heroBefore = world->withState([this](WorldState& state) { return hero(state); });
         const long long price = c.price ? c.price() : 0;
 
-        marmot::test::NotificationLog posts({"UIGetAwardRemind", "CompleteTempleTask", "DataBuyStamina",
-                                             "ArenaDataAwardGet"});
+        marmot::test::NotificationLog posts({"UIGetAwardRemind", "UIReturnGiftTaken", "CompleteTempleTask",
+                                             "DataBuyStamina", "ArenaDataAwardGet", "DataAttackLevel",
+                                             "GetFenbaoResult", "GetAttackLiudao", "GetLiudaoStatus",
+                                             "Buy_LiudaoReviveTime"});
         const std::string line = c.command(heroBefore);
         for (int i = 0; i < c.times; ++i) {
             GameManager::shareManager()->sendMessage(line, false);
@@ -422,7 +474,7 @@ protected:
         Context context{*world, heroBefore, {}, posts, price, {}};
         for (const auto& entry : posts.entries()) {
             auto* list = dynamic_cast<marmot::MMArray*>(entry.object);
-            if (entry.name != "UIGetAwardRemind" || list == nullptr) continue;
+            if ((entry.name != "UIGetAwardRemind" && entry.name != "UIReturnGiftTaken") || list == nullptr) continue;
             for (unsigned int i = 0; i < list->count(); ++i) {
                 auto* award = static_cast<AwardData*>(list->objectAtIndex(i));
                 context.shown.push_back(
@@ -438,6 +490,109 @@ protected:
     }
 };
 
+// The hero's sword (the start kit's 30001) put on his own companion, with
+// the pushes that tell the client: the piece's record, the companion's and
+// the lineup's power.
+void wearSword(WorldState& state, WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes)
+{
+    P::UpdateEquip update;
+    for (auto& piece : h.equipment) {
+        if (piece.typeId != 30001) continue;
+        piece.wearer = h.companions[0].id;
+        P::Equip* record = update.add_equip();
+        record->set_id(piece.id);
+        record->set_equiptorid(piece.wearer);
+        record->set_typeid_(piece.typeId);
+        record->set_level(piece.level);
+        record->set_attack(piece.attack);
+        record->set_battlepower(10 * piece.level);
+        record->set_satisfied(true);
+    }
+    pushes.push_back(StandInGameServer::Step::makeReply(261, update));  // "UpdateEquip"
+    pushes.push_back(marmot::test::worldCompanionUpdate(state.tables(), h.companions[0], &h));
+    pushes.push_back(marmot::test::worldBattlePowerUpdate(state.tables(), h));
+}
+
+long long swordOf(const WorldCharacter& h)
+{
+    for (const auto& piece : h.equipment)
+        if (piece.typeId == 30001) return piece.id;
+    return 0;
+}
+
+// The running total of the strengthen multiples up to `level` (0 for none).
+long long strengthenTotal(long long level)
+{
+    return level <= 0 ? 0 : number(table("XEquipStrengthen").text(static_cast<size_t>(level - 1), "total"));
+}
+
+// The first row of a table whose `column` passes `test`.
+size_t rowWhere(const std::string& name, const std::string& column, const std::function<bool(const std::string&)>& test)
+{
+    const WorldTable& t = table(name);
+    for (size_t row = 0; row < t.rows(); ++row)
+        if (test(t.text(row, column))) return row;
+    ADD_FAILURE() << name << " has no such row";
+    return 0;
+}
+
+// The arena's first rank award row that gives a mount.
+size_t mountAwardRow()
+{
+    return rowWhere("XRewardRank", "awardStr", [](const std::string& text) {
+        for (const WorldAward& a : marmot::test::worldAwards(text))
+            if (a.kind == 8) return true;
+        return false;
+    });
+}
+
+// The first level award row without a companion: a VIP row.
+size_t vipAwardRow()
+{
+    return rowWhere("XRewardLevel", "npcId", [](const std::string& id) { return number(id) == 0; });
+}
+
+// The figure a purchase prompt of `kind` shows after the text of `key`, as
+// the player reads it in the prompt's rows (-1 when it shows none).
+long long promptFigureAfter(int kind, int price, const char* key)
+{
+    auto* box = dynamic_cast<MessageBoxEx*>(
+        UIHelper::getCCBLayer("mmb/", "MessageBox", MessageBoxExLoader::loader(), nullptr));
+    if (box == nullptr) return -1;
+    DT_MessageEx* prompt = DT_MessageEx::create();
+    prompt->setType(kind);
+    marmot::MMDictionary* data = marmot::MMDictionary::create();
+    data->setObject(marmot::MMInteger::create(price), DT_MessageEx::kPrice);
+    prompt->setData(data);
+    box->setType(kind);
+    box->setData(prompt);
+    box->setMsg("", kind, nullptr, true, false);
+    std::vector<std::string> texts;
+    marmot::MMArray* pieces = box->getExtensionNode()->getChildren();
+    for (unsigned int i = 0; pieces && i < pieces->count(); ++i) {
+        auto* piece = static_cast<marmot::MMNode*>(pieces->objectAtIndex(i));
+        auto* label = piece->getChildren() ? dynamic_cast<marmot::MMLabelTTF*>(piece->getChildren()->objectAtIndex(0))
+                                           : nullptr;
+        texts.push_back(label ? label->getString() : "");
+    }
+    const std::string text = WordController::GetInstance()->GetWordByKey(key);
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        if (texts[i] == text) return number(texts[i + 1]);
+    return -1;
+}
+
+// Whether the award popup showed `award`.
+bool shows(const Context& c, const WorldAward& award)
+{
+    for (const WorldAward& a : c.shown)
+        if (a.kind == award.kind && a.typeId == award.typeId && a.count == award.count) return true;
+    return false;
+}
+
+// What a temple task takes: a point of god stamina (the temple starts a task
+// only while the hero has one).
+constexpr long long kTaskGodStamina = 1;
+
 // Every command of the world that takes or gives, with its cases.
 std::vector<LedgerCase> ledgerCases()
 {
@@ -447,10 +602,13 @@ std::vector<LedgerCase> ledgerCases()
         return number(tasks->getLevelResetCostByTimes(tasks->getTaskResetCount())->getCString());
     };
     return {
-        {"AttackLevelBelowTheNextLevel", "a won level below the next level's need: its stamina, silver, no level",
+        {"AttackLevelBelowTheNextLevel",
+         "a won level below the next level's need, at three stars already: its stamina, silver, no level, no "
+         "clearance award again",
          [](WorldState&, WorldCharacter& h, auto&) {
              h.exp = 0;
              h.stamina = 60;
+             h.levels = {{50001, 3, 0}};
          },
          [](const WorldCharacter&) { return std::string("AttackLevel 50001"); }, nullptr,
          [level](const Books& b, Context& c) {
@@ -466,6 +624,7 @@ std::vector<LedgerCase> ledgerCases()
              h.exp = static_cast<int>(number(cell("XPlayer", "id", std::to_string(h.level), "upgradeNeed")) -
                                       level("50001", "expAward"));
              h.stamina = 60;
+             h.levels = {{50001, 3, 0}};
          },
          [](const WorldCharacter&) { return std::string("AttackLevel 50001"); }, nullptr,
          [level](const Books& b, Context& c) {
@@ -718,6 +877,8 @@ std::vector<LedgerCase> ledgerCases()
                  c.complaints.push_back("the battle task was not won with an award");
              Books e = gained(b, awardsOf(reply.awardlist()));
              e.merit += reply.merit();
+             e.believers += reply.believer();
+             e.godStamina -= kTaskGodStamina;
              return e;
          }},
         {"CompleteAutoTempleTask", "a task of the automatic run: its award reaches the bag",
@@ -732,6 +893,260 @@ std::vector<LedgerCase> ledgerCases()
                  c.complaints.push_back("the automatic task showed no award");
              Books e = gained(b, awardsOf(reply.awardlist()));
              e.merit += reply.merit();
+             e.believers += reply.believer();
+             e.godStamina -= kTaskGodStamina;
+             return e;
+         }},
+        {"AttackLevelFirstThreeStars", "a level first won at three stars: its clearance award with its coins",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.exp = 0;
+             h.stamina = 60;
+             h.levels.clear();
+         },
+         [](const WorldCharacter&) { return std::string("AttackLevel 50001"); }, nullptr,
+         [level](const Books& b, Context& c) {
+             P::AttackLevel reply;
+             if (!c.reply("DataAttackLevel", reply) || reply.star() != 3)
+                 c.complaints.push_back("the level was not won at three stars");
+             const std::string clearance = cell("XLevel", "id", "50001", "clearanceAwardString");
+             // The level's detail shows the text's first award.
+             const std::vector<WorldAward> award = marmot::test::worldAwards(clearance);
+             if (award.empty() || !shows(c, award[0]))
+                 c.complaints.push_back("the award popup does not show the clearance award " + clearance);
+             Books e = b;
+             e.stamina -= level("50001", "staminaCost");
+             e.silver += level("50001", "coinAward");
+             e = gained(e, award);
+             e = afterExperience(e, c.hero, static_cast<int>(level("50001", "expAward")));
+             return c.world.withState([&](WorldState& state) { return levelled(e, state, c.hero); });
+         }},
+        {"TakeLevelAchievementAwardCompanion", "the level award of a companion row: the companion joins",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.level = static_cast<int>(table("XRewardLevel").number(0, "level"));
+             h.levelAwardsTaken.clear();
+         },
+         [](const WorldCharacter&) { return std::string("TakeLevelAchievementAward 0"); }, nullptr,
+         [](const Books& b, Context& c) {
+             const long long companion = table("XRewardLevel").number(0, "npcId");
+             if (!shows(c, {10, companion, 1})) c.complaints.push_back("the award popup does not show the companion");
+             Books e = b;
+             e.own(companion, 1);
+             return e;
+         }},
+        {"TakeLevelAchievementAwardVip", "the level award of a VIP row: its VIP experience and as many ingots",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             const size_t row = vipAwardRow();
+             h.level = static_cast<int>(table("XRewardLevel").number(row, "level"));
+             h.levelAwardsTaken.clear();
+             h.vip = 0;
+             h.vipExp = 0;
+         },
+         [](const WorldCharacter&) {
+             const size_t row = vipAwardRow();
+             return "TakeLevelAchievementAward " + std::to_string(row);
+         },
+         nullptr,
+         [](const Books& b, Context&) {
+             const size_t row = vipAwardRow();
+             const long long exp = table("XRewardLevel").number(row, "vipExp");
+             Books e = b;
+             e.ingots += exp;
+             e.vipExp += exp;
+             return e;
+         }},
+        {"TakeNewcomerAward", "the newcomer award of the second login day: the login award table's row",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.loginDays = 2;
+             h.newcomerTaken.assign(h.newcomerTaken.size(), false);
+         },
+         [](const WorldCharacter&) { return std::string("TakeNewcomerAward 2"); }, nullptr,
+         [](const Books& b, Context& c) {
+             const WorldAward award{7, number(cell("XRewardLogin", "id", "2", "itemID")),
+                                    static_cast<int>(number(cell("XRewardLogin", "id", "2", "count")))};
+             if (!shows(c, award)) c.complaints.push_back("the award popup does not show the day's award");
+             return gained(b, {award});
+         }},
+        {"SignInAndReturnGift", "the hub's first newcomer list: the sign-in award and the return gift shown are held",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.signInSent = false;
+             h.returnGiftPending = true;
+         },
+         [](const WorldCharacter&) { return std::string("GetNewcomerAwardList"); }, nullptr,
+         [](const Books& b, Context& c) {
+             if (c.shown.size() < 2) c.complaints.push_back("the sign-in award and the return gift were not shown");
+             return gained(b, c.shown);
+         }},
+        {"TryFenbao", "a worship: the awards its page previews",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.canWorship = true;
+             h.exp = 0;
+         },
+         [](const WorldCharacter&) { return std::string("TryFenbao"); }, nullptr,
+         [](const Books& b, Context& c) {
+             P::FenbaoResult reply;
+             if (!c.reply("GetFenbaoResult", reply) || reply.status().awards_size() == 0)
+                 c.complaints.push_back("the worship page previews no award");
+             // The preview as the page reads it: silver by its coins.
+             std::vector<WorldAward> preview;
+             for (const P::Award& a : reply.status().awards())
+                 preview.push_back({static_cast<int>(a.entitytype()), a.shadowentity().typeid_(),
+                                    a.entitytype() == 101 ? a.coin() : a.shadowentity().count()});
+             return gained(b, preview);
+         }},
+        {"CompleteTempleTaskToTheNextTempleLevel",
+         "a temple task that brings the believers of the next temple level: the task table's believers and merit, "
+         "the level and its award",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.godStamina = 5;
+             h.templeTask = 3;
+             h.templeLevel = 1;
+             h.vip = 0;
+             h.believers = static_cast<int>(number(cell("XTempleExp", "level", "2", "believerRequirement")) -
+                                            number(cell("XLevelTemple", "id", "3", "baseBelieverIncrease")));
+         },
+         [](const WorldCharacter&) { return std::string("CompleteNormalTempleTask"); }, nullptr,
+         [](const Books& b, Context&) {
+             Books e = b;
+             e.godStamina -= kTaskGodStamina;
+             e.believers += number(cell("XLevelTemple", "id", "3", "baseBelieverIncrease"));
+             e.merit += number(cell("XLevelTemple", "id", "3", "baseMeritIncrease"));
+             e.templeLevel = 2;
+             return gained(e, marmot::test::worldAwards(cell("XTempleExp", "level", "2", "rewardStr")));
+         }},
+        {"LvUpEquipSeveral", "a worn sword strengthened three steps: the popup's price, the table's growth",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             h.level = 10;
+             h.coin = 100000;
+             wearSword(state, h, pushes);
+         },
+         [](const WorldCharacter& h) { return "LvUpEquip " + std::to_string(swordOf(h)) + " 3"; }, nullptr,
+         [](const Books& b, Context& c) {
+             long long from = 0;
+             for (const auto& piece : c.hero.equipment)
+                 if (piece.typeId == 30001) from = piece.level;
+             Books e = b;
+             e.silver -= (strengthenTotal(from + 3 - 1) - strengthenTotal(from - 1)) *
+                         number(cell("XEquip", "id", "30001", "baseStrengthenCost"));
+             const long long growth = 3 * number(cell("XEquip", "id", "30001", "attackGrowth"));
+             Figures& f = e.companions[c.hero.companions[0].id];
+             f.attack += growth;
+             f.power += growth;
+             e.power += growth;
+             return e;
+         }},
+        {"LvUpEquipPastTheHerosLevel", "a worn sword strengthened past the hero's level: refused",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             h.coin = 100000;
+             for (const auto& piece : h.equipment)
+                 if (piece.typeId == 30001) h.level = piece.level;
+             wearSword(state, h, pushes);
+         },
+         [](const WorldCharacter& h) { return "LvUpEquip " + std::to_string(swordOf(h)) + " 1"; }, nullptr,
+         [](const Books& b, Context&) { return b; }},
+        {"UseChestOfEquipment", "a chest whose row shows equipment and a magic item: they are held",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             give(state, h, 40101, 1, pushes);
+             give(state, h, number(cell("XItem", "id", "40101", "consumeItemId")), 1, pushes);
+         },
+         [](const WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, 40101)); }, nullptr,
+         [](const Books& b, Context&) {
+             Books e = b;
+             e.add(40101, -1);
+             e.add(number(cell("XItem", "id", "40101", "consumeItemId")), -1);
+             return gained(e, marmot::test::worldAwards(cell("XItem", "id", "40101", "awardShowString")));
+         }},
+        {"ArenaRankAwardOfAMount", "the arena's rank award whose row gives a mount: the mount is held",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             const size_t row = mountAwardRow();
+             h.arenaReached |= 1 << (row + 1);
+         },
+         [](const WorldCharacter&) {
+             const size_t row = mountAwardRow();
+             return "RetrieveFirstAchievedArenaAward " + std::to_string(row + 1);
+         },
+         nullptr,
+         [](const Books& b, Context&) {
+             const size_t row = mountAwardRow();
+             return gained(b, marmot::test::worldAwards(table("XRewardRank").text(row, "awardStr")));
+         }},
+        {"BuyGodStamina", "god stamina bought: the price table's row, what the purchase prompt says it restores",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.vip = 0;
+             h.boughtGodStamina = 0;
+             h.godStamina = 0;
+             h.dollar = 500;
+         },
+         [](const WorldCharacter&) { return std::string("BuyGodStamina"); },
+         [] {
+             return number(CurrencyPromptSource::staminaCostByTimes(
+                 static_cast<int>(number(CurrencyPromptSource::todayPurchases(4)))));
+         },
+         [](const Books& b, Context& c) {
+             const long long restored = promptFigureAfter(4, static_cast<int>(c.shownPrice), "Recover");
+             if (restored <= 0) c.complaints.push_back("the purchase prompt shows no god stamina restored");
+             Books e = b;
+             e.ingots -= c.shownPrice;
+             e.godStamina += restored;
+             return e;
+         }},
+        {"BuyLiudaoReviveTime", "tower revives bought: the price and the chances the purchase prompt shows",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.tower.revives = 0;
+             h.dollar = 500;
+         },
+         [](const WorldCharacter&) { return std::string("BuyLiudaoReviveTime"); }, nullptr,
+         [](const Books& b, Context& c) {
+             const long long price = promptFigureAfter(8, 0, "IsCost");
+             const long long chances = promptFigureAfter(8, 0, "Buy");
+             P::BuyLiudaoReviveTime reply;
+             if (!c.reply("Buy_LiudaoReviveTime", reply) || reply.revivetime() != chances)
+                 c.complaints.push_back("the revives bought are not the " + std::to_string(chances) +
+                                        " the prompt shows");
+             Books e = b;
+             e.ingots -= price;
+             return e;
+         }},
+        {"AttackLiudaoFirstWin", "a tower difficulty's first win: the award its button shows",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             h.tower = marmot::test::WorldTower();
+             // A lineup that wins the first floor.
+             for (auto& companion : h.companions) {
+                 if (companion.position == 0) continue;
+                 companion.level = 30;
+                 pushes.push_back(marmot::test::worldCompanionUpdate(state.tables(), companion, &h));
+             }
+             pushes.push_back(marmot::test::worldBattlePowerUpdate(state.tables(), h));
+         },
+         [](const WorldCharacter&) { return std::string("AttackLiudao 1"); }, nullptr,
+         [](const Books& b, Context& c) {
+             P::AttackLiudao reply;
+             if (!c.reply("GetAttackLiudao", reply) || !reply.isfirstwin())
+                 c.complaints.push_back("the first floor's first difficulty was not a first win");
+             // The first floor's rows, one a difficulty: the first is difficulty 1's.
+             const WorldTable& floors = table("XLevelSix");
+             size_t row = 0;
+             while (row < floors.rows() &&
+                    (floors.text(row, "groupID") != "101" || floors.text(row, "levelIndex") != "1"))
+                 ++row;
+             const std::vector<WorldAward> award = marmot::test::worldAwards(floors.text(row, "awardStr"));
+             if (award.empty() || !shows(c, award[0])) c.complaints.push_back("the award popup shows no first-win award");
+             return gained(b, award);
+         }},
+        {"NextLiudaoLevelAward", "the tower's fifth-floor award: the merit and silver its page shows are held",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.tower = marmot::test::WorldTower();
+             h.tower.started = true;
+             h.tower.floor = 5;
+             h.tower.history[0] = 3;
+         },
+         [](const WorldCharacter&) { return std::string("NextLiudaoLevel"); }, nullptr,
+         [](const Books& b, Context& c) {
+             P::LiudaoStatus status;
+             if (!c.reply("GetLiudaoStatus", status) || status.merit() <= 0)
+                 c.complaints.push_back("the next floor shows no floor award");
+             Books e = b;
+             e.merit += status.merit();
+             e.silver += status.coin();
              return e;
          }},
     };
