@@ -16,6 +16,7 @@ WalkStep heroCreationStep();
 WalkStep guideSkipStep();
 WalkStep guideBattleStep();
 WalkStep guideSettlementStep();
+WalkStep guideAwardStep();
 WalkStep homeStep();
 WalkStep lineupStep();
 WalkStep formationStep();
@@ -180,6 +181,7 @@ std::vector<WalkStep> walkSteps()
         guideSkipStep(),
         guideBattleStep(),
         guideSettlementStep(),
+        guideAwardStep(),
         homeStep(),
         lineupStep(),
         formationStep(),
@@ -328,6 +330,7 @@ std::vector<WalkStep> channelWalkSteps()
         as(guideSkipStep(), "10-guide-skip"),
         guideBattleStep(),
         guideSettlementStep(),
+        guideAwardStep(),
         as(homeStep(), "11-home"),
     };
 }
