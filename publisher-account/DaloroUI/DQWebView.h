@@ -67,6 +67,10 @@ public:
     // with it, in a new program when the old one ended.
     void reload();
     Death death() const { return m_death; }
+    // In the game: the page shown has drawn itself and takes the player's
+    // input (a page that has just taken another's place takes none until
+    // it has).
+    bool isPageDrawn() const { return m_pageDrawn; }
     bool isDead() const { return m_death != kAlive; }
     // In the browser: what the desktop's opener did with the last address
     // (kOpened until it answers).
@@ -118,10 +122,12 @@ private:
     bool m_hostReady = false;
     std::string m_pendingURL;  // asked for before the host said it was ready
     std::string m_currentURL;
+    std::string m_askedURL;  // the last web address loadRequest was given
     std::vector<std::string> m_history;
     int m_backCount = 0;
     int m_refusedCount = 0;
     bool m_loading = false;
+    bool m_pageDrawn = false;
     bool m_bounces = true;
     bool m_visible = false;
     bool m_busy = false;

@@ -136,8 +136,10 @@ StandInHttpReply servePage(const StandInHttpRequest& request)
     }
     reply.headers.push_back("Content-Type: text/html; charset=utf-8");
     if (is("/stalled")) {
-        reply.body = std::string(kStalledPage) + kStalledRest;
-        reply.stallAfter = std::string(kStalledPage).size();
+        // Past the part a browser reads before it decides what the page is.
+        const std::string first = kStalledPage + ("<!--" + std::string(2048, '-') + "-->\n");
+        reply.body = first + kStalledRest;
+        reply.stallAfter = first.size();
         return reply;
     }
     reply.body = is("/second")        ? kSecondPage
@@ -210,8 +212,9 @@ bool InGameWebViewTest::until(const std::function<bool()>& done)
 
 void InGameWebViewTest::untilFirstPageShows(UserHtmlVC* page)
 {
-    ASSERT_TRUE(until([page] { return !page->isIndicatorAnimating() && page->titleText() == "用户中心"; }))
-        << "title \"" << page->titleText() << "\"";
+    ASSERT_TRUE(until([page] {
+        return !page->isIndicatorAnimating() && page->titleText() == "用户中心" && page->webView().isPageDrawn();
+    })) << "title \"" << page->titleText() << "\"";
     ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(pixel(320, 600));
 }
 
@@ -233,7 +236,8 @@ UserHtmlVC* InGameWebViewTest::openSitePage(const std::string& path, const std::
     UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
     untilFirstPageShows(page);
     evaluate(page, "location.href = '" + path + "'; 1");
-    EXPECT_TRUE(until([page, &title] { return page->titleText() == title; })) << page->titleText();
+    EXPECT_TRUE(until([page, &title] { return page->titleText() == title && page->webView().isPageDrawn(); }))
+        << page->titleText();
     EXPECT_TRUE(until([&] { return near(pixel(x, y), colour) == is; })) << describe(pixel(x, y));
     return page;
 }

@@ -162,8 +162,8 @@ protected:
     std::string evaluate(DQWebPageVC* page, const std::string& script);
 
     // The first page, then the site's page at `path` in its place, once it
-    // has titled the bar and the window shows `colour` at (x, y) (or, with
-    // `is` false, anything else).
+    // has titled the bar, drawn itself (it takes taps) and the window shows
+    // `colour` at (x, y) (or, with `is` false, anything else).
     UserHtmlVC* openSitePage(const std::string& path, const std::string& title, int x, int y,
                              const std::array<int, 3>& colour, bool is = true);
     // The tools page: links and questions of a page.

@@ -203,7 +203,8 @@ TEST_F(InGameWebViewTest, NewWindowsMailAndTelephoneLinksAndRefusalsAnswerThePla
     ASSERT_TRUE(until([page] { return page->titleText() == "第二页"; })) << page->titleText();
     ASSERT_TRUE(untilPixel(320, 600, kSecondColour));
     clickPoints(30, 22);
-    ASSERT_TRUE(until([page] { return page->titleText() == "工具"; })) << page->titleText();
+    ASSERT_TRUE(until([page] { return page->titleText() == "工具" && page->webView().isPageDrawn(); }))
+        << page->titleText();
     ASSERT_TRUE(untilPixel(320, 600, kFirstColour));
 
     // With a desktop that has its programs (the opener records here).
@@ -236,7 +237,7 @@ TEST_F(InGameWebViewTest, NewWindowsMailAndTelephoneLinksAndRefusalsAnswerThePla
 
     // A refused link: the note again.
     evaluate(page, "location.href = '/'; 1");
-    ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; }));
+    ASSERT_TRUE(until([page] { return page->titleText() == "用户中心" && page->webView().isPageDrawn(); }));
     clickPoints(120, linkPoints(80));
     ASSERT_TRUE(until([&] { return near(display()->pixel(window, 320, 960 - 218 - 20), black, 8); }));
     EXPECT_EQ(page->webView().refusedCount(), 1);
@@ -307,6 +308,7 @@ TEST_F(InGameWebViewTest, ADeadPageSaysSoWithBackAndRetry)
     ASSERT_TRUE(untilPixel(retryBlueX, buttonsY, retryBlue));
     display()->click(window, backX, buttonsY);
     ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(display()->pixel(window, 320, 600));
+    ASSERT_TRUE(until([page] { return page->webView().isPageDrawn(); }));
     EXPECT_EQ(shownPage(), page);
     // Dead on the first page, back closes it.
     clickPoints(120, linkPoints(260));
@@ -323,23 +325,20 @@ TEST_F(InGameWebViewTest, ThePageTakesTheKeyboardAndTheWheelAndRefusesOtherSchem
     const size_t requests = web->requests().size();
 
     testing::internal::CaptureStdout();
-    // A file link, a script link, a new window, a script's move to another
-    // scheme: none goes anywhere.
+    // A file link, a script link, a script's move to another scheme: none
+    // goes anywhere. (Windows: WebPageEdges_test.cpp.)
     DQWebView& view = page->webView();
     clickPoints(120, linkPoints(80));
     const bool file = until([&] { return view.refusedCount() == 1; });
     clickPoints(120, linkPoints(140));
     const bool script = until([&] { return view.refusedCount() == 2; });
-    evaluate(page, "window.open('" + web->baseUrl() + "/second'); 'asked'");
-    const bool newWindow = until([&] { return view.refusedCount() == 3; });
     evaluate(page, "location.href = 'marmot-test:open'; 'asked'");
-    const bool custom = until([&] { return view.refusedCount() == 4; });
+    const bool custom = until([&] { return view.refusedCount() == 3; });
     const std::string before = evaluate(page, "location.href + ' ' + getComputedStyle(document.body).backgroundColor");
     const std::string log = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(file && script && newWindow && custom) << view.refusedCount() << "\n" << log;
+    ASSERT_TRUE(file && script && custom) << view.refusedCount() << "\n" << log;
     EXPECT_NE(log.find("web view: refused a file: address"), std::string::npos) << log;
     EXPECT_NE(log.find("web view: refused a javascript: address"), std::string::npos) << log;
-    EXPECT_NE(log.find("web view: refused a http: address"), std::string::npos) << log;
     EXPECT_NE(log.find("web view: refused a marmot-test: address"), std::string::npos) << log;
     EXPECT_EQ(before.rfind(web->baseUrl() + "/Appview/Kefu/kefu?", 0), 0u) << before;
     EXPECT_NE(before.find("rgb(30, 90, 200)"), std::string::npos) << before;
@@ -362,7 +361,8 @@ TEST_F(InGameWebViewTest, APageThatFailsStopsTheIndicatorAndStays)
     UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kGifts);
     EXPECT_TRUE(page->isIndicatorAnimating());
     ASSERT_TRUE(until([page] { return !page->isIndicatorAnimating(); }));
-    EXPECT_EQ(page->titleText(), "");
+    // Named all the same.
+    EXPECT_EQ(page->titleText(), "礼包中心");
     EXPECT_EQ(shownPage(), page);
     EXPECT_EQ(page->webView().mode(), DQWebView::kInGame);
     // The page keeps what it showed (nothing yet): no error page of the engine's.
