@@ -4,11 +4,13 @@
 // puts the web engine's view in the page area, which the page's node gives
 // every frame, and reports loads, history, first paints and script answers;
 // the frame loop reads them on the main thread. Only http and https
-// addresses load, there and by the page's links (a new window's page opens
-// in this view); other schemes are refused with a log line and a short note
-// to the player, except the mailto: and tel: links the player follows, which
-// go to the desktop's programs (or a note says why they cannot). A page
-// whose engine or program ends is dead until it is reloaded or left.
+// addresses load, there and by the page's links (a new window the player's
+// tap asks for opens its page in this view; one no tap asked for is
+// refused); other schemes, by a link, a script or a redirect, are refused
+// with a log line and a short note to the player, except the mailto: and
+// tel: links the player follows, which go to the desktop's programs (or a
+// note says why they cannot). A page whose engine or program ends is dead
+// until it is reloaded or left.
 //
 // Where no web view can be shown (no X11 window: headless runs; the host
 // program or the engine's libraries missing), one log line and the address
