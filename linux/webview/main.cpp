@@ -457,8 +457,14 @@ void handle(const std::vector<std::string>& f)
         }
     } else if (verb == "show" && f.size() == 2) {
         const bool show = f[1] == "1";
+        // The game's window may be gone already (the game closes the page
+        // and then its window, and this program may be slow to read): this
+        // window went with it, and the server's complaint is no fault here.
+        GdkDisplay* display = gtk_widget_get_display(s_host.window);
+        gdk_x11_display_error_trap_push(display);
         if (show && !s_host.shown) gtk_widget_show_all(s_host.window);
         if (!show && s_host.shown) gtk_widget_hide(s_host.window);
+        gdk_x11_display_error_trap_pop_ignored(display);
         s_host.shown = show;
         s_host.room.setShown(show);
     } else if (verb == "busy" && f.size() == 4 && f[1] == "1") {

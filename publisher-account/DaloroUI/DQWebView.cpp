@@ -216,11 +216,11 @@ void DQWebView::goBack()
 {
     if (m_mode == kInGame) {
         if (m_backCount <= 0 || !m_host) return;
-        // Counted down at once, so a second press before the page reports
-        // does not go back twice; the page reports its history again
-        // whether the back happened or not (the leave question cancelled,
-        // the previous page's server down).
-        m_backCount--;
+        // The count stays as the page last reported it, which it does again
+        // once the back has happened or has not (the leave question
+        // cancelled, the previous page's server down). A second press before
+        // then asks for the same page again: the program goes back from the
+        // page it shows.
         m_host->send({"back"});
         return;
     }

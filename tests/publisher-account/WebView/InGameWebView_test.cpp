@@ -131,6 +131,9 @@ TEST_F(InGameWebViewTest, ThePagesDialogsAndListsShowInItsRoom)
     clickPoints(120, linkPoints(200));
     // The page dims from edge to edge of its area; the bar stays the game's.
     const bool dimmed = untilPixel(4, 92, shaded(kFirstColour));
+    // The page's program said so before it drew the dialog: one more frame
+    // reads it.
+    frames(1);
     const std::string log = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(dimmed) << describe(display()->pixel(window, 4, 92)) << "\n" << log;
     EXPECT_NE(log.find("web view: the page's alert, headed 127.0.0.1\n"), std::string::npos) << log;
