@@ -130,7 +130,9 @@ TEST_F(InGameWebViewTest, ASelectListChoosesTheOptionTappedOnEveryScreenful)
     display()->click(window, box.left + 5, last);
     ASSERT_TRUE(until([&] { return chosen() == "v30"; })) << chosen();
     ASSERT_TRUE(untilPixel(4, 92, kFirstColour));
-    frames(2);
+    // The select shows the long name, past where the other names end.
+    const int selectY = static_cast<int>(2 * linkPoints(20));
+    EXPECT_TRUE(until([&] { return Capture(window).inked(selectY, 240, 360, kWhite); }));
     EXPECT_TRUE(display()->writePNG(window, shots() + "/select-list-30th-option-chosen.png"));
 
     // Open again, the list shows the option chosen; a tap beside it puts it
