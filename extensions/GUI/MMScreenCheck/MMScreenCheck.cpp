@@ -1278,6 +1278,8 @@ private:
             std::vector<int> reported;
             auto report = [&](int row, int under, const char* detail) {
                 if (std::find(reported.begin(), reported.end(), row) != reported.end()) return;
+                // A row's tap area that the art leaves clear is no picture of it.
+                if (!drawsPixels(row)) return;
                 reported.push_back(row);
                 add(MMScreenFinding::kOutsideFrame, {entries()[row].node, entries()[under].node}, detail);
             };
