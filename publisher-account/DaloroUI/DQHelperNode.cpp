@@ -172,7 +172,8 @@ private:
         setContentSize(MMSize(0, 0));
         m_disc = MMDrawNode::create();
         m_button = MMDrawNode::create();
-        m_buttonLabel = makeLabel("DQ", 15, mmc3(255, 255, 255), true);
+        // Small enough to stand whole in the half of the button that shows while docked.
+        m_buttonLabel = makeLabel("DQ", 12, mmc3(255, 255, 255), true);
         if (!m_disc || !m_button || !m_buttonLabel) return false;
         addChild(m_disc, 0);
         addChild(m_button, 1);
