@@ -36,22 +36,32 @@ float channel(unsigned value)
     return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
-// The veils under `node` in draw order, counting those that wait hidden.
-void collect(marmot::MMNode* node, std::vector<marmot::MMNode*>& veils)
+// The veils under `node` in draw order, counting those that wait hidden;
+// the loading indicator's go to `loading`.
+void collect(marmot::MMNode* node, std::vector<marmot::MMNode*>& veils, std::vector<marmot::MMNode*>& loading,
+             bool inLoading = false)
 {
     if (node == nullptr || (!node->isVisible() && !isHidden(node))) return;
-    if (dynamic_cast<UILoading*>(node) != nullptr) return;
+    inLoading = inLoading || dynamic_cast<UILoading*>(node) != nullptr;
     marmot::MMArray* children = node->getChildren();
     if (children != nullptr && children->count() > 0) node->sortAllChildren();
     unsigned int i = 0;
     for (; children != nullptr && i < children->count(); ++i) {
         auto* child = static_cast<marmot::MMNode*>(children->objectAtIndex(i));
         if (child->getZOrder() >= 0) break;
-        collect(child, veils);
+        collect(child, veils, loading, inLoading);
     }
-    if (ScreenVeils::isVeil(node)) veils.push_back(node);
+    if (ScreenVeils::isVeil(node)) (inLoading ? loading : veils).push_back(node);
     for (; children != nullptr && i < children->count(); ++i)
-        collect(static_cast<marmot::MMNode*>(children->objectAtIndex(i)), veils);
+        collect(static_cast<marmot::MMNode*>(children->objectAtIndex(i)), veils, loading, inLoading);
+}
+
+void hide(marmot::MMNode* node)
+{
+    if (isHidden(node)) return;
+    node->retain();
+    node->setVisible(false);
+    hidden().push_back(node);
 }
 
 void show(marmot::MMNode* node)
@@ -87,20 +97,23 @@ bool ScreenVeils::isVeil(marmot::MMNode* node)
 void ScreenVeils::keepTopmost(marmot::MMNode* scene)
 {
     std::vector<marmot::MMNode*> veils;
-    collect(scene, veils);
+    std::vector<marmot::MMNode*> loading;
+    collect(scene, veils, loading);
     // A veil that left the scene (its popup closed) is shown again for
     // whoever adds it back, and let go.
     for (marmot::MMNode* node : std::vector<marmot::MMNode*>(hidden()))
-        if (std::find(veils.begin(), veils.end(), node) == veils.end()) show(node);
+        if (std::find(veils.begin(), veils.end(), node) == veils.end() &&
+            std::find(loading.begin(), loading.end(), node) == loading.end())
+            show(node);
+    // The loading indicator's veil dims only a screen no other veil dims: over
+    // a popup it shows its wheel alone, and the popup keeps its dimming.
+    for (marmot::MMNode* node : loading) {
+        if (veils.empty()) show(node);
+        else hide(node);
+    }
     if (veils.empty()) return;
     show(veils.back());
-    for (size_t i = 0; i + 1 < veils.size(); ++i) {
-        marmot::MMNode* node = veils[i];
-        if (isHidden(node)) continue;
-        node->retain();
-        node->setVisible(false);
-        hidden().push_back(node);
-    }
+    for (size_t i = 0; i + 1 < veils.size(); ++i) hide(veils[i]);
 }
 
 void ScreenVeils::restoreAll()

@@ -11,7 +11,8 @@ class MMNode;
 // drawn together they dimmed the screen twice or more, nearly to black. Of
 // the veils the scene shows, only the topmost is drawn: those under it are
 // hidden while it shows and come back when it goes. The loading indicator's
-// veil is left alone (it comes and goes with each request). Main thread only.
+// veil, which comes and goes with each request, dims only a screen that no
+// other veil dims (over a popup it shows its wheel alone). Main thread only.
 class ScreenVeils {
 public:
     // Run before the scene is drawn, on its root.

@@ -1,7 +1,8 @@
 // One veil over the screen: of the dark colours over the whole screen that
 // the scene shows (popups' dimmings, the guide's), only the topmost is
-// drawn; those under it come back when it goes. A light colour, a small one,
-// an opaque ground and the loading indicator's veil are left alone.
+// drawn; those under it come back when it goes. A light colour, a small one
+// and an opaque ground are left alone; the loading indicator's veil yields to
+// any other.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -93,13 +94,19 @@ TEST_F(ScreenVeilsTest, WhatIsNoVeilIsLeftAlone)
         under->removeFromParent();
     }
 
-    // The loading indicator's veil comes and goes with each request: the
-    // popup under it keeps its own.
+    // The loading indicator's veil comes and goes with each request: over a
+    // popup it yields, the popup keeps its own; alone it dims.
     MMLayer* under = popup(150);
     UILoading::getInstance()->addLoading(false, false, false);
     ASSERT_TRUE(UILoading::getInstance()->isShowing());
+    MMNode* loadingVeil = UILoading::getInstance()->getChildByTag(UILoading::kVeilTag);
+    ASSERT_NE(loadingVeil, nullptr);
     ScreenVeils::keepTopmost(kit.scene());
     EXPECT_TRUE(veilOf(under)->isVisible());
+    EXPECT_FALSE(loadingVeil->isVisible());
+    under->removeFromParent();
+    ScreenVeils::keepTopmost(kit.scene());
+    EXPECT_TRUE(loadingVeil->isVisible());
     UILoading::getInstance()->removeLoading();
 }
 
