@@ -38,16 +38,9 @@ const int kReplacedMember = 1;
 template <typename T>
 WalkStep popupShot(const char* shot, const char* description, std::function<bool(T*)> ready)
 {
-    WalkStep step;
-    step.shot = shot;
-    step.description = description;
-    step.ready = [ready](const WalkContext& walk) {
-        T* popup = topPopup<T>();
-        return popup != nullptr && walk.settled() && (!ready || ready(popup));
-    };
-    step.settleFrames = 20;
-    step.next = [](const WalkContext&) { Singleton<TipManager>::getInstance()->removeAllTips(); };
-    return step;
+    return popupStep<T>(shot, description, ready, [](const WalkContext&, T*) {
+        Singleton<TipManager>::getInstance()->removeAllTips();
+    });
 }
 
 // A tap at the middle of what a node draws (a strip's heads stand on their corner).
