@@ -141,6 +141,26 @@ WalkStep homeToCampaignStep();
 WalkStep levelDetailStep();
 WalkStep levelAwardIconStep();
 WalkStep awardItemStep();
+WalkStep replaceHomeStep();
+WalkStep homeToReplaceStep();
+WalkStep lineupToReplaceStep();
+WalkStep lineupReplaceButtonStep();
+WalkStep replaceListStep();
+WalkStep goalDetailHomeStep();
+WalkStep homeToGoalDetailStep();
+WalkStep goalsToDetailStep();
+WalkStep goalDetailStep();
+WalkStep announcementsHomeStep();
+WalkStep homeToAnnouncementsStep();
+WalkStep playerInfoToSettingsStep();
+WalkStep settingsToAnnouncementsStep();
+WalkStep announcementsStep();
+WalkStep towerPlayerHomeStep();
+WalkStep homeToTowerPlayerStep();
+WalkStep trialsToTowerRankingStep();
+WalkStep towerToRankingStep();
+WalkStep rankingToPlayerStep();
+WalkStep towerPlayerStep();
 WalkStep channelSignInStep();
 WalkStep channelPasswordStep();
 WalkStep channelConfirmStep();
@@ -307,6 +327,26 @@ std::vector<WalkStep> walkSteps()
         levelDetailStep(),
         levelAwardIconStep(),
         awardItemStep(),
+        replaceHomeStep(),
+        homeToReplaceStep(),
+        lineupToReplaceStep(),
+        lineupReplaceButtonStep(),
+        replaceListStep(),
+        goalDetailHomeStep(),
+        homeToGoalDetailStep(),
+        goalsToDetailStep(),
+        goalDetailStep(),
+        announcementsHomeStep(),
+        homeToAnnouncementsStep(),
+        playerInfoToSettingsStep(),
+        settingsToAnnouncementsStep(),
+        announcementsStep(),
+        towerPlayerHomeStep(),
+        homeToTowerPlayerStep(),
+        trialsToTowerRankingStep(),
+        towerToRankingStep(),
+        rankingToPlayerStep(),
+        towerPlayerStep(),
     };
 }
 

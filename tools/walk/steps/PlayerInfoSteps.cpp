@@ -20,25 +20,6 @@ using namespace walkscreens;
 
 namespace {
 
-// A popup `T` on top of the stack, photographed; then `next`.
-template <typename T>
-WalkStep popupStep(const char* shot, const char* description, std::function<bool(T*)> ready,
-                   std::function<void(const WalkContext&, T*)> next)
-{
-    WalkStep step;
-    step.shot = shot;
-    step.description = description;
-    step.ready = [ready](const WalkContext& walk) {
-        T* popup = topPopup<T>();
-        return popup != nullptr && walk.settled() && (!ready || ready(popup));
-    };
-    step.settleFrames = 15;
-    step.next = [next](const WalkContext& walk) {
-        if (T* popup = topPopup<T>()) next(walk, popup);
-    };
-    return step;
-}
-
 void tapFrameButton(const WalkContext& walk, CommonInfo* frame, CommonInfo_BtnType type)
 {
     if (frame != nullptr) walk.tapNode(frame->getBtnByType(type));
