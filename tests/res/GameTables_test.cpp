@@ -205,6 +205,17 @@ TEST_F(GameTables, EveryAwardTextUsesKindsTheAwardListsShow)
         }
     });
     EXPECT_GT(awards, 100);
+    // The companion-set goal's detail draws an icon for magic items, equipment
+    // and items only; any other kind shows a blank "?" beside its count.
+    const std::set<int> goalShown = {3, 5, 7, 12};
+    for (const auto& r : tables["XRewardRelation"].rows)
+        for (const char* n : {"1", "2"}) {
+            const int kind = std::atoi(r.at(std::string("award") + n + "Type").c_str());
+            if (kind != 0)
+                EXPECT_TRUE(goalShown.count(kind))
+                    << "XRewardRelation " << r.at("id") << " award" << n << " has kind " << kind
+                    << ", which the goal's detail draws as \"?\"";
+        }
 }
 
 // Ids the client's code names in quotes, and the stand-in world's code as
