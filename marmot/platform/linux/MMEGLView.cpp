@@ -86,6 +86,7 @@ struct MMEGLView::Impl {
     int captureWidth = 0;
     int captureHeight = 0;
     std::function<void()> touchWhileKeyboardShown;
+    std::function<bool(const MMPoint&)> typingFieldArea;
     float liftPixels = 0;
 };
 
@@ -340,6 +341,11 @@ void MMEGLView::setTouchWhileKeyboardShownHandler(std::function<void()> handler)
     m_impl->touchWhileKeyboardShown = std::move(handler);
 }
 
+void MMEGLView::setTypingFieldArea(std::function<bool(const MMPoint&)> contains)
+{
+    m_impl->typingFieldArea = std::move(contains);
+}
+
 const std::string& MMEGLView::getMarkedText() const
 {
     return m_impl->markedText;
@@ -422,9 +428,9 @@ void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPix
     float xs[1] = {xPixels};
     // Content lifted above the keyboard sits higher on the screen than its place.
     float ys[1] = {yPixels + m_impl->liftPixels};
-    if (m_impl->keyboardShown) {
-        // Touches do not reach the engine while the keyboard shows; one that
-        // ends meanwhile still gives its slot back.
+    if (m_impl->keyboardShown && MMLinuxSettings::shared().onScreenKeyboard) {
+        // Touches do not reach the engine while a drawn keyboard shows; one
+        // that ends meanwhile still gives its slot back.
         if (phase == kPhaseBegan) {
             if (m_impl->touchWhileKeyboardShown)
                 m_impl->touchWhileKeyboardShown();
@@ -433,6 +439,8 @@ void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPix
         }
         return;
     }
+    if (m_impl->keyboardShown && phase == kPhaseBegan)
+        endTypingOutside(xs[0], ys[0]);
     switch (phase) {
     case kPhaseBegan:
         handleTouchesBegin(1, ids, xs, ys);
@@ -447,6 +455,24 @@ void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPix
         handleTouchesCancel(1, ids, xs, ys);
         break;
     }
+}
+
+void MMEGLView::endTypingOutside(float xPixels, float yPixels)
+{
+    // Nothing covers a desktop's window: a click aimed at a button beside the
+    // field ends the typing and then reaches the button, as the player meant.
+    const float sx = m_fScaleX != 0 ? m_fScaleX : 1.0f;
+    const float sy = m_fScaleY != 0 ? m_fScaleY : 1.0f;
+    const MMPoint inView((xPixels - m_obViewPortRect.origin.x) / sx, (yPixels - m_obViewPortRect.origin.y) / sy);
+    const MMPoint at = MMDirector::sharedDirector()->convertToGL(inView);
+    if (m_impl->typingFieldArea && m_impl->typingFieldArea(at))
+        return;
+    if (m_impl->touchWhileKeyboardShown) {
+        m_impl->touchWhileKeyboardShown();
+        return;
+    }
+    if (MMIMEDelegate* typing = MMIMEDispatcher::sharedDispatcher()->getAttachedDelegate())
+        typing->detachWithIME();
 }
 
 void MMEGLView::doAnimationWhenKeyboardMove(float duration, float distance)

@@ -69,8 +69,16 @@ public:
     // dialog whose buttons must stay tappable while the player types.
     void setTextInputOnly(bool on);
     // Called for a touch that begins while the keyboard shows (a native edit
-    // box ends its editing here); touches then do not reach the engine.
+    // box ends its editing here). Under a keyboard drawn over the window
+    // (MMLinuxSettings::onScreenKeyboard) touches then do not reach the
+    // engine. On a desktop they do: a touch outside the field being typed in
+    // (`setTypingFieldArea`) ends the typing first, through this handler or,
+    // without one, by detaching the text-input delegate that is attached.
     void setTouchWhileKeyboardShownHandler(std::function<void()> handler);
+    // Whether a point (the engine's coordinates, design units from the bottom
+    // left) lies on the field being typed in: a desktop touch there keeps the
+    // typing. Unset: no point does. Installed by whoever installs the handler.
+    void setTypingFieldArea(std::function<bool(const MMPoint&)> contains);
     const std::string& getMarkedText() const;
 
     // Lifts the drawn content by `distance` design units (0 puts it back), so
@@ -89,6 +97,9 @@ public:
 
 private:
     void handleMouseOrFinger(int phase, int id, float xPixels, float yPixels);
+    // A desktop touch begins while the keyboard shows: the typing ends unless
+    // the touch is on the field (frame pixels, as the touch reaches the engine).
+    void endTypingOutside(float xPixels, float yPixels);
     // The window system's press or release that an SDL button event follows.
     void notePressPlace(const SDL_Event& event);
     // A button event's place in frame pixels: the window system's own when it
