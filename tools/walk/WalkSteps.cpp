@@ -95,6 +95,7 @@ WalkStep playerInfoStep();
 WalkStep renameStep();
 WalkStep renameClosedStep();
 WalkStep settingsStep();
+WalkStep giftCodeTypingStep();
 WalkStep giftCodeStep();
 WalkStep giftCodeAwardStep();
 WalkStep collectionHomeStep();
@@ -260,6 +261,7 @@ std::vector<WalkStep> walkSteps()
         renameStep(),
         renameClosedStep(),
         settingsStep(),
+        giftCodeTypingStep(),
         giftCodeStep(),
         giftCodeAwardStep(),
         collectionHomeStep(),

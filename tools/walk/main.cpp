@@ -63,12 +63,35 @@ void WalkContext::tap(const MMPoint& world) const
 {
     MMEGLView* view = MMEGLView::sharedOpenGLView();
     const MMSize design = MMDirector::sharedDirector()->getWinSize();
-    // World (origin bottom left, design points) to the view's touch input.
-    float x = world.x * view->getScaleX() + view->getViewPortRect().origin.x;
-    float y = (design.height - world.y) * view->getScaleY() + view->getViewPortRect().origin.y;
-    int id = 0;
-    view->handleTouchesBegin(1, &id, &x, &y);
-    view->handleTouchesEnd(1, &id, &x, &y);
+    // Where the point is drawn in the window: the world (origin bottom left,
+    // design points) through the view's scale and viewport, raised with the
+    // content lifted above the keyboard, in window points.
+    const float x = world.x * view->getScaleX() + view->getViewPortRect().origin.x;
+    const float y = (design.height - world.y) * view->getScaleY() + view->getViewPortRect().origin.y -
+                    view->getContentLift();
+    const float scale = view->getContentScaleFactor() > 0 ? view->getContentScaleFactor() : 1.0f;
+    view->queueClick(x / scale, y / scale);
+    deliverInput();
+}
+
+void WalkContext::type(const std::string& text) const
+{
+    MMEGLView::sharedOpenGLView()->queueText(text);
+    deliverInput();
+}
+
+void WalkContext::pressReturn() const
+{
+    MMEGLView::sharedOpenGLView()->queueKey(MMEGLView::kReturnKey);
+    deliverInput();
+}
+
+void WalkContext::deliverInput() const
+{
+    // The window's event pump takes the queued input at once, as it would
+    // between two frames: a step's second tap finds the screen its first
+    // one made.
+    MMDirectorCaller::sharedDirectorCaller()->pumpEvents();
 }
 
 void WalkContext::tapNode(MMNode* node) const

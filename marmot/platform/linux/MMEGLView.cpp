@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -541,6 +542,61 @@ void MMEGLView::buttonPixels(const SDL_Event& event, float& xPixels, float& yPix
     const float scale = m_impl->contentScaleFactor;
     xPixels = event.button.x * scale;
     yPixels = event.button.y * scale;
+}
+
+void MMEGLView::queueClick(float x, float y)
+{
+    const Uint32 window = m_impl->window ? SDL_GetWindowID(m_impl->window) : 0;
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event click;
+        SDL_zero(click);
+        click.type = type;
+        click.button.windowID = window;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        click.button.clicks = 1;
+        click.button.x = static_cast<Sint32>(x + 0.5f);
+        click.button.y = static_cast<Sint32>(y + 0.5f);
+        if (SDL_PushEvent(&click) < 0)
+            MMLog("MMEGLView: a click was not queued: %s", SDL_GetError());
+    }
+}
+
+void MMEGLView::queueText(const std::string& utf8)
+{
+    SDL_Event typed;
+    SDL_zero(typed);
+    typed.type = SDL_TEXTINPUT;
+    typed.text.windowID = m_impl->window ? SDL_GetWindowID(m_impl->window) : 0;
+    // SDL's text events are short: a longer text comes as several.
+    const size_t room = sizeof typed.text.text - 1;
+    for (size_t at = 0; at < utf8.size();) {
+        size_t length = std::min(room, utf8.size() - at);
+        while (length > 0 && at + length < utf8.size()
+               && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80)
+            --length; // whole characters only
+        if (length == 0)
+            break;
+        std::memset(typed.text.text, 0, sizeof typed.text.text);
+        std::memcpy(typed.text.text, utf8.data() + at, length);
+        if (SDL_PushEvent(&typed) < 0)
+            MMLog("MMEGLView: typed text was not queued: %s", SDL_GetError());
+        at += length;
+    }
+}
+
+static_assert(MMEGLView::kReturnKey == SDLK_RETURN, "the return key's code is SDL's");
+
+void MMEGLView::queueKey(int keycode)
+{
+    SDL_Event key;
+    SDL_zero(key);
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = m_impl->window ? SDL_GetWindowID(m_impl->window) : 0;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.sym = keycode;
+    if (SDL_PushEvent(&key) < 0)
+        MMLog("MMEGLView: a key was not queued: %s", SDL_GetError());
 }
 
 bool MMEGLView::handleEvent(const SDL_Event& event)

@@ -39,6 +39,17 @@ public:
     void makeCurrent();
     // One SDL event: touches, text input and keys; true when it was used.
     bool handleEvent(const SDL_Event& event);
+    // Scripted input (a walk through the client), queued as the window system
+    // queues a person's: the frame loop's event pump hands it to handleEvent
+    // before the next frame, so whatever holds the window's input holds it
+    // too. A left click (press, then release) at a point of the window, in
+    // window points from the top left.
+    void queueClick(float x, float y);
+    // Text typed on the keyboard (UTF-8), and a key press (an SDL keycode).
+    void queueText(const std::string& utf8);
+    void queueKey(int keycode);
+    // The return key's code.
+    static const int kReturnKey = '\r';
 
     // The X11 id of the window, for a helper process that shows something
     // inside it; 0 when the window is not an X11 one (offscreen, Wayland).
