@@ -361,6 +361,8 @@ const std::vector<Exception> kExceptions = {
      "the hero selected from the start (the man): choosing the selected hero does nothing"},
     {{"20-mail-composer"}, "SendMailPanel/KeTextFieldTTF",
      "the message field holds the keyboard from the composer's opening: a click on it keeps the player typing"},
+    {{"54-gift-code"}, "CDKeyPanel/MMEditBox",
+     "the code field holds the keyboard from the road's typing: a click on it keeps the player typing"},
     {{"p11-sweep-result"}, "TaskAttackInfo/TaskAwardTable",
      "the sweep results' rows list each run's awards; the list does nothing on a tap"},
     {{"31-vip-shop", "65-events-collection-goals", "73-adventure-level-awards", "74-adventure-newcomer-awards"},
@@ -447,6 +449,8 @@ struct TapSweep::Target {
     std::string description;
     marmot::MMPoint point;
     MMNode* node = nullptr;  // borrowed, for the frame it was found in
+    std::string table;       // a list's row or a control in one: the list's path ...
+    int row = -1;            // ... and the row's number there
 };
 
 // What the screen is made of, as far as a tap's effect goes: the panel and
@@ -691,25 +695,16 @@ marmot::extension::MMTableView* tableAt(MMNode* root, const std::string& path)
     return nullptr;
 }
 
-// Scrolls the table of a row's key ("…/MMTableView|row3…") to show that row
-// in the middle of its view; false when the key names no row of a table the
-// screen has.
-bool showRowOf(const std::string& key)
+// Scrolls the table whose path from the scene is `path` to show its row
+// `row` in the middle of its view; false when the screen has no such table.
+bool showRow(const std::string& path, int row)
 {
-    const size_t mark = key.find("|row");
-    if (mark == std::string::npos) return false;
-    std::string path = key.substr(0, mark);
-    // A button's key begins with its row's cell: the table is two up.
-    const std::string cellTail = "/MMTableViewCell";
-    if (path.size() > cellTail.size() && path.compare(path.size() - cellTail.size(), cellTail.size(), cellTail) == 0) {
-        path = path.substr(0, path.rfind('/'));
-        path = path.substr(0, path.rfind('/'));
-    }
     marmot::extension::MMTableView* table = tableAt(scene(), path);
-    if (table == nullptr || table->getDataSource() == nullptr) return false;
-    const unsigned int row = static_cast<unsigned int>(std::strtoul(key.c_str() + mark + 4, nullptr, 10));
-    const marmot::MMPoint at = table->_offsetFromIndex(row);
-    const marmot::MMSize cell = table->getDataSource()->tableCellSizeForIndex(table, row);
+    if (row < 0 || table == nullptr || table->getDataSource() == nullptr) return false;
+    const unsigned int index = static_cast<unsigned int>(row);
+    if (index >= table->getDataSource()->numberOfCellsInTableView(table)) return false;
+    const marmot::MMPoint at = table->_offsetFromIndex(index);
+    const marmot::MMSize cell = table->getDataSource()->tableCellSizeForIndex(table, index);
     const marmot::MMSize view = table->getViewSize();
     const marmot::MMPoint least = table->minContainerOffset();
     const marmot::MMPoint most = table->maxContainerOffset();
@@ -720,6 +715,13 @@ bool showRowOf(const std::string& key)
         offset.y = std::max(least.y, std::min(most.y, (view.height - cell.height) / 2 - at.y));
     table->setContentOffset(offset, false);
     return true;
+}
+
+// What a list's row is: its first text (a name, a level), which stays with
+// the row when the list sorts itself again or loses a row before it.
+std::string rowIdentity(marmot::extension::MMTableViewCell* cell)
+{
+    return "row \"" + oneLine(firstText(cell)) + "\"";
 }
 
 }  // namespace
@@ -965,8 +967,10 @@ std::vector<TapSweep::Target> TapSweep::targetsNow(bool describe) const
 {
     std::vector<Target> out;
     // A control is known by what it is: its place in the tree (its row's
-    // number in a list), its picture and its rank among the controls alike,
-    // not by where it stands (a button that moves is found again).
+    // number in a list) and its rank among the controls there, not by where
+    // it stands (a button that moves is found again) nor by its picture (a
+    // sheet let go of leaves a picture without its name; a button's state
+    // changes its picture).
     std::map<std::string, int> alike;
     auto rank = [&alike](const std::string& identity) { return identity + "#" + std::to_string(alike[identity]++); };
     // The publisher's pages over the game: their own tap areas, through the
@@ -1015,7 +1019,9 @@ std::vector<TapSweep::Target> TapSweep::targetsNow(bool describe) const
         if (found.kind == MMTapTarget::kTableRow) {
             auto* cell = static_cast<marmot::extension::MMTableViewCell*>(found.node);
             const std::string table = MMScreenCheck::path(found.table);
-            target.key = table + "|row" + std::to_string(cell->getIdx());
+            target.key = rank(table + "|" + rowIdentity(cell));
+            target.table = table;
+            target.row = static_cast<int>(cell->getIdx());
             if (describe) {
                 const std::string text = oneLine(firstText(cell));
                 target.description = "row " + std::to_string(cell->getIdx()) + " of " + tailOf(table, 3) +
@@ -1029,9 +1035,13 @@ std::vector<TapSweep::Target> TapSweep::targetsNow(bool describe) const
             std::string within = path;
             if (marmot::extension::MMTableViewCell* cell = cellOf(found.node)) {
                 const std::string cellPath = MMScreenCheck::path(cell);
-                within = cellPath + "|row" + std::to_string(cell->getIdx()) + path.substr(cellPath.size());
+                within = cellPath + "|" + rowIdentity(cell) + path.substr(cellPath.size());
+                // The table is two up from the cell.
+                MMNode* table = cell->getParent() ? cell->getParent()->getParent() : nullptr;
+                target.table = table ? MMScreenCheck::path(table) : std::string();
+                target.row = static_cast<int>(cell->getIdx());
             }
-            target.key = rank(within + "|" + picture);
+            target.key = rank(within);
             if (describe) {
                 const std::string text = oneLine(firstText(found.node));
                 target.description = tailOf(path, 3) + (picture.empty() ? "" : " " + picture) +
@@ -1053,8 +1063,9 @@ bool TapSweep::findTarget(const std::string& key, Target& found, bool& gone)
         return true;
     }
     // A row the list scrolled away from (it opens where its data says):
-    // scrolled into view, looked for again next frame.
-    if (!m_scrolled && showRowOf(key)) {
+    // scrolled to where the row stood, looked for again next frame.
+    const auto where = m_rowOf.find(key);
+    if (!m_scrolled && where != m_rowOf.end() && showRow(where->second.first, where->second.second)) {
         m_scrolled = true;
         return false;
     }
@@ -1137,6 +1148,7 @@ void TapSweep::baselineFrame(const WalkContext& walk)
         for (const Target& target : targetsNow(true)) {
             m_keys.push_back(target.key);
             m_descriptions.push_back(target.description);
+            if (target.row >= 0) m_rowOf[target.key] = {target.table, target.row};
         }
         std::printf("sweep: %s: %zu controls\n", m_steps[m_step].shot.c_str(), m_keys.size());
     }
@@ -1318,6 +1330,7 @@ void TapSweep::followedControls(const WalkContext& walk, const State& before, co
         }
         m_follow.keys.push_back(target.key);
         m_follow.descriptions.push_back(target.description);
+        if (target.row >= 0) m_rowOf[target.key] = {target.table, target.row};
     }
 }
 

@@ -8,8 +8,8 @@
 // another picture, or nothing. Nothing is a finding unless the list of
 // exceptions in Sweep.cpp names the control, its screens and the design's
 // reason; so is a control that is no longer there when the sweep comes back
-// for it (found again by what it is: its place in the tree, its picture and
-// its rank among its likes, not by where it stood).
+// for it (found again by what it is: its place in the tree, its list row's
+// first text and its rank there, not by where it stood).
 //
 // A tap is read once what it set going is over: the world's answers read and
 // handled, no request of the client open, no loading indicator, and the
@@ -212,6 +212,9 @@ private:
     std::string m_excuse;                     // why the control tapped may do nothing ("" no reason)
     std::vector<std::string> m_asked;         // the details the tap asked for ("7:40001")
     std::map<std::string, std::string> m_barSwept;  // a bar button's key -> the screen it was tapped on
+    // A row's key (or the key of a control in a row) -> its list and where
+    // the row stood, to scroll to it when the list has scrolled it away.
+    std::map<std::string, std::pair<std::string, int>> m_rowOf;
     std::set<std::string> m_listsFollowed;    // the lists followed in this walk, by class
     std::vector<bool> m_photographedAtBaseline;  // which road screenshots saw the screen
     Follow m_follow;
