@@ -1279,22 +1279,29 @@ bool TapSweep::startFollow(const WalkContext& walk, const State& before, const S
     for (MMNode* box : after.boxes)
         if (!contains(before.boxes, box)) follow.box = true;
     if (!follow.box) {
-        // A list behind a button: a panel, popup or layer that came with a
-        // list's rows, which no road's screenshot shows.
-        MMNode* opened = nullptr;
-        if (after.panel != before.panel) opened = after.panel;
+        // What the tap opened: a panel, the newest popup, else a layer.
+        MMNode* opened = after.panel != before.panel ? after.panel : nullptr;
         for (MMNode* popup : after.popups)
             if (!contains(before.popups, popup)) opened = popup;
         for (MMNode* layer : after.layers)
-            if (opened == nullptr && !contains(before.layers, layer) && contains(after.layers, layer->getParent()) == false)
+            if (opened == nullptr && !contains(before.layers, layer) && !contains(after.layers, layer->getParent()))
                 opened = layer;
-        if (opened == nullptr || !holdsListRow(opened)) return false;
-        follow.opened = classOf(opened);
-        if (m_listsFollowed.count(follow.opened) != 0) return false;
-        const std::vector<bool> now = photographedNow(walk, m_steps);
-        for (size_t i = 0; i < now.size() && i < m_photographedAtBaseline.size(); ++i)
-            if (now[i] && !m_photographedAtBaseline[i]) return false;
-        m_listsFollowed.insert(follow.opened);
+        if (opened == nullptr) {
+            // Controls the tap brought out on the screen itself (another
+            // member chosen shows the buttons of that member).
+            if (after.page != before.page || after.popups != before.popups || after.battle) return false;
+            follow.inPlace = true;
+        } else {
+            // A list behind a button: a panel, popup or layer that came with
+            // a list's rows, which no road's screenshot shows.
+            if (!holdsListRow(opened)) return false;
+            follow.opened = classOf(opened);
+            if (m_listsFollowed.count(follow.opened) != 0) return false;
+            const std::vector<bool> now = photographedNow(walk, m_steps);
+            for (size_t i = 0; i < now.size() && i < m_photographedAtBaseline.size(); ++i)
+                if (now[i] && !m_photographedAtBaseline[i]) return false;
+            m_listsFollowed.insert(follow.opened);
+        }
     }
     m_follow = follow;
     m_follow.active = true;
@@ -1304,7 +1311,8 @@ bool TapSweep::startFollow(const WalkContext& walk, const State& before, const S
         return false;
     }
     std::printf("sweep: %s: %s opened %s with %zu controls\n", m_steps[m_step].shot.c_str(),
-                m_follow.openerDescription.c_str(), m_follow.box ? "a box" : m_follow.opened.c_str(),
+                m_follow.openerDescription.c_str(),
+                m_follow.box ? "a box" : m_follow.inPlace ? "new controls on the screen" : m_follow.opened.c_str(),
                 m_follow.keys.size());
     return true;
 }
@@ -1322,6 +1330,9 @@ void TapSweep::followedControls(const WalkContext& walk, const State& before, co
             for (MMNode* box : after.boxes)
                 if (!contains(before.boxes, box) && descends(target.node, box)) inBox = true;
             if (!inBox) continue;
+        } else if (m_follow.inPlace) {
+            // The buttons it brought out, not a list's rows.
+            if (known.count(target.key) != 0 || onBar(target.node) || cellOf(target.node) != nullptr) continue;
         } else {
             // What came with the list; its first row stands for the others.
             if (known.count(target.key) != 0 || onBar(target.node)) continue;
@@ -1337,6 +1348,11 @@ void TapSweep::followedControls(const WalkContext& walk, const State& before, co
 bool TapSweep::followedShows(const State& now) const
 {
     if (m_follow.box) return now.boxes.size() > m_baseline->boxes.size();
+    if (m_follow.inPlace) {
+        for (const Target& target : targetsNow(false))
+            if (std::find(m_follow.keys.begin(), m_follow.keys.end(), target.key) != m_follow.keys.end()) return true;
+        return false;
+    }
     if (now.panel != nullptr && classOf(now.panel) == m_follow.opened) return true;
     for (MMNode* popup : now.popups)
         if (classOf(popup) == m_follow.opened) return true;
@@ -1371,7 +1387,7 @@ TapSweep::Status TapSweep::reopenFrame(const WalkContext& walk)
     }
     if (!m_settling.frame(walk, m_world)) return Status::Running;
     State now(walk, 0);
-    if (m_follow.keys.empty() && m_follow.opened.empty() && !m_follow.box) {
+    if (m_follow.keys.empty() && m_follow.opened.empty() && !m_follow.box && !m_follow.inPlace) {
         // A fresh walk's follow: what the opener opens is learnt again.
         for (MMNode* box : now.boxes)
             if (!contains(m_before->boxes, box)) m_follow.box = true;
@@ -1379,7 +1395,10 @@ TapSweep::Status TapSweep::reopenFrame(const WalkContext& walk)
             MMNode* opened = now.panel != m_before->panel ? now.panel : nullptr;
             for (MMNode* popup : now.popups)
                 if (!contains(m_before->popups, popup)) opened = popup;
-            if (opened != nullptr) m_follow.opened = classOf(opened);
+            if (opened != nullptr)
+                m_follow.opened = classOf(opened);
+            else
+                m_follow.inPlace = true;
         }
         followedControls(walk, *m_before, now);
     }

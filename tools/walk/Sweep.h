@@ -18,7 +18,8 @@
 // opened is answered, each button once (the tap is made again for the next
 // button); a list it opened that no road's screenshot shows (a choice list
 // behind a button) has its controls tapped, those of its first row standing
-// for the other rows.
+// for the other rows; buttons it brought out on the screen itself (another
+// lineup member's) are tapped too.
 //
 // Between two taps the sweep puts the screen back: it closes what the tap
 // opened above it (popups, boxes, the toast); when the screen still differs,
@@ -144,7 +145,8 @@ private:
     // A tap followed one step in: the controls of the box or list it opened.
     struct Follow {
         bool active = false;
-        bool box = false;                 // a box (else a list)
+        bool box = false;                 // a box ...
+        bool inPlace = false;             // ... or controls brought out on the screen (else a list)
         unsigned int opener = 0;          // the control that opens it, by number
         std::string openerKey;
         std::string openerDescription;
