@@ -393,7 +393,7 @@ const std::vector<Exception> kExceptions = {
      "knock-out has reached the last four, the only time the button shows; it redraws the view shown (after a "
      "group tab it switches back)",
      finalViewShown},
-    {{"62-arena-exchange", "63-arena-awards", "64-events-top-up-awards", "65-events-collection-goals",
+    {{"57-goals", "62-arena-exchange", "63-arena-awards", "64-events-top-up-awards", "65-events-collection-goals",
       "72-adventure-worship"},
      "",
      "an award icon of a kind without a detail popup (silver, ingots and the other player values): only "
@@ -451,6 +451,7 @@ struct TapSweep::Target {
     MMNode* node = nullptr;  // borrowed, for the frame it was found in
     std::string table;       // a list's row or a control in one: the list's path ...
     int row = -1;            // ... and the row's number there
+    std::string alternative;  // its key by the row's number, not its text
 };
 
 // What the screen is made of, as far as a tap's effect goes: the panel and
@@ -953,7 +954,16 @@ void TapSweep::begin(size_t index)
     m_descriptions.clear();
     const bool resumed = m_steps[index].shot == m_settings.resumeShot;
     m_current = resumed ? m_settings.resumeIndex : 0;
-    m_resumeChild = resumed ? m_settings.resumeChild : -1;
+    m_pending.clear();
+    m_resumeFollows.clear();
+    if (resumed) {
+        // Past "N.M" the screen's own controls are done: the follows go on.
+        if (m_settings.resumeChild >= 0) {
+            m_resumeFollows.push_back({m_settings.resumeIndex, static_cast<unsigned int>(m_settings.resumeChild)});
+            m_current = static_cast<unsigned int>(-1);
+        }
+        for (unsigned int opener : m_settings.resumeFollows) m_resumeFollows.push_back({opener, 0});
+    }
     m_follow = Follow();
     m_replays = 0;
     m_frames = 0;
@@ -1020,6 +1030,7 @@ std::vector<TapSweep::Target> TapSweep::targetsNow(bool describe) const
             auto* cell = static_cast<marmot::extension::MMTableViewCell*>(found.node);
             const std::string table = MMScreenCheck::path(found.table);
             target.key = rank(table + "|" + rowIdentity(cell));
+            target.alternative = rank(table + "|row " + std::to_string(cell->getIdx()));
             target.table = table;
             target.row = static_cast<int>(cell->getIdx());
             if (describe) {
@@ -1033,15 +1044,18 @@ std::vector<TapSweep::Target> TapSweep::targetsNow(bool describe) const
             // A row's button by its row and its place in the row, so it is
             // found again in a list that scrolled.
             std::string within = path;
+            std::string byNumber;
             if (marmot::extension::MMTableViewCell* cell = cellOf(found.node)) {
                 const std::string cellPath = MMScreenCheck::path(cell);
                 within = cellPath + "|" + rowIdentity(cell) + path.substr(cellPath.size());
+                byNumber = cellPath + "|row " + std::to_string(cell->getIdx()) + path.substr(cellPath.size());
                 // The table is two up from the cell.
                 MMNode* table = cell->getParent() ? cell->getParent()->getParent() : nullptr;
                 target.table = table ? MMScreenCheck::path(table) : std::string();
                 target.row = static_cast<int>(cell->getIdx());
             }
             target.key = rank(within);
+            if (!byNumber.empty()) target.alternative = rank(byNumber);
             if (describe) {
                 const std::string text = oneLine(firstText(found.node));
                 target.description = tailOf(path, 3) + (picture.empty() ? "" : " " + picture) +
@@ -1056,8 +1070,18 @@ std::vector<TapSweep::Target> TapSweep::targetsNow(bool describe) const
 bool TapSweep::findTarget(const std::string& key, Target& found, bool& gone)
 {
     gone = false;
-    for (const Target& target : targetsNow(false)) {
+    const std::vector<Target> now = targetsNow(false);
+    for (const Target& target : now) {
         if (target.key != key) continue;
+        found = target;
+        m_scrolled = false;
+        return true;
+    }
+    // A list's row whose first text changed (a count, an award taken) is
+    // the row of the same number.
+    const auto alternative = m_alternativeOf.find(key);
+    for (const Target& target : now) {
+        if (alternative == m_alternativeOf.end() || target.alternative != alternative->second) continue;
         found = target;
         m_scrolled = false;
         return true;
@@ -1149,6 +1173,7 @@ void TapSweep::baselineFrame(const WalkContext& walk)
             m_keys.push_back(target.key);
             m_descriptions.push_back(target.description);
             if (target.row >= 0) m_rowOf[target.key] = {target.table, target.row};
+            if (!target.alternative.empty()) m_alternativeOf[target.key] = target.alternative;
         }
         std::printf("sweep: %s: %zu controls\n", m_steps[m_step].shot.c_str(), m_keys.size());
     }
@@ -1159,22 +1184,30 @@ void TapSweep::baselineFrame(const WalkContext& walk)
 TapSweep::Status TapSweep::tapFrame(const WalkContext& walk)
 {
     const bool child = m_follow.active;
-    if (!child && m_resumeChild >= 0 && m_current < m_keys.size()) {
-        // A fresh walk that goes on inside what this control opens: the
-        // control is tapped again to open it, not read again.
-        m_follow = Follow();
-        m_follow.active = true;
-        m_follow.opener = m_current;
-        m_follow.openerKey = m_keys[m_current];
-        m_follow.openerDescription = m_descriptions[m_current];
-        m_follow.next = static_cast<unsigned int>(m_resumeChild);
-        m_resumeChild = -1;
-        ++m_current;
-        m_frames = 0;
-        m_phase = Phase::Reopen;
-        return Status::Running;
+    if (!child && !m_resumeFollows.empty()) {
+        // A fresh walk that goes on with what controls of the screen opened:
+        // each is tapped again to open it, not read again.
+        for (const std::pair<unsigned int, unsigned int>& resumed : m_resumeFollows) {
+            if (resumed.first >= m_keys.size()) continue;
+            Follow follow;
+            follow.active = true;
+            follow.opener = resumed.first;
+            follow.openerKey = m_keys[resumed.first];
+            follow.openerDescription = m_descriptions[resumed.first];
+            follow.next = resumed.second;
+            m_pending.push_back(follow);
+        }
+        m_resumeFollows.clear();
     }
     if (!child && m_current >= m_keys.size()) {
+        if (!m_pending.empty()) {
+            m_follow = m_pending.front();
+            m_pending.erase(m_pending.begin());
+            m_follow.reopened = false;
+            m_frames = 0;
+            m_phase = Phase::Reopen;
+            return Status::Running;
+        }
         m_phase = Phase::Done;
         return Status::Done;
     }
@@ -1262,10 +1295,12 @@ void TapSweep::waitFrame(const WalkContext& walk)
     record(m_descriptions[m_current], effect.empty() ? "nothing" : effect);
     ++m_current;
     m_frames = 0;
-    // What the tap opened is answered, or swept, before the screen is put back.
+    // What the tap opened is answered, or swept, once the screen's own
+    // controls are done (a yes that spends something then takes nothing
+    // from the screen's other controls).
     if (!m_battled && startFollow(walk, *m_before, after)) {
-        m_phase = Phase::Tap;
-        return;
+        m_pending.push_back(m_follow);
+        m_follow = Follow();
     }
     m_phase = Phase::Undo;
 }
@@ -1339,9 +1374,14 @@ void TapSweep::followedControls(const WalkContext& walk, const State& before, co
             marmot::extension::MMTableViewCell* cell = cellOf(target.node);
             if (cell != nullptr && cell->getIdx() != 0) continue;
         }
-        m_follow.keys.push_back(target.key);
-        m_follow.descriptions.push_back(target.description);
+        // A box's buttons are answered from the last (its cancel) to the
+        // first (its yes): a yes that spends what the box asks about would
+        // leave nothing to ask about again.
+        const auto at = m_follow.box ? m_follow.keys.begin() : m_follow.keys.end();
+        m_follow.descriptions.insert(m_follow.descriptions.begin() + (at - m_follow.keys.begin()), target.description);
+        m_follow.keys.insert(at, target.key);
         if (target.row >= 0) m_rowOf[target.key] = {target.table, target.row};
+        if (!target.alternative.empty()) m_alternativeOf[target.key] = target.alternative;
     }
 }
 
@@ -1455,7 +1495,7 @@ bool TapSweep::replayable() const
 TapSweep::Status TapSweep::undoFrame(const WalkContext& walk)
 {
     const bool followOn = m_follow.active && m_follow.next < m_follow.keys.size();
-    if (m_frames == 0 && !followOn && m_current >= m_keys.size() && !replayable()) {
+    if (m_frames == 0 && !followOn && m_pending.empty() && m_current >= m_keys.size() && !replayable()) {
         // The screen's last control, where no road leads back: what it
         // opened may be the road's next screen (a guide step's task
         // dialogue), so nothing is closed; the next step is waited for.
@@ -1488,7 +1528,7 @@ TapSweep::Status TapSweep::undoFrame(const WalkContext& walk)
         return Status::Running;
     }
     m_follow = Follow();
-    if (m_current >= m_keys.size()) {
+    if (m_current >= m_keys.size() && m_pending.empty()) {
         m_phase = Phase::Done;
         return Status::Done;
     }
@@ -1566,9 +1606,12 @@ TapSweep::Status TapSweep::cannotUndo(const WalkContext& walk)
 TapSweep::Status TapSweep::restart(const std::string& why)
 {
     m_restartShot = m_steps[m_step].shot;
-    const bool followOn = m_follow.active && m_follow.next < m_follow.keys.size();
+    // "N", or "N.M" inside what control N opened, then "+A" for each control
+    // whose box or list waits to be followed.
+    const bool followOn = m_follow.active && (m_follow.next < m_follow.keys.size() || m_follow.keys.empty());
     m_restartIndex = followOn ? std::to_string(m_follow.opener) + "." + std::to_string(m_follow.next)
-                              : std::to_string(m_current);
+                              : std::to_string(std::min<size_t>(m_current, m_keys.size()));
+    for (const Follow& pending : m_pending) m_restartIndex += "+" + std::to_string(pending.opener);
     std::printf("sweep: %s does not come back in this walk (%s); a fresh walk goes on at control %s\n",
                 m_restartShot.c_str(), why.c_str(), m_restartIndex.c_str());
     photograph(m_restartShot + "-" + m_restartIndex);

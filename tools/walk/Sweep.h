@@ -56,7 +56,8 @@ public:
         std::string first, last;  // the stretch: the first and last screenshot names swept
         std::string resumeShot;   // a fresh walk goes on at this screen ...
         unsigned int resumeIndex = 0;  // ... with its control of this number ...
-        int resumeChild = -1;     // ... and, past 0, the control of what it opened
+        int resumeChild = -1;     // ... or, from 0 on, the control of what it opened ...
+        std::vector<unsigned int> resumeFollows;  // ... then what these controls opened
         std::string results;      // the results file, appended to (one line per control)
         std::string worldLog;     // the stand-in world's log: the commands it heard and answered
         std::string shots;        // where a screen that did not come back is photographed
@@ -87,7 +88,8 @@ public:
     // screen this walk swept: the stretch's next screen at or after it; ""
     // when this walk swept nothing yet or began there itself.
     std::string resumeAfterStuck(size_t index) const;
-    // "N", or "N.M" for the control M of what control N opened.
+    // "N", or "N.M" for the control M of what control N opened, then "+A"
+    // for each control whose box or list is still to be followed.
     std::string restartIndex() const;
     // Controls that did nothing, or were gone, and that no exception names.
     int findings() const { return m_findings; }
@@ -217,10 +219,15 @@ private:
     // A row's key (or the key of a control in a row) -> its list and where
     // the row stood, to scroll to it when the list has scrolled it away.
     std::map<std::string, std::pair<std::string, int>> m_rowOf;
+    // A key of a list's row (or of a control in one) -> its key by the row's
+    // number, which finds the row when its first text has changed.
+    std::map<std::string, std::string> m_alternativeOf;
     std::set<std::string> m_listsFollowed;    // the lists followed in this walk, by class
     std::vector<bool> m_photographedAtBaseline;  // which road screenshots saw the screen
     Follow m_follow;
-    int m_resumeChild = -1;                   // a fresh walk's follow goes on with this control
+    std::vector<Follow> m_pending;            // what the screen's controls opened, followed after them
+    // A fresh walk's follows: the opener's number and the control to go on with.
+    std::vector<std::pair<unsigned int, unsigned int>> m_resumeFollows;
     std::unique_ptr<State> m_baseline;        // the screen as the road brought it
     std::string m_baselineSignature;
     std::vector<std::vector<std::uint8_t>> m_baselinePixels;

@@ -12,8 +12,9 @@
 // screenshot names) instead of photographing the road (Sweep.h), one line
 // per control in FILE: the walk ends after LAST (exit 0 whatever the taps
 // did), or exits 3 when a fresh walk must go on at SHOT with control N, or
-// with the control M of what control N opened (it prints "sweep: resume
-// SHOT:N" or "SHOT:N.M"; --sweep-resume starts it there).
+// with the control M of what control N opened, then what controls A, B
+// opened (it prints "sweep: resume SHOT:N", "SHOT:N.M" or "SHOT:N.M+A+B";
+// --sweep-resume starts it there).
 // The client reads its configuration as marmot-client does (the run command
 // points it at the stand-in world through game.over.cfg in its data
 // folder). Exits 0 when every step's screen came and its screenshot was
@@ -386,10 +387,13 @@ int main(int argc, char** argv)
             const size_t at = sweepResume.rfind(':');
             if (at == std::string::npos) return usage();
             settings.resumeShot = sweepResume.substr(0, at);
-            // "N", or "N.M": the control M of what control N opens.
+            // "N", or "N.M": the control M of what control N opens; then
+            // "+A" for each control whose box or list is still to be followed.
             char* rest = nullptr;
             settings.resumeIndex = static_cast<unsigned int>(std::strtoul(sweepResume.c_str() + at + 1, &rest, 10));
-            if (rest != nullptr && *rest == '.') settings.resumeChild = static_cast<int>(std::strtol(rest + 1, nullptr, 10));
+            if (rest != nullptr && *rest == '.') settings.resumeChild = static_cast<int>(std::strtol(rest + 1, &rest, 10));
+            while (rest != nullptr && *rest == '+')
+                settings.resumeFollows.push_back(static_cast<unsigned int>(std::strtoul(rest + 1, &rest, 10)));
         }
         settings.results = sweepResults;
         settings.shots = shots;
