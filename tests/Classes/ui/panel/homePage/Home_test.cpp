@@ -113,6 +113,18 @@ protected:
         press(screen, "callBackBaseInfo");
         return dynamic_cast<BaseInfo*>(topPopup());
     }
+    // The gift code popup on the popup stack, as the settings open it; the
+    // commands count from here.
+    CDKeyPanel* openGiftCode()
+    {
+        auto* popup = dynamic_cast<CDKeyPanel*>(UIHelper::getCCBLayer(
+            "mmb/", "CDKeyPanel", CDKeyPanelLoader::loader(), nullptr, "CommonInfo", CommonInfoLoader::loader()));
+        if (popup == nullptr) return nullptr;
+        Singleton<TipManager>::getInstance()->addTip(popup);
+        frames();
+        markCommands();
+        return popup;
+    }
 };
 
 }  // namespace
@@ -429,12 +441,8 @@ TEST_F(Home, GiftCodesSendAsTypedAndEveryResultAnswers)
     h.observe("UseActivationCode");
     MainInterface* screen = home(20);
     ASSERT_NE(screen, nullptr);
-    auto* popup = dynamic_cast<CDKeyPanel*>(UIHelper::getCCBLayer("mmb/", "CDKeyPanel", CDKeyPanelLoader::loader(),
-                                                                   nullptr, "CommonInfo", CommonInfoLoader::loader()));
+    CDKeyPanel* popup = openGiftCode();
     ASSERT_NE(popup, nullptr);
-    Singleton<TipManager>::getInstance()->addTip(popup);
-    frames();
-    markCommands();
     popup->getField()->setText("");
     popup->onDuihuanClick(nullptr);
     EXPECT_EQ(h.toast(), "输入不能为空");
@@ -502,12 +510,8 @@ TEST_F(Home, TheGiftCodeAndTheRenameActOnTheFirstClickAfterTyping)
     MainInterface* screen = home(20);
     ASSERT_NE(screen, nullptr);
     marmot::test::HeadlessHarness& window = h.kit.harness();
-    auto* popup = dynamic_cast<CDKeyPanel*>(UIHelper::getCCBLayer("mmb/", "CDKeyPanel", CDKeyPanelLoader::loader(),
-                                                                   nullptr, "CommonInfo", CommonInfoLoader::loader()));
+    CDKeyPanel* popup = openGiftCode();
     ASSERT_NE(popup, nullptr);
-    Singleton<TipManager>::getInstance()->addTip(popup);
-    frames();
-    markCommands();
     tapNode(popup->getField());
     ASSERT_TRUE(window.view()->isKeyboardShown());
     window.textInput("WEL");
