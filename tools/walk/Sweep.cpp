@@ -406,6 +406,25 @@ const std::vector<Exception> kExceptions = {
      nullptr, detailOfReservedItem},
 };
 
+// Controls the sweep's own earlier taps took away (what it took, sold or
+// spent is gone from the world), each with what took it.
+const std::vector<Exception> kGone = {
+    {{"73-adventure-level-awards"}, "VipLingPanel/MMTableViewLayer/MMTableView",
+     "a level award the sweep's own 领取 took: the list shows only the awards not yet taken", nullptr, nullptr, true},
+    {{"75-trials-tower"}, "bt_liudao_start.png @320,285 > ",
+     "the six-path tower's start offers the placement of the inherited buff once: the first buff chosen "
+     "(\"ChooseBuff\") starts the run and spends it, so the start leads to the run from then on",
+     nullptr, nullptr, true},
+    {{"42-companion-release"}, "XianyouSalvationPanel/MMMenu/MMMenuItemImage btn_common_normal.png @440,185",
+     "the release button of a choice the sweep's own release (\"ReleaseSoul\") released: its soul stones or its "
+     "companion are gone, so choosing them brings out no release button",
+     nullptr, nullptr, true},
+    {{"p12-ten-challenges"}, "PKMELian/MMMenu/MMMenuItemImage btn_common_normal.png @440,180 > MessageBox",
+     "the ten challenges' 再战 asks with a box only while the hero has energy; each replay of this popup's road "
+     "fights ten challenges (\"OneAttackArena\") and spends it, so the box does not come again",
+     nullptr, nullptr, true},
+};
+
 bool holdsFor(const Exception& exception, const std::string& screen)
 {
     return std::find(exception.screens.begin(), exception.screens.end(), screen) != exception.screens.end();
@@ -435,7 +454,7 @@ std::string excuseOfEffect(const std::string& screen, const std::string& effect)
 // The reason a control may be gone when the sweep comes back for it ("" none).
 std::string excuseOfGone(const std::string& screen, const std::string& control)
 {
-    for (const Exception& exception : kExceptions) {
+    for (const Exception& exception : kGone) {
         if (!exception.gone || !holdsFor(exception, screen)) continue;
         if (control.find(exception.control) != std::string::npos) return exception.reason;
     }
@@ -1101,13 +1120,14 @@ bool TapSweep::findTarget(const std::string& key, Target& found, bool& gone)
 void TapSweep::record(const std::string& control, const std::string& effect)
 {
     const std::string& screen = m_steps[m_step].shot;
+    const std::string named = m_follow.active ? m_follow.openerDescription + " > " + control : control;
     std::string verdict = "ok";
     std::string reason;
     if (effect.rfind("(shared", 0) == 0) {
         verdict = "shared";
     } else if (effect.rfind("(gone", 0) == 0) {
         // A control no longer there when the sweep came back for it.
-        reason = excuseOfGone(screen, control);
+        reason = excuseOfGone(screen, named);
         verdict = reason.empty() ? "finding" : "gone";
     } else if (effect.rfind("nothing", 0) == 0) {
         reason = m_excuse.empty() ? excuseOfEffect(screen, effect) : m_excuse;
@@ -1116,7 +1136,6 @@ void TapSweep::record(const std::string& control, const std::string& effect)
     if (verdict == "finding") ++m_findings;
     const std::string number =
         m_follow.active ? std::to_string(m_follow.opener) + "." + std::to_string(m_follow.next) : std::to_string(m_current);
-    const std::string named = m_follow.active ? m_follow.openerDescription + " > " + control : control;
     char line[4096];
     std::snprintf(line, sizeof line, "%s\t%s\t%s\t%s\t%s\t%s\t%s", m_settings.road.c_str(), screen.c_str(),
                   number.c_str(), named.c_str(), effect.c_str(), verdict.c_str(), reason.c_str());
