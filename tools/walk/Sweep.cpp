@@ -1333,27 +1333,37 @@ bool TapSweep::startFollow(const WalkContext& walk, const State& before, const S
     for (MMNode* box : after.boxes)
         if (!contains(before.boxes, box)) follow.box = true;
     if (!follow.box) {
-        // What the tap opened: a panel, the newest popup, else a layer.
+        // Not another screen of a road (the login screen the server list
+        // goes back to, the hero creation a sign-in opens): that road sweeps it.
+        const std::vector<bool> now = photographedNow(walk, m_steps);
+        for (size_t i = 0; i < now.size() && i < m_photographedAtBaseline.size(); ++i)
+            if (now[i] && !m_photographedAtBaseline[i]) return false;
+        // What the tap opened: a panel, the newest popup, else the first of
+        // the layers that came.
         MMNode* opened = after.panel != before.panel ? after.panel : nullptr;
         for (MMNode* popup : after.popups)
             if (!contains(before.popups, popup)) opened = popup;
-        for (MMNode* layer : after.layers)
-            if (opened == nullptr && !contains(before.layers, layer) && !contains(after.layers, layer->getParent()))
-                opened = layer;
+        for (MMNode* layer : after.layers) {
+            MMNode* parent = layer->getParent();
+            const bool parentCame = contains(after.layers, parent) && !contains(before.layers, parent);
+            if (opened == nullptr && !contains(before.layers, layer) && !parentCame) opened = layer;
+        }
         if (opened == nullptr) {
-            // Controls the tap brought out on the screen itself (another
-            // member chosen shows the buttons of that member).
-            if (after.page != before.page || after.popups != before.popups || after.battle) return false;
+            // Buttons the tap brought out on the screen itself, nothing
+            // having come or gone (another member chosen shows that
+            // member's buttons); the screen is still the road's (not the
+            // login screen that a server chosen goes back to).
+            const WalkStep& step = m_steps[m_step];
+            if (after.page != before.page || after.popups != before.popups || after.layers != before.layers ||
+                after.battle || !step.ready || !step.ready(walk))
+                return false;
             follow.inPlace = true;
         } else {
             // A list behind a button: a panel, popup or layer that came with
-            // a list's rows, which no road's screenshot shows.
+            // a list's rows.
             if (!holdsListRow(opened)) return false;
             follow.opened = classOf(opened);
             if (m_listsFollowed.count(follow.opened) != 0) return false;
-            const std::vector<bool> now = photographedNow(walk, m_steps);
-            for (size_t i = 0; i < now.size() && i < m_photographedAtBaseline.size(); ++i)
-                if (now[i] && !m_photographedAtBaseline[i]) return false;
             m_listsFollowed.insert(follow.opened);
         }
     }
