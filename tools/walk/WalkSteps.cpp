@@ -96,6 +96,7 @@ WalkStep playerInfoStep();
 WalkStep renameStep();
 WalkStep renameClosedStep();
 WalkStep settingsStep();
+WalkStep giftCodeTypingStep();
 WalkStep giftCodeStep();
 WalkStep giftCodeAwardStep();
 WalkStep collectionHomeStep();
@@ -282,6 +283,7 @@ std::vector<WalkStep> walkSteps()
         renameStep(),
         renameClosedStep(),
         settingsStep(),
+        giftCodeTypingStep(),
         giftCodeStep(),
         giftCodeAwardStep(),
         collectionHomeStep(),

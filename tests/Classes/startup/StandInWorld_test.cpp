@@ -145,7 +145,12 @@ public:
         seen.push_back("UILoginResult " + (text ? text->getString() : std::string()));
     }
     void onHelpPage(marmot::MMObject*) { seen.push_back("uiCreateHelpPage"); }
-    void onRenamed(marmot::MMObject*) { seen.push_back("UIUpdateChangeName"); }
+    // With the name the player model holds when the screens refresh.
+    void onRenamed(marmot::MMObject*)
+    {
+        Person* me = PersonManager::shareManager()->getMe();
+        seen.push_back("UIUpdateChangeName " + (me ? me->name : std::string()));
+    }
     void onBack(marmot::MMObject*) { seen.push_back("uiBackPanel"); }
     void onGiftCode(marmot::MMObject* object)
     {
@@ -1337,9 +1342,7 @@ TEST_F(StandInWorldTest, RenameGiftCodeAndLineupOrderAreAnswered)
     Person* me = PersonManager::shareManager()->getMe();
 
     manager->sendMessage("ChangeName 白云", false);
-    ASSERT_TRUE(runUntil("UIUpdateChangeName"));
-    for (int i = 0; i < 100 && me->name != "白云"; ++i) kit.frame();
-    EXPECT_EQ(me->name, "白云");
+    ASSERT_TRUE(runUntil("UIUpdateChangeName 白云")) << "the new name comes before the rename's reply";
 
     manager->sendMessage("UseActivationCode NOPE", false);
     ASSERT_TRUE(runUntil("UseActivationCode 2"));
