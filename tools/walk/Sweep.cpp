@@ -334,7 +334,7 @@ const std::vector<Exception> kExceptions = {
       "40-companion-evolution", "41-companion-fusion", "43-equipment", "45-magic-items", "58-shop-sale",
       "59-shop-items", "60-shop-gift-packs", "61-arena", "62-arena-exchange", "63-arena-awards"},
      "tab_selected.png", "the list header's selected tab: pressing the selected tab does nothing; its look marks it"},
-    {{"11-home", "34-shop-draws", "61-arena", "71-adventure-peach"},
+    {{"11-home", "34-shop-draws", "61-arena", "71-adventure-peach", "80-goal-detail"},
      "MMScrollView/MMLayer/MMSpriteEx ic_00",
      "the bottom bar's button of the panel shown, highlighted: the panel host keeps a panel of the type it shows",
      currentBottomButton},
@@ -394,12 +394,13 @@ const std::vector<Exception> kExceptions = {
      "group tab it switches back)",
      finalViewShown},
     {{"57-goals", "62-arena-exchange", "63-arena-awards", "64-events-top-up-awards", "65-events-collection-goals",
-      "72-adventure-worship"},
+      "72-adventure-worship", "p11-sweep-result"},
      "",
      "an award icon of a kind without a detail popup (silver, ingots and the other player values): only "
      "companions, magic items, equipment, items and mounts have one",
      nullptr, detailOfNoKind},
-    {{"63-arena-awards", "65-events-collection-goals", "67-events-treasure-exchange"},
+    {{"30-month-card", "49-top-up", "63-arena-awards", "64-events-top-up-awards", "65-events-collection-goals",
+      "67-events-treasure-exchange", "80-goal-detail", "p11-sweep-result"},
      "",
      "an icon of an item whose id lies in 40001 to 40005: the design opens no item detail for these ids, the "
      "currencies kept as items (silver, ingots, merit, arena points)",
@@ -418,6 +419,12 @@ const std::vector<Exception> kGone = {
     {{"42-companion-release"}, "XianyouSalvationPanel/MMMenu/MMMenuItemImage btn_common_normal.png @440,185",
      "the release button of a choice the sweep's own release (\"ReleaseSoul\") released: its soul stones or its "
      "companion are gone, so choosing them brings out no release button",
+     nullptr, nullptr, true},
+    {{"32-trials-demon-lords"}, "ZhumoHeadLayer/MMMenu/MMMenuItemImage bt_zhumo_001.png @520,650 > MessageBox",
+     "the summon asks with a box only while the summon's cool-down runs, which the page counts down by the "
+     "game's clock (the world gives 125 s after a fight or a summon): frames run on while the sweep waits for "
+     "the world's answers, so on a loaded machine the cool-down may be over when the sweep comes back, and the "
+     "summon goes out without a box",
      nullptr, nullptr, true},
     {{"p12-ten-challenges"}, "PKMELian/MMMenu/MMMenuItemImage btn_common_normal.png @440,180 > MessageBox",
      "the ten challenges' 再战 asks with a box only while the hero has energy; each replay of this popup's road "
@@ -927,7 +934,25 @@ TapSweep::TapSweep(const std::vector<WalkStep>& steps, Settings settings)
         if (m_steps[i].shot == m_settings.last) m_lastStep = i;
     }
     if (m_firstStep != kNone && m_lastStep != kNone && m_lastStep < m_firstStep) m_lastStep = kNone;
-    if (!m_settings.results.empty()) m_out.open(m_settings.results, std::ios::app);
+    if (!m_settings.results.empty()) {
+        // A fresh walk of the stretch knows the bar buttons an earlier walk
+        // tapped from the lines it wrote (a bar button's line reads the same
+        // on every screen).
+        std::ifstream earlier(m_settings.results);
+        std::string line;
+        while (std::getline(earlier, line)) {
+            std::vector<std::string> fields;
+            for (size_t start = 0;;) {
+                const size_t tab = line.find('\t', start);
+                fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+                if (tab == std::string::npos) break;
+                start = tab + 1;
+            }
+            if (fields.size() < 6 || fields[2].find('.') != std::string::npos || fields[5] == "shared") continue;
+            m_barSwept.emplace(fields[3], fields[1]);
+        }
+        m_out.open(m_settings.results, std::ios::app);
+    }
     UIHelper::setEntityInfoWatcher([this](int kind, const std::string& id) {
         m_asked.push_back(std::to_string(kind) + ":" + id);
     });
@@ -1252,15 +1277,17 @@ TapSweep::Status TapSweep::tapFrame(const WalkContext& walk)
         return Status::Running;
     }
     // The top and bottom bars are one process-wide pair: their buttons are
-    // tapped on the first screen that shows them.
+    // tapped on the first screen that shows them. They are known by what
+    // they show and where, as the tree above them differs from screen to
+    // screen.
     if (!child && onBar(target.node)) {
-        auto swept = m_barSwept.find(target.key);
+        auto swept = m_barSwept.find(description);
         if (swept != m_barSwept.end() && swept->second != m_steps[m_step].shot) {
             record(description, "(shared: the bar's button, tapped on " + swept->second + ")");
             ++m_current;
             return Status::Running;
         }
-        m_barSwept[target.key] = m_steps[m_step].shot;
+        m_barSwept[description] = m_steps[m_step].shot;
     }
     m_world.poll();
     m_before.reset(new State(walk, m_world.commands()));

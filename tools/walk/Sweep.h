@@ -215,7 +215,7 @@ private:
     bool m_battled = false;                   // the last tap started a battle
     std::string m_excuse;                     // why the control tapped may do nothing ("" no reason)
     std::vector<std::string> m_asked;         // the details the tap asked for ("7:40001")
-    std::map<std::string, std::string> m_barSwept;  // a bar button's key -> the screen it was tapped on
+    std::map<std::string, std::string> m_barSwept;  // a bar button as the results name it -> the screen it was tapped on
     // A row's key (or the key of a control in a row) -> its list and where
     // the row stood, to scroll to it when the list has scrolled it away.
     std::map<std::string, std::pair<std::string, int>> m_rowOf;
