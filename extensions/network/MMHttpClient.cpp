@@ -383,6 +383,11 @@ void MMHttpClient::send(MMHttpRequest* request)
     m_scheduler->resumeTarget(this);
 }
 
+int MMHttpClient::pendingRequests() const
+{
+    return static_cast<int>(s_asyncRequestCount);
+}
+
 void MMHttpClient::dispatchResponseCallbacks(float /*delta*/)
 {
     MMHttpResponse* response = nullptr;

@@ -44,6 +44,9 @@ public:
     size_t getMaxResponseSize();
 
     void dispatchResponseCallbacks(float delta);
+    // Requests sent whose callbacks have not run yet (main thread): a
+    // scripted player waits for them before it reads the screen.
+    int pendingRequests() const;
 
     // Test support: blocks until every request sent so far has finished its
     // transfer (its response is queued), or the time limit passes.

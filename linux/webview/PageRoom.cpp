@@ -14,6 +14,8 @@ const char* const kPaintProbe =
 const char* const kProbeWorld = "marmot-probe";
 // A page too busy to draw still shows after this long.
 const guint kProbeCapMs = 5000;
+// A load that waits this long for its page shows the indicator.
+const guint kSignMs = 300;
 const guint kToastMs = 2000;
 
 // The page's points: the room's boxes as the phone's alerts and lists are.
@@ -21,6 +23,9 @@ const double kDialogWidth = 270;
 const double kListWidth = 280;
 const double kSideRoom = 16;
 const double kRowHeight = 44;
+
+const char* const kLeaveQuestion = "要离开这个页面吗？";
+const char* const kLeaveWarning = " 上填写的内容可能不会保存。";
 
 void keepHidden(GtkWidget* widget)
 {
@@ -67,6 +72,12 @@ GtkWidget* PageRoom::build(WebKitWebView* view)
     m_view = view;
     m_overlay = gtk_overlay_new();
     gtk_container_add(GTK_CONTAINER(m_overlay), GTK_WIDGET(view));
+    g_signal_connect_after(view, "draw", G_CALLBACK(drawSign), this);
+    // Before the view's own handlers: a page not drawn yet hears nothing.
+    for (const char* signal : {"button-press-event", "button-release-event", "motion-notify-event", "scroll-event",
+                               "touch-event", "key-press-event", "key-release-event"}) {
+        g_signal_connect(view, signal, G_CALLBACK(holdInput), this);
+    }
 
     m_busy = gtk_drawing_area_new();
     g_signal_connect(m_busy, "draw", G_CALLBACK(drawBusy), this);
@@ -126,6 +137,7 @@ void PageRoom::applyStyle()
                   " background-image: none; background-color: transparent; border: none; border-radius: 0;"
                   " box-shadow: none; text-shadow: none; -gtk-icon-shadow: none; outline-color: transparent; }\n"
                   ".marmot-box button label { color: #1e64dc; }\n"
+                  ".marmot-box button.marmot-second { border-left: 1px solid #d0d0d0; }\n"
                   ".marmot-box button:active { background-color: rgba(0, 0, 0, 0.08); }\n"
                   ".marmot-box separator { background-color: #d0d0d0; min-height: 1px; min-width: 1px; }\n"
                   ".marmot-box entry { font-size: %dpx; min-height: %dpx; }\n"
@@ -149,35 +161,134 @@ void PageRoom::showBusy(int x, int y, std::function<void()> painted)
 {
     m_busyX = x;
     m_busyY = y;
+    m_busyPlaced = true;
     m_painted = std::move(painted);
-    if (!m_busyWanted) {
-        m_busyWanted = true;
-        gtk_widget_show(m_busy);
-        if (!m_tick) m_tick = gtk_widget_add_tick_callback(m_busy, tickBusy, this, nullptr);
-    }
-    gtk_widget_queue_draw(m_busy);
+    m_busyWanted = true;
+    updateBusy();
+    probeIfWanted();
 }
 
 void PageRoom::hideBusy()
 {
     m_busyWanted = false;
+    // A probe may still be wanted: the page shown has not drawn itself.
+    if (!m_undrawn) stopProbe();
+    updateBusy();
+}
+
+void PageRoom::loadStarted()
+{
+    m_loading = true;
+    m_committed = false;
+    m_ended = false;
+    m_signDue = false;
+    if (m_signTimer) g_source_remove(m_signTimer);
+    m_signTimer = g_timeout_add(kSignMs, signDue, this);
+    updateBusy();
+}
+
+void PageRoom::loadCommitted()
+{
+    m_committed = true;
+    setUndrawn(true);
+    // What an earlier probe answers is about the page that has gone.
+    stopProbe();
+    updateBusy();
+    probeIfWanted();
+}
+
+void PageRoom::loadEnded()
+{
+    m_loading = false;
+    m_ended = true;
+    updateBusy();
+    probeIfWanted();
+}
+
+void PageRoom::setShown(bool shown)
+{
+    m_shown = shown;
+    probeIfWanted();
+}
+
+void PageRoom::pageGone()
+{
+    closeAll();
+    m_busyWanted = false;
+    m_loading = false;
+    m_committed = false;
+    setUndrawn(false);
+    m_ended = false;
+    stopProbe();
+    updateBusy();
+}
+
+gboolean PageRoom::signDue(gpointer self)
+{
+    auto* room = static_cast<PageRoom*>(self);
+    room->m_signTimer = 0;
+    room->m_signDue = true;
+    room->updateBusy();
+    return G_SOURCE_REMOVE;
+}
+
+void PageRoom::updateBusy()
+{
+    const bool waiting = (m_loading && !m_committed) || m_undrawn;
+    if (!waiting && m_signTimer) {
+        g_source_remove(m_signTimer);
+        m_signTimer = 0;
+    }
+    // Before the first paint, a layer over the view: the page's white.
+    if (m_busyWanted) {
+        gtk_widget_show(m_busy);
+        if (!m_tick) m_tick = gtk_widget_add_tick_callback(m_busy, tickBusy, this, nullptr);
+        gtk_widget_queue_draw(m_busy);
+    } else {
+        if (m_tick) gtk_widget_remove_tick_callback(m_busy, m_tick);
+        m_tick = 0;
+        gtk_widget_hide(m_busy);
+    }
+    // Later, the indicator is drawn on the view itself: a layer over it
+    // would keep the engine's new frames from the window.
+    const bool sign = !m_busyWanted && m_signDue && waiting;
+    if (sign == m_signShown) return;
+    m_signShown = sign;
+    if (sign && !m_signTick) m_signTick = gtk_widget_add_tick_callback(GTK_WIDGET(m_view), tickBusy, this, nullptr);
+    if (!sign && m_signTick) {
+        gtk_widget_remove_tick_callback(GTK_WIDGET(m_view), m_signTick);
+        m_signTick = 0;
+    }
+    gtk_widget_queue_draw(GTK_WIDGET(m_view));
+}
+
+void PageRoom::probeIfWanted()
+{
+    if (!m_shown || !(m_undrawn || (m_busyWanted && m_ended))) return;
+    if (!m_probing) {
+        m_probing = true;
+        m_probe++;
+        webkit_web_view_call_async_javascript_function(m_view, kPaintProbe, -1, nullptr, kProbeWorld, nullptr,
+                                                       nullptr, probed, new Probe{this, m_probe});
+    }
+    // Once its load has ended, a page too busy to draw still shows after a
+    // while; one whose server has stalled waits for it.
+    if (m_ended && !m_probeTimer) m_probeTimer = g_timeout_add(kProbeCapMs, probeTooLong, this);
+}
+
+void PageRoom::setUndrawn(bool undrawn)
+{
+    if (undrawn == m_undrawn) return;
+    m_undrawn = undrawn;
+    if (m_drawnObserver) m_drawnObserver(!undrawn);
+}
+
+void PageRoom::stopProbe()
+{
     m_probing = false;
     m_probe++;
     if (m_probeTimer) g_source_remove(m_probeTimer);
     m_probeTimer = 0;
-    if (m_tick) gtk_widget_remove_tick_callback(m_busy, m_tick);
-    m_tick = 0;
-    gtk_widget_hide(m_busy);
-}
-
-void PageRoom::pageMayPaint(bool finished, bool shown)
-{
-    if (!m_busyWanted || m_probing || !finished || !shown) return;
-    m_probing = true;
-    m_probe++;
-    webkit_web_view_call_async_javascript_function(m_view, kPaintProbe, -1, nullptr, kProbeWorld, nullptr, nullptr,
-                                                   probed, new Probe{this, m_probe});
-    m_probeTimer = g_timeout_add(kProbeCapMs, probeTooLong, this);
 }
 
 void PageRoom::probed(GObject* source, GAsyncResult* result, gpointer data)
@@ -187,20 +298,32 @@ void PageRoom::probed(GObject* source, GAsyncResult* result, gpointer data)
     if (value) g_object_unref(value);
     if (error) g_error_free(error);
     // Answered or not (the page went elsewhere, its process ended), the
-    // probe is over, when it is still the one the indicator waits for.
+    // probe is over, when it is still the one the room waits for.
     auto* probe = static_cast<Probe*>(data);
     PageRoom* room = probe->room;
     const bool current = room->m_probing && probe->number == room->m_probe;
     delete probe;
-    if (current) room->painted();
+    if (current) room->drawn();
 }
 
 gboolean PageRoom::probeTooLong(gpointer self)
 {
     auto* room = static_cast<PageRoom*>(self);
     room->m_probeTimer = 0;
-    if (room->m_probing) room->painted();
+    if (room->m_probing) room->drawn();
     return G_SOURCE_REMOVE;
+}
+
+void PageRoom::drawn()
+{
+    stopProbe();
+    setUndrawn(false);
+    if (m_busyWanted && m_ended) {
+        painted();
+        return;
+    }
+    updateBusy();
+    probeIfWanted();
 }
 
 void PageRoom::painted()
@@ -236,16 +359,20 @@ gboolean PageRoom::tickBusy(GtkWidget* widget, GdkFrameClock*, gpointer)
     return G_SOURCE_CONTINUE;
 }
 
-gboolean PageRoom::drawBusy(GtkWidget* widget, cairo_t* cr, gpointer self)
+void PageRoom::indicatorCentre(double& x, double& y) const
 {
-    auto* room = static_cast<PageRoom*>(self);
-    (void)widget;
-    // The page's white with the game's red indicator where the game draws it.
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
+    x = m_busyPlaced ? m_busyX : m_width / 2.0;
+    y = m_busyPlaced ? m_busyY : m_height / 2.0;
+}
+
+void PageRoom::drawIndicator(cairo_t* cr) const
+{
+    double cx = 0;
+    double cy = 0;
+    indicatorCentre(cx, cy);
     const double step = std::floor(static_cast<double>(g_get_monotonic_time()) / 1e6 * 12);
     const double turn = std::fmod(step, 12) * (M_PI / 6);
-    cairo_set_line_width(cr, 3 * room->m_scale);
+    cairo_set_line_width(cr, 3 * m_scale);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     for (int k = 0; k < 12; k++) {
         // The game turns its indicator clockwise on the screen.
@@ -253,11 +380,39 @@ gboolean PageRoom::drawBusy(GtkWidget* widget, cairo_t* cr, gpointer self)
         const double c = std::cos(a);
         const double s = -std::sin(a);
         cairo_set_source_rgba(cr, 0.9, 0.1, 0.1, 0.3 + 0.7 * k / 11);
-        cairo_move_to(cr, room->m_busyX + 8 * room->m_scale * c, room->m_busyY + 8 * room->m_scale * s);
-        cairo_line_to(cr, room->m_busyX + 16 * room->m_scale * c, room->m_busyY + 16 * room->m_scale * s);
+        cairo_move_to(cr, cx + 8 * m_scale * c, cy + 8 * m_scale * s);
+        cairo_line_to(cr, cx + 16 * m_scale * c, cy + 16 * m_scale * s);
         cairo_stroke(cr);
     }
+}
+
+gboolean PageRoom::drawBusy(GtkWidget*, cairo_t* cr, gpointer self)
+{
+    // The page's white with the game's red indicator where the game draws it.
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    static_cast<PageRoom*>(self)->drawIndicator(cr);
     return TRUE;
+}
+
+gboolean PageRoom::drawSign(GtkWidget*, cairo_t* cr, gpointer self)
+{
+    auto* room = static_cast<PageRoom*>(self);
+    if (!room->m_signShown) return FALSE;
+    // On a disc of the page's white, so that it reads on any page.
+    double cx = 0;
+    double cy = 0;
+    room->indicatorCentre(cx, cy);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    cairo_arc(cr, cx, cy, 22 * room->m_scale, 0, 2 * M_PI);
+    cairo_fill(cr);
+    room->drawIndicator(cr);
+    return FALSE;
+}
+
+gboolean PageRoom::holdInput(GtkWidget*, GdkEvent*, gpointer self)
+{
+    return static_cast<PageRoom*>(self)->m_undrawn;
 }
 
 // --- Dialogs and lists ----------------------------------------------------
@@ -293,19 +448,26 @@ int PageRoom::newSheet(double widthPoints)
     return width;
 }
 
-bool PageRoom::showDialog(WebKitScriptDialog* dialog, const std::string& host)
+bool PageRoom::showDialog(WebKitScriptDialog* dialog, const std::string& host,
+                          std::function<void(bool confirmed)> answered)
 {
     if (isAsking()) return false;
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
     m_dialog = webkit_script_dialog_ref(dialog);
+    m_dialogAnswered = std::move(answered);
 
     const int width = newSheet(kDialogWidth);
 
     // Headed by the host alone: the address's path and arguments (a signed
-    // player's among them) are nobody's business here.
+    // player's among them) are nobody's business here. The question before
+    // the page is left says what it asks, as a browser's does, and not what
+    // the page would have the player read.
+    const bool leaving = type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
+    const std::string heading = leaving ? kLeaveQuestion : host;
+    const std::string text = leaving ? host + kLeaveWarning : webkit_script_dialog_get_message(dialog);
     // Wrapped to the box's width, so each is as tall as its lines there.
     const int textWidth = std::max(1, width - 2 * points(16));
-    GtkWidget* title = label(host, "marmot-title");
+    GtkWidget* title = label(heading, "marmot-title");
     const int titleHeight = fitLines(title, textWidth);
     gtk_widget_set_margin_top(title, points(19));
     gtk_widget_set_margin_start(title, points(16));
@@ -313,7 +475,7 @@ bool PageRoom::showDialog(WebKitScriptDialog* dialog, const std::string& host)
     gtk_box_pack_start(GTK_BOX(m_sheet), title, FALSE, FALSE, 0);
 
     // A message taller than the room scrolls inside the box.
-    GtkWidget* message = label(webkit_script_dialog_get_message(dialog), "marmot-message");
+    GtkWidget* message = label(text, "marmot-message");
     const int lines = fitLines(message, textWidth);
     const int reserved = points(19 + 4 + 20 + kRowHeight) + titleHeight + (type == WEBKIT_SCRIPT_DIALOG_PROMPT ? points(42) : 0);
     const int room = std::max(points(40), m_height - 2 * points(24) - reserved);
@@ -339,6 +501,8 @@ bool PageRoom::showDialog(WebKitScriptDialog* dialog, const std::string& host)
     }
 
     gtk_box_pack_start(GTK_BOX(m_sheet), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
+    // The buttons share the row in equal halves, their titles in their
+    // middles; the line between them is the second one's edge.
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_box_set_homogeneous(GTK_BOX(row), TRUE);
     GtkWidget* confirm = nullptr;
@@ -346,8 +510,8 @@ bool PageRoom::showDialog(WebKitScriptDialog* dialog, const std::string& host)
         confirm = addButton(row, "确定", true);
     } else {
         addButton(row, "取消", false);
-        gtk_box_pack_start(GTK_BOX(row), gtk_separator_new(GTK_ORIENTATION_VERTICAL), FALSE, FALSE, 0);
         confirm = addButton(row, "确定", true);
+        gtk_style_context_add_class(gtk_widget_get_style_context(confirm), "marmot-second");
     }
     gtk_box_pack_start(GTK_BOX(m_sheet), row, FALSE, FALSE, 0);
 
@@ -384,9 +548,12 @@ void PageRoom::answerDialog(bool confirmed)
         break;
     default: break;
     }
+    std::function<void(bool)> told = std::move(m_dialogAnswered);
+    m_dialogAnswered = nullptr;
     clearSheet();
     webkit_script_dialog_close(dialog);
     webkit_script_dialog_unref(dialog);
+    if (told) told(confirmed);
 }
 
 bool PageRoom::showOptions(WebKitOptionMenu* menu)
@@ -434,12 +601,26 @@ bool PageRoom::showOptions(WebKitOptionMenu* menu)
         if (selected && !chosen) chosen = row;
     }
     gtk_container_add(GTK_CONTAINER(scroller), list);
+    // The list opens where the chosen option shows, once the rows have
+    // their places.
+    if (chosen) {
+        g_object_set_data(G_OBJECT(chosen), "marmot-scroller", scroller);
+        g_signal_connect(chosen, "size-allocate", G_CALLBACK(showChosen), nullptr);
+    }
     gtk_box_pack_start(GTK_BOX(m_sheet), scroller, FALSE, FALSE, 0);
     gtk_container_add(GTK_CONTAINER(m_shade), m_sheet);
     gtk_widget_show_all(m_sheet);
     gtk_widget_show(m_shade);
     gtk_widget_grab_focus(chosen ? chosen : list);
     return true;
+}
+
+void PageRoom::showChosen(GtkWidget* row, GdkRectangle* place, gpointer)
+{
+    g_signal_handlers_disconnect_by_func(row, reinterpret_cast<gpointer>(showChosen), nullptr);
+    auto* scroller = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(row), "marmot-scroller"));
+    GtkAdjustment* scroll = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
+    gtk_adjustment_clamp_page(scroll, place->y, place->y + place->height);
 }
 
 void PageRoom::optionChosen(GtkListBox*, GtkListBoxRow* row, gpointer self)
@@ -476,10 +657,17 @@ gboolean PageRoom::shadePressed(GtkWidget*, GdkEventButton* event, gpointer self
     // Beside a list, the press puts it away; beside a dialog, nothing: the
     // page waits for its answer.
     if (room->m_menu && room->m_sheet) {
+        // The press comes from whichever window is under it (the list's rows,
+        // its scrolled content, the shade's own): where it is on the screen
+        // says whether it is in the box, whose place is in the shade's window.
+        int originX = 0;
+        int originY = 0;
+        gdk_window_get_origin(gtk_widget_get_window(room->m_shade), &originX, &originY);
+        const double x = event->x_root - originX;
+        const double y = event->y_root - originY;
         GtkAllocation box;
         gtk_widget_get_allocation(room->m_sheet, &box);
-        const bool inside = event->x >= box.x && event->x < box.x + box.width && event->y >= box.y
-                            && event->y < box.y + box.height;
+        const bool inside = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
         if (!inside) room->closeMenu(true);
     }
     return TRUE;

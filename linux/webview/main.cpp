@@ -16,15 +16,18 @@
 //   to the client:   ready | started <url> | finished <url> | failed <url>
 //                    | history <pages back> | result <id> <text> | refused <url>
 //                    | external <url> | painted | dialog <kind> <host>
-//                    | crashed <crashed|memory>
+//                    | drawn <0|1> | crashed <crashed|memory>
 //
 // Only http and https load, in the page and by its links; a new window's page
-// opens in this view. A mailto: or tel: link the player follows goes to the
-// client, which hands it to the desktop. No download is written, no file is
-// offered to the page. The page's dialogs and select lists, the busy
-// indicator until the page first paints and the client's short notes show in
-// the page's own room (PageRoom). The socket's end (the game quit or closed
-// the page) ends the process.
+// opens in this view when the player's tap asked for it, and is refused
+// otherwise. A mailto: or tel: link the player follows goes to the client,
+// which hands it to the desktop. A refused address (a link, a script's move,
+// a redirect, a window) is named to the client, which says so. No download
+// is written, no file is offered to the page. The page's dialogs and select
+// lists, the busy indicator until the page first paints (and while a later
+// load waits for its page) and the client's short notes show in the page's
+// own room (PageRoom). The socket's end (the game quit or closed the page)
+// ends the process.
 
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
@@ -55,8 +58,13 @@ struct Host {
     DQWebViewWire wire;
     PageRoom room;
     bool failedThisLoad = false;
-    bool finished = false;
     bool shown = false;
+    // The history's entry of the page shown: the engine's list moves to the
+    // entry a back goes to when the back starts, and stays there when the
+    // back then fails.
+    WebKitBackForwardListItem* shownEntry = nullptr;
+    // The one shown before it.
+    WebKitBackForwardListItem* leftEntry = nullptr;
     std::string outgoing;
 };
 
@@ -135,13 +143,44 @@ std::string uriOf(WebKitWebView* view)
     return uri ? uri : "";
 }
 
+// Where the page shown is in the history, relative to the list's current
+// entry; the current entry when the list no longer holds it.
+int shownOffset(WebKitBackForwardList* list)
+{
+    if (!s_host.shownEntry) return 0;
+    GList* back = webkit_back_forward_list_get_back_list(list);
+    GList* forward = webkit_back_forward_list_get_forward_list(list);
+    const int before = static_cast<int>(g_list_length(back));
+    const int after = static_cast<int>(g_list_length(forward));
+    g_list_free(back);
+    g_list_free(forward);
+    for (int offset = -before; offset <= after; offset++) {
+        if (webkit_back_forward_list_get_nth_item(list, offset) == s_host.shownEntry) return offset;
+    }
+    return 0;
+}
+
+// The pages before the one shown.
 void sendHistory()
 {
     WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(s_host.view);
     GList* back = webkit_back_forward_list_get_back_list(list);
-    const unsigned count = g_list_length(back);
+    const int count = static_cast<int>(g_list_length(back)) + shownOffset(list);
     g_list_free(back);
-    send({"history", std::to_string(count)});
+    send({"history", std::to_string(count < 0 ? 0 : count)});
+}
+
+// Back one page from the one shown; nothing (and the history said again)
+// when there is none.
+void goBack()
+{
+    WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(s_host.view);
+    WebKitBackForwardListItem* target = webkit_back_forward_list_get_nth_item(list, shownOffset(list) - 1);
+    if (!target) {
+        sendHistory();
+        return;
+    }
+    webkit_web_view_go_to_back_forward_list_item(s_host.view, target);
 }
 
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer)
@@ -149,27 +188,54 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer)
     switch (event) {
     case WEBKIT_LOAD_STARTED:
         s_host.failedThisLoad = false;
-        s_host.finished = false;
         send({"started", uriOf(view)});
+        s_host.room.loadStarted();
         break;
-    case WEBKIT_LOAD_COMMITTED:
+    case WEBKIT_LOAD_COMMITTED: {
+        WebKitBackForwardListItem* entry =
+            webkit_back_forward_list_get_current_item(webkit_web_view_get_back_forward_list(view));
+        if (entry) g_object_ref(entry);
+        if (s_host.leftEntry) g_object_unref(s_host.leftEntry);
+        s_host.leftEntry = s_host.shownEntry;
+        s_host.shownEntry = entry;
         sendHistory();
+        s_host.room.loadCommitted();
         break;
+    }
     case WEBKIT_LOAD_FINISHED:
         sendHistory();
-        s_host.finished = true;
         if (!s_host.failedThisLoad) send({"finished", uriOf(view)});
-        s_host.room.pageMayPaint(s_host.finished, s_host.shown);
+        s_host.room.loadEnded();
         break;
     default: break;
     }
 }
 
-gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer)
+gboolean giveBackLeftPage(gpointer)
+{
+    if (s_host.leftEntry) webkit_web_view_go_to_back_forward_list_item(s_host.view, s_host.leftEntry);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent event, gchar* uri, GError* error, gpointer)
 {
     s_host.failedThisLoad = true;
+    // The history first: a back that failed left the page where it was.
+    sendHistory();
     send({"failed", uri ? uri : ""});
-    // The page keeps what it shows: no error page.
+    // The page keeps what it shows: no error page. An address the engine
+    // itself will not load (a redirect to another scheme than http and https,
+    // a port it keeps pages from) is refused as ours are, which have said so
+    // already; a redirect to data: has put an empty page in the page's place
+    // by then, and the page the player was on comes back.
+    const bool policy = error && error->domain == WEBKIT_POLICY_ERROR;
+    const bool ours = policy && error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE;
+    const bool restrictedPort = policy && error->code == WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT;
+    const bool engineRefused = !ours && ((uri && *uri && !isWebAddress(uri)) || restrictedPort);
+    if (engineRefused) {
+        send({"refused", uri ? uri : ""});
+        if (event == WEBKIT_LOAD_COMMITTED && s_host.leftEntry) g_idle_add(giveBackLeftPage, nullptr);
+    }
     return TRUE;
 }
 
@@ -183,10 +249,15 @@ gboolean loadLater(gpointer request)
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
 {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-        // Nothing is saved: what the view cannot show is not downloaded.
+        // Nothing is saved: what the view cannot show is not downloaded, and
+        // a page the player asked for that is such a file says so.
         auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
         if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
             webkit_policy_decision_ignore(decision);
+            if (webkit_response_policy_decision_is_main_frame_main_resource(response)) {
+                const char* uri = webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(response));
+                send({"refused", uri ? uri : ""});
+            }
             return TRUE;
         }
         return FALSE;
@@ -217,11 +288,21 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
     return TRUE;
 }
 
+// A script's new window. There is one page here: a window the player's tap
+// asked for opens its page in its place, as a link to a new window does;
+// the script gets no window of its own. One no tap asked for is refused.
 GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer)
 {
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = webkit_uri_request_get_uri(request);
-    send({"refused", uri ? uri : ""});
+    const bool player = webkit_navigation_action_is_user_gesture(action);
+    if (player && isWebAddress(uri)) {
+        g_idle_add(loadLater, g_object_ref(request));
+    } else if (player && isDesktopAddress(uri)) {
+        send({"external", uri});
+    } else {
+        send({"refused", uri ? uri : ""});
+    }
     return nullptr;
 }
 
@@ -245,9 +326,7 @@ void onCrashed(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointe
 {
     // The view is dead until the client reloads it or goes back: nothing of
     // the room's may wait on its page.
-    s_host.room.closeAll();
-    s_host.room.hideBusy();
-    s_host.finished = false;
+    s_host.room.pageGone();
     send({"crashed", reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory" : "crashed"});
 }
 
@@ -261,8 +340,18 @@ gboolean onScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointe
     case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM: kind = "leave"; break;
     default: break;
     }
+    // A leave question the player cancels keeps the page, and the back
+    // that asked it never happens: the history is said again.
+    const bool leaving = webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
+    auto answered = [leaving](bool confirmed) {
+        if (leaving && !confirmed) sendHistory();
+    };
     // Handled in any case: one not shown answers as cancelled.
-    if (s_host.room.showDialog(dialog, host)) send({"dialog", kind, host});
+    if (s_host.room.showDialog(dialog, host, answered)) {
+        send({"dialog", kind, host});
+    } else {
+        answered(false);
+    }
     return TRUE;
 }
 
@@ -348,7 +437,7 @@ void handle(const std::vector<std::string>& f)
     } else if (verb == "back") {
         // A question of the page's goes with the page.
         s_host.room.closeAll();
-        if (webkit_web_view_can_go_back(s_host.view)) webkit_web_view_go_back(s_host.view);
+        goBack();
     } else if (verb == "agent" && f.size() == 2) {
         WebKitSettings* settings = webkit_web_view_get_settings(s_host.view);
         webkit_settings_set_user_agent(settings, f[1].empty() ? nullptr : f[1].c_str());
@@ -368,13 +457,18 @@ void handle(const std::vector<std::string>& f)
         }
     } else if (verb == "show" && f.size() == 2) {
         const bool show = f[1] == "1";
+        // The game's window may be gone already (the game closes the page
+        // and then its window, and this program may be slow to read): this
+        // window went with it, and the server's complaint is no fault here.
+        GdkDisplay* display = gtk_widget_get_display(s_host.window);
+        gdk_x11_display_error_trap_push(display);
         if (show && !s_host.shown) gtk_widget_show_all(s_host.window);
         if (!show && s_host.shown) gtk_widget_hide(s_host.window);
+        gdk_x11_display_error_trap_pop_ignored(display);
         s_host.shown = show;
-        s_host.room.pageMayPaint(s_host.finished, s_host.shown);
+        s_host.room.setShown(show);
     } else if (verb == "busy" && f.size() == 4 && f[1] == "1") {
         s_host.room.showBusy(std::atoi(f[2].c_str()), std::atoi(f[3].c_str()), [] { send({"painted"}); });
-        s_host.room.pageMayPaint(s_host.finished, s_host.shown);
     } else if (verb == "busy" && f.size() == 2 && f[1] == "0") {
         s_host.room.hideBusy();
     } else if (verb == "toast" && f.size() == 2) {
@@ -418,7 +512,9 @@ WebKitWebView* makeView()
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
     WebKitSettings* settings = webkit_settings_new();
-    g_object_set(settings, "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
+    // Every window a script asks for comes to the create handler, which
+    // tells a tap's from a script's own.
+    g_object_set(settings, "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", TRUE,
                  "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
                  "enable-write-console-messages-to-stdout", FALSE, nullptr);
 
@@ -492,9 +588,12 @@ int main(int argc, char** argv)
         return 3;
     }
     gdk_window_add_filter(nullptr, takeFocusOnPress, nullptr);
+    s_host.room.setDrawnObserver([](bool drawn) { send({"drawn", drawn ? "1" : "0"}); });
 
     g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), onSocket, nullptr);
     send({"ready"});
     gtk_main();
+    if (s_host.shownEntry) g_object_unref(s_host.shownEntry);
+    if (s_host.leftEntry) g_object_unref(s_host.leftEntry);
     return 0;
 }

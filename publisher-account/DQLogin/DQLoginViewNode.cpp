@@ -22,7 +22,6 @@ const float kProgressPadding = 20;
 // Room for the indicator's title, which hangs below its ring.
 const float kProgressTitleRoom = 30;
 const mmColor3B kTextColor = {51, 51, 51};
-const mmColor4F kOrange = {1.0f, 0.52f, 0.1f, 1};
 const mmColor4F kBorderGrey = {0.83f, 0.83f, 0.83f, 1};
 const mmColor4F kClear = {0, 0, 0, 0};
 const mmColor4F kIconGrey = {0.55f, 0.55f, 0.55f, 1};
@@ -82,7 +81,7 @@ void checkIcon(MMDrawNode* draw, const MMSize& size, const DQButton& model)
     const MMPoint o((size.width - side) / 2, (size.height - side) / 2);
     MMPoint box[4] = {o, MMPoint(o.x + side, o.y), MMPoint(o.x + side, o.y + side), MMPoint(o.x, o.y + side)};
     const bool on = model.isSelected();
-    draw->drawPolygon(box, 4, on ? kOrange : mmc4f(1, 1, 1, 1), DQViewNode::pt(1), on ? kOrange : kBorderGrey);
+    draw->drawPolygon(box, 4, on ? kDQOrange : mmc4f(1, 1, 1, 1), DQViewNode::pt(1), on ? kDQOrange : kBorderGrey);
     if (on) {
         const mmColor4F white = mmc4f(1, 1, 1, 1);
         DQViewNode::stroke(draw, MMPoint(o.x + side * 0.2f, o.y + side * 0.5f), MMPoint(o.x + side * 0.42f, o.y + side * 0.25f),
@@ -96,7 +95,7 @@ void checkIcon(MMDrawNode* draw, const MMSize& size, const DQButton& model)
 void underlineIcon(MMDrawNode* draw, const MMSize& size, const DQButton&)
 {
     DQViewNode::stroke(draw, MMPoint(size.width * 0.04f, size.height * 0.2f), MMPoint(size.width * 0.96f, size.height * 0.2f),
-                       DQViewNode::pt(1), kOrange);
+                       DQViewNode::pt(1), kDQOrange);
 }
 
 // The icon before the first registration field: a person or a phone.
@@ -297,7 +296,7 @@ private:
             DQButtonNode::create(&m_confirmModel, 264, 44, confirmStyle(), [this] { m_view->gotoLoginAndQuickRegister(); });
         m_welcome = makeLabel("", 16, kTextColor);
         DQButtonNode::Style outlined;
-        outlined.titleColor = mmc3(255, 133, 26);
+        outlined.titleColor = kDQOrangeText;
         outlined.fontPoints = 15;
         m_changeModel.setTitle("切换账号");
         m_change = DQButtonNode::create(&m_changeModel, 120, 32, outlined, [this] { m_view->changeBtn(); });
@@ -306,7 +305,7 @@ private:
             return false;
         }
         m_change->setLayerCornerRadius(pt(5));
-        m_change->setLayerBorderWidth(pt(1), kOrange);
+        m_change->setLayerBorderWidth(pt(1), kDQOrange);
         addChild(m_signIn);
         addChild(m_progress);
         m_signIn->addChild(m_title);
@@ -326,7 +325,7 @@ private:
     static DQButtonNode::Style confirmStyle()
     {
         DQButtonNode::Style filled;
-        filled.fill = kOrange;
+        filled.fill = kDQOrange;
         filled.cornerPoints = 5;
         filled.fontPoints = 18;
         return filled;
@@ -335,7 +334,7 @@ private:
     static DQButtonNode::Style linkStyle()
     {
         DQButtonNode::Style link;
-        link.titleColor = mmc3(255, 133, 26);
+        link.titleColor = kDQOrangeText;
         link.fontPoints = 14;
         return link;
     }
@@ -367,7 +366,7 @@ private:
         m_code = DQTextFieldNode::create(&m_view->signCode(), 140, 40, 16);
         m_regPwd = DQTextFieldNode::create(&m_view->registerpwd(), 240, 40, 16);
         DQButtonNode::Style codeStyle;
-        codeStyle.fill = kOrange;
+        codeStyle.fill = kDQOrange;
         codeStyle.cornerPoints = 5;
         codeStyle.fontPoints = 15;
         m_sendCode = DQButtonNode::create(&m_view->sendCodeBtn(), 96, 44, codeStyle, [this] { m_view->sendCode(); });

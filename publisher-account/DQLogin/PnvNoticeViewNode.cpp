@@ -52,7 +52,7 @@ private:
         MMNode* container = MMNode::create();
         m_scroll = MMScrollView::create(MMSize(pt(area.size.width), pt(area.size.height)), container);
         DQButtonNode::Style filled;
-        filled.fill = mmc4f(1.0f, 0.52f, 0.1f, 1);
+        filled.fill = kDQOrange;
         filled.cornerPoints = 5;
         m_closeModel.setTitle("关闭");
         DQButtonNode* close = DQButtonNode::create(&m_closeModel, 264, 40, filled, [this] { m_view->cancelBtnClick(); });

@@ -10,7 +10,6 @@ using namespace marmot;
 
 namespace {
 
-const mmColor4F kOrange = {1.0f, 0.52f, 0.1f, 1};
 const mmColor4F kBorderGrey = {0.83f, 0.83f, 0.83f, 1};
 
 class RealNameNode : public DQBoxNode {
@@ -45,13 +44,13 @@ private:
         DQTextFieldNode* name = DQTextFieldNode::create(&m_view->realNameF(), 244, 40, 16);
         DQTextFieldNode* number = DQTextFieldNode::create(&m_view->userNumberF(), 244, 40, 16);
         DQButtonNode::Style filled;
-        filled.fill = kOrange;
+        filled.fill = kDQOrange;
         filled.cornerPoints = 5;
         filled.fontPoints = 17;
         m_submit = DQButtonNode::create(&m_view->btn(), m_view->btnFrame().size.width, 44, filled,
                                         [this] { m_view->btnClick(); });
         DQButtonNode::Style grey = filled;
-        grey.fill = mmc4f(0.75f, 0.75f, 0.75f, 1);
+        grey.fill = kDQDeclineGrey;
         const MMRect& refuse = m_view->refuseBtnFrame();
         DQButtonNode* decline =
             DQButtonNode::create(&m_view->refuseBtn(), refuse.size.width, 44, grey, [this] { m_view->cancelBtnClick(); });

@@ -18,7 +18,6 @@ using namespace marmot::extension;
 namespace {
 
 const mmColor3B kTextColor = {51, 51, 51};
-const mmColor4F kOrange = {1.0f, 0.52f, 0.1f, 1};
 const float kSide = 15;
 const float kTopBar = 64;
 const float kNameRow = 50;
@@ -123,13 +122,13 @@ private:
         const float listHeight = heightPoints - kTopBar - kNameRow - kBottom;
         m_table = MMTableView::create(this, MMSize(pt(widthPoints - 2 * kSide), pt(listHeight)));
         DQButtonNode::Style addStyle;
-        addStyle.fill = kOrange;
+        addStyle.fill = kDQOrange;
         addStyle.cornerPoints = 3;
         addStyle.fontPoints = 18;
         DQButtonNode* add = DQButtonNode::create(&m_chooser->addBtn(), widthPoints - 2 * kSide, 44, addStyle,
                                                  [this] { m_chooser->addSubName(); });
         DQButtonNode::Style linkStyle;
-        linkStyle.titleColor = mmc3(255, 133, 26);
+        linkStyle.titleColor = kDQOrangeText;
         linkStyle.fontPoints = 16;
         m_loginOutModel.setTitle("注销");
         DQButtonNode* loginOut =

@@ -19,6 +19,13 @@ class MMEditBox;
 class DQButton;
 class DQTextField;
 
+// The publisher's orange of buttons, links and the helper, deep enough that
+// a white caption on it and an orange link on white read at 4:1.
+constexpr marmot::mmColor4F kDQOrange = {0.80f, 0.36f, 0.04f, 1};
+constexpr marmot::mmColor3B kDQOrangeText = {204, 92, 10};
+// A declining button's grey, under a white caption.
+constexpr marmot::mmColor4F kDQDeclineGrey = {0.45f, 0.45f, 0.45f, 1};
+
 class DQTextFieldNode : public DQViewNode {
 public:
     // Size in points; the model must outlive the node.

@@ -68,7 +68,7 @@ DQHelper* DQHelper::loadToView(DQView* parent)
     helper->hiddenView();
     helper->m_disc->setAlpha(0);
     const MMSize screen = DQWindow::mainScreenSize();
-    helper->setCenter(MMPoint(screen.width, 100));
+    helper->setCenter(MMPoint(screen.width, kStartY));
     if (parent) parent->addSubview(helper);
     helper->m_button.setStatuObserver([helper](int statu) { helper->setSTATU(statu); });
     helper->m_NEXTVC = kNoEntry;

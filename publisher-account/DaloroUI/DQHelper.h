@@ -17,6 +17,10 @@ public:
     static constexpr float kOpenSide = 180;
     static constexpr float kRadius = 90;
     static constexpr float kMenuSeconds = 0.1f;
+    // Where it first docks on the right edge, in points below the top: between
+    // the game's first rows of buttons there (100, the start the publisher
+    // gives it, lay over the home screen's top-up button).
+    static constexpr float kStartY = 130;
     // NEXTVC: the sectors, and none.
     enum Entry { kCustomerService = 0, kGifts = 1, kUserCenter = 2, kLogOut = 3, kNoEntry = 4 };
 

@@ -11,6 +11,7 @@
 #include "marmot/touch_dispatcher/MMTargetedTouchDelegate.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
+#include "publisher-account/DaloroUI/DQControlNodes.h"
 #include "publisher-account/DaloroUI/DQHelper.h"
 #include "publisher-account/DaloroUI/DQViewNode.h"
 
@@ -32,6 +33,9 @@ struct SectorLook {
     mmColor4F colour;
     const char* lit;  // the image name that lights it
 };
+
+// The floating button's radius, in points.
+const float kButtonRadius = 26;
 
 const SectorLook kSectors[] = {
     {DQHelper::kGifts, -kPi / 2, "礼包", {0.86f, 0.24f, 0.22f, 1}, "Help_Red"},
@@ -99,6 +103,7 @@ public:
         const float y = m_y.step(dt);
         const float height = MMDirector::sharedDirector()->getWinSize().height;
         setPosition(MMPoint(pt(x), height - pt(y)));
+        placeCaption();
         const float scale = m_discScale.step(dt);
         const float alpha = m_discAlpha.step(dt);
         m_disc->setScale(std::max(0.0f, scale));
@@ -167,7 +172,8 @@ private:
         setContentSize(MMSize(0, 0));
         m_disc = MMDrawNode::create();
         m_button = MMDrawNode::create();
-        m_buttonLabel = makeLabel("DQ", 15, mmc3(255, 255, 255), true);
+        // Small enough to stand whole in the half of the button that shows while docked.
+        m_buttonLabel = makeLabel("DQ", 12, mmc3(255, 255, 255), true);
         if (!m_disc || !m_button || !m_buttonLabel) return false;
         addChild(m_disc, 0);
         addChild(m_button, 1);
@@ -232,15 +238,33 @@ private:
         }
     }
 
+    // Docked half out of sight, the button's caption stands in the half that
+    // shows (centred it was cut to its first letter by the screen's edge).
+    void placeCaption()
+    {
+        const float r = pt(kButtonRadius);
+        MMPoint at(0, 0);
+        if (m_helper->STATU() == DQHelperButton::kDocked) {
+            const MMSize win = MMDirector::sharedDirector()->getWinSize();
+            const MMPoint centre = getPosition();
+            if (centre.x > win.width - r) at.x = -r / 2;
+            else if (centre.x < r) at.x = r / 2;
+            if (centre.y > win.height - r) at.y = -r / 2;
+            else if (centre.y < r) at.y = r / 2;
+        }
+        m_buttonLabel->setPosition(at);
+    }
+
     void drawButton()
     {
         m_button->clear();
         const bool open = endsWith(m_shownButton, "HelpBtn_WaitStop");
-        const mmColor4F fill = open ? mmc4f(0.95f, 0.45f, 0.08f, 1) : mmc4f(1.0f, 0.55f, 0.12f, 0.95f);
+        // An orange deep enough that the white caption reads on it (4:1).
+        const mmColor4F fill = open ? mmc4f(0.72f, 0.30f, 0.03f, 1) : kDQOrange;
         MMPoint ring[32];
         for (int k = 0; k < 32; k++) {
             const float a = 2 * kPi * k / 32;
-            ring[k] = MMPoint(pt(26) * std::cos(a), pt(26) * std::sin(a));
+            ring[k] = MMPoint(pt(kButtonRadius) * std::cos(a), pt(kButtonRadius) * std::sin(a));
         }
         m_button->drawPolygon(ring, 32, fill, pt(2.5f), mmc4f(1, 1, 1, 1));
     }

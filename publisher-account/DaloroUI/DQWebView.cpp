@@ -113,6 +113,7 @@ void DQWebView::loadRequest(const std::string& url)
         });
         return;
     }
+    m_askedURL = url;
     if (!m_hostReady) m_pendingURL = url;
     if (!s_defaultAgent.empty()) m_host->send({"agent", s_defaultAgent});
     m_host->send({"load", url});
@@ -179,15 +180,21 @@ void DQWebView::refused(const std::string& url)
 
 void DQWebView::reload()
 {
-    if (m_mode == kBrowser || m_currentURL.empty()) return;
+    // A page that died before its first load began is the address asked for.
+    const std::string url = m_currentURL.empty() ? m_askedURL : m_currentURL;
+    if (m_mode == kBrowser || url.empty()) return;
+    m_death = kAlive;
     if (!m_host) {
         // The program ended: a new one shows the page again.
-        m_death = kAlive;
-        loadRequest(m_currentURL);
+        loadRequest(url);
         return;
     }
-    m_death = kAlive;
-    m_host->send({"reload"});
+    // The engine reloads only a page it has begun to show.
+    if (m_currentURL.empty()) {
+        m_host->send({"load", url});
+    } else {
+        m_host->send({"reload"});
+    }
 }
 
 void DQWebView::died(Death death)
@@ -209,9 +216,11 @@ void DQWebView::goBack()
 {
     if (m_mode == kInGame) {
         if (m_backCount <= 0 || !m_host) return;
-        // Counted down at once, so a second press before the page reports
-        // does not go back twice.
-        m_backCount--;
+        // The count stays as the page last reported it, which it does again
+        // once the back has happened or has not (the leave question
+        // cancelled, the previous page's server down). A second press before
+        // then asks for the same page again: the program goes back from the
+        // page it shows.
         m_host->send({"back"});
         return;
     }
@@ -368,6 +377,8 @@ void DQWebView::handle(const std::vector<std::string>& f)
             if (alive.expired() || !*alive.lock()) return;
             showNote((scheme == "tel" ? "无法拨打电话：" : "无法写邮件：") + openerFailureText(outcome));
         });
+    } else if (verb == "drawn" && f.size() == 2) {
+        m_pageDrawn = f[1] == "1";
     } else if (verb == "painted") {
         if (m_delegate.didFirstPaint) m_delegate.didFirstPaint();
     } else if (verb == "dialog" && f.size() == 3) {
@@ -375,6 +386,7 @@ void DQWebView::handle(const std::vector<std::string>& f)
     } else if (verb == "crashed") {
         const bool memory = f.size() == 2 && f[1] == "memory";
         marmot::MMLog("web view: the page's web process ended%s", memory ? " (too much memory)" : "");
+        m_pageDrawn = false;
         died(memory ? kPageTooLarge : kPageCrashed);
     }
 }
@@ -384,6 +396,7 @@ void DQWebView::hostEnded()
     m_host.reset();
     m_answers.clear();
     m_backCount = 0;
+    m_pageDrawn = false;
     if (!m_hostReady) {
         // The program could not run here (the web engine's libraries missing,
         // no display it could open): the browser shows the page instead.

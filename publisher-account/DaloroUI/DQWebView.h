@@ -4,11 +4,13 @@
 // puts the web engine's view in the page area, which the page's node gives
 // every frame, and reports loads, history, first paints and script answers;
 // the frame loop reads them on the main thread. Only http and https
-// addresses load, there and by the page's links (a new window's page opens
-// in this view); other schemes are refused with a log line and a short note
-// to the player, except the mailto: and tel: links the player follows, which
-// go to the desktop's programs (or a note says why they cannot). A page
-// whose engine or program ends is dead until it is reloaded or left.
+// addresses load, there and by the page's links (a new window the player's
+// tap asks for opens its page in this view; one no tap asked for is
+// refused); other schemes, by a link, a script or a redirect, are refused
+// with a log line and a short note to the player, except the mailto: and
+// tel: links the player follows, which go to the desktop's programs (or a
+// note says why they cannot). A page whose engine or program ends is dead
+// until it is reloaded or left.
 //
 // Where no web view can be shown (no X11 window: headless runs; the host
 // program or the engine's libraries missing), one log line and the address
@@ -67,6 +69,10 @@ public:
     // with it, in a new program when the old one ended.
     void reload();
     Death death() const { return m_death; }
+    // In the game: the page shown has drawn itself and takes the player's
+    // input (a page that has just taken another's place takes none until
+    // it has).
+    bool isPageDrawn() const { return m_pageDrawn; }
     bool isDead() const { return m_death != kAlive; }
     // In the browser: what the desktop's opener did with the last address
     // (kOpened until it answers).
@@ -118,10 +124,12 @@ private:
     bool m_hostReady = false;
     std::string m_pendingURL;  // asked for before the host said it was ready
     std::string m_currentURL;
+    std::string m_askedURL;  // the last web address loadRequest was given
     std::vector<std::string> m_history;
     int m_backCount = 0;
     int m_refusedCount = 0;
     bool m_loading = false;
+    bool m_pageDrawn = false;
     bool m_bounces = true;
     bool m_visible = false;
     bool m_busy = false;

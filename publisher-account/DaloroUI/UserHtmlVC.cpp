@@ -30,19 +30,27 @@ void UserHtmlVC::viewDidLoad()
     }
 }
 
+std::string UserHtmlVC::pageName() const
+{
+    static const char* const kNames[] = {"用户中心", "礼包中心", "客服中心"};
+    return m_style >= kUserCenter && m_style <= kCustomerService ? kNames[m_style] : "";
+}
+
 void UserHtmlVC::webViewDidFinishLoad()
 {
-    // The page answers later.
+    // The page answers later. A document without a title (in the browser,
+    // the document is not here at all) leaves the page its own name.
     webView().stringByEvaluatingJavaScriptFromString("document.title", [this](const std::string& answer) {
-        std::string title = answer;
-        if (title.empty() && webView().mode() == DQWebView::kBrowser) {
-            // The document is in the browser: the page names what it opened.
-            static const char* const kNames[] = {"用户中心", "礼包中心", "客服中心"};
-            if (m_style >= kUserCenter && m_style <= kCustomerService) title = kNames[m_style];
-        }
-        setTitle(title);
+        setTitle(answer.empty() ? pageName() : answer);
     });
     DQWebPageVC::webViewDidFinishLoad();
+}
+
+void UserHtmlVC::webViewDidFailLoad()
+{
+    // A page that never loaded still says what it is.
+    if (titleText().empty()) setTitle(pageName());
+    DQWebPageVC::webViewDidFailLoad();
 }
 
 void UserHtmlVC::popAction()

@@ -32,9 +32,12 @@ public:
 
 protected:
     void webViewDidFinishLoad() override;
+    void webViewDidFailLoad() override;
 
 private:
     UserHtmlVC() = default;
+    // The page's own name, its title when the document gives none.
+    std::string pageName() const;
 
     int m_style = kUserCenter;
     bool m_barTintOrange = false;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -79,6 +80,26 @@ protected:
         }
     }
 
+    // Calls `visit` with every award text of every staged table: the table's
+    // file name, the column and the text.
+    static void forEachAwardText(
+        const std::function<void(const std::string&, const std::string&, const std::string&)>& visit)
+    {
+        const std::regex awardText("[0-9]+:[0-9]+:[0-9]+(\\|[0-9]+:[0-9]+:[0-9]+)*");
+        std::vector<std::string> names;
+        for (const std::string& path : filesBelow(marmot::test::stagedResources() + "/config", {".csv"}))
+            names.push_back(path.substr(path.rfind('/') + 1));
+        ASSERT_FALSE(names.empty());
+        for (const std::string& name : names) {
+            Table table;
+            std::string error;
+            ASSERT_TRUE(marmot::test::readTable(name, table, error)) << error;
+            for (const auto& r : table.rows)
+                for (const auto& cell : r)
+                    if (std::regex_match(cell.second, awardText)) visit(name, cell.first, cell.second);
+        }
+    }
+
     marmot::test::StagedResources staged;
     std::map<std::string, Table> tables;
 };
@@ -127,29 +148,15 @@ TEST_F(GameTables, TheIdsTheGameGivesAMeaningCarryItInTheItemTable)
 // item id, names a row of the table its kind belongs to.
 TEST_F(GameTables, EveryIdATableNamesIsARowOfItsTable)
 {
-    const std::regex awardText("[0-9]+:[0-9]+:[0-9]+(\\|[0-9]+:[0-9]+:[0-9]+)*");
     int awards = 0;
-    std::vector<std::string> names;
-    for (const std::string& path : filesBelow(marmot::test::stagedResources() + "/config", {".csv"}))
-        names.push_back(path.substr(path.rfind('/') + 1));
-    ASSERT_FALSE(names.empty());
-    for (const std::string& name : names) {
-        Table table;
-        std::string error;
-        ASSERT_TRUE(marmot::test::readTable(name, table, error)) << error;
-        for (const auto& r : table.rows) {
-            for (const auto& cell : r) {
-                if (!std::regex_match(cell.second, awardText)) continue;
-                for (const marmot::test::WorldAward& award : marmot::test::worldAwards(cell.second)) {
-                    const std::string in = tableOfKind(award.kind);
-                    if (in.empty()) continue;
-                    ++awards;
-                    EXPECT_NE(row(in, std::to_string(award.typeId)), nullptr)
-                        << name << ":" << cell.first << " names " << cell.second;
-                }
-            }
+    forEachAwardText([&](const std::string& name, const std::string& column, const std::string& text) {
+        for (const marmot::test::WorldAward& award : marmot::test::worldAwards(text)) {
+            const std::string in = tableOfKind(award.kind);
+            if (in.empty()) continue;
+            ++awards;
+            EXPECT_NE(row(in, std::to_string(award.typeId)), nullptr) << name << ":" << column << " names " << text;
         }
-    }
+    });
     EXPECT_GT(awards, 100);
 
     struct Column {
@@ -175,6 +182,40 @@ TEST_F(GameTables, EveryIdATableNamesIsARowOfItsTable)
                 EXPECT_NE(row(in, r.at(std::string("award") + n + "ID")), nullptr) << "XRewardRelation " << r.at("id");
         }
     }
+}
+
+// The award list parser (the level-up panel, the top-up and month card
+// pages, the rank-up needs, a chest's and a gift pack's contents) shows only
+// these kinds and drops every other: each award text of the bundle uses
+// them, whichever screen reads it. A rank's needs are counted in the bag,
+// so they are items only.
+TEST_F(GameTables, EveryAwardTextUsesKindsTheAwardListsShow)
+{
+    const std::set<int> shown = {2, 3, 5, 7, 8, 10, 101};
+    int awards = 0;
+    forEachAwardText([&](const std::string& name, const std::string& column, const std::string& text) {
+        const bool bagNeeds = name == "XNpc.csv" && column.compare(0, 12, "gradeNeedStr") == 0;
+        for (const marmot::test::WorldAward& award : marmot::test::worldAwards(text)) {
+            ++awards;
+            EXPECT_TRUE(shown.count(award.kind))
+                << name << ":" << column << " \"" << text << "\" has kind " << award.kind << ", which the award lists drop";
+            if (bagNeeds)
+                EXPECT_EQ(award.kind, 7) << name << ":" << column << " \"" << text
+                                         << "\": the rank-up screen counts its needs in the bag";
+        }
+    });
+    EXPECT_GT(awards, 100);
+    // The companion-set goal's detail draws an icon for magic items, equipment
+    // and items only; any other kind shows a blank "?" beside its count.
+    const std::set<int> goalShown = {3, 5, 7, 12};
+    for (const auto& r : tables["XRewardRelation"].rows)
+        for (const char* n : {"1", "2"}) {
+            const int kind = std::atoi(r.at(std::string("award") + n + "Type").c_str());
+            if (kind != 0)
+                EXPECT_TRUE(goalShown.count(kind))
+                    << "XRewardRelation " << r.at("id") << " award" << n << " has kind " << kind
+                    << ", which the goal's detail draws as \"?\"";
+        }
 }
 
 // Ids the client's code names in quotes, and the stand-in world's code as
@@ -259,6 +300,29 @@ TEST_F(GameTables, OneThingHasOneNameInTheTablesAndOnItsIcon)
         }
         return out;
     };
+    // One thing, one picture: the ids of one thing show the same icon, and
+    // the top-up screen's ingot is drawn as the ingot's icon.
+    std::map<std::string, std::string> drawings;  // frame: what the art draws
+    const std::regex anyFrame("^frame ([^ ]+) (.*)$");
+    for (const char* folder : {"/res/image/element", "/res/image/ui/recharge"}) {
+        for (const std::string& path : filesBelow(marmot::test::sourceDir() + folder, {".art"})) {
+            std::ifstream in(path);
+            std::smatch m;
+            for (std::string line; std::getline(in, line);)
+                if (std::regex_search(line, m, anyFrame)) drawings[m[1]] = m[2];
+        }
+    }
+    auto picture = [&](const std::string& id) {
+        const auto* item = row("XItem", id);
+        return item ? drawings[item->at("code") + "_b.png"] : std::string();
+    };
+    for (const std::set<std::string>& ids : sameThing) {
+        const std::string first = picture(*ids.begin());
+        EXPECT_FALSE(first.empty()) << *ids.begin();
+        for (const std::string& id : ids) EXPECT_EQ(picture(id), first) << id << " is drawn unlike " << *ids.begin();
+    }
+    EXPECT_EQ(drawings["ic_chongzhi_001.png"], picture("40002")) << "the top-up screen draws its ingot otherwise";
+
     int checked = 0;
     for (const auto& r : tables["XItem"].rows) {
         auto label = labels.find(r.at("code"));
@@ -324,6 +388,17 @@ TEST_F(GameTables, TheScreensNameAThingAsItsTableDoes)
         const std::vector<std::string> texts = layoutTexts(layout);
         EXPECT_TRUE(names(texts, silver)) << layout << " does not name " << silver;
         EXPECT_FALSE(names(texts, "铜")) << layout;
+    }
+    // Merit, on the release screen and its count picker, by its table name.
+    const std::string merit = row("XItem", "40003")->at("name");
+    for (const char* layout : {"XianyouSalvationPanel", "SalvationCountInfo"})
+        EXPECT_TRUE(names(layoutTexts(layout), merit)) << layout << " does not name " << merit;
+    // The battle screen's power panel captions battle power.
+    {
+        const std::string source = sourceText("image/ui/common/commonUI.art.d/base.art");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(source, m, std::regex("frame ft_002\\.png [^\\n]*label=\"([^\"]*)\"")));
+        EXPECT_EQ(m[1], "战力") << "the battle power panel's caption";
     }
     const struct {
         const char* art;

@@ -85,6 +85,7 @@ guest_road() {
     70-adventure-sign-in 71-adventure-peach 72-adventure-worship 73-adventure-level-awards 74-adventure-newcomer-awards
     75-trials-tower 76-trials-debate 77-trials-ranked-event
     78-level-award-item
+    79-lineup-replace-list 80-goal-detail 81-announcements 82-six-path-player
   )
   check "$shots/guest" "${expected[@]}"
   unanswered "$shots/guest-data"

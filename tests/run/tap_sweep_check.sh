@@ -7,11 +7,12 @@
 # walk cannot bring back is swept on by a fresh walk from where it stopped.
 #   tap_sweep_check.sh BUILD_DIR ROAD FIRST:LAST [RESULTS]
 # ROAD is guest, channel, guide or popups. RESULTS (default: a file in a
-# temporary folder) receives one line per control: road, screen, number,
-# control, effect, verdict (ok; exception; shared: a button of the top or
-# bottom bar, tapped on the stretch's first screen that shows it; gone: not
-# on the screen when it came back, the world having changed it; finding) and
-# the exception's reason.
+# temporary folder) receives one line per control: road, screen, number
+# ("N", or "N.M" for the control M of the box or list that control N opened),
+# control ("OPENER > CONTROL" for those), effect, verdict (ok; exception;
+# shared: a button of the top or bottom bar, tapped on the stretch's first
+# screen that shows it; gone: not on the screen when the sweep came back for
+# it, for a listed reason; finding) and the exception's reason.
 # With TAP_SWEEP_RESULTS set to a folder, a copy of the results goes there as
 # ROAD-FIRST.tsv.
 set -euo pipefail
@@ -74,10 +75,23 @@ if [ "$controls" = 0 ]; then
   echo "tap sweep: no control was tapped on $road $stretch" >&2
   exit 1
 fi
+# The summary: what the taps did, the boxes answered and the lists behind a
+# button swept, what was gone and what the exceptions excused.
+summary="$(awk -F'\t' '
+  { n++ }
+  $6 == "ok" { ok++ }
+  $3 ~ /\./ && $4 ~ / > MessageBox\// { boxes++ }
+  $3 ~ /\./ && $4 !~ / > MessageBox\// { lists++ }
+  $6 == "shared" { shared++ }
+  $6 == "exception" { excused++ }
+  $6 == "gone" { gone++ }
+  $6 == "finding" { findings++ }
+  END { printf "%d controls: %d did something, %d box buttons answered, %d controls of lists behind a button, %d bar buttons shared, %d listed exceptions, %d gone for a listed reason, %d findings", n, ok, boxes, lists, shared, excused, gone, findings }' "$results")"
 findings="$(awk -F'\t' '$6 == "finding"' "$results")"
 if [ -n "$findings" ]; then
-  echo "tap sweep: $road $stretch: controls that did nothing (add the control to the sweep's exceptions only with its design's reason):" >&2
+  echo "tap sweep: $road $stretch: $summary" >&2
+  echo "tap sweep: controls that did nothing or were gone (add one to the sweep's exceptions only with its screens and its design's reason):" >&2
   printf '%s\n' "$findings" >&2
   exit 1
 fi
-echo "tap sweep: $road $stretch: $controls controls, each did something or is a listed exception"
+echo "tap sweep: $road $stretch: $summary"

@@ -64,7 +64,7 @@ StandInHttpServer::~StandInHttpServer()
     stop();
 }
 
-bool StandInHttpServer::start()
+bool StandInHttpServer::start(int port)
 {
     m_listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (m_listenFd < 0) {
@@ -75,7 +75,7 @@ bool StandInHttpServer::start()
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
     if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(m_listenFd, 16) != 0) {
         ::close(m_listenFd);
         m_listenFd = -1;
@@ -268,6 +268,14 @@ void StandInHttpServer::handleConnection(int fd)
         out += line + "\r\n";
     }
     out += "\r\n";
+    if (reply.stallAfter > 0 && reply.stallAfter < reply.body.size()) {
+        sendAll(fd, out + reply.body.substr(0, reply.stallAfter));
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_release.wait(lock, [this] { return m_released || m_stop.load(); });
+        lock.unlock();
+        if (!m_stop) sendAll(fd, reply.body.substr(reply.stallAfter));
+        return;
+    }
     if (reply.blocks <= 1 || reply.body.size() < 2) {
         sendAll(fd, out + reply.body);
         return;

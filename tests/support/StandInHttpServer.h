@@ -35,6 +35,10 @@ struct StandInHttpReply {
     // More than 1: the body goes out in that many separate writes, a short
     // pause between them, so the client receives it in several blocks.
     int blocks = 1;
+    // More than 0: the body's first `stallAfter` bytes go out at once, the
+    // rest once releaseHeldReplies() is called (never, when stop() is): a
+    // server that stalls in the middle of a page.
+    size_t stallAfter = 0;
 };
 
 class StandInHttpServer {
@@ -46,7 +50,9 @@ public:
     StandInHttpServer(const StandInHttpServer&) = delete;
     StandInHttpServer& operator=(const StandInHttpServer&) = delete;
 
-    bool start();
+    // On an ephemeral port, or on `port` (a server started again where one
+    // stopped, as a server that was down comes back).
+    bool start(int port = 0);
     void stop();
     int port() const { return m_port; }
     std::string baseUrl() const;

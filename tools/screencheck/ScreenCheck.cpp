@@ -5,6 +5,7 @@
 #include "Classes/framework/uiControl/ScrollViewBase.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/ui/panel/common/KeTextFieldTTF.h"
+#include "Classes/ui/battle/typewriter/Typewriter.h"
 #include "Classes/ui/guide/GuideOverlay.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
@@ -36,10 +37,9 @@ struct Exception {
 };
 
 const std::vector<Exception> kExceptions = {
-    {"", MMScreenFinding::kLowContrast, "DQOverlayNode/",
-     "the publisher's account window and its floating helper are the publisher's own, in the native look their "
-     "design gives them (the system's orange for links, buttons and the helper, grey hints in empty fields); the "
-     "game does not restyle them"},
+    {"", MMScreenFinding::kLowContrast, "/DQTextFieldNode/",
+     "the grey hint of an empty field in the publisher's account window, in its native look: a hint, not a caption "
+     "a player must read (what he types shows dark)"},
     {"worship", MMScreenFinding::kButtonCovered, "PVPCanbaiPanel/MMMenu",
      "the portrait frame button does nothing; the worship target's full figure stands over it"},
     {"goals", MMScreenFinding::kButtonCovered, "TianyuanCell/MMSpriteEx",
@@ -121,6 +121,21 @@ marmot::extension::MMScreenCheckOptions options()
     options.clipOf = [](marmot::MMNode* node, marmot::MMRect& clip) {
         auto* scroll = dynamic_cast<extool::ScrollViewBase*>(node);
         return scroll != nullptr && scroll->clipRect(clip);
+    };
+    options.scrollsOf = [](marmot::MMNode* node, bool& horizontal, bool& vertical) {
+        auto* scroll = dynamic_cast<extool::ScrollViewBase*>(node);
+        if (scroll == nullptr) return false;
+        const marmot::MMSize view = scroll->getViewSize();
+        const marmot::MMSize& content = scroll->getContentSize();
+        const int direction = scroll->getDirection();
+        horizontal = direction != extool::ScrollViewBase::kVertical && content.width > view.width + 0.5f;
+        vertical = direction != extool::ScrollViewBase::kHorizontal && content.height > view.height + 0.5f;
+        return true;
+    };
+    // The battle's speech bubble speaks for the fighter it stands beside.
+    options.speakerOf = [](marmot::MMNode* node) -> marmot::MMNode* {
+        auto* bubble = dynamic_cast<Typewriter*>(node);
+        return bubble != nullptr ? bubble->getSpeaker() : nullptr;
     };
     options.tappable = [](marmot::MMNode* node, marmot::MMRect& box) {
         // A text field takes the taps inside its rectangle (and opens the

@@ -160,6 +160,16 @@ int main(int argc, char** argv)
                         game.answers(command.verb) ? "" : " (no reply)");
             std::fflush(stdout);
         });
+        // And once it is answered, what the connection has carried: a
+        // scripted player (the walk's tap sweep) waits until the client has
+        // read every frame the world wrote.
+        game.setAnswerListener([](const marmot::test::StandInGameServer::Command&, int clientPort,
+                                  const marmot::test::StandInGameServer::Carried& carried) {
+            std::printf("answered: port %d, commands %llu, frames %llu\n", clientPort,
+                        static_cast<unsigned long long>(carried.commandsHandled),
+                        static_cast<unsigned long long>(carried.framesWritten));
+            std::fflush(stdout);
+        });
         std::unique_ptr<marmot::test::StandInPublisherService> accounts;
         if (publisher) {
             accounts = startPublisher(bundle);

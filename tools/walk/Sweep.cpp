@@ -15,13 +15,17 @@
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/MMPanel.h"
 #include "Classes/framework/uiControl/MMScrollPanel.h"
+#include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/framework/utils/UIHelper.h"
+#include "Classes/framework/Socket.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/MessageHandler.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/object/ArenaData.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/panel/jingjichang/PKMeCell.h"
+#include "Classes/ui/panel/liudao/LiudaoRankCell.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightCell.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
@@ -35,6 +39,7 @@
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "extensions/GUI/MMScrollView/MMTableViewCell.h"
+#include "extensions/network/MMHttpClient.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
@@ -59,10 +64,13 @@ using marmot::extension::MMTapTarget;
 
 namespace {
 
-// Frames a tap is given before its effect is read: the popups' entry, a
-// reply of the world (waited for while a loading indicator holds the touches).
+// What a tap set going is waited for (TapSweep::Settling): at least these
+// frames (the engine's own animations, a popup's entry, run by frames),
+// then the screen's parts the same over these frames once the world's
+// answers are in; bounded by this real time, which only a fault reaches.
 const unsigned int kLeastWait = 12;
-const unsigned int kMostWait = 150;
+const unsigned int kStillFrames = 8;
+const std::chrono::seconds kMostWait(30);
 // Frames between the captures that show what moves by itself, over more
 // than a slow pulse's round (the home screen's rings; shorter, a ring's
 // far size passed for a tap's change).
@@ -207,17 +215,21 @@ bool currentPageIcon(MMNode* control)
     return false;
 }
 
-// A control that may do nothing, with the reason its screen's design gives.
-// `screen` is part of the screenshot's name ("" any screen); `control` part
-// of the control's description in the results, and `when` (when given) tells
-// whether the control is the one meant, asked before the tap; or `effect`
-// part of what the tap did show (a detail asked for that opened nothing).
+// A control that may do nothing, or be gone when the sweep comes back for
+// it, with the reason its screen's design gives. `screens` are the
+// screenshots it holds for (a control of what a tap opened counts on the
+// screen of that tap); `control` part of the control's description in the
+// results, and `when` (when given) tells whether the control is the one
+// meant, asked before the tap; or `effect` part of what the tap did show (a
+// detail asked for that opened nothing); `gone` marks one for a control no
+// longer there.
 struct Exception {
-    const char* screen;
+    std::vector<std::string> screens;
     const char* control;
     const char* reason;
     bool (*when)(MMNode* control) = nullptr;
     bool (*effect)(const std::string& effect) = nullptr;
+    bool gone = false;
 };
 
 // The kind and id of a detail asked for that opened nothing ("nothing
@@ -245,8 +257,8 @@ bool detailOfNoKind(const std::string& effect)
 }
 
 // An icon of an item whose id lies in 40001 to 40005, which the design gives
-// no detail (its currency-like items); the bundle's item table gives some of
-// these ids to pills that award lists show.
+// no detail: the currencies kept as items (silver, ingots, merit, arena
+// points).
 bool detailOfReservedItem(const std::string& effect)
 {
     int kind = 0;
@@ -297,80 +309,140 @@ bool finalViewShown(MMNode* control)
     return false;
 }
 
+// A list row whose row class takes no tap of its own (every one but the
+// six-path ranking's, whose rows open the player's popup).
+bool rowWithoutOwnTap(MMNode* control)
+{
+    auto* cell = dynamic_cast<marmot::extension::MMTableViewCell*>(control);
+    MMNode* row = cell ? cell->getChildByTag(MMTableViewLayer::kRowTag) : nullptr;
+    return dynamic_cast<LiudaoRankCell*>(row) == nullptr;
+}
+
 const std::vector<Exception> kExceptions = {
-    {"", "/MMTableViewLayer/MMTableView",
-     "a list row takes no tap of its own: the cell factory hands a tap on a row to the row's onClicked, on which "
-     "only the six-path ranking's rows act; the row's own buttons act"},
-    {"", "tab_selected.png", "the list header's selected tab: pressing the selected tab does nothing; its look marks it"},
-    {"", "MMScrollView/MMLayer/MMSpriteEx ic_00",
+    {{"06-server-list", "17-bag", "18-chat", "21-friends", "22-mail", "31-vip-shop", "32-trials-demon-lords",
+      "33-trials-alchemy", "36-companions", "39-companion-spirit-stones", "40-companion-evolution",
+      "41-companion-fusion", "42-companion-release", "43-equipment", "45-magic-items", "47-mounts", "49-top-up",
+      "50-vip-privileges", "55-gift-code-award", "58-shop-sale", "59-shop-items", "60-shop-gift-packs", "61-arena",
+      "62-arena-exchange", "63-arena-awards", "65-events-collection-goals", "66-events-accumulated-top-up",
+      "67-events-treasure-exchange", "68-events-accumulated-spending", "73-adventure-level-awards",
+      "74-adventure-newcomer-awards", "76-trials-debate", "p12-ten-challenges"},
+     "/MMTableViewLayer/MMTableView",
+     "a list row takes no tap of its own: the cell factory hands a tap on a row to the row's onClicked, which "
+     "does nothing but in the six-path ranking's rows; the row's own buttons act",
+     rowWithoutOwnTap},
+    {{"18-chat", "21-friends", "22-mail", "34-shop-draws", "36-companions", "39-companion-spirit-stones",
+      "40-companion-evolution", "41-companion-fusion", "43-equipment", "45-magic-items", "58-shop-sale",
+      "59-shop-items", "60-shop-gift-packs", "61-arena", "62-arena-exchange", "63-arena-awards"},
+     "tab_selected.png", "the list header's selected tab: pressing the selected tab does nothing; its look marks it"},
+    {{"11-home", "34-shop-draws", "61-arena", "71-adventure-peach", "80-goal-detail"},
+     "MMScrollView/MMLayer/MMSpriteEx ic_00",
      "the bottom bar's button of the panel shown, highlighted: the panel host keeps a panel of the type it shows",
      currentBottomButton},
-    {"", "ScrollViewOfAdventrue/MMLayer/MMSpriteEx",
+    {{"30-month-card", "31-vip-shop", "32-trials-demon-lords", "33-trials-alchemy", "64-events-top-up-awards",
+      "67-events-treasure-exchange", "69-events-treasure-bowl", "71-adventure-peach", "72-adventure-worship",
+      "73-adventure-level-awards", "74-adventure-newcomer-awards", "75-trials-tower"},
+     "ScrollViewOfAdventrue/MMLayer/MMSpriteEx",
      "the hub's title icon of the page shown, highlighted: jumping to the page shown changes nothing",
      currentPageIcon},
-    {"lineup", "MMScrollView/MMLayer/MMSpriteEx bg_025.png",
+    {{"12-lineup"}, "MMScrollView/MMLayer/MMSpriteEx bg_025.png",
      "the lineup strip's highlighted head: it shows its member, whom the screen shows already"},
-    {"formation", "TeamPanel/MMSpriteDrag",
+    {{"13-formation"}, "TeamPanel/MMSpriteDrag",
      "a formation head is dragged onto another to swap their places; its tap selector is never fired"},
-    {"campaign", "row 0 of TaskPanel/TaskMenuTable", "the scene shown: choosing the selected scene does nothing"},
-    {"campaign", "TaskPanel/TaskMenuTable",
+    {{"14-campaign"}, "row 0 of TaskPanel/TaskMenuTable", "the scene shown: choosing the selected scene does nothing"},
+    {{"14-campaign"}, "TaskPanel/TaskMenuTable",
      "a locked scene's button, drawn greyed with a dim caption: taps on locked scenes are ignored"},
-    {"player-lineup", "PlayerInfo/MMMenu/MMMenuItemImage bg_054.png",
+    {{"p06-player-lineup"}, "PlayerInfo/MMMenu/MMMenuItemImage bg_054.png",
      "another player's empty slot: the popup only shows, and only an occupied slot opens a detail"},
-    {"player-lineup", "MMScrollView/MMLayer/MMSpriteEx bg_020.png @143,",
+    {{"p06-player-lineup"}, "MMScrollView/MMLayer/MMSpriteEx bg_020.png @143,",
      "the member strip's first head, of the member shown: it shows its member, whom the popup shows already"},
-    {"collection-companion", "MMLayer/MMMenu/MMMenuItemImage btn_transparent.png",
+    {{"p09-collection-companion"}, "MMLayer/MMMenu/MMMenuItemImage btn_transparent.png",
      "the page's info menu is bound without behaviour (the page has no buttons of its own); its item draws nothing"},
-    {"", "HeroCreatePanel/MMMenu/MMMenuItemImage btn_hero_man.png",
+    {{"08-connect", "09-hero-creation"}, "HeroCreatePanel/MMMenu/MMMenuItemImage btn_hero_man.png",
      "the hero selected from the start (the man): choosing the selected hero does nothing"},
-    {"mail-composer", "SendMailPanel/KeTextFieldTTF",
-     "the message field opens the keyboard when the composer opens and again on a tap inside it: it is open "
-     "already, so a tap keeps the player typing"},
-    {"sweep-result", "TaskAttackInfo/TaskAwardTable",
+    {{"20-mail-composer"}, "SendMailPanel/KeTextFieldTTF",
+     "the message field holds the keyboard from the composer's opening: a click on it keeps the player typing"},
+    {{"54-gift-code"}, "CDKeyPanel/MMEditBox",
+     "the code field holds the keyboard from the road's typing: a click on it keeps the player typing"},
+    {{"p11-sweep-result"}, "TaskAttackInfo/TaskAwardTable",
      "the sweep results' rows list each run's awards; the list does nothing on a tap"},
-    {"", "MMMenu/MMMenuItemImage bt_next_001.png",
+    {{"31-vip-shop", "65-events-collection-goals", "73-adventure-level-awards", "74-adventure-newcomer-awards"},
+     "MMMenu/MMMenuItemImage bt_next_001.png",
      "a list page's next-page arrow only raises the page index (the table always shows the whole list) and tells "
      "\"没有下一页了\" past the last page"},
-    {"vip-shop", "VIPShopCell/MMMenu/MMMenuItemImage btn_transparent.png",
+    {{"31-vip-shop"}, "VIPShopCell/MMMenu/MMMenuItemImage btn_transparent.png",
      "the row's transparent item tagged 1: the award icon's handler does nothing for it; it draws nothing"},
-    {"top-up", "RechargeCell/MMMenu/MMMenuItemImage",
-     "a top-up goods row's icon: its selector does nothing (the top-up is bought on the row's price button)"},
-    {"top-up", "MMNode/MMMenu/MMMenuItemImage btn_transparent.png @140,620",
+    {{"49-top-up"}, "RechargeCell/MMMenu/MMMenuItemImage",
+     "a top-up goods row's icon: its one selector, onIconClick, does nothing; the goods list shows the goods and "
+     "sells nothing itself (the game's server credits a top-up, \"DataTopUp\")"},
+    {{"49-top-up"}, "MMNode/MMMenu/MMMenuItemImage btn_transparent.png @140,620",
      "the top-up award strip's fixed award of kind 105 (the first top-up doubled) opens nothing"},
-    {"arena", "PKMeCell/MMMenu/MMMenuItemImage btn_transparent.png",
+    {{"61-arena"}, "PKMeCell/MMMenu/MMMenuItemImage btn_transparent.png",
      "the portrait of the player's own row or of a stand-in opponent: the player popup opens for real other "
      "players only",
      ownOrStandInArenaRow},
-    {"temple", "TempleRun/MMMenu/MMMenuItemImage",
+    {{"23-temple"}, "TempleRun/MMMenu/MMMenuItemImage",
      "the figure of the current temple task: an image menu item the screen binds without a handler; the "
      "manifest button under it opens the task",
      templeFigure},
-    {"trials-debate", "PVPFightCell/MMMenu/MMMenuItemImage",
+    {{"76-trials-debate"}, "PVPFightCell/MMMenu/MMMenuItemImage",
      "a debate position's portrait frame: its handler only writes a log line and asks the page whether to "
      "ignore the tap; the row's own button attacks",
      debatePortrait},
-    {"trials-ranked-event", "\"决赛\"",
+    {{"77-trials-ranked-event"}, "\"决赛\"",
      "the bracket's final-view button while the final view shows: the page shows the final view whenever the "
      "knock-out has reached the last four, the only time the button shows; it redraws the view shown (after a "
      "group tab it switches back)",
      finalViewShown},
-    {"", "",
+    {{"57-goals", "62-arena-exchange", "63-arena-awards", "64-events-top-up-awards", "65-events-collection-goals",
+      "72-adventure-worship", "p11-sweep-result"},
+     "",
      "an award icon of a kind without a detail popup (silver, ingots and the other player values): only "
      "companions, magic items, equipment, items and mounts have one",
      nullptr, detailOfNoKind},
-    {"", "",
-     "an icon of an item whose id lies in 40001 to 40005: the design opens no item detail for these ids (its "
-     "currency-like items), and the bundle's table gives some of them to pills that award lists show",
+    {{"30-month-card", "49-top-up", "63-arena-awards", "64-events-top-up-awards", "65-events-collection-goals",
+      "67-events-treasure-exchange", "80-goal-detail", "p11-sweep-result"},
+     "",
+     "an icon of an item whose id lies in 40001 to 40005: the design opens no item detail for these ids, the "
+     "currencies kept as items (silver, ingots, merit, arena points)",
      nullptr, detailOfReservedItem},
 };
+
+// Controls the sweep's own earlier taps took away (what it took, sold or
+// spent is gone from the world), each with what took it.
+const std::vector<Exception> kGone = {
+    {{"73-adventure-level-awards"}, "VipLingPanel/MMTableViewLayer/MMTableView",
+     "a level award the sweep's own 领取 took: the list shows only the awards not yet taken", nullptr, nullptr, true},
+    {{"75-trials-tower"}, "bt_liudao_start.png @320,285 > ",
+     "the six-path tower's start offers the placement of the inherited buff once: the first buff chosen "
+     "(\"ChooseBuff\") starts the run and spends it, so the start leads to the run from then on",
+     nullptr, nullptr, true},
+    {{"42-companion-release"}, "XianyouSalvationPanel/MMMenu/MMMenuItemImage btn_common_normal.png @440,185",
+     "the release button of a choice the sweep's own release (\"ReleaseSoul\") released: its soul stones or its "
+     "companion are gone, so choosing them brings out no release button",
+     nullptr, nullptr, true},
+    {{"32-trials-demon-lords"}, "ZhumoHeadLayer/MMMenu/MMMenuItemImage bt_zhumo_001.png @520,650 > MessageBox",
+     "the summon asks with a box only while the summon's cool-down runs, which the page counts down by the "
+     "game's clock (the world gives 125 s after a fight or a summon): frames run on while the sweep waits for "
+     "the world's answers, so on a loaded machine the cool-down may be over when the sweep comes back, and the "
+     "summon goes out without a box",
+     nullptr, nullptr, true},
+    {{"p12-ten-challenges"}, "PKMELian/MMMenu/MMMenuItemImage btn_common_normal.png @440,180 > MessageBox",
+     "the ten challenges' 再战 asks with a box only while the hero has energy; each replay of this popup's road "
+     "fights ten challenges (\"OneAttackArena\") and spends it, so the box does not come again",
+     nullptr, nullptr, true},
+};
+
+bool holdsFor(const Exception& exception, const std::string& screen)
+{
+    return std::find(exception.screens.begin(), exception.screens.end(), screen) != exception.screens.end();
+}
 
 // The reason a control may do nothing, asked before its tap ("" none).
 std::string excuseOf(const std::string& screen, const std::string& control, MMNode* node)
 {
     for (const Exception& exception : kExceptions) {
-        if (exception.effect != nullptr || *exception.control == '\0') continue;
-        if (screen.find(exception.screen) == std::string::npos || control.find(exception.control) == std::string::npos)
-            continue;
+        if (exception.effect != nullptr || exception.gone || *exception.control == '\0') continue;
+        if (!holdsFor(exception, screen) || control.find(exception.control) == std::string::npos) continue;
         if (exception.when == nullptr || (node != nullptr && exception.when(node))) return exception.reason;
     }
     return "";
@@ -380,8 +452,18 @@ std::string excuseOf(const std::string& screen, const std::string& control, MMNo
 std::string excuseOfEffect(const std::string& screen, const std::string& effect)
 {
     for (const Exception& exception : kExceptions) {
-        if (exception.effect == nullptr || screen.find(exception.screen) == std::string::npos) continue;
+        if (exception.effect == nullptr || !holdsFor(exception, screen)) continue;
         if (exception.effect(effect)) return exception.reason;
+    }
+    return "";
+}
+
+// The reason a control may be gone when the sweep comes back for it ("" none).
+std::string excuseOfGone(const std::string& screen, const std::string& control)
+{
+    for (const Exception& exception : kGone) {
+        if (!exception.gone || !holdsFor(exception, screen)) continue;
+        if (control.find(exception.control) != std::string::npos) return exception.reason;
     }
     return "";
 }
@@ -393,6 +475,9 @@ struct TapSweep::Target {
     std::string description;
     marmot::MMPoint point;
     MMNode* node = nullptr;  // borrowed, for the frame it was found in
+    std::string table;       // a list's row or a control in one: the list's path ...
+    int row = -1;            // ... and the row's number there
+    std::string alternative;  // its key by the row's number, not its text
 };
 
 // What the screen is made of, as far as a tap's effect goes: the panel and
@@ -496,6 +581,30 @@ struct TapSweep::State {
                     out.push_back("closed " + classOf(layer));
         }
         return out;
+    }
+
+    // The screen's parts as one text: two states with the same text show
+    // the same parts (a part's address stands for it while the state holds it).
+    std::string signature() const
+    {
+        std::string out;
+        char part[48];
+        auto add = [&](const void* node) {
+            std::snprintf(part, sizeof part, "%p,", node);
+            out += part;
+        };
+        add(panel);
+        out += std::to_string(page) + "|";
+        for (MMNode* node : popups) add(node);
+        out += "|";
+        for (MMNode* node : boxes) add(node);
+        out += "|";
+        for (MMNode* node : layers) add(node);
+        out += "|";
+        for (DQBaseVC* node : pages) add(node);
+        out += battle ? "|battle" : "|";
+        out += keyboard ? "|keyboard|" : "||";
+        return out + toast;
     }
 
     // Whether this state is `other` again, as far as the screen's parts go.
@@ -613,25 +722,16 @@ marmot::extension::MMTableView* tableAt(MMNode* root, const std::string& path)
     return nullptr;
 }
 
-// Scrolls the table of a row's key ("…/MMTableView|row3…") to show that row
-// in the middle of its view; false when the key names no row of a table the
-// screen has.
-bool showRowOf(const std::string& key)
+// Scrolls the table whose path from the scene is `path` to show its row
+// `row` in the middle of its view; false when the screen has no such table.
+bool showRow(const std::string& path, int row)
 {
-    const size_t mark = key.find("|row");
-    if (mark == std::string::npos) return false;
-    std::string path = key.substr(0, mark);
-    // A button's key begins with its row's cell: the table is two up.
-    const std::string cellTail = "/MMTableViewCell";
-    if (path.size() > cellTail.size() && path.compare(path.size() - cellTail.size(), cellTail.size(), cellTail) == 0) {
-        path = path.substr(0, path.rfind('/'));
-        path = path.substr(0, path.rfind('/'));
-    }
     marmot::extension::MMTableView* table = tableAt(scene(), path);
-    if (table == nullptr || table->getDataSource() == nullptr) return false;
-    const unsigned int row = static_cast<unsigned int>(std::strtoul(key.c_str() + mark + 4, nullptr, 10));
-    const marmot::MMPoint at = table->_offsetFromIndex(row);
-    const marmot::MMSize cell = table->getDataSource()->tableCellSizeForIndex(table, row);
+    if (row < 0 || table == nullptr || table->getDataSource() == nullptr) return false;
+    const unsigned int index = static_cast<unsigned int>(row);
+    if (index >= table->getDataSource()->numberOfCellsInTableView(table)) return false;
+    const marmot::MMPoint at = table->_offsetFromIndex(index);
+    const marmot::MMSize cell = table->getDataSource()->tableCellSizeForIndex(table, index);
     const marmot::MMSize view = table->getViewSize();
     const marmot::MMPoint least = table->minContainerOffset();
     const marmot::MMPoint most = table->maxContainerOffset();
@@ -644,10 +744,189 @@ bool showRowOf(const std::string& key)
     return true;
 }
 
+// What a list's row is: its first text (a name, a level), which stays with
+// the row when the list sorts itself again or loses a row before it.
+std::string rowIdentity(marmot::extension::MMTableViewCell* cell)
+{
+    return "row \"" + oneLine(firstText(cell)) + "\"";
+}
+
 }  // namespace
 
+namespace {
+
+// Whether `node` lies under `ancestor` (or is it).
+bool descends(MMNode* node, MMNode* ancestor)
+{
+    for (MMNode* n = node; n != nullptr; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+// Whether a list's row shows under a node.
+bool holdsListRow(MMNode* node, int depth = 0)
+{
+    if (node == nullptr || !node->isVisible() || depth > 24) return false;
+    if (dynamic_cast<marmot::extension::MMTableViewCell*>(node) != nullptr) return true;
+    for (MMNode* child : childrenOf(node))
+        if (holdsListRow(child, depth + 1)) return true;
+    return false;
+}
+
+// The screenshot steps of the guest and the popups roads: a list that one of
+// them shows is that road's screen, not one behind a button. (The channel
+// road's own steps make the publisher's window when they look for it: they
+// are asked on that road only, with the road swept.)
+const std::vector<WalkStep>& photographedSteps()
+{
+    static const std::vector<WalkStep> steps = [] {
+        std::vector<WalkStep> out;
+        for (const std::vector<WalkStep>& road : {walkSteps(), popupWalkSteps()})
+            for (const WalkStep& step : road)
+                if (!step.shot.empty() && step.ready) out.push_back(step);
+        return out;
+    }();
+    return steps;
+}
+
+// Which screenshot steps see their screen now: those above, then the road's.
+std::vector<bool> photographedNow(const WalkContext& walk, const std::vector<WalkStep>& road)
+{
+    std::vector<bool> out;
+    for (const WalkStep& step : photographedSteps()) out.push_back(step.ready(walk));
+    for (const WalkStep& step : road) out.push_back(!step.shot.empty() && step.ready && step.ready(walk));
+    return out;
+}
+
+// The real time a window takes for `frames` frames: a step's own bound.
+std::chrono::milliseconds framesTime(unsigned int frames)
+{
+    return std::chrono::milliseconds(frames * 1000 / 30);
+}
+
+}  // namespace
+
+// The world's log ------------------------------------------------------------
+
+void TapSweep::WorldLog::poll()
+{
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in) return;
+    in.seekg(0, std::ios::end);
+    const std::uint64_t size = static_cast<std::uint64_t>(in.tellg());
+    if (size < m_offset) {
+        // A new world (a fresh walk's): read from its start.
+        m_offset = 0;
+        m_partial.clear();
+    }
+    if (size == m_offset) return;
+    in.seekg(static_cast<std::streamoff>(m_offset));
+    std::string text(static_cast<size_t>(size - m_offset), '\0');
+    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    m_offset += text.size();
+    text = m_partial + text;
+    size_t from = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', from)) {
+        const std::string line = text.substr(from, end - from);
+        from = end + 1;
+        // "connection 1: -1 GetFriends": a command heard, without its sequence.
+        const size_t colon = line.find(": ");
+        if (line.rfind("connection ", 0) == 0 && colon != std::string::npos) {
+            std::string command = line.substr(colon + 2);
+            const size_t space = command.find(' ');
+            if (space != std::string::npos) command = command.substr(space + 1);
+            m_commands.push_back(command);
+            continue;
+        }
+        // "answered: port 40112, commands 7, frames 12".
+        int port = 0;
+        unsigned long long commands = 0;
+        unsigned long long frames = 0;
+        if (std::sscanf(line.c_str(), "answered: port %d, commands %llu, frames %llu", &port, &commands, &frames) == 3)
+            m_answered[port] = {commands, frames};
+    }
+    m_partial = text.substr(from);
+}
+
+std::vector<std::string> TapSweep::WorldLog::commandsFrom(size_t from) const
+{
+    if (from >= m_commands.size()) return {};
+    return std::vector<std::string>(m_commands.begin() + static_cast<std::ptrdiff_t>(from), m_commands.end());
+}
+
+bool TapSweep::WorldLog::answered(int port, std::uint64_t& commands, std::uint64_t& frames) const
+{
+    const auto found = m_answered.find(port);
+    if (found == m_answered.end()) return false;
+    commands = found->second.first;
+    frames = found->second.second;
+    return true;
+}
+
+namespace {
+
+// Nothing the client asked for is on its way: no loading indicator, every
+// command it wrote to the world answered and every frame the world wrote
+// read and handled, no HTTP request open.
+bool answersIn(const WalkContext& walk, TapSweep::WorldLog& world)
+{
+    if (!walk.settled()) return false;
+    if (MessageHandler::shareMessageHandler()->pendingCount() > 0) return false;
+    if (marmot::extension::MMHttpClient::getInstance()->pendingRequests() > 0) return false;
+    const Socket::Traffic wire = Socket::trafficForTests();
+    if (wire.attempts > 0) return false;
+    if (wire.localPort == 0 || !wire.reading) return true;
+    world.poll();
+    std::uint64_t commands = 0;
+    std::uint64_t frames = 0;
+    if (!world.answered(wire.localPort, commands, frames)) return wire.framesWritten == 0;
+    return commands >= wire.framesWritten && wire.framesRead >= frames;
+}
+
+}  // namespace
+
+void TapSweep::Settling::start(unsigned int leastFrames)
+{
+    m_least = leastFrames;
+    m_frames = 0;
+    m_still = 0;
+    m_last.clear();
+    m_timedOut = false;
+    m_since = std::chrono::steady_clock::now();
+}
+
+bool TapSweep::Settling::frame(const WalkContext& walk, WorldLog& world)
+{
+    ++m_frames;
+    if (std::chrono::steady_clock::now() - m_since > kMostWait) {
+        m_timedOut = true;
+        return true;
+    }
+    if (!answersIn(walk, world)) {
+        m_still = 0;
+        m_last.clear();
+        return false;
+    }
+    const std::string now = State(walk, 0).signature();
+    if (now == m_last) {
+        ++m_still;
+    } else {
+        m_still = 0;
+        m_last = now;
+    }
+    return m_frames >= m_least && m_still >= kStillFrames;
+}
+
+double TapSweep::Settling::seconds() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_since).count();
+}
+
+// The sweep -----------------------------------------------------------------
+
 TapSweep::TapSweep(const std::vector<WalkStep>& steps, Settings settings)
-    : m_steps(steps), m_settings(std::move(settings))
+    : m_steps(steps), m_settings(std::move(settings)), m_world(m_settings.worldLog)
 {
     for (size_t i = 0; i < m_steps.size(); ++i) {
         if (m_steps[i].shot.empty()) continue;
@@ -655,7 +934,25 @@ TapSweep::TapSweep(const std::vector<WalkStep>& steps, Settings settings)
         if (m_steps[i].shot == m_settings.last) m_lastStep = i;
     }
     if (m_firstStep != kNone && m_lastStep != kNone && m_lastStep < m_firstStep) m_lastStep = kNone;
-    if (!m_settings.results.empty()) m_out.open(m_settings.results, std::ios::app);
+    if (!m_settings.results.empty()) {
+        // A fresh walk of the stretch knows the bar buttons an earlier walk
+        // tapped from the lines it wrote (a bar button's line reads the same
+        // on every screen).
+        std::ifstream earlier(m_settings.results);
+        std::string line;
+        while (std::getline(earlier, line)) {
+            std::vector<std::string> fields;
+            for (size_t start = 0;;) {
+                const size_t tab = line.find('\t', start);
+                fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+                if (tab == std::string::npos) break;
+                start = tab + 1;
+            }
+            if (fields.size() < 6 || fields[2].find('.') != std::string::npos || fields[5] == "shared") continue;
+            m_barSwept.emplace(fields[3], fields[1]);
+        }
+        m_out.open(m_settings.results, std::ios::app);
+    }
     UIHelper::setEntityInfoWatcher([this](int kind, const std::string& id) {
         m_asked.push_back(std::to_string(kind) + ":" + id);
     });
@@ -688,22 +985,48 @@ std::string TapSweep::resumeAfterStuck(size_t index) const
     return "";
 }
 
+std::string TapSweep::restartIndex() const
+{
+    return m_restartIndex;
+}
+
 void TapSweep::begin(size_t index)
 {
     m_sweptAny = true;
     m_step = index;
     m_keys.clear();
     m_descriptions.clear();
-    m_current = m_steps[index].shot == m_settings.resumeShot ? m_settings.resumeIndex : 0;
+    const bool resumed = m_steps[index].shot == m_settings.resumeShot;
+    m_current = resumed ? m_settings.resumeIndex : 0;
+    m_pending.clear();
+    m_resumeFollows.clear();
+    if (resumed) {
+        // Past "N.M" the screen's own controls are done: the follows go on.
+        if (m_settings.resumeChild >= 0) {
+            m_resumeFollows.push_back({m_settings.resumeIndex, static_cast<unsigned int>(m_settings.resumeChild)});
+            m_current = static_cast<unsigned int>(-1);
+        }
+        for (unsigned int opener : m_settings.resumeFollows) m_resumeFollows.push_back({opener, 0});
+    }
+    m_follow = Follow();
     m_replays = 0;
     m_frames = 0;
+    m_settled = false;
     m_baselinePixels.clear();
+    m_settling.start(0);
     m_phase = Phase::Baseline;
 }
 
 std::vector<TapSweep::Target> TapSweep::targetsNow(bool describe) const
 {
     std::vector<Target> out;
+    // A control is known by what it is: its place in the tree (its row's
+    // number in a list) and its rank among the controls there, not by where
+    // it stands (a button that moves is found again) nor by its picture (a
+    // sheet let go of leaves a picture without its name; a button's state
+    // changes its picture).
+    std::map<std::string, int> alike;
+    auto rank = [&alike](const std::string& identity) { return identity + "#" + std::to_string(alike[identity]++); };
     // The publisher's pages over the game: their own tap areas, through the
     // overlay that takes every tap while one shows (before any control of
     // the game's). A point reaches the first area that holds it, in the
@@ -731,11 +1054,11 @@ std::vector<TapSweep::Target> TapSweep::targetsNow(bool describe) const
             target.point = centre;
             target.node = area;
             const std::string path = MMScreenCheck::path(area);
-            char at[48];
-            std::snprintf(at, sizeof at, "@%.0f,%.0f", centre.x, centre.y);
-            target.key = "DQ|" + path + "|" + at;
+            const std::string text = oneLine(firstText(area));
+            target.key = rank("DQ|" + path + "|" + text);
             if (describe) {
-                const std::string text = oneLine(firstText(area));
+                char at[48];
+                std::snprintf(at, sizeof at, "@%.0f,%.0f", centre.x, centre.y);
                 target.description = tailOf(path, 3) + (text.empty() ? "" : " \"" + text + "\"") + " " + at;
             }
             out.push_back(target);
@@ -750,7 +1073,10 @@ std::vector<TapSweep::Target> TapSweep::targetsNow(bool describe) const
         if (found.kind == MMTapTarget::kTableRow) {
             auto* cell = static_cast<marmot::extension::MMTableViewCell*>(found.node);
             const std::string table = MMScreenCheck::path(found.table);
-            target.key = table + "|row" + std::to_string(cell->getIdx());
+            target.key = rank(table + "|" + rowIdentity(cell));
+            target.alternative = rank(table + "|row " + std::to_string(cell->getIdx()));
+            target.table = table;
+            target.row = static_cast<int>(cell->getIdx());
             if (describe) {
                 const std::string text = oneLine(firstText(cell));
                 target.description = "row " + std::to_string(cell->getIdx()) + " of " + tailOf(table, 3) +
@@ -758,22 +1084,24 @@ std::vector<TapSweep::Target> TapSweep::targetsNow(bool describe) const
             }
         } else {
             const std::string path = MMScreenCheck::path(found.node);
+            const std::string picture = pictureOf(found.node);
             // A row's button by its row and its place in the row, so it is
             // found again in a list that scrolled.
-            marmot::MMPoint place = found.point;
             std::string within = path;
+            std::string byNumber;
             if (marmot::extension::MMTableViewCell* cell = cellOf(found.node)) {
-                place = cell->convertToNodeSpace(found.point);
                 const std::string cellPath = MMScreenCheck::path(cell);
-                within = cellPath + "|row" + std::to_string(cell->getIdx()) + path.substr(cellPath.size());
+                within = cellPath + "|" + rowIdentity(cell) + path.substr(cellPath.size());
+                byNumber = cellPath + "|row " + std::to_string(cell->getIdx()) + path.substr(cellPath.size());
+                // The table is two up from the cell.
+                MMNode* table = cell->getParent() ? cell->getParent()->getParent() : nullptr;
+                target.table = table ? MMScreenCheck::path(table) : std::string();
+                target.row = static_cast<int>(cell->getIdx());
             }
-            char where[48];
-            std::snprintf(where, sizeof where, "|%d,%d", static_cast<int>(std::lround(place.x / 8)),
-                          static_cast<int>(std::lround(place.y / 8)));
-            target.key = within + where;
+            target.key = rank(within);
+            if (!byNumber.empty()) target.alternative = rank(byNumber);
             if (describe) {
                 const std::string text = oneLine(firstText(found.node));
-                const std::string picture = pictureOf(found.node);
                 target.description = tailOf(path, 3) + (picture.empty() ? "" : " " + picture) +
                                      (text.empty() ? "" : " \"" + text + "\"") + " " + at;
             }
@@ -783,52 +1111,59 @@ std::vector<TapSweep::Target> TapSweep::targetsNow(bool describe) const
     return out;
 }
 
-size_t TapSweep::worldLines() const
+bool TapSweep::findTarget(const std::string& key, Target& found, bool& gone)
 {
-    std::ifstream in(m_settings.worldLog);
-    size_t count = 0;
-    std::string line;
-    while (std::getline(in, line)) ++count;
-    return count;
-}
-
-std::vector<std::string> TapSweep::worldLinesFrom(size_t from) const
-{
-    std::ifstream in(m_settings.worldLog);
-    std::vector<std::string> out;
-    std::string line;
-    for (size_t i = 0; std::getline(in, line); ++i) {
-        if (i < from) continue;
-        // "connection 1: -1 GetFriends": the command, without the sequence.
-        const size_t colon = line.find(": ");
-        if (line.rfind("connection ", 0) != 0 || colon == std::string::npos) continue;
-        std::string command = line.substr(colon + 2);
-        const size_t space = command.find(' ');
-        if (space != std::string::npos) command = command.substr(space + 1);
-        out.push_back(command);
+    gone = false;
+    const std::vector<Target> now = targetsNow(false);
+    for (const Target& target : now) {
+        if (target.key != key) continue;
+        found = target;
+        m_scrolled = false;
+        return true;
     }
-    return out;
+    // A list's row whose first text changed (a count, an award taken) is
+    // the row of the same number.
+    const auto alternative = m_alternativeOf.find(key);
+    for (const Target& target : now) {
+        if (alternative == m_alternativeOf.end() || target.alternative != alternative->second) continue;
+        found = target;
+        m_scrolled = false;
+        return true;
+    }
+    // A row the list scrolled away from (it opens where its data says):
+    // scrolled to where the row stood, looked for again next frame.
+    const auto where = m_rowOf.find(key);
+    if (!m_scrolled && where != m_rowOf.end() && showRow(where->second.first, where->second.second)) {
+        m_scrolled = true;
+        return false;
+    }
+    m_scrolled = false;
+    gone = true;
+    return false;
 }
 
 void TapSweep::record(const std::string& control, const std::string& effect)
 {
     const std::string& screen = m_steps[m_step].shot;
+    const std::string named = m_follow.active ? m_follow.openerDescription + " > " + control : control;
     std::string verdict = "ok";
     std::string reason;
     if (effect.rfind("(shared", 0) == 0) {
         verdict = "shared";
     } else if (effect.rfind("(gone", 0) == 0) {
-        // What the world made of an earlier tap took the control away (a
-        // fight spent the energy a list of fights needs): not this tap's fault.
-        verdict = "gone";
+        // A control no longer there when the sweep came back for it.
+        reason = excuseOfGone(screen, named);
+        verdict = reason.empty() ? "finding" : "gone";
     } else if (effect.rfind("nothing", 0) == 0) {
         reason = m_excuse.empty() ? excuseOfEffect(screen, effect) : m_excuse;
         verdict = reason.empty() ? "finding" : "exception";
     }
     if (verdict == "finding") ++m_findings;
-    char line[2048];
-    std::snprintf(line, sizeof line, "%s\t%s\t%u\t%s\t%s\t%s\t%s", m_settings.road.c_str(), screen.c_str(), m_current,
-                  control.c_str(), effect.c_str(), verdict.c_str(), reason.c_str());
+    const std::string number =
+        m_follow.active ? std::to_string(m_follow.opener) + "." + std::to_string(m_follow.next) : std::to_string(m_current);
+    char line[4096];
+    std::snprintf(line, sizeof line, "%s\t%s\t%s\t%s\t%s\t%s\t%s", m_settings.road.c_str(), screen.c_str(),
+                  number.c_str(), named.c_str(), effect.c_str(), verdict.c_str(), reason.c_str());
     std::printf("sweep: %s\n", line);
     if (m_out) m_out << line << "\n" << std::flush;
 }
@@ -840,6 +1175,7 @@ TapSweep::Status TapSweep::frame(const WalkContext& walk)
     case Phase::Tap: return tapFrame(walk);
     case Phase::Wait: waitFrame(walk); return Status::Running;
     case Phase::Undo: return undoFrame(walk);
+    case Phase::Reopen: return reopenFrame(walk);
     case Phase::Settle: return settleFrame(walk);
     case Phase::LeadOn: return leadOnFrame(walk);
     case Phase::Unwind: return unwindFrame(walk);
@@ -851,7 +1187,22 @@ TapSweep::Status TapSweep::frame(const WalkContext& walk)
 
 void TapSweep::baselineFrame(const WalkContext& walk)
 {
+    // The screen settles first (the hero creation that a slow world brings
+    // while the sweep looks would pass for what moves by itself).
+    if (!m_settled) {
+        if (!m_settling.frame(walk, m_world)) return;
+        m_settled = true;
+        m_frames = 0;
+        m_baselinePixels.clear();
+        m_baselineSignature = State(walk, 0).signature();
+    }
     if (m_frames % kAmbientGap == 0) {
+        if (!answersIn(walk, m_world) || State(walk, 0).signature() != m_baselineSignature) {
+            // Something came meanwhile: the screen settles again.
+            m_settled = false;
+            m_settling.start(0);
+            return;
+        }
         std::vector<std::uint8_t> pixels;
         capture(pixels, &m_width);
         m_baselinePixels.push_back(std::move(pixels));
@@ -860,71 +1211,108 @@ void TapSweep::baselineFrame(const WalkContext& walk)
     if (m_baselinePixels.size() < kAmbientCaptures) return;
     m_ambient = ambientOf(m_baselinePixels, m_width);
     m_baseline.reset(new State(walk, 0));
+    m_photographedAtBaseline = photographedNow(walk, m_steps);
     if (m_keys.empty()) {
         for (const Target& target : targetsNow(true)) {
             m_keys.push_back(target.key);
             m_descriptions.push_back(target.description);
+            if (target.row >= 0) m_rowOf[target.key] = {target.table, target.row};
+            if (!target.alternative.empty()) m_alternativeOf[target.key] = target.alternative;
         }
         std::printf("sweep: %s: %zu controls\n", m_steps[m_step].shot.c_str(), m_keys.size());
     }
-    m_phase = Phase::Tap;
+    m_phase = m_follow.active ? Phase::Reopen : Phase::Tap;
+    m_frames = 0;
 }
 
 TapSweep::Status TapSweep::tapFrame(const WalkContext& walk)
 {
-    while (m_current < m_keys.size()) {
-        for (const Target& target : targetsNow(false)) {
-            if (target.key != m_keys[m_current]) continue;
-            // The top and bottom bars are one process-wide pair: their
-            // buttons are tapped on the first screen that shows them.
-            if (onBar(target.node)) {
-                auto swept = m_barSwept.find(target.key);
-                if (swept != m_barSwept.end() && swept->second != m_steps[m_step].shot) {
-                    record(m_descriptions[m_current], "(shared: the bar's button, tapped on " + swept->second + ")");
-                    ++m_current;
-                    return Status::Running;
-                }
-                m_barSwept[target.key] = m_steps[m_step].shot;
-            }
-            m_before.reset(new State(walk, worldLines()));
-            // The picture the tap changes: the screen as the road brought it
-            // may have moved on since (a random name drawn again).
-            if (!capture(m_beforePixels)) m_beforePixels.clear();
-            m_excuse = excuseOf(m_steps[m_step].shot, m_descriptions[m_current], target.node);
-            m_asked.clear();
-            walk.tap(target.point);
-            m_scrolled = false;
-            m_frames = 0;
-            m_phase = Phase::Wait;
-            return Status::Running;
+    const bool child = m_follow.active;
+    if (!child && !m_resumeFollows.empty()) {
+        // A fresh walk that goes on with what controls of the screen opened:
+        // each is tapped again to open it, not read again.
+        for (const std::pair<unsigned int, unsigned int>& resumed : m_resumeFollows) {
+            if (resumed.first >= m_keys.size()) continue;
+            Follow follow;
+            follow.active = true;
+            follow.opener = resumed.first;
+            follow.openerKey = m_keys[resumed.first];
+            follow.openerDescription = m_descriptions[resumed.first];
+            follow.next = resumed.second;
+            m_pending.push_back(follow);
         }
-        // A row the list scrolled away from (it opens where its data says):
-        // scrolled into view, looked for again next frame.
-        if (!m_scrolled && showRowOf(m_keys[m_current])) {
-            m_scrolled = true;
-            return Status::Running;
-        }
-        m_scrolled = false;
-        record(m_descriptions[m_current], "(gone: not on the screen when it came back)");
-        photograph(m_steps[m_step].shot + "-" + std::to_string(m_current) + "-missing");
-        ++m_current;
+        m_resumeFollows.clear();
     }
-    m_phase = Phase::Done;
-    return Status::Done;
-}
-
-bool TapSweep::realTimeOf(unsigned int frames) const
-{
-    return std::chrono::steady_clock::now() - m_since >= std::chrono::milliseconds(frames * 1000 / 30);
+    if (!child && m_current >= m_keys.size()) {
+        if (!m_pending.empty()) {
+            m_follow = m_pending.front();
+            m_pending.erase(m_pending.begin());
+            m_follow.reopened = false;
+            m_frames = 0;
+            m_phase = Phase::Reopen;
+            return Status::Running;
+        }
+        m_phase = Phase::Done;
+        return Status::Done;
+    }
+    if (child && m_follow.next >= m_follow.keys.size()) {
+        m_follow = Follow();
+        m_frames = 0;
+        m_phase = Phase::Undo;
+        return Status::Running;
+    }
+    const std::string& key = child ? m_follow.keys[m_follow.next] : m_keys[m_current];
+    const std::string& description = child ? m_follow.descriptions[m_follow.next] : m_descriptions[m_current];
+    Target target;
+    bool gone = false;
+    if (!findTarget(key, target, gone)) {
+        if (!gone) return Status::Running;
+        record(description, "(gone: not on the screen when the sweep came back for it)");
+        photograph(m_steps[m_step].shot + "-" + (child ? std::to_string(m_follow.opener) + "." : std::string()) +
+                   std::to_string(child ? m_follow.next : m_current) + "-missing");
+        if (child)
+            ++m_follow.next;
+        else
+            ++m_current;
+        return Status::Running;
+    }
+    // The top and bottom bars are one process-wide pair: their buttons are
+    // tapped on the first screen that shows them. They are known by what
+    // they show and where, as the tree above them differs from screen to
+    // screen.
+    if (!child && onBar(target.node)) {
+        auto swept = m_barSwept.find(description);
+        if (swept != m_barSwept.end() && swept->second != m_steps[m_step].shot) {
+            record(description, "(shared: the bar's button, tapped on " + swept->second + ")");
+            ++m_current;
+            return Status::Running;
+        }
+        m_barSwept[description] = m_steps[m_step].shot;
+    }
+    m_world.poll();
+    m_before.reset(new State(walk, m_world.commands()));
+    // The picture the tap changes: the screen as the road brought it may
+    // have moved on since (a random name drawn again).
+    if (!capture(m_beforePixels)) m_beforePixels.clear();
+    m_excuse = excuseOf(m_steps[m_step].shot, description, target.node);
+    m_asked.clear();
+    walk.tap(target.point);
+    m_frames = 0;
+    m_settling.start(kLeastWait);
+    m_phase = Phase::Wait;
+    return Status::Running;
 }
 
 void TapSweep::waitFrame(const WalkContext& walk)
 {
-    if (++m_frames == 1) m_since = std::chrono::steady_clock::now();
-    if (!((m_frames >= kLeastWait && walk.settled()) || (m_frames >= kMostWait && realTimeOf(kMostWait)))) return;
+    if (!m_settling.frame(walk, m_world)) return;
+    if (m_settling.timedOut())
+        std::printf("sweep: %s: the screen did not settle within %.0f s of a tap; read as it stands\n",
+                    m_steps[m_step].shot.c_str(), m_settling.seconds());
     State after(walk, 0);
     std::vector<std::string> effects = after.changesSince(*m_before);
-    for (const std::string& command : worldLinesFrom(m_before->worldLines)) effects.push_back("sent " + command);
+    m_world.poll();
+    for (const std::string& command : m_world.commandsFrom(m_before->worldLines)) effects.push_back("sent " + command);
     if (effects.empty() && !m_asked.empty()) {
         // A detail asked for that opened nothing.
         effects.push_back("nothing (detail of " + m_asked.front() + " asked)");
@@ -942,10 +1330,185 @@ void TapSweep::waitFrame(const WalkContext& walk)
     std::string effect;
     for (const std::string& one : effects) effect += (effect.empty() ? "" : "; ") + one;
     m_battled = after.battle && !m_before->battle;
+    if (m_follow.active) {
+        record(m_follow.descriptions[m_follow.next], effect.empty() ? "nothing" : effect);
+        ++m_follow.next;
+        m_follow.reopened = false;
+        m_frames = 0;
+        m_phase = Phase::Undo;
+        return;
+    }
     record(m_descriptions[m_current], effect.empty() ? "nothing" : effect);
     ++m_current;
     m_frames = 0;
+    // What the tap opened is answered, or swept, once the screen's own
+    // controls are done (a yes that spends something then takes nothing
+    // from the screen's other controls).
+    if (!m_battled && startFollow(walk, *m_before, after)) {
+        m_pending.push_back(m_follow);
+        m_follow = Follow();
+    }
     m_phase = Phase::Undo;
+}
+
+bool TapSweep::startFollow(const WalkContext& walk, const State& before, const State& after)
+{
+    Follow follow;
+    follow.opener = m_current - 1;
+    follow.openerKey = m_keys[follow.opener];
+    follow.openerDescription = m_descriptions[follow.opener];
+    for (MMNode* box : after.boxes)
+        if (!contains(before.boxes, box)) follow.box = true;
+    if (!follow.box) {
+        // Not another screen of a road (the login screen the server list
+        // goes back to, the hero creation a sign-in opens): that road sweeps it.
+        const std::vector<bool> now = photographedNow(walk, m_steps);
+        for (size_t i = 0; i < now.size() && i < m_photographedAtBaseline.size(); ++i)
+            if (now[i] && !m_photographedAtBaseline[i]) return false;
+        // What the tap opened: a panel, the newest popup, else the first of
+        // the layers that came.
+        MMNode* opened = after.panel != before.panel ? after.panel : nullptr;
+        for (MMNode* popup : after.popups)
+            if (!contains(before.popups, popup)) opened = popup;
+        for (MMNode* layer : after.layers) {
+            MMNode* parent = layer->getParent();
+            const bool parentCame = contains(after.layers, parent) && !contains(before.layers, parent);
+            if (opened == nullptr && !contains(before.layers, layer) && !parentCame) opened = layer;
+        }
+        if (opened == nullptr) {
+            // Buttons the tap brought out on the screen itself, nothing
+            // having come or gone (another member chosen shows that
+            // member's buttons); the screen is still the road's (not the
+            // login screen that a server chosen goes back to).
+            const WalkStep& step = m_steps[m_step];
+            if (after.page != before.page || after.popups != before.popups || after.layers != before.layers ||
+                after.battle || !step.ready || !step.ready(walk))
+                return false;
+            follow.inPlace = true;
+        } else {
+            // A list behind a button: a panel, popup or layer that came with
+            // a list's rows.
+            if (!holdsListRow(opened)) return false;
+            follow.opened = classOf(opened);
+            if (m_listsFollowed.count(follow.opened) != 0) return false;
+            m_listsFollowed.insert(follow.opened);
+        }
+    }
+    m_follow = follow;
+    m_follow.active = true;
+    followedControls(walk, before, after);
+    if (m_follow.keys.empty()) {
+        m_follow = Follow();
+        return false;
+    }
+    std::printf("sweep: %s: %s opened %s with %zu controls\n", m_steps[m_step].shot.c_str(),
+                m_follow.openerDescription.c_str(),
+                m_follow.box ? "a box" : m_follow.inPlace ? "new controls on the screen" : m_follow.opened.c_str(),
+                m_follow.keys.size());
+    return true;
+}
+
+void TapSweep::followedControls(const WalkContext& walk, const State& before, const State& after)
+{
+    (void)walk;
+    std::set<std::string> known(m_keys.begin(), m_keys.end());
+    m_follow.keys.clear();
+    m_follow.descriptions.clear();
+    for (const Target& target : targetsNow(true)) {
+        if (m_follow.box) {
+            // The box's own buttons.
+            bool inBox = false;
+            for (MMNode* box : after.boxes)
+                if (!contains(before.boxes, box) && descends(target.node, box)) inBox = true;
+            if (!inBox) continue;
+        } else if (m_follow.inPlace) {
+            // The buttons it brought out, not a list's rows.
+            if (known.count(target.key) != 0 || onBar(target.node) || cellOf(target.node) != nullptr) continue;
+        } else {
+            // What came with the list; its first row stands for the others.
+            if (known.count(target.key) != 0 || onBar(target.node)) continue;
+            marmot::extension::MMTableViewCell* cell = cellOf(target.node);
+            if (cell != nullptr && cell->getIdx() != 0) continue;
+        }
+        // A box's buttons are answered from the last (its cancel) to the
+        // first (its yes): a yes that spends what the box asks about would
+        // leave nothing to ask about again.
+        const auto at = m_follow.box ? m_follow.keys.begin() : m_follow.keys.end();
+        m_follow.descriptions.insert(m_follow.descriptions.begin() + (at - m_follow.keys.begin()), target.description);
+        m_follow.keys.insert(at, target.key);
+        if (target.row >= 0) m_rowOf[target.key] = {target.table, target.row};
+        if (!target.alternative.empty()) m_alternativeOf[target.key] = target.alternative;
+    }
+}
+
+bool TapSweep::followedShows(const State& now) const
+{
+    if (m_follow.box) return now.boxes.size() > m_baseline->boxes.size();
+    if (m_follow.inPlace) {
+        for (const Target& target : targetsNow(false))
+            if (std::find(m_follow.keys.begin(), m_follow.keys.end(), target.key) != m_follow.keys.end()) return true;
+        return false;
+    }
+    if (now.panel != nullptr && classOf(now.panel) == m_follow.opened) return true;
+    for (MMNode* popup : now.popups)
+        if (classOf(popup) == m_follow.opened) return true;
+    for (MMNode* layer : now.layers)
+        if (classOf(layer) == m_follow.opened) return true;
+    return false;
+}
+
+TapSweep::Status TapSweep::reopenFrame(const WalkContext& walk)
+{
+    // The screen is back: the follow's opener is tapped again, and its box
+    // or list waited for, for the next of its controls.
+    if (!m_follow.reopened) {
+        Target target;
+        bool gone = false;
+        if (!findTarget(m_follow.openerKey, target, gone)) {
+            if (!gone) return Status::Running;
+            if (m_follow.keys.empty()) record("(what it opens)", "(gone: its opener was not on the screen when the sweep came back)");
+            for (; m_follow.next < m_follow.keys.size(); ++m_follow.next)
+                record(m_follow.descriptions[m_follow.next],
+                       "(gone: its opener was not on the screen when the sweep came back)");
+            m_follow = Follow();
+            m_phase = Phase::Tap;
+            return Status::Running;
+        }
+        m_world.poll();
+        m_before.reset(new State(walk, m_world.commands()));
+        walk.tap(target.point);
+        m_follow.reopened = true;
+        m_settling.start(kLeastWait);
+        return Status::Running;
+    }
+    if (!m_settling.frame(walk, m_world)) return Status::Running;
+    State now(walk, 0);
+    if (m_follow.keys.empty() && m_follow.opened.empty() && !m_follow.box && !m_follow.inPlace) {
+        // A fresh walk's follow: what the opener opens is learnt again.
+        for (MMNode* box : now.boxes)
+            if (!contains(m_before->boxes, box)) m_follow.box = true;
+        if (!m_follow.box) {
+            MMNode* opened = now.panel != m_before->panel ? now.panel : nullptr;
+            for (MMNode* popup : now.popups)
+                if (!contains(m_before->popups, popup)) opened = popup;
+            if (opened != nullptr)
+                m_follow.opened = classOf(opened);
+            else
+                m_follow.inPlace = true;
+        }
+        followedControls(walk, *m_before, now);
+    }
+    if (!followedShows(now) || m_follow.next >= m_follow.keys.size()) {
+        if (m_follow.keys.empty()) record("(what it opens)", "(gone: its opener did not open it again)");
+        for (; m_follow.next < m_follow.keys.size(); ++m_follow.next)
+            record(m_follow.descriptions[m_follow.next], "(gone: its opener did not open it again)");
+        m_follow = Follow();
+        m_frames = 0;
+        m_phase = Phase::Undo;
+        return Status::Running;
+    }
+    m_phase = Phase::Tap;
+    return Status::Running;
 }
 
 void TapSweep::closeAbove()
@@ -987,15 +1550,20 @@ bool TapSweep::replayable() const
 
 TapSweep::Status TapSweep::undoFrame(const WalkContext& walk)
 {
-    if (m_frames == 0 && m_current >= m_keys.size() && !replayable()) {
+    const bool followOn = m_follow.active && m_follow.next < m_follow.keys.size();
+    if (m_frames == 0 && !followOn && m_pending.empty() && m_current >= m_keys.size() && !replayable()) {
         // The screen's last control, where no road leads back: what it
         // opened may be the road's next screen (a guide step's task
         // dialogue), so nothing is closed; the next step is waited for.
         m_phase = Phase::LeadOn;
         return Status::Running;
     }
-    if (m_frames == 0) closeAbove();
-    if (++m_frames < 6) return Status::Running;
+    if (m_frames == 0) {
+        closeAbove();
+        m_settling.start(6);
+    }
+    ++m_frames;
+    if (!m_settling.frame(walk, m_world)) return Status::Running;
     State now(walk, 0);
     std::vector<std::uint8_t> pixels;
     capture(pixels);
@@ -1005,10 +1573,18 @@ TapSweep::Status TapSweep::undoFrame(const WalkContext& walk)
         // itself is not brought back by fighting on, nor anything else.
         if (m_baseline->battle || !m_battled) return cannotUndo(walk);
         m_frames = 0;
+        m_since = std::chrono::steady_clock::now();
         m_phase = Phase::Settle;
         return Status::Running;
     }
-    if (m_current >= m_keys.size()) {
+    m_frames = 0;
+    if (followOn) {
+        m_follow.reopened = false;
+        m_phase = Phase::Reopen;
+        return Status::Running;
+    }
+    m_follow = Follow();
+    if (m_current >= m_keys.size() && m_pending.empty()) {
         m_phase = Phase::Done;
         return Status::Done;
     }
@@ -1034,14 +1610,18 @@ TapSweep::Status TapSweep::settleFrame(const WalkContext& walk)
     const bool samePanel = panel != nullptr && m_baseline->panel != nullptr &&
                            classOf(panel) == classOf(m_baseline->panel) && pageOf(panel) == m_baseline->page &&
                            (panel != m_baseline->panel || State(walk, 0).layers == m_baseline->layers);
-    if (!UIMain::isBattleScreenOpen() && walk.settled() && samePanel && childrenOf(popupContainer()).size() ==
-                                                                             m_baseline->popups.size()) {
+    if (!UIMain::isBattleScreenOpen() && answersIn(walk, m_world) && samePanel &&
+        childrenOf(popupContainer()).size() == m_baseline->popups.size()) {
         m_frames = 0;
+        m_settled = false;
+        m_settling.start(0);
         m_baselinePixels.clear();
         m_phase = Phase::Baseline;
         return Status::Running;
     }
-    if (m_frames < 600 && (UIMain::isBattleScreenOpen() || !walk.settled())) return Status::Running;
+    if (std::chrono::steady_clock::now() - m_since < kMostWait &&
+        (UIMain::isBattleScreenOpen() || !answersIn(walk, m_world)))
+        return Status::Running;
     return cannotUndo(walk);
 }
 
@@ -1054,13 +1634,14 @@ TapSweep::Status TapSweep::leadOnFrame(const WalkContext& walk)
     if (m_step + 1 >= m_steps.size()) return restart("the road ends here");
     const WalkStep& next = m_steps[m_step + 1];
     if (next.ready && next.ready(walk)) return Status::LeadOn;
-    if (m_frames > next.maxFrames && realTimeOf(next.maxFrames))
+    if (m_frames > next.maxFrames && std::chrono::steady_clock::now() - m_since > framesTime(next.maxFrames))
         return restart("its last control did not lead to \"" + (next.shot.empty() ? next.description : next.shot) + "\"");
     return Status::Running;
 }
 
 TapSweep::Status TapSweep::cannotUndo(const WalkContext& walk)
 {
+    (void)walk;
     // The last step before this one that starts from the home screen.
     size_t from = kNone;
     for (size_t i = 0; i <= m_step; ++i)
@@ -1070,6 +1651,7 @@ TapSweep::Status TapSweep::cannotUndo(const WalkContext& walk)
         m_replayStep = from;
         m_replayReady = false;
         m_frames = 0;
+        m_since = std::chrono::steady_clock::now();
         m_phase = Phase::Unwind;
         return Status::Running;
     }
@@ -1080,10 +1662,15 @@ TapSweep::Status TapSweep::cannotUndo(const WalkContext& walk)
 TapSweep::Status TapSweep::restart(const std::string& why)
 {
     m_restartShot = m_steps[m_step].shot;
-    m_restartIndex = m_current;
-    std::printf("sweep: %s does not come back in this walk (%s); a fresh walk goes on at control %u\n",
-                m_restartShot.c_str(), why.c_str(), m_current);
-    photograph(m_restartShot + "-" + std::to_string(m_current));
+    // "N", or "N.M" inside what control N opened, then "+A" for each control
+    // whose box or list waits to be followed.
+    const bool followOn = m_follow.active && (m_follow.next < m_follow.keys.size() || m_follow.keys.empty());
+    m_restartIndex = followOn ? std::to_string(m_follow.opener) + "." + std::to_string(m_follow.next)
+                              : std::to_string(std::min<size_t>(m_current, m_keys.size()));
+    for (const Follow& pending : m_pending) m_restartIndex += "+" + std::to_string(pending.opener);
+    std::printf("sweep: %s does not come back in this walk (%s); a fresh walk goes on at control %s\n",
+                m_restartShot.c_str(), why.c_str(), m_restartIndex.c_str());
+    photograph(m_restartShot + "-" + m_restartIndex);
     return Status::Restart;
 }
 
@@ -1099,7 +1686,7 @@ void TapSweep::photograph(const std::string& name) const
 TapSweep::Status TapSweep::unwindFrame(const WalkContext& walk)
 {
     ++m_frames;
-    if (m_frames > 1200) {
+    if (std::chrono::steady_clock::now() - m_since > kMostWait) {
         std::fprintf(stderr, "sweep: %s: the home screen did not come back\n", m_steps[m_step].shot.c_str());
         return Status::Failed;
     }
@@ -1118,7 +1705,7 @@ TapSweep::Status TapSweep::unwindFrame(const WalkContext& walk)
     // buttons open them).
     GameInfo::getInstance()->initAllSubIndex();
     GameInfo::getInstance()->setIsSetChangeOffSet(false);
-    if (!walk.settled()) return Status::Running;
+    if (!answersIn(walk, m_world)) return Status::Running;
     if (dynamic_cast<MainInterface*>(walk.panel()) == nullptr) {
         marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(
             "uiChangePanel", marmot::MMInteger::create(PanelType_Interface));
@@ -1139,7 +1726,7 @@ TapSweep::Status TapSweep::replayFrame(const WalkContext& walk)
         if (ready && ready(walk)) {
             m_replayReady = true;
             m_frames = 0;
-        } else if (m_frames > step.maxFrames && realTimeOf(step.maxFrames)) {
+        } else if (m_frames > step.maxFrames && std::chrono::steady_clock::now() - m_since > framesTime(step.maxFrames)) {
             // The road does not bring the screen back in this walk (a first
             // visit's award, a task done): a fresh walk goes on from here.
             return restart("\"" + (step.shot.empty() ? step.description : step.shot) + "\" did not come again");
@@ -1148,8 +1735,11 @@ TapSweep::Status TapSweep::replayFrame(const WalkContext& walk)
     }
     if (m_frames <= step.settleFrames) return Status::Running;
     if (m_replayStep == m_step) {
-        // The screen is back: the next control from here.
+        // The screen is back: the next control from here (its baseline
+        // waits for the screen to settle).
         m_frames = 0;
+        m_settled = false;
+        m_settling.start(0);
         m_baselinePixels.clear();
         m_phase = Phase::Baseline;
         return Status::Running;

@@ -1,12 +1,25 @@
 #pragma once
 // The tap sweep (marmot-walk --sweep): on each screen of a stretch of a road,
 // every control a player can tap there (MMScreenCheck::tapTargets: menu items,
-// control buttons, widget buttons, table rows, the guide's hole) is tapped,
-// each from the screen as the road brought it, and what followed is written
-// down: a panel, a page or a popup opened, a command the world heard, a box
-// or a toast, a battle, another picture, or nothing. Nothing is a finding
-// unless the list of exceptions in Sweep.cpp names the control with the
-// design's reason.
+// control buttons, widget buttons, table rows, the guide's hole) is tapped
+// through the window's own input (WalkContext::tap), each from the screen as
+// the road brought it, and what followed is written down: a panel, a page or
+// a popup opened, a command the world heard, a box or a toast, a battle,
+// another picture, or nothing. Nothing is a finding unless the list of
+// exceptions in Sweep.cpp names the control, its screens and the design's
+// reason; so is a control that is no longer there when the sweep comes back
+// for it (found again by what it is: its place in the tree, its list row's
+// first text and its rank there, not by where it stood).
+//
+// A tap is read once what it set going is over: the world's answers read and
+// handled, no request of the client open, no loading indicator, and the
+// screen's parts unchanged over a few frames; bounded in real time, which
+// only a fault reaches. The sweep follows a tap one step in: a message box it
+// opened is answered, each button once (the tap is made again for the next
+// button); a list it opened that no road's screenshot shows (a choice list
+// behind a button) has its controls tapped, those of its first row standing
+// for the other rows; buttons it brought out on the screen itself (another
+// lineup member's) are tapped too.
 //
 // Between two taps the sweep puts the screen back: it closes what the tap
 // opened above it (popups, boxes, the toast); when the screen still differs,
@@ -21,6 +34,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,9 +55,11 @@ public:
         std::string road;         // the road's name, for the results
         std::string first, last;  // the stretch: the first and last screenshot names swept
         std::string resumeShot;   // a fresh walk goes on at this screen ...
-        unsigned int resumeIndex = 0;  // ... with its control of this number
+        unsigned int resumeIndex = 0;  // ... with its control of this number ...
+        int resumeChild = -1;     // ... or, from 0 on, the control of what it opened ...
+        std::vector<unsigned int> resumeFollows;  // ... then what these controls opened
         std::string results;      // the results file, appended to (one line per control)
-        std::string worldLog;     // the stand-in world's log: the commands it heard
+        std::string worldLog;     // the stand-in world's log: the commands it heard and answered
         std::string shots;        // where a screen that did not come back is photographed
     };
 
@@ -72,20 +88,82 @@ public:
     // screen this walk swept: the stretch's next screen at or after it; ""
     // when this walk swept nothing yet or began there itself.
     std::string resumeAfterStuck(size_t index) const;
-    unsigned int restartIndex() const { return m_restartIndex; }
-    // Controls that did nothing and that no exception names.
+    // "N", or "N.M" for the control M of what control N opened, then "+A"
+    // for each control whose box or list is still to be followed.
+    std::string restartIndex() const;
+    // Controls that did nothing, or were gone, and that no exception names.
     int findings() const { return m_findings; }
+
+    // Writes the screen as it stands to the shots folder as "sweep-NAME.png",
+    // for the reader of a sweep's log.
+    void photograph(const std::string& name) const;
+
+    // What the world's log says: the commands it heard and, once it answered
+    // one, what the connection had carried by then. Read as it grows.
+    class WorldLog {
+    public:
+        explicit WorldLog(std::string path) : m_path(std::move(path)) {}
+        void poll();
+        size_t commands() const { return m_commands.size(); }
+        // The commands heard from number `from` on ("GetFriends", without
+        // the sequence number).
+        std::vector<std::string> commandsFrom(size_t from) const;
+        // For the client's port: the commands answered and the frames the
+        // world wrote; false before the world answered one from there.
+        bool answered(int port, std::uint64_t& commands, std::uint64_t& frames) const;
+
+    private:
+        std::string m_path;
+        std::uint64_t m_offset = 0;
+        std::string m_partial;
+        std::vector<std::string> m_commands;
+        std::map<int, std::pair<std::uint64_t, std::uint64_t>> m_answered;
+    };
 
 private:
     static const size_t kNone = static_cast<size_t>(-1);
     struct Target;
     struct State;
-    enum class Phase { Baseline, Tap, Wait, Undo, Settle, LeadOn, Unwind, Replay, Done };
+    enum class Phase { Baseline, Tap, Wait, Undo, Reopen, Settle, LeadOn, Unwind, Replay, Done };
+
+    // Waits for what was set going to be over (see the top of this file).
+    class Settling {
+    public:
+        void start(unsigned int leastFrames);
+        // True once the screen has settled or the bound passed.
+        bool frame(const WalkContext& walk, WorldLog& world);
+        bool timedOut() const { return m_timedOut; }
+        double seconds() const;
+
+    private:
+        unsigned int m_least = 0;
+        unsigned int m_frames = 0;
+        unsigned int m_still = 0;
+        std::string m_last;
+        bool m_timedOut = false;
+        std::chrono::steady_clock::time_point m_since;
+    };
+
+    // A tap followed one step in: the controls of the box or list it opened.
+    struct Follow {
+        bool active = false;
+        bool box = false;                 // a box ...
+        bool inPlace = false;             // ... or controls brought out on the screen (else a list)
+        unsigned int opener = 0;          // the control that opens it, by number
+        std::string openerKey;
+        std::string openerDescription;
+        std::string opened;               // the list's class, to see it open again
+        std::vector<std::string> keys;    // its controls, by key ...
+        std::vector<std::string> descriptions;  // ... and as the results name them
+        unsigned int next = 0;            // the control to tap next
+        bool reopened = false;            // the opener was tapped again for it
+    };
 
     void baselineFrame(const WalkContext& walk);
     Status tapFrame(const WalkContext& walk);
     void waitFrame(const WalkContext& walk);
     Status undoFrame(const WalkContext& walk);
+    Status reopenFrame(const WalkContext& walk);
     Status settleFrame(const WalkContext& walk);
     Status leadOnFrame(const WalkContext& walk);
     // Whether a step before the screen starts from the home screen.
@@ -97,35 +175,38 @@ private:
     // After an undo that left the screen changed: replay, or end the walk.
     Status cannotUndo(const WalkContext& walk);
     void record(const std::string& control, const std::string& effect);
+    // Whether the tap just read opened something to follow: a box, or a list
+    // no road's screenshot shows; sets m_follow up.
+    bool startFollow(const WalkContext& walk, const State& before, const State& after);
+    // The controls of what the follow's opener opened, found on the screen now.
+    void followedControls(const WalkContext& walk, const State& before, const State& after);
+    // Whether what the follow's opener opens shows now.
+    bool followedShows(const State& now) const;
     // A fresh walk goes on at the current control; the screen as it stands
     // is photographed for the reader of the log.
     Status restart(const std::string& why);
-public:
-    // Writes the screen as it stands to the shots folder as "sweep-NAME.png",
-    // for the reader of a sweep's log.
-    void photograph(const std::string& name) const;
 
-private:
     // The controls on the screen now; with their descriptions (a search of
     // texts and pictures) only when `describe`.
     std::vector<Target> targetsNow(bool describe) const;
-    // Whether `frames` frames' worth of real time has passed since m_since:
-    // frames may run faster than the window's (what the world answers comes
-    // in real time).
-    bool realTimeOf(unsigned int frames) const;
-    size_t worldLines() const;
-    std::vector<std::string> worldLinesFrom(size_t from) const;
+    // The control of key `key` on the screen now, scrolled into view when a
+    // list had scrolled it away; false while it is being scrolled to, with
+    // `gone` set when it is not there at all.
+    bool findTarget(const std::string& key, Target& found, bool& gone);
 
     const std::vector<WalkStep>& m_steps;
     Settings m_settings;
     size_t m_firstStep = kNone;
     size_t m_lastStep = kNone;
     std::ofstream m_out;
+    WorldLog m_world;
+    Settling m_settling;
 
     size_t m_step = kNone;
     bool m_sweptAny = false;
     Phase m_phase = Phase::Done;
     unsigned int m_frames = 0;
+    bool m_settled = false;                   // the phase's wait is over
     std::chrono::steady_clock::time_point m_since;
     std::vector<std::string> m_keys;          // the controls of the screen, by key
     std::vector<std::string> m_descriptions;  // and as the results name them
@@ -134,8 +215,21 @@ private:
     bool m_battled = false;                   // the last tap started a battle
     std::string m_excuse;                     // why the control tapped may do nothing ("" no reason)
     std::vector<std::string> m_asked;         // the details the tap asked for ("7:40001")
-    std::map<std::string, std::string> m_barSwept;  // a bar button's key -> the screen it was tapped on
+    std::map<std::string, std::string> m_barSwept;  // a bar button as the results name it -> the screen it was tapped on
+    // A row's key (or the key of a control in a row) -> its list and where
+    // the row stood, to scroll to it when the list has scrolled it away.
+    std::map<std::string, std::pair<std::string, int>> m_rowOf;
+    // A key of a list's row (or of a control in one) -> its key by the row's
+    // number, which finds the row when its first text has changed.
+    std::map<std::string, std::string> m_alternativeOf;
+    std::set<std::string> m_listsFollowed;    // the lists followed in this walk, by class
+    std::vector<bool> m_photographedAtBaseline;  // which road screenshots saw the screen
+    Follow m_follow;
+    std::vector<Follow> m_pending;            // what the screen's controls opened, followed after them
+    // A fresh walk's follows: the opener's number and the control to go on with.
+    std::vector<std::pair<unsigned int, unsigned int>> m_resumeFollows;
     std::unique_ptr<State> m_baseline;        // the screen as the road brought it
+    std::string m_baselineSignature;
     std::vector<std::vector<std::uint8_t>> m_baselinePixels;
     // The picture just before the tap being watched.
     std::vector<std::uint8_t> m_beforePixels;
@@ -147,5 +241,5 @@ private:
     unsigned int m_replays = 0;
     int m_findings = 0;
     std::string m_restartShot;
-    unsigned int m_restartIndex = 0;
+    std::string m_restartIndex;
 };

@@ -30,8 +30,19 @@ public:
     // No loading indicator holds the touches: neither a request's (waiting
     // for its answer) nor the local one.
     bool settled() const;
-    // A tap (touch down and up) at a point in world coordinates.
+    // A tap at a point in world coordinates: a click where the point is
+    // drawn, queued as the window system queues a player's and handed to the
+    // view by the window's own event pump; whatever holds the window's
+    // input holds it too.
     void tap(const marmot::MMPoint& world) const;
+    // Text typed on the keyboard, and its return key, the same way.
+    void type(const std::string& text) const;
+    void pressReturn() const;
+
+private:
+    void deliverInput() const;
+
+public:
     // A tap at the centre of a node.
     void tapNode(marmot::MMNode* node) const;
     // The visible menu item under `root` that a layout tied to the selector

@@ -16,6 +16,7 @@ WalkStep heroCreationStep();
 WalkStep guideSkipStep();
 WalkStep guideBattleStep();
 WalkStep guideSettlementStep();
+WalkStep guideAwardStep();
 WalkStep homeStep();
 WalkStep lineupStep();
 WalkStep formationStep();
@@ -95,6 +96,7 @@ WalkStep playerInfoStep();
 WalkStep renameStep();
 WalkStep renameClosedStep();
 WalkStep settingsStep();
+WalkStep giftCodeTypingStep();
 WalkStep giftCodeStep();
 WalkStep giftCodeAwardStep();
 WalkStep collectionHomeStep();
@@ -140,6 +142,26 @@ WalkStep homeToCampaignStep();
 WalkStep levelDetailStep();
 WalkStep levelAwardIconStep();
 WalkStep awardItemStep();
+WalkStep replaceHomeStep();
+WalkStep homeToReplaceStep();
+WalkStep lineupToReplaceStep();
+WalkStep lineupReplaceButtonStep();
+WalkStep replaceListStep();
+WalkStep goalDetailHomeStep();
+WalkStep homeToGoalDetailStep();
+WalkStep goalsToDetailStep();
+WalkStep goalDetailStep();
+WalkStep announcementsHomeStep();
+WalkStep homeToAnnouncementsStep();
+WalkStep playerInfoToSettingsStep();
+WalkStep settingsToAnnouncementsStep();
+WalkStep announcementsStep();
+WalkStep towerPlayerHomeStep();
+WalkStep homeToTowerPlayerStep();
+WalkStep trialsToTowerRankingStep();
+WalkStep towerToRankingStep();
+WalkStep rankingToPlayerStep();
+WalkStep towerPlayerStep();
 WalkStep channelSignInStep();
 WalkStep channelPasswordStep();
 WalkStep channelConfirmStep();
@@ -180,6 +202,7 @@ std::vector<WalkStep> walkSteps()
         guideSkipStep(),
         guideBattleStep(),
         guideSettlementStep(),
+        guideAwardStep(),
         homeStep(),
         lineupStep(),
         formationStep(),
@@ -260,6 +283,7 @@ std::vector<WalkStep> walkSteps()
         renameStep(),
         renameClosedStep(),
         settingsStep(),
+        giftCodeTypingStep(),
         giftCodeStep(),
         giftCodeAwardStep(),
         collectionHomeStep(),
@@ -305,6 +329,26 @@ std::vector<WalkStep> walkSteps()
         levelDetailStep(),
         levelAwardIconStep(),
         awardItemStep(),
+        replaceHomeStep(),
+        homeToReplaceStep(),
+        lineupToReplaceStep(),
+        lineupReplaceButtonStep(),
+        replaceListStep(),
+        goalDetailHomeStep(),
+        homeToGoalDetailStep(),
+        goalsToDetailStep(),
+        goalDetailStep(),
+        announcementsHomeStep(),
+        homeToAnnouncementsStep(),
+        playerInfoToSettingsStep(),
+        settingsToAnnouncementsStep(),
+        announcementsStep(),
+        towerPlayerHomeStep(),
+        homeToTowerPlayerStep(),
+        trialsToTowerRankingStep(),
+        towerToRankingStep(),
+        rankingToPlayerStep(),
+        towerPlayerStep(),
     };
 }
 
@@ -328,6 +372,7 @@ std::vector<WalkStep> channelWalkSteps()
         as(guideSkipStep(), "10-guide-skip"),
         guideBattleStep(),
         guideSettlementStep(),
+        guideAwardStep(),
         as(homeStep(), "11-home"),
     };
 }

@@ -2,7 +2,7 @@
 // (the step table of WalkSteps.cpp), one screenshot per screen.
 //
 //   marmot-walk --shots DIR [--size WxH] [--road channel|guide|popups]
-//               [--sweep FIRST:LAST [--sweep-resume SHOT:N] [--sweep-results FILE]]
+//               [--sweep FIRST:LAST [--sweep-resume SHOT:N[.M]] [--sweep-results FILE]]
 //
 // --road channel walks the road of a channel-mode run (channelWalkSteps:
 // the publisher's account client signs in) instead of the guest's; --road
@@ -11,8 +11,10 @@
 // --sweep taps every control of the road's screens FIRST to LAST (their
 // screenshot names) instead of photographing the road (Sweep.h), one line
 // per control in FILE: the walk ends after LAST (exit 0 whatever the taps
-// did), or exits 3 when a fresh walk must go on at SHOT with control N (it
-// prints "sweep: resume SHOT:N"; --sweep-resume starts it there).
+// did), or exits 3 when a fresh walk must go on at SHOT with control N, or
+// with the control M of what control N opened, then what controls A, B
+// opened (it prints "sweep: resume SHOT:N", "SHOT:N.M" or "SHOT:N.M+A+B";
+// --sweep-resume starts it there).
 // The client reads its configuration as marmot-client does (the run command
 // points it at the stand-in world through game.over.cfg in its data
 // folder). Exits 0 when every step's screen came and its screenshot was
@@ -63,12 +65,35 @@ void WalkContext::tap(const MMPoint& world) const
 {
     MMEGLView* view = MMEGLView::sharedOpenGLView();
     const MMSize design = MMDirector::sharedDirector()->getWinSize();
-    // World (origin bottom left, design points) to the view's touch input.
-    float x = world.x * view->getScaleX() + view->getViewPortRect().origin.x;
-    float y = (design.height - world.y) * view->getScaleY() + view->getViewPortRect().origin.y;
-    int id = 0;
-    view->handleTouchesBegin(1, &id, &x, &y);
-    view->handleTouchesEnd(1, &id, &x, &y);
+    // Where the point is drawn in the window: the world (origin bottom left,
+    // design points) through the view's scale and viewport, raised with the
+    // content lifted above the keyboard, in window points.
+    const float x = world.x * view->getScaleX() + view->getViewPortRect().origin.x;
+    const float y = (design.height - world.y) * view->getScaleY() + view->getViewPortRect().origin.y -
+                    view->getContentLift();
+    const float scale = view->getContentScaleFactor() > 0 ? view->getContentScaleFactor() : 1.0f;
+    view->queueClick(x / scale, y / scale);
+    deliverInput();
+}
+
+void WalkContext::type(const std::string& text) const
+{
+    MMEGLView::sharedOpenGLView()->queueText(text);
+    deliverInput();
+}
+
+void WalkContext::pressReturn() const
+{
+    MMEGLView::sharedOpenGLView()->queueKey(MMEGLView::kReturnKey);
+    deliverInput();
+}
+
+void WalkContext::deliverInput() const
+{
+    // The window's event pump takes the queued input at once, as it would
+    // between two frames: a step's second tap finds the screen its first
+    // one made.
+    MMDirectorCaller::sharedDirectorCaller()->pumpEvents();
 }
 
 void WalkContext::tapNode(MMNode* node) const
@@ -115,7 +140,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: marmot-walk --shots DIR [--size WxH] [--road channel|guide|popups]\n"
-                         "                   [--sweep FIRST:LAST [--sweep-resume SHOT:N] [--sweep-results FILE]]\n");
+                         "                   [--sweep FIRST:LAST [--sweep-resume SHOT:N[.M]] [--sweep-results FILE]]\n");
     return 2;
 }
 
@@ -282,7 +307,7 @@ struct Walker {
             return;
         }
         if (status == TapSweep::Status::Restart) {
-            std::printf("sweep: resume %s:%u\n", sweep->restartShot().c_str(), sweep->restartIndex());
+            std::printf("sweep: resume %s:%s\n", sweep->restartShot().c_str(), sweep->restartIndex().c_str());
             std::fflush(stdout);
             finish(TapSweep::kRestart);
             return;
@@ -294,7 +319,7 @@ struct Walker {
             waitStart = std::chrono::steady_clock::now();
         ready = false;
         if (last) {
-            std::printf("sweep: %d controls did nothing\n", sweep->findings());
+            std::printf("sweep: %d findings (controls that did nothing or were gone, unlisted)\n", sweep->findings());
             std::fflush(stdout);
             finish(0);
         }
@@ -362,7 +387,13 @@ int main(int argc, char** argv)
             const size_t at = sweepResume.rfind(':');
             if (at == std::string::npos) return usage();
             settings.resumeShot = sweepResume.substr(0, at);
-            settings.resumeIndex = static_cast<unsigned int>(std::strtoul(sweepResume.c_str() + at + 1, nullptr, 10));
+            // "N", or "N.M": the control M of what control N opens; then
+            // "+A" for each control whose box or list is still to be followed.
+            char* rest = nullptr;
+            settings.resumeIndex = static_cast<unsigned int>(std::strtoul(sweepResume.c_str() + at + 1, &rest, 10));
+            if (rest != nullptr && *rest == '.') settings.resumeChild = static_cast<int>(std::strtol(rest + 1, &rest, 10));
+            while (rest != nullptr && *rest == '+')
+                settings.resumeFollows.push_back(static_cast<unsigned int>(std::strtoul(rest + 1, &rest, 10)));
         }
         settings.results = sweepResults;
         settings.shots = shots;

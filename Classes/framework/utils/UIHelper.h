@@ -135,6 +135,8 @@ public:
     static int getMaxGradeByQuality(std::string quality);
     static marmot::mmColor3B getGeniusColor(const std::string& quality);
     static std::string getGeniusSprite(const std::string& quality);
+    // The talent plate's height: its outlined text clear of its border.
+    static constexpr float kTalentPlateHeight = 34;
     static void showEquipeTalent(const std::string& talentId, marmot::MMLabelTTF* label, marmot::MMSprite* badge,
                                  marmot::extension::MMScale9Sprite* plate);
 

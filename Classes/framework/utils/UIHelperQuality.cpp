@@ -177,7 +177,8 @@ void UIHelper::showEquipeTalent(const std::string& talentId, marmot::MMLabelTTF*
     showFrame(badge, getGeniusSprite(talent.quality));
     if (plate) {
         const float labelWidth = label ? label->getContentSize().width : 0;
-        plate->setPreferredSize(marmot::MMSize(labelWidth + 34 + 15, 28));
+        // High enough that the outlined text keeps clear of the plate's border.
+        plate->setPreferredSize(marmot::MMSize(labelWidth + 34 + 15, kTalentPlateHeight));
         plate->setAnchorPoint(marmot::MMPoint(0, 0));
     }
 }

@@ -33,6 +33,8 @@ namespace {
 
 // Between a speech line and the bubble's edge (or the portrait in it).
 const float kBubbleMargin = 24;
+// Room between the speaker's portrait and the first words of its line.
+const float kTextGap = 16;
 
 bool s_speakDone = false;
 
@@ -284,9 +286,10 @@ void OpeningComicsStep::createUpNPC()
     // The line runs to the bubble's far edge: a narrower room broke short
     // lines with space left in the bubble.
     marmot::MMLabelTTF* label =
-        marmot::MMLabelTTF::create(" ", "Helvetica", 24, MMSize(b.width - p.width - kBubbleMargin, 0),
+        marmot::MMLabelTTF::create(" ", "Helvetica", 24, MMSize(b.width - p.width - kTextGap - kBubbleMargin, 0),
                                    marmot::kMMTextAlignmentLeft, marmot::kMMVerticalTextAlignmentTop);
-    label->setPosition(MMPoint(p.width, p.height + 50));
+    // Not flush against the portrait: a little room before the words.
+    label->setPosition(MMPoint(p.width + kTextGap, p.height + 50));
     label->setFontSize(22);
     label->setColor(marmot::mmColor3B{135, 71, 0});
     label->setAnchorPoint(MMPoint(0, 1));

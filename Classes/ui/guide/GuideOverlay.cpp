@@ -25,6 +25,11 @@
 using marmot::MMPoint;
 using marmot::MMSize;
 
+namespace {
+// Room between the bubble's portrait and its words.
+const float kTextGap = 16;
+}  // namespace
+
 void GuideOverlay::build(marmot::MMLayer* owner, const Style& style, marmot::SEL_MenuHandler handler)
 {
     m_pOwner = owner;
@@ -78,7 +83,8 @@ void GuideOverlay::build(marmot::MMLayer* owner, const Style& style, marmot::SEL
     const MMSize head = m_pHeadSprite->getContentSize();
     m_pHeadSprite->setPosition(MMPoint(head.width / 2, head.height / 2 + (head.height - bubble.height) / 2));
     m_pTalkBg->setPosition(MMPoint(bubble.width / 2, head.height / 2));
-    m_pLabel->setPosition(MMPoint(head.width, head.height / 2));
+    // A little room between the portrait and the words, not flush against it.
+    m_pLabel->setPosition(MMPoint(head.width + kTextGap, head.height / 2));
     m_pTalkLayer->setContentSize(MMSize(bubble.width, head.height));
     m_pTalkLayer->setPosition(MMPoint(-bubble.width / 2, head.height / 2));
 

@@ -1,7 +1,9 @@
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "Classes/framework/helper/AutoLayer.h"
@@ -9,9 +11,11 @@
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/controller/CharacterController.h"
+#include "Classes/main/interface/HuashenAble.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/HorseOne.h"
+#include "Classes/main/object/Item.h"
 #include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/Person.h"
@@ -20,6 +24,7 @@
 #include "Classes/ui/guide/GuideBattle.h"
 #include "Classes/ui/guide/GuideData.h"
 #include "Classes/ui/guide/GuideTargets.h"
+#include "Classes/ui/panel/character/HuashenPanel.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMAffineTransform.h"
@@ -385,7 +390,17 @@ void NewPlayerGuideStep::answerEvolveLevel(const char* level)
         marmot::MMLog("NewPlayerGuide: no companion besides the hero, step %d answers nothing", m_nStep);
         return;
     }
+    // The level is paid as the server takes it: the row of the level reached
+    // names its pills and merit; the companion then carries that row's bonuses.
+    std::unique_ptr<HuashenAble> row(PersonManager::shareManager()->getHuashenDataByLevel(level));
+    if (sClient::Item* pills = me->getItemByType(HuashenPanel::kPillTypeId)) {
+        const long long left = std::max(0LL, number(pills->count) - number(row->drugNum));
+        pills->count = std::to_string(left);
+        if (left == 0) me->removeItemByID(pills->instanceId);
+    }
+    me->merit = std::to_string(std::max(0LL, number(me->merit) - number(row->consumeMerit)));
     companion->evolvelevel = level;
+    CharacterController::refreshHuashen(companion);
     CharacterController* controller = characterController();
     if (controller == nullptr) return;
     Vx::Protocol::EvolveLevel answer;

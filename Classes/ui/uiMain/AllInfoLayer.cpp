@@ -8,6 +8,7 @@
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/tips/TipLayer.h"
+#include "Classes/ui/uiMain/ScreenVeils.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/support/MMNotificationCenter.h"
@@ -106,6 +107,14 @@ void AllInfoLayer::onExit()
 {
     centre()->removeAllObservers(this);
     CommonLayer::onExit();
+}
+
+void AllInfoLayer::visit()
+{
+    marmot::MMNode* root = this;
+    while (root->getParent() != nullptr) root = root->getParent();
+    if (isVisible()) ScreenVeils::keepTopmost(root);
+    CommonLayer::visit();
 }
 
 void AllInfoLayer::showHorseTemplateInfo(marmot::MMObject* object)

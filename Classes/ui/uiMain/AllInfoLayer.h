@@ -49,6 +49,8 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
+    // Keeps one veil over the screen (ScreenVeils) wherever popups stack, then draws.
+    void visit() override;
 
     void showHorseTemplateInfo(marmot::MMObject* object);
     void showItemTemplateInfo(marmot::MMObject* object);

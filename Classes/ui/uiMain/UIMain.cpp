@@ -22,6 +22,7 @@
 #include "Classes/ui/tips/TipLayer.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
+#include "Classes/ui/uiMain/ScreenVeils.h"
 #include "Classes/ui/uiMain/UILoadingOfLocal.h"
 #include "extensions/MMBReader/MMNodeLoader.h"
 #include "extensions/network/MMHttpClient.h"
@@ -211,7 +212,15 @@ void UIMain::onEnter()
 void UIMain::onExit()
 {
     centre()->removeAllObservers(this);
+    ScreenVeils::restoreAll();
     marmot::MMLayer::onExit();
+}
+
+void UIMain::visit()
+{
+    // The scene's veils, the guide's beside this layer included.
+    if (isVisible()) ScreenVeils::keepTopmost(getParent() != nullptr ? getParent() : this);
+    marmot::MMLayer::visit();
 }
 
 void UIMain::showSplashLayer()

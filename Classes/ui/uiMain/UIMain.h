@@ -45,6 +45,8 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
+    // Keeps one veil over the screen (ScreenVeils), then draws.
+    void visit() override;
 
     void initLogin();
     void initMain();

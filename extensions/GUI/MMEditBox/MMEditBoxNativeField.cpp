@@ -70,8 +70,11 @@ MMEditBoxNativeField::~MMEditBoxNativeField()
     if (s_firstResponder == this) {
         s_firstResponder = nullptr;
         detachWithIME();
-        if (MMEGLView* view = glView())
+        if (MMEGLView* view = glView()) {
+            view->setTouchWhileKeyboardShownHandler(nullptr);
+            view->setTypingFieldArea(nullptr);
             view->setIMEKeyboardState(false);
+        }
     }
     removeFromView();
     MM_SAFE_RELEASE(m_pDisplay);
@@ -166,10 +169,19 @@ bool MMEditBoxNativeField::becomeFirstResponder()
     }
     s_firstResponder = this;
     attachWithIME();
-    // A touch on the game while the keyboard shows ends the editing instead.
+    // A touch on the game while the keyboard shows ends the editing (on a
+    // desktop, one outside the box that shows the field only).
     view->setTouchWhileKeyboardShownHandler([] {
         if (s_firstResponder)
             s_firstResponder->resignFirstResponder();
+    });
+    view->setTypingFieldArea([](const MMPoint& at) {
+        MMNode* host = s_firstResponder ? s_firstResponder->m_pHost : nullptr;
+        if (!host)
+            return false;
+        const MMSize& size = host->getContentSize();
+        const MMPoint local = host->convertToNodeSpace(at);
+        return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
     });
     view->setIMEKeyboardState(true);
     refreshDisplay();
@@ -189,6 +201,12 @@ bool MMEditBoxNativeField::resign(bool keepKeyboard)
         return false;
     s_firstResponder = nullptr;
     detachWithIME();
+    if (MMEGLView* view = glView()) {
+        // The next field to edit installs its own; an engine text field that
+        // takes the keyboard later is detached on a touch outside instead.
+        view->setTouchWhileKeyboardShownHandler(nullptr);
+        view->setTypingFieldArea(nullptr);
+    }
     if (!keepKeyboard) {
         if (MMEGLView* view = glView())
             view->setIMEKeyboardState(false);

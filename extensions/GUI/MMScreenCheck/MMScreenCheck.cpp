@@ -20,6 +20,7 @@
 #include "extensions/MarmotStudio/GUI/Layouts/Layout.h"
 #include "extensions/MarmotStudio/GUI/System/TouchGroup.h"
 #include "extensions/MarmotStudio/GUI/UIWidgets/Button.h"
+#include "extensions/MarmotStudio/GUI/UIWidgets/ScrollWidget/ScrollView.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMArray.h"
@@ -80,6 +81,14 @@ const int kPointerOverPixels = 24;
 // A text its clip shows less of than this share of its box is scrolled
 // away: a sliver at a list's edge is read after a scroll, not as it is.
 const float kShownToRead = 0.5f;
+// How far (window pixels) from a frame's edge its border is looked for: the
+// widest border drawn, with its smoothed inner edge.
+const int kBorderReach = 12;
+// Letters closer than this (window pixels) to a border read as touching it.
+const int kClearance = 4;
+// A picture over the whole screen this translucent and this dark dims it.
+const uint8_t kVeilOpacity = 250;
+const float kVeilLuminance = 0.25f;
 
 enum What { kOther, kPicture, kLabel };
 
@@ -93,6 +102,7 @@ struct Entry {
     int last = 0;
     bool clipped = false;
     MMRect clip;        // the clip its ancestors put on it
+    MMNode* clipper = nullptr;  // the innermost ancestor that clips it
 };
 
 struct Button {
@@ -227,12 +237,13 @@ public:
     std::vector<Button> buttons;
     std::map<MMNode*, int> index;
 
-    void collect(MMNode* node, bool clipped, const MMRect& clip)
+    void collect(MMNode* node, bool clipped, const MMRect& clip, MMNode* clipper = nullptr)
     {
         if (node == nullptr || !node->isVisible()) return;
         const int first = static_cast<int>(entries.size());
         bool childClipped = clipped;
         MMRect childClip = clip;
+        MMNode* childClipper = clipper;
         MMRect own;
         bool clips = false;
         if (auto* scroll = dynamic_cast<MMScrollView*>(node)) {
@@ -250,6 +261,7 @@ public:
         if (clips) {
             childClip = clipped ? intersection(clip, own) : own;
             childClipped = true;
+            childClipper = node;
         }
 
         const bool label = isLabel(node);
@@ -259,11 +271,11 @@ public:
         for (; children && i < children->count(); ++i) {
             auto* child = static_cast<MMNode*>(children->objectAtIndex(i));
             if (child->getZOrder() >= 0) break;
-            collect(child, childClipped, childClip);
+            collect(child, childClipped, childClip, childClipper);
         }
-        addSelf(node, label, clipped, clip);
+        addSelf(node, label, clipped, clip, clipper);
         for (; children && i < children->count(); ++i) {
-            collect(static_cast<MMNode*>(children->objectAtIndex(i)), childClipped, childClip);
+            collect(static_cast<MMNode*>(children->objectAtIndex(i)), childClipped, childClip, childClipper);
         }
         const int self = index[node];
         entries[self].first = first;
@@ -271,12 +283,13 @@ public:
     }
 
 private:
-    void addSelf(MMNode* node, bool label, bool clipped, const MMRect& clip)
+    void addSelf(MMNode* node, bool label, bool clipped, const MMRect& clip, MMNode* clipper)
     {
         Entry entry;
         entry.node = node;
         entry.clipped = clipped;
         entry.clip = clip;
+        entry.clipper = clipper;
         entry.opacity = opacityOf(node);
         if (label) {
             auto* ttf = dynamic_cast<MMLabelTTF*>(node);
@@ -619,6 +632,10 @@ const char* MMScreenCheck::kindName(MMScreenFinding::Kind kind)
     case MMScreenFinding::kGuidePointerOver: return "guide pointer over another control";
     case MMScreenFinding::kDialogUnderDialog: return "dialog under another screen's dialog";
     case MMScreenFinding::kOutsideFrame: return "outside its frame";
+    case MMScreenFinding::kTextCut: return "text cut off";
+    case MMScreenFinding::kTextOverBorder: return "text over its frame's border";
+    case MMScreenFinding::kVeilsStacked: return "two veils stacked";
+    case MMScreenFinding::kBubbleOver: return "bubble over another's figures";
     }
     return "?";
 }
@@ -672,6 +689,10 @@ public:
         dialogsUnderTheOverlay();
         textsOutOfTheirPictures();
         rowsOutOfTheirFrames();
+        textsCutByTheirClips();
+        textsOverBorders();
+        veils();
+        bubbles();
     }
 
 private:
@@ -693,6 +714,28 @@ private:
         if (!detail.empty()) finding.text += " (" + detail + ")";
         if (!nodes.empty()) finding.text += " at " + MMScreenCheck::path(nodes[0]);
         m_findings.push_back(finding);
+    }
+
+    // Whether a finding of `kind` names `node` first.
+    bool reported(MMScreenFinding::Kind kind, MMNode* node) const
+    {
+        for (const MMScreenFinding& finding : m_findings)
+            if (finding.kind == kind && !finding.nodes.empty() && finding.nodes[0] == node) return true;
+        return false;
+    }
+
+    // The frame drawn without any text (drawn once, kept); null without pixels.
+    const Frame* textless()
+    {
+        Pixels* p = pixels();
+        if (p == nullptr) return nullptr;
+        if (!m_textlessDrawn) {
+            m_textlessDrawn = true;
+            std::vector<MMNode*> texts;
+            for (int i : m_labels) texts.push_back(entries()[i].node);
+            m_textlessOk = p->without(texts, m_textless);
+        }
+        return m_textlessOk ? &m_textless : nullptr;
     }
 
     Pixels* pixels()
@@ -864,7 +907,10 @@ private:
                     hidden = entries()[j].what == kPicture && entries()[j].opacity >= kHidingOpacity &&
                              contains(entries()[j].box, both, 0.5f);
                 }
-                if (!hidden) add(MMScreenFinding::kLabelsOverlap, {lower.node, upper.node}, "");
+                // Both under a layer that holds the screen (a popup over
+                // them both) wait with it: not the player's now.
+                if (!hidden && !waitsUnder(m_labels[b], MMPoint(both.getMidX(), both.getMidY())))
+                    add(MMScreenFinding::kLabelsOverlap, {lower.node, upper.node}, "");
             }
         }
     }
@@ -914,6 +960,7 @@ private:
             if (!hasLetters(labelText(label.node))) continue;
             const MMPoint centre(label.box.getMidX(), label.box.getMidY());
             if (waitsUnder(i, centre)) continue;
+            m_seen.push_back(i);
             const std::vector<int> covers = coversOf(i, label.box, nullptr, nullptr);
             if (!covers.empty()) {
                 float share = 0;
@@ -930,6 +977,7 @@ private:
             judged.push_back(i);
         }
         contrasts(judged);
+        m_judged = judged;
     }
 
     static bool scrolledAway(const Entry& label)
@@ -980,10 +1028,9 @@ private:
         Pixels* p = pixels();
         if (judged.empty() || p == nullptr) return;
         const Frame* shown = p->shown();
-        std::vector<MMNode*> texts;
-        for (int i : m_labels) texts.push_back(entries()[i].node);
-        Frame bare;
-        if (shown == nullptr || !p->without(texts, bare)) return;
+        const Frame* withoutTexts = textless();
+        if (shown == nullptr || withoutTexts == nullptr) return;
+        const Frame& bare = *withoutTexts;
         for (int i : judged) {
             const Area area = p->area(entries()[i].box);
             if (area.empty()) continue;
@@ -1188,7 +1235,10 @@ private:
 
     // A list's rows stay inside the frame drawn under the list: a row's
     // picture nearly as wide as the frame or more that reaches past its
-    // sides.
+    // sides, or into the frame's border (read from the screen drawn
+    // without the list), runs out of it. Nor does a row run over the edge
+    // of another picture drawn under the list (a footer's border that the
+    // list's view reaches over).
     void rowsOutOfTheirFrames()
     {
         const float tol = m_options.tolerance;
@@ -1196,9 +1246,10 @@ private:
             auto* scroll = dynamic_cast<MMScrollView*>(entries()[s].node);
             if (scroll == nullptr) continue;
             const Entry& list = entries()[s];
-            const MMRect view = scroll->getViewRect();
+            MMRect view = scroll->getViewRect();
             // A list scrolled out of an outer one's view (a hub's other page) is not there.
             if (list.clipped && !intersects(view, list.clip)) continue;
+            if (list.clipped) view = intersection(view, list.clip);
             const MMPoint middle(view.getMidX(), view.getMidY());
             int frame = -1;
             MMRect frameBox;
@@ -1206,21 +1257,366 @@ private:
                 MMRect box;
                 if (!framePicture(j, box)) continue;
                 if (!box.containsPoint(middle) || box.size.height < view.size.height / 2) continue;
-                // A picture as wide as the screen is its ground, not a frame.
-                if (box.size.width >= m_options.designArea.size.width - 2 * tol) continue;
                 if (box.size.width < view.size.width / 2) continue;
                 frame = j;
                 frameBox = box;
                 break;
             }
-            if (frame < 0) continue;
+            struct Row {
+                int entry;
+                MMRect box;    // its picture
+                MMRect shown;  // the part in view
+            };
+            std::vector<Row> rows;
             for (int j = list.first; j <= list.last; ++j) {
                 MMRect row;
-                if (!framePicture(j, row)) continue;
-                if (row.size.width < frameBox.size.width * 0.9f || !row.intersectsRect(view)) continue;
-                if (row.getMinX() < frameBox.getMinX() - tol || row.getMaxX() > frameBox.getMaxX() + tol)
-                    add(MMScreenFinding::kOutsideFrame, {entries()[j].node, entries()[frame].node},
-                        "the row runs out of it");
+                if (!framePicture(j, row) || !intersects(row, view)) continue;
+                if (frame >= 0 ? row.size.width < frameBox.size.width * 0.9f : row.size.width < view.size.width * 0.9f)
+                    continue;
+                rows.push_back({j, row, intersection(row, view)});
+            }
+            std::vector<int> reported;
+            auto report = [&](int row, int under, const char* detail) {
+                if (std::find(reported.begin(), reported.end(), row) != reported.end()) return;
+                // A row's tap area that the art leaves clear is no picture of it.
+                if (!drawsPixels(row)) return;
+                reported.push_back(row);
+                add(MMScreenFinding::kOutsideFrame, {entries()[row].node, entries()[under].node}, detail);
+            };
+            if (frame < 0) continue;
+            // A picture as wide as the screen is the list's ground: its sides are the screen's.
+            const bool ground = frameBox.size.width >= m_options.designArea.size.width - 2 * tol;
+            std::vector<std::pair<int, MMRect>> shown;
+            for (const Row& row : rows) {
+                shown.emplace_back(row.entry, row.shown);
+                if (!ground && (row.box.getMinX() < frameBox.getMinX() - tol || row.box.getMaxX() > frameBox.getMaxX() + tol))
+                    report(row.entry, frame, "the row runs out of it");
+            }
+            // A nine-slice frame draws its border along its edges.
+            if (dynamic_cast<MMScale9Sprite*>(entries()[frame].node) != nullptr)
+                rowsIntoTheBorder(s, frame, frameBox, view, shown, report);
+            rowsOverEdges(frame, list, view, shown, report);
+        }
+    }
+
+    // The rows (`rows`, their parts in view) of the list `s` that reach into
+    // the left or right border of its frame.
+    void rowsIntoTheBorder(size_t s, int frame, const MMRect& frameBox, const MMRect& view,
+                           const std::vector<std::pair<int, MMRect>>& rows,
+                           const std::function<void(int, int, const char*)>& report)
+    {
+        Pixels* p = pixels();
+        if (p == nullptr || rows.empty()) return;
+        Frame bare;
+        if (!p->without({entries()[s].node}, bare)) return;
+        const Area frameArea = p->area(frameBox);
+        const Area middle = p->area(MMRect(view.getMidX(), view.getMidY(), 1, 1));
+        if (middle.empty()) return;
+        const std::uint8_t* fill = bare.at(middle.x0, middle.y0);
+        for (const auto& row : rows) {
+            const Area shown = p->area(row.second);
+            if (shown.empty()) continue;
+            const int left = frameArea.x0 + borderDepth(bare, frameArea, 0, shown.y0, shown.y1, fill);
+            const int right = frameArea.x1 - borderDepth(bare, frameArea, 1, shown.y0, shown.y1, fill);
+            if (left > frameArea.x0 && shown.x0 < left - 1) report(row.first, frame, "the row runs over its border");
+            else if (right < frameArea.x1 && shown.x1 > right + 1) report(row.first, frame, "the row runs over its border");
+        }
+    }
+
+    // The rows of a list that run over an edge of a picture drawn under the
+    // list, over its frame (`frame`), which the list's view reaches over (the
+    // picture lies partly in view).
+    void rowsOverEdges(int frame, const Entry& list, const MMRect& view,
+                       const std::vector<std::pair<int, MMRect>>& rows,
+                       const std::function<void(int, int, const char*)>& report)
+    {
+        const float tol = m_options.tolerance;
+        const int listIndex = m_collector.index[list.node];
+        for (int j = list.first - 1; j > frame; --j) {
+            MMRect box;
+            if (!framePicture(j, box) || inSubtree(entries()[j], listIndex)) continue;
+            if (!intersects(box, view) || contains(box, view, tol) || !drawsPixels(j)) continue;
+            for (const auto& row : rows) {
+                const MMRect& r = row.second;
+                const MMRect both = intersection(r, box);
+                if (both.size.width <= tol || both.size.height <= tol) continue;
+                // An edge of the picture that crosses the row's part in view.
+                const bool across = (box.getMinY() > r.getMinY() + tol && box.getMinY() < r.getMaxY() - tol) ||
+                                    (box.getMaxY() > r.getMinY() + tol && box.getMaxY() < r.getMaxY() - tol) ||
+                                    (box.getMinX() > r.getMinX() + tol && box.getMinX() < r.getMaxX() - tol) ||
+                                    (box.getMaxX() > r.getMinX() + tol && box.getMaxX() < r.getMaxX() - tol);
+                if (across) report(row.first, j, "the row runs over the edge of a picture under the list");
+            }
+        }
+    }
+
+    // Whether the picture of entry `j` shows on the screen: drawing it out
+    // changes some of the pixels of its box (art left clear, or a picture
+    // hidden under another, changes none). Without pixels, it shows.
+    bool drawsPixels(int j)
+    {
+        auto known = m_draws.find(j);
+        if (known != m_draws.end()) return known->second;
+        Pixels* p = pixels();
+        const Frame* shown = p ? p->shown() : nullptr;
+        Frame without;
+        bool draws = true;
+        if (shown != nullptr && p->without({entries()[j].node}, without)) {
+            const Area area = p->area(entries()[j].box);
+            int changed = 0;
+            for (int y = area.y0; y < area.y1; ++y)
+                for (int x = area.x0; x < area.x1; ++x) changed += colourChange(shown->at(x, y), without.at(x, y)) > 2;
+            draws = changed * 100 >= area.count();
+        }
+        m_draws[j] = draws;
+        return draws;
+    }
+
+    // ---- texts a clip cuts for good
+
+    // Whether `clipper` scrolls its content along each axis: a list whose
+    // content is longer than its view brings a cut text into view by a scroll.
+    void scrollAxes(MMNode* clipper, bool& horizontal, bool& vertical) const
+    {
+        horizontal = vertical = false;
+        if (auto* scroll = dynamic_cast<MMScrollView*>(clipper)) {
+            const MMSize view = scroll->getViewSize();
+            const MMSize content = scroll->getContainer() ? scroll->getContainer()->getContentSize() : view;
+            const MMScrollViewDirection direction = scroll->getDirection();
+            horizontal = direction != kMMScrollViewDirectionVertical && content.width > view.width + 0.5f;
+            vertical = direction != kMMScrollViewDirectionHorizontal && content.height > view.height + 0.5f;
+        } else if (auto* widget = dynamic_cast<ui::ScrollView*>(clipper)) {
+            const MMSize view = widget->getSize();
+            const MMSize content = widget->getInnerContainerSize();
+            const ui::SCROLLVIEW_DIR direction = widget->getDirection();
+            horizontal = (direction == ui::kScrollDirHorizontal || direction == ui::kScrollDirBoth) &&
+                         content.width > view.width + 0.5f;
+            vertical = (direction == ui::kScrollDirVertical || direction == ui::kScrollDirBoth) &&
+                       content.height > view.height + 0.5f;
+        } else if (m_options.scrollsOf) {
+            m_options.scrollsOf(clipper, horizontal, vertical);
+        }
+    }
+
+    // A text its clip cuts where no scroll of the list brings the rest into
+    // view: past a vertical list's sides, or in a view that does not scroll.
+    void textsCutByTheirClips()
+    {
+        const float tol = m_options.tolerance;
+        for (int i : m_seen) {
+            const Entry& label = entries()[i];
+            if (!label.clipped || label.clipper == nullptr) continue;
+            const MMRect& whole = label.whole;
+            const MMRect& clip = label.clip;
+            const bool cutX = whole.getMinX() < clip.getMinX() - tol || whole.getMaxX() > clip.getMaxX() + tol;
+            const bool cutY = whole.getMinY() < clip.getMinY() - tol || whole.getMaxY() > clip.getMaxY() + tol;
+            if (!cutX && !cutY) continue;
+            bool horizontal = false, vertical = false;
+            scrollAxes(label.clipper, horizontal, vertical);
+            if ((cutX && !horizontal) || (cutY && !vertical))
+                add(MMScreenFinding::kTextCut, {label.node, label.clipper}, "the clip " + boxText(clip) + " cuts it");
+        }
+    }
+
+    // ---- texts against or over their frame's border
+
+    // The pixels of a text's letters: where it changes the frame without texts.
+    Area inkOf(int i, const Frame& shown, const Frame& bare)
+    {
+        const Area area = pixels()->area(entries()[i].box);
+        Area ink;
+        ink.x0 = area.x1;
+        ink.y0 = area.y1;
+        for (int y = area.y0; y < area.y1; ++y)
+            for (int x = area.x0; x < area.x1; ++x) {
+                if (colourChange(shown.at(x, y), bare.at(x, y)) <= kStillShows) continue;
+                ink.x0 = std::min(ink.x0, x);
+                ink.y0 = std::min(ink.y0, y);
+                ink.x1 = std::max(ink.x1, x + 1);
+                ink.y1 = std::max(ink.y1, y + 1);
+            }
+        return ink;
+    }
+
+    // How deep (pixels) the border of the picture drawn in `frame` reaches
+    // inward from its `side` (0 left, 1 right, 2 bottom, 3 top) of `area`, on
+    // the line across it at `along`: the innermost pixel within reach that
+    // differs from `fill`, the colour inside it. 0: no border there.
+    static int depthAt(const Frame& frame, const Area& area, int side, int along, const std::uint8_t* fill)
+    {
+        int depth = 0;
+        for (int d = 0; d < kBorderReach; ++d) {
+            const int x = side == 0 ? area.x0 + d : side == 1 ? area.x1 - 1 - d : along;
+            const int y = side == 2 ? area.y0 + d : side == 3 ? area.y1 - 1 - d : along;
+            if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) break;
+            if (colourChange(frame.at(x, y), fill) > kStillShows) depth = d + 1;
+        }
+        return depth;
+    }
+
+    // The same along a quarter, the middle and three quarters of the span
+    // [from, to): a border runs straight along its side, so lines that find
+    // it at depths differing by more than a pixel found something else
+    // (what a translucent picture lets show), and there is no border.
+    static int borderDepth(const Frame& frame, const Area& area, int side, int from, int to, const std::uint8_t* fill)
+    {
+        const int span = std::max(1, to - from);
+        int least = kBorderReach + 1, most = -1;
+        for (int k = 1; k <= 3; ++k) {
+            const int depth = depthAt(frame, area, side, from + span * k / 4, fill);
+            least = std::min(least, depth);
+            most = std::max(most, depth);
+        }
+        return most - least <= 1 ? most : 0;
+    }
+
+    // The room (pixels) between a box of pixels `inner` and the inside of
+    // the border of the picture `outer` drawn in `frame`, on its nearest
+    // side (`side` set to it): negative when `inner` reaches into the
+    // border or past it.
+    static int roomInside(const Frame& frame, const Area& outer, const Area& inner, const std::uint8_t* fill, int& side)
+    {
+        const int room[4] = {
+            inner.x0 - (outer.x0 + borderDepth(frame, outer, 0, inner.y0, inner.y1, fill)),
+            outer.x1 - borderDepth(frame, outer, 1, inner.y0, inner.y1, fill) - inner.x1,
+            inner.y0 - (outer.y0 + borderDepth(frame, outer, 2, inner.x0, inner.x1, fill)),
+            outer.y1 - borderDepth(frame, outer, 3, inner.x0, inner.x1, fill) - inner.y1,
+        };
+        side = static_cast<int>(std::min_element(room, room + 4) - room);
+        return room[side];
+    }
+
+    // Whether the picture `ground` draws pixels of its own (drawing the
+    // frame `bare` without it changes them) over most of the band of `area`
+    // on its `side` beside the text's letters `ink`, where its border would
+    // be: a picture the art leaves clear (a tap area) has no border.
+    bool drawsAt(MMNode* ground, const Frame& bare, const Area& area, int side, const Area& ink)
+    {
+        Pixels* p = pixels();
+        std::vector<MMNode*> hidden{ground};
+        for (int i : m_labels) hidden.push_back(entries()[i].node);
+        Frame without;
+        if (!p->without(hidden, without)) return false;
+        Area band = area;
+        if (side == 0) band.x1 = std::min(area.x1, area.x0 + kBorderReach);
+        if (side == 1) band.x0 = std::max(area.x0, area.x1 - kBorderReach);
+        if (side == 2) band.y1 = std::min(area.y1, area.y0 + kBorderReach);
+        if (side == 3) band.y0 = std::max(area.y0, area.y1 - kBorderReach);
+        if (side < 2) {
+            band.y0 = std::max(band.y0, ink.y0);
+            band.y1 = std::min(band.y1, ink.y1);
+        } else {
+            band.x0 = std::max(band.x0, ink.x0);
+            band.x1 = std::min(band.x1, ink.x1);
+        }
+        band.x0 = std::max(band.x0, 0);
+        band.y0 = std::max(band.y0, 0);
+        band.x1 = std::min(band.x1, bare.width);
+        band.y1 = std::min(band.y1, bare.height);
+        if (band.empty()) return false;
+        int drawn = 0;
+        for (int y = band.y0; y < band.y1; ++y)
+            for (int x = band.x0; x < band.x1; ++x) drawn += colourChange(bare.at(x, y), without.at(x, y)) > 2;
+        return drawn * 2 >= band.count();
+    }
+
+    // A text that stands on a frame (the last picture drawn before it that
+    // holds its middle, as large as the text or more) keeps its letters
+    // clear of the frame's border: one that touches the border, crosses it
+    // or runs past the frame's edge is a finding. A text on a picture
+    // smaller than itself (a bar, a badge) or on a translucent colour stands
+    // on no frame.
+    void textsOverBorders()
+    {
+        Pixels* p = pixels();
+        const Frame* shown = p ? p->shown() : nullptr;
+        const Frame* bare = textless();
+        if (shown == nullptr || bare == nullptr) return;
+        for (int i : m_judged) {
+            const Entry& label = entries()[i];
+            const MMPoint middle(label.box.getMidX(), label.box.getMidY());
+            int ground = -1;
+            MMRect box;
+            for (int j = i - 1; j >= 0 && ground < 0; --j)
+                if (framePicture(j, box) && box.containsPoint(middle)) ground = j;
+            if (ground < 0 || reported(MMScreenFinding::kOutsideFrame, label.node)) continue;
+            if (box.size.width < label.box.size.width || box.size.height < label.box.size.height) continue;
+            if (dynamic_cast<MMLayerColor*>(entries()[ground].node) && entries()[ground].opacity < kVeilOpacity) continue;
+            const Area ink = inkOf(i, *shown, *bare);
+            if (ink.empty()) continue;
+            const Area frame = p->area(box);
+            const std::uint8_t* fill = bare->at((ink.x0 + ink.x1) / 2, (ink.y0 + ink.y1) / 2);
+            int side = 0;
+            const int room = roomInside(*bare, frame, ink, fill, side);
+            if (room >= kClearance || !drawsAt(entries()[ground].node, *bare, frame, side, ink)) continue;
+            char detail[64];
+            if (room >= 0)
+                std::snprintf(detail, sizeof detail, "%d px from the border", room);
+            else
+                std::snprintf(detail, sizeof detail, "%d px into or past the border", -room);
+            add(MMScreenFinding::kTextOverBorder, {label.node, entries()[ground].node}, detail);
+        }
+    }
+
+    // ---- veils
+
+    // A picture over the whole screen that lets it show through, darker: a
+    // dimming. Two that show one over the other dim the screen twice.
+    void veils()
+    {
+        const float tol = m_options.tolerance;
+        std::vector<int> shown;
+        for (size_t j = 0; j < entries().size(); ++j) {
+            const Entry& entry = entries()[j];
+            if (entry.what != kPicture || !contains(entry.box, m_options.designArea, tol)) continue;
+            // A window of the director's overlay over a dialog has its own finding.
+            if (inOverlay(entry.node)) continue;
+            // An opaque picture over the whole screen hides every veil under it.
+            if (entry.opacity >= kVeilOpacity) {
+                shown.clear();
+                continue;
+            }
+            auto* rgba = dynamic_cast<MMRGBAProtocol*>(entry.node);
+            if (rgba == nullptr) continue;
+            const mmColor3B& colour = rgba->getDisplayedColor();
+            const std::uint8_t rgb[3] = {colour.r, colour.g, colour.b};
+            if (luminance(rgb) > kVeilLuminance) continue;
+            shown.push_back(static_cast<int>(j));
+        }
+        for (size_t k = 1; k < shown.size(); ++k)
+            add(MMScreenFinding::kVeilsStacked, {entries()[shown[k]].node, entries()[shown[k - 1]].node},
+                "the screen is dimmed twice");
+    }
+
+    // ---- speech bubbles over others
+
+    // A speech bubble lies over no text but its speaker's own (a fighter's
+    // name and life figure beside it).
+    void bubbles()
+    {
+        if (!m_options.speakerOf) return;
+        for (const Entry& bubble : entries()) {
+            MMNode* speaker = m_options.speakerOf(bubble.node);
+            if (speaker == nullptr) continue;
+            MMRect box;
+            bool drawn = false;
+            for (int j = bubble.first; j <= bubble.last; ++j) {
+                if (entries()[j].what != kPicture) continue;
+                const MMRect& piece = entries()[j].box;
+                if (drawn) {
+                    const float x0 = std::min(box.getMinX(), piece.getMinX()), y0 = std::min(box.getMinY(), piece.getMinY());
+                    box = MMRect(x0, y0, std::max(box.getMaxX(), piece.getMaxX()) - x0,
+                                 std::max(box.getMaxY(), piece.getMaxY()) - y0);
+                } else {
+                    box = piece;
+                }
+                drawn = true;
+            }
+            if (!drawn) continue;
+            for (int i : m_labels) {
+                const Entry& text = entries()[i];
+                if (i >= bubble.first || under(text.node, speaker) || !hasLetters(labelText(text.node))) continue;
+                if (intersects(text.box, box)) add(MMScreenFinding::kBubbleOver, {text.node, bubble.node}, "");
             }
         }
     }
@@ -1246,6 +1642,12 @@ private:
     Collector m_collector;
     std::unique_ptr<Pixels> m_pixels;
     std::vector<int> m_labels;
+    std::vector<int> m_seen;    // the texts not waiting under a layer that holds the screen
+    std::vector<int> m_judged;  // of those, the texts a player reads now (not covered or scrolled away)
+    Frame m_textless;
+    std::map<int, bool> m_draws;  // whether an entry's picture shows (drawsPixels)
+    bool m_textlessDrawn = false;
+    bool m_textlessOk = false;
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 // layout gives them, and a guide's hole that does not hold what it asks the
 // player to tap, or whose pointer lies over another control or text. It reads the node tree, the draw order and the touch
 // dispatcher's registrations, and draws the scene again with pieces left out
-// to judge what the pixels show.
+// to judge what the pixels show. It also finds texts that a clip cuts for
+// good or that reach their frame's border, list rows that run past their
+// frame, veils dimming the screen twice, and speech bubbles over others.
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +36,10 @@ struct MMScreenFinding {
         kGuidePointerOver, // a guide's pointer lies over another control or text than its target
         kDialogUnderDialog,// a dialog of the scene stays open under a window of the director's overlay
         kOutsideFrame,     // a text runs out of the picture it stands on, or a list's row out of its frame
+        kTextCut,          // a clip cuts a text where no scroll brings the rest into view
+        kTextOverBorder,   // a text reaches the border of the frame it stands on, or past it
+        kVeilsStacked,     // two veils dim the whole screen one over the other
+        kBubbleOver,       // a speech bubble lies over another's texts or bars
     };
     Kind kind;
     // The nodes concerned (borrowed) and their descriptions with world boxes.
@@ -74,6 +80,12 @@ struct MMScreenCheckOptions {
     std::function<bool(MMNode* node)> isDialog;
     // True while a guide shows its hole, with what it points at.
     std::function<bool(MMScreenGuide& guide)> guide;
+    // The axes along which `node`, a clip the engine does not know (see
+    // clipOf), scrolls its content: true when the game knows.
+    std::function<bool(MMNode* node, bool& horizontal, bool& vertical)> scrollsOf;
+    // The speaker of `node` when it is a speech bubble (the one whose own
+    // texts and bars it may lie over); null for any other node.
+    std::function<MMNode*(MMNode* node)> speakerOf;
     // Draw the scene again to settle what a player sees: whether a covered
     // button or text still shows, and how a text stands out (needs the GL
     // view; without it boxes decide covers alone and contrast is not judged).

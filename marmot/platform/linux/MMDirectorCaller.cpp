@@ -91,13 +91,15 @@ bool MMDirectorCaller::pumpEvents()
     }
     // Accelerometer datagrams wait in their queue until the main thread takes them.
     MMAccelerometerSimulation::deliverPending();
-    return !quit;
+    m_quitAsked = m_quitAsked || quit;
+    return !m_quitAsked;
 }
 
 void MMDirectorCaller::startMainLoop()
 {
     m_running = true;
     m_stop = false;
+    m_quitAsked = false;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 next = SDL_GetPerformanceCounter();
     bool ending = false;

@@ -18,7 +18,9 @@ public:
     void setAnimationInterval(double seconds);
     // One frame: make the view's context current and run the director's mainLoop.
     void doCaller();
-    // Handles every pending SDL event; false once the user asked to quit.
+    // Handles every pending SDL event; false once the user asked to quit (and
+    // from then on, so a pump between two frames, a scripted player's, does
+    // not take the request from the frame loop).
     bool pumpEvents();
 
     int interval() const { return m_interval; }
@@ -53,6 +55,7 @@ private:
     bool m_running = false;
     bool m_stop = false;
     bool m_inBackground = false;
+    bool m_quitAsked = false;
     bool m_unpaced = false;
     std::function<void(unsigned int)> m_frameCallback;
     std::function<void(bool)> m_windowStateListener;

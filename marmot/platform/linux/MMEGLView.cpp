@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -86,6 +87,7 @@ struct MMEGLView::Impl {
     int captureWidth = 0;
     int captureHeight = 0;
     std::function<void()> touchWhileKeyboardShown;
+    std::function<bool(const MMPoint&)> typingFieldArea;
     float liftPixels = 0;
 };
 
@@ -340,6 +342,11 @@ void MMEGLView::setTouchWhileKeyboardShownHandler(std::function<void()> handler)
     m_impl->touchWhileKeyboardShown = std::move(handler);
 }
 
+void MMEGLView::setTypingFieldArea(std::function<bool(const MMPoint&)> contains)
+{
+    m_impl->typingFieldArea = std::move(contains);
+}
+
 const std::string& MMEGLView::getMarkedText() const
 {
     return m_impl->markedText;
@@ -422,9 +429,9 @@ void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPix
     float xs[1] = {xPixels};
     // Content lifted above the keyboard sits higher on the screen than its place.
     float ys[1] = {yPixels + m_impl->liftPixels};
-    if (m_impl->keyboardShown) {
-        // Touches do not reach the engine while the keyboard shows; one that
-        // ends meanwhile still gives its slot back.
+    if (m_impl->keyboardShown && MMLinuxSettings::shared().onScreenKeyboard) {
+        // Touches do not reach the engine while a drawn keyboard shows; one
+        // that ends meanwhile still gives its slot back.
         if (phase == kPhaseBegan) {
             if (m_impl->touchWhileKeyboardShown)
                 m_impl->touchWhileKeyboardShown();
@@ -433,6 +440,8 @@ void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPix
         }
         return;
     }
+    if (m_impl->keyboardShown && phase == kPhaseBegan)
+        endTypingOutside(xs[0], ys[0]);
     switch (phase) {
     case kPhaseBegan:
         handleTouchesBegin(1, ids, xs, ys);
@@ -447,6 +456,24 @@ void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPix
         handleTouchesCancel(1, ids, xs, ys);
         break;
     }
+}
+
+void MMEGLView::endTypingOutside(float xPixels, float yPixels)
+{
+    // Nothing covers a desktop's window: a click aimed at a button beside the
+    // field ends the typing and then reaches the button, as the player meant.
+    const float sx = m_fScaleX != 0 ? m_fScaleX : 1.0f;
+    const float sy = m_fScaleY != 0 ? m_fScaleY : 1.0f;
+    const MMPoint inView((xPixels - m_obViewPortRect.origin.x) / sx, (yPixels - m_obViewPortRect.origin.y) / sy);
+    const MMPoint at = MMDirector::sharedDirector()->convertToGL(inView);
+    if (m_impl->typingFieldArea && m_impl->typingFieldArea(at))
+        return;
+    if (m_impl->touchWhileKeyboardShown) {
+        m_impl->touchWhileKeyboardShown();
+        return;
+    }
+    if (MMIMEDelegate* typing = MMIMEDispatcher::sharedDispatcher()->getAttachedDelegate())
+        typing->detachWithIME();
 }
 
 void MMEGLView::doAnimationWhenKeyboardMove(float duration, float distance)
@@ -515,6 +542,61 @@ void MMEGLView::buttonPixels(const SDL_Event& event, float& xPixels, float& yPix
     const float scale = m_impl->contentScaleFactor;
     xPixels = event.button.x * scale;
     yPixels = event.button.y * scale;
+}
+
+void MMEGLView::queueClick(float x, float y)
+{
+    const Uint32 window = m_impl->window ? SDL_GetWindowID(m_impl->window) : 0;
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event click;
+        SDL_zero(click);
+        click.type = type;
+        click.button.windowID = window;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        click.button.clicks = 1;
+        click.button.x = static_cast<Sint32>(x + 0.5f);
+        click.button.y = static_cast<Sint32>(y + 0.5f);
+        if (SDL_PushEvent(&click) < 0)
+            MMLog("MMEGLView: a click was not queued: %s", SDL_GetError());
+    }
+}
+
+void MMEGLView::queueText(const std::string& utf8)
+{
+    SDL_Event typed;
+    SDL_zero(typed);
+    typed.type = SDL_TEXTINPUT;
+    typed.text.windowID = m_impl->window ? SDL_GetWindowID(m_impl->window) : 0;
+    // SDL's text events are short: a longer text comes as several.
+    const size_t room = sizeof typed.text.text - 1;
+    for (size_t at = 0; at < utf8.size();) {
+        size_t length = std::min(room, utf8.size() - at);
+        while (length > 0 && at + length < utf8.size()
+               && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80)
+            --length; // whole characters only
+        if (length == 0)
+            break;
+        std::memset(typed.text.text, 0, sizeof typed.text.text);
+        std::memcpy(typed.text.text, utf8.data() + at, length);
+        if (SDL_PushEvent(&typed) < 0)
+            MMLog("MMEGLView: typed text was not queued: %s", SDL_GetError());
+        at += length;
+    }
+}
+
+static_assert(MMEGLView::kReturnKey == SDLK_RETURN, "the return key's code is SDL's");
+
+void MMEGLView::queueKey(int keycode)
+{
+    SDL_Event key;
+    SDL_zero(key);
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = m_impl->window ? SDL_GetWindowID(m_impl->window) : 0;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.sym = keycode;
+    if (SDL_PushEvent(&key) < 0)
+        MMLog("MMEGLView: a key was not queued: %s", SDL_GetError());
 }
 
 bool MMEGLView::handleEvent(const SDL_Event& event)

@@ -39,6 +39,17 @@ public:
     void makeCurrent();
     // One SDL event: touches, text input and keys; true when it was used.
     bool handleEvent(const SDL_Event& event);
+    // Scripted input (a walk through the client), queued as the window system
+    // queues a person's: the frame loop's event pump hands it to handleEvent
+    // before the next frame, so whatever holds the window's input holds it
+    // too. A left click (press, then release) at a point of the window, in
+    // window points from the top left.
+    void queueClick(float x, float y);
+    // Text typed on the keyboard (UTF-8), and a key press (an SDL keycode).
+    void queueText(const std::string& utf8);
+    void queueKey(int keycode);
+    // The return key's code.
+    static const int kReturnKey = '\r';
 
     // The X11 id of the window, for a helper process that shows something
     // inside it; 0 when the window is not an X11 one (offscreen, Wayland).
@@ -69,8 +80,16 @@ public:
     // dialog whose buttons must stay tappable while the player types.
     void setTextInputOnly(bool on);
     // Called for a touch that begins while the keyboard shows (a native edit
-    // box ends its editing here); touches then do not reach the engine.
+    // box ends its editing here). Under a keyboard drawn over the window
+    // (MMLinuxSettings::onScreenKeyboard) touches then do not reach the
+    // engine. On a desktop they do: a touch outside the field being typed in
+    // (`setTypingFieldArea`) ends the typing first, through this handler or,
+    // without one, by detaching the text-input delegate that is attached.
     void setTouchWhileKeyboardShownHandler(std::function<void()> handler);
+    // Whether a point (the engine's coordinates, design units from the bottom
+    // left) lies on the field being typed in: a desktop touch there keeps the
+    // typing. Unset: no point does. Installed by whoever installs the handler.
+    void setTypingFieldArea(std::function<bool(const MMPoint&)> contains);
     const std::string& getMarkedText() const;
 
     // Lifts the drawn content by `distance` design units (0 puts it back), so
@@ -89,6 +108,9 @@ public:
 
 private:
     void handleMouseOrFinger(int phase, int id, float xPixels, float yPixels);
+    // A desktop touch begins while the keyboard shows: the typing ends unless
+    // the touch is on the field (frame pixels, as the touch reaches the engine).
+    void endTypingOutside(float xPixels, float yPixels);
     // The window system's press or release that an SDL button event follows.
     void notePressPlace(const SDL_Event& event);
     // A button event's place in frame pixels: the window system's own when it

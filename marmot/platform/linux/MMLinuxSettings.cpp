@@ -40,6 +40,8 @@ MMLinuxSettings MMLinuxSettings::fromEnvironment()
     }
     s.dpiOverride = static_cast<int>(parseFloat(env("MARMOT_DPI"), 0.0f, 1.0f, 2000.0f));
     s.keyboardHeightFraction = parseFloat(env("MARMOT_KEYBOARD_HEIGHT"), 0.4f, 0.05f, 0.95f);
+    if (const char* drawn = env("MARMOT_ON_SCREEN_KEYBOARD"))
+        s.onScreenKeyboard = std::strcmp(drawn, "1") == 0;
 
     // LANGUAGE is a colon-separated preference list; the first entry counts.
     const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};

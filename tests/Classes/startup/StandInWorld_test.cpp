@@ -83,6 +83,7 @@
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "Classes/ui/battle/typewriter/Typewriter.h"
 #include "Classes/ui/panel/task/TaskCell.h"
+#include "Classes/ui/panel/task/TaskInfo.h"
 #include "Classes/ui/panel/task/TaskPanel.h"
 #include "Classes/ui/panel/task/data/DT_TaskLevelCell.h"
 #include "Classes/ui/panel/task/table/TaskLevelTable.h"
@@ -110,6 +111,7 @@
 #include "tests/support/game/StandInHorses.h"
 #include "tests/support/game/WireQuiet.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "WorldClientFixture.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/main/manager/LiudaoManager.h"
 #include "Classes/main/manager/LundaoManager.h"
@@ -143,7 +145,12 @@ public:
         seen.push_back("UILoginResult " + (text ? text->getString() : std::string()));
     }
     void onHelpPage(marmot::MMObject*) { seen.push_back("uiCreateHelpPage"); }
-    void onRenamed(marmot::MMObject*) { seen.push_back("UIUpdateChangeName"); }
+    // With the name the player model holds when the screens refresh.
+    void onRenamed(marmot::MMObject*)
+    {
+        Person* me = PersonManager::shareManager()->getMe();
+        seen.push_back("UIUpdateChangeName " + (me ? me->name : std::string()));
+    }
     void onBack(marmot::MMObject*) { seen.push_back("uiBackPanel"); }
     void onGiftCode(marmot::MMObject* object)
     {
@@ -205,23 +212,12 @@ Json::Value parsed(const std::string& text)
     return value;
 }
 
-class StandInWorldTest : public ::testing::Test {
+class StandInWorldTest : public WorldClientFixture {
 protected:
     void SetUp() override
     {
-        files.writeBundleInfo("com.vedor.morvane", "1.0.0", "1");
-        ASSERT_TRUE(kit.ok());
-        // The tables and the configuration of this build behind the fixture.
-        marmot::MMFileUtils::sharedFileUtils()->addSearchPath(uikit::stagedResourceFolder().c_str());
-        StandInWorld::Settings settings;
-        ASSERT_TRUE(StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
-        world.reset(new StandInWorld(settings));
-        ASSERT_TRUE(world->start());
-        files.writeWritable("game.over.cfg", "netaddress=" + world->serviceUrl() + "\n");
-        files.useWritableFirst();
-        marmot::MMFileUtils::sharedFileUtils()->addSearchPath(uikit::stagedResourceFolder().c_str());
-        GameInfo::getInstance()->BundleId = StoreUtils::shareUtils()->getBundleId();
-
+        WorldClientFixture::SetUp();
+        if (HasFatalFailure()) return;
         listener = new Listener();
         auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
         centre->addObserver(listener, callfuncO_selector(Listener::onLoginResult), "UILoginResult", nullptr);
@@ -231,24 +227,11 @@ protected:
     }
     void TearDown() override
     {
-        marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(listener);
-        listener->release();
-        GameManager::resetForTests();
-        GameManager::clearStartupSlotsForTests();
-        MessageHandler::resetForTests();
-        MainSceneHooks::reset();
-        HelpPage::clearRegistrationsForTests();
-        CurrencyPromptSource::reset();
-        TaskManager::resetForTests();
-        CharacterHooks::reset();
-        PersonManager::resetForTests();
-        MMHttpClient::destroyInstance();
-        GameChannelManager::resetForTests();
-        ChannelSdkBridge::resetForTests();
-        FakeChannelService::resetForTests();
-        StoreUtils::resetForTests();
-        GameInfo::destroyInstanceForTests();
-        world.reset();
+        if (listener != nullptr) {
+            marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(listener);
+            listener->release();
+        }
+        WorldClientFixture::TearDown();
     }
 
     // One request of the app services, built and scrambled as the client
@@ -268,9 +251,6 @@ protected:
         return listener->reply;
     }
 
-    // Waits until the world's game server and the client have caught up.
-    void quiet() { EXPECT_TRUE(marmot::test::waitWireQuiet(world->gameServer())); }
-
     // Frames until `name` has been seen, waiting for arrivals in between.
     bool runUntil(const std::string& name)
     {
@@ -281,23 +261,6 @@ protected:
             kit.frame();
         }
         return false;
-    }
-
-    // The demo account with a known sign-in token; the token.
-    std::string demoToken()
-    {
-        return world->withState([](marmot::test::WorldState& state) {
-            state.account("demo")->token = "0123456789abcdef0123456789abcdef";
-            return state.account("demo")->token;
-        });
-    }
-
-    // The game connection to the world's server, signing in as `name`.
-    void connect(const std::string& name, const std::string& token)
-    {
-        GameInfo::getInstance()->setServerIP("127.0.0.1");
-        GameInfo::getInstance()->setServerPort(world->gamePort());
-        GameManager::shareManager()->initConnection(name, token);
     }
 
     // The demo account logged in and its hero "青云" made.
@@ -339,9 +302,6 @@ protected:
         return main;
     }
 
-    marmot::test::GameResourceFixture files;
-    uikit::KitScreen kit{files};
-    std::unique_ptr<StandInWorld> world;
     Listener* listener = nullptr;
 };
 
@@ -508,7 +468,15 @@ TEST_F(StandInWorldTest, TheCampaignAnswersFromTheHerosRecords)
     EXPECT_EQ(tasks->getTaskLevelByID(50001)->attackCountToday, "5");
     EXPECT_GT(tasks->remainingSweepTime(), 0);
 
-    const int dollar = std::atoi(me->dollar.c_str());
+    // Both purchases are a VIP 2's, at the prices the level detail asks:
+    // the cool-down's begun blocks of three minutes, the reset table's first row.
+    int dollar = 0;
+    const int resetPrice = world->withState([&dollar](marmot::test::WorldState& state) {
+        state.characters.begin()->second.vip = 2;
+        dollar = state.characters.begin()->second.dollar;
+        return state.tables().levelResetPrice(0);
+    });
+    const int coolDownPrice = TaskInfo::coolDownCost(tasks->remainingSweepTime());
     manager->sendMessage("CoolDownSweepLevel");
     ASSERT_TRUE(runUntilPosted("UIGetLevelRecord", 3));
     EXPECT_EQ(tasks->remainingSweepTime(), 0);
@@ -516,7 +484,7 @@ TEST_F(StandInWorldTest, TheCampaignAnswersFromTheHerosRecords)
     ASSERT_TRUE(runUntilPosted("UIGetLevelRecord", 4));
     EXPECT_EQ(tasks->getTaskLevelByID(50001)->attackCountToday, "0");
     EXPECT_EQ(tasks->getTaskResetCount(), 1);
-    EXPECT_EQ(std::atoi(me->dollar.c_str()), dollar - 30 - 20);
+    EXPECT_EQ(std::atoi(me->dollar.c_str()), dollar - coolDownPrice - resetPrice);
 }
 
 TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
@@ -803,6 +771,12 @@ TEST_F(StandInWorldTest, TheWorldAnswersTheDailyWelfare)
     const std::string dollars = me->dollar;
     ASSERT_TRUE(answered("BuyStamina", {"UIBuyStamina"}));
     EXPECT_NE(me->dollar, dollars);
+    // A scene's peach, once every level of the scene has three stars.
+    world->withState([](marmot::test::WorldState& state) {
+        for (auto& hero : state.characters)
+            for (const marmot::test::WorldLevel& level : state.tables().levels())
+                if (level.sceneId == 1 && level.id <= 50900) hero.second.levels.push_back({level.id, 3, 0});
+    });
     ASSERT_TRUE(answered("EatPeach 1", {"UIGetLevelRecord"}));
     ASSERT_TRUE(answered("ShareGame 1 com.vedor.morvane", {"UIGetAwardRemind"}));
 }
@@ -901,7 +875,7 @@ TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
     EXPECT_EQ(arena->m_myRank, "7");
     EXPECT_EQ(arena->getMyArenaIndex(), 5);
     EXPECT_TRUE(arena->isAwardClaimable(1)) << "reached the first thousand";
-    EXPECT_FALSE(arena->isAwardClaimable(6)) << "not first";
+    EXPECT_FALSE(arena->isAwardClaimable(26)) << "not first";
 
     // A hero of level 60 beats 顾长庚's companion of level 25 (his own
     // companions of level 1 may fall). The battle comes before the new
@@ -1368,9 +1342,7 @@ TEST_F(StandInWorldTest, RenameGiftCodeAndLineupOrderAreAnswered)
     Person* me = PersonManager::shareManager()->getMe();
 
     manager->sendMessage("ChangeName 白云", false);
-    ASSERT_TRUE(runUntil("UIUpdateChangeName"));
-    for (int i = 0; i < 100 && me->name != "白云"; ++i) kit.frame();
-    EXPECT_EQ(me->name, "白云");
+    ASSERT_TRUE(runUntil("UIUpdateChangeName 白云")) << "the new name comes before the rename's reply";
 
     manager->sendMessage("UseActivationCode NOPE", false);
     ASSERT_TRUE(runUntil("UseActivationCode 2"));
@@ -1432,6 +1404,8 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
     manager->sendMessage("Equip " + hero + " " + weaponId, false);
     ASSERT_TRUE(runUntil("uiBackPanel"));
     EXPECT_EQ(me->getEquipByID(weaponId)->equiptorid, hero);
+    // Strengthening stops at the hero's level.
+    world->withState([](marmot::test::WorldState& state) { state.characters.begin()->second.level = 10; });
     manager->sendMessage("LvUpEquip " + weaponId + " 3", false);
     EXPECT_TRUE(waitFor([&] { return me->getEquipByID(weaponId)->level == "4"; }));
     sClient::Item* pills = me->getItemByType("40006");
@@ -1915,7 +1889,14 @@ TEST_F(StandInWorldTest, ANewcomersSessionAddsUpFromReplyToReplyAndScreenToScree
                   std::to_string(ledger.dealt.count(attackers[i]->getId()) ? ledger.dealt.at(attackers[i]->getId()) : 0));
     }
     const int stars50001 = battle->getStar();
-    const int coinAward = battle->getAward()->getCoin();
+    // The battle's coins, and the silver of the level's clearance award when
+    // the first win is at three stars.
+    int coinAward = battle->getAward()->getCoin();
+    if (stars50001 == 3) {
+        for (const marmot::test::WorldAward& award :
+             marmot::test::worldAwards(TaskManager::shareManager()->getTaskLevelByID(50001)->clearanceAwardString))
+            if (award.kind == 101) coinAward += award.count;
+    }
     marmot::SEL_MenuHandler upgrade = settlement->onResolveCCBCCMenuItemSelector(settlement, "onUpgrade");
     (settlement->*upgrade)(nullptr);
     kit.frame();

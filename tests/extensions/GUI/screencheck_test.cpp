@@ -4,7 +4,10 @@
 // list has scrolled all but a sliver of it away), a button
 // passed over by a layer that takes its tap, a guide's hole beside its
 // target or its pointer over another control, a dialog under the overlay's
-// window, tap targets outside the area and texts wider than their room.
+// window, tap targets outside the area, texts wider than their room, texts
+// against their frame's border or cut by a clip for good, rows over their
+// frame's border or a footer's edge, veils stacked, and a speech bubble over
+// another's figures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +26,9 @@
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemSprite.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/sprite_nodes/MMSpriteFrame.h"
+#include "marmot/textures/MMTexture2D.h"
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "scrollview_test_support.h"
 
 using namespace marmot;
@@ -276,7 +282,8 @@ TEST_F(ScreenCheckTest, AFaintSliverAtAListsEdgeIsNotJudged)
     scene->addChild(ground, -1);
     extension::MMScrollView* list = extension::MMScrollView::create(MMSize(200, 100));
     list->setDirection(extension::kMMScrollViewDirectionVertical);
-    list->setContentSize(MMSize(200, 100));
+    list->setContentSize(MMSize(200, 300));  // longer than its view: it scrolls
+    list->setContentOffset(MMPoint(0, 0));
     list->setPosition(60, 110);
     scene->addChild(list);
     MMLabelTTF* text = MMLabelTTF::create("天赋2:可花费", "font/汉仪菱心体简.ttf", 20);
@@ -498,6 +505,237 @@ TEST_F(ScreenCheckTest, DialogUnderTheOverlaysWindow)
     EXPECT_TRUE(dialogFindings().empty()) << lines(dialogFindings());
     MMDirector::sharedDirector()->setOverlayNode(nullptr);
     window->release();
+}
+
+namespace {
+// A frame picture w x h of a cream fill inside a brown border `border`
+// pixels wide (alpha 0 everywhere: a picture the art leaves clear).
+MMSprite* framed(int w, int h, int border, uint8_t alpha = 255)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool edge = x < border || y < border || x >= w - border || y >= h - border;
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = edge ? 110 : 250;
+            p[1] = edge ? 70 : 244;
+            p[2] = edge ? 30 : 230;
+            p[3] = alpha;
+        }
+    }
+    auto* texture = new MMTexture2D();
+    texture->initWithData(rgba.data(), kMMTexture2DPixelFormat_RGBA8888, w, h, MMSize(w, h));
+    texture->autorelease();
+    return MMSprite::createWithTexture(texture);
+}
+
+// The same frame as a nine-slice picture, its corners 16 pixels.
+extension::MMScale9Sprite* framedNine(int w, int h, int border)
+{
+    MMSprite* sprite = framed(w, h, border);
+    MMSpriteFrame* frame = MMSpriteFrame::createWithTexture(sprite->getTexture(), MMRect(0, 0, w, h));
+    return extension::MMScale9Sprite::createWithSpriteFrame(frame, MMRect(16, 16, w - 32, h - 32));
+}
+}  // namespace
+
+// A text keeps its letters clear of the border of the frame it stands on:
+// in its middle, nothing; its letters against the border, into it or past
+// the frame's edge, a finding. A frame the art leaves clear has no border.
+TEST_F(ScreenCheckTest, TextAgainstOrOverItsFramesBorder)
+{
+    // The frame is the panel's, another node's than the text's.
+    MMNode* panel = MMNode::create();
+    scene->addChild(panel);
+    MMSprite* frame = framed(220, 90, 4);
+    frame->setPosition(160, 160);
+    panel->addChild(frame);
+    MMLabelTTF* heading = label("累计充值", 160, 160);
+    heading->setColor(mmc3(80, 50, 10));
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+
+    struct Case {
+        const char* what;
+        MMPoint at;  // the text's middle
+    };
+    const float half = heading->getContentSize().height / 2;
+    const Case cases[] = {
+        {"its top against the top border", MMPoint(160, 205 - 4 - half + 4)},
+        {"into the left border", MMPoint(50 + heading->getContentSize().width / 2 + 2, 160)},
+        {"past the right edge", MMPoint(270 - heading->getContentSize().width / 2 + 12, 160)},
+    };
+    for (const Case& c : cases) {
+        heading->setPosition(c.at);
+        std::vector<MMScreenFinding> all = findings();
+        ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kTextOverBorder) << c.what;
+        EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{heading, frame})) << c.what;
+    }
+
+    // The same place on a frame the art leaves clear: no border to touch.
+    heading->setPosition(cases[0].at);
+    MMSprite* ground = plain(320, 320, mmc3(250, 244, 230));
+    ground->setPosition(160, 160);
+    scene->addChild(ground, -1);
+    MMSprite* clear = framed(220, 90, 4, 0);
+    clear->setPosition(160, 160);
+    scene->addChild(clear);
+    frame->removeFromParent();
+    scene->reorderChild(heading, 1);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+}
+
+// A text its clip cuts where no scroll brings the rest into view (past a
+// vertical list's side, or in a list too short to scroll) is cut off; cut
+// at the end a list scrolls toward, it is read after a scroll.
+TEST_F(ScreenCheckTest, TextCutWhereNoScrollBringsItIntoView)
+{
+    extension::MMScrollView* list = extension::MMScrollView::create(MMSize(200, 100));
+    list->setDirection(extension::kMMScrollViewDirectionVertical);
+    list->setPosition(60, 110);
+    scene->addChild(list);
+    MMSprite* ground = plain(320, 320, mmc3(40, 34, 28));
+    ground->setPosition(160, 160);
+    scene->addChild(ground, -1);
+    MMLabelTTF* text = MMLabelTTF::create("数量：50", "font/汉仪菱心体简.ttf", 20);
+    text->setColor(mmc3(250, 240, 200));
+    text->setAnchorPoint(MMPointZero);
+    list->addChild(text);
+    struct Case {
+        const char* what;
+        float contentHeight;
+        MMPoint at;
+        bool cut;
+    };
+    const float w = text->getContentSize().width;
+    const Case cases[] = {
+        {"inside", 300, MMPoint(20, 40), false},
+        {"past the side of a vertical list", 300, MMPoint(200 - w / 2, 40), true},
+        {"at the bottom of a list that scrolls", 300, MMPoint(20, -8), false},
+        {"at the bottom of a list too short to scroll", 100, MMPoint(20, -8), true},
+    };
+    for (const Case& c : cases) {
+        list->setContentSize(MMSize(200, c.contentHeight));
+        list->setContentOffset(MMPoint(0, 0));
+        text->setPosition(c.at);
+        std::vector<MMScreenFinding> all = findings();
+        if (!c.cut) {
+            EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
+            continue;
+        }
+        ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kTextCut) << c.what;
+        EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{text, list})) << c.what;
+    }
+}
+
+// A list's rows run neither into the border of the frame that holds the
+// list nor over the edge of a picture drawn under the list (a footer that
+// the list's view reaches over).
+TEST_F(ScreenCheckTest, RowsIntoTheFramesBorderOrOverAFootersEdge)
+{
+    extension::MMScale9Sprite* frame = framedNine(300, 300, 6);  // its border from 10 to 16 and from 304 to 310
+    frame->setPosition(160, 160);
+    scene->addChild(frame);
+    MMSprite* footer = plain(260, 60, mmc3(60, 50, 80));  // its top edge at 80
+    footer->setPosition(160, 50);
+    scene->addChild(footer);
+    extension::MMScrollView* list = extension::MMScrollView::create(MMSize(286, 190));
+    list->setDirection(extension::kMMScrollViewDirectionVertical);
+    list->setContentSize(MMSize(286, 190));
+    list->setPosition(12, 60);  // its view reaches over the border and the footer
+    scene->addChild(list);
+    MMSprite* row = plain(280, 60, mmc3(200, 170, 120));
+    row->setAnchorPoint(MMPointZero);
+    list->addChild(row);
+    row->setPosition(6, 100);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+
+    struct Case {
+        const char* what;
+        MMRect row;  // in the list
+        MMNode* under;
+    };
+    const Case cases[] = {
+        {"over the frame's left border", MMRect(-8, 100, 280, 60), frame},
+        {"down over the footer's top edge", MMRect(6, -10, 280, 60), footer},
+    };
+    for (const Case& c : cases) {
+        row->setTextureRect(MMRectMake(0, 0, c.row.size.width, c.row.size.height));
+        row->setPosition(c.row.origin);
+        std::vector<MMScreenFinding> all = findings();
+        ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kOutsideFrame) << c.what;
+        EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{row, c.under})) << c.what;
+    }
+}
+
+// Two veils over the whole screen, one over the other, dim it twice; one,
+// or a veil and a light colour, does not.
+TEST_F(ScreenCheckTest, TwoVeilsStacked)
+{
+    MMSprite* ground = plain(320, 320, mmc3(120, 110, 100));
+    ground->setPosition(160, 160);
+    scene->addChild(ground, -1);
+    MMLayerColor* first = MMLayerColor::create(mmc4(0, 0, 0, 150), kSize, kSize);
+    scene->addChild(first, 1);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+    MMLayerColor* second = MMLayerColor::create(mmc4(0, 0, 0, 150), kSize, kSize);
+    scene->addChild(second, 2);
+    std::vector<MMScreenFinding> all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kVeilsStacked);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{second, first}));
+    second->setColor(mmc3(250, 250, 250));
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+    // An opaque ground over the first hides it: the second alone dims.
+    second->setColor(mmc3(0, 0, 0));
+    MMSprite* screen = plain(320, 320, mmc3(40, 40, 60));
+    screen->setPosition(160, 160);
+    scene->addChild(screen, 1);
+    scene->reorderChild(first, 0);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+}
+
+// A speech bubble lies over its speaker's texts at most: over another's
+// life figure it is a finding.
+TEST_F(ScreenCheckTest, BubbleOverAnotherFightersFigures)
+{
+    MMNode* hero = MMNode::create();
+    hero->setPosition(90, 200);
+    scene->addChild(hero);
+    MMLabelTTF* life = MMLabelTTF::create("750", "font/汉仪菱心体简.ttf", 20);
+    hero->addChild(life);
+    MMNode* bandit = MMNode::create();
+    bandit->setPosition(240, 200);
+    scene->addChild(bandit);
+    MMLabelTTF* name = MMLabelTTF::create("山贼", "font/汉仪菱心体简.ttf", 20);
+    bandit->addChild(name);
+    // Like the battle's bubble, it takes every tap while it shows: the
+    // screen under it waits (its texts are not judged as covered).
+    MMLayer* bubble = MMLayer::create();
+    bubble->setTouchMode(kMMTouchesOneByOne);
+    bubble->setTouchPriority(-1000);
+    bubble->setTouchEnabled(true);
+    bubble->ignoreAnchorPointForPosition(false);
+    bubble->setContentSize(MMSize(150, 50));
+    MMSprite* box = plain(150, 50, mmc3(250, 240, 210));
+    box->setAnchorPoint(MMPointZero);
+    bubble->addChild(box);
+    bubble->setPosition(240, 200);  // over the bandit's own name
+    scene->addChild(bubble, 5);
+    auto bubbleFindings = [&]() {
+        harness->frame(1.0 / 60);
+        MMScreenCheckOptions options;
+        options.designArea = MMRect(0, 0, kSize, kSize);
+        options.speakerOf = [&](MMNode* node) { return node == bubble ? bandit : nullptr; };
+        return MMScreenCheck::check(scene, options);
+    };
+    EXPECT_TRUE(bubbleFindings().empty()) << lines(bubbleFindings());
+    bubble->setPosition(140, 200);  // reaching over the hero's life figure
+    std::vector<MMScreenFinding> all = bubbleFindings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kBubbleOver);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{life, bubble}));
 }
 
 TEST_F(ScreenCheckTest, ButtonWhoseTapALayerBelowTakes)

@@ -2,7 +2,9 @@
 
 #include "marmot/MMDirector.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/platform/linux/MMLinuxSettings.h"
 #include "marmot/text_input_node/MMIMEDelegate.h"
+#include "marmot/text_input_node/MMIMEDispatcher.h"
 #include "marmot/touch_dispatcher/MMTargetedTouchDelegate.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
@@ -74,10 +76,12 @@ TEST(GLViewInput, MouseClickBecomesATouchThroughTheDispatcher)
     finger->release();
 }
 
-TEST(GLViewInput, TouchEndingWhileKeyboardShowsFreesItsSlot)
+TEST(GLViewInput, UnderADrawnKeyboardATouchEndingWhileItShowsFreesItsSlot)
 {
     HeadlessHarness h(320, 480);
     ASSERT_TRUE(h.ok());
+    // A phone's keyboard is drawn over the window and takes the touches.
+    MMLinuxSettings::shared().onScreenKeyboard = true;
     Finger* finger = new Finger();
     h.director()->getTouchDispatcher()->addTargetedDelegate(finger, 0, true);
     int dismissed = 0;
@@ -107,6 +111,7 @@ TEST(GLViewInput, TouchEndingWhileKeyboardShowsFreesItsSlot)
     h.director()->getTouchDispatcher()->removeDelegate(finger);
     finger->release();
     h.view()->setTouchWhileKeyboardShownHandler(nullptr);
+    MMLinuxSettings::shared().onScreenKeyboard = false;
 }
 
 TEST(GLViewInput, FingersUseFramePixelsAndStayWithinFiveSlots)
@@ -241,6 +246,54 @@ TEST(GLViewInput, LiftingAboveTheKeyboardMovesViewportAndTouches)
     h.view()->doAnimationWhenAnotherEditBeClicked();
     EXPECT_EQ(sink.events, std::vector<std::string>{"willShow"});
     h.view()->setIMEKeyboardState(false);
+
+    h.director()->getTouchDispatcher()->removeDelegate(finger);
+    finger->release();
+}
+
+// On a desktop nothing covers the window while the keyboard shows: a click
+// aimed beside the field ends the typing and reaches its target in the same
+// click; one on the field keeps the typing.
+TEST(GLViewInput, OnADesktopAClickWhileTheKeyboardShowsReachesItsTarget)
+{
+    HeadlessHarness h(320, 480);
+    ASSERT_TRUE(h.ok());
+    ASSERT_FALSE(MMLinuxSettings::shared().onScreenKeyboard);
+    Finger* finger = new Finger();
+    h.director()->getTouchDispatcher()->addTargetedDelegate(finger, 0, true);
+
+    // A native field: its handler ends the typing, its area keeps it.
+    int ended = 0;
+    h.view()->setTouchWhileKeyboardShownHandler([&] {
+        ++ended;
+        h.view()->setIMEKeyboardState(false);
+    });
+    h.view()->setTypingFieldArea([](const MMPoint& at) { return at.y > 400; });  // the top 80 points
+    h.view()->setIMEKeyboardState(true);
+    h.mouseDown(30, 40);  // on the field (window y 40 is engine y 440)
+    h.mouseUp(30, 40);
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(h.view()->isKeyboardShown());
+    h.mouseDown(30, 300);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(h.view()->isKeyboardShown());
+    h.mouseUp(30, 300);
+    EXPECT_EQ(finger->phases, (std::vector<std::string>{"began", "ended", "began", "ended"}));
+    EXPECT_NEAR(finger->inGL[2].y, 180, 0.5);
+    h.view()->setTouchWhileKeyboardShownHandler(nullptr);
+    h.view()->setTypingFieldArea(nullptr);
+
+    // An engine text field without a handler is let go of.
+    TextSink sink;
+    ASSERT_TRUE(sink.attachWithIME());
+    h.view()->setIMEKeyboardState(true);
+    h.mouseDown(50, 50);
+    EXPECT_EQ(MMIMEDispatcher::sharedDispatcher()->getAttachedDelegate(), nullptr);
+    h.mouseUp(50, 50);
+    EXPECT_EQ(finger->phases.size(), 6u);
+    EXPECT_EQ(finger->phases.back(), "ended");
+    h.view()->setIMEKeyboardState(false);
+    EXPECT_EQ(MMEGLViewProtocol::getTouchIndexBits(), 0u);
 
     h.director()->getTouchDispatcher()->removeDelegate(finger);
     finger->release();

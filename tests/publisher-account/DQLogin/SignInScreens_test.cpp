@@ -121,7 +121,7 @@ TEST_F(SignInScreensTest, TheSignInPageDrawsAboveTheRunningScene)
     const MMPoint blank = inLogin(150, 280);
     EXPECT_TRUE(near(pixelAt(blank), 255, 255, 255)) << describe(pixelAt(blank));
     const MMPoint confirm = inLogin(60, 218);
-    EXPECT_TRUE(near(pixelAt(confirm), 255, 133, 26, 20)) << describe(pixelAt(confirm));
+    EXPECT_TRUE(near(pixelAt(confirm), 204, 92, 10, 20)) << describe(pixelAt(confirm));
 
     // Taps below the page never reach the scene: the overlay takes them.
     tap(MMPoint(10, 10));

@@ -101,7 +101,7 @@ TEST_F(SignInWindowTest, TheSignInWindowDimsTheRunningScene)
     EXPECT_GT(early[1], dimmed[1]) << describe(early) << " " << describe(dimmed);
     EXPECT_TRUE(near(dimmed, 20, 70, 30)) << describe(dimmed);
     EXPECT_TRUE(near(pixelAt(inLogin(150, 280)), 255, 255, 255)) << describe(pixelAt(inLogin(150, 280)));
-    EXPECT_TRUE(near(pixelAt(inLogin(60, 218)), 255, 133, 26, 20)) << describe(pixelAt(inLogin(60, 218)));
+    EXPECT_TRUE(near(pixelAt(inLogin(60, 218)), 204, 92, 10, 20)) << describe(pixelAt(inLogin(60, 218)));
 
     // A tap on the dimmed area reaches nothing of the game and closes nothing.
     tap(MMPoint(10, 10));
@@ -155,26 +155,32 @@ TEST_F(SignInWindowTest, TheHelperAndItsMenuFloatOverTheScene)
     EXPECT_TRUE(near(harness->pixel(10, 10), 40, 140, 60)) << describe(harness->pixel(10, 10));
     auto* helper = dynamic_cast<DQHelper*>(DQWindow::applicationWindow()->firstSubviewNamed("DQHelper"));
     ASSERT_NE(helper, nullptr);
-    // Docked half off the right edge, 100 points down.
-    EXPECT_TRUE(near(pixelPoints(this, 314, 100), 255, 140, 31, 30)) << describe(pixelPoints(this, 314, 100));
+    // Docked half off the right edge, 130 points down (clear of the game's
+    // top-up button), its caption in the half that shows.
+    EXPECT_TRUE(near(pixelPoints(this, 314, 146), 204, 92, 10, 30)) << describe(pixelPoints(this, 314, 146));
+    // The caption's first letter stands well inside the half that shows.
+    int white = 0;
+    for (float x = 300; x <= 306; x += 1)
+        for (float y = 124; y <= 136; y += 1) white += pixelPoints(this, x, y)[2] > 150;
+    EXPECT_GT(white, 10) << "no caption in the visible half";
 
     // A tap brings it out, a second opens the menu.
-    tapPoints(314, 100);
+    tapPoints(314, 130);
     frames(6);
     EXPECT_EQ(helper->STATU(), DQHelperButton::kFree);
-    tapPoints(270, 100);
+    tapPoints(270, 130);
     frames(10);
     ASSERT_EQ(helper->STATU(), DQHelperButton::kMenuOpen);
     screenshot("helper-menu");
-    // Centre (210, 110): the gifts sector above, the user centre to the right.
-    EXPECT_GT(pixelPoints(this, 210, 40)[0], 100) << describe(pixelPoints(this, 210, 40));
-    EXPECT_LT(pixelPoints(this, 210, 40)[2], 100) << describe(pixelPoints(this, 210, 40));
-    const auto right = pixelPoints(this, 280, 110);
+    // Centre (210, 130): the gifts sector above, the user centre to the right.
+    EXPECT_GT(pixelPoints(this, 210, 60)[0], 100) << describe(pixelPoints(this, 210, 60));
+    EXPECT_LT(pixelPoints(this, 210, 60)[2], 100) << describe(pixelPoints(this, 210, 60));
+    const auto right = pixelPoints(this, 280, 130);
     EXPECT_GT(right[1], right[0] + 30) << describe(right);
     EXPECT_GT(right[1], right[2] + 30) << describe(right);
 
     // A tap on the gifts sector opens its page over the game; back brings the helper back.
-    tapPoints(210, 45);
+    tapPoints(210, 65);
     frames(3);
     auto* nav = dynamic_cast<DQBaseNav*>(DQOverlay::shared().topPage());
     ASSERT_NE(nav, nullptr);
@@ -193,7 +199,7 @@ TEST_F(SignInWindowTest, TheHelperAndItsMenuFloatOverTheScene)
     EXPECT_FALSE(helper->isHidden());
 
     // The log-out sector below the button.
-    tapPoints(210, 180);
+    tapPoints(210, 200);
     frames(2);
     EXPECT_EQ(codes, std::vector<int>{-9});
     EXPECT_TRUE(helper->isHidden());
@@ -203,18 +209,19 @@ TEST_F(SignInWindowTest, DraggingTheHelperDocksItWhereItIsDropped)
 {
     DQHelper* helper = DQHelper::loadToView(DQWindow::applicationWindow());
     frames(5);
-    harness->mouseDown(628, 200);
+    // It starts docked 130 points down the right edge (260 pixels).
+    harness->mouseDown(628, 260);
     frames(1);
     for (int step = 1; step <= 10; step++) {
-        harness->mouseMove(628 - 7 * step, 200 + 20 * step);
+        harness->mouseMove(628 - 7 * step, 260 + 20 * step);
         frames(1);
     }
-    harness->mouseUp(558, 400);
+    harness->mouseUp(558, 460);
     frames(10);
     // 42 points from the right edge: docked on it, half off the screen.
     EXPECT_FLOAT_EQ(helper->center().x, 320);
-    EXPECT_NEAR(helper->center().y, 200, 0.5f);
+    EXPECT_NEAR(helper->center().y, 230, 0.5f);
     EXPECT_EQ(helper->STATU(), DQHelperButton::kDocked);
-    EXPECT_TRUE(near(pixelPoints(this, 314, 200), 255, 140, 31, 30)) << describe(pixelPoints(this, 314, 200));
-    EXPECT_TRUE(near(pixelPoints(this, 314, 100), 40, 140, 60)) << describe(pixelPoints(this, 314, 100));
+    EXPECT_TRUE(near(pixelPoints(this, 314, 246), 204, 92, 10, 30)) << describe(pixelPoints(this, 314, 246));
+    EXPECT_TRUE(near(pixelPoints(this, 314, 130), 40, 140, 60)) << describe(pixelPoints(this, 314, 130));
 }

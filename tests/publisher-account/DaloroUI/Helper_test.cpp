@@ -67,7 +67,7 @@ void expectPoint(const MMPoint& got, const MMPoint& want, const std::string& wha
 
 TEST_F(HelperTest, ItStartsDockedOnTheRightEdgeAndShrinksToItsButton)
 {
-    expectPoint(helper->center(), MMPoint(320, 100), "centre");
+    expectPoint(helper->center(), MMPoint(320, DQHelper::kStartY), "centre");
     EXPECT_EQ(button().STATU(), DQHelperButton::kDocked);
     EXPECT_EQ(helper->STATU(), DQHelperButton::kDocked);
     EXPECT_EQ(helper->NEXTVC(), DQHelper::kNoEntry);
@@ -78,7 +78,7 @@ TEST_F(HelperTest, ItStartsDockedOnTheRightEdgeAndShrinksToItsButton)
     EXPECT_FLOAT_EQ(helper->frame().size.width, 180);
     advance(0.2f);
     EXPECT_FLOAT_EQ(helper->frame().size.width, 60);
-    expectPoint(helper->center(), MMPoint(320, 100), "centre after closing");
+    expectPoint(helper->center(), MMPoint(320, DQHelper::kStartY), "centre after closing");
 }
 
 TEST_F(HelperTest, ADropDocksByTheNearestEdgeRule)
@@ -144,6 +144,8 @@ TEST_F(HelperTest, ADragStartsThirtyPointsFromTheCentreAndFollowsAtSixHundredPoi
 
 TEST_F(HelperTest, TapsComeOutOfTheEdgeThenOpenAndCloseTheMenu)
 {
+    // Docked 100 points below the top, within the menu's reach of the top edge.
+    helper->setCenter(MMPoint(320, 100));
     // 0 → 1: 50 points out of the right edge.
     tap();
     EXPECT_EQ(helper->STATU(), DQHelperButton::kFree);

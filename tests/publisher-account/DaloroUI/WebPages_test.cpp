@@ -71,7 +71,8 @@ TEST_F(WebPagesTest, AFinishedLoadStopsTheIndicatorAndTitlesThePage)
     // The document is in the browser: the page names what it opened.
     EXPECT_EQ(page->titleText(), "礼包中心");
 
-    // An address the opener refuses fails: the indicator stops, no title.
+    // An address the opener refuses fails: the indicator stops; the page
+    // still has its name for a title.
     files->writeResource("game.cfg", service.configLines() + "PublisherWebAddress=file:///etc\n");
     ConfigTXT::resetForTests();
     UserHtmlVC* refused = publishertest::openUserPage(UserHtmlVC::kCustomerService);
@@ -79,7 +80,7 @@ TEST_F(WebPagesTest, AFinishedLoadStopsTheIndicatorAndTitlesThePage)
     frame();
     frame();
     EXPECT_FALSE(refused->isIndicatorAnimating());
-    EXPECT_EQ(refused->titleText(), "");
+    EXPECT_EQ(refused->titleText(), "客服中心");
 }
 
 TEST_F(WebPagesTest, BackStepsThroughTheHistoryBeforeClosing)
@@ -351,8 +352,8 @@ double openerClock()
 } // namespace
 
 // Without a window the page goes to the desktop's browser, and the page says
-// it opened there only when the opener ran; else it says why not, and the
-// page keeps no title.
+// it opened there only when the opener ran; else it says why not. Either way
+// the page has its name for a title.
 TEST_F(HeadlessWebPageTest, TheBrowserNoteSaysWhatTheOpenerDid)
 {
     struct Case {
@@ -391,13 +392,11 @@ TEST_F(HeadlessWebPageTest, TheBrowserNoteSaysWhatTheOpenerDid)
         ASSERT_FALSE(page->isIndicatorAnimating()) << log;
         EXPECT_EQ(page->webView().browserOutcome().result, c.result) << log;
         EXPECT_TRUE(shows(c.note)) << joined(shownTexts());
+        EXPECT_EQ(page->titleText(), "用户中心");
         if (c.reason) {
             EXPECT_TRUE(shows(c.reason)) << joined(shownTexts());
-            EXPECT_EQ(page->titleText(), "");
             EXPECT_NE(log.find("web view: the browser did not open the page"), std::string::npos) << log;
             if (std::string(c.name) == "no opener") screenshot("browser-fallback-without-an-opener");
-        } else {
-            EXPECT_EQ(page->titleText(), "用户中心");
         }
         // The address went whole, as the opener's one argument.
         if (c.installed) {

@@ -1,291 +1,27 @@
-// The publisher's pages inside the game's window: the page's own program
-// (marmot-webview) under a private X server, against pages served on
-// 127.0.0.1. Taps and clicks go through the X server as a player's would;
-// pixels come back from it, the page's child window included. Every test
-// ends with every page's program ended and its exit status read: under the
-// sanitizer build a report of the program's own (a leak, a memory error)
-// makes that status non-zero and fails the test.
+// The publisher's pages inside the game's window (InGameWebViewFixture.h):
+// the helper's page, its history and back, its dialogs and lists, links,
+// refusals, the busy indicator, dead pages and the browser fallback.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <functional>
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 #include <unistd.h>
 
-#include "Classes/framework/ConfigTXT.h"
-#include "marmot/platform/linux/MMDirectorCaller.h"
-#include "marmot/platform/linux/MMEGLView.h"
 #include "publisher-account/DQLogin/DQForgetPasswordVC.h"
 #include "publisher-account/DQLogin/DQShowHTMLVC.h"
-#include "publisher-account/DaloroUI/DQBaseNav.h"
 #include "publisher-account/DaloroUI/DQHelper.h"
-#include "publisher-account/DaloroUI/DQOverlay.h"
-#include "publisher-account/DaloroUI/DQWebViewHost.h"
 #include "publisher-account/DaloroUI/DQWindow.h"
-#include "publisher-account/DaloroUI/UserHtmlVC.h"
-#include "publisher-account/Model/ShareVale.h"
 #include "publisher-account/Tool/URLEncode.h"
-#include "tests/publisher-account/PublisherFixture.h"
+#include "tests/publisher-account/WebView/InGameWebViewFixture.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/StandInHttpServer.h"
-#include "tests/support/TestPaths.h"
-#include "tests/support/x11/XvfbDisplay.h"
 
 using namespace marmot;
-using marmot::test::StandInHttpReply;
-using marmot::test::StandInHttpRequest;
-using marmot::test::StandInHttpServer;
-using marmot::test::XvfbDisplay;
-
-namespace {
-
-// One X server for the program, started before the first window: SDL picks
-// its video driver once. It ends with the program (it dies with its parent).
-XvfbDisplay* s_display = nullptr;
-
-class XServerEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        s_display = new XvfbDisplay();
-        ASSERT_TRUE(s_display->start());
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        // The page's engine runs its web processes in bubblewrap's namespaces.
-        // A test machine whose container forbids them (no user namespaces)
-        // could not show a page at all: only there, and only for this test
-        // program, the engine's sandbox is switched off. The player's never is.
-        if (std::system("bwrap --unshare-all --die-with-parent --ro-bind / / true >/dev/null 2>&1") != 0) {
-            std::fprintf(stderr, "web view tests: bubblewrap cannot make its namespaces here; the page's sandbox is off for this test program\n");
-            setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
-        }
-    }
-};
-
-const ::testing::Environment* const s_environment = ::testing::AddGlobalTestEnvironment(new XServerEnvironment());
-
-const char* const kFirstPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>用户中心</title>
-<style>html,body{margin:0;background:#1e5ac8;height:3000px}
-a,input{position:absolute;left:20px;width:200px;height:40px;display:block;border:0;margin:0}
-a{background:#ffd200}</style></head><body>
-<a id="next" style="top:20px" href="/second">下一页</a>
-<a id="file" style="top:80px" href="file:///etc/hostname">文件</a>
-<a id="script" style="top:140px" href="javascript:document.body.style.background='red'">脚本</a>
-<input id="field" style="top:200px">
-<a id="moved" style="top:260px" href="/moved">搬走了</a></body></html>)";
-
-// Links and questions of a page: a new window's link, mail and telephone
-// links, its dialogs and a select list, on the first page's blue.
-const char* const kToolsPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>工具</title>
-<style>html,body{margin:0;background:#1e5ac8;height:3000px}
-a,button,select{position:absolute;left:20px;width:200px;height:40px;display:block;border:0;margin:0;
-background:#ffd200;font-size:16px}</style></head><body>
-<a id="blank" style="top:20px" href="/second" target="_blank">新窗口</a>
-<a id="mail" style="top:80px" href="mailto:help@example.com">写信</a>
-<a id="tel" style="top:140px" href="tel:10086">打电话</a>
-<button id="alert" style="top:200px" onclick="alert('这是一段很长的提示。' + '页面要告诉玩家一些事情，'.repeat(12)); document.title = 'told'">提示</button>
-<button id="confirm" style="top:260px" onclick="document.title = confirm('确定要继续吗？') ? 'yes' : 'no'">确认</button>
-<select id="pick" style="top:320px"></select>
-<script>
-for (var i = 1; i <= 30; i++) {
-  var o = document.createElement('option'); o.value = 'v' + i; o.text = '选项 ' + i;
-  document.getElementById('pick').appendChild(o);
-}
-</script></body></html>)";
-
-const char* const kSecondPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>第二页</title>
-<style>html,body{margin:0;background:#c83c1e}</style></head><body>第二页</body></html>)";
-
-// The page's colours (the first page, the second) and the game's scene.
-const std::array<int, 3> kFirstColour = {30, 90, 200};
-const std::array<int, 3> kSecondColour = {200, 60, 30};
-const std::array<int, 3> kSceneColour = {40, 140, 60};
-// A colour under the room's shade (black at 40 %).
-std::array<int, 3> shaded(const std::array<int, 3>& colour)
-{
-    return {colour[0] * 6 / 10, colour[1] * 6 / 10, colour[2] * 6 / 10};
-}
-const std::array<int, 3> kWhite = {255, 255, 255};
-
-bool near(const std::array<std::uint8_t, 3>& px, const std::array<int, 3>& want, int tolerance = 12)
-{
-    for (int i = 0; i < 3; i++) {
-        if (std::abs(px[i] - want[i]) > tolerance) return false;
-    }
-    return true;
-}
-
-std::string describe(const std::array<std::uint8_t, 3>& px)
-{
-    return std::to_string(px[0]) + "," + std::to_string(px[1]) + "," + std::to_string(px[2]);
-}
-
-// The window is 640 x 960 pixels: two pixels a point; the bar is the top
-// 88 pixels, the page area all below it.
-class InGameWebViewTest : public publishertest::DrawnPublisherTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(s_display, nullptr);
-        DrawnPublisherTest::SetUp();
-        // Installed beside the client, as the build puts it.
-        const std::string client = marmot::test::clientProgram();
-        DQWebViewHost::setProgram(client.substr(0, client.rfind('/') + 1) + "marmot-webview");
-        web.reset(new StandInHttpServer([](const StandInHttpRequest& request) {
-            StandInHttpReply reply;
-            if (request.path == "/moved") {
-                // Moved to an address no page may reach.
-                reply.status = 302;
-                reply.headers.push_back("Location: file:///etc/passwd");
-                return reply;
-            }
-            reply.headers.push_back("Content-Type: text/html; charset=utf-8");
-            reply.body = request.path.rfind("/second", 0) == 0  ? kSecondPage
-                         : request.path.rfind("/tools", 0) == 0 ? kToolsPage
-                                                                : kFirstPage;
-            return reply;
-        }));
-        ASSERT_TRUE(web->start());
-        useWebSite(web->baseUrl());
-        ShareVale::sharedInstance()->setUserName(std::string("alice"));
-        window = MMEGLView::sharedOpenGLView()->nativeWindowId();
-        ASSERT_NE(window, 0u);
-        DQWebViewHost::setEndObserver([this](const DQWebViewHost::ProgramEnd& end) { ends.push_back(end); });
-        // The window's first events taken, as the client's loop takes them
-        // every frame: SDL gives the window the focus when it shows (no window
-        // manager here) and drops a click that comes within 10 ms of that.
-        ASSERT_TRUE(until([] { return MMEGLView::sharedOpenGLView()->hasInputFocus(); }));
-    }
-
-    void TearDown() override
-    {
-        // The pages close with the client: their programs end by themselves.
-        DrawnPublisherTest::TearDown();
-        EXPECT_TRUE(DQWebViewHost::waitForEveryEnd(marmot::test::kFaultWaitMs)) << "a page's program is still running";
-        DQWebViewHost::setEndObserver(nullptr);
-        for (const DQWebViewHost::ProgramEnd& end : ends) {
-            const auto expected = expectedEnds.find(end.pid);
-            if (expected != expectedEnds.end()) {
-                EXPECT_EQ(end.describe(), expected->second) << "the page's program " << end.pid;
-            } else {
-                EXPECT_TRUE(end.clean()) << "the page's program " << end.pid << " " << end.describe()
-                                         << " (its own report, if any, is above)";
-            }
-        }
-        DQWebViewHost::setProgram("");
-        DQWebView::registerDefaultUserAgent("");
-        web->stop();
-    }
-
-    void useWebSite(const std::string& address)
-    {
-        files->writeResource("game.cfg", service.configLines() + "PublisherWebAddress=" + address + "\n");
-        ConfigTXT::resetForTests();
-    }
-
-    // Frames, with the window's events taken as the client's loop takes them,
-    // until `done` holds; false when only a fault would take this long.
-    bool until(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            // Waits for the page's process, or a moment for the X server.
-            DQWebViewHost::waitForAnyHost(20);
-            MMDirectorCaller::sharedDirectorCaller()->pumpEvents();
-            frames(1);
-        }
-        return true;
-    }
-
-    bool untilPixel(int x, int y, const std::array<int, 3>& colour)
-    {
-        return until([&] { return near(s_display->pixel(window, x, y), colour); });
-    }
-
-    // The middle of a 40-pixel link or field whose top is `cssTop` down the
-    // page, in points from the window's top: one CSS pixel is a point.
-    static float linkPoints(float cssTop) { return 44 + cssTop + 20; }
-
-    // A player's click on the window, in points from its top left.
-    void clickPoints(float x, float y) { s_display->click(window, static_cast<int>(2 * x), static_cast<int>(2 * y)); }
-
-    UserHtmlVC* shownPage() const
-    {
-        auto* nav = dynamic_cast<DQBaseNav*>(DQOverlay::shared().topPage());
-        return nav ? dynamic_cast<UserHtmlVC*>(nav->topViewController()) : nullptr;
-    }
-
-    // Until the first page has loaded, titled the bar and shows.
-    void untilFirstPageShows(UserHtmlVC* page)
-    {
-        ASSERT_TRUE(until([page] { return !page->isIndicatorAnimating() && page->titleText() == "用户中心"; }))
-            << "title \"" << page->titleText() << "\"";
-        ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(s_display->pixel(window, 320, 600));
-    }
-
-    std::string evaluate(DQWebPageVC* page, const std::string& script)
-    {
-        std::string answer;
-        bool answered = false;
-        page->webView().stringByEvaluatingJavaScriptFromString(script, [&](const std::string& text) {
-            answer = text;
-            answered = true;
-        });
-        EXPECT_TRUE(until([&] { return answered; })) << script;
-        return answer;
-    }
-
-    // The first page, then the tools page in its place.
-    UserHtmlVC* openTools()
-    {
-        UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
-        untilFirstPageShows(page);
-        evaluate(page, "location.href = '/tools'; 1");
-        EXPECT_TRUE(until([page] { return page->titleText() == "工具"; })) << page->titleText();
-        // Drawn: its list is where the first page has nothing.
-        const int listY = static_cast<int>(2 * linkPoints(320));
-        EXPECT_TRUE(until([&] { return !near(s_display->pixel(window, 100, listY), kFirstColour); }));
-        return page;
-    }
-
-    // Along a column down (or a row to the right) from a pixel, the first
-    // one whose colour is (or, with `is` false, is not) near `colour`; the
-    // window's edge when none is.
-    int firstDown(int x, int y, const std::array<int, 3>& colour, bool is = true)
-    {
-        while (y < kHeight && near(s_display->pixel(window, x, y), colour, 20) != is) y++;
-        return y;
-    }
-    int firstUp(int x, int y, const std::array<int, 3>& colour, bool is = true)
-    {
-        while (y > 0 && near(s_display->pixel(window, x, y), colour, 20) != is) y--;
-        return y;
-    }
-    int firstRight(int x, int y, const std::array<int, 3>& colour, bool is = true)
-    {
-        while (x < kWidth && near(s_display->pixel(window, x, y), colour, 20) != is) x++;
-        return x;
-    }
-
-    std::unique_ptr<StandInHttpServer> web;
-    unsigned long window = 0;
-    // Each page's program's end, as the host read it; by default each must
-    // be a clean exit, unless the test expects another end of a process.
-    std::vector<DQWebViewHost::ProgramEnd> ends;
-    std::map<int, std::string> expectedEnds;
-};
-
-} // namespace
+using namespace webviewtest;
 
 TEST_F(InGameWebViewTest, TheHelperOpensTheUserCentreInTheGameAndBackWalksItsHistory)
 {
@@ -315,26 +51,26 @@ TEST_F(InGameWebViewTest, TheHelperOpensTheUserCentreInTheGameAndBackWalksItsHis
     const std::string key = marmot::test::StandInPublisherService::fromRepositoryConfig().appKey;
     EXPECT_TRUE(URLEncode::isSignWithUserName(publishertest::urlArgument(path, "sign"), "alice", key, "1700000000"));
     // The page fills the area under the bar; the bar is the game's.
-    EXPECT_TRUE(near(s_display->pixel(window, 4, 92), kFirstColour)) << describe(s_display->pixel(window, 4, 92));
-    EXPECT_TRUE(near(s_display->pixel(window, 636, 956), kFirstColour));
-    EXPECT_FALSE(near(s_display->pixel(window, 320, 84), kFirstColour)) << describe(s_display->pixel(window, 320, 84));
+    EXPECT_TRUE(near(display()->pixel(window, 4, 92), kFirstColour)) << describe(display()->pixel(window, 4, 92));
+    EXPECT_TRUE(near(display()->pixel(window, 636, 956), kFirstColour));
+    EXPECT_FALSE(near(display()->pixel(window, 320, 84), kFirstColour)) << describe(display()->pixel(window, 320, 84));
     // Laid out in points: the first link, 20 CSS pixels in, starts 40 pixels in.
-    EXPECT_TRUE(near(s_display->pixel(window, 44, 88 + 44), {255, 210, 0}))
-        << describe(s_display->pixel(window, 44, 88 + 44));
+    EXPECT_TRUE(near(display()->pixel(window, 44, 88 + 44), {255, 210, 0}))
+        << describe(display()->pixel(window, 44, 88 + 44));
     EXPECT_FALSE(page->webView().canGoBack());
     const std::string shots = "screenshots/publisher-account";
     std::filesystem::create_directories(shots);
-    EXPECT_TRUE(s_display->writePNG(window, shots + "/web-page-in-game.png"));
+    EXPECT_TRUE(display()->writePNG(window, shots + "/web-page-in-game.png"));
 
     // The link loads the second page, which titles the bar.
     clickPoints(120, linkPoints(20));
     ASSERT_TRUE(until([page] { return page->titleText() == "第二页"; })) << page->titleText();
-    ASSERT_TRUE(untilPixel(320, 600, kSecondColour)) << describe(s_display->pixel(window, 320, 600));
+    ASSERT_TRUE(untilPixel(320, 600, kSecondColour)) << describe(display()->pixel(window, 320, 600));
     EXPECT_TRUE(page->webView().canGoBack());
 
     // Back: the first page again, still open; the helper stays away.
     clickPoints(30, 22);
-    ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(s_display->pixel(window, 320, 600));
+    ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(display()->pixel(window, 320, 600));
     ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; })) << page->titleText();
     EXPECT_EQ(shownPage(), page);
     EXPECT_TRUE(helper->isHidden());
@@ -343,7 +79,7 @@ TEST_F(InGameWebViewTest, TheHelperOpensTheUserCentreInTheGameAndBackWalksItsHis
     clickPoints(30, 22);
     ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
     EXPECT_FALSE(helper->isHidden());
-    EXPECT_TRUE(untilPixel(20, 600, kSceneColour)) << describe(s_display->pixel(window, 20, 600));
+    EXPECT_TRUE(untilPixel(20, 600, kSceneColour)) << describe(display()->pixel(window, 20, 600));
     // Its program ends with it, and the frames that follow read its end: none
     // is left behind in the process table.
     ASSERT_TRUE(until([this] { return !ends.empty(); }));
@@ -363,22 +99,22 @@ TEST_F(InGameWebViewTest, BackTakesATapThatComesStraightFromThePage)
         UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
         untilFirstPageShows(page);
         // Over the page: its own window has the pointer.
-        s_display->move(window, start[0], start[1]);
+        display()->move(window, start[0], start[1]);
         frames(2);
         clickPoints(120, linkPoints(20));
         ASSERT_TRUE(until([page] { return page->titleText() == "第二页"; })) << page->titleText();
-        ASSERT_TRUE(untilPixel(320, 600, kSecondColour)) << describe(s_display->pixel(window, 320, 600));
+        ASSERT_TRUE(untilPixel(320, 600, kSecondColour)) << describe(display()->pixel(window, 320, 600));
         // From the page onto back, one step: back one page.
-        s_display->move(window, start[0], start[1]);
+        display()->move(window, start[0], start[1]);
         frames(2);
         clickPoints(30, 22);
         ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; })) << page->titleText();
-        ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(s_display->pixel(window, 320, 600));
-        EXPECT_TRUE(s_display->writePNG(window, shots + "/back-after-a-jump-from-the-page.png"));
+        ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(display()->pixel(window, 320, 600));
+        EXPECT_TRUE(display()->writePNG(window, shots + "/back-after-a-jump-from-the-page.png"));
         // The same spot again, the pointer unmoved: back closes the page.
-        s_display->click(window, 60, 44);
+        display()->click(window, 60, 44);
         ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
-        EXPECT_TRUE(untilPixel(20, 600, kSceneColour)) << describe(s_display->pixel(window, 20, 600));
+        EXPECT_TRUE(untilPixel(20, 600, kSceneColour)) << describe(display()->pixel(window, 20, 600));
     }
 }
 
@@ -395,11 +131,14 @@ TEST_F(InGameWebViewTest, ThePagesDialogsAndListsShowInItsRoom)
     clickPoints(120, linkPoints(200));
     // The page dims from edge to edge of its area; the bar stays the game's.
     const bool dimmed = untilPixel(4, 92, shaded(kFirstColour));
+    // The page's program said so before it drew the dialog: one more frame
+    // reads it.
+    frames(1);
     const std::string log = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(dimmed) << describe(s_display->pixel(window, 4, 92)) << "\n" << log;
+    ASSERT_TRUE(dimmed) << describe(display()->pixel(window, 4, 92)) << "\n" << log;
     EXPECT_NE(log.find("web view: the page's alert, headed 127.0.0.1\n"), std::string::npos) << log;
-    EXPECT_TRUE(near(s_display->pixel(window, 636, 956), shaded(kFirstColour)));
-    EXPECT_FALSE(near(s_display->pixel(window, 320, 84), shaded(kFirstColour)));
+    EXPECT_TRUE(near(display()->pixel(window, 636, 956), shaded(kFirstColour)));
+    EXPECT_FALSE(near(display()->pixel(window, 320, 84), shaded(kFirstColour)));
     // The box: 270 points wide in the middle of the 320-point page, inside
     // its area from top to foot.
     const std::array<int, 3> shade = shaded(kFirstColour);
@@ -415,11 +154,11 @@ TEST_F(InGameWebViewTest, ThePagesDialogsAndListsShowInItsRoom)
     EXPECT_GT(top, 88);
     EXPECT_LT(bottom, kHeight);
     // Its one button runs along its foot, whole: white beside its title.
-    EXPECT_TRUE(near(s_display->pixel(window, left + 30, bottom - 44), kWhite))
-        << describe(s_display->pixel(window, left + 30, bottom - 44));
-    EXPECT_TRUE(near(s_display->pixel(window, right - 30, bottom - 44), kWhite));
-    EXPECT_TRUE(s_display->writePNG(window, shots + "/page-alert-in-its-room.png"));
-    s_display->click(window, 320, bottom - 44);
+    EXPECT_TRUE(near(display()->pixel(window, left + 30, bottom - 44), kWhite))
+        << describe(display()->pixel(window, left + 30, bottom - 44));
+    EXPECT_TRUE(near(display()->pixel(window, right - 30, bottom - 44), kWhite));
+    EXPECT_TRUE(display()->writePNG(window, shots + "/page-alert-in-its-room.png"));
+    display()->click(window, 320, bottom - 44);
     ASSERT_TRUE(until([&] { return evaluate(page, "document.title") == "told"; }));
     ASSERT_TRUE(untilPixel(4, 92, kFirstColour));
 
@@ -427,26 +166,26 @@ TEST_F(InGameWebViewTest, ThePagesDialogsAndListsShowInItsRoom)
     clickPoints(120, linkPoints(260));
     ASSERT_TRUE(untilPixel(4, 92, shaded(kFirstColour)));
     const int foot = firstDown(580, middle, shade);
-    s_display->click(window, 200, foot - 44);
+    display()->click(window, 200, foot - 44);
     ASSERT_TRUE(until([&] { return evaluate(page, "document.title") == "no"; }));
     ASSERT_TRUE(untilPixel(4, 92, kFirstColour));
     clickPoints(120, linkPoints(260));
     ASSERT_TRUE(untilPixel(4, 92, shaded(kFirstColour)));
-    s_display->click(window, 440, firstDown(580, middle, shade) - 44);
+    display()->click(window, 440, firstDown(580, middle, shade) - 44);
     ASSERT_TRUE(until([&] { return evaluate(page, "document.title") == "yes"; }));
     ASSERT_TRUE(untilPixel(4, 92, kFirstColour));
 
     // The select list: in the room too, rows a finger high, 280 points wide.
     clickPoints(120, linkPoints(320));
-    ASSERT_TRUE(untilPixel(4, 92, shaded(kFirstColour))) << describe(s_display->pixel(window, 4, 92));
+    ASSERT_TRUE(untilPixel(4, 92, shaded(kFirstColour))) << describe(display()->pixel(window, 4, 92));
     const int listTop = firstDown(590, 92, shade, false);
     const int listLeft = firstRight(0, listTop + 30, shade, false);
     EXPECT_NEAR(listLeft, 40, 3);
     EXPECT_NEAR(firstRight(listLeft, listTop + 30, shade), 600, 3);
     EXPECT_GE(listTop, 88 + 2 * 32 - 4);
-    EXPECT_TRUE(s_display->writePNG(window, shots + "/page-select-list-in-its-room.png"));
+    EXPECT_TRUE(display()->writePNG(window, shots + "/page-select-list-in-its-room.png"));
     // The third row.
-    s_display->click(window, 320, listTop + 2 * 88 + 44);
+    display()->click(window, 320, listTop + 2 * 88 + 44);
     ASSERT_TRUE(until([&] { return evaluate(page, "document.getElementById('pick').value") == "v3"; }));
     ASSERT_TRUE(untilPixel(4, 92, kFirstColour));
     // Back while the page asks: the question goes with the page.
@@ -467,7 +206,8 @@ TEST_F(InGameWebViewTest, NewWindowsMailAndTelephoneLinksAndRefusalsAnswerThePla
     ASSERT_TRUE(until([page] { return page->titleText() == "第二页"; })) << page->titleText();
     ASSERT_TRUE(untilPixel(320, 600, kSecondColour));
     clickPoints(30, 22);
-    ASSERT_TRUE(until([page] { return page->titleText() == "工具"; })) << page->titleText();
+    ASSERT_TRUE(until([page] { return page->titleText() == "工具" && page->webView().isPageDrawn(); }))
+        << page->titleText();
     ASSERT_TRUE(untilPixel(320, 600, kFirstColour));
 
     // With a desktop that has its programs (the opener records here).
@@ -484,15 +224,15 @@ TEST_F(InGameWebViewTest, NewWindowsMailAndTelephoneLinksAndRefusalsAnswerThePla
     const std::array<int, 3> black = {0, 0, 0};
     testing::internal::CaptureStdout();
     clickPoints(120, linkPoints(140));
-    const bool noted = until([&] { return near(s_display->pixel(window, 320, 960 - 218 - 20), black, 8); });
+    const bool noted = until([&] { return near(display()->pixel(window, 320, 960 - 218 - 20), black, 8); });
     const std::string log = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(noted) << describe(s_display->pixel(window, 320, 960 - 218 - 20)) << "\n" << log;
+    ASSERT_TRUE(noted) << describe(display()->pixel(window, 320, 960 - 218 - 20)) << "\n" << log;
     EXPECT_NE(log.find("web view: handed a tel: address to the desktop"), std::string::npos) << log;
     EXPECT_NE(log.find("web view: the desktop did not open the tel: address: no xdg-open to run"), std::string::npos)
         << log;
     const std::string shots = "screenshots/publisher-account";
     std::filesystem::create_directories(shots);
-    EXPECT_TRUE(s_display->writePNG(window, shots + "/page-note-no-telephone-program.png"));
+    EXPECT_TRUE(display()->writePNG(window, shots + "/page-note-no-telephone-program.png"));
     SystemUrlOpener::setLaunchEnabled(false);
     // The note goes by itself.
     ASSERT_TRUE(untilPixel(320, 960 - 218 - 20, kFirstColour));
@@ -500,11 +240,11 @@ TEST_F(InGameWebViewTest, NewWindowsMailAndTelephoneLinksAndRefusalsAnswerThePla
 
     // A refused link: the note again.
     evaluate(page, "location.href = '/'; 1");
-    ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; }));
+    ASSERT_TRUE(until([page] { return page->titleText() == "用户中心" && page->webView().isPageDrawn(); }));
     clickPoints(120, linkPoints(80));
-    ASSERT_TRUE(until([&] { return near(s_display->pixel(window, 320, 960 - 218 - 20), black, 8); }));
+    ASSERT_TRUE(until([&] { return near(display()->pixel(window, 320, 960 - 218 - 20), black, 8); }));
     EXPECT_EQ(page->webView().refusedCount(), 1);
-    EXPECT_TRUE(s_display->writePNG(window, shots + "/page-note-refused-link.png"));
+    EXPECT_TRUE(display()->writePNG(window, shots + "/page-note-refused-link.png"));
 }
 
 // The busy indicator stays until the page has drawn itself: when it stops,
@@ -518,13 +258,13 @@ TEST_F(InGameWebViewTest, TheIndicatorStaysUntilThePageHasPainted)
         if (page->isIndicatorAnimating() && page->webView().isVisible()) {
             shownWhileBusy = true;
             // Over the page's window, the indicator's white and red.
-            const auto px = s_display->pixel(window, 320, 600);
+            const auto px = display()->pixel(window, 320, 600);
             EXPECT_TRUE(near(px, kWhite) || near(px, kFirstColour)) << describe(px);
         }
         return !page->isIndicatorAnimating();
     }));
-    EXPECT_TRUE(near(s_display->pixel(window, 320, 600), kFirstColour)) << describe(s_display->pixel(window, 320, 600));
-    EXPECT_TRUE(near(s_display->pixel(window, 4, 92), kFirstColour)) << describe(s_display->pixel(window, 4, 92));
+    EXPECT_TRUE(near(display()->pixel(window, 320, 600), kFirstColour)) << describe(display()->pixel(window, 320, 600));
+    EXPECT_TRUE(near(display()->pixel(window, 4, 92), kFirstColour)) << describe(display()->pixel(window, 4, 92));
     EXPECT_TRUE(shownWhileBusy);
 }
 
@@ -550,16 +290,16 @@ TEST_F(InGameWebViewTest, ADeadPageSaysSoWithBackAndRetry)
     clickPoints(120, linkPoints(260));
     const bool dead = until([&] { return page->webView().isDead(); }) && untilPixel(retryBlueX, buttonsY, retryBlue);
     const std::string log = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(dead) << describe(s_display->pixel(window, retryBlueX, buttonsY)) << "\n" << log;
+    ASSERT_TRUE(dead) << describe(display()->pixel(window, retryBlueX, buttonsY)) << "\n" << log;
     EXPECT_NE(log.find("web view: the page's web process ended"), std::string::npos) << log;
     // The dead page's window is gone: the game's message is what shows.
-    EXPECT_TRUE(near(s_display->pixel(window, 320, 900), kWhite)) << describe(s_display->pixel(window, 320, 900));
-    EXPECT_TRUE(near(s_display->pixel(window, backX, buttonsY), kWhite));
-    EXPECT_TRUE(s_display->writePNG(window, shots + "/dead-page.png"));
+    EXPECT_TRUE(near(display()->pixel(window, 320, 900), kWhite)) << describe(display()->pixel(window, 320, 900));
+    EXPECT_TRUE(near(display()->pixel(window, backX, buttonsY), kWhite));
+    EXPECT_TRUE(display()->writePNG(window, shots + "/dead-page.png"));
 
     // Retry: the page again.
-    s_display->click(window, retryX, buttonsY);
-    ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(s_display->pixel(window, 320, 600));
+    display()->click(window, retryX, buttonsY);
+    ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(display()->pixel(window, 320, 600));
     ASSERT_TRUE(until([page] { return !page->isIndicatorAnimating(); }));
     EXPECT_FALSE(page->webView().isDead());
 
@@ -569,14 +309,15 @@ TEST_F(InGameWebViewTest, ADeadPageSaysSoWithBackAndRetry)
     evaluate(page, "location.href = '/moved'; 1");
     ASSERT_TRUE(until([&] { return page->webView().isDead(); }));
     ASSERT_TRUE(untilPixel(retryBlueX, buttonsY, retryBlue));
-    s_display->click(window, backX, buttonsY);
-    ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(s_display->pixel(window, 320, 600));
+    display()->click(window, backX, buttonsY);
+    ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(display()->pixel(window, 320, 600));
+    ASSERT_TRUE(until([page] { return page->webView().isPageDrawn(); }));
     EXPECT_EQ(shownPage(), page);
     // Dead on the first page, back closes it.
     clickPoints(120, linkPoints(260));
     ASSERT_TRUE(until([&] { return page->webView().isDead(); }));
     ASSERT_TRUE(untilPixel(retryBlueX, buttonsY, retryBlue));
-    s_display->click(window, backX, buttonsY);
+    display()->click(window, backX, buttonsY);
     ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
 }
 
@@ -587,23 +328,20 @@ TEST_F(InGameWebViewTest, ThePageTakesTheKeyboardAndTheWheelAndRefusesOtherSchem
     const size_t requests = web->requests().size();
 
     testing::internal::CaptureStdout();
-    // A file link, a script link, a new window, a script's move to another
-    // scheme: none goes anywhere.
+    // A file link, a script link, a script's move to another scheme: none
+    // goes anywhere. (Windows: WebPageEdges_test.cpp.)
     DQWebView& view = page->webView();
     clickPoints(120, linkPoints(80));
     const bool file = until([&] { return view.refusedCount() == 1; });
     clickPoints(120, linkPoints(140));
     const bool script = until([&] { return view.refusedCount() == 2; });
-    evaluate(page, "window.open('" + web->baseUrl() + "/second'); 'asked'");
-    const bool newWindow = until([&] { return view.refusedCount() == 3; });
     evaluate(page, "location.href = 'marmot-test:open'; 'asked'");
-    const bool custom = until([&] { return view.refusedCount() == 4; });
+    const bool custom = until([&] { return view.refusedCount() == 3; });
     const std::string before = evaluate(page, "location.href + ' ' + getComputedStyle(document.body).backgroundColor");
     const std::string log = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(file && script && newWindow && custom) << view.refusedCount() << "\n" << log;
+    ASSERT_TRUE(file && script && custom) << view.refusedCount() << "\n" << log;
     EXPECT_NE(log.find("web view: refused a file: address"), std::string::npos) << log;
     EXPECT_NE(log.find("web view: refused a javascript: address"), std::string::npos) << log;
-    EXPECT_NE(log.find("web view: refused a http: address"), std::string::npos) << log;
     EXPECT_NE(log.find("web view: refused a marmot-test: address"), std::string::npos) << log;
     EXPECT_EQ(before.rfind(web->baseUrl() + "/Appview/Kefu/kefu?", 0), 0u) << before;
     EXPECT_NE(before.find("rgb(30, 90, 200)"), std::string::npos) << before;
@@ -613,20 +351,21 @@ TEST_F(InGameWebViewTest, ThePageTakesTheKeyboardAndTheWheelAndRefusesOtherSchem
     // A click gives the field the keyboard.
     clickPoints(120, linkPoints(200));
     ASSERT_TRUE(until([&] { return evaluate(page, "document.activeElement.id") == "field"; }));
-    s_display->type("abc 12");
+    display()->type("abc 12");
     ASSERT_TRUE(until([&] { return evaluate(page, "document.getElementById('field').value") == "abc 12"; }));
     // The wheel scrolls the page.
-    s_display->wheel(window, 320, 600, true);
+    display()->wheel(window, 320, 600, true);
     ASSERT_TRUE(until([&] { return std::atoi(evaluate(page, "window.scrollY").c_str()) > 0; }));
 }
 
 TEST_F(InGameWebViewTest, APageThatFailsStopsTheIndicatorAndStays)
 {
-    useWebSite("http://127.0.0.1:" + std::to_string(StandInHttpServer::unusedPort()));
+    useWebSite("http://127.0.0.1:" + std::to_string(marmot::test::StandInHttpServer::unusedPort()));
     UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kGifts);
     EXPECT_TRUE(page->isIndicatorAnimating());
     ASSERT_TRUE(until([page] { return !page->isIndicatorAnimating(); }));
-    EXPECT_EQ(page->titleText(), "");
+    // Named all the same.
+    EXPECT_EQ(page->titleText(), "礼包中心");
     EXPECT_EQ(shownPage(), page);
     EXPECT_EQ(page->webView().mode(), DQWebView::kInGame);
     // The page keeps what it showed (nothing yet): no error page of the engine's.
@@ -643,7 +382,7 @@ TEST_F(InGameWebViewTest, APageWhoseProcessDiesLeavesTheGameRunning)
     // The page's process, found by the window it shows in, on this test's
     // own X server (another test program's server has the same window ids).
     const std::string mark = "--parent" + std::string(1, '\0') + std::to_string(window) + std::string(1, '\0');
-    const std::string display = std::string(1, '\0') + "DISPLAY=" + s_display->name() + std::string(1, '\0');
+    const std::string displayName = std::string(1, '\0') + "DISPLAY=" + display()->name() + std::string(1, '\0');
     auto read = [](const std::filesystem::path& path) {
         std::ifstream in(path);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -652,7 +391,7 @@ TEST_F(InGameWebViewTest, APageWhoseProcessDiesLeavesTheGameRunning)
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string cmdline = read(entry.path() / "cmdline");
         if (cmdline.find("marmot-webview") == std::string::npos || cmdline.find(mark) == std::string::npos) continue;
-        if ((std::string(1, '\0') + read(entry.path() / "environ")).find(display) == std::string::npos) continue;
+        if ((std::string(1, '\0') + read(entry.path() / "environ")).find(displayName) == std::string::npos) continue;
         host = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
     }
     ASSERT_GT(host, 0);
@@ -667,10 +406,10 @@ TEST_F(InGameWebViewTest, APageWhoseProcessDiesLeavesTheGameRunning)
     // starts a program of its own for the page.
     EXPECT_EQ(page->webView().death(), DQWebView::kProgramEnded);
     ASSERT_TRUE(untilPixel(2 * (160 + 60) - 40, 2 * (44 + 218 + 30), {31, 99, 219}))
-        << describe(s_display->pixel(window, 2 * (160 + 60) - 40, 2 * (44 + 218 + 30)));
-    EXPECT_TRUE(near(s_display->pixel(window, 320, 900), {255, 255, 255})) << describe(s_display->pixel(window, 320, 900));
+        << describe(display()->pixel(window, 2 * (160 + 60) - 40, 2 * (44 + 218 + 30)));
+    EXPECT_TRUE(near(display()->pixel(window, 320, 900), {255, 255, 255})) << describe(display()->pixel(window, 320, 900));
     EXPECT_EQ(shownPage(), page);
-    s_display->click(window, 2 * (160 + 60), 2 * (44 + 218 + 30));
+    display()->click(window, 2 * (160 + 60), 2 * (44 + 218 + 30));
     untilFirstPageShows(page);
     EXPECT_EQ(page->webView().mode(), DQWebView::kInGame);
     clickPoints(30, 22);
@@ -709,18 +448,18 @@ TEST_F(InGameWebViewTest, TheServicesOwnPagesShowTheirPlayerAndTheSignInScreensP
     UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
     ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; })) << page->titleText();
     const std::array<int, 3> paper = {243, 234, 215};
-    ASSERT_TRUE(untilPixel(320, 900, paper)) << describe(s_display->pixel(window, 320, 900));
+    ASSERT_TRUE(untilPixel(320, 900, paper)) << describe(display()->pixel(window, 320, 900));
     const std::string text = evaluate(page, "document.body.innerText");
     EXPECT_NE(text.find("账号：player_1"), std::string::npos) << text;
     EXPECT_NE(text.find("签名：有效"), std::string::npos) << text;
     const std::string shots = "screenshots/publisher-account";
     std::filesystem::create_directories(shots);
-    EXPECT_TRUE(s_display->writePNG(window, shots + "/user-centre-in-game.png"));
+    EXPECT_TRUE(display()->writePNG(window, shots + "/user-centre-in-game.png"));
     clickPoints(30, 22);
     ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
     // The closed page's window is gone from the screen before the next page's
     // paper is looked for (the same colour at the same place).
-    ASSERT_TRUE(untilPixel(320, 900, kSceneColour)) << describe(s_display->pixel(window, 320, 900));
+    ASSERT_TRUE(untilPixel(320, 900, kSceneColour)) << describe(display()->pixel(window, 320, 900));
 
     // The sign-in screens' pages: the forgot-password page keeps its own
     // title, the agreement comes from the account service.
@@ -730,12 +469,12 @@ TEST_F(InGameWebViewTest, TheServicesOwnPagesShowTheirPlayerAndTheSignInScreensP
     nav->setNavigationBarHidden(true);
     DQForgetPasswordVC* forget = DQForgetPasswordVC::create();
     nav->pushViewController(forget, false);
-    ASSERT_TRUE(untilPixel(320, 900, paper)) << describe(s_display->pixel(window, 320, 900));
+    ASSERT_TRUE(untilPixel(320, 900, paper)) << describe(display()->pixel(window, 320, 900));
     EXPECT_EQ(evaluate(forget, "document.title"), "找回密码");
     EXPECT_EQ(forget->titleText(), "忘记密码");
     clickPoints(30, 22);
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
-    EXPECT_TRUE(untilPixel(320, 900, kSceneColour)) << describe(s_display->pixel(window, 320, 900));
+    EXPECT_TRUE(untilPixel(320, 900, kSceneColour)) << describe(display()->pixel(window, 320, 900));
 
     DQShowHTMLVC* agreement = DQShowHTMLVC::create();
     nav->pushViewController(agreement, false);

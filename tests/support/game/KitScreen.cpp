@@ -121,8 +121,10 @@ void KitScreen::frame(double dt)
 
 void KitScreen::tap(float x, float y)
 {
+    // Where the point is drawn: content lifted above the keyboard is higher.
+    const float lift = m_harness->view()->getContentLift();
     const int wx = static_cast<int>(x);
-    const int wy = static_cast<int>(static_cast<float>(m_height) - y);
+    const int wy = static_cast<int>(static_cast<float>(m_height) - y - lift);
     m_harness->mouseDown(wx, wy);
     m_harness->mouseUp(wx, wy);
 }

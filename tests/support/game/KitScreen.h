@@ -36,7 +36,8 @@ public:
 
     // One frame of `dt` seconds on the director (its scheduler and actions).
     void frame(double dt = 1.0 / 30);
-    // A tap (press and release) at a design point, origin bottom left.
+    // A click (press and release) where a design point is drawn, origin
+    // bottom left (above the keyboard while the content is lifted).
     void tap(float x, float y);
     // The one place a screen test shows a screen: writes the last frame as a
     // PNG at `path` and runs the screen check on the running scene; each

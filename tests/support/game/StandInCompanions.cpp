@@ -55,7 +55,7 @@ Vx::Protocol::Npc StandInCompanions::npcRecord(int64_t id) const
 {
     Vx::Protocol::Npc record;
     Companion c = companions.at(id);
-    if (figures) figures(c);
+    if (figures) figures(id, c);
     record.set_id(id);
     record.set_typeid_(c.typeId);
     record.set_position(c.position);
@@ -165,6 +165,8 @@ StandInCompanions::Steps StandInCompanions::rankUp(int64_t id, bool payIngots)
     auto found = companions.find(id);
     if (found == companions.end() || refuseRankUp) return {Step::makeReply(kDataUpgradeActorRank, reply)};
     Companion& c = found->second;
+    auto limit = rankLimits.find(c.typeId);
+    if (limit != rankLimits.end() && c.potential >= limit->second) return {Step::makeReply(kDataUpgradeActorRank, reply)};
     const std::vector<Cost>& costs = rankCosts[c.typeId];
     const Cost cost = c.potential < static_cast<int>(costs.size()) ? costs[c.potential] : Cost();
     int ingots = 0;
@@ -226,7 +228,10 @@ StandInCompanions::Steps StandInCompanions::evolveLevel(int64_t id)
     auto found = companions.find(id);
     if (found == companions.end() || refuseEvolveLevel) return {Step::makeReply(kDataEvolveLevel, reply)};
     Companion& c = found->second;
-    if (c.evolveLevel >= static_cast<int>(evolveCosts.size())) return {Step::makeReply(kDataEvolveLevel, reply)};
+    auto limit = evolveLimits.find(c.typeId);
+    if (c.evolveLevel >= static_cast<int>(evolveCosts.size()) ||
+        (limit != evolveLimits.end() && c.evolveLevel >= limit->second))
+        return {Step::makeReply(kDataEvolveLevel, reply)};
     const auto cost = evolveCosts[c.evolveLevel];
     if (held(kPillType) < cost.first || merit < cost.second) return {Step::makeReply(kDataEvolveLevel, reply)};
     Steps steps{changeItem(kPillType, -cost.first)};
@@ -245,6 +250,8 @@ StandInCompanions::Steps StandInCompanions::evolve(int64_t id)
     auto found = companions.find(id);
     if (found == companions.end() || evolveTargets.count(found->second.typeId) == 0)
         return {Step::makeReply(kDataEvolve, reply)};
+    auto limit = evolveLimits.find(found->second.typeId);
+    if (limit != evolveLimits.end() && found->second.evolveLevel < limit->second) return {Step::makeReply(kDataEvolve, reply)};
     Companion next = found->second;
     next.typeId = evolveTargets[found->second.typeId];
     next.evolveLevel = 0;

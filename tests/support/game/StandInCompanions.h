@@ -114,9 +114,14 @@ public:
     // The gain of one rank.
     int gainHp = 50, gainAttack = 10, gainDefense = 8, gainMagic = 8;
     // When set, works out a companion's figures (attack, defence, magic,
-    // life, battle power) from its type, grade, level, rank and evolution
-    // level for every record sent, in place of the gains above.
-    std::function<void(Companion&)> figures;
+    // life, battle power) from its instance id, type, grade, level, rank and
+    // evolution level for every record sent, in place of the gains above.
+    std::function<void(int64_t, Companion&)> figures;
+    // The highest rank and the last evolution level of a companion type;
+    // a type not listed has no limit but its costs. A rank-up or evolution
+    // level past them is refused, and so is a change of body before the
+    // last evolution level.
+    std::map<int64_t, int> rankLimits, evolveLimits;
     // Pills ("40019") and merit of evolution level l -> l + 1 (index l).
     std::vector<std::pair<int, int>> evolveCosts;
     // What a companion type becomes on "Evolve".

@@ -223,6 +223,12 @@ void StandInGameServer::setCommandListener(CommandListener listener)
     m_listener = std::move(listener);
 }
 
+void StandInGameServer::setAnswerListener(AnswerListener listener)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_answerListener = std::move(listener);
+}
+
 void StandInGameServer::send(Step step)
 {
     {
@@ -483,12 +489,17 @@ void StandInGameServer::handleCommand(Connection& connection, Command command)
             carryOut(&connection, step);
         }
     }
+    AnswerListener answered;
+    Carried carried;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_answering = false;
         ++m_carried[connection.peerPort].commandsHandled;
+        answered = m_answerListener;
+        carried = m_carried[connection.peerPort];
     }
     m_changed.notify_all();
+    if (answered) answered(command, connection.peerPort, carried);
 }
 
 bool StandInGameServer::write(Connection& connection, const std::string& bytes)

@@ -67,6 +67,11 @@ public:
     using Responder = std::function<std::vector<Step>(const Command&)>;
     // Told of every command as it arrives (on the server thread).
     using CommandListener = std::function<void(const Command&)>;
+    // Told once a command has been answered (its replies written, or none),
+    // with the client's port and what its connection has carried by then
+    // (on the server thread).
+    struct Carried;
+    using AnswerListener = std::function<void(const Command&, int clientPort, const Carried&)>;
 
     // Listens on 127.0.0.1:`port`; 0 picks a free port (see port()).
     explicit StandInGameServer(int port = 0);
@@ -87,6 +92,7 @@ public:
     bool answers(const std::string& verb) const;
     void clearScripts();
     void setCommandListener(CommandListener listener);
+    void setAnswerListener(AnswerListener listener);
 
     // Immediate steps on the newest open connection (queued in order).
     void send(Step step);
@@ -175,6 +181,7 @@ private:
     std::map<std::string, Responder> m_responders;
     std::vector<Step> m_onConnect;
     CommandListener m_listener;
+    AnswerListener m_answerListener;
     std::vector<Command> m_commands;
     int m_connectionCount = 0;
     int m_openConnections = 0;

@@ -3,15 +3,19 @@
 // level's lines have closed by themselves: a speech bubble takes every touch)
 // and the settlement that replaces it (left by one of its buttons). The guide's first
 // battle, fought when the walk skips the guide, and a campaign level's battle
-// use the same two steps.
+// use the same two steps; the guide's, the first level's first win at three
+// stars, brings the level's clearance award, whose popup follows it.
 
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/settlement/FightSettlementLayer.h"
 #include "Classes/ui/battle/typewriter/Typewriter.h"
+#include "Classes/ui/panel/Award/AwardInfoAll.h"
 #include "Classes/ui/uiMain/UIMain.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "tools/walk/Walk.h"
+#include "tools/walk/steps/StepHelpers.h"
 
 namespace {
 
@@ -70,4 +74,19 @@ WalkStep guideBattleStep()
 WalkStep guideSettlementStep()
 {
     return settlementStep("", "the guide's first battle's settlement, closed", "onClose");
+}
+
+WalkStep guideAwardStep()
+{
+    WalkStep step;
+    step.description = "the first level's clearance award, closed";
+    step.ready = [](const WalkContext& walk) {
+        return walkscreens::topPopup<AwardInfoAll>() != nullptr && walk.settled();
+    };
+    step.settleFrames = 15;
+    step.next = [](const WalkContext& walk) {
+        if (AwardInfoAll* popup = walkscreens::topPopup<AwardInfoAll>())
+            walk.tapNode(popup->getBtnByType(CommonInfo_BtnMiddle));
+    };
+    return step;
 }

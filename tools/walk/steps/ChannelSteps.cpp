@@ -6,7 +6,6 @@
 // the login screen. The player's typing goes through the view's text input
 // as the keyboard's would.
 
-#include <SDL2/SDL_events.h>
 
 #include <cstring>
 #include <functional>
@@ -62,15 +61,8 @@ void tapText(const WalkContext& walk, const std::string& text)
 void typeInto(const WalkContext& walk, const std::string& placeholder, const std::string& text)
 {
     tapText(walk, placeholder);
-    marmot::MMEGLView* view = marmot::MMEGLView::sharedOpenGLView();
-    SDL_Event typed{};
-    typed.type = SDL_TEXTINPUT;
-    std::strncpy(typed.text.text, text.c_str(), sizeof typed.text.text - 1);
-    view->handleEvent(typed);
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_RETURN;
-    view->handleEvent(key);
+    walk.type(text);
+    walk.pressReturn();
 }
 
 DQLoginView* signInView()

@@ -20,25 +20,6 @@ using namespace walkscreens;
 
 namespace {
 
-// A popup `T` on top of the stack, photographed; then `next`.
-template <typename T>
-WalkStep popupStep(const char* shot, const char* description, std::function<bool(T*)> ready,
-                   std::function<void(const WalkContext&, T*)> next)
-{
-    WalkStep step;
-    step.shot = shot;
-    step.description = description;
-    step.ready = [ready](const WalkContext& walk) {
-        T* popup = topPopup<T>();
-        return popup != nullptr && walk.settled() && (!ready || ready(popup));
-    };
-    step.settleFrames = 15;
-    step.next = [next](const WalkContext& walk) {
-        if (T* popup = topPopup<T>()) next(walk, popup);
-    };
-    return step;
-}
-
 void tapFrameButton(const WalkContext& walk, CommonInfo* frame, CommonInfo_BtnType type)
 {
     if (frame != nullptr) walk.tapNode(frame->getBtnByType(type));
@@ -116,14 +97,33 @@ WalkStep settingsStep()
                                     });
 }
 
+WalkStep giftCodeTypingStep()
+{
+    WalkStep step;
+    step.description = "the gift code dialog: the walk clicks its field and types the world's code";
+    step.ready = [](const WalkContext& walk) {
+        CDKeyPanel* dialog = topPopup<CDKeyPanel>();
+        return dialog != nullptr && dialog->getField() != nullptr && walk.settled();
+    };
+    step.settleFrames = 15;
+    step.next = [](const WalkContext& walk) {
+        marmot::extension::MMEditBox* field = topPopup<CDKeyPanel>()->getField();
+        const marmot::MMSize size = field->getContentSize();
+        walk.tap(field->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2)));
+        walk.type("WELCOME");
+    };
+    return step;
+}
+
 WalkStep giftCodeStep()
 {
+    // Redeemed while the field still types: one click on "兑换" ends the
+    // typing and redeems.
     WalkStep step = popupStep<CDKeyPanel>(
         "54-gift-code", "the gift code dialog with the world's code typed",
         [](CDKeyPanel* dialog) {
             marmot::extension::MMEditBox* field = dialog->getField();
-            if (field != nullptr && std::string(field->getText()).empty()) field->setText("WELCOME");
-            return field != nullptr;
+            return field != nullptr && std::string(field->getText()) == "WELCOME";
         },
         [](const WalkContext& walk, CDKeyPanel* dialog) {
             tapFrameButton(walk, dialog->getFrame(), CommonInfo_BtnRight);

@@ -122,6 +122,26 @@ T* onPage(const WalkContext& walk, int kind)
     return hub != nullptr && hub->getCurrentKind() == kind ? hub : nullptr;
 }
 
+// A popup `T` on top of the stack once `ready` (if any) holds for it,
+// photographed as `shot`; then `next` with it.
+template <typename T>
+WalkStep popupStep(const char* shot, const char* description, std::function<bool(T*)> ready,
+                   std::function<void(const WalkContext&, T*)> next)
+{
+    WalkStep step;
+    step.shot = shot;
+    step.description = description;
+    step.ready = [ready](const WalkContext& walk) {
+        T* popup = topPopup<T>();
+        return popup != nullptr && walk.settled() && (!ready || ready(popup));
+    };
+    step.settleFrames = 15;
+    step.next = [next](const WalkContext& walk) {
+        if (T* popup = topPopup<T>()) next(walk, popup);
+    };
+    return step;
+}
+
 // Whatever the road left open: the popups closed and the home screen asked
 // for, as the player's taps on the popups' buttons and the bottom bar's home
 // button come to.

@@ -46,7 +46,15 @@ Typewriter::Typewriter()
 
 Typewriter::~Typewriter()
 {
+    if (m_speaker) m_speaker->release();
     marmot::MMLog("打字机进入析构");
+}
+
+void Typewriter::setSpeaker(marmot::MMNode* speaker)
+{
+    if (speaker) speaker->retain();
+    if (m_speaker) m_speaker->release();
+    m_speaker = speaker;
 }
 
 bool Typewriter::init()
@@ -102,8 +110,9 @@ void Typewriter::setContent(const std::string& text)
     // Measured as the label lays the line out (same face, size and width),
     // so the box always fits the text it holds.
     marmot::MMLabelTTF* measure = marmot::MMLabelTTF::create(text.c_str(), kFont, kFontSize,
-                                                             marmot::MMSize(kLabelWidth, 0),
+                                                             marmot::MMSize(m_wrapWidth, 0),
                                                              marmot::kMMTextAlignmentLeft);
+    m_label->setDimensions(marmot::MMSize(m_wrapWidth, 0));
     const marmot::MMSize measured = measure ? measure->getContentSize() : marmot::MMSizeZero;
     m_textHeight = measured.height;
     const marmot::MMSize size(kMargin + measured.width + kMargin, kMargin + measured.height + kMargin);
@@ -127,10 +136,9 @@ marmot::MMPoint Typewriter::adaptiveComputing(int direction)
     auto* tail = dynamic_cast<marmot::MMSprite*>(m_bgNode->getChildByTag(kTailTag));
 
     setAnchorPoint(marmot::MMPoint(right ? 1 : 0, 0.5f));
-    if (right) {
-        m_bgNode->setFlipX(true);
-        if (tail) tail->setFlipX(true);
-    }
+    // A bubble arranged again for the other side turns back.
+    m_bgNode->setFlipX(right);
+    if (tail) tail->setFlipX(right);
     if (tail) {
         tail->setAnchorPoint(marmot::MMPoint(right ? 0 : 1, 0.5f));
         tail->setPositionX(right ? -2 : 2);

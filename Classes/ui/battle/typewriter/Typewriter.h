@@ -7,6 +7,7 @@
 
 namespace marmot {
 class MMLabelTTF;
+class MMNode;
 class MMSprite;
 }  // namespace marmot
 
@@ -37,8 +38,13 @@ public:
     // Completes or closes the line; claims the touch wherever it lies.
     bool mmTouchBegan(marmot::MMTouch* touch, marmot::MMEvent* event) override;
 
-    // Shows the bubble sized for `text` and starts typing it.
+    // Shows the bubble sized for `text` and starts typing it, its lines
+    // wrapped at the wrap width.
     void setContent(const std::string& text);
+    // The width its lines wrap at: kLabelWidth, or less where the bubble
+    // must stand in a narrower room.
+    void setWrapWidth(float width) { m_wrapWidth = width; }
+    float getWrapWidth() const { return m_wrapWidth; }
     // Arranges box, tail and label for a speaker on the left (-1) or the
     // right (1); the offset to add to the bubble's position ((0, 0) for
     // any other direction, which changes nothing).
@@ -57,6 +63,10 @@ public:
     float getTextHeight() const { return m_textHeight; }
     marmot::MMLabelTTF* getLabel() const { return m_label; }
     marmot::MMSprite* getBgNode() const { return m_bgNode; }
+    // The fighter who speaks the line (retained while the bubble lives);
+    // null when none was given.
+    marmot::MMNode* getSpeaker() const { return m_speaker; }
+    void setSpeaker(marmot::MMNode* speaker);
 
 private:
     int m_typedLen;
@@ -65,6 +75,8 @@ private:
     marmot::MMSprite* m_bgNode;  // child
     marmot::MMLabelTTF* m_label;  // child
     std::string m_content;
+    marmot::MMNode* m_speaker = nullptr;
+    float m_wrapWidth = kLabelWidth;
     bool m_registered;
     bool m_closed;
 };

@@ -38,7 +38,7 @@ const Congratulation kCongratulations[] = {
     {10, "恭喜，获得伙伴%s", true, false},    {12, "恭喜，获得%s", true, false},
     {101, "恭喜，获得银两%s", false, true},   {102, "恭喜，获得体力%s", false, true},
     {103, "恭喜，获得精力%s", false, true},   {104, "恭喜，获得经验%s", false, true},
-    {105, "恭喜，获得元宝%s", false, true},   {106, "恭喜，获得因果值%s", false, true},
+    {105, "恭喜，获得元宝%s", false, true},   {106, "恭喜，获得功德%s", false, true},
 };
 
 // The whole text, however long the name or count: the line is a label, not a

@@ -193,7 +193,11 @@ void CollectHeroAwardCell::showDes(marmot::MMNode* desNode, const std::string& d
 void CollectHeroAwardCell::showBtnLabelByType(const std::string& collectionType, bool reached)
 {
     if (m_s1 == nullptr) return;
-    const char* caption = reached ? "领取" : strtoi(collectionType) <= 3 ? "抽卡" : "充值";
+    // A goal above the top-up kinds (an arena goal) is reached elsewhere: its
+    // button only says so ("条件不足，不能领取"), and a top-up caption on it
+    // read as "top up to finish it".
+    const int kind = strtoi(collectionType);
+    const char* caption = reached ? "领取" : kind <= 3 ? "抽卡" : kind <= 5 ? "充值" : "未达成";
     m_s1->setString(caption);
 }
 

@@ -172,7 +172,9 @@ void DiziListLayer::showLock(marmot::MMNode* head)
     const std::string text = std::to_string(UIHelper::getUpRemind(m_level)) + "级开启";
     marmot::MMLabelTTF* label = marmot::MMLabelTTF::create(text.c_str(), "Heltical-Bold", 20);
     label->setColor(marmot::mmc3(255, 255, 255));
-    label->setPosition(marmot::MMPoint(size.width / 2, label->getContentSize().height / 2 + 3));
+    // Its lower edge clear of the head's border, which the frame draws 3 to
+    // 4 points wide along that edge.
+    label->setPosition(marmot::MMPoint(size.width / 2, label->getContentSize().height / 2 + kLockTextRaise));
     head->addChild(label);
 }
 

@@ -19,6 +19,8 @@ class MMScrollView;
 class DiziListLayer : public marmot::MMLayer {
 public:
     static constexpr int kDecorationTag = 100;
+    // How far the lock's caption stands above a locked head's lower edge.
+    static constexpr float kLockTextRaise = 8;
 
     DiziListLayer() = default;
     ~DiziListLayer() override;

@@ -198,8 +198,10 @@ void CommonInfo::showUIByType(int type)
     place(m_pCloseBtn, w / 2 - 30, h / 2 - 25);
     place(m_lTitle, 0, h / 2 - 43);
     if (m_sDownBg != nullptr) {
+        // As high as the buttons' row needs: a list that ends 230 points
+        // under the middle (the award list's) ends above its border.
         m_sDownBg->setPosition(MMPoint(0, -h / 2 + 10));
-        m_sDownBg->setPreferredSize(MMSize(w - 18, 116));
+        m_sDownBg->setPreferredSize(MMSize(w - 18, kDownBgHeight));
         m_sDownBg->setAnchorPoint(MMPoint(0.5f, 0));
     }
     place(m_lSubTitle, 0, h / 2 - 100);

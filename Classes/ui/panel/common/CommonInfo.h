@@ -40,6 +40,8 @@ class CommonInfo : public TipLayer,
 public:
     typedef void (marmot::MMObject::*Callback)(marmot::MMObject*);
     static constexpr int kUiTypeCount = 7;
+    // The lower strip's height: the buttons' row and a margin over it.
+    static constexpr float kDownBgHeight = 92;
     // The layout's button tags (not the button type numbers).
     enum ButtonTag { kTagMiddle = 0, kTagClose = 1, kTagLeft = 2, kTagRight = 3 };
 

@@ -232,7 +232,7 @@ void XianyouSalvationPanel::updateUIEatBudda(marmot::MMObject* result)
     if (auto* merit = dynamic_cast<marmot::MMString*>(result)) {
         m_bInFlight = false;
         unschedule(schedule_selector(XianyouSalvationPanel::releaseTimedOut));
-        const std::string text = "恭喜，获得" + std::to_string(merit->intValue()) + "因果值!";
+        const std::string text = "恭喜，获得" + std::to_string(merit->intValue()) + "功德!";
         Singleton<MessageBoxManager>::getInstance()->setMsg(text.c_str(), 0, nullptr, true, false);
         setGongdeValue(0);
         setNPCGongdeValue(0);

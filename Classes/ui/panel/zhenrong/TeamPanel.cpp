@@ -233,7 +233,8 @@ void TeamPanel::buildArrange()
                 frame->addChild(lock);
             }
             const std::string text = std::to_string(UIHelper::getUpRemind(level)) + "级开启";
-            frame->addChild(caption(text.c_str(), 22, marmot::MMPoint(size.width / 2, size.height / 2 - 25)));
+            // A little higher than the frame's middle less 25: clear of its lower border.
+            frame->addChild(caption(text.c_str(), 22, marmot::MMPoint(size.width / 2, size.height / 2 - 21)));
         }
     }
 }

@@ -221,7 +221,7 @@ TEST_F(PicturesTest, EquipmentTalentThroughTheTalentTable)
     EXPECT_EQ(label->getColor().r, 219);
     EXPECT_TRUE(badge->isFrameDisplayed(frame("bg_045.png")));
     EXPECT_FLOAT_EQ(plate->getPreferredSize().width, label->getContentSize().width + 49);
-    EXPECT_FLOAT_EQ(plate->getPreferredSize().height, 28);
+    EXPECT_FLOAT_EQ(plate->getPreferredSize().height, UIHelper::kTalentPlateHeight);
     EXPECT_EQ(plate->getAnchorPoint().x, 0);
 }
 

@@ -334,9 +334,9 @@ TEST_F(ShownFigures, TheLineupKeepsEveryCompanionTheServerLists)
     }
 }
 
-// The rank-up screen counts the silver it asks for from the player's own
-// silver, the figure the top bar shows, at any amount.
-TEST_F(ShownFigures, TheRankUpsSilverIsTheTopBars)
+// The rank-up screen asks only for items, which it counts in the bag, and
+// the top bar shows the player's silver beside it, at any amount.
+TEST_F(ShownFigures, TheRankUpsNeedsAreItemsBesideTheTopBarsSilver)
 {
     for (int32_t silver : {1200, 0, -1, 1234567, kHighest}) {
         SCOPED_TRACE(silver);
@@ -356,16 +356,10 @@ TEST_F(ShownFigures, TheRankUpsSilverIsTheTopBars)
         ASSERT_NE(rankUp, nullptr);
         rankUp->setData(companion);
         road->frames(1);
-        int slot = -1;
         marmot::MMArray* needs = rankUp->getNeedArray();
+        ASSERT_GT(needs->count(), 0u);
         for (unsigned int i = 0; i < needs->count(); ++i)
-            if (static_cast<AwardData*>(needs->objectAtIndex(i))->kind == 101) slot = static_cast<int>(i);
-        ASSERT_NE(slot, -1) << "the rank asks for silver";
-        auto* count =
-            dynamic_cast<marmot::MMLabelTTF*>(rankUp->getNeedNode()->getChildByTag(slot)->getChildByTag(2));
-        ASSERT_NE(count, nullptr);
-        const std::string text = count->getString();
-        EXPECT_EQ(text.substr(0, text.find('/')), topBarCoins());
+            EXPECT_EQ(static_cast<AwardData*>(needs->objectAtIndex(i))->kind, 7) << "need " << i << " is no bag item";
         EXPECT_EQ(topBarCoins(), UIHelper::getNumberOfLabel(std::to_string(silver)));
         road->screenshot("screenshots/figures/figures-rank-up-" + std::to_string(silver) + ".png");
         road->openPanel(0);

@@ -255,9 +255,11 @@ TEST_F(FightLayerTest, WonBattleSpeaksItsLinesAroundTheReplay)
     frames(1);  // the typing timer starts
     frames(2);
     EXPECT_STREQ(bubble()->getLabel()->getString(), "此路");
-    // The defender's first fighter speaks, the bubble to its left.
+    // The defender's first fighter speaks. To its left the line would lie
+    // over the attacker's fighter of its row: it stands on its outer side.
     MMNode* speaker = layer->getRightNode()->getChildByTag(201);
-    EXPECT_LT(bubble()->getPositionX(), speaker->convertToWorldSpace(MMPointZero).x);
+    EXPECT_GT(bubble()->getPositionX(), speaker->convertToWorldSpace(MMPointZero).x);
+    EXPECT_LE(bubble()->getPositionX() + bubble()->getContentSize().width, 640);
     EXPECT_EQ(tapThroughLines(), (std::vector<std::string>{"此路是我开", "A中b"}));
     // Then the start banner; the result forgets its dialogue.
     EXPECT_NE(layer->getChildByTag(FightLayer::kStartTipTag), nullptr);

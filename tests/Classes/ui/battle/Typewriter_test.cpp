@@ -10,6 +10,8 @@
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/MMDirector.h"
+#include "marmot/cocoa/MMAffineTransform.h"
+#include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
 
 #include <string>
@@ -197,6 +199,49 @@ TEST_F(TypewriterTest, BubbleStandsBesideTheSpeakerOnEitherSide)
     Typewriter* first = TypewriterCtrl::speak(host, speaker, 7, "甲");
     EXPECT_EQ(TypewriterCtrl::speak(host, speaker, 7, "乙"), first);
     EXPECT_EQ(first->getPosition().x, 200);
+}
+
+// A long line toward the middle would lie over the other side's fighter of
+// the speaker's row: the bubble stands on the speaker's outer side instead,
+// its lines as narrow as the room to the screen's edge, clear of the other.
+TEST_F(TypewriterTest, ABubbleThatWouldCoverAnotherFighterTurnsToTheOuterSide)
+{
+    const std::string line = "此路是我开，留下买路钱！";
+    struct Case {
+        int direction;  // the speaker's side
+        float speakerX;
+        float otherX;
+    };
+    for (const Case& c : {Case{1, 415, 225}, Case{-1, 225, 415}}) {
+        SCOPED_TRACE(c.direction);
+        MMNode* sides = MMNode::create();
+        scene->addChild(sides);
+        MMNode* own = MMNode::create();
+        MMNode* across = MMNode::create();
+        sides->addChild(own);
+        sides->addChild(across);
+        MMNode* talker = MMNode::create();
+        talker->setPosition(MMPoint(c.speakerX, 300));
+        own->addChild(talker);
+        MMSprite* card = MMSprite::create();
+        card->setTextureRect(MMRectMake(0, 0, 100, 140));
+        card->setPosition(MMPoint(c.otherX, 290));
+        across->addChild(card);
+
+        Typewriter* shown = TypewriterCtrl::speak(sides, talker, c.direction, line);
+        ASSERT_NE(shown, nullptr);
+        const MMRect box = MMRectApplyAffineTransform(
+            MMRect(0, 0, shown->getContentSize().width, shown->getContentSize().height), shown->nodeToWorldTransform());
+        EXPECT_FALSE(box.intersectsRect(card->boundingBox())) << box.origin.x << " " << box.size.width;
+        EXPECT_GE(box.getMinX(), 0);
+        EXPECT_LE(box.getMaxX(), 640);
+        EXPECT_LT(shown->getWrapWidth(), Typewriter::kLabelWidth);
+        // The text still fits its box.
+        EXPECT_FLOAT_EQ(shown->getContentSize().width, shown->getLabel()->getContentSize().width + 26);
+        shown->speakEnd();
+        shown->speakEnd();
+        sides->removeFromParent();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,8 +18,11 @@
 #include "Classes/main/controller/BattleController.h"
 #include "Classes/ui/battle/data/DT_BattleResult.h"
 #include "Classes/main/controller/CharacterHooks.h"
+#include "Classes/main/interface/HuashenAble.h"
+#include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/object/HorseOne.h"
+#include "Classes/main/object/Item.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/ui/GameLogin/LoginHooks.h"
 #include "Classes/ui/guide/GuideBattle.h"
@@ -261,14 +265,44 @@ TEST_F(Guide, EvolutionLevelsAndLevelRecords)
     GameInfo::getInstance()->setIsNew(false);
     deliver("AllNpc", companions);
     GameInfo::getInstance()->setIsNew(true);
+    auto* pills = new sClient::Item();
+    pills->id = "40019";
+    pills->instanceId = "6001";
+    pills->count = "13";
+    me->addItem(pills);
+    pills->release();
+    me->merit = "6500";
 
+    // Each level is paid as the server takes it (the evolution table's row
+    // of the level reached names its pills and merit), and the companion
+    // carries that row's bonuses.
+    auto row = [](const char* level) {
+        return std::unique_ptr<HuashenAble>(PersonManager::shareManager()->getHuashenDataByLevel(level));
+    };
+    const auto first = row("1");
+    const auto second = row("2");
+    ASSERT_NE(first->drugNum, "0");
+    ASSERT_NE(second->consumeMerit, "0");
+    auto less = [](int from, const std::string& taken) { return std::to_string(from - std::stoi(taken)); };
     send("EvolveLevel");
-    EXPECT_EQ(me->getNpcByTypeID("10003")->evolvelevel, "1");
+    NPC* raised = me->getNpcByTypeID("10003");
+    EXPECT_EQ(raised->evolvelevel, "1");
     EXPECT_EQ(objectsOf("UIEvolveLevel").size(), 1u);
+    ASSERT_NE(me->getItemByType("40019"), nullptr);
+    EXPECT_EQ(me->getItemByType("40019")->count, less(13, first->drugNum));
+    EXPECT_EQ(me->merit, less(6500, first->consumeMerit));
+    EXPECT_EQ(raised->buffAttack, first->buffAttack);
+    EXPECT_EQ(raised->buffHp, first->buffHp);
     manager()->setGuideIndex(9);
     send("EvolveLevel");
-    EXPECT_EQ(me->getNpcByTypeID("10003")->evolvelevel, "2");
+    EXPECT_EQ(raised->evolvelevel, "2");
     EXPECT_EQ(me->getHeroNPC()->evolvelevel, "0");
+    ASSERT_NE(me->getItemByType("40019"), nullptr);
+    EXPECT_EQ(me->getItemByType("40019")->count,
+              less(13, std::to_string(std::stoi(first->drugNum) + std::stoi(second->drugNum))));
+    EXPECT_EQ(me->merit, less(6500, std::to_string(std::stoi(first->consumeMerit) + std::stoi(second->consumeMerit))));
+    EXPECT_EQ(raised->buffAttack, second->buffAttack);
+    EXPECT_EQ(raised->buffDefense, second->buffDefense);
 
     // Step 10 needs the companion of type 11800 it evolves.
     manager()->setGuideIndex(10);

@@ -9,6 +9,7 @@
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/platform/linux/MMLinuxSettings.h"
 #include "tests/marmot/sprite_nodes/sprite_test_support.h"
 #include "tools/resourcekit/SpriteSheetPacker.h"
 
@@ -130,10 +131,13 @@ TEST_F(ButtonTest, ACancelledTouchSendsTouchCancel)
 {
     MMControlButton* b = button();
     down(64, 64);
-    // The keyboard coming up takes the touch from the engine: it ends as cancelled.
+    // A keyboard drawn over the window (a phone's) coming up takes the touch
+    // from the engine: it ends as cancelled.
+    MMLinuxSettings::shared().onScreenKeyboard = true;
     harness->view()->setIMEKeyboardState(true);
     up(64, 64);
     harness->view()->setIMEKeyboardState(false);
+    MMLinuxSettings::shared().onScreenKeyboard = false;
     EXPECT_EQ(take(), (V{"B:1/s2", "B:128/s1"}));
     EXPECT_FALSE(b->isPushed());
 }

@@ -301,8 +301,9 @@ TEST_F(EditBoxTest, TheKeyboardMovesTheViewUpForACoveredBoxAndBack)
     harness->keyDown(kKeyReturn);
 }
 
-TEST_F(EditBoxTest, TouchingTheGameWhileTypingEndsEditingAndTheTouchGoesNowhere)
+TEST_F(EditBoxTest, UnderADrawnKeyboardTouchingTheGameWhileTypingEndsEditingAndTheTouchGoesNowhere)
 {
+    MMLinuxSettings::shared().onScreenKeyboard = true;
     MMEditBox* b = box(100);
     tap(b);
     harness->textInput("hi");
@@ -316,6 +317,29 @@ TEST_F(EditBoxTest, TouchingTheGameWhileTypingEndsEditingAndTheTouchGoesNowhere)
     // The next touch reaches the game again.
     tapAt(250, 280);
     EXPECT_EQ(below->began, 1);
+    MMLinuxSettings::shared().onScreenKeyboard = false;
+}
+
+// On a desktop nothing covers the game: a click beside the box ends the
+// editing and reaches what it was aimed at; one on the box (where it is
+// drawn, lifted) types on.
+TEST_F(EditBoxTest, OnADesktopAClickBesideTheBoxEndsEditingAndReachesTheGame)
+{
+    MMEditBox* b = box(100);
+    tap(b);
+    harness->textInput("hi");
+    ASSERT_GT(lift(), 0);
+    const int drawnAt = 100 + 18 + static_cast<int>(lift() / harness->view()->getScaleY());
+    tapAt(100, drawnAt);
+    EXPECT_TRUE(field(b)->isFirstResponder());
+    EXPECT_EQ(below->began, 0) << "the box took its click";
+    harness->textInput("!");
+    tapAt(250, 280);
+    EXPECT_FALSE(field(b)->isFirstResponder());
+    EXPECT_FALSE(harness->view()->isKeyboardShown());
+    EXPECT_FLOAT_EQ(lift(), 0);
+    EXPECT_EQ(below->began, 1);
+    EXPECT_STREQ(impl(b)->getLabel()->getString(), "hi!");
 }
 
 TEST_F(EditBoxTest, ASecondBoxTakingTheKeyboardMovesTheViewThroughTheReplayedNotice)

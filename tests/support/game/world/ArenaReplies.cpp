@@ -35,7 +35,13 @@ constexpr int kTopAwardTaken = 159;
 constexpr int kExecutionError = 1004;
 constexpr int kTenChallenges = 1245;
 
+// The daily awards' bits, above the rank award table's rows: the top
+// hundred's points (by yesterday's place) and a lucky place's, which this
+// world's ladder has none of.
 constexpr int kTopHundredBit = 27;
+constexpr int kLuckyPlaceBit = 28;
+// The top hundred's daily award: arena points (the item the award tab shows).
+constexpr int kTopHundredPoints = 100;
 // Points of a won challenge; a lost one brings half.
 constexpr int kChallengeScore = 20;
 constexpr int kOpponentsAbove = 5;
@@ -63,11 +69,11 @@ int placeOf(WorldState& state, WorldCharacter& hero)
 }
 
 // Bits of the first-reached awards the hero's place has reached: bit n is
-// row n of the rank award table (from 1).
+// row n of the rank award table (from 1), below the daily awards' bits.
 void markReached(const WorldTables& tables, WorldCharacter& hero)
 {
     const std::vector<WorldOffer>& rows = tables.rankAwards();
-    for (size_t n = 1; n <= rows.size() && n <= 31; ++n)
+    for (size_t n = 1; n <= rows.size() && n < kTopHundredBit; ++n)
         if (hero.arenaRank <= rows[n - 1].price) hero.arenaReached |= static_cast<int>(1u << n);
     if (hero.yesterdayArenaRank >= 1 && hero.yesterdayArenaRank <= 100)
         hero.arenaReached |= 1 << kTopHundredBit;
@@ -242,7 +248,8 @@ void installArenaReplies(StandInWorld& world)
         return steps;
     });
 
-    // A first-reached award: the awards of its row of the rank award table.
+    // A first-reached award: the awards of its row of the rank award table;
+    // bit 27, the top hundred's daily points.
     server.onCommand("RetrieveFirstAchievedArenaAward", [&world](const Command& command) {
         const long long bit = numberArgument(command.line);
         std::vector<Step> steps;
@@ -250,13 +257,18 @@ void installArenaReplies(StandInWorld& world)
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
             const std::vector<WorldOffer>& rows = state.tables().rankAwards();
+            std::vector<WorldAward> awards;
+            if (bit == kTopHundredBit)
+                awards.push_back({7, kWorldArenaPointsItem, kTopHundredPoints});
+            else if (bit >= 1 && bit < kTopHundredBit && static_cast<size_t>(bit) <= rows.size())
+                awards = worldAwards(rows[static_cast<size_t>(bit) - 1].award);
             const int mask = bit >= 1 && bit <= 31 ? static_cast<int>(1u << bit) : 0;
-            const bool claimable = mask != 0 && (hero->arenaReached & mask) && !(hero->arenaTaken & mask) &&
-                                   static_cast<size_t>(bit) <= rows.size();
+            const bool claimable =
+                mask != 0 && bit != kLuckyPlaceBit && (hero->arenaReached & mask) && !(hero->arenaTaken & mask);
             std::vector<Step> pushes;
             if (claimable) {
                 hero->arenaTaken |= mask;
-                worldGrant(state, *hero, worldAwards(rows[static_cast<size_t>(bit) - 1].award), nullptr, pushes);
+                worldGrant(state, *hero, awards, nullptr, pushes);
             }
             P::RetrieveFirstAchievedArenaAward reply;
             reply.set_success(claimable);

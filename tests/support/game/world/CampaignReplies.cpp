@@ -20,11 +20,14 @@ namespace {
 
 using Step = StandInGameServer::Step;
 
-// The purchases and the sweep's cool-down; what a level costs, allows and
-// gives comes from the level table.
+// The sweep's cool-down; what a level costs, allows and gives comes from the
+// level table, a level's fresh attempts from the reset price table.
 constexpr int kSweepCoolDown = 300;
-constexpr int kAttemptPrice = 20;
-constexpr int kCoolDownPrice = 30;
+// Ingots of a begun block of the cool-down's minutes, as the level detail
+// asks them, and the VIP level that may pay to clear it or to buy attempts.
+constexpr int kCoolDownBlockPrice = 30;
+constexpr int kCoolDownBlockMinutes = 3;
+constexpr int kPurchaseVip = 2;
 
 long long nowSeconds()
 {
@@ -46,6 +49,22 @@ int sweepLeft(const WorldCharacter& hero)
     const long long left = hero.sweepReadyAt - nowSeconds();
     return left > 0 ? static_cast<int>(left) : 0;
 }
+
+}  // namespace
+
+int worldCoolDownPrice(int secondsLeft)
+{
+    // The level detail reads the time left as a time of day: its minutes
+    // (whole hours dropped) in begun blocks of three, at least one while
+    // seconds remain.
+    const int minutes = secondsLeft % 3600 / 60;
+    const int seconds = secondsLeft % 60;
+    int blocks = (minutes + kCoolDownBlockMinutes - 1) / kCoolDownBlockMinutes;
+    if (blocks == 0 && seconds > 0) blocks = 1;
+    return blocks * kCoolDownBlockPrice;
+}
+
+namespace {
 
 // The level's battle: the hero's lineup against the level's monsters at
 // the level's enemy level, for the level's coins and experience.
@@ -110,7 +129,8 @@ void installCampaignReplies(StandInWorld& world)
     });
 
     // The level's battle, fought from the figures; a win spends the level's
-    // stamina and an attempt, pays its coins and experience and raises the
+    // stamina and an attempt, pays its coins and experience (and, the first
+    // time the level has three stars, its clearance award) and raises the
     // level's stars to the battle's, a loss costs nothing.
     server.onCommand("AttackLevel", [&world](const StandInGameServer::Command& command) {
         const long long levelId = numberArgument(command.line);
@@ -122,17 +142,27 @@ void installCampaignReplies(StandInWorld& world)
             if (hero == nullptr || level == nullptr || !isOpen(tables, *hero, *level)) return;
             WorldLevelRecord& record = recordOf(*hero, levelId);
             if (hero->stamina < level->stamina || record.attacksToday >= level->dailyLimit) return;
-            const P::BattleResult battle = levelBattle(tables, *hero, *level);
-            steps.push_back(Step::makeReply(14, battle));
+            P::BattleResult battle = levelBattle(tables, *hero, *level);
+            std::vector<Step> levelUps;
             if (battle.win()) {
                 hero->stamina -= level->stamina;
                 hero->coin += level->coin;
-                worldGainExp(*hero, level->exp);
+                // The level's clearance award, which its detail shows: given
+                // with the battle when the level first reaches three stars
+                // (the detail marks it then).
+                if (record.star < 3 && battle.star() >= 3) {
+                    std::vector<Step> gains;
+                    worldGrant(state, *hero, worldAwards(level->clearanceAward), battle.mutable_otheraward(), gains);
+                    for (Step& gain : gains)
+                        if (gain.reply.typeId != 8) levelUps.push_back(std::move(gain));
+                }
+                worldGainExp(state, *hero, level->exp, levelUps);
                 ++record.attacksToday;
                 record.star = std::max(record.star, battle.star());
                 hero->currentSceneId = level->sceneId;
                 hero->currentLevelId = std::max(hero->currentLevelId, levelId);
             }
+            steps.push_back(Step::makeReply(14, battle));
             P::AttackLevel reply;
             reply.set_levelid(levelId);
             reply.set_star(battle.star());
@@ -140,6 +170,7 @@ void installCampaignReplies(StandInWorld& world)
             reply.set_sceneid(level->sceneId);
             steps.push_back(Step::makeReply(151, reply));
             steps.push_back(worldCharacterUpdate(tables, *hero));
+            for (Step& step : levelUps) steps.push_back(std::move(step));
         });
         world.log("attack level " + std::to_string(levelId));
         return steps;
@@ -160,12 +191,13 @@ void installCampaignReplies(StandInWorld& world)
             // A won level is swept up to five runs (ten from VIP 4), while
             // attempts and stamina last.
             const int most = hero->vip < 4 ? 5 : 10;
+            std::vector<Step> levelUps;
             while (record.star > 0 && reply.resultlist_size() < most && record.attacksToday < level->dailyLimit &&
                    hero->stamina >= level->stamina) {
                 ++record.attacksToday;
                 hero->stamina -= level->stamina;
                 hero->coin += level->coin;
-                worldGainExp(*hero, level->exp);
+                worldGainExp(state, *hero, level->exp, levelUps);
                 P::SweepLevelResult* run = reply.add_resultlist();
                 run->mutable_battleaward()->set_coin(level->coin);
                 run->mutable_battleaward()->set_cexp(level->exp);
@@ -182,6 +214,7 @@ void installCampaignReplies(StandInWorld& world)
             reply.set_nextsweeptime(kSweepCoolDown);
             steps.push_back(Step::makeReply(154, reply));
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
+            for (Step& step : levelUps) steps.push_back(std::move(step));
         });
         world.log("sweep level " + std::to_string(levelId));
         return steps;
@@ -192,8 +225,15 @@ void installCampaignReplies(StandInWorld& world)
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
-            if (hero == nullptr || levelId == 0 || hero->dollar < kAttemptPrice) return;
-            hero->dollar -= kAttemptPrice;
+            const WorldLevel* level = state.tables().level(levelId);
+            // The level detail offers fresh attempts from VIP 2, at the
+            // reset table's price of the purchases made today; never for an
+            // exploration level.
+            const int price = state.tables().levelResetPrice(hero ? hero->boughtAttackTimes : 0);
+            if (hero == nullptr || level == nullptr || levelId > 50900 || hero->vip < kPurchaseVip ||
+                hero->dollar < price)
+                return;
+            hero->dollar -= price;
             ++hero->boughtAttackTimes;
             recordOf(*hero, levelId).attacksToday = 0;
             P::BuyAttackLevelTimes reply;
@@ -209,8 +249,9 @@ void installCampaignReplies(StandInWorld& world)
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
-            if (hero == nullptr || hero->dollar < kCoolDownPrice) return;
-            hero->dollar -= kCoolDownPrice;
+            const int price = hero ? worldCoolDownPrice(sweepLeft(*hero)) : 0;
+            if (hero == nullptr || hero->vip < kPurchaseVip || hero->dollar < price) return;
+            hero->dollar -= price;
             hero->sweepReadyAt = 0;
             P::CoolDownSweepLevel reply;
             reply.set_newdollar(hero->dollar);

@@ -46,8 +46,13 @@ void loadRules(const WorldTables& tables, const WorldCharacter& hero, long long 
     rules.merit = hero.merit;
     rules.coin = hero.coin;
     rules.nextId = nextId;
-    rules.figures = [&tables](StandInCompanions::Companion& c) {
-        const WorldFigures f = worldFigures(tables, c.typeId, c.level, c.potential, c.evolveLevel);
+    rules.figures = [&tables, &hero](int64_t id, StandInCompanions::Companion& c) {
+        WorldFigures f = worldFigures(tables, c.typeId, c.level, c.potential, c.evolveLevel);
+        const WorldFigures worn = worldWornFigures(hero, id);
+        f.attack += worn.attack;
+        f.defence += worn.defence;
+        f.life += worn.life;
+        f.power = worldPower(f);
         c.attack = f.attack;
         c.defense = f.defence;
         c.magic = f.magic;
@@ -79,6 +84,11 @@ void loadRules(const WorldTables& tables, const WorldCharacter& hero, long long 
         const WorldTemplate* kind = tables.companion(typeId);
         if (kind == nullptr || rules.qualities.count(typeId)) return;
         rules.qualities[typeId] = kind->quality;
+        // A rank above the grade's limit (grade + 2, at most 7) and an
+        // evolution level past the kind's own are refused, as the screens
+        // never offer them.
+        rules.rankLimits[typeId] = kind->quality >= 5 ? 7 : kind->quality + 2;
+        rules.evolveLimits[typeId] = kind->evolveLevels;
         if (kind->evolveTarget > 0) rules.evolveTargets[typeId] = kind->evolveTarget;
         rules.cardMerit[typeId] = kind->releaseMerit;
         rules.spiritMerit[typeId] = kind->stoneReleaseMerit;

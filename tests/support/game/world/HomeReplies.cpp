@@ -34,10 +34,12 @@ void installHomeReplies(StandInWorld& world)
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr || name.empty()) return;
             hero->name = name;
-            steps.push_back(Step::makeReply(421, P::ChangeName()));
+            // The new name first: the rename's reply has the screens that
+            // show the name read it again.
             P::UpdateCharacterProperty update;
             fillWorldCharacter(state.tables(), *hero, update.mutable_character());
             steps.push_back(Step::makeReply(8, update));
+            steps.push_back(Step::makeReply(421, P::ChangeName()));
         });
         world.log("rename to " + name);
         return steps;

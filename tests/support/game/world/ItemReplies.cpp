@@ -1,14 +1,18 @@
-// The item commands of the world's heroes: using items, putting on,
-// strengthening and dismantling equipment and magic items, answered by the
-// item stand-in (StandInItems) from the hero's own bag, equipment and magic
-// items, which take back what the answer changed.
+// The item commands of the world's heroes: using items, putting on and
+// dismantling equipment and magic items, answered by the item stand-in
+// (StandInItems) from the hero's own bag, equipment and magic items, which
+// take back what the answer changed; strengthening equipment by the
+// equipment and strengthen tables.
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "tests/support/game/StandInItems.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldFigures.h"
+#include "tests/support/game/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {
@@ -48,7 +52,7 @@ void store(const StandInItems& items, WorldCharacter& hero)
         auto found = items.pieces.find(piece.id);
         if (found == items.pieces.end()) continue;
         const StandInItems::Piece& now = found->second;
-        equipment.push_back({piece.id, now.typeId, now.level, now.wearer, now.slot, now.attack, now.defense});
+        equipment.push_back({piece.id, now.typeId, now.level, now.wearer, now.slot, now.attack, now.defense, piece.life});
     }
     hero.equipment = equipment;
 
@@ -62,6 +66,107 @@ void store(const StandInItems& items, WorldCharacter& hero)
     hero.magic = magic;
 }
 
+using Step = StandInGameServer::Step;
+
+// What the stamina pills restore ("恢复少量体力", "恢复大量体力"): the tables
+// name no figure, so the world's is the one its answer shows.
+const std::map<long long, int> kPillStamina = {{40006, 20}, {40007, 60}};
+
+WorldItem* stackOf(WorldCharacter& hero, long long id)
+{
+    for (WorldItem& item : hero.items)
+        if (item.id == id) return &item;
+    return nullptr;
+}
+
+WorldItem* stackOfType(WorldCharacter& hero, long long typeId)
+{
+    for (WorldItem& item : hero.items)
+        if (item.typeId == typeId && item.count > 0) return &item;
+    return nullptr;
+}
+
+// A use of `times` of an item that gives something: a pill's stamina, or
+// what its table row says a chest or a gift pack holds: the stack and its key go
+// down, the awards are given, their pushes come first and the answer lists
+// them. False (nothing answered) for an item that gives nothing by the table.
+bool useByTable(WorldState& state, WorldCharacter& hero, const std::vector<std::string>& words, bool batch,
+                std::vector<Step>& steps)
+{
+    WorldItem* stack = stackOf(hero, words.empty() ? 0 : std::atoll(words[0].c_str()));
+    const WorldItemTemplate* kind = stack ? state.tables().item(stack->typeId) : nullptr;
+    std::vector<WorldAward> gives = worldAwards(kind ? kind->useAward : std::string());
+    auto pill = stack ? kPillStamina.find(stack->typeId) : kPillStamina.end();
+    if (pill != kPillStamina.end()) gives.push_back({102, 0, pill->second});
+    if (gives.empty() || kind == nullptr) return false;
+    const int times = batch ? static_cast<int>(words.size() > 1 ? std::atoll(words[1].c_str()) : 0) : 1;
+    Vx::Protocol::UseItem reply;
+    reply.set_itemid(stack->id);
+    WorldItem* key = kind->key > 0 ? stackOfType(hero, kind->key) : nullptr;
+    if (times <= 0 || stack->count < times || (kind->key > 0 && (key == nullptr || key->count < times))) {
+        reply.set_newcount(stack->count);
+        reply.set_message("道具数量不足");
+        steps.push_back(Step::makeReply(StandInItems::kItemUse, reply));
+        return true;
+    }
+    stack->count -= times;
+    reply.set_newcount(stack->count);
+    if (key != nullptr) {
+        key->count -= times;
+        reply.set_consumeditemid(key->id);
+        reply.set_consumeditemnewcount(key->count);
+    }
+    std::vector<WorldAward> awards;
+    for (WorldAward award : gives) {
+        award.count *= times;
+        awards.push_back(award);
+    }
+    worldGrant(state, hero, awards, reply.mutable_awardlist(), steps);
+    hero.items.erase(std::remove_if(hero.items.begin(), hero.items.end(), [](const WorldItem& item) { return item.count <= 0; }),
+                     hero.items.end());
+    steps.push_back(Step::makeReply(StandInItems::kItemUse, reply));
+    return true;
+}
+
+// The strengthen popup's several steps stop at ten.
+constexpr int kMostStrengthenSteps = 10;
+constexpr int kExecutionError = 1004;
+
+// A strengthen of one of the hero's pieces by `times` steps (the popup's
+// choice; one when the command names none) for the silver the popup asks,
+// the main stat grown by the template's growth a step; never past the
+// hero's level nor more steps than the popup offers. One the hero cannot
+// have is refused with an "ExecutionError".
+StandInItems::Steps strengthen(WorldState& state, WorldCharacter& hero, const std::vector<std::string>& words)
+{
+    const long long id = words.empty() ? 0 : std::atoll(words[0].c_str());
+    const int times = words.size() > 1 ? std::atoi(words[1].c_str()) : 1;
+    WorldEquipment* piece = nullptr;
+    for (WorldEquipment& owned : hero.equipment)
+        if (owned.id == id) piece = &owned;
+    const WorldEquipTemplate* kind = piece ? state.tables().equipment(piece->typeId) : nullptr;
+    const int price = kind ? state.tables().strengthenPrice(piece->level, times, kind->strengthenCost) : 0;
+    if (kind == nullptr || times < 1 || times > kMostStrengthenSteps || piece->level + times > hero.level ||
+        hero.coin < price)
+        return {Step::makeReply(kExecutionError, Vx::Protocol::ExecutionError())};
+    hero.coin -= price;
+    piece->level += times;
+    const int growth = kind->growth * times;
+    if (piece->attack > 0) piece->attack += growth;
+    else if (piece->defense > 0) piece->defense += growth;
+    else piece->life += growth;
+    const Vx::Protocol::Equip record = worldEquipRecord(*piece);
+    Vx::Protocol::LevelUpEquip reply;
+    reply.set_id(piece->id);
+    reply.set_newlevel(piece->level);
+    reply.set_levelup(times);
+    if (record.has_attack()) reply.set_attack(record.attack());
+    if (record.has_defense()) reply.set_defense(record.defense());
+    if (record.has_hp()) reply.set_maxhp(record.hp());
+    reply.set_battlepower(record.battlepower());
+    return {Step::makeReply(StandInItems::kLvUpEquip, reply), worldCharacterUpdate(state.tables(), hero)};
+}
+
 }  // namespace
 
 void installItemReplies(StandInWorld& world)
@@ -72,10 +177,33 @@ void installItemReplies(StandInWorld& world)
             return world.withState([&](WorldState& state) {
                 WorldCharacter* hero = state.heroOf(command.connection);
                 if (hero == nullptr) return StandInItems::Steps{};
-                StandInItems items;
-                load(*hero, items);
-                StandInItems::Steps steps = items.answer(name, commandArguments(command.line));
-                store(items, *hero);
+                const std::vector<std::string> words = commandArguments(command.line);
+                StandInItems::Steps steps;
+                if ((name == "UseItem" || name == "UseItemInBatch") &&
+                    useByTable(state, *hero, words, name == "UseItemInBatch", steps))
+                    return steps;
+                const WorldCharacter before = *hero;
+                if (name == "LvUpEquip") {
+                    steps = strengthen(state, *hero, words);
+                } else {
+                    StandInItems items;
+                    load(*hero, items);
+                    steps = items.answer(name, words);
+                    store(items, *hero);
+                }
+                // A piece put on or taken off changes its wearers' figures:
+                // their records follow the answer, and the lineup's power.
+                if (name == "Equip" || name == "LvUpEquip") {
+                    const WorldTables& tables = state.tables();
+                    for (const WorldCompanion& companion : hero->companions) {
+                        const WorldFigures was = worldCompanionFigures(tables, companion, &before);
+                        const WorldFigures now = worldCompanionFigures(tables, companion, hero);
+                        if (was.attack != now.attack || was.defence != now.defence)
+                            steps.push_back(worldCompanionUpdate(tables, companion, hero));
+                    }
+                    if (worldBattlePower(tables, before) != worldBattlePower(tables, *hero))
+                        steps.push_back(worldBattlePowerUpdate(tables, *hero));
+                }
                 return steps;
             });
         });

@@ -39,25 +39,92 @@ StandInGameServer::Step worldBattlePowerUpdate(const WorldTables& tables, const 
     return Step::makeReply(511, update);  // "DataUpdateBattlePower"
 }
 
-StandInGameServer::Step worldCompanionUpdate(const WorldTables& tables, const WorldCompanion& companion)
+StandInGameServer::Step worldCompanionUpdate(const WorldTables& tables, const WorldCompanion& companion,
+                                             const WorldCharacter* owner)
 {
     P::UpdateNpcList update;
-    fillWorldCompanion(tables, companion, update.add_list());
+    fillWorldCompanion(tables, companion, update.add_list(), owner);
     return Step::makeReply(302, update);  // "DataUpdateNpcList"
 }
 
-bool worldGainExp(WorldCharacter& hero, int exp)
+int worldNextLevelExp(const WorldTables& tables, const WorldCharacter& hero)
 {
-    bool rose = false;
-    hero.exp += std::max(0, exp);
-    while (hero.level < 100 && hero.exp >= 100 * hero.level) {
-        hero.exp -= 100 * hero.level;
-        ++hero.level;
-        rose = true;
+    const WorldPlayerLevel* row = tables.playerLevel(hero.level);
+    return row ? row->upgradeNeed : 0;
+}
+
+std::vector<WorldAward> worldLevelUpAward(const std::string& text, int vip)
+{
+    std::vector<WorldAward> awards = worldAwards(text);
+    // The level-up panel raises its first ingot entry by a tenth per VIP level.
+    for (WorldAward& award : awards) {
+        if (award.kind != 7 || award.typeId != kWorldIngotItem) continue;
+        award.count = static_cast<int>(award.count + (vip * 0.1) * award.count);
+        break;
     }
-    for (WorldCompanion& companion : hero.companions)
-        if (companion.isMain) companion.level = hero.level;
-    return rose;
+    return awards;
+}
+
+std::vector<WorldAward> worldLevelAward(const WorldTables& tables, int level, int vip)
+{
+    const WorldPlayerLevel* row = tables.playerLevel(level);
+    return worldLevelUpAward(row ? row->award : std::string(), vip);
+}
+
+P::Equip worldEquipRecord(const WorldEquipment& piece)
+{
+    P::Equip equip;
+    equip.set_id(piece.id);
+    equip.set_equiptorid(piece.wearer);
+    equip.set_typeid_(piece.typeId);
+    equip.set_level(piece.level);
+    if (piece.attack > 0) equip.set_attack(piece.attack);
+    if (piece.defense > 0) equip.set_defense(piece.defense);
+    if (piece.life > 0) equip.set_hp(piece.life);
+    equip.set_battlepower(10 * piece.level);
+    equip.set_satisfied(true);
+    return equip;
+}
+
+void worldLevelUpGrant(WorldState& state, WorldCharacter& hero, const std::vector<WorldAward>& award, int what,
+                       std::vector<Step>& pushes)
+{
+    const int coin = hero.coin, dollar = hero.dollar, merit = hero.merit;
+    std::vector<Step> gains;
+    worldGrant(state, hero, award, nullptr, gains);
+    P::LevelUpAward notice;
+    notice.set_dollar(hero.dollar - dollar);
+    notice.set_coin(hero.coin - coin);
+    notice.set_drugs(0);
+    notice.set_merit(hero.merit - merit);
+    notice.set_ischaracter(what);
+    // The bag's gains; the record's follow in the caller's character update.
+    for (Step& gain : gains)
+        if (gain.reply.typeId != 8) pushes.push_back(std::move(gain));
+    pushes.push_back(Step::makeReply(212, notice));  // "LevelUpAward"
+}
+
+int worldGainExp(WorldState& state, WorldCharacter& hero, int exp, std::vector<Step>& pushes)
+{
+    const WorldTables& tables = state.tables();
+    int risen = 0;
+    hero.exp += std::max(0, exp);
+    for (int need = worldNextLevelExp(tables, hero); need > 0 && hero.exp >= need && tables.playerLevel(hero.level + 1);
+         need = worldNextLevelExp(tables, hero)) {
+        hero.exp -= need;
+        ++hero.level;
+        ++risen;
+        for (WorldCompanion& companion : hero.companions)
+            if (companion.isMain) companion.level = hero.level;
+        worldLevelUpGrant(state, hero, worldLevelAward(tables, hero.level, hero.vip), 0, pushes);
+    }
+    // The hero's own companion rose with him: its record and the lineup's power.
+    if (risen > 0) {
+        for (const WorldCompanion& companion : hero.companions)
+            if (companion.isMain) pushes.push_back(worldCompanionUpdate(tables, companion, &hero));
+        pushes.push_back(worldBattlePowerUpdate(tables, hero));
+    }
+    return risen;
 }
 
 void fillWorldCharacter(const WorldTables& tables, const WorldCharacter& hero, P::CharacterInfo* info)
@@ -66,7 +133,7 @@ void fillWorldCharacter(const WorldTables& tables, const WorldCharacter& hero, P
     info->set_name(hero.name);
     info->set_level(hero.level);
     info->set_exp(hero.exp);
-    info->set_nextlevelexp(100 * hero.level);
+    info->set_nextlevelexp(worldNextLevelExp(tables, hero));
     info->set_dollar(hero.dollar);
     info->set_coin(hero.coin);
     info->set_vip(hero.vip);
@@ -81,6 +148,9 @@ void fillWorldCharacter(const WorldTables& tables, const WorldCharacter& hero, P
     info->set_horseinterferecount(0);
     info->set_horsegeniusinterferecount(0);
     info->set_boughtattackleveltime(hero.boughtAttackTimes);
+    info->set_buystaminatime(hero.boughtStamina);
+    info->set_buyqitime(hero.boughtQi);
+    info->set_buygodstaminatime(hero.boughtGodStamina);
     info->set_qi(hero.qi);
     info->set_cantakearenatopaward(hero.canTakeTopArenaAward);
     info->set_hastoppedup(hero.topUps >= 1);
@@ -97,9 +167,10 @@ namespace {
 // Where the ids of the start kit's bench companions begin.
 constexpr long long kBenchIdBase = 3000000000LL;
 
-void fillCompanion(const WorldTables& tables, const WorldCompanion& companion, P::Npc* npc)
+void fillCompanion(const WorldTables& tables, const WorldCompanion& companion, P::Npc* npc,
+                   const WorldCharacter* owner)
 {
-    const WorldFigures figures = worldCompanionFigures(tables, companion);
+    const WorldFigures figures = worldCompanionFigures(tables, companion, owner);
     const WorldFigures base = worldFigures(tables, companion.typeId, 1, 0, 0);
     npc->set_id(companion.id);
     npc->set_typeid_(companion.typeId);
@@ -138,21 +209,12 @@ std::vector<Step> stateOf(const WorldTables& tables, const WorldCharacter& hero)
     steps.push_back(Step::makeReply(1, login));
 
     P::AllNpc companions;
-    for (const WorldCompanion& companion : hero.companions) fillCompanion(tables, companion, companions.add_npclist());
+    for (const WorldCompanion& companion : hero.companions)
+        fillCompanion(tables, companion, companions.add_npclist(), &hero);
     steps.push_back(Step::makeReply(401, companions));
 
     P::AllEquip equipment;
-    for (const WorldEquipment& piece : hero.equipment) {
-        P::Equip* equip = equipment.add_equiplist();
-        equip->set_id(piece.id);
-        equip->set_equiptorid(piece.wearer);
-        equip->set_typeid_(piece.typeId);
-        equip->set_level(piece.level);
-        if (piece.attack > 0) equip->set_attack(piece.attack);
-        if (piece.defense > 0) equip->set_defense(piece.defense);
-        equip->set_battlepower(10 * piece.level);
-        equip->set_satisfied(true);
-    }
+    for (const WorldEquipment& piece : hero.equipment) *equipment.add_equiplist() = worldEquipRecord(piece);
     steps.push_back(Step::makeReply(402, equipment));
     // The magic items' records as the item replies make them.
     StandInItems owned;
@@ -185,7 +247,7 @@ std::vector<Step> stateOf(const WorldTables& tables, const WorldCharacter& hero)
 
     P::AllInfo all;
     all.set_exp(hero.exp);
-    all.set_nextlevelexp(100 * hero.level);
+    all.set_nextlevelexp(worldNextLevelExp(tables, hero));
     steps.push_back(Step::makeReply(4, all));
     return steps;
 }
@@ -255,9 +317,10 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
 
 }  // namespace
 
-void fillWorldCompanion(const WorldTables& tables, const WorldCompanion& companion, P::Npc* npc)
+void fillWorldCompanion(const WorldTables& tables, const WorldCompanion& companion, P::Npc* npc,
+                        const WorldCharacter* owner)
 {
-    fillCompanion(tables, companion, npc);
+    fillCompanion(tables, companion, npc, owner);
 }
 
 void installLoginReplies(StandInWorld& world)

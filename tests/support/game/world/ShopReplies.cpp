@@ -30,9 +30,6 @@ constexpr int kTopUp = 191;
 constexpr int kSaleList = 341;
 constexpr int kBuySaleItem = 342;
 constexpr int kTopUpGoodList = 1225;
-// VIP experience needed for levels 1 to 15 (res/config/XVip.csv).
-const int kVipThresholds[] = {100,  400,  900,  1600,  2500,  3600,  4900, 6400,
-                              8100, 10000, 12100, 14400, 16900, 19600, 22500};
 
 // Takes the price of `count` pieces; false (nothing taken) when the hero
 // cannot pay.
@@ -84,15 +81,18 @@ StandInGameServer::Responder forHero(StandInWorld& world, const char* what, Hero
 
 }  // namespace
 
+void worldGainVipExp(const WorldTables& tables, WorldCharacter& hero, int exp)
+{
+    hero.vipExp += exp;
+    hero.vip = tables.vipLevel(hero.vipExp);
+}
+
 std::vector<Step> worldTopUp(const WorldTables& tables, WorldCharacter& hero, int dollar)
 {
     hero.dollar += dollar;
-    hero.vipExp += dollar;
     // The events count the top-up too (ActivityReplies.cpp).
     worldCountTopUp(hero, dollar);
-    hero.vip = 0;
-    for (int threshold : kVipThresholds)
-        if (hero.vipExp >= threshold) ++hero.vip;
+    worldGainVipExp(tables, hero, dollar);
     P::TopUp notice;
     notice.set_dollar(dollar);
     notice.set_newdollar(hero.dollar);

@@ -231,19 +231,24 @@ void installSocialReplies(StandInWorld& world)
         return steps;
     });
 
+    // The attachment's awards are given as its text says; the gains reach
+    // the model before the answer, which lists them for the award popup.
     server.onCommand("GetAttach", [&world](const Command& command) {
         const long long id = numberArgument(command.line);
         P::GetAttach reply;
         reply.set_id(id);
+        std::vector<Step> steps;
         world.withState([&](WorldState& state) {
+            WorldCharacter* hero = state.heroOf(command.connection);
             for (WorldMail& mail : state.social.mailbox) {
-                if (mail.id != id || !mail.attachment) continue;
+                if (hero == nullptr || mail.id != id || !mail.attachment) continue;
                 mail.attachment = false;
                 mail.status = 1;
-                reply.add_awardlist()->set_coin(500);
+                worldGrant(state, *hero, worldAwards(mail.award), reply.mutable_awardlist(), steps);
             }
         });
-        return std::vector<Step>{Step::makeReply(kGetAttach, reply)};
+        steps.push_back(Step::makeReply(kGetAttach, reply));
+        return steps;
     });
 
     server.onCommand("SendMail", [&world](const Command& command) {

@@ -1,11 +1,13 @@
 // The ghosts of the hero's temple: "KickGhost" drives the named sender's
-// ghost out of it for merit and believers (StandInTempleGhosts), or answers
+// ghost out of it for merit and believers (StandInTempleGhosts; the hero's
+// record follows, and the temple's level with its believers), or answers
 // with a "generalError" when no such ghost is there. The world pushes no
 // ghost state by itself: a script or test pushes StandInTempleGhosts::status
 // of the hero's ghosts.
 
 #include "tests/support/game/StandInTempleGhosts.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {
@@ -20,8 +22,12 @@ void installTempleGhostReplies(StandInWorld& world)
             bool driven = false;
             steps = StandInTempleGhosts::kick(command.line, hero->ghosts, &driven);
             if (driven) {
+                // The notice shows what was gained; the hero's record follows it.
                 hero->merit += hero->ghosts.kickMerit;
-                hero->believers += hero->ghosts.kickBelievers;
+                std::vector<StandInGameServer::Step> levelUps;
+                worldGainBelievers(state, *hero, hero->ghosts.kickBelievers, levelUps);
+                steps.push_back(worldCharacterUpdate(state.tables(), *hero));
+                for (auto& step : levelUps) steps.push_back(std::move(step));
             }
             return steps;
         });

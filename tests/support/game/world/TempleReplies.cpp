@@ -5,8 +5,10 @@
 // pattern: index 1 a battle, 2 a shake, 3 a swipe, 4 confirm-only, and so on
 // (60 tasks, then the first again). A confirm-only task is passed by the
 // world itself: the answer that leads to it is followed by "NextTempleTask".
-// A task costs a point of god stamina and brings believers and merit; a
-// battle task is fought against the task table's enemy at the hero's level,
+// A task costs a point of god stamina and brings the task table's believers
+// and merit; believers that reach the next temple level's need raise the
+// temple, with that level's award. A battle task is fought against the task
+// table's enemy at the hero's level,
 // and the hero's first won battle beats a mount (60011) that may be
 // captured; every second task of the automatic run queues an encounter
 // (60012).
@@ -63,13 +65,21 @@ int after(int index)
 }
 
 // The answer to a completion of the hero's current task, and what follows it.
-std::vector<Step> complete(const WorldTables& tables, WorldCharacter& hero, const std::string& how)
+std::vector<Step> complete(WorldState& state, WorldCharacter& hero, const std::string& how)
 {
+    const WorldTables& tables = state.tables();
     std::vector<Step> steps;
+    // What the award screen shows reaches the bag before the answer.
     const int index = hero.templeTask;
     P::CompleteTempleTask answer;
-    answer.set_believer(10 + index);
-    answer.set_merit(5 + index / 2);
+    auto give = [&](long long item) {
+        *answer.add_awardlist() = worldItemAward(item, 1);
+        steps.push_back(worldGiveItem(state, hero, item, 1));
+    };
+    // The task table's row of the task: its believers and merit.
+    const WorldTempleTask* row = tables.templeTask(index);
+    answer.set_believer(row ? row->believers : 0);
+    answer.set_merit(row ? row->merit : 0);
     if (how == "battle") {
         // The task table's battle row names the enemy (row 1 of its four kinds).
         const long long enemy = tables.templeEnemy(kindOf(index) + 1);
@@ -80,14 +90,14 @@ std::vector<Step> complete(const WorldTables& tables, WorldCharacter& hero, cons
         steps.push_back(Step::makeReply(kBattleResult, battle));
         answer.set_battlewin(battle.win());
         if (battle.win()) {
-            *answer.add_awardlist() = worldItemAward(kBattleAwardItem, 1);
+            give(kBattleAwardItem);
             if (hero.templeTasksDone == 0) {
                 hero.templeBeatenHorse = kBeatenHorse;
                 answer.set_horsetypeid(kBeatenHorse);
             }
         }
     } else if (how == "auto") {
-        *answer.add_awardlist() = worldItemAward(kAutoAwardItem, 1);
+        give(kAutoAwardItem);
         if (hero.templeTasksDone % 2 == 1) {
             hero.templeEncounter = kEncounterHorse;
             answer.set_horsetypeid(kEncounterHorse);
@@ -95,11 +105,13 @@ std::vector<Step> complete(const WorldTables& tables, WorldCharacter& hero, cons
     }
     hero.templeTasksDone += 1;
     hero.godStamina = hero.godStamina > 0 ? hero.godStamina - 1 : 0;
-    hero.believers += answer.believer();
     hero.merit += answer.merit();
+    std::vector<Step> levelUps;
+    worldGainBelievers(state, hero, answer.believer(), levelUps);
     hero.templeTask = after(index);
     answer.set_nexttaskindex(hero.templeTask);
     steps.push_back(worldCharacterUpdate(tables, hero));
+    for (Step& step : levelUps) steps.push_back(std::move(step));
     steps.push_back(Step::makeReply(kCompleteTask, answer));
     if (kindOf(hero.templeTask) == 3) {
         hero.templeTask = after(hero.templeTask);
@@ -247,6 +259,20 @@ void installRankAndProtectorReplies(StandInWorld& world)
 
 }  // namespace
 
+int worldGainBelievers(WorldState& state, WorldCharacter& hero, int believers, std::vector<Step>& pushes)
+{
+    const WorldTables& tables = state.tables();
+    hero.believers += std::max(0, believers);
+    int risen = 0;
+    for (const WorldTempleLevel* next = tables.templeLevel(hero.templeLevel + 1);
+         next != nullptr && hero.believers >= next->believers; next = tables.templeLevel(hero.templeLevel + 1)) {
+        ++hero.templeLevel;
+        ++risen;
+        worldLevelUpGrant(state, hero, worldLevelUpAward(next->award, hero.vip), 1, pushes);
+    }
+    return risen;
+}
+
 void installTempleReplies(StandInWorld& world)
 {
     installRankAndProtectorReplies(world);
@@ -270,7 +296,7 @@ void installTempleReplies(StandInWorld& world)
         server.onCommand(completion.first, [&world, how](const StandInGameServer::Command& command) {
             std::vector<Step> steps = world.withState([&](WorldState& state) {
                 WorldCharacter* hero = state.heroOf(command.connection);
-                return hero ? complete(state.tables(), *hero, how) : std::vector<Step>();
+                return hero ? complete(state, *hero, how) : std::vector<Step>();
             });
             world.log("temple: " + command.line);
             return steps;

@@ -1,8 +1,8 @@
 // The six-path tower and the debate: the tower's summary and status, buff
 // choices (the inherited one at the start, then offers costing 3, 15 and 30
-// stars every third floor), attacks with their battle, the next floor (a
-// floor award of merit and coin every fifth), revive purchases and the
-// ranking; the debate's status, attacks on a position and the daily worship;
+// stars every third floor), attacks with their battle (a difficulty's first
+// win gives the award its floor row shows), the next floor (a floor award of
+// merit and coin every fifth), revive purchases and the ranking; the debate's status, attacks on a position and the daily worship;
 // the demon lords (the list, summons and fights, each followed by the fresh
 // list, with a paid clearing of the summon cool-down) and alchemy (the
 // status, and recipes made from the bag's materials as the shipped tables
@@ -42,7 +42,9 @@ constexpr int kMakeAlchemy = 1222;
 
 constexpr int kFloors = 40;
 constexpr int kLastGroup = 106;
-constexpr int kRevivePrice = 20;
+// A revive purchase, as its prompt offers it: five chances for 50 ingots.
+constexpr int kRevivePrice = 50;
+constexpr int kRevivesBought = 5;
 constexpr int kBuffStep = 5;
 constexpr int kAwardMerit = 120;
 constexpr int kAwardCoin = 3000;
@@ -293,6 +295,11 @@ void installTrialsReplies(StandInWorld& world)
             steps.push_back(Step::makeReply(kBattleResult, battle));
             const int stars = battle.star();
             const bool firstWin = battle.win() && !tower.firstWinTaken[t];
+            P::AttackLiudao reply;
+            std::vector<Step> gains;
+            // A difficulty's first win gives the award its button shows.
+            if (firstWin && floor != nullptr)
+                worldGrant(state, *hero, worldAwards(floor->firstWinAward), reply.mutable_awardlist(), gains);
             if (battle.win()) {
                 const int value = stars * static_cast<int>(difficulty);
                 const int gained = std::max(0, value - tower.history[t]);
@@ -304,13 +311,13 @@ void installTrialsReplies(StandInWorld& world)
                 --tower.revives;
             }
 
-            P::AttackLiudao reply;
             reply.set_success(battle.win());
             reply.set_remainingrevivetime(tower.revives);
             reply.set_currentstars(tower.allStars);
             reply.set_remainingstars(tower.remainingStars);
             reply.set_isfirstwin(firstWin);
             reply.set_stars(stars);
+            for (Step& gain : gains) steps.push_back(std::move(gain));
             steps.push_back(Step::makeReply(kAttack, reply));
         });
         return steps;
@@ -344,6 +351,8 @@ void installTrialsReplies(StandInWorld& world)
                 status.set_starsforaward(tower.allStars);
                 hero->merit += kAwardMerit;
                 hero->coin += kAwardCoin;
+                // The award page shows them; the hero's record holds them.
+                steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             }
             steps.push_back(Step::makeReply(kStatus, status));
         });
@@ -356,11 +365,13 @@ void installTrialsReplies(StandInWorld& world)
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr || hero->dollar < kRevivePrice) return;
             hero->dollar -= kRevivePrice;
-            hero->tower.revives += 1;
+            hero->tower.revives += kRevivesBought;
             P::BuyLiudaoReviveTime reply;
             reply.set_revivetime(hero->tower.revives);
             reply.set_dollar(hero->dollar);
             steps.push_back(Step::makeReply(kRevive, reply));
+            // The reply's balance is not read by the tower: the record brings it.
+            steps.push_back(worldCharacterUpdate(state.tables(), *hero));
         });
         return steps;
     });
@@ -469,7 +480,7 @@ void installTrialsReplies(StandInWorld& world)
             for (WorldCompanion& companion : hero->companions) {
                 if (!companion.isMain) continue;
                 companion.level = hero->level;
-                steps.push_back(worldCompanionUpdate(state.tables(), companion));
+                steps.push_back(worldCompanionUpdate(state.tables(), companion, hero));
             }
             steps.push_back(worldBattlePowerUpdate(state.tables(), *hero));
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));

@@ -1,12 +1,14 @@
 // The daily welfare of the adventure hub and the purchases: the daily peach
 // (noon and evening windows by the UTC hour of the world's clock), worship
-// once a day, the level awards (one per row of the level award table, by
-// index), the newcomer awards of seven login days, the three purchases with
-// ingots, a campaign scene's peach and the share award. Items given arrive
-// with a "DataGetAllAwardList" push, as the real server brings gains into
-// the model. The hub's first list request of a hero also pushes the day's
-// sign-in awards and, once, the return gift.
+// once a day (its previewed award), the level awards (one per row of the
+// level award table, by index: its companion, or its VIP experience with as
+// many ingots), the newcomer awards of the login award table's days, the
+// three purchases with ingots, a campaign scene's peach and the share award.
+// Items given arrive with a "DataGetAllAwardList" push, as the real server
+// brings gains into the model. The hub's first list request of a hero also
+// gives the day's sign-in award and, once, the return gift.
 
+#include <algorithm>
 #include <ctime>
 
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -40,19 +42,20 @@ constexpr int kNewcomerList = 1110;
 constexpr int kTakeNewcomer = 1111;
 constexpr int kShare = 1301;
 
-// The level award table's rows (res/config/XRewardLevel.csv): companion
-// type id, or 0 with the VIP experience of the row.
-struct LevelAward {
-    int level;
-    long long companion;
-    int vipExp;
-};
-const LevelAward kLevelAwards[] = {{5, 10011, 10},  {10, 10021, 20}, {20, 10031, 50},
-                                   {30, 10041, 100}, {40, 0, 150},    {50, 0, 300}};
-constexpr int kLevelAwardCount = static_cast<int>(sizeof kLevelAwards / sizeof kLevelAwards[0]);
-
-constexpr int kPurchasePrice = 20;
+// What one purchase of stamina, qi or god stamina brings, as the purchase
+// prompt says ("恢复10点"); the price is the stamina price table's row of
+// the purchases of that kind made today.
+constexpr int kStaminaBought = 10;
+constexpr int kQiBought = 10;
+constexpr int kGodStaminaBought = 10;
 constexpr int kPeachStamina = 30;
+// A worship's experience and award, which its page previews (no table
+// holds them: the server's own); the day's sign-in award and the return
+// gift, likewise.
+constexpr int kWorshipExp = 50;
+const char kWorshipAward[] = "7:40006:2|101:40094:5000|7:40007:1";
+const char kSignInAward[] = "7:40006:1";
+const char kReturnGiftAward[] = "7:40007:2";
 
 int utcHour(std::time_t now)
 {
@@ -73,34 +76,43 @@ void fillFenbao(const WorldCharacter& hero, P::FenbaoStatus* status)
     status->set_totaldays(7);
     status->set_accdays(hero.worshipDays);
     status->set_canfenbao(hero.canWorship);
-    *status->add_awards() = worldItemAward(40006, 2);
-    P::Award silver;
-    silver.set_entitytype(P::EntityType(101));
-    silver.set_preview(true);
-    silver.set_satisfied(true);
-    silver.set_coin(5000);
-    *status->add_awards() = silver;
-    *status->add_awards() = worldItemAward(40007, 1);
+    // The preview is what a worship gives.
+    for (const WorldAward& award : worldAwards(kWorshipAward)) {
+        P::Award* shown = status->add_awards();
+        *shown = worldAward(award);
+        shown->set_preview(true);
+    }
 }
 
-void fillLevelStatus(WorldCharacter& hero, P::LevelAchievementStatus* status)
+void fillLevelStatus(const WorldTables& tables, WorldCharacter& hero, P::LevelAchievementStatus* status)
 {
-    hero.levelAwardsTaken.resize(kLevelAwardCount, false);
+    hero.levelAwardsTaken.resize(tables.levelAwards().size(), false);
     for (bool taken : hero.levelAwardsTaken) status->add_taken(taken);
 }
 
-void fillNewcomer(const WorldCharacter& hero, P::GetNewcomerAwardList* list)
+// The newcomer page's days: each login day's award of the login award table.
+int newcomerDays(const WorldTables& tables, const WorldCharacter& hero)
+{
+    return std::min(static_cast<int>(hero.newcomerTaken.size()), tables.loginAwardDays());
+}
+
+void fillNewcomer(const WorldTables& tables, const WorldCharacter& hero, P::GetNewcomerAwardList* list)
 {
     list->set_logindaycount(hero.loginDays);
-    for (int day = 1; day <= static_cast<int>(hero.newcomerTaken.size()); ++day) {
+    for (int day = 1; day <= newcomerDays(tables, hero); ++day) {
         P::NewcomerAward* award = list->add_award();
         award->set_logindayindex(day);
         award->set_istaken(hero.newcomerTaken[day - 1]);
         award->set_cantake(day <= hero.loginDays);
-        *award->add_awards() = worldItemAward(40006, day);
-        if (day % 2 == 0) *award->add_awards() = worldItemAward(40007, 1);
-        if (day == 7) *award->add_awards() = worldItemAward(40019, 5);
+        for (const WorldAward& item : tables.loginAward(day)) *award->add_awards() = worldAward(item);
     }
+}
+
+// A purchase the hero may make: within his VIP level's purchases a day, and
+// paid for.
+bool canBuy(const WorldState& state, const WorldCharacter& hero, int bought, int price)
+{
+    return bought < state.tables().purchaseLimit(hero.vip) && hero.dollar >= price;
 }
 
 using HeroStep = std::function<void(WorldState&, WorldCharacter&, std::vector<Step>&)>;
@@ -170,19 +182,24 @@ void installWelfareReplies(StandInWorld& world)
         }
         hero.canWorship = false;
         hero.worshipDays += 1;
-        hero.exp += 50;
+        std::vector<Step> levelUps;
+        worldGainExp(state, hero, kWorshipExp, levelUps);
         P::FenbaoResult result;
         fillFenbao(hero, result.mutable_status());
-        *result.add_awardlist() = worldItemAward(40006, 2);
-        result.set_exp(50);
+        std::vector<Step> gains;
+        worldGrant(state, hero, worldAwards(kWorshipAward), result.mutable_awardlist(), gains);
+        result.set_exp(kWorshipExp);
+        for (Step& gain : gains)
+            if (gain.reply.typeId != 8) steps.push_back(std::move(gain));
+        steps.push_back(worldCharacterUpdate(state.tables(), hero));
         steps.push_back(Step::makeReply(kFenbaoResult, result));
-        steps.push_back(worldGiveItem(state, hero, 40006, 2));
+        for (Step& step : levelUps) steps.push_back(std::move(step));
     }));
 
     server.onCommand("GetLevelAchievementStatus",
-                     forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
+                     forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
                          P::LevelAchievementStatus status;
-                         fillLevelStatus(hero, &status);
+                         fillLevelStatus(state.tables(), hero, &status);
                          steps.push_back(Step::makeReply(kLevelStatus, status));
                      }));
     server.onCommand("TakeLevelAchievementAward", [&world](const Command& command) {
@@ -190,43 +207,48 @@ void installWelfareReplies(StandInWorld& world)
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
-            if (hero == nullptr || index < 0 || index >= kLevelAwardCount) return;
-            hero->levelAwardsTaken.resize(kLevelAwardCount, false);
-            const LevelAward& row = kLevelAwards[index];
+            const std::vector<WorldLevelAward>& rows = state.tables().levelAwards();
+            if (hero == nullptr || index < 0 || index >= static_cast<long long>(rows.size())) return;
+            hero->levelAwardsTaken.resize(rows.size(), false);
+            const WorldLevelAward& row = rows[static_cast<size_t>(index)];
             if (hero->levelAwardsTaken[index] || hero->level < row.level) return;
             hero->levelAwardsTaken[index] = true;
             P::TakeLevelAchievementAward reply;
-            fillLevelStatus(*hero, reply.mutable_status());
+            fillLevelStatus(state.tables(), *hero, reply.mutable_status());
+            std::vector<Step> gains;
             if (row.companion == 0) {
+                // The row's page says: its VIP experience, and as many ingots.
+                hero->dollar += row.vipExp;
+                worldGainVipExp(state.tables(), *hero, row.vipExp);
                 reply.set_vipexp(row.vipExp);
+                gains.push_back(worldCharacterUpdate(state.tables(), *hero));
             } else {
-                P::Award* award = reply.add_awards();
-                award->set_entitytype(P::EntityType(10));
-                award->set_preview(false);
-                award->set_satisfied(true);
-                award->mutable_npc()->set_typeid_(row.companion);
+                worldGrant(state, *hero, {{10, row.companion, 1}}, reply.mutable_awards(), gains);
                 reply.set_vipexp(0);
             }
+            for (Step& gain : gains) steps.push_back(std::move(gain));
             steps.push_back(Step::makeReply(kTakeLevel, reply));
         });
         world.log("level award " + std::to_string(index));
         return steps;
     });
 
-    server.onCommand("GetNewcomerAwardList", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
+    server.onCommand("GetNewcomerAwardList",
+                     forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
         P::GetNewcomerAwardList list;
-        fillNewcomer(hero, &list);
+        fillNewcomer(state.tables(), hero, &list);
         steps.push_back(Step::makeReply(kNewcomerList, list));
+        // The sign-in award and the return gift reach the bag with their notices.
         if (!hero.signInSent) {
             hero.signInSent = true;
             P::SignToday sign;
-            *sign.add_awardlist() = worldItemAward(40006, 1);
+            worldGrant(state, hero, worldAwards(kSignInAward), sign.mutable_awardlist(), steps);
             steps.push_back(Step::makeReply(kSignToday, sign));
         }
         if (hero.returnGiftPending) {
             hero.returnGiftPending = false;
             P::ReturnGiftTaken gift;
-            *gift.add_list() = worldItemAward(40007, 2);
+            worldGrant(state, hero, worldAwards(kReturnGiftAward), gift.mutable_list(), steps);
             steps.push_back(Step::makeReply(kReturnGift, gift));
         }
     }));
@@ -235,73 +257,89 @@ void installWelfareReplies(StandInWorld& world)
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
-            if (hero == nullptr || day < 1 || day > static_cast<long long>(hero->newcomerTaken.size())) return;
+            if (hero == nullptr || day < 1 || day > newcomerDays(state.tables(), *hero)) return;
             if (hero->newcomerTaken[day - 1] || day > hero->loginDays) return;
             hero->newcomerTaken[day - 1] = true;
             P::TakeNewcomerAward reply;
-            *reply.add_awards() = worldItemAward(40006, static_cast<int>(day));
-            fillNewcomer(*hero, reply.mutable_status());
+            std::vector<Step> gains;
+            worldGrant(state, *hero, state.tables().loginAward(static_cast<int>(day)), reply.mutable_awards(), gains);
+            fillNewcomer(state.tables(), *hero, reply.mutable_status());
             steps.push_back(Step::makeReply(kTakeNewcomer, reply));
-            steps.push_back(worldGiveItem(state, *hero, 40006, static_cast<int>(day)));
+            for (Step& gain : gains) steps.push_back(std::move(gain));
         });
         world.log("newcomer day " + std::to_string(day));
         return steps;
     });
 
-    server.onCommand("BuyStamina", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
-        if (hero.dollar < kPurchasePrice) return;
-        hero.dollar -= kPurchasePrice;
-        hero.stamina += 10;
+    server.onCommand("BuyStamina", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
+        const int price = state.tables().staminaPrice(hero.boughtStamina);
+        if (!canBuy(state, hero, hero.boughtStamina, price)) return;
+        hero.dollar -= price;
+        hero.stamina += kStaminaBought;
         hero.boughtStamina += 1;
         P::BuyStamina reply;
-        reply.set_staminabought(10);
+        reply.set_staminabought(kStaminaBought);
         reply.set_newstamina(hero.stamina);
-        reply.set_dollarcost(kPurchasePrice);
+        reply.set_dollarcost(price);
         reply.set_newdollar(hero.dollar);
         reply.set_boughttime(hero.boughtStamina);
         steps.push_back(Step::makeReply(kBuyStamina, reply));
     }));
-    server.onCommand("BuyQi", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
-        if (hero.dollar < kPurchasePrice) return;
-        hero.dollar -= kPurchasePrice;
-        hero.qi += 10;
+    server.onCommand("BuyQi", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
+        const int price = state.tables().staminaPrice(hero.boughtQi);
+        if (!canBuy(state, hero, hero.boughtQi, price)) return;
+        hero.dollar -= price;
+        hero.qi += kQiBought;
         hero.boughtQi += 1;
         P::BuyQi reply;
-        reply.set_qibought(10);
+        reply.set_qibought(kQiBought);
         reply.set_newqi(hero.qi);
-        reply.set_dollarcost(kPurchasePrice);
+        reply.set_dollarcost(price);
         reply.set_newdollar(hero.dollar);
         reply.set_boughttime(hero.boughtQi);
         steps.push_back(Step::makeReply(kBuyQi, reply));
     }));
-    server.onCommand("BuyGodStamina", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
-        if (hero.dollar < kPurchasePrice) return;
-        hero.dollar -= kPurchasePrice;
-        hero.godStamina += 5;
+    server.onCommand("BuyGodStamina", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
+        const int price = state.tables().staminaPrice(hero.boughtGodStamina);
+        if (!canBuy(state, hero, hero.boughtGodStamina, price)) return;
+        hero.dollar -= price;
+        hero.godStamina += kGodStaminaBought;
         hero.boughtGodStamina += 1;
         P::BuyGodStamina reply;
-        reply.set_staminabought(5);
+        reply.set_staminabought(kGodStaminaBought);
         reply.set_newstamina(hero.godStamina);
-        reply.set_dollarcost(kPurchasePrice);
+        reply.set_dollarcost(price);
         reply.set_newdollar(hero.dollar);
         reply.set_boughttime(hero.boughtGodStamina);
         steps.push_back(Step::makeReply(kBuyGodStamina, reply));
     }));
 
+    // A scene's peach: the scene table's award, once, when every level of
+    // the scene (its exploration aside) has three stars, as its row offers it.
     server.onCommand("EatPeach", [&world](const Command& command) {
         const long long scene = numberArgument(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
-            hero->stamina += 5;
+            const std::vector<WorldAward> awards = worldAwards(state.tables().sceneAward(scene));
+            bool allStars = !awards.empty();
+            for (const WorldLevel& level : state.tables().levels()) {
+                if (level.sceneId != scene || level.id > 50900) continue;
+                int star = 0;
+                for (const WorldLevelRecord& record : hero->levels)
+                    if (record.levelId == level.id) star = record.star;
+                allStars = allStars && star >= 3;
+            }
+            std::vector<long long>& eaten = hero->peachesEaten;
+            if (!allStars || std::find(eaten.begin(), eaten.end(), scene) != eaten.end()) return;
+            eaten.push_back(scene);
             P::EatPeach reply;
             reply.set_sceneid(scene);
-            reply.set_stamina(5);
+            reply.set_stamina(0);
+            worldGrant(state, *hero, awards, reply.mutable_awardlist(), steps);
             reply.set_newstamina(hero->stamina);
-            *reply.add_awardlist() = worldItemAward(40006, 3);
             steps.push_back(Step::makeReply(kEatPeach, reply));
-            steps.push_back(worldGiveItem(state, *hero, 40006, 3));
         });
         world.log("peach of scene " + std::to_string(scene));
         return steps;

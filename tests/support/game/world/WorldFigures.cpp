@@ -40,9 +40,30 @@ WorldFigures worldFigures(const WorldTables& tables, long long typeId, int level
     return out;
 }
 
-WorldFigures worldCompanionFigures(const WorldTables& tables, const WorldCompanion& companion)
+WorldFigures worldCompanionFigures(const WorldTables& tables, const WorldCompanion& companion,
+                                   const WorldCharacter* owner)
 {
-    return worldFigures(tables, companion.typeId, companion.level, companion.potential, companion.evolveLevel);
+    WorldFigures out = worldFigures(tables, companion.typeId, companion.level, companion.potential, companion.evolveLevel);
+    if (owner == nullptr || out.power == 0) return out;
+    const WorldFigures worn = worldWornFigures(*owner, companion.id);
+    out.attack += worn.attack;
+    out.defence += worn.defence;
+    out.life += worn.life;
+    out.power = worldPower(out);
+    return out;
+}
+
+WorldFigures worldWornFigures(const WorldCharacter& owner, long long companionId)
+{
+    WorldFigures worn;
+    for (const WorldEquipment& piece : owner.equipment) {
+        if (piece.wearer != companionId || companionId == 0) continue;
+        worn.attack += piece.attack;
+        worn.defence += piece.defense;
+        worn.life += piece.life;
+    }
+    worn.power = worldPower(worn);
+    return worn;
 }
 
 WorldFigures worldMonsterFigures(const WorldTables& tables, long long typeId, int level)
@@ -72,7 +93,7 @@ std::vector<WorldFighter> worldLineupFighters(const WorldTables& tables, const W
                      [](const WorldCompanion* a, const WorldCompanion* b) { return a->position < b->position; });
     std::vector<WorldFighter> side;
     for (const WorldCompanion* companion : lineup)
-        side.push_back({companion->id, companion->typeId, worldCompanionFigures(tables, *companion)});
+        side.push_back({companion->id, companion->typeId, worldCompanionFigures(tables, *companion, &hero)});
     return side;
 }
 

@@ -30,7 +30,12 @@ struct WorldFigures {
 // the difference of two rows, as the rank-up screen shows it). Zero for a
 // type the table lacks.
 WorldFigures worldFigures(const WorldTables& tables, long long typeId, int level, int rank, int evolveLevel);
-WorldFigures worldCompanionFigures(const WorldTables& tables, const WorldCompanion& companion);
+// A companion of a hero: those figures, and the attack and defence of the
+// equipment it wears (`owner` null: a companion that wears none).
+WorldFigures worldCompanionFigures(const WorldTables& tables, const WorldCompanion& companion,
+                                   const WorldCharacter* owner = nullptr);
+// What the pieces a companion wears add to its figures (power included).
+WorldFigures worldWornFigures(const WorldCharacter& owner, long long companionId);
 // A monster of the monster table at a level.
 WorldFigures worldMonsterFigures(const WorldTables& tables, long long typeId, int level);
 // Attack, defence and magic in full, a fifth of the life.

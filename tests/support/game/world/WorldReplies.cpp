@@ -10,6 +10,8 @@
 #include <random>
 
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/game/StandInHorses.h"
+#include "tests/support/game/StandInItems.h"
 #include "tests/support/game/world/StandInWorld.h"
 
 namespace marmot {
@@ -129,16 +131,79 @@ Vx::Protocol::Award worldAward(const WorldAward& grant)
     award.mutable_shadowentity()->set_count(grant.count);
     if (grant.kind == 101) award.set_coin(grant.count);
     if (grant.kind == 105) award.set_dollar(grant.count);
+    if (grant.kind == 102) award.set_stamina(grant.count);
     return award;
 }
+
+namespace {
+
+// What an award adds to the hero's own: companions, magic items, equipment
+// and mounts, one each of its count, in the batch push that brings them
+// into the model ("DataGetAllAwardList"; a companion its "GetNpc").
+void grantOwned(WorldState& state, WorldCharacter& hero, const WorldAward& grant, Vx::Protocol::Award* listed,
+                Vx::Protocol::GetAwardList& batch, std::vector<StandInGameServer::Step>& pushes)
+{
+    for (int i = 0; i < grant.count; ++i) {
+        if (grant.kind == 10) {
+            WorldCompanion companion;
+            companion.id = state.nextId++;
+            companion.typeId = grant.typeId;
+            companion.quality = worldCompanionQuality(state.tables(), grant.typeId);
+            hero.companions.push_back(companion);
+            Vx::Protocol::NewNpc push;
+            fillWorldCompanion(state.tables(), companion, push.mutable_thenpc());
+            pushes.push_back(StandInGameServer::Step::makeReply(15, push));  // "GetNpc"
+            if (listed && i == 0) fillWorldCompanion(state.tables(), companion, listed->mutable_npc());
+        } else if (grant.kind == 3) {
+            WorldMagic magic;
+            magic.id = state.nextId++;
+            magic.typeId = grant.typeId;
+            hero.magic.push_back(magic);
+            StandInItems records;
+            records.magics[magic.id] = {magic.typeId, 0, 0, magic.level, magic.exp, 0};
+            *batch.add_magics() = records.magicRecord(magic.id);
+        } else if (grant.kind == 5) {
+            const WorldEquipTemplate* kind = state.tables().equipment(grant.typeId);
+            WorldEquipment piece;
+            piece.id = state.nextId++;
+            piece.typeId = grant.typeId;
+            if (kind != nullptr) {
+                piece.slot = kind->type;
+                // The main stat: the first of the template's figures it has.
+                piece.attack = kind->attack;
+                piece.defense = kind->attack > 0 ? 0 : kind->defence;
+                piece.life = kind->attack > 0 || kind->defence > 0 ? 0 : kind->life;
+            }
+            hero.equipment.push_back(piece);
+            *batch.add_equips() = worldEquipRecord(piece);
+        } else if (grant.kind == 8) {
+            WorldHorse horse;
+            horse.id = state.nextId++;
+            horse.typeId = grant.typeId;
+            hero.horses.push_back(horse);
+            *batch.add_horses() = StandInHorses::record(horse);
+        }
+    }
+}
+
+}  // namespace
 
 void worldGrant(WorldState& state, WorldCharacter& hero, const std::vector<WorldAward>& awards,
                 google::protobuf::RepeatedPtrField<Vx::Protocol::Award>* listed,
                 std::vector<StandInGameServer::Step>& pushes)
 {
     bool record = false;
+    Vx::Protocol::GetAwardList owned;
     for (const WorldAward& grant : awards) {
-        if (listed) *listed->Add() = worldAward(grant);
+        Vx::Protocol::Award* shown = nullptr;
+        if (listed) {
+            shown = listed->Add();
+            *shown = worldAward(grant);
+        }
+        if (grant.kind == 3 || grant.kind == 5 || grant.kind == 8 || grant.kind == 10) {
+            grantOwned(state, hero, grant, shown, owned, pushes);
+            continue;
+        }
         const bool item = grant.kind == 7 || grant.kind == 109;
         if (grant.kind == 101 || (item && grant.typeId == kWorldSilverItem)) {
             hero.coin += grant.count;
@@ -148,6 +213,12 @@ void worldGrant(WorldState& state, WorldCharacter& hero, const std::vector<World
             record = true;
         } else if (item && grant.typeId == kWorldMeritItem) {
             hero.merit += grant.count;
+            record = true;
+        } else if (grant.kind == 102) {
+            hero.stamina += grant.count;
+            record = true;
+        } else if (grant.kind == 103) {
+            hero.qi += grant.count;
             record = true;
         } else if (item && grant.typeId == kWorldArenaPointsItem) {
             hero.arenaPoints += grant.count;
@@ -169,6 +240,8 @@ void worldGrant(WorldState& state, WorldCharacter& hero, const std::vector<World
             pushes.push_back(StandInGameServer::Step::makeReply(71, push));  // "DataGetSpirit"
         }
     }
+    if (owned.magics_size() + owned.equips_size() + owned.horses_size() > 0)
+        pushes.push_back(StandInGameServer::Step::makeReply(301, owned));  // "DataGetAllAwardList"
     if (record) pushes.push_back(worldCharacterUpdate(state.tables(), hero));
 }
 

@@ -16,6 +16,7 @@ namespace Vx {
 namespace Protocol {
 class Award;
 class CharacterInfo;
+class Equip;
 class GetLevelRecords;
 class XianWangBattleAll;
 class XianWangHistory;
@@ -36,9 +37,10 @@ std::string newSignInToken();
 // The character record of a hero, as the login and every update carry it
 // (LoginReplies.cpp).
 void fillWorldCharacter(const WorldTables& tables, const WorldCharacter& hero, Vx::Protocol::CharacterInfo* info);
-// The record of a companion a hero owns, its figures from the tables
-// (LoginReplies.cpp).
-void fillWorldCompanion(const WorldTables& tables, const WorldCompanion& companion, Vx::Protocol::Npc* npc);
+// The record of a companion a hero owns, its figures from the tables and the
+// equipment it wears of its owner's (LoginReplies.cpp).
+void fillWorldCompanion(const WorldTables& tables, const WorldCompanion& companion, Vx::Protocol::Npc* npc,
+                        const WorldCharacter* owner = nullptr);
 // A companion type's quality as the shipped companion table has it, which a
 // companion's record carries: 6 for the hero's own forms, 0 for a type the
 // table lacks.
@@ -50,10 +52,47 @@ int worldBattlePower(const WorldTables& tables, const WorldCharacter& hero);
 // The push of a hero's battle power ("DataUpdateBattlePower").
 StandInGameServer::Step worldBattlePowerUpdate(const WorldTables& tables, const WorldCharacter& hero);
 // The update of one companion's record ("DataUpdateNpcList").
-StandInGameServer::Step worldCompanionUpdate(const WorldTables& tables, const WorldCompanion& companion);
-// Experience for the hero: his level rises (and his own companion's with it)
-// each time it reaches 100 times the level. True when he rose.
-bool worldGainExp(WorldCharacter& hero, int exp);
+StandInGameServer::Step worldCompanionUpdate(const WorldTables& tables, const WorldCompanion& companion,
+                                             const WorldCharacter* owner = nullptr);
+// Experience for the hero: each time it reaches what the player level table
+// asks of his level, he rises a level (his own companion with him) and is
+// given the new level's award (worldLevelAward). Appends the pushes of the
+// items given, a "LevelUpAward" notice per level, his own companion's record
+// and the lineup's power; the caller sends the
+// character update that carries the level, silver and ingots. Returns the
+// levels risen.
+int worldGainExp(WorldState& state, WorldCharacter& hero, int exp, std::vector<StandInGameServer::Step>& pushes);
+// The experience the hero's level asks for the next (0 at the last level).
+int worldNextLevelExp(const WorldTables& tables, const WorldCharacter& hero);
+// The award of reaching a player level, as the level-up panel shows it: the
+// level table's award text, its first ingot entry raised by a tenth per VIP
+// level.
+std::vector<WorldAward> worldLevelAward(const WorldTables& tables, int level, int vip);
+// The award of a level reached (the player's, the temple's), as the
+// level-up panel shows it: the award text, its first ingot entry raised by a
+// tenth per VIP level.
+std::vector<WorldAward> worldLevelUpAward(const std::string& text, int vip);
+// The award of a level reached given (worldGrant) with its "LevelUpAward"
+// notice of what it brought; `what` is the notice's kind (0 the hero, 1 the
+// temple). Appends the pushes of the items given and the notice; the caller
+// sends the character update.
+void worldLevelUpGrant(WorldState& state, WorldCharacter& hero, const std::vector<WorldAward>& award, int what,
+                       std::vector<StandInGameServer::Step>& pushes);
+// Believers for the hero's temple: each time they reach what the temple
+// level table asks of the next level, the temple rises a level and is given
+// its award (worldLevelUpAward). Appends the pushes of the items given and a
+// "LevelUpAward" notice per level; the caller sends the character update.
+// Returns the levels risen.
+int worldGainBelievers(WorldState& state, WorldCharacter& hero, int believers,
+                       std::vector<StandInGameServer::Step>& pushes);
+// VIP experience for the hero: his VIP level follows the VIP table. The
+// caller sends the character update.
+void worldGainVipExp(const WorldTables& tables, WorldCharacter& hero, int exp);
+// The wire record of an owned piece of equipment.
+Vx::Protocol::Equip worldEquipRecord(const WorldEquipment& piece);
+// The ingots that clear a sweep cool-down with `secondsLeft` to run, as the
+// level detail asks them (CampaignReplies.cpp).
+int worldCoolDownPrice(int secondsLeft);
 // The draw state of a hero ("DataGetRecruitInfo"), which the login carries
 // and every draw answer repeats (DrawReplies.cpp).
 StandInGameServer::Step worldRecruitInfo(const WorldCharacter& hero);
@@ -89,10 +128,12 @@ StandInGameServer::Step worldGiveItem(WorldState& state, WorldCharacter& hero, l
 Vx::Protocol::Award worldAward(const WorldAward& award);
 // Gives the hero the awards of an award text: silver and ingots (kinds 101
 // and 105, and the items 40001 and 40002 that stand for them), merit (item
-// 40003) and arena points (item 40004) into his record, items into the bag,
-// spirit stones to his stones. Appends the awards as a reply lists them and
-// the pushes that bring the gains into the model (the character update
-// last, when the record changed).
+// 40003), arena points (item 40004), stamina (kind 102) and energy (kind
+// 103) into his record, items into the bag, spirit stones to his stones,
+// companions (kind 10), magic items (3), equipment (5, at its template's
+// figures) and mounts (8) to his own. Appends the awards as a reply lists
+// them and the pushes that bring the gains into the model (the character
+// update last, when the record changed).
 void worldGrant(WorldState& state, WorldCharacter& hero, const std::vector<WorldAward>& awards,
                 google::protobuf::RepeatedPtrField<Vx::Protocol::Award>* listed,
                 std::vector<StandInGameServer::Step>& pushes);

@@ -43,8 +43,9 @@ struct WorldEquipment {
     int level = 1;
     long long wearer = 0;  // the companion wearing it, 0 none
     int slot = 1;          // equipment type 1..3
-    int attack = 0;        // main stat: the first positive of attack, defense
+    int attack = 0;        // main stat: the first positive of attack, defense, life
     int defense = 0;
+    int life = 0;
 };
 
 // An owned magic item: its kind, level, experience, and the companion and
@@ -208,6 +209,8 @@ struct WorldCharacter {
     // the level attempts bought today.
     long long sweepReadyAt = 0;
     int boughtAttackTimes = 0;
+    // The scenes whose peach (the all-three-star award) was taken.
+    std::vector<long long> peachesEaten;
     // The finished guide stage the hero reports (11: the guide is done).
     int guideStep = 11;
     long long createdMillis = 0;
@@ -354,6 +357,8 @@ struct WorldMail {
     int status = 0;  // 0 unread, 1 read
     int sendTime = 0;
     bool attachment = false;
+    // What the attachment holds, as an award text; given on "GetAttach".
+    std::string award;
 };
 
 // A chat line the world has heard; channel 4 is the system's.

@@ -94,7 +94,8 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
     std::map<std::string, WorldTable> tables;
     for (const char* name : {"XNpc", "XMonster", "XLevel", "XNpcStrengthen", "XNpcEvolution", "XEvolution",
                              "XRewardCollection", "XRewardRelation", "XRewareIntegral", "XRewardRank", "XItem",
-                             "DRward", "XLevelTemple", "XLevelSix"}) {
+                             "DRward", "XLevelTemple", "XLevelSix", "XPlayer", "XLevelReset", "XSpiritPrice", "XVip", "XScene",
+                             "XTempleExp", "XRewardLevel", "XRewardLogin", "XEquip", "XEquipStrengthen"}) {
         if (!tables[name].read(folder + name + ".csv")) {
             if (error) *error = folder + name + ".csv cannot be read";
             return false;
@@ -142,6 +143,7 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
         level.dailyLimit = toInt(levels.text(row, "dailyLimit"));
         level.leader = levels.number(row, "stance1");
         level.enemyLevel = std::max(1, toInt(levels.text(row, "roleLv")));
+        level.clearanceAward = levels.text(row, "clearanceAwardString");
         m_levels.push_back(level);
     }
     const WorldTable& ranks = tables["XNpcStrengthen"];
@@ -210,9 +212,6 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
     for (size_t row = 0; row < rankAwards.rows(); ++row)
         m_rankAwards.push_back({rankAwards.number(row, "id"), toInt(rankAwards.text(row, "rankingNum")),
                                 rankAwards.text(row, "awardStr")});
-    // Bit n of the arena's award masks is the award with id n.
-    std::stable_sort(m_rankAwards.begin(), m_rankAwards.end(),
-                     [](const WorldOffer& a, const WorldOffer& b) { return a.id < b.id; });
     const WorldTable& items = tables["XItem"];
     for (size_t row = 0; row < items.rows(); ++row) {
         WorldItemTemplate item;
@@ -223,17 +222,76 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
         item.giftPack = toInt(items.text(row, "inOffer")) == 1;
         item.inShop = toInt(items.text(row, "inShop")) == 1 || item.giftPack;
         item.vipLevel = toInt(items.text(row, "vipLevel"));
+        item.useAward = items.text(row, "awardToString");
+        if (item.useAward.size() <= 1) item.useAward = items.text(row, "awardShowString");
+        item.key = items.number(row, "consumeItemId");
         m_items[item.id] = item;
     }
     const WorldTable& topUps = tables["DRward"];
     for (size_t row = 0; row < topUps.rows(); ++row) m_topUpAwards[topUps.text(row, "reward")] = topUps.text(row, "awardStr");
+    const WorldTable& players = tables["XPlayer"];
+    for (size_t row = 0; row < players.rows(); ++row) {
+        WorldPlayerLevel level{toInt(players.text(row, "id")), toInt(players.text(row, "upgradeNeed")),
+                               players.text(row, "rewardStr")};
+        m_playerLevels[level.level] = level;
+    }
+    const WorldTable& resets = tables["XLevelReset"];
+    for (size_t row = 0; row < resets.rows(); ++row) m_resetPrices.push_back(toInt(resets.text(row, "price")));
+    const WorldTable& spirit = tables["XSpiritPrice"];
+    for (size_t row = 0; row < spirit.rows(); ++row) m_staminaPrices.push_back(toInt(spirit.text(row, "spiritPrice")));
+    const WorldTable& scenes = tables["XScene"];
+    for (size_t row = 0; row < scenes.rows(); ++row) m_sceneAwards[scenes.number(row, "id")] = scenes.text(row, "awardStr");
+    const WorldTable& vip = tables["XVip"];
+    for (size_t row = 0; row < vip.rows(); ++row) {
+        m_purchaseLimits[toInt(vip.text(row, "level"))] = toInt(vip.text(row, "buyStaminaLimit"));
+        m_vipExp[toInt(vip.text(row, "level"))] = toInt(vip.text(row, "exp"));
+    }
     const WorldTable& temple = tables["XLevelTemple"];
     for (size_t row = 0; row < temple.rows(); ++row)
-        m_templeEnemies[toInt(temple.text(row, "id"))] = temple.number(row, "enemyTypeId");
+        m_templeTasks[toInt(temple.text(row, "id"))] = {temple.number(row, "enemyTypeId"),
+                                                        toInt(temple.text(row, "baseBelieverIncrease")),
+                                                        toInt(temple.text(row, "baseMeritIncrease"))};
+    const WorldTable& templeLevels = tables["XTempleExp"];
+    for (size_t row = 0; row < templeLevels.rows(); ++row) {
+        WorldTempleLevel level{toInt(templeLevels.text(row, "level")),
+                               toInt(templeLevels.text(row, "believerRequirement")),
+                               templeLevels.text(row, "rewardStr")};
+        m_templeLevels[level.level] = level;
+    }
+    const WorldTable& levelAwards = tables["XRewardLevel"];
+    for (size_t row = 0; row < levelAwards.rows(); ++row)
+        m_levelAwards.push_back({toInt(levelAwards.text(row, "level")), levelAwards.number(row, "npcId"),
+                                 toInt(levelAwards.text(row, "vipExp"))});
+    const WorldTable& logins = tables["XRewardLogin"];
+    for (size_t row = 0; row < logins.rows(); ++row)
+        m_loginAwards[toInt(logins.text(row, "id"))] = {7, logins.number(row, "itemID"),
+                                                        toInt(logins.text(row, "count"))};
+    const WorldTable& equipment = tables["XEquip"];
+    for (size_t row = 0; row < equipment.rows(); ++row) {
+        WorldEquipTemplate piece;
+        piece.id = equipment.number(row, "id");
+        piece.type = toInt(equipment.text(row, "type"));
+        piece.attack = toInt(equipment.text(row, "baseAttack"));
+        piece.defence = toInt(equipment.text(row, "baseDefense"));
+        piece.life = toInt(equipment.text(row, "baseHp"));
+        piece.strengthenCost = toInt(equipment.text(row, "baseStrengthenCost"));
+        // The main stat grows by the first growth the row gives, as the
+        // strengthen popup reads it.
+        for (const char* column : {"attackGrowth", "defenseGrowth", "hpGrowth"}) {
+            piece.growth = toInt(equipment.text(row, column));
+            if (piece.growth != 0) break;
+        }
+        m_equipment[piece.id] = piece;
+    }
+    const WorldTable& strengthen = tables["XEquipStrengthen"];
+    for (size_t row = 0; row < strengthen.rows(); ++row) {
+        m_strengthenMultiples.push_back(std::atof(strengthen.text(row, "strengthenMultiple").c_str()));
+        m_strengthenTotals.push_back(std::atof(strengthen.text(row, "total").c_str()));
+    }
     const WorldTable& tower = tables["XLevelSix"];
     for (size_t row = 0; row < tower.rows(); ++row) {
         TowerFloor floor{tower.number(row, "id"), tower.number(row, "stance1"), toInt(tower.text(row, "npcCount")),
-                         std::max(1, toInt(tower.text(row, "levelIndex")))};
+                         std::max(1, toInt(tower.text(row, "levelIndex"))), tower.text(row, "awardStr")};
         m_towerFloors[floor.id] = floor;
     }
     return true;
@@ -276,6 +334,50 @@ const WorldItemTemplate* WorldTables::item(long long id) const
     return found == m_items.end() ? nullptr : &found->second;
 }
 
+std::string WorldTables::sceneAward(long long sceneId) const
+{
+    auto found = m_sceneAwards.find(sceneId);
+    return found == m_sceneAwards.end() ? std::string() : found->second;
+}
+
+const WorldPlayerLevel* WorldTables::playerLevel(int level) const
+{
+    auto found = m_playerLevels.find(level);
+    return found == m_playerLevels.end() ? nullptr : &found->second;
+}
+
+namespace {
+
+// A price list's row for `bought` purchases made, the last row past its end
+// (as the client's lookup clamps it).
+int priceAfter(const std::vector<int>& prices, int bought)
+{
+    if (prices.empty()) return 0;
+    const size_t row = bought < 0 ? prices.size() - 1 : std::min(static_cast<size_t>(bought), prices.size() - 1);
+    return prices[row];
+}
+
+}  // namespace
+
+int WorldTables::levelResetPrice(int bought) const
+{
+    return priceAfter(m_resetPrices, bought);
+}
+
+int WorldTables::staminaPrice(int bought) const
+{
+    return priceAfter(m_staminaPrices, bought);
+}
+
+int WorldTables::purchaseLimit(int vip) const
+{
+    // A level above the table's highest reads its highest row, as the client does.
+    if (m_purchaseLimits.empty()) return 0;
+    auto found = m_purchaseLimits.find(vip);
+    if (found != m_purchaseLimits.end()) return found->second;
+    return vip > m_purchaseLimits.rbegin()->first ? m_purchaseLimits.rbegin()->second : 0;
+}
+
 std::string WorldTables::topUpAward(const std::string& key) const
 {
     auto found = m_topUpAwards.find(key);
@@ -284,8 +386,63 @@ std::string WorldTables::topUpAward(const std::string& key) const
 
 long long WorldTables::templeEnemy(int task) const
 {
-    auto found = m_templeEnemies.find(task);
-    return found == m_templeEnemies.end() ? 0 : found->second;
+    const WorldTempleTask* found = templeTask(task);
+    return found == nullptr ? 0 : found->enemy;
+}
+
+const WorldTempleTask* WorldTables::templeTask(int task) const
+{
+    auto found = m_templeTasks.find(task);
+    return found == m_templeTasks.end() ? nullptr : &found->second;
+}
+
+const WorldTempleLevel* WorldTables::templeLevel(int level) const
+{
+    auto found = m_templeLevels.find(level);
+    return found == m_templeLevels.end() ? nullptr : &found->second;
+}
+
+std::vector<WorldAward> WorldTables::loginAward(int day) const
+{
+    auto found = m_loginAwards.find(day);
+    if (found == m_loginAwards.end()) return {};
+    return {found->second};
+}
+
+const WorldEquipTemplate* WorldTables::equipment(long long id) const
+{
+    auto found = m_equipment.find(id);
+    return found == m_equipment.end() ? nullptr : &found->second;
+}
+
+namespace {
+
+// Row `level` (from 1) of a strengthen column, the last row past its end;
+// 0 for level 0 and below.
+double strengthenRow(const std::vector<double>& rows, int level)
+{
+    if (level <= 0 || rows.empty()) return 0;
+    return rows[std::min(static_cast<size_t>(level), rows.size()) - 1];
+}
+
+}  // namespace
+
+int WorldTables::strengthenPrice(int level, int times, int base) const
+{
+    // The popup works the price out in single precision and drops the
+    // fraction; the world asks the same figure.
+    if (times == 1) return static_cast<int>(static_cast<float>(base) * static_cast<float>(strengthenRow(m_strengthenMultiples, level)));
+    const float steps = static_cast<float>(strengthenRow(m_strengthenTotals, level + times - 1) -
+                                           strengthenRow(m_strengthenTotals, level - 1));
+    return static_cast<int>(steps * static_cast<float>(base));
+}
+
+int WorldTables::vipLevel(int vipExp) const
+{
+    int level = 0;
+    for (const auto& row : m_vipExp)
+        if (vipExp >= row.second) level = std::max(level, row.first);
+    return level;
 }
 
 const WorldTables::TowerFloor* WorldTables::towerFloor(long long id) const

@@ -70,6 +70,9 @@ struct WorldLevel {
     int dailyLimit = 0;
     long long leader = 0;     // the leading monster
     int enemyLevel = 1;
+    // The award of the level's first three-star win, as the level's detail
+    // shows it.
+    std::string clearanceAward;
 };
 
 // A goal of the events hub's collection page.
@@ -125,6 +128,56 @@ struct WorldItemTemplate {
     bool inShop = false;
     bool giftPack = false;  // a VIP gift pack of the shop
     int vipLevel = 0;
+    // What using or opening one gives: a gift pack's contents
+    // ("awardToString"), else what its screens show it gives
+    // ("awardShowString"); and the key an opening takes (0 none).
+    std::string useAward;
+    long long key = 0;
+};
+
+// A row of the player level table: the experience that takes the hero from
+// this level to the next, and the award of reaching this level.
+struct WorldPlayerLevel {
+    int level = 0;
+    int upgradeNeed = 0;
+    std::string award;
+};
+
+// A row of the level award table: the player level it asks, the companion
+// it gives (0: none) and, for a row without one, the VIP experience it
+// gives with as many ingots.
+struct WorldLevelAward {
+    int level = 0;
+    long long companion = 0;
+    int vipExp = 0;
+};
+
+// A temple task: the enemy of a battle task (0 none), the believers and
+// merit its completion brings.
+struct WorldTempleTask {
+    long long enemy = 0;
+    int believers = 0;
+    int merit = 0;
+};
+
+// A temple level: the believers it takes to reach it and its award.
+struct WorldTempleLevel {
+    int level = 0;
+    int believers = 0;
+    std::string award;
+};
+
+// A piece of equipment's template: its type (slot), base figures, the
+// silver of one strengthen step before the level's multiple, and what one
+// step adds to its main stat.
+struct WorldEquipTemplate {
+    long long id = 0;
+    int type = 0;
+    int attack = 0;
+    int defence = 0;
+    int life = 0;
+    int strengthenCost = 0;
+    int growth = 0;
 };
 
 class WorldTables {
@@ -150,21 +203,57 @@ public:
     const std::vector<WorldCollectionGoal>& collectionGoals() const { return m_collectionGoals; }
     const std::vector<WorldSetGoal>& setGoals() const { return m_setGoals; }
     const std::vector<WorldOffer>& pointsOffers() const { return m_pointsOffers; }
-    // By id: bit n of the arena's award masks is the award with id n.
+    // In the table's row order, as the arena's award tab lists them: bit n of
+    // the arena's award masks is row n (from 1).
     const std::vector<WorldOffer>& rankAwards() const { return m_rankAwards; }
     const WorldItemTemplate* item(long long id) const;
     const std::map<long long, WorldItemTemplate>& items() const { return m_items; }
+    // The award of a campaign scene's peach (all its levels at three stars);
+    // "" for a scene the table lacks.
+    std::string sceneAward(long long sceneId) const;
+    // The row of a player level; null past the table.
+    const WorldPlayerLevel* playerLevel(int level) const;
+    // The ingots of a level's fresh attempts after `bought` purchases today:
+    // that row of the reset price table, the last row past its end.
+    int levelResetPrice(int bought) const;
+    // The price of a purchase of stamina, qi or god stamina after `bought`
+    // such purchases today, likewise.
+    int staminaPrice(int bought) const;
+    // How many purchases of each of those a VIP level allows a day (0 for a
+    // level the VIP table lacks).
+    int purchaseLimit(int vip) const;
     // The award text of a row of the top-up award table ("" when absent).
     std::string topUpAward(const std::string& key) const;
     // The enemy of a temple task (0 for a task without a battle).
     long long templeEnemy(int task) const;
+    // A temple task by its index; null for one the table lacks.
+    const WorldTempleTask* templeTask(int task) const;
+    // A temple level's row; null past the table.
+    const WorldTempleLevel* templeLevel(int level) const;
+    // The level award table's rows, in order (the index a claim names).
+    const std::vector<WorldLevelAward>& levelAwards() const { return m_levelAwards; }
+    // The award of the newcomer page's login day `day` (from 1; empty past
+    // the table), and the days the table has.
+    std::vector<WorldAward> loginAward(int day) const;
+    int loginAwardDays() const { return static_cast<int>(m_loginAwards.size()); }
+    // A piece of equipment's template; null for an id the table lacks.
+    const WorldEquipTemplate* equipment(long long id) const;
+    // The silver of `times` strengthen steps of a piece at `level` whose
+    // step costs `base` before the multiple, as the strengthen popup asks
+    // it: one step the level's multiple, several the difference of the
+    // running totals (rows past the table read its last).
+    int strengthenPrice(int level, int times, int base) const;
+    // The VIP level of `vipExp` experience by the VIP table.
+    int vipLevel(int vipExp) const;
     // A floor of the six-path tower: its leading monster, its number of
-    // monsters and its floor index; null for an id the table lacks.
+    // monsters, its floor index and its first win's award; null for an id
+    // the table lacks.
     struct TowerFloor {
         long long id = 0;
         long long leader = 0;
         int monsters = 0;
         int index = 1;
+        std::string firstWinAward;  // the award of its first win, as the floor view shows it
     };
     const TowerFloor* towerFloor(long long id) const;
 
@@ -181,8 +270,20 @@ private:
     std::vector<WorldOffer> m_pointsOffers;
     std::vector<WorldOffer> m_rankAwards;
     std::map<long long, WorldItemTemplate> m_items;
+    std::map<int, WorldPlayerLevel> m_playerLevels;
+    std::map<long long, std::string> m_sceneAwards;
+    std::vector<int> m_resetPrices;
+    std::vector<int> m_staminaPrices;
+    std::map<int, int> m_purchaseLimits;
     std::map<std::string, std::string> m_topUpAwards;
-    std::map<int, long long> m_templeEnemies;
+    std::map<int, WorldTempleTask> m_templeTasks;
+    std::map<int, WorldTempleLevel> m_templeLevels;
+    std::vector<WorldLevelAward> m_levelAwards;
+    std::map<int, WorldAward> m_loginAwards;
+    std::map<long long, WorldEquipTemplate> m_equipment;
+    std::vector<double> m_strengthenMultiples;
+    std::vector<double> m_strengthenTotals;
+    std::map<int, int> m_vipExp;
     std::map<long long, TowerFloor> m_towerFloors;
 };
 

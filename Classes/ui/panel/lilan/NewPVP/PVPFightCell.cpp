@@ -154,6 +154,9 @@ void PVPFightCell::setData(marmot::MMObject* data)
         }
         if (m_sIconSprite && marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bg_056.png"))
             m_sIconSprite->initWithSpriteFrameName("bg_056.png");
+        // That picture is the lock of the lineup's closed places: on a free
+        // position, which the player can take, its slot stays empty.
+        if (m_sIconSprite) m_sIconSprite->setVisible(false);
         // A row shown again for an empty position drops the quality border its
         // holder's portrait had.
         UIHelper::removeQualityBg(m_sIconSprite);
@@ -164,6 +167,7 @@ void PVPFightCell::setData(marmot::MMObject* data)
     }
 
     if (m_sBtnFont) m_sBtnFont->setString("挑战");
+    if (m_sIconSprite) m_sIconSprite->setVisible(true);
     if (Character* kind = PersonManager::shareManager()->copyNpcByType(decimal(holder->getActorTypeId()), 0)) {
         const std::string frame = UIHelper::getCodeByType(3, kind->code, "image/element/character/renwu/");
         if (m_sIconSprite && marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.c_str()))

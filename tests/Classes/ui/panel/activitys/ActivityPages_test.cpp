@@ -212,7 +212,8 @@ TEST_F(ActivityPages, CollectionGoalsSortClaimableFirstAndEachButtonLeadsItsWay)
         owned.push_back(row->getNumLabel()->isVisible() ? text(row->getNumLabel()) : "-");
     }
     EXPECT_EQ(order, (Texts{"5", "2", "3", "4", "1"})) << "claimable, in progress in table order, taken";
-    EXPECT_EQ(captions, (Texts{"领取", "抽卡", "充值", "充值", "-"}));
+    // The arena goal (kind 6) is not reached by a top-up: its caption says it is not reached yet.
+    EXPECT_EQ(captions, (Texts{"领取", "抽卡", "充值", "未达成", "-"}));
     EXPECT_EQ(progress, (Texts{"2 / 2", "4 / 10", "20 / 100", "1 / 3", "5 / 5"}));
     EXPECT_EQ(owned, (Texts{"-", "-", "-", "350", "50"})) << "40004 reads the arena points, 40002 the ingots";
 

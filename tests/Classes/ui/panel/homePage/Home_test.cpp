@@ -39,6 +39,9 @@
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 #include "tools/screencheck/ScreenCheck.h"
+#include "tests/support/HeadlessHarness.h"
+#include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
 
 using namespace marmot;
 using screentest::ScreenTest;
@@ -88,10 +91,39 @@ protected:
         (screen->*handler)(nullptr);
         frames();
     }
+    // The menu item under `root` tied to `selector` of the layout-built `owner`.
+    template <typename T>
+    MMNode* walkItem(T* owner, const char* selector)
+    {
+        SEL_MenuHandler handler = owner->onResolveCCBCCMenuItemSelector(owner, selector);
+        return handler ? itemCalling(owner, owner, handler) : nullptr;
+    }
+    static MMNode* itemCalling(MMNode* root, MMObject* target, SEL_MenuHandler handler)
+    {
+        auto* item = dynamic_cast<MMMenuItem*>(root);
+        if (item && item->isVisible() && item->getTarget() == target && item->getSelector() == handler) return item;
+        MMArray* children = root->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (MMNode* found = itemCalling(static_cast<MMNode*>(children->objectAtIndex(i)), target, handler))
+                return found;
+        return nullptr;
+    }
     BaseInfo* openInfo(MainInterface* screen)
     {
         press(screen, "callBackBaseInfo");
         return dynamic_cast<BaseInfo*>(topPopup());
+    }
+    // The gift code popup on the popup stack, as the settings open it; the
+    // commands count from here.
+    CDKeyPanel* openGiftCode()
+    {
+        auto* popup = dynamic_cast<CDKeyPanel*>(UIHelper::getCCBLayer(
+            "mmb/", "CDKeyPanel", CDKeyPanelLoader::loader(), nullptr, "CommonInfo", CommonInfoLoader::loader()));
+        if (popup == nullptr) return nullptr;
+        Singleton<TipManager>::getInstance()->addTip(popup);
+        frames();
+        markCommands();
+        return popup;
     }
 };
 
@@ -409,12 +441,8 @@ TEST_F(Home, GiftCodesSendAsTypedAndEveryResultAnswers)
     h.observe("UseActivationCode");
     MainInterface* screen = home(20);
     ASSERT_NE(screen, nullptr);
-    auto* popup = dynamic_cast<CDKeyPanel*>(UIHelper::getCCBLayer("mmb/", "CDKeyPanel", CDKeyPanelLoader::loader(),
-                                                                   nullptr, "CommonInfo", CommonInfoLoader::loader()));
+    CDKeyPanel* popup = openGiftCode();
     ASSERT_NE(popup, nullptr);
-    Singleton<TipManager>::getInstance()->addTip(popup);
-    frames();
-    markCommands();
     popup->getField()->setText("");
     popup->onDuihuanClick(nullptr);
     EXPECT_EQ(h.toast(), "输入不能为空");
@@ -469,6 +497,58 @@ TEST_F(Home, GiftCodesSendAsTypedAndEveryResultAnswers)
     EXPECT_EQ(h.count("UIGetAwardRemind"), reminders + 1);
     EXPECT_NE(dynamic_cast<AwardInfoAll*>(topPopup()), nullptr);
     EXPECT_EQ(h.toast(), "") << "the award popup that opened took the toast from its title";
+}
+
+// As a player at a desktop does it, through the window: a click on the
+// field, the text from the keyboard, and one click on the dialog's button,
+// which ends the typing and acts. The gift code's "兑换" sends the code; the
+// rename's "确定" sends the name, and the world's answer (the new name, then
+// the rename's reply) says so in a toast while every bar and the open player
+// info show the new name.
+TEST_F(Home, TheGiftCodeAndTheRenameActOnTheFirstClickAfterTyping)
+{
+    MainInterface* screen = home(20);
+    ASSERT_NE(screen, nullptr);
+    marmot::test::HeadlessHarness& window = h.kit.harness();
+    CDKeyPanel* popup = openGiftCode();
+    ASSERT_NE(popup, nullptr);
+    tapNode(popup->getField());
+    ASSERT_TRUE(window.view()->isKeyboardShown());
+    window.textInput("WEL");
+    tapNode(popup->getField());  // a click on the field types on
+    window.textInput("COME");
+    tapNode(popup->getFrame()->getBtnByType(CommonInfo_BtnRight));
+    EXPECT_FALSE(window.view()->isKeyboardShown());
+    EXPECT_EQ(commandsAfterLogin(1), std::vector<std::string>{"UseActivationCode WELCOME"});
+    popup->onCloseClick(nullptr);
+    frames();
+    markCommands();  // the code's answer is another test's
+
+    BaseInfo* info = openInfo(screen);
+    ASSERT_NE(info, nullptr);
+    tapNode(walkItem(info, "onTurnName"));
+    auto* dialog = dynamic_cast<BaseInfoChangeName*>(topPopup());
+    ASSERT_NE(dialog, nullptr);
+    PersonManager::shareManager()->getMe()->dollar = "500";  // the rename's price
+    dialog->getField()->setText("");
+    tapNode(dialog->getField());
+    ASSERT_TRUE(window.view()->isKeyboardShown());
+    window.textInput("白云");
+    tapNode(dialog->getFrame()->getBtnByType(CommonInfo_BtnRight));
+    EXPECT_FALSE(window.view()->isKeyboardShown());
+    EXPECT_EQ(commandsAfterLogin(1), std::vector<std::string>{"ChangeName 白云"});
+
+    h.observe("UIUpdateChangeName");
+    marmot::test::StandInPlayerState::pushCharacter(h.server, playermodel::character(9000000000501LL, "白云", 20));
+    h.server.push(421, Vx::Protocol::ChangeName());
+    ASSERT_TRUE(h.runUntil("UIUpdateChangeName", 1));
+    frames();
+    EXPECT_EQ(h.toast(), "角色名修改成功");
+    EXPECT_EQ(dynamic_cast<BaseInfoChangeName*>(topPopup()), nullptr) << "the rename dialog closes";
+    EXPECT_EQ(topPopup(), info);
+    EXPECT_EQ(text(info->label("nameTTF")), "白云");
+    EXPECT_EQ(text(TopMenu::getInstance()->getLayer()->getNameLabel()), "白云");
+    EXPECT_EQ(text(screen->label("m_top_mingzi")), "白云");
 }
 
 namespace {

@@ -237,6 +237,9 @@ TEST_F(DebatePages, TheFightPageShowsTheRunningEventAndAttacksAPosition)
     EXPECT_EQ(text(rows[1]->m_lTimeLabel), "－－－－");
     EXPECT_EQ(text(rows[1]->m_sBtnFont), "占领");
     EXPECT_TRUE(shows(rows[1]->m_sIconSprite, "bg_056.png"));
+    // No lock on a position the player can take: its portrait's slot stays empty.
+    EXPECT_FALSE(rows[1]->m_sIconSprite->isVisible());
+    EXPECT_TRUE(rows[0]->m_sIconSprite->isVisible());
     EXPECT_FALSE(rows[1]->m_sFrameSprite->isVisible());
     EXPECT_EQ(last->getPlayerID(), 123456789012LL);
     shoot("fight.png");

@@ -24,6 +24,7 @@
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/MMDirector.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "tests/support/HeadlessHarness.h"
 #include "tests/support/game/ReplySchema.h"
 
 using namespace socialtest;
@@ -197,6 +198,43 @@ TEST_F(MailScreens, RowActionsByType)
     tapNode(rowOf(box, "8001")->button());
     ASSERT_EQ(posts->panels.size(), switches + 1);
     EXPECT_EQ(posts->panels.back(), 5);
+}
+
+// As a player at a desktop writes a mail: the row's button opens the
+// composer with its field typing, the text comes from the keyboard, and a
+// click on "发送" or "×" reaches its button while the field still types; a
+// click on the field keeps the typing.
+TEST_F(MailScreens, TheComposersButtonsTakeAClickWhileItsFieldTypes)
+{
+    ASSERT_TRUE(signIn());
+    MailPanel* box = openMail();
+    ASSERT_TRUE(until("MailUpdateUI", 1));
+    markCommands();
+    marmot::test::HeadlessHarness& window = h.kit.harness();
+
+    tapNode(rowOf(box, "8000")->button());
+    auto* composer = topTip<SendMailPanel>();
+    ASSERT_NE(composer, nullptr);
+    ASSERT_TRUE(window.view()->isKeyboardShown()) << "the field takes the keyboard as the composer opens";
+    window.textInput("你好");
+    tapNode(composer->getContentInput()->getTextField());
+    window.textInput(" 再见");
+    EXPECT_EQ(composer->getContentInput()->getText(), "你好 再见");
+    tapNode(composer->getInfo()->getBtnByType(CommonInfo_BtnMiddle));
+    EXPECT_EQ(topTip<SendMailPanel>(), nullptr) << "发送 closes the composer";
+    EXPECT_EQ(commands(1), Texts{"SendMail 江临风 回复问候 你好|再见"});
+    EXPECT_FALSE(window.view()->isKeyboardShown());
+    ASSERT_TRUE(untilBox(word("MailSendSuccess")));
+    clearScreen();
+
+    tapNode(rowOf(box, "8000")->button());
+    composer = topTip<SendMailPanel>();
+    ASSERT_NE(composer, nullptr);
+    window.textInput("草稿");
+    tapNode(composer->getInfo()->getBtnByType(CommonInfo_BtnClose));
+    EXPECT_EQ(topTip<SendMailPanel>(), nullptr) << "× closes the composer";
+    EXPECT_FALSE(window.view()->isKeyboardShown());
+    EXPECT_EQ(commands().size(), 1u);
 }
 
 TEST_F(MailScreens, ComposerCommandsForEveryAddressee)

@@ -112,9 +112,9 @@ TEST_F(CompanionRelease, ReleaseTextsTheAnswerAndOneReleaseInFlight)
         std::string box;
     };
     const Case cases[] = {
-        {{{"101", 0}, {"102", 0}}, "ReleaseSoul 101:0:1,102:0:1", "恭喜，获得60因果值!"},
-        {{{"101", 0}, {"7", 1}, {"7", 1}}, "ReleaseSoul 101:0:1,7:1:2", "恭喜，获得2因果值!"},
-        {{{"7", 1}, {"7", 1}, {"9", 1}}, "ReleaseSoul 7:1:2,9:1:1", "恭喜，获得4因果值!"},
+        {{{"101", 0}, {"102", 0}}, "ReleaseSoul 101:0:1,102:0:1", "恭喜，获得60功德!"},
+        {{{"101", 0}, {"7", 1}, {"7", 1}}, "ReleaseSoul 101:0:1,7:1:2", "恭喜，获得2功德!"},
+        {{{"7", 1}, {"7", 1}, {"9", 1}}, "ReleaseSoul 7:1:2,9:1:1", "恭喜，获得4功德!"},
     };
     int answered = 0;
     Texts sent;
@@ -237,7 +237,7 @@ TEST_F(CompanionRelease, CountPicker)
     EXPECT_EQ(picker(), nullptr);
     EXPECT_EQ(commands(1), Texts{"ReleaseSoul 7:1:12"});
     waitFor("UIReleaseSoul", 1);
-    EXPECT_EQ(boxes(), Texts{"恭喜，获得96因果值!"});
+    EXPECT_EQ(boxes(), Texts{"恭喜，获得96功德!"});
     EXPECT_EQ(PersonManager::shareManager()->getMe()->getSoulNPCByID("10031")->count, "13");
 }
 

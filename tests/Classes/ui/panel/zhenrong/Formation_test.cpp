@@ -5,6 +5,8 @@
 // that the host goes back; the notice without candidates; the rows and cards,
 // and each card's name and figures clear of its portrait inside its slot.
 
+#include <functional>
+
 #include "tests/Classes/ui/panel/ScreenTest.h"
 
 #include <filesystem>
@@ -224,6 +226,43 @@ TEST_F(Formation, ReplacingSendsTheReplacedSlotAndOnlyTheLastChoiceIsMarked)
     EXPECT_TRUE(row(team, 0)->getSelectIcon()->isVisible());
     team->makeSureChange();
     EXPECT_EQ(commandsAfterLogin(1), (std::vector<std::string>{"ChangeNpcPosition 8005 2"}));
+}
+
+// The replace list selects on the whole row, as the other choice lists do:
+// a click on a row's name, level, battle power or the space beside its mark
+// chooses it, and 确定 sends it.
+TEST_F(Formation, TheReplaceListSelectsARowWhereverItIsClicked)
+{
+    TeamPanel* team = open(20, 4, 5, TeamPanel::Show_Replace, 1);
+    ASSERT_NE(team, nullptr);
+    struct Place {
+        const char* what;
+        std::function<MMPoint(TeamCell*)> at;
+    };
+    auto centre = [](Node* node) {
+        const MMSize size = node->getContentSize();
+        return node->convertToWorldSpace(MMPoint(size.width / 2, size.height / 2));
+    };
+    const Place places[] = {
+        {"name", [&](TeamCell* r) { return centre(r->getNameLabel()); }},
+        {"level", [&](TeamCell* r) { return centre(r->getLevelLabel()); }},
+        {"battle power", [&](TeamCell* r) { return centre(r->getBattlePower()); }},
+        {"beside the mark", [&](TeamCell* r) { return r->convertToWorldSpace(MMPoint(290, -40)); }},
+    };
+    unsigned int index = 1;
+    for (const Place& place : places) {
+        TeamCell* candidate = row(team, index);
+        ASSERT_NE(candidate, nullptr) << place.what;
+        const MMPoint at = place.at(candidate);
+        h.kit.tap(at.x, at.y);
+        frames();
+        EXPECT_EQ(team->getSelectedRow(), static_cast<int>(index)) << place.what;
+        EXPECT_TRUE(row(team, index)->getSelectIcon()->isVisible()) << place.what;
+        index = index == 1 ? 2 : 1;
+    }
+    const std::string chosen = row(team, team->getSelectedRow())->getCompanion()->instanceId;
+    team->makeSureChange();
+    EXPECT_EQ(commandsAfterLogin(1), (std::vector<std::string>{"ChangeNpcPosition " + chosen + " 2"}));
 }
 
 TEST_F(Formation, WithoutCandidatesTheNoticeShowsAndConfirmOpensTheShop)

@@ -78,6 +78,11 @@ TEST_F(AnnouncementPopupsTest, AnAnnouncementThatNamesAPanelLeadsThere)
     // The first announcement sits on top and alone keeps its button.
     GongGaoCell* first = cellAt(2);
     EXPECT_STREQ(first->getTitle()->getString(), "活动");
+    // Its title stands centred over its lines, inside the cell's frame (10 to 590).
+    const MMRect title = first->getTitle()->boundingBox();
+    EXPECT_NEAR(title.getMidX(), 290, 1);
+    EXPECT_GE(title.getMinX(), 10);
+    EXPECT_LE(title.getMaxX(), 590);
     EXPECT_NE(first->getButtonGroup()->getParent(), nullptr);
     EXPECT_EQ(cellAt(1)->getButtonGroup()->getParent(), nullptr);
     EXPECT_EQ(cellAt(0)->getButtonGroup()->getParent(), nullptr);

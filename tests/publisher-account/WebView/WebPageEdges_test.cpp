@@ -1,0 +1,377 @@
+// The publisher's pages inside the game's window at their edges, tried as a
+// player would (InGameWebViewFixture.h): a long select list, retry after an
+// early death, back after a back that did not happen, windows a page opens,
+// a server that stalls mid-page and redirects to refused schemes.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "tests/publisher-account/WebView/InGameWebViewFixture.h"
+
+using namespace marmot;
+using namespace webviewtest;
+using marmot::test::StandInHttpReply;
+using marmot::test::StandInHttpRequest;
+using marmot::test::StandInHttpServer;
+
+namespace {
+
+const std::array<int, 3> kBlack = {0, 0, 0};
+// Where the short note over the page shows: a quarter of the page up from its foot.
+constexpr int kNoteY = 960 - 218 - 20;
+
+// A dialog's or list's box in the room, in window pixels.
+struct Box {
+    int top = 0;
+    int left = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+} // namespace
+
+// A long select list: the option tapped is chosen wherever in its row the
+// tap falls, on the first screenful of the list and on the last.
+TEST_F(InGameWebViewTest, ASelectListChoosesTheOptionTappedOnEveryScreenful)
+{
+    UserHtmlVC* page = openSitePage("/list", "列表", 100, static_cast<int>(2 * linkPoints(20)), kFirstColour, false);
+    const std::array<int, 3> shade = shaded(kFirstColour);
+    auto chosen = [&] { return evaluate(page, "document.getElementById('pick').value"); };
+    ASSERT_EQ(chosen(), "v5");
+
+    Box box;
+    auto openList = [&] {
+        clickPoints(120, linkPoints(20));
+        ASSERT_TRUE(untilPixel(4, 92, shade)) << describe(pixel(4, 92));
+        box.top = firstDown(590, 92, shade, false);
+        box.left = firstRight(0, box.top + 30, shade, false);
+        box.right = firstRight(box.left, box.top + 30, shade);
+        box.bottom = firstDown(320, box.top + 30, shade);
+    };
+    // The rows' text, as bands of ink down the list's left part: the first
+    // row's middle and the rows' pitch.
+    openList();
+    int firstMiddle = 0;
+    int pitch = 0;
+    {
+        const Capture capture(window);
+        std::vector<std::array<int, 2>> bands;
+        bool inBand = false;
+        for (int y = box.top + 4; y < box.bottom - 4; y++) {
+            const bool inked = capture.inked(y, box.left + 20, box.left + 200, kWhite);
+            if (inked && !inBand) bands.push_back({y, y});
+            if (inked) bands.back()[1] = y;
+            inBand = inked;
+        }
+        ASSERT_GE(bands.size(), 3u);
+        firstMiddle = (bands[0][0] + bands[0][1]) / 2;
+        pitch = bands[1][0] - bands[0][0];
+        ASSERT_GT(pitch, 80);
+    }
+    EXPECT_TRUE(display()->writePNG(window, shots() + "/select-list-long.png"));
+    display()->click(window, 4, 92);
+    ASSERT_TRUE(untilPixel(4, 92, kFirstColour));
+    EXPECT_EQ(chosen(), "v5");
+
+    struct Tap {
+        const char* where;
+        int row;
+        // Pixels in from the list's left edge; from its middle down.
+        int x;
+        int fromMiddle;
+        const char* value;
+    };
+    const Tap taps[] = {
+        {"the first row, at its top", 1, 280, -pitch / 2 + 5, "v1"},
+        {"the third row, at its left edge", 3, 5, 0, "v3"},
+        {"the second row, at its foot", 2, 360, pitch / 2 - 6, "v2"},
+    };
+    for (const Tap& tap : taps) {
+        SCOPED_TRACE(tap.where);
+        openList();
+        display()->click(window, box.left + tap.x, firstMiddle + (tap.row - 1) * pitch + tap.fromMiddle);
+        ASSERT_TRUE(until([&] { return chosen() == tap.value; })) << chosen();
+        ASSERT_TRUE(untilPixel(4, 92, kFirstColour));
+    }
+
+    // The last screenful: the wheel brings the last option, whose long name
+    // alone reaches the list's right side, up to the foot of the list.
+    openList();
+    // The middle of the last option's name when it shows whole, else -1.
+    auto lastOptionMiddle = [&] {
+        const Capture capture(window);
+        int foot = -1;
+        int head = -1;
+        for (int y = box.bottom - 2; y > box.top + 4; y--) {
+            const bool inked = capture.inked(y, box.left + 380, box.left + 480, kWhite);
+            if (inked && foot < 0) foot = y;
+            if (inked) head = y;
+            if (!inked && foot >= 0) break;
+        }
+        return foot < 0 || foot > box.bottom - 12 ? -1 : (head + foot) / 2;
+    };
+    int last = -1;
+    ASSERT_TRUE(until([&] {
+        const int middle = lastOptionMiddle();
+        // Whole, and still where it was a frame ago: the list has stopped.
+        const bool settled = middle > 0 && middle == last;
+        last = middle;
+        if (middle < 0) display()->wheel(window, 320, box.top + 100, true);
+        return settled;
+    }));
+    EXPECT_GT(last, box.bottom - pitch);
+    EXPECT_TRUE(display()->writePNG(window, shots() + "/select-list-30th-option.png"));
+    // At its left edge.
+    display()->click(window, box.left + 5, last);
+    ASSERT_TRUE(until([&] { return chosen() == "v30"; })) << chosen();
+    ASSERT_TRUE(untilPixel(4, 92, kFirstColour));
+    // The select shows the long name, past where the other names end.
+    const int selectY = static_cast<int>(2 * linkPoints(20));
+    EXPECT_TRUE(until([&] { return Capture(window).inked(selectY, 240, 360, kWhite); }));
+    EXPECT_TRUE(display()->writePNG(window, shots() + "/select-list-30th-option-chosen.png"));
+
+    // Open again, the list shows the option chosen; a tap beside it puts it
+    // away, the choice unchanged.
+    openList();
+    EXPECT_TRUE(until([&] { return lastOptionMiddle() > 0; }));
+    display()->click(window, 20, box.bottom + 20 < kHeight ? box.bottom + 20 : box.top - 20);
+    ASSERT_TRUE(untilPixel(4, 92, kFirstColour));
+    EXPECT_EQ(chosen(), "v30");
+}
+
+// The page's program ends after it said it was ready and before the page
+// loaded: retry starts a new program, which loads the page.
+TEST_F(InGameWebViewTest, RetryAfterAnEarlyDeathStartsANewProgramAndLoadsThePage)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("early-death-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path early = folder / "marmot-webview";
+    {
+        std::ofstream out(early);
+        out << "#!/bin/sh\nprintf 'ready\\n' >&3\n";
+    }
+    std::filesystem::permissions(early, std::filesystem::perms::owner_all);
+    const std::string real = DQWebViewHost::program();
+    DQWebViewHost::setProgram(early.string());
+
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+    ASSERT_TRUE(until([page] { return page->webView().isDead(); }));
+    EXPECT_EQ(page->webView().death(), DQWebView::kProgramEnded);
+    EXPECT_EQ(page->webView().mode(), DQWebView::kUndecided);
+    ASSERT_TRUE(untilPixel(kRetryX - 40, kDeadButtonsY, kRetryBlue)) << describe(pixel(kRetryX - 40, kDeadButtonsY));
+    EXPECT_EQ(web->requestCount(), 0u);
+    EXPECT_TRUE(display()->writePNG(window, shots() + "/early-death.png"));
+
+    DQWebViewHost::setProgram(real);
+    display()->click(window, kRetryX, kDeadButtonsY);
+    untilFirstPageShows(page);
+    EXPECT_EQ(page->webView().mode(), DQWebView::kInGame);
+    EXPECT_FALSE(page->webView().isDead());
+    ASSERT_EQ(web->requestCount(), 1u);
+    EXPECT_EQ(web->requests()[0].path.rfind("/Appview/User/sdkuser?gameid=g42&username=alice&logintime=", 0), 0u);
+    EXPECT_TRUE(display()->writePNG(window, shots() + "/retry-after-an-early-death.png"));
+    std::filesystem::remove_all(folder);
+}
+
+// The page asks before it is left; the player cancels: the page stays, and
+// the next back asks again (the page's history is still there). The
+// question says it is about leaving, its buttons' titles in their middles.
+TEST_F(InGameWebViewTest, BackAfterACancelledLeaveStillGoesBack)
+{
+    UserHtmlVC* page = openSitePage("/leave", "离开", 320, 600, kLeaveColour);
+    clickPoints(120, linkPoints(20));
+    ASSERT_TRUE(until([&] { return evaluate(page, "document.activeElement.id") == "field"; }));
+    display()->type("abc");
+    ASSERT_TRUE(until([&] { return evaluate(page, "document.getElementById('field').value") == "abc"; }));
+    const std::array<int, 3> shade = shaded(kLeaveColour);
+    auto question = [&] {
+        Box box;
+        box.left = firstRight(0, 524, shade, false);
+        box.right = firstRight(box.left, 524, shade);
+        box.bottom = firstDown(580, 524, shade);
+        return box;
+    };
+
+    tapBack();
+    ASSERT_TRUE(untilPixel(4, 92, shade)) << describe(pixel(4, 92));
+    Box box = question();
+    const int half = (box.left + box.right) / 2;
+    {
+        // 取消 in the middle of the left half, 确定 of the right.
+        const Capture capture(window);
+        const std::array<int, 2> cancel = capture.span(box.left + 4, half - 4, box.bottom - 80, box.bottom - 8, kRoomBlue);
+        const std::array<int, 2> confirm = capture.span(half + 4, box.right - 4, box.bottom - 80, box.bottom - 8, kRoomBlue);
+        ASSERT_GE(cancel[0], 0);
+        ASSERT_GE(confirm[0], 0);
+        EXPECT_NEAR((cancel[0] + cancel[1]) / 2, (box.left + half) / 2, 6);
+        EXPECT_NEAR((confirm[0] + confirm[1]) / 2, (half + box.right) / 2, 6);
+    }
+    EXPECT_TRUE(display()->writePNG(window, shots() + "/leave-question.png"));
+    display()->click(window, (box.left + half) / 2, box.bottom - 44);
+    ASSERT_TRUE(untilPixel(4, 92, kLeaveColour));
+    EXPECT_EQ(page->titleText(), "离开");
+    EXPECT_TRUE(page->webView().canGoBack());
+
+    // Back again: asked again, not closed.
+    tapBack();
+    ASSERT_TRUE(untilPixel(4, 92, shade)) << describe(pixel(4, 92));
+    EXPECT_EQ(shownPage(), page);
+    EXPECT_TRUE(display()->writePNG(window, shots() + "/back-after-a-cancelled-leave.png"));
+    box = question();
+    display()->click(window, (half + box.right) / 2, box.bottom - 44);
+    untilFirstPageShows(page);
+    EXPECT_FALSE(page->webView().canGoBack());
+}
+
+// Back to a page whose server is down fails; the page stays, and once the
+// server is back, back goes back.
+TEST_F(InGameWebViewTest, BackAfterABackThatFailedStillGoesBack)
+{
+    // The first page's site holds its answers while `holding`; the second
+    // page is on another server.
+    std::atomic<bool> holding{false};
+    auto site = std::make_unique<StandInHttpServer>([&holding](const StandInHttpRequest& request) {
+        StandInHttpReply reply = servePage(request);
+        reply.hold = holding;
+        return reply;
+    });
+    ASSERT_TRUE(site->start());
+    StandInHttpServer other(servePage);
+    ASSERT_TRUE(other.start());
+    useWebSite(site->baseUrl());
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+    untilFirstPageShows(page);
+    evaluate(page, "location.href = '" + other.baseUrl() + "/second'; 1");
+    ASSERT_TRUE(until([page] { return page->titleText() == "第二页"; })) << page->titleText();
+    ASSERT_TRUE(untilPixel(320, 600, kSecondColour));
+    ASSERT_TRUE(page->webView().canGoBack());
+
+    // Back: the first page's server takes the request and goes down.
+    holding = true;
+    const size_t asked = site->requestCount();
+    tapBack();
+    ASSERT_TRUE(until([&] { return site->requestCount() > asked && page->webView().isLoading(); }));
+    const int port = site->port();
+    site->stop();
+    ASSERT_TRUE(until([page] { return !page->webView().isLoading(); }));
+    // The second page stays, and so does its history.
+    EXPECT_EQ(shownPage(), page);
+    EXPECT_TRUE(near(pixel(320, 600), kSecondColour)) << describe(pixel(320, 600));
+    EXPECT_EQ(evaluate(page, "document.title"), "第二页");
+    EXPECT_TRUE(page->webView().canGoBack());
+
+    // The server is back: so is the first page.
+    site.reset(new StandInHttpServer(servePage));
+    ASSERT_TRUE(site->start(port));
+    tapBack();
+    ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(pixel(320, 600));
+    ASSERT_TRUE(until([page] { return page->titleText() == "用户中心"; })) << page->titleText();
+    EXPECT_EQ(shownPage(), page);
+    EXPECT_FALSE(page->webView().canGoBack());
+    site->stop();
+}
+
+// A window a tap asks for opens its page in this view, as a link to a new
+// window does; one a timer asks for is refused, with the note.
+TEST_F(InGameWebViewTest, AWindowATapAsksForOpensHereOneNoTapAskedForIsRefused)
+{
+    UserHtmlVC* page = openTools();
+    clickPoints(120, linkPoints(380));
+    ASSERT_TRUE(until([page] { return page->titleText() == "第二页"; })) << page->titleText();
+    ASSERT_TRUE(untilPixel(320, 600, kSecondColour));
+    EXPECT_EQ(page->webView().refusedCount(), 0);
+    tapBack();
+    ASSERT_TRUE(until([page] { return page->titleText() == "工具"; })) << page->titleText();
+
+    testing::internal::CaptureStdout();
+    evaluate(page, "location.href = '/timer-window'; 1");
+    const bool refused = until([page] { return page->titleText() == "定时窗口" && page->webView().refusedCount() == 1; });
+    const bool noted = refused && until([&] { return near(pixel(320, kNoteY), kBlack, 8); });
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(refused) << page->titleText() << " " << page->webView().refusedCount() << "\n" << log;
+    EXPECT_TRUE(noted) << describe(pixel(320, kNoteY));
+    EXPECT_NE(log.find("web view: refused a http: address"), std::string::npos) << log;
+    EXPECT_EQ(evaluate(page, "document.title"), "定时窗口");
+}
+
+// A server that stalls in the middle of a page: the indicator shows over
+// what is drawn, and a tap reaches no page until the new one is drawn.
+TEST_F(InGameWebViewTest, AStalledPageShowsTheIndicatorAndTakesNoTaps)
+{
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+    untilFirstPageShows(page);
+    // Around the indicator's middle, where the game shows its own.
+    auto indicatorShows = [&] {
+        const Capture capture(window);
+        return capture.span(270, 370, 370, 470, kIndicatorRed)[0] >= 0;
+    };
+    EXPECT_FALSE(indicatorShows());
+    evaluate(page, "location.href = '/stalled'; 1");
+    ASSERT_TRUE(until([&] { return web->requestCount() == 2 && indicatorShows(); }));
+    EXPECT_TRUE(display()->writePNG(window, shots() + "/stalled-page-with-its-indicator.png"));
+    EXPECT_TRUE(near(pixel(600, 900), kFirstColour)) << describe(pixel(600, 900));
+
+    // Where the stalled page has its button: the tap, then a word with the
+    // page behind it, so that the tap has gone where it goes.
+    clickPoints(120, linkPoints(320));
+    EXPECT_EQ(evaluate(page, "typeof taps === 'number' ? 'stalled' : 'old'"), "stalled");
+    web->releaseHeldReplies();
+    ASSERT_TRUE(untilPixel(320, 600, kStalledColour)) << describe(pixel(320, 600));
+    ASSERT_TRUE(until([&] { return !indicatorShows() && page->titleText() == "卡住"; }));
+    EXPECT_EQ(evaluate(page, "String(taps)"), "0");
+    // Drawn, the page takes taps.
+    clickPoints(120, linkPoints(320));
+    ASSERT_TRUE(until([&] { return evaluate(page, "String(taps)") == "1"; }));
+}
+
+// A redirect to data:, javascript: or a scheme of nobody's goes nowhere: the
+// page stays as it was, drawn and titled, and the note says why.
+TEST_F(InGameWebViewTest, ARedirectToARefusedSchemeSaysSoAndThePageStays)
+{
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+    untilFirstPageShows(page);
+    const std::string address = evaluate(page, "location.href");
+    const char* const cases[][2] = {
+        {"/to-data", "data"},
+        {"/to-javascript", "javascript"},
+        {"/to-custom", "marmot-test"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        const int before = page->webView().refusedCount();
+        testing::internal::CaptureStdout();
+        evaluate(page, std::string("location.href = '") + c[0] + "'; 1");
+        const bool refused = until([&] { return page->webView().refusedCount() == before + 1; });
+        const bool noted = refused && until([&] { return near(pixel(320, kNoteY), kBlack, 8); });
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(refused) << log;
+        EXPECT_TRUE(noted) << describe(pixel(320, kNoteY));
+        EXPECT_NE(log.find(std::string("web view: refused a ") + c[1] + ": address"), std::string::npos) << log;
+        // The page the player was on, drawn and live, under its own title
+        // (the engine has put an empty page in its place after a redirect to
+        // data:, and the page comes back).
+        const bool data = std::string(c[1]) == "data";
+        if (data) {
+            EXPECT_TRUE(display()->writePNG(window, shots() + "/refused-data-redirect.png"));
+        }
+        ASSERT_TRUE(until([&] {
+            const bool back = !page->webView().isLoading() && page->webView().isPageDrawn()
+                              && near(pixel(320, 600), kFirstColour) && page->titleText() == "用户中心";
+            // Shown again with the note over it, as the player sees it.
+            if (back && data && near(pixel(320, kNoteY), kBlack, 8)) {
+                EXPECT_TRUE(display()->writePNG(window, shots() + "/refused-data-redirect.png"));
+            }
+            return back;
+        })) << describe(pixel(320, 600)) << " " << page->titleText();
+        EXPECT_EQ(evaluate(page, "location.href + ' ' + document.title"), address + " 用户中心");
+        ASSERT_TRUE(untilPixel(320, kNoteY, kFirstColour));
+    }
+    // Still a page whose links work.
+    clickPoints(120, linkPoints(20));
+    ASSERT_TRUE(until([page] { return page->titleText() == "第二页"; })) << page->titleText();
+}
