@@ -285,9 +285,9 @@ TEST_F(CampaignScreen, ACampaignOpenedDuringAnOutageFillsWhenTheClientIsBack)
     // The note of the request that did not go out has done its part.
     Singleton<MMToast>::getInstance()->complete();
     h.kit.frame();
-    std::error_code error;
-    fs::create_directories("/work/shots/85", error);
-    if (!error) h.kit.screenshot("/work/shots/85/campaign-after-outage.png");
+    const std::string shots = uikit::stagedResourceFolder() + "/../screenshots";
+    fs::create_directories(shots);
+    h.kit.screenshot(shots + "/campaign_after_outage.png");
 
     // Left, the screen asks nothing more: another break and return sends no
     // request of its.
