@@ -66,8 +66,15 @@ void MMProcessBase::update(float dt)
         m_fCurrentFrame = 0.0f;
     } else {
         m_fCurrentFrame += m_fProcessScale * (dt / m_fAnimationInternal);
-        m_fCurrentPercent = m_fCurrentFrame / m_iNextFrameIndex;
-        m_fCurrentFrame = std::fmod(m_fCurrentFrame, static_cast<float>(m_iNextFrameIndex));
+        if (std::isfinite(m_fCurrentFrame)) {
+            m_fCurrentPercent = m_fCurrentFrame / m_iNextFrameIndex;
+            m_fCurrentFrame = std::fmod(m_fCurrentFrame, static_cast<float>(m_iNextFrameIndex));
+        } else {
+            // A speed past the float range (a damaged file's scale) runs the
+            // movement through at once rather than into times that are no number.
+            m_fCurrentPercent = 1.0f;
+            m_fCurrentFrame = 0.0f;
+        }
     }
     updateHandler();
 }

@@ -305,7 +305,7 @@ float MMTween::updateFrameData(float currentPercent)
 
             if (!from->eventName.empty() && m_pAnimation && !m_pAnimation->isIgnoreFrameEvent()) {
                 m_pAnimation->frameEvent(m_pBone, from->eventName.c_str(), from->frameIndex,
-                                         static_cast<int>(playedTime));
+                                         saturatedInt(playedTime, from->frameIndex));
             }
             if (playedTime == from->frameIndex || (m_bPassLastFrame && m_iFromIndex == length - 1)) break;
         } while ((playedTime < from->frameIndex || playedTime >= to->frameIndex) && ++steps <= length);

@@ -159,8 +159,8 @@ public:
     void onFrame(MMBone* bone, const char* name, int origin, int current)
     {
         (void)bone;
-        (void)current;
         frameEvents.push_back(std::string(name) + "@" + std::to_string(origin));
+        frameTimes.push_back(current);
     }
     void listen(MMArmature* armature)
     {
@@ -171,6 +171,7 @@ public:
     MMArmature* lastArmature = nullptr;
     std::vector<LoggedEvent> events;
     std::vector<std::string> frameEvents;
+    std::vector<int> frameTimes;  // the played time each frame event reports
     std::function<void(int)> onEvent;
 };
 

@@ -141,6 +141,32 @@ TEST_F(Playback, BoneScaleStretchesTheTweenLengthWithinTheIntRange)
     }
 }
 
+// A movement whose speed scale is past the float range (a damaged file) runs
+// through at once, each time it is played: its events report real times and
+// its pose stays a number.
+TEST_F(Playback, AnEndlesslyFastMovementRunsThroughWithRealTimesAndPoses)
+{
+    ArmatureRecords records("endless");
+    records.bone("root", "", 0, 0);
+    MMMovementData* move = records.movement("move", 20, 0, 20, true);
+    MMMovementBoneData* track = ArmatureRecords::track(move, "root");
+    ArmatureRecords::key(track, 0, 0, 0, 0, 0, 0, "start");
+    ArmatureRecords::key(track, 19, 20, 0, 0, 0, 0, "end");
+    move->scale = INFINITY;
+    records.registerWithManager();
+    MMArmature* armature = make("endless");
+    ASSERT_NE(armature, nullptr);
+    EventLog log;
+    armature->getAnimation()->setFrameEventCallFunc(&log, frameEvent_selector(EventLog::onFrame));
+    armature->getAnimation()->play("move");
+    for (int i = 0; i < 40; ++i) armature->update(1.0f / 30);
+    ASSERT_FALSE(log.frameTimes.empty());
+    for (int time : log.frameTimes) EXPECT_TRUE(time >= 0 && time < 20) << time;
+    EXPECT_TRUE(std::isfinite(armature->getBone("root")->getTweenData()->x));
+    armature->getAnimation()->setFrameEventCallFunc(nullptr, nullptr);
+    armature->release();
+}
+
 TEST_F(Playback, AFrameLongerThanASecondAdvancesNothing)
 {
     MMArmature* armature = walker(0, 20, true);
