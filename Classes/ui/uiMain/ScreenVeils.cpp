@@ -18,11 +18,13 @@ const unsigned kOpaque = 250;
 // Darker than this (relative luminance) dims what is under it.
 const float kDark = 0.25f;
 
-// The veils hidden by keepTopmost, each retained while it waits.
+// The veils hidden by keepTopmost, each retained while it waits. Never
+// destroyed: a veil still waiting when the program ends stays held, not lost
+// with the list.
 std::vector<marmot::MMNode*>& hidden()
 {
-    static std::vector<marmot::MMNode*> nodes;
-    return nodes;
+    static auto* nodes = new std::vector<marmot::MMNode*>();
+    return *nodes;
 }
 
 bool isHidden(marmot::MMNode* node)

@@ -17,6 +17,7 @@
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "Classes/ui/uiMain/ScreenVeils.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/ui/uiMain/UILoadingOfLocal.h"
 #include "Classes/ui/uiMain/UILoadingTouchLayer.h"
@@ -56,6 +57,8 @@ void copyKitResources(const marmot::test::ResourceFixture& files)
 
 void KitScreen::resetKit()
 {
+    // Veils an earlier screen hid go back to their owners before they go.
+    ScreenVeils::restoreAll();
     UILoading* loading = Singleton<UILoading>::getInstance();
     loading->removeLoading();
     loading->showReconnecting(false);
