@@ -499,14 +499,7 @@ void wearSword(WorldState& state, WorldCharacter& h, std::vector<StandInGameServ
     for (auto& piece : h.equipment) {
         if (piece.typeId != 30001) continue;
         piece.wearer = h.companions[0].id;
-        P::Equip* record = update.add_equip();
-        record->set_id(piece.id);
-        record->set_equiptorid(piece.wearer);
-        record->set_typeid_(piece.typeId);
-        record->set_level(piece.level);
-        record->set_attack(piece.attack);
-        record->set_battlepower(10 * piece.level);
-        record->set_satisfied(true);
+        *update.add_equip() = marmot::test::worldEquipRecord(piece);
     }
     pushes.push_back(StandInGameServer::Step::makeReply(261, update));  // "UpdateEquip"
     pushes.push_back(marmot::test::worldCompanionUpdate(state.tables(), h.companions[0], &h));
@@ -759,10 +752,7 @@ std::vector<LedgerCase> ledgerCases()
         {"Equip", "a sword put on the hero's own companion: its attack and the lineup's power",
          nullptr,
          [](const WorldCharacter& h) {
-             long long sword = 0;
-             for (const auto& piece : h.equipment)
-                 if (piece.typeId == 30001) sword = piece.id;
-             return "Equip " + std::to_string(h.companions[0].id) + " " + std::to_string(sword);
+             return "Equip " + std::to_string(h.companions[0].id) + " " + std::to_string(swordOf(h));
          },
          nullptr,
          [](const Books& b, Context& c) {
@@ -772,6 +762,25 @@ std::vector<LedgerCase> ledgerCases()
              f.attack += attack;
              f.power += attack;
              e.power += attack;
+             return e;
+         }},
+        {"EquipALifePiece", "a ring, which gives life alone, put on the hero's own companion: its power and the lineup's",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             marmot::test::worldGrant(state, h, {{5, 30003, 1}}, nullptr, pushes);
+         },
+         [](const WorldCharacter& h) {
+             long long ring = 0;
+             for (const auto& piece : h.equipment)
+                 if (piece.typeId == 30003) ring = piece.id;
+             return "Equip " + std::to_string(h.companions[0].id) + " " + std::to_string(ring);
+         },
+         nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             // Life counts a fifth of itself in power.
+             const long long power = number(cell("XEquip", "id", "30003", "baseHp")) / 5;
+             e.companions[c.hero.companions[0].id].power += power;
+             e.power += power;
              return e;
          }},
         {"UpgradeActorRank", "a rank-up of 山野村夫 from rank 0: the rank's items",

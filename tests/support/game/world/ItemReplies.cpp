@@ -198,7 +198,8 @@ void installItemReplies(StandInWorld& world)
                     for (const WorldCompanion& companion : hero->companions) {
                         const WorldFigures was = worldCompanionFigures(tables, companion, &before);
                         const WorldFigures now = worldCompanionFigures(tables, companion, hero);
-                        if (was.attack != now.attack || was.defence != now.defence)
+                        if (was.attack != now.attack || was.defence != now.defence || was.magic != now.magic ||
+                            was.life != now.life)
                             steps.push_back(worldCompanionUpdate(tables, companion, hero));
                     }
                     if (worldBattlePower(tables, before) != worldBattlePower(tables, *hero))
