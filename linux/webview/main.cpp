@@ -246,6 +246,22 @@ gboolean loadLater(gpointer request)
     return G_SOURCE_REMOVE;
 }
 
+// A navigation the page cannot make in place (a new window, a scheme not of
+// the web): a web page the player's tap asked for takes the one page's place,
+// once the engine has done with its decision; a desktop address he chose goes
+// to the desktop; anything else is refused.
+void openHere(WebKitURIRequest* request, bool player)
+{
+    const char* uri = webkit_uri_request_get_uri(request);
+    if (player && isWebAddress(uri)) {
+        g_idle_add(loadLater, g_object_ref(request));
+    } else if (player && isDesktopAddress(uri)) {
+        send({"external", uri});
+    } else {
+        send({"refused", uri ? uri : ""});
+    }
+}
+
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
 {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
@@ -265,26 +281,9 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
     auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    const char* uri = webkit_uri_request_get_uri(request);
-    const bool player = webkit_navigation_action_is_user_gesture(action);
-    if (isWebAddress(uri)) {
-        if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
-        webkit_policy_decision_ignore(decision);
-        if (player) {
-            // There is one page here: a new window's page takes its place,
-            // once the engine has done with this decision.
-            g_idle_add(loadLater, g_object_ref(request));
-        } else {
-            send({"refused", uri});
-        }
-        return TRUE;
-    }
+    if (isWebAddress(webkit_uri_request_get_uri(request)) && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
     webkit_policy_decision_ignore(decision);
-    if (isDesktopAddress(uri) && player) {
-        send({"external", uri});
-    } else {
-        send({"refused", uri ? uri : ""});
-    }
+    openHere(request, webkit_navigation_action_is_user_gesture(action));
     return TRUE;
 }
 
@@ -293,16 +292,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
 // the script gets no window of its own. One no tap asked for is refused.
 GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer)
 {
-    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    const char* uri = webkit_uri_request_get_uri(request);
-    const bool player = webkit_navigation_action_is_user_gesture(action);
-    if (player && isWebAddress(uri)) {
-        g_idle_add(loadLater, g_object_ref(request));
-    } else if (player && isDesktopAddress(uri)) {
-        send({"external", uri});
-    } else {
-        send({"refused", uri ? uri : ""});
-    }
+    openHere(webkit_navigation_action_get_request(action), webkit_navigation_action_is_user_gesture(action));
     return nullptr;
 }
 

@@ -221,15 +221,14 @@ bool currentPageIcon(MMNode* control)
 // screen of that tap); `control` part of the control's description in the
 // results, and `when` (when given) tells whether the control is the one
 // meant, asked before the tap; or `effect` part of what the tap did show (a
-// detail asked for that opened nothing); `gone` marks one for a control no
-// longer there.
+// detail asked for that opened nothing). The controls that may be gone
+// stand in a list of their own.
 struct Exception {
     std::vector<std::string> screens;
     const char* control;
     const char* reason;
     bool (*when)(MMNode* control) = nullptr;
     bool (*effect)(const std::string& effect) = nullptr;
-    bool gone = false;
 };
 
 // The kind and id of a detail asked for that opened nothing ("nothing
@@ -411,25 +410,21 @@ const std::vector<Exception> kExceptions = {
 // spent is gone from the world), each with what took it.
 const std::vector<Exception> kGone = {
     {{"73-adventure-level-awards"}, "VipLingPanel/MMTableViewLayer/MMTableView",
-     "a level award the sweep's own 领取 took: the list shows only the awards not yet taken", nullptr, nullptr, true},
+     "a level award the sweep's own 领取 took: the list shows only the awards not yet taken"},
     {{"75-trials-tower"}, "bt_liudao_start.png @320,285 > ",
      "the six-path tower's start offers the placement of the inherited buff once: the first buff chosen "
-     "(\"ChooseBuff\") starts the run and spends it, so the start leads to the run from then on",
-     nullptr, nullptr, true},
+     "(\"ChooseBuff\") starts the run and spends it, so the start leads to the run from then on"},
     {{"42-companion-release"}, "XianyouSalvationPanel/MMMenu/MMMenuItemImage btn_common_normal.png @440,185",
      "the release button of a choice the sweep's own release (\"ReleaseSoul\") released: its soul stones or its "
-     "companion are gone, so choosing them brings out no release button",
-     nullptr, nullptr, true},
+     "companion are gone, so choosing them brings out no release button"},
     {{"32-trials-demon-lords"}, "ZhumoHeadLayer/MMMenu/MMMenuItemImage bt_zhumo_001.png @520,650 > MessageBox",
      "the summon asks with a box only while the summon's cool-down runs, which the page counts down by the "
      "game's clock (the world gives 125 s after a fight or a summon): frames run on while the sweep waits for "
      "the world's answers, so on a loaded machine the cool-down may be over when the sweep comes back, and the "
-     "summon goes out without a box",
-     nullptr, nullptr, true},
+     "summon goes out without a box"},
     {{"p12-ten-challenges"}, "PKMELian/MMMenu/MMMenuItemImage btn_common_normal.png @440,180 > MessageBox",
      "the ten challenges' 再战 asks with a box only while the hero has energy; each replay of this popup's road "
-     "fights ten challenges (\"OneAttackArena\") and spends it, so the box does not come again",
-     nullptr, nullptr, true},
+     "fights ten challenges (\"OneAttackArena\") and spends it, so the box does not come again"},
 };
 
 bool holdsFor(const Exception& exception, const std::string& screen)
@@ -441,7 +436,7 @@ bool holdsFor(const Exception& exception, const std::string& screen)
 std::string excuseOf(const std::string& screen, const std::string& control, MMNode* node)
 {
     for (const Exception& exception : kExceptions) {
-        if (exception.effect != nullptr || exception.gone || *exception.control == '\0') continue;
+        if (exception.effect != nullptr || *exception.control == '\0') continue;
         if (!holdsFor(exception, screen) || control.find(exception.control) == std::string::npos) continue;
         if (exception.when == nullptr || (node != nullptr && exception.when(node))) return exception.reason;
     }
@@ -462,7 +457,7 @@ std::string excuseOfEffect(const std::string& screen, const std::string& effect)
 std::string excuseOfGone(const std::string& screen, const std::string& control)
 {
     for (const Exception& exception : kGone) {
-        if (!exception.gone || !holdsFor(exception, screen)) continue;
+        if (!holdsFor(exception, screen)) continue;
         if (control.find(exception.control) != std::string::npos) return exception.reason;
     }
     return "";
@@ -1396,7 +1391,7 @@ bool TapSweep::startFollow(const WalkContext& walk, const State& before, const S
     }
     m_follow = follow;
     m_follow.active = true;
-    followedControls(walk, before, after);
+    followedControls(before, after);
     if (m_follow.keys.empty()) {
         m_follow = Follow();
         return false;
@@ -1408,9 +1403,8 @@ bool TapSweep::startFollow(const WalkContext& walk, const State& before, const S
     return true;
 }
 
-void TapSweep::followedControls(const WalkContext& walk, const State& before, const State& after)
+void TapSweep::followedControls(const State& before, const State& after)
 {
-    (void)walk;
     std::set<std::string> known(m_keys.begin(), m_keys.end());
     m_follow.keys.clear();
     m_follow.descriptions.clear();
@@ -1496,7 +1490,7 @@ TapSweep::Status TapSweep::reopenFrame(const WalkContext& walk)
             else
                 m_follow.inPlace = true;
         }
-        followedControls(walk, *m_before, now);
+        followedControls(*m_before, now);
     }
     if (!followedShows(now) || m_follow.next >= m_follow.keys.size()) {
         if (m_follow.keys.empty()) record("(what it opens)", "(gone: its opener did not open it again)");
@@ -1571,7 +1565,7 @@ TapSweep::Status TapSweep::undoFrame(const WalkContext& walk)
         changedShare(m_baselinePixels[0], pixels, m_ambient) >= kPictureBack) {
         // A battle the tap started ends back on the screen; a battle screen
         // itself is not brought back by fighting on, nor anything else.
-        if (m_baseline->battle || !m_battled) return cannotUndo(walk);
+        if (m_baseline->battle || !m_battled) return cannotUndo();
         m_frames = 0;
         m_since = std::chrono::steady_clock::now();
         m_phase = Phase::Settle;
@@ -1622,7 +1616,7 @@ TapSweep::Status TapSweep::settleFrame(const WalkContext& walk)
     if (std::chrono::steady_clock::now() - m_since < kMostWait &&
         (UIMain::isBattleScreenOpen() || !answersIn(walk, m_world)))
         return Status::Running;
-    return cannotUndo(walk);
+    return cannotUndo();
 }
 
 TapSweep::Status TapSweep::leadOnFrame(const WalkContext& walk)
@@ -1639,9 +1633,8 @@ TapSweep::Status TapSweep::leadOnFrame(const WalkContext& walk)
     return Status::Running;
 }
 
-TapSweep::Status TapSweep::cannotUndo(const WalkContext& walk)
+TapSweep::Status TapSweep::cannotUndo()
 {
-    (void)walk;
     // The last step before this one that starts from the home screen.
     size_t from = kNone;
     for (size_t i = 0; i <= m_step; ++i)

@@ -173,13 +173,13 @@ private:
     Status unwindFrame(const WalkContext& walk);
     Status replayFrame(const WalkContext& walk);
     // After an undo that left the screen changed: replay, or end the walk.
-    Status cannotUndo(const WalkContext& walk);
+    Status cannotUndo();
     void record(const std::string& control, const std::string& effect);
     // Whether the tap just read opened something to follow: a box, or a list
     // no road's screenshot shows; sets m_follow up.
     bool startFollow(const WalkContext& walk, const State& before, const State& after);
     // The controls of what the follow's opener opened, found on the screen now.
-    void followedControls(const WalkContext& walk, const State& before, const State& after);
+    void followedControls(const State& before, const State& after);
     // Whether what the follow's opener opens shows now.
     bool followedShows(const State& now) const;
     // A fresh walk goes on at the current control; the screen as it stands

@@ -9,6 +9,7 @@
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/tips/TipLayer.h"
 #include "Classes/ui/uiMain/ScreenVeils.h"
+#include "Classes/ui/uiMain/UIMain.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/support/MMNotificationCenter.h"
@@ -111,9 +112,15 @@ void AllInfoLayer::onExit()
 
 void AllInfoLayer::visit()
 {
+    // Under the main layer its own pass has already kept the scene's veils
+    // this frame; alone (the loading scene, tests) this layer keeps them.
     marmot::MMNode* root = this;
-    while (root->getParent() != nullptr) root = root->getParent();
-    if (isVisible()) ScreenVeils::keepTopmost(root);
+    bool underMain = false;
+    while (root->getParent() != nullptr) {
+        root = root->getParent();
+        underMain = underMain || dynamic_cast<UIMain*>(root) != nullptr;
+    }
+    if (isVisible() && !underMain) ScreenVeils::keepTopmost(root);
     CommonLayer::visit();
 }
 

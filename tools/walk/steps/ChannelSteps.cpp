@@ -6,8 +6,6 @@
 // the login screen. The player's typing goes through the view's text input
 // as the keyboard's would.
 
-
-#include <cstring>
 #include <functional>
 #include <string>
 

@@ -50,8 +50,8 @@ int sweepLeft(const WorldCharacter& hero)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-}  // namespace
-
+// The ingots that clear a sweep cool-down with `secondsLeft` to run, as the
+// level detail asks them.
 int worldCoolDownPrice(int secondsLeft)
 {
     // The level detail reads the time left as a time of day: its minutes
@@ -63,8 +63,6 @@ int worldCoolDownPrice(int secondsLeft)
     if (blocks == 0 && seconds > 0) blocks = 1;
     return blocks * kCoolDownBlockPrice;
 }
-
-namespace {
 
 // The level's battle: the hero's lineup against the level's monsters at
 // the level's enemy level, for the level's coins and experience.
@@ -83,21 +81,27 @@ P::BattleResult levelBattle(const WorldTables& tables, const WorldCharacter& her
 // level of its scene has three stars.
 bool isOpen(const WorldTables& tables, const WorldCharacter& hero, const WorldLevel& level)
 {
-    auto stars = [&hero](long long id) {
-        for (const WorldLevelRecord& record : hero.levels)
-            if (record.levelId == id) return record.star;
-        return 0;
-    };
-    if (level.id > 50900) {
-        for (const WorldLevel& other : tables.levels())
-            if (other.sceneId == level.sceneId && other.id <= 50900 && stars(other.id) < 3) return false;
-        return true;
-    }
+    if (level.id > 50900) return worldSceneAllStars(tables, hero, level.sceneId);
     const WorldLevel* before = tables.level(level.id - 1);
-    return before == nullptr || stars(before->id) > 0;
+    if (before == nullptr) return true;
+    for (const WorldLevelRecord& record : hero.levels)
+        if (record.levelId == before->id) return record.star > 0;
+    return false;
 }
 
 }  // namespace
+
+bool worldSceneAllStars(const WorldTables& tables, const WorldCharacter& hero, long long sceneId)
+{
+    for (const WorldLevel& level : tables.levels()) {
+        if (level.sceneId != sceneId || level.id > 50900) continue;
+        int star = 0;
+        for (const WorldLevelRecord& record : hero.levels)
+            if (record.levelId == level.id) star = record.star;
+        if (star < 3) return false;
+    }
+    return true;
+}
 
 P::GetLevelRecords worldLevelRecords(const WorldCharacter& hero)
 {
@@ -150,12 +154,9 @@ void installCampaignReplies(StandInWorld& world)
                 // The level's clearance award, which its detail shows: given
                 // with the battle when the level first reaches three stars
                 // (the detail marks it then).
-                if (record.star < 3 && battle.star() >= 3) {
-                    std::vector<Step> gains;
-                    worldGrant(state, *hero, worldAwards(level->clearanceAward), battle.mutable_otheraward(), gains);
-                    for (Step& gain : gains)
-                        if (gain.reply.typeId != 8) levelUps.push_back(std::move(gain));
-                }
+                if (record.star < 3 && battle.star() >= 3)
+                    worldGrant(state, *hero, worldAwards(level->clearanceAward), battle.mutable_otheraward(), levelUps,
+                               false);
                 worldGainExp(state, *hero, level->exp, levelUps);
                 ++record.attacksToday;
                 record.star = std::max(record.star, battle.star());

@@ -65,11 +65,16 @@ std::vector<WorldAward> worldLevelUpAward(const std::string& text, int vip)
     return awards;
 }
 
-std::vector<WorldAward> worldLevelAward(const WorldTables& tables, int level, int vip)
+namespace {
+
+// The award of reaching a player level, as the level-up panel shows it.
+std::vector<WorldAward> levelAward(const WorldTables& tables, int level, int vip)
 {
     const WorldPlayerLevel* row = tables.playerLevel(level);
     return worldLevelUpAward(row ? row->award : std::string(), vip);
 }
+
+}  // namespace
 
 P::Equip worldEquipRecord(const WorldEquipment& piece)
 {
@@ -90,17 +95,14 @@ void worldLevelUpGrant(WorldState& state, WorldCharacter& hero, const std::vecto
                        std::vector<Step>& pushes)
 {
     const int coin = hero.coin, dollar = hero.dollar, merit = hero.merit;
-    std::vector<Step> gains;
-    worldGrant(state, hero, award, nullptr, gains);
+    // The bag's gains; the record's follow in the caller's character update.
+    worldGrant(state, hero, award, nullptr, pushes, false);
     P::LevelUpAward notice;
     notice.set_dollar(hero.dollar - dollar);
     notice.set_coin(hero.coin - coin);
     notice.set_drugs(0);
     notice.set_merit(hero.merit - merit);
     notice.set_ischaracter(what);
-    // The bag's gains; the record's follow in the caller's character update.
-    for (Step& gain : gains)
-        if (gain.reply.typeId != 8) pushes.push_back(std::move(gain));
     pushes.push_back(Step::makeReply(212, notice));  // "LevelUpAward"
 }
 
@@ -116,7 +118,7 @@ int worldGainExp(WorldState& state, WorldCharacter& hero, int exp, std::vector<S
         ++risen;
         for (WorldCompanion& companion : hero.companions)
             if (companion.isMain) companion.level = hero.level;
-        worldLevelUpGrant(state, hero, worldLevelAward(tables, hero.level, hero.vip), 0, pushes);
+        worldLevelUpGrant(state, hero, levelAward(tables, hero.level, hero.vip), 0, pushes);
     }
     // The hero's own companion rose with him: its record and the lineup's power.
     if (risen > 0) {

@@ -186,11 +186,8 @@ void installWelfareReplies(StandInWorld& world)
         worldGainExp(state, hero, kWorshipExp, levelUps);
         P::FenbaoResult result;
         fillFenbao(hero, result.mutable_status());
-        std::vector<Step> gains;
-        worldGrant(state, hero, worldAwards(kWorshipAward), result.mutable_awardlist(), gains);
+        worldGrant(state, hero, worldAwards(kWorshipAward), result.mutable_awardlist(), steps, false);
         result.set_exp(kWorshipExp);
-        for (Step& gain : gains)
-            if (gain.reply.typeId != 8) steps.push_back(std::move(gain));
         steps.push_back(worldCharacterUpdate(state.tables(), hero));
         steps.push_back(Step::makeReply(kFenbaoResult, result));
         for (Step& step : levelUps) steps.push_back(std::move(step));
@@ -323,14 +320,7 @@ void installWelfareReplies(StandInWorld& world)
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
             const std::vector<WorldAward> awards = worldAwards(state.tables().sceneAward(scene));
-            bool allStars = !awards.empty();
-            for (const WorldLevel& level : state.tables().levels()) {
-                if (level.sceneId != scene || level.id > 50900) continue;
-                int star = 0;
-                for (const WorldLevelRecord& record : hero->levels)
-                    if (record.levelId == level.id) star = record.star;
-                allStars = allStars && star >= 3;
-            }
+            const bool allStars = !awards.empty() && worldSceneAllStars(state.tables(), *hero, scene);
             std::vector<long long>& eaten = hero->peachesEaten;
             if (!allStars || std::find(eaten.begin(), eaten.end(), scene) != eaten.end()) return;
             eaten.push_back(scene);

@@ -190,7 +190,7 @@ void grantOwned(WorldState& state, WorldCharacter& hero, const WorldAward& grant
 
 void worldGrant(WorldState& state, WorldCharacter& hero, const std::vector<WorldAward>& awards,
                 google::protobuf::RepeatedPtrField<Vx::Protocol::Award>* listed,
-                std::vector<StandInGameServer::Step>& pushes)
+                std::vector<StandInGameServer::Step>& pushes, bool recordUpdate)
 {
     bool record = false;
     Vx::Protocol::GetAwardList owned;
@@ -242,7 +242,7 @@ void worldGrant(WorldState& state, WorldCharacter& hero, const std::vector<World
     }
     if (owned.magics_size() + owned.equips_size() + owned.horses_size() > 0)
         pushes.push_back(StandInGameServer::Step::makeReply(301, owned));  // "DataGetAllAwardList"
-    if (record) pushes.push_back(worldCharacterUpdate(state.tables(), hero));
+    if (record && recordUpdate) pushes.push_back(worldCharacterUpdate(state.tables(), hero));
 }
 
 }  // namespace test

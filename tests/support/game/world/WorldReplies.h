@@ -56,7 +56,7 @@ StandInGameServer::Step worldCompanionUpdate(const WorldTables& tables, const Wo
                                              const WorldCharacter* owner = nullptr);
 // Experience for the hero: each time it reaches what the player level table
 // asks of his level, he rises a level (his own companion with him) and is
-// given the new level's award (worldLevelAward). Appends the pushes of the
+// given the new level's award. Appends the pushes of the
 // items given, a "LevelUpAward" notice per level, his own companion's record
 // and the lineup's power; the caller sends the
 // character update that carries the level, silver and ingots. Returns the
@@ -64,10 +64,6 @@ StandInGameServer::Step worldCompanionUpdate(const WorldTables& tables, const Wo
 int worldGainExp(WorldState& state, WorldCharacter& hero, int exp, std::vector<StandInGameServer::Step>& pushes);
 // The experience the hero's level asks for the next (0 at the last level).
 int worldNextLevelExp(const WorldTables& tables, const WorldCharacter& hero);
-// The award of reaching a player level, as the level-up panel shows it: the
-// level table's award text, its first ingot entry raised by a tenth per VIP
-// level.
-std::vector<WorldAward> worldLevelAward(const WorldTables& tables, int level, int vip);
 // The award of a level reached (the player's, the temple's), as the
 // level-up panel shows it: the award text, its first ingot entry raised by a
 // tenth per VIP level.
@@ -90,14 +86,14 @@ int worldGainBelievers(WorldState& state, WorldCharacter& hero, int believers,
 void worldGainVipExp(const WorldTables& tables, WorldCharacter& hero, int exp);
 // The wire record of an owned piece of equipment.
 Vx::Protocol::Equip worldEquipRecord(const WorldEquipment& piece);
-// The ingots that clear a sweep cool-down with `secondsLeft` to run, as the
-// level detail asks them (CampaignReplies.cpp).
-int worldCoolDownPrice(int secondsLeft);
 // The draw state of a hero ("DataGetRecruitInfo"), which the login carries
 // and every draw answer repeats (DrawReplies.cpp).
 StandInGameServer::Step worldRecruitInfo(const WorldCharacter& hero);
 // The campaign's level records of a hero (CampaignReplies.cpp).
 Vx::Protocol::GetLevelRecords worldLevelRecords(const WorldCharacter& hero);
+// Whether every level of a scene, its exploration level aside, has three
+// stars (CampaignReplies.cpp).
+bool worldSceneAllStars(const WorldTables& tables, const WorldCharacter& hero, long long sceneId);
 // The recent chat and the announcements a hero hears on coming in
 // (SocialReplies.cpp).
 std::vector<StandInGameServer::Step> worldSocialPushes(const WorldState& state);
@@ -133,10 +129,11 @@ Vx::Protocol::Award worldAward(const WorldAward& award);
 // companions (kind 10), magic items (3), equipment (5, at its template's
 // figures) and mounts (8) to his own. Appends the awards as a reply lists
 // them and the pushes that bring the gains into the model (the character
-// update last, when the record changed).
+// update last, when the record changed, unless the caller sends its own:
+// `recordUpdate` false).
 void worldGrant(WorldState& state, WorldCharacter& hero, const std::vector<WorldAward>& awards,
                 google::protobuf::RepeatedPtrField<Vx::Protocol::Award>* listed,
-                std::vector<StandInGameServer::Step>& pushes);
+                std::vector<StandInGameServer::Step>& pushes, bool recordUpdate = true);
 // The progress of an events-hub collection goal, counted from what the hero
 // owns and did, and the count it asks for (the first number of its text);
 // -1 for a goal whose text the world does not know how to count.
