@@ -24,5 +24,7 @@ std::vector<std::string> check(const std::string& screen, marmot::MMNode* root =
 marmot::extension::MMScreenCheckOptions options();
 // What a player can tap now under `root` (the running scene when null).
 std::vector<marmot::extension::MMTapTarget> tapTargets(marmot::MMNode* root = nullptr);
+// Why a player could not tap `node` at `world` ("" when he could).
+std::string tapRefusal(marmot::MMNode* node, const marmot::MMPoint& world);
 
 }  // namespace screencheck

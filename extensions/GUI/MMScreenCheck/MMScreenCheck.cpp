@@ -229,6 +229,24 @@ bool buttonBox(MMNode* node, MMRect& box)
     return false;
 }
 
+// The world rectangle `node` clips its children to, if it clips them: a
+// scroll view's view, a clipping layout, or a clip the game knows.
+bool clipOfChildren(MMNode* node, const MMScreenCheckOptions& options, MMRect& clip)
+{
+    if (auto* scroll = dynamic_cast<MMScrollView*>(node)) {
+        if (scroll->isClippingToBounds()) {
+            clip = scroll->getViewRect();
+            return true;
+        }
+    } else if (auto* layout = dynamic_cast<ui::Layout*>(node)) {
+        if (layout->isClippingEnabled()) {
+            clip = layout->getClippingRect();
+            return true;
+        }
+    }
+    return options.clipOf && options.clipOf(node, clip);
+}
+
 class Collector {
 public:
     Collector(const MMScreenCheckOptions& options) : m_options(options) {}
@@ -245,20 +263,7 @@ public:
         MMRect childClip = clip;
         MMNode* childClipper = clipper;
         MMRect own;
-        bool clips = false;
-        if (auto* scroll = dynamic_cast<MMScrollView*>(node)) {
-            if (scroll->isClippingToBounds()) {
-                own = scroll->getViewRect();
-                clips = true;
-            }
-        } else if (auto* layout = dynamic_cast<ui::Layout*>(node)) {
-            if (layout->isClippingEnabled()) {
-                own = layout->getClippingRect();
-                clips = true;
-            }
-        }
-        if (!clips && m_options.clipOf) clips = m_options.clipOf(node, own);
-        if (clips) {
+        if (clipOfChildren(node, m_options, own)) {
             childClip = clipped ? intersection(clip, own) : own;
             childClipped = true;
             childClipper = node;
@@ -1652,6 +1657,84 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The points of a grid over `area` (a control's part a player sees), nearest
+// `middle` first: where a tap is tried.
+std::vector<MMPoint> pointsOf(const MMRect& area, const MMPoint& middle)
+{
+    std::vector<MMPoint> points;
+    if (empty(area)) return points;
+    const int columns = 9, rows = 3;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            points.emplace_back(area.getMinX() + area.size.width * (c + 0.5f) / columns,
+                                area.getMinY() + area.size.height * (r + 0.5f) / rows);
+        }
+    }
+    std::stable_sort(points.begin(), points.end(), [&middle](const MMPoint& a, const MMPoint& b) {
+        return mmpDistance(a, middle) < mmpDistance(b, middle);
+    });
+    return points;
+}
+
+// Whether `node` lies under `ancestor` (or is it).
+bool liesUnder(MMNode* node, MMNode* ancestor)
+{
+    for (MMNode* n = node; n != nullptr; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string MMScreenCheck::tapRefusal(MMNode* node, const MMPoint& world, const MMScreenCheckOptions& options)
+{
+    char where[48];
+    std::snprintf(where, sizeof where, "%.0f,%.0f", world.x, world.y);
+    const std::string at = std::string("the point ") + where;
+    if (node == nullptr) return "no control to tap";
+    if (!visibleChain(node)) return "it is hidden";
+    if (!options.designArea.containsPoint(world))
+        return at + " lies outside the window " + boxText(options.designArea);
+    for (MMNode* n = node; n != nullptr; n = n->getParent()) {
+        MMRect clip;
+        if (clipOfChildren(n, options, clip) && !clip.containsPoint(world)) {
+            std::string clipper = className(n);
+            if (n->getTag() != kMMNodeTagInvalid) clipper += "#" + std::to_string(n->getTag());
+            return at + " lies outside the part of " + clipper + " that shows, " + boxText(clip);
+        }
+    }
+    // A button is reached when a tap there reaches it itself; any other node
+    // when a layer it lies in takes the tap to handle it by its point (a
+    // list's rows, a scroll view, a dialogue that goes on at a tap).
+    MMRect box;
+    const bool button = buttonBox(node, box) || (options.tappable && options.tappable(node, box));
+    bool reached = false;
+    MMNode* taker = nullptr;
+    forEachHandler(world, [&](MMTargetedTouchHandler* handler, MMTouch* touch) {
+        const Claim claim = claimOf(handler, world, touch, options);
+        MMTouchDelegate* delegate = handler->getDelegate();
+        const bool byPoint = claim.layer != nullptr && dynamic_cast<MMMenu*>(delegate) == nullptr &&
+                             dynamic_cast<MMControl*>(delegate) == nullptr &&
+                             dynamic_cast<ui::TouchGroup*>(delegate) == nullptr &&
+                             (claim.target == nullptr || claim.target == claim.layer);
+        if (claim.target == node || (!button && byPoint && liesUnder(node, claim.layer) &&
+                                     (claim.target != nullptr || !claim.swallows))) {
+            reached = true;
+            return false;
+        }
+        if (claim.target != nullptr && claim.swallows) {
+            taker = claim.target;
+            return false;
+        }
+        return true;
+    });
+    if (reached) return "";
+    if (taker != nullptr) return std::string("a tap at ") + where + " goes to " + describe(taker) + " first";
+    return std::string("a tap at ") + where + " reaches nothing that takes it";
+}
+
 std::vector<MMTapTarget> MMScreenCheck::tapTargets(MMNode* root, const MMScreenCheckOptions& options)
 {
     std::vector<MMTapTarget> targets;
@@ -1662,14 +1745,23 @@ std::vector<MMTapTarget> MMScreenCheck::tapTargets(MMNode* root, const MMScreenC
     MMNode* overlay = MMDirector::sharedDirector()->getOverlayNode();
     if (overlay != nullptr && root == MMDirector::sharedDirector()->getRunningScene())
         collector.collect(overlay, false, MMRect());
+    // A player taps inside the window: a button whose middle lies outside it
+    // is tapped on the nearest point of its part inside that reaches it.
     for (const Button& button : collector.buttons) {
-        bool reached = false;
-        for (const Claim& claim : claimsAt(button.centre, options)) reached = reached || claim.target == button.node;
-        if (!reached) continue;
-        MMTapTarget target;
-        target.node = button.node;
-        target.point = button.centre;
-        targets.push_back(target);
+        const bool centreShown = options.designArea.containsPoint(button.centre);
+        const std::vector<MMPoint> points =
+            centreShown ? std::vector<MMPoint>{button.centre}
+                        : pointsOf(intersection(button.box, options.designArea), button.centre);
+        for (const MMPoint& point : points) {
+            bool reached = false;
+            for (const Claim& claim : claimsAt(point, options)) reached = reached || claim.target == button.node;
+            if (!reached) continue;
+            MMTapTarget target;
+            target.node = button.node;
+            target.point = point;
+            targets.push_back(target);
+            break;
+        }
     }
     for (const Entry& entry : collector.entries) {
         auto* table = dynamic_cast<MMTableView*>(entry.node);
@@ -1681,22 +1773,10 @@ std::vector<MMTapTarget> MMScreenCheck::tapTargets(MMNode* root, const MMScreenC
             auto* cell = dynamic_cast<MMTableViewCell*>(cells->objectAtIndex(i));
             if (cell == nullptr || !cell->isVisible() || cell->getIdx() == MM_INVALID_INDEX) continue;
             const MMSize size = table->getDataSource()->tableCellSizeForIndex(table, cell->getIdx());
-            const MMRect shown = intersection(worldBox(cell, MMRect(0, 0, size.width, size.height)), view);
+            const MMRect shown = intersection(
+                intersection(worldBox(cell, MMRect(0, 0, size.width, size.height)), view), options.designArea);
             if (empty(shown)) continue;
-            // From the middle outwards, on a grid of the row's visible part.
-            const int columns = 9, rows = 3;
-            std::vector<MMPoint> points;
-            for (int r = 0; r < rows; ++r) {
-                for (int c = 0; c < columns; ++c) {
-                    points.emplace_back(shown.getMinX() + shown.size.width * (c + 0.5f) / columns,
-                                        shown.getMinY() + shown.size.height * (r + 0.5f) / rows);
-                }
-            }
-            const MMPoint middle(shown.getMidX(), shown.getMidY());
-            std::stable_sort(points.begin(), points.end(), [&middle](const MMPoint& a, const MMPoint& b) {
-                return mmpDistance(a, middle) < mmpDistance(b, middle);
-            });
-            for (const MMPoint& point : points) {
+            for (const MMPoint& point : pointsOf(shown, MMPoint(shown.getMidX(), shown.getMidY()))) {
                 if (!tableTakes(table, point, options)) continue;
                 MMTapTarget target;
                 target.kind = MMTapTarget::kTableRow;

@@ -115,10 +115,19 @@ public:
 
     // Every control a tap reaches now under `root`, in draw order: visible,
     // enabled buttons whose centre a tap reaches (not one under a popup or
-    // another button, nor one scrolled out of its list), then the rows a
+    // another button, nor one scrolled out of its list; past the edge of the
+    // design area, the nearest point of the part inside it), then the rows a
     // table view shows, each at the first point of its visible part (from
     // its middle outwards) where no button takes the tap before the table.
     static std::vector<MMTapTarget> tapTargets(MMNode* root, const MMScreenCheckOptions& options = {});
+
+    // Why a player could not tap `node` at `world`: the point lies outside the
+    // design area, or outside what a clip above the node shows (a list's
+    // view), or a tap there goes to another control or layer first, or the
+    // node is hidden. A button must take the tap itself; any other node is
+    // reached through a layer it lies in that takes the tap by its point (a
+    // list, a scroll view, a dialogue). Empty when a tap there reaches it.
+    static std::string tapRefusal(MMNode* node, const MMPoint& world, const MMScreenCheckOptions& options = {});
 
     // Draws the running scene and the director's overlay as the window would
     // and reads the frame back (RGBA rows bottom-up); false without a GL view.

@@ -905,3 +905,64 @@ TEST_F(ScreenCheckTest, TapTargetsAreWhatATapReaches)
     popupOver(mmc4(0, 0, 0, 150), 10);
     EXPECT_TRUE(MMScreenCheck::tapTargets(scene, options).empty());
 }
+
+// Where a player cannot tap a control, the check says why, naming what is in
+// the way: outside the window, outside what its list shows, or where another
+// layer takes the tap first. A list's row is reached through its table, and
+// a button standing past the window's edge is a tap target at a point of its
+// part inside.
+TEST_F(ScreenCheckTest, ATapOutOfAPlayersReachIsRefusedWithItsReason)
+{
+    MMScreenCheckOptions options;
+    options.designArea = MMRect(0, 0, kSize, kSize);
+    MMMenuItemSprite* shown = button(60, 290);
+    // A list 100 points wide whose second button lies beyond its view.
+    extension::MMScrollView* list = extension::MMScrollView::create(MMSize(100, 60));
+    list->setDirection(extension::kMMScrollViewDirectionHorizontal);
+    list->setContentSize(MMSize(300, 60));
+    list->setPosition(10, 200);
+    scene->addChild(list);
+    MMMenuItemSprite* inView = button(50, 30, list->getContainer());
+    MMMenuItemSprite* scrolledAway = button(200, 30, list->getContainer());
+    // A button whose middle lies past the window's right edge.
+    MMMenuItemSprite* atTheEdge = button(kSize + 10, 150);
+    ButtonRows rows;
+    auto* table = marmot::extension::MMTableView::create(&rows, MMSize(300, 100));
+    table->setDelegate(&rows);
+    table->setPosition(10, 10);
+    scene->addChild(table);
+    harness->frame(1.0 / 60);
+
+    auto centre = [](MMNode* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); };
+    EXPECT_EQ(MMScreenCheck::tapRefusal(shown, centre(shown), options), "");
+    EXPECT_EQ(MMScreenCheck::tapRefusal(inView, centre(inView), options), "");
+    const std::string away = MMScreenCheck::tapRefusal(scrolledAway, centre(scrolledAway), options);
+    EXPECT_NE(away.find("lies outside the part of MMScrollView that shows, [10,200 100x60]"), std::string::npos)
+        << away;
+    const std::string outside = MMScreenCheck::tapRefusal(atTheEdge, centre(atTheEdge), options);
+    EXPECT_NE(outside.find("the point 330,150 lies outside the window"), std::string::npos) << outside;
+    const std::string beside = MMScreenCheck::tapRefusal(shown, MMPoint(130, 290), options);
+    EXPECT_NE(beside.find("reaches nothing that takes it"), std::string::npos) << beside;
+
+    bool edgeTarget = false;
+    bool awayTarget = false;
+    for (const auto& target : MMScreenCheck::tapTargets(scene, options)) {
+        awayTarget = awayTarget || target.node == scrolledAway;
+        if (target.node == atTheEdge) {
+            edgeTarget = true;
+            EXPECT_LT(target.point.x, static_cast<float>(kSize));
+            EXPECT_EQ(MMScreenCheck::tapRefusal(atTheEdge, target.point, options), "");
+        }
+        // A row's point reaches its table, which takes the tap by its point.
+        if (target.kind == marmot::extension::MMTapTarget::kTableRow) {
+            EXPECT_EQ(MMScreenCheck::tapRefusal(target.node, target.point, options), "");
+        }
+    }
+    EXPECT_TRUE(edgeTarget);
+    EXPECT_FALSE(awayTarget);
+
+    // Under a popup that takes every tap, the popup takes the tap first.
+    MMLayerColor* popup = popupOver(mmc4(0, 0, 0, 150), 10);
+    const std::string under = MMScreenCheck::tapRefusal(shown, centre(shown), options);
+    EXPECT_NE(under.find("goes to " + MMScreenCheck::describe(popup) + " first"), std::string::npos) << under;
+}
