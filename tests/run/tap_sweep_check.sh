@@ -28,19 +28,12 @@ set -euo pipefail
 build="$1"
 road="$2"
 stretch="$3"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
-passed=""
-keep_on_failure() {
-  if [ -n "$passed" ]; then
-    rm -rf "$work"
-  else
-    echo "tap sweep: kept for a look: $work" >&2
-  fi
-}
-trap keep_on_failure EXIT
+. "$root/tests/run/keep_folder.sh"
+keep_folder "tap sweep" "$work"
 results="${4:-$work/results.tsv}"
 : >"$results"
-root="$(cd "$(dirname "$0")/../.." && pwd)"
 
 road_env=()
 road_args=()

@@ -1,7 +1,5 @@
 #include "tools/screencheck/ScreenCheck.h"
 
-#include <algorithm>
-
 #include "Classes/framework/uiControl/MMPanel.h"
 #include "Classes/framework/uiControl/MMSpriteEx.h"
 #include "Classes/framework/uiControl/ScrollViewBase.h"
@@ -18,13 +16,8 @@
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMAffineTransform.h"
-#include "marmot/cocoa/MMArray.h"
-#include "marmot/draw_nodes/MMDrawNode.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
-#include "marmot/touch_dispatcher/MMTouch.h"
-#include "publisher-account/DaloroUI/DQOverlayNode.h"
-#include "publisher-account/DaloroUI/DQViewNode.h"
 
 using marmot::extension::MMScreenCheck;
 using marmot::extension::MMScreenFinding;
@@ -115,26 +108,10 @@ bool excused(const std::string& screen, const MMScreenFinding& finding)
     return false;
 }
 
-// Whether a shape `node` or a node under it draws in code covers `world`.
-bool drawsAt(marmot::MMNode* node, const marmot::MMPoint& world)
+std::vector<LayerAnswer>& layerAnswers()
 {
-    if (node == nullptr || !node->isVisible()) return false;
-    if (auto* shapes = dynamic_cast<marmot::MMDrawNode*>(node); shapes != nullptr && shapes->getBufferCount() > 0) {
-        const marmot::MMPoint local = shapes->convertToNodeSpace(world);
-        const marmot::mmV2F_C4B_T2F* points = shapes->getBuffer();
-        float x0 = points[0].vertices.x, x1 = x0, y0 = points[0].vertices.y, y1 = y0;
-        for (unsigned int i = 1; i < shapes->getBufferCount(); ++i) {
-            x0 = std::min(x0, points[i].vertices.x);
-            x1 = std::max(x1, points[i].vertices.x);
-            y0 = std::min(y0, points[i].vertices.y);
-            y1 = std::max(y1, points[i].vertices.y);
-        }
-        if (local.x >= x0 && local.x <= x1 && local.y >= y0 && local.y <= y1) return true;
-    }
-    marmot::MMArray* children = node->getChildren();
-    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
-        if (drawsAt(static_cast<marmot::MMNode*>(children->objectAtIndex(i)), world)) return true;
-    return false;
+    static std::vector<LayerAnswer> answers;
+    return answers;
 }
 
 }  // namespace
@@ -189,19 +166,8 @@ marmot::extension::MMScreenCheckOptions options()
             takes = false;
             return true;
         }
-        // The publisher's overlay takes touches only while one of its pages
-        // takes taps (its helper's ball alone leaves the game's screen to
-        // the player); its touch start only notes where the touch began.
-        if (auto* overlay = dynamic_cast<DQOverlayNode*>(layer)) {
-            takes = overlay->mmTouchBegan(probe, nullptr);
-            return true;
-        }
-        // Another node of the publisher's that takes touches itself (its
-        // helper's button, and its disc while open) takes them where it draws.
-        if (auto* view = dynamic_cast<DQViewNode*>(layer)) {
-            takes = drawsAt(view, probe->getLocation());
-            return true;
-        }
+        for (const auto& answer : layerAnswers())
+            if (answer(layer, probe, takes)) return true;
         auto* panel = dynamic_cast<MMPanel*>(layer);
         if (panel == nullptr) return false;
         takes = panel->mmTouchBegan(probe, nullptr);
@@ -233,6 +199,11 @@ std::vector<marmot::extension::MMTapTarget> tapTargets(marmot::MMNode* root)
 {
     if (root == nullptr) root = marmot::MMDirector::sharedDirector()->getRunningScene();
     return MMScreenCheck::tapTargets(root, options());
+}
+
+void answerLayers(LayerAnswer answer)
+{
+    layerAnswers().push_back(std::move(answer));
 }
 
 std::string tapRefusal(marmot::MMNode* node, const marmot::MMPoint& world)

@@ -137,7 +137,7 @@ private:
     static const size_t kNone = static_cast<size_t>(-1);
     struct Target;
     struct State;
-    enum class Phase { Baseline, Tap, Wait, Undo, Reopen, Settle, LeadOn, Unwind, Replay, Done };
+    enum class Phase { Baseline, Tap, Wait, Double, Undo, Reopen, Settle, LeadOn, Unwind, Replay, Done };
 
     // Waits for what was set going to be over (see the top of this file).
     class Settling {
@@ -175,6 +175,8 @@ private:
     void baselineFrame(const WalkContext& walk);
     Status tapFrame(const WalkContext& walk);
     void waitFrame(const WalkContext& walk);
+    // The double click's second click read: its line written.
+    void doubleFrame(const WalkContext& walk);
     Status undoFrame(const WalkContext& walk);
     Status reopenFrame(const WalkContext& walk);
     Status settleFrame(const WalkContext& walk);
@@ -190,8 +192,6 @@ private:
     // Writes a results line of the current control (or of what it opened)
     // with the verdict its effect earns.
     void record(const std::string& control, const std::string& effect);
-    // The double click's line of the current control.
-    void recordDouble(const std::string& control);
     void writeLine(const std::string& number, const std::string& control, const std::string& effect,
                    const std::string& verdict, const std::string& reason);
     // "N", or "N.M" for the control M of what control N opened.
@@ -248,6 +248,8 @@ private:
     std::set<std::string> m_listsFollowed;    // the lists followed in this walk, by class
     std::vector<bool> m_photographedAtBaseline;  // which road screenshots saw the screen
     sweep::DoubleClick m_double;              // the current tap's clicks, when it asked for something
+    std::string m_doubleNumber;               // the double-clicked control's number ...
+    std::string m_doubleControl;              // ... and name, as its tap's line has them
     // The double clicks judged to ask twice, or listed as expected to, by
     // "SCREEN\tCONTROL" (this walk's and, from the results, earlier walks').
     std::set<std::string> m_doublesNoted;

@@ -92,7 +92,10 @@ DoubleClick::Line DoubleClick::judge(const std::string& screen, const std::strin
                   (cost.empty() ? "costs nothing" : "cost " + cost);
     const std::string expected = expectedDouble(screen, control);
     line.verdict = "double";
-    if (m_second > 0 && !cost.empty()) {
+    // Only a double click that cost something tells whether the control
+    // asks again (a purchase the world refused tells nothing).
+    if (cost.empty()) return line;
+    if (m_second > 0) {
         line.verdict = expected.empty() ? "finding" : "expected";
         line.reason = expected.empty() ? "a control that costs something asked again from the second click" : expected;
     } else if (!expected.empty()) {

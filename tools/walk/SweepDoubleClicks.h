@@ -5,14 +5,15 @@
 // something must then not ask for it again: one intended press, one request
 // (the loading indicator holds a click made before the answer). So the
 // sweep's click on a control that writes a request to the game's server is
-// made a double click: the second click lands where the first did once the
-// answers to the first are read and handled, and the requests each click
-// wrote are counted. Once the tap is read the hero's holdings tell whether
+// made a double click: once the first click is read (its answers handled,
+// the screen settled, what it opened known), the second click lands where
+// the first did, and the requests each click wrote are counted. Once the tap is read the hero's holdings tell whether
 // the control costs something (ingots, silver, an energy, merit or the
 // bag's items fell): one that wrote a request from its second click is a
 // finding, unless the list of expected double clicks (SweepExceptions.h)
-// names it; a control that list names and that no longer writes a second
-// is a finding too.
+// names it; a control that list names whose double click cost something and
+// wrote no second request is a finding too (its mend has come), as is a
+// screen of that list where no double click of it cost something.
 
 #include <cstdint>
 #include <string>

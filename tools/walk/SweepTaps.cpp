@@ -60,14 +60,6 @@ void TapSweep::record(const std::string& control, const std::string& effect)
     writeLine(currentNumber(), named, effect, verdict, reason);
 }
 
-void TapSweep::recordDouble(const std::string& control)
-{
-    const std::string named = m_follow.active ? m_follow.openerDescription + " > " + control : control;
-    const DoubleClick::Line line = m_double.judge(m_steps[m_step].shot, named);
-    if (line.verdict != "double") m_doublesNoted.insert(m_steps[m_step].shot + "\t" + named);
-    writeLine(currentNumber(), named, line.effect, line.verdict, line.reason);
-}
-
 TapSweep::Status TapSweep::tapFrame(const WalkContext& walk)
 {
     const bool child = m_follow.active;
@@ -157,17 +149,6 @@ TapSweep::Status TapSweep::tapFrame(const WalkContext& walk)
 
 void TapSweep::waitFrame(const WalkContext& walk)
 {
-    if (m_double.due()) {
-        // The double click's second click lands once the first's answers
-        // are in (or the wait's bound has passed).
-        if (!answersIn(walk, m_world)) {
-            m_settling.frame(walk, m_world);
-            if (!m_settling.timedOut()) return;
-        }
-        m_double.second(walk);
-        m_settling.start(kLeastWait);
-        return;
-    }
     if (!m_settling.frame(walk, m_world)) return;
     if (m_settling.timedOut())
         std::printf("sweep: %s: the screen did not settle within %.0f s of a tap; read as it stands\n",
@@ -193,24 +174,41 @@ void TapSweep::waitFrame(const WalkContext& walk)
     std::string effect;
     for (const std::string& one : effects) effect += (effect.empty() ? "" : "; ") + one;
     m_battled = after.battle && !m_before->battle;
-    const std::string& control = m_follow.active ? m_follow.descriptions[m_follow.next] : m_descriptions[m_current];
+    const std::string control = m_follow.active ? m_follow.descriptions[m_follow.next] : m_descriptions[m_current];
     record(control, effect.empty() ? "nothing" : effect);
-    if (m_double.tried()) recordDouble(control);
+    // The double click's line names the control as this one does.
+    m_doubleNumber = currentNumber();
+    m_doubleControl = m_follow.active ? m_follow.openerDescription + " > " + control : control;
+    m_frames = 0;
+    m_phase = Phase::Undo;
     if (m_follow.active) {
         ++m_follow.next;
         m_follow.reopened = false;
-        m_frames = 0;
-        m_phase = Phase::Undo;
-        return;
+    } else {
+        ++m_current;
+        // What the tap opened is answered, or swept, once the screen's own
+        // controls are done (a yes that spends something then takes nothing
+        // from the screen's other controls).
+        if (!m_battled && startFollow(walk, *m_before, after)) {
+            m_pending.push_back(m_follow);
+            m_follow = Follow();
+        }
     }
-    ++m_current;
+    if (m_double.due()) {
+        // The tap read (what it opened known), the double click's second
+        // click lands where the first did, its answers in.
+        m_double.second(walk);
+        m_settling.start(kLeastWait);
+        m_phase = Phase::Double;
+    }
+}
+
+void TapSweep::doubleFrame(const WalkContext& walk)
+{
+    if (!m_settling.frame(walk, m_world)) return;
+    const DoubleClick::Line line = m_double.judge(m_steps[m_step].shot, m_doubleControl);
+    if (line.verdict != "double") m_doublesNoted.insert(m_steps[m_step].shot + "\t" + m_doubleControl);
+    writeLine(m_doubleNumber, m_doubleControl, line.effect, line.verdict, line.reason);
     m_frames = 0;
-    // What the tap opened is answered, or swept, once the screen's own
-    // controls are done (a yes that spends something then takes nothing
-    // from the screen's other controls).
-    if (!m_battled && startFollow(walk, *m_before, after)) {
-        m_pending.push_back(m_follow);
-        m_follow = Follow();
-    }
     m_phase = Phase::Undo;
 }

@@ -55,6 +55,11 @@ public:
     // How many taps the walk has refused so far (a step's `next` that made
     // one fails its step, runNext).
     static size_t refusals();
+    // Whether a refused tap fails the walk (by default) or is only logged,
+    // not made: the tap sweep's road meets the screens the sweep's own taps
+    // left (a level's award over the bottom bar), where a fresh walk or the
+    // road played again goes on.
+    static void setRefusalsFail(bool fail);
 
 private:
     // Where a world point is drawn in the window, in window points from the

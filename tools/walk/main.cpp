@@ -52,6 +52,9 @@
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMScreenshot.h"
+#include "marmot/touch_dispatcher/MMTouch.h"
+#include "publisher-account/DaloroUI/DQOverlayNode.h"
+#include "publisher-account/DaloroUI/DQViewNode.h"
 #include "tools/screencheck/ScreenCheck.h"
 #include "tools/walk/Sweep.h"
 #include "tools/walk/Walk.h"
@@ -67,6 +70,7 @@ UIMain* WalkContext::main() const
 namespace {
 
 size_t s_refusals = 0;
+bool s_refusalsFail = true;
 // Where the last click was made, in window points.
 float s_lastX = 0;
 float s_lastY = 0;
@@ -95,9 +99,18 @@ bool WalkContext::refuse(MMNode* control, const std::string& why, std::string* r
         *refusal = text;
         return false;
     }
+    if (!s_refusalsFail) {
+        std::printf("sweep: the road's tap not made: %s\n", text.c_str());
+        return false;
+    }
     ++s_refusals;
     std::fprintf(stderr, "walk: %s\n", text.c_str());
     return false;
+}
+
+void WalkContext::setRefusalsFail(bool fail)
+{
+    s_refusalsFail = fail;
 }
 
 bool WalkContext::tapAt(MMNode* control, const MMPoint& world, std::string* refusal) const
@@ -218,6 +231,36 @@ MMMenuItem* WalkContext::item(MMNode* root, MMObject* target, SEL_MenuHandler se
 }
 
 namespace {
+
+// Whether a shape `node` or a node under it draws in code covers `world`.
+bool drawsAt(MMNode* node, const MMPoint& world)
+{
+    if (node == nullptr || !node->isVisible()) return false;
+    MMRect box;
+    if (extension::MMScreenCheck::shapesBox(node, box) && box.containsPoint(world)) return true;
+    MMArray* children = node->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+        if (drawsAt(static_cast<MMNode*>(children->objectAtIndex(i)), world)) return true;
+    return false;
+}
+
+// The screen check's answer for the publisher's layers over the game: its
+// overlay takes touches only while one of its pages takes taps (the helper's
+// ball alone leaves the game's screen to the player; its touch start only
+// notes where the touch began), and another node of its that takes touches
+// itself (the helper's button, its disc while open) takes them where it draws.
+bool publisherTakesTap(MMNode* layer, MMTouch* probe, bool& takes)
+{
+    if (auto* overlay = dynamic_cast<DQOverlayNode*>(layer)) {
+        takes = overlay->mmTouchBegan(probe, nullptr);
+        return true;
+    }
+    if (auto* view = dynamic_cast<DQViewNode*>(layer)) {
+        takes = drawsAt(view, probe->getLocation());
+        return true;
+    }
+    return false;
+}
 
 int usage()
 {
@@ -459,6 +502,7 @@ int main(int argc, char** argv)
 
     MMEGLView* view = MMEGLView::sharedOpenGLView();
     if (!view->createWindow("marmot walk", width, height)) return 1;
+    screencheck::answerLayers(publisherTakesTap);
 
     AppDelegate app;
     Walker walker;
@@ -494,6 +538,7 @@ int main(int argc, char** argv)
         }
         walker.sweep = sweep.get();
         walker.paced = channel;
+        WalkContext::setRefusalsFail(false);
     }
     SteppedClock::install();
     MMDirectorCaller* caller = MMDirectorCaller::sharedDirectorCaller();

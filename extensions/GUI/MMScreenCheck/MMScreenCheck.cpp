@@ -314,20 +314,9 @@ private:
                 entry.what = kPicture;
                 entry.box = contentBox(node);
             }
-        } else if (auto* shapes = dynamic_cast<MMDrawNode*>(node)) {
-            // Shapes drawn in code (a page's panels and buttons): the box of their points.
-            if (shapes->getBufferCount() > 0) {
-                const mmV2F_C4B_T2F* points = shapes->getBuffer();
-                float x0 = points[0].vertices.x, x1 = x0, y0 = points[0].vertices.y, y1 = y0;
-                for (unsigned int i = 1; i < shapes->getBufferCount(); ++i) {
-                    x0 = std::min(x0, points[i].vertices.x);
-                    x1 = std::max(x1, points[i].vertices.x);
-                    y0 = std::min(y0, points[i].vertices.y);
-                    y1 = std::max(y1, points[i].vertices.y);
-                }
-                entry.what = kPicture;
-                entry.box = worldBox(node, MMRect(x0, y0, x1 - x0, y1 - y0));
-            }
+        } else if (MMScreenCheck::shapesBox(node, entry.box)) {
+            // Shapes drawn in code (a page's panels and buttons).
+            entry.what = kPicture;
         }
         entry.whole = entry.box;
         if (entry.what != kOther && clipped) entry.box = intersection(entry.box, clip);
@@ -658,6 +647,22 @@ std::string MMScreenCheck::describe(MMNode* node)
         box = ttf ? worldBox(node, ttf->getTextRect()) : contentBox(node);
     }
     return out + " " + boxText(box);
+}
+
+bool MMScreenCheck::shapesBox(MMNode* node, MMRect& world)
+{
+    auto* shapes = dynamic_cast<MMDrawNode*>(node);
+    if (shapes == nullptr || shapes->getBufferCount() == 0) return false;
+    const mmV2F_C4B_T2F* points = shapes->getBuffer();
+    float x0 = points[0].vertices.x, x1 = x0, y0 = points[0].vertices.y, y1 = y0;
+    for (unsigned int i = 1; i < shapes->getBufferCount(); ++i) {
+        x0 = std::min(x0, points[i].vertices.x);
+        x1 = std::max(x1, points[i].vertices.x);
+        y0 = std::min(y0, points[i].vertices.y);
+        y1 = std::max(y1, points[i].vertices.y);
+    }
+    world = worldBox(node, MMRect(x0, y0, x1 - x0, y1 - y0));
+    return true;
 }
 
 std::string MMScreenCheck::path(MMNode* node)

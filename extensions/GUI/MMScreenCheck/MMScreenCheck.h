@@ -136,6 +136,9 @@ public:
     // "Class#tag "text" [x,y w×h]" of a node: its class, tag, the text of a
     // label or of a button's caption, and its box in world points.
     static std::string describe(MMNode* node);
+    // The world box of the shapes a draw node draws in code (the box of
+    // their points); false for another node or one that draws none.
+    static bool shapesBox(MMNode* node, MMRect& world);
     // The node's path of classes from the root of its tree ("MMScene/HelpPage/…").
     static std::string path(MMNode* node);
     static const char* kindName(MMScreenFinding::Kind kind);
