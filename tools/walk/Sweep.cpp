@@ -200,7 +200,6 @@ TapSweep::Status TapSweep::frame(const WalkContext& walk)
     case Phase::Baseline: baselineFrame(walk); return Status::Running;
     case Phase::Tap: return tapFrame(walk);
     case Phase::Wait: waitFrame(walk); return Status::Running;
-    case Phase::Double: doubleFrame(walk); return Status::Running;
     case Phase::Undo: return undoFrame(walk);
     case Phase::Reopen: return reopenFrame(walk);
     case Phase::Settle: return settleFrame(walk);

@@ -137,7 +137,7 @@ private:
     static const size_t kNone = static_cast<size_t>(-1);
     struct Target;
     struct State;
-    enum class Phase { Baseline, Tap, Wait, Double, Undo, Reopen, Settle, LeadOn, Unwind, Replay, Done };
+    enum class Phase { Baseline, Tap, Wait, Undo, Reopen, Settle, LeadOn, Unwind, Replay, Done };
 
     // Waits for what was set going to be over (see the top of this file).
     class Settling {
@@ -175,8 +175,6 @@ private:
     void baselineFrame(const WalkContext& walk);
     Status tapFrame(const WalkContext& walk);
     void waitFrame(const WalkContext& walk);
-    // The double click's second click read: its line written.
-    void doubleFrame(const WalkContext& walk);
     Status undoFrame(const WalkContext& walk);
     Status reopenFrame(const WalkContext& walk);
     Status settleFrame(const WalkContext& walk);
@@ -216,6 +214,9 @@ private:
     // list had scrolled it away; false while it is being scrolled to, with
     // `gone` set when it is not there at all.
     bool findTarget(const std::string& key, Target& found, bool& gone);
+    // The control of key `key` as the screen shows it now (nothing
+    // scrolled); null when it is not there.
+    marmot::MMNode* controlNow(const std::string& key) const;
 
     const std::vector<WalkStep>& m_steps;
     Settings m_settings;
@@ -248,8 +249,7 @@ private:
     std::set<std::string> m_listsFollowed;    // the lists followed in this walk, by class
     std::vector<bool> m_photographedAtBaseline;  // which road screenshots saw the screen
     sweep::DoubleClick m_double;              // the current tap's clicks, when it asked for something
-    std::string m_doubleNumber;               // the double-clicked control's number ...
-    std::string m_doubleControl;              // ... and name, as its tap's line has them
+    std::string m_tappedKey;                  // the control the current tap is for
     // The double clicks judged to ask twice, or listed as expected to, by
     // "SCREEN\tCONTROL" (this walk's and, from the results, earlier walks').
     std::set<std::string> m_doublesNoted;

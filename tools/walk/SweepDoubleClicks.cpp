@@ -9,6 +9,7 @@
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/Person.h"
 #include "marmot/cocoa/MMArray.h"
+#include "tools/screencheck/ScreenCheck.h"
 #include "tools/walk/SweepExceptions.h"
 #include "tools/walk/Walk.h"
 
@@ -52,11 +53,13 @@ std::uint64_t written()
 
 }  // namespace
 
-void DoubleClick::before()
+void DoubleClick::before(const marmot::MMPoint& point)
 {
     m_written = written();
     m_first = m_second = 0;
     m_tried = m_due = false;
+    m_point = point;
+    m_notMade.clear();
     m_holdings = holdings();
 }
 
@@ -71,9 +74,11 @@ bool DoubleClick::afterFirst()
     return true;
 }
 
-void DoubleClick::second(const WalkContext& walk)
+void DoubleClick::second(const WalkContext& walk, marmot::MMNode* control)
 {
     m_due = false;
+    m_notMade = control == nullptr ? "the control is gone" : screencheck::tapRefusal(control, m_point);
+    if (!m_notMade.empty()) return;
     walk.tapAgain();
     const std::uint64_t second = written();
     m_second = second > m_written ? second - m_written : 0;
@@ -88,8 +93,9 @@ DoubleClick::Line DoubleClick::judge(const std::string& screen, const std::strin
             cost += (cost.empty() ? "" : ", ") + std::string(holdingName(i)) + " " + std::to_string(now[i] - m_holdings[i]);
     Line line;
     line.effect = "double click: " + std::to_string(m_first + m_second) + " requests (first click " +
-                  std::to_string(m_first) + ", second " + std::to_string(m_second) + "), " +
-                  (cost.empty() ? "costs nothing" : "cost " + cost);
+                  std::to_string(m_first) + ", " +
+                  (m_notMade.empty() ? "second " + std::to_string(m_second) : "second not made: " + m_notMade) +
+                  "), " + (cost.empty() ? "costs nothing" : "cost " + cost);
     const std::string expected = expectedDouble(screen, control);
     line.verdict = "double";
     // Only a double click that cost something tells whether the control

@@ -130,7 +130,8 @@ TapSweep::Status TapSweep::tapFrame(const WalkContext& walk)
     if (!capture(m_beforePixels)) m_beforePixels.clear();
     m_excuse = excuseOf(m_steps[m_step].shot, description, target.node);
     m_asked.clear();
-    m_double.before();
+    m_double.before(target.point);
+    m_tappedKey = key;
     std::string refusal;
     if (!walk.tapAt(target.node, target.point, &refusal)) {
         record(description, "(refused: " + refusal + ")");
@@ -149,6 +150,17 @@ TapSweep::Status TapSweep::tapFrame(const WalkContext& walk)
 
 void TapSweep::waitFrame(const WalkContext& walk)
 {
+    if (m_double.due()) {
+        // The double click's second click, as soon as no loading indicator
+        // holds the screen (or the wait's bound has passed).
+        if (!walk.settled()) {
+            m_settling.frame(walk, m_world);
+            if (!m_settling.timedOut()) return;
+        }
+        m_double.second(walk, controlNow(m_tappedKey));
+        m_settling.start(kLeastWait);
+        return;
+    }
     if (!m_settling.frame(walk, m_world)) return;
     if (m_settling.timedOut())
         std::printf("sweep: %s: the screen did not settle within %.0f s of a tap; read as it stands\n",
@@ -176,9 +188,13 @@ void TapSweep::waitFrame(const WalkContext& walk)
     m_battled = after.battle && !m_before->battle;
     const std::string control = m_follow.active ? m_follow.descriptions[m_follow.next] : m_descriptions[m_current];
     record(control, effect.empty() ? "nothing" : effect);
-    // The double click's line names the control as this one does.
-    m_doubleNumber = currentNumber();
-    m_doubleControl = m_follow.active ? m_follow.openerDescription + " > " + control : control;
+    if (m_double.tried()) {
+        // The double click's line, named as the tap's.
+        const std::string named = m_follow.active ? m_follow.openerDescription + " > " + control : control;
+        const DoubleClick::Line line = m_double.judge(m_steps[m_step].shot, named);
+        if (line.verdict != "double") m_doublesNoted.insert(m_steps[m_step].shot + "\t" + named);
+        writeLine(currentNumber(), named, line.effect, line.verdict, line.reason);
+    }
     m_frames = 0;
     m_phase = Phase::Undo;
     if (m_follow.active) {
@@ -194,21 +210,4 @@ void TapSweep::waitFrame(const WalkContext& walk)
             m_follow = Follow();
         }
     }
-    if (m_double.due()) {
-        // The tap read (what it opened known), the double click's second
-        // click lands where the first did, its answers in.
-        m_double.second(walk);
-        m_settling.start(kLeastWait);
-        m_phase = Phase::Double;
-    }
-}
-
-void TapSweep::doubleFrame(const WalkContext& walk)
-{
-    if (!m_settling.frame(walk, m_world)) return;
-    const DoubleClick::Line line = m_double.judge(m_steps[m_step].shot, m_doubleControl);
-    if (line.verdict != "double") m_doublesNoted.insert(m_steps[m_step].shot + "\t" + m_doubleControl);
-    writeLine(m_doubleNumber, m_doubleControl, line.effect, line.verdict, line.reason);
-    m_frames = 0;
-    m_phase = Phase::Undo;
 }

@@ -189,3 +189,12 @@ bool TapSweep::findTarget(const std::string& key, Target& found, bool& gone)
     gone = true;
     return false;
 }
+
+marmot::MMNode* TapSweep::controlNow(const std::string& key) const
+{
+    const auto alternative = m_alternativeOf.find(key);
+    for (const Target& target : targetsNow(false))
+        if (target.key == key || (alternative != m_alternativeOf.end() && target.alternative == alternative->second))
+            return target.node;
+    return nullptr;
+}
