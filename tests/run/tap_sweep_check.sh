@@ -51,8 +51,8 @@ fail() {
   echo "tap sweep: $road $stretch: $1" >&2
   echo "tap sweep: the last walk's logs: $work/run-$attempt.log (the run command), $work/walk-$attempt/client.log (the client), $work/data-$attempt/standin-world.log (the world)" >&2
   local reports
-  reports="$(grep -H -E -A2 'ERROR: (Address|Leak|Thread|Memory)Sanitizer|runtime error:' \
-    "$work"/walk-*/client.log "$work"/data-*/standin-world.log 2>/dev/null | head -30 || true)"
+  reports="$(grep -H -E -A8 'ERROR: (Address|Leak|Thread|Memory)Sanitizer|runtime error:' \
+    "$work"/walk-*/client.log "$work"/data-*/standin-world.log 2>/dev/null | head -40 || true)"
   if [ -n "$reports" ]; then
     echo "tap sweep: sanitizer reports:" >&2
     echo "$reports" >&2

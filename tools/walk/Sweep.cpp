@@ -1,10 +1,10 @@
-#include "tools/walk/Sweep.h"
-
 // The course of the tap sweep over a screen: its baseline (the screen
 // settled, what moves by itself), each control's tap and read
 // (SweepTaps.cpp), what the tap opened followed (SweepFollow.cpp), and the
 // screen put back between two taps: what the tap opened closed, a battle
 // fought to its end, or the road played again from the home screen.
+
+#include "tools/walk/Sweep.h"
 
 #include <algorithm>
 #include <cstdio>
