@@ -199,7 +199,8 @@ TEST_F(SignInWindowTest, TheHelperAndItsMenuFloatOverTheScene)
     screenshot("helper-menu");
     // The longest caption keeps clear of the disc's rim.
     MMLabelTTF* userCentre = labelShowing(DQOverlay::shared().root(), "用户中心");
-    if (userCentre == nullptr) userCentre = labelShowing(MMDirector::sharedDirector()->getRunningScene(), "用户中心");
+    if (userCentre == nullptr)
+        userCentre = labelShowing(MMDirector::sharedDirector()->getRunningScene(), "用户中心");
     ASSERT_NE(userCentre, nullptr);
     EXPECT_LE(userCentre->boundingBox().getMaxX(), DQViewNode::pt(DQHelper::kRadius - 4));
     // Centre (210, 130): the gifts sector above, the user centre to the right

@@ -111,18 +111,14 @@ TEST_F(EquipScreens, TabsRowsAndStrengthenReadiness)
     for (EquipCell* row : rowsOf<EquipCell>(panel->getTableViewLayer()))
         EXPECT_FALSE(row->getTalentPlate()->isVisible()) << row->getPiece()->instanceId;
     Singleton<TalentManager>::getInstance()->initTalent(nullptr, nullptr);
-    me->getEquipByID("7002")->talentTypeId = "601";
-    panel->setData();
-    h.kit.frame();
-    spare = rowOf(panel, "7002");
-    ASSERT_NE(spare, nullptr);
-    EXPECT_TRUE(spare->getTalentPlate()->isVisible());
-    me->getEquipByID("7002")->talentTypeId = "0";
-    panel->setData();
-    h.kit.frame();
-    spare = rowOf(panel, "7002");
-    ASSERT_NE(spare, nullptr);
-    EXPECT_FALSE(spare->getTalentPlate()->isVisible());
+    for (const char* talent : {"601", "0"}) {
+        me->getEquipByID("7002")->talentTypeId = talent;
+        panel->setData();
+        h.kit.frame();
+        spare = rowOf(panel, "7002");
+        ASSERT_NE(spare, nullptr);
+        EXPECT_EQ(spare->getTalentPlate()->isVisible(), std::string(talent) != "0") << talent;
+    }
 
     // At the hero's level: disabled, and a tap explains.
     EquipCell* top = rowOf(panel, "7005");
