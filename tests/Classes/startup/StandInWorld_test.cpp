@@ -1254,6 +1254,10 @@ TEST_F(StandInWorldTest, ACampaignBattlePlaysFromTheLevelListToTheSettlementAndB
     EXPECT_EQ(battle()->getBgFile(), "image/element/bg/bg_zhandou_01.jpg");
     EXPECT_GT(battle()->getLeftNode()->getChildrenCount(), 1u);
     EXPECT_GT(battle()->getRightNode()->getChildrenCount(), 3u) << "the level's three monsters";
+    // The monsters go under their leader's name: the level's first monster.
+    auto* enemy = dynamic_cast<marmot::MMLabelTTF*>(battle()->getChildByTag(FightLayer::kRightNameTag));
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_STREQ(enemy->getString(), "山贼");
     EXPECT_STREQ(dynamic_cast<marmot::MMLabelTTF*>(battle()->getChildByTag(FightLayer::kRoundTag))->getString(),
                  "0/20");
     EXPECT_TRUE(GameInfo::getInstance()->getIsFightStart());
