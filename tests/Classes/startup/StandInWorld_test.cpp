@@ -28,6 +28,7 @@
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/MessageHandler.h"
+#include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/Equipe.h"
@@ -286,6 +287,12 @@ protected:
             kit.frame();
         }
         for (const char* name : names) centre->removeObserver(listener, name);
+        // A request that costs something holds the indicator until its
+        // answer: the answer the client waits for is the one that came.
+        if (MessageHandler::answerTo(command) != nullptr && Singleton<UILoading>::getInstance()->isShowing()) {
+            ADD_FAILURE() << "the indicator still waits for " << MessageHandler::answerTo(command) << " after \""
+                          << command << "\"";
+        }
         return listener->seen.size() >= names.size();
     }
 

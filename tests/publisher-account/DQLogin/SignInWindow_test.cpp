@@ -21,6 +21,7 @@
 #include "publisher-account/DaloroUI/DQWindow.h"
 #include "publisher-account/DaloroUI/UserHtmlVC.h"
 #include "publisher-account/DlorSDK.h"
+#include "marmot/platform/linux/MMEGLView.h"
 #include "tests/publisher-account/PublisherFixture.h"
 
 using namespace marmot;
@@ -64,6 +65,16 @@ protected:
     // A point of the sign-in panel in points from its top left, once it has
     // dropped in (its top edge sits at 72 % of the screen's height).
     static MMPoint inLogin(float x, float y) { return MMPoint(20 + 2 * x, 960 * 0.72f - 2 * y); }
+
+    // A click at a design point as the player sees it (lifted with the
+    // content above the keyboard), queued as a person's and handed over by
+    // the window's event pump, then a frame.
+    void click(const MMPoint& at)
+    {
+        const float lift = harness->view()->getContentLift();
+        harness->click(at.x, kHeight - at.y - lift);
+        frames(1);
+    }
 
     // A tap at a point of the window given in points from the top left.
     void tapPoints(float x, float y)
@@ -133,6 +144,33 @@ TEST_F(SignInWindowTest, TheSignInWindowDimsTheRunningScene)
     screenshot("account-registration");
     tap(inLogin(242, 281));
     EXPECT_EQ(view()->usingStyle(), DQLoginView::kSignIn);
+}
+
+// Typed with the keyboard into the fields, then one click on 登 录: the
+// password field lies low enough to lift the window's content above the
+// keyboard, and the click that ends its typing still lands on the button.
+TEST_F(SignInWindowTest, TheFirstClickOnTheButtonAfterTypingThePasswordSignsIn)
+{
+    service.addAccount("alice", "pw1");
+    open();
+    frames(20);
+    click(inLogin(100, 84));
+    ASSERT_TRUE(view()->loginName().isFirstResponder());
+    harness->textInput("alice");
+    frames(1);
+    click(inLogin(100, 144));
+    ASSERT_TRUE(view()->loginPwd().isFirstResponder());
+    harness->textInput("pw1");
+    frames(1);
+    ASSERT_GT(harness->view()->getContentLift(), 0) << "the password field sits low enough to lift the content";
+
+    click(inLogin(150, 218));
+    EXPECT_EQ(view()->usingStyle(), DQLoginView::kSigningIn) << "the first click signs in";
+    EXPECT_FALSE(view()->loginPwd().isFirstResponder());
+    EXPECT_FALSE(harness->view()->isKeyboardShown());
+    EXPECT_FLOAT_EQ(harness->view()->getContentLift(), 0);
+    EXPECT_EQ(view()->loginName().text(), "alice");
+    EXPECT_EQ(view()->loginPwd().text(), "pw1");
 }
 
 TEST_F(SignInWindowTest, TheRealNameAndNoticeViewsLieOverThePanel)

@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
 constexpr int kLordList = 311;
+constexpr int kSummonLord = 313;
 
 std::string text(marmot::MMNode* node)
 {
@@ -276,6 +277,13 @@ TEST_F(DemonLordPage, SummonsWithAndWithoutACoolDown)
     ingots(150);
     head()->msgBoxCallBackOK(nullptr);
     EXPECT_EQ(lastCommand(1), "SummonGhostLord true");
+    // The summon's answer, which the page waits for before it takes presses again.
+    h.observe("SummonGhostLord");
+    P::SummonGhostLord summoned;
+    summoned.set_lordid(14);
+    summoned.mutable_fightresult()->set_lordid(14);
+    h.server.push(kSummonLord, summoned);
+    ASSERT_TRUE(h.runUntil("SummonGhostLord", 1));
     clearScreen();
 
     // The countdown shows the value before each tick and 00:00:00 at the end.
