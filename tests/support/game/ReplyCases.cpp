@@ -48,6 +48,14 @@ std::string without(const ReplyRoad& road, int typeId, const std::function<void(
     return changed<Message>(road, typeId, [](const Message&) { return 1; }, change);
 }
 
+// A name one character past the most a name holds (255).
+std::string pastANamesLimit()
+{
+    std::string name;
+    for (int i = 0; i < 256; ++i) name += "侠";
+    return name;
+}
+
 // A chat line of another player, as the server sends one.
 P::Speak chatLine()
 {
@@ -290,9 +298,9 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road)
 
     // Records that cannot be shown as the screens show them: a chat line
     // whose text comes in another wire type, one without its speaker's id,
-    // one whose speaker's name is past a name's limit; arena ranks below 1,
-    // an opponent's name past the limit; a sale price and a top-up good's
-    // price below 0.
+    // one whose speaker's name is one character past a name's limit; arena
+    // ranks below 1, an opponent's name past the limit; a sale price and a
+    // top-up good's price below 0.
     {
         P::Speak line = chatLine();
         line.clear_content();
@@ -302,8 +310,8 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road)
         line.clear_speakerid();
         add("chat-without-speaker", 30, line.SerializePartialAsString());
         line = chatLine();
-        line.set_speakername(std::string(100 * 1024, 'x'));
-        add("chat-speaker-name-100-kb", 30, line.SerializePartialAsString());
+        line.set_speakername(pastANamesLimit());
+        add("chat-speaker-name-256-characters", 30, line.SerializePartialAsString());
     }
     add("arena-ranks-minus-3", 20,
         changed<P::MyArenaData>(road, 20, [](const P::MyArenaData& m) { return m.canchallenge_size(); },
@@ -311,11 +319,9 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road)
                                     m.set_myrank(-3);
                                     m.mutable_canchallenge(0)->set_rank(-3);
                                 }, 2));
-    add("arena-opponent-name-100-kb", 20,
+    add("arena-opponent-name-256-characters", 20,
         changed<P::MyArenaData>(road, 20, [](const P::MyArenaData& m) { return m.canchallenge_size(); },
-                                [](P::MyArenaData& m) {
-                                    m.mutable_canchallenge(0)->set_name(std::string(100 * 1024, 'x'));
-                                }, 2));
+                                [](P::MyArenaData& m) { m.mutable_canchallenge(0)->set_name(pastANamesLimit()); }, 2));
     add("sale-entry-price-minus-5", 341,
         changed<P::SaleList>(road, 341, [](const P::SaleList& m) { return m.items_size(); },
                              [](P::SaleList& m) { m.mutable_items(0)->set_dollar(-5); }, 2));

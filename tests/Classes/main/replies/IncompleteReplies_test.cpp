@@ -1,10 +1,12 @@
 // Replies that lack what the client must have of them, through the client's
 // own road: campaign records without their current level, sweep time, a
 // record's stars or level, a hero-creation error newer than the client's
-// table, award tiers with a kind the client does not know, and whole lists
-// with one bad record. One bad record costs that record only. Each row says
-// what the player keeps and what he sees afterwards; the "state:" lines tell
-// it for the record.
+// table, award tiers with a kind the client does not know, whole lists
+// with one bad record (one without its id, or one no screen can show as it
+// shows it), chat lines that cannot be shown, and list replies without the
+// player's own figures. One bad record costs that record only, and a figure
+// a reply lacks is the one held. Each row says what the player keeps and
+// what he sees afterwards; the "state:" lines tell it for the record.
 
 #include "ReplyRoadTest.h"
 
@@ -19,6 +21,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/AnalyticsRecorder.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/ActivityManager.h"
@@ -300,11 +303,11 @@ TEST_F(IncompleteReplies, AWholeListWithOneBadRecordKeepsTheOthers)
          nameOf<FriendArena>(&FriendArena::m_id)},
         // Records that cannot be shown as the screens show them: an opponent
         // ranked below 1 (the gold medal of the first) or named past a name's
-        // limit (drawn as nothing), a sale entry or a top-up good priced
-        // below 0 (an empty price, "0元").
+        // limit (255 characters; a 100 KB name was drawn as nothing), a sale
+        // entry or a top-up good priced below 0 (an empty price, "0元").
         {"arena-ranks-minus-3", [] { return ArenaManager::shareManager()->getArenaList(); },
          nameOf<ArenaData>(&ArenaData::m_id), arenaBesides, 1},
-        {"arena-opponent-name-100-kb", [] { return ArenaManager::shareManager()->getArenaList(); },
+        {"arena-opponent-name-256-characters", [] { return ArenaManager::shareManager()->getArenaList(); },
          nameOf<ArenaData>(&ArenaData::m_id), arenaBesides, 1},
         {"sale-entry-price-minus-5", [] { return ItemManager::shareManager()->getSaleItemList(); },
          nameOf<sClient::SaleItemData>(&sClient::SaleItemData::buyID)},
@@ -544,35 +547,48 @@ TEST_F(IncompleteReplies, AListReplyWithoutThePlayersOwnFiguresKeepsThem)
 // A chat line that cannot be shown as the chat shows it is left out with one
 // log line, the lines kept as they were: its text in another wire type (an
 // empty bubble), no speaker's id (a player popup for nobody), a speaker's
-// name past a name's limit (drawn as nothing). A whole line is listed.
+// name past a name's limit (a 100 KB one was drawn as nothing). A whole
+// line is listed, its speaker's name at the limit too.
 TEST_F(IncompleteReplies, AChatLineThatCannotBeShownIsLeftOut)
 {
     auto lines = [] {
         marmot::MMArray* kept = me()->getSpeakMsgList();
         return kept ? kept->count() : 0u;
     };
+    Vx::Protocol::Speak whole;
+    ASSERT_TRUE(whole.ParsePartialFromString(replyCase("chat-without-speaker").body));
+    whole.set_speakerid(7001);
+    Vx::Protocol::Speak hundredKb = whole;
+    hundredKb.set_speakername(std::string(100 * 1024, 'x'));
     const struct {
         const char* name;
+        std::string body;
         const char* logged;
     } cases[] = {
-        {"chat-text-in-another-form", "CharacterController::speak: reply refused, a field in another wire type"},
-        {"chat-without-speaker", "CharacterController::speak: left out the line (without its speaker's id)"},
-        {"chat-speaker-name-100-kb", "CharacterController::speak: left out the line (without a name within its limit)"},
+        {"chat-text-in-another-form", replyCase("chat-text-in-another-form").body,
+         "CharacterController::speak: reply refused, a field in another wire type"},
+        {"chat-without-speaker", replyCase("chat-without-speaker").body,
+         "CharacterController::speak: left out the line (without its speaker's id)"},
+        {"chat-speaker-name-256-characters", replyCase("chat-speaker-name-256-characters").body,
+         "CharacterController::speak: left out the line (without a name within its limit)"},
+        {"chat-speaker-name-100-kb", hundredKb.SerializeAsString(),
+         "CharacterController::speak: left out the line (without a name within its limit)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         road->restore();
         // (The list keeps the newest 20: from none, a line listed shows.)
         me()->releaseSpeakMsgList();
-        const std::string log = deliver(replyCase(c.name));
+        const std::string log = deliver({c.name, 30, c.body});
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         EXPECT_EQ(lines(), 0u);
         std::printf("state: %s: no chat lines -> %u\n", c.name, lines());
     }
-    // The same line whole is listed, as another player's.
-    Vx::Protocol::Speak whole;
-    ASSERT_TRUE(whole.ParsePartialFromString(replyCase("chat-without-speaker").body));
-    whole.set_speakerid(7001);
+    // The same line whole is listed, as another player's, with a name of
+    // the most characters a name holds.
+    std::string longest;
+    for (size_t i = 0; i < replybody::kNameLimit; ++i) longest += "侠";
+    whole.set_speakername(longest);
     me()->releaseSpeakMsgList();
     deliver({"chat-whole", 30, whole.SerializeAsString()});
     ASSERT_EQ(lines(), 1u);
@@ -580,5 +596,6 @@ TEST_F(IncompleteReplies, AChatLineThatCannotBeShownIsLeftOut)
     EXPECT_EQ(line->speakerId, "7001");
     EXPECT_EQ(line->content, "有人组队吗");
     EXPECT_FALSE(line->isMe);
+    EXPECT_EQ(line->speakerName, longest);
     road->restore();
 }
