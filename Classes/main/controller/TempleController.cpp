@@ -135,8 +135,7 @@ void TempleController::getGoastStatus(marmot::MMObject* msg)
     // target's or sender's id: one without it is left out, the others kept.
     replybody::LeftOut leftOut(who);
     auto sentNamed = [](const Vx::Protocol::MySentGhost& g) { return g.has_targetid(); };
-    if (!leftOut.keepGood(reply.mutable_friendlist(), "friendlist", "its id",
-                          [](const Vx::Protocol::Others& o) { return o.has_id(); }) ||
+    if (!leftOut.keepShown(reply.mutable_friendlist(), "friendlist", charactercontroller::lacksOfPlayer) ||
         !leftOut.keepGood(reply.mutable_ghostlistinmytemple(), "ghostlistinmytemple", "its sender's id",
                           [](const Vx::Protocol::GhostInMyTemple& g) { return g.has_senderid(); }))
         return;

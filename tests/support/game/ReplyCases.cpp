@@ -267,7 +267,6 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road)
             m.clear_buffhp();
             m.clear_buffmagic();
             m.clear_revivetime();
-            m.clear_starsforaward();
         }));
     add("tower-attack-without-own-figures", 113, without<P::AttackLiudao>(road, 113, [](P::AttackLiudao& m) {
             m.clear_remainingrevivetime();
@@ -298,9 +297,9 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road)
 
     // Records that cannot be shown as the screens show them: a chat line
     // whose text comes in another wire type, one without its speaker's id,
-    // one whose speaker's name is one character past a name's limit; arena
-    // ranks below 1, an opponent's name past the limit; a sale price and a
-    // top-up good's price below 0.
+    // one whose speaker's name is one character past a name's limit; the
+    // player's own name past it; arena ranks below 1, an opponent's name past
+    // the limit; a sale price and a top-up good's price below 0.
     {
         P::Speak line = chatLine();
         line.clear_content();
@@ -319,6 +318,10 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road)
                                     m.set_myrank(-3);
                                     m.mutable_canchallenge(0)->set_rank(-3);
                                 }, 2));
+    add("character-name-256-characters", 8,
+        without<P::UpdateCharacterProperty>(road, 8, [](P::UpdateCharacterProperty& m) {
+            m.mutable_character()->set_name(pastANamesLimit());
+        }));
     add("arena-opponent-name-256-characters", 20,
         changed<P::MyArenaData>(road, 20, [](const P::MyArenaData& m) { return m.canchallenge_size(); },
                                 [](P::MyArenaData& m) { m.mutable_canchallenge(0)->set_name(pastANamesLimit()); }, 2));

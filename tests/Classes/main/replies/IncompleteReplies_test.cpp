@@ -338,7 +338,10 @@ TEST_F(IncompleteReplies, AWholeListWithOneBadRecordKeepsTheOthers)
             std::regex_search(log, match, std::regex(": left out [a-z]+ record 1 of ([0-9]+) \\("));
             return match;
         }();
-        ASSERT_FALSE(noted.empty()) << log;
+        if (noted.empty()) {
+            ADD_FAILURE() << "nothing left out; the list holds " << names().size() << "\n" << log;
+            continue;
+        }
         const size_t sent = std::stoul(noted[1].str());
         ASSERT_GE(sent, 2u);
         // Every other record kept, each with its name.
@@ -489,8 +492,8 @@ TEST_F(IncompleteReplies, AListReplyWithoutThePlayersOwnFiguresKeepsThem)
         {"collection-goals-without-their-time", [] { return "seconds " + to_string(me()->collectRemainingSeconds); }},
         {"tower-status-without-own-figures",
          [tower] {
-             return "stars " + to_string(tower->m_allStars) + " (" + to_string(tower->m_remainingStars) + " left, " +
-                    to_string(tower->m_starsForAward) + " for the award), buffs " + to_string(tower->m_buffHp) + "/" +
+             return "stars " + to_string(tower->m_allStars) + " (" + to_string(tower->m_remainingStars) +
+                    " left), buffs " + to_string(tower->m_buffHp) + "/" +
                     to_string(tower->m_buffAttack) + "/" + to_string(tower->m_buffDefense) + "/" +
                     to_string(tower->m_buffMagic) + ", revives " + to_string(tower->m_reviveTime);
          }},
@@ -516,6 +519,8 @@ TEST_F(IncompleteReplies, AListReplyWithoutThePlayersOwnFiguresKeepsThem)
              return "insight " + to_string(fight->getGanwuToday()) + ", tokens " + to_string(fight->getJinxianlingCount());
          }},
         {"temple-ranks-without-own-figures", rankingFigures},
+        // The player's own name past a name's limit (drawn as nothing).
+        {"character-name-256-characters", [] { return "name " + me()->name; }},
     };
     const marmot::test::ReplySchema& schema = marmot::test::ReplySchema::shared();
     for (const Row& row : rows) {
