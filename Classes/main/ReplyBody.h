@@ -15,15 +15,20 @@
 // - A list's records are taken one by one (LeftOut): a bad record is left
 //   out and the good ones are kept, in their order. A record is bad when it
 //   carries a field of its message in another wire type (another message's
-//   bytes) or lacks what names it (its id, its type: what the client
-//   addresses it by in a command or finds it by). The other fields a
+//   bytes), lacks what names it (its id, its type: what the client
+//   addresses it by in a command or finds it by), or cannot be shown as the
+//   screens show it (a rank below 1, a price below 0, a name past a name's
+//   limit). The other fields a
 //   record lacks read as the design reads them (its default where the
 //   getter is read without a presence test). What was left out is named in
 //   one log line per reply. A list that held records and not one good one
 //   is no list of its type (another message's body): refused, and the
 //   caller keeps the list it has.
 // - A reply's own fields (not its records') that are missing keep the
-//   player's state for those fields, and the rest of the reply is applied.
+//   player's state for those fields, and the rest of the reply is applied:
+//   a list reply's figures of the player's own (points, counts, time left)
+//   as much as a purchase's. One out of its range (an own rank below 1, an
+//   own name past the limit) is taken as missing.
 // The protocol runtime sets aside among the message's unknown fields both
 // an enumeration value it does not know and a field number the message
 // declares in another wire type; anotherWireType tells them apart. A

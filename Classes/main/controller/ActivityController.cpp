@@ -376,7 +376,8 @@ void ActivityController::gettocostAwardList(marmot::MMObject* msg)
     if (person == nullptr) return;
     if (leftOut.carries(reply.has_remainingseconds(), "remainingseconds"))
         person->costAwardRemainingSeconds = reply.remainingseconds();
-    if (leftOut.carries(reply.has_consumeddollar(), "consumeddollar")) person->costAwardConsumed = dec(reply.consumeddollar());
+    if (leftOut.carries(reply.has_consumeddollar(), "consumeddollar"))
+        person->costAwardConsumed = dec(reply.consumeddollar());
     fillTiers(person->costAwards, reply,
               replybody::numbersOfRecords(msg, P::ConsumptionAwardList::kAwardlistFieldNumber,
                                           P::TopUpAward::kEntitytypelistFieldNumber),

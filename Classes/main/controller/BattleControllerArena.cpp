@@ -166,7 +166,8 @@ void BattleController::getRankAward(marmot::MMObject* object)
     if (!replybody::parseBytes(object, award, who)) return;
     replybody::LeftOut leftOut(who);
     ArenaManager* arena = ArenaManager::shareManager();
-    if (leftOut.carries(award.has_newarenapoints(), "newarenapoints")) arena->m_arenaPoints = dec(award.newarenapoints());
+    if (leftOut.carries(award.has_newarenapoints(), "newarenapoints"))
+        arena->m_arenaPoints = dec(award.newarenapoints());
     if (leftOut.carries(award.has_arenaawardtookstatus(), "arenaawardtookstatus"))
         arena->m_arenaAwardTookStatus = award.arenaawardtookstatus();
     post("UI_UpdateArenaUI");

@@ -45,7 +45,8 @@ bool BattleController::parseLiudaoStatus(const Vx::Protocol::LiudaoStatus& statu
         manager->m_levelId = levelId;
     }
     if (leftOut.carries(status.has_allstars(), "allstars")) manager->m_allStars = status.allstars();
-    if (leftOut.carries(status.has_remainingstars(), "remainingstars")) manager->m_remainingStars = status.remainingstars();
+    if (leftOut.carries(status.has_remainingstars(), "remainingstars"))
+        manager->m_remainingStars = status.remainingstars();
     if (leftOut.carries(status.has_buffattack(), "buffattack")) manager->m_buffAttack = status.buffattack();
     if (leftOut.carries(status.has_buffdefense(), "buffdefense")) manager->m_buffDefense = status.buffdefense();
     if (leftOut.carries(status.has_buffhp(), "buffhp")) manager->m_buffHp = status.buffhp();
@@ -114,7 +115,8 @@ void BattleController::getAttackLiudao(marmot::MMObject* object)
     if (leftOut.carries(reply.has_remainingrevivetime(), "remainingrevivetime"))
         manager->m_reviveTime = reply.remainingrevivetime();
     if (leftOut.carries(reply.has_currentstars(), "currentstars")) manager->m_allStars = reply.currentstars();
-    if (leftOut.carries(reply.has_remainingstars(), "remainingstars")) manager->m_remainingStars = reply.remainingstars();
+    if (leftOut.carries(reply.has_remainingstars(), "remainingstars"))
+        manager->m_remainingStars = reply.remainingstars();
     manager->m_attackFirstWin = reply.isfirstwin();
     manager->m_attackStars = reply.stars();
     post("UI_LIUDAO_REFRESH");

@@ -63,7 +63,8 @@ void BattleController::getLordList(marmot::MMObject* object)
     // would refuse every summon.
     if (leftOut.carries(reply.has_todaysummonlordremainingcount(), "todaysummonlordremainingcount"))
         data->m_todaySummonRemaining = std::to_string(reply.todaysummonlordremainingcount());
-    if (leftOut.carries(reply.has_cooldowntime(), "cooldowntime")) data->m_coolDownTime = std::to_string(reply.cooldowntime());
+    if (leftOut.carries(reply.has_cooldowntime(), "cooldowntime"))
+        data->m_coolDownTime = std::to_string(reply.cooldowntime());
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIGetGhostLordList");
 }
 

@@ -37,7 +37,8 @@ void CharacterController::paresOneAttackArena(marmot::MMObject* msg)
     series->setChanllengeIcon(loser.actortypeids_size() > 0 ? dec(loser.actortypeids(0)) : "10001");
     if (loser.actortypeids_size() == 0) marmot::MMLog("CharacterController::paresOneAttackArena: no opponent lineup");
 
-    if (leftOut.carries(reply.has_areapoint(), "areapoint")) ArenaManager::shareManager()->m_arenaPoints = dec(reply.areapoint());
+    if (leftOut.carries(reply.has_areapoint(), "areapoint"))
+        ArenaManager::shareManager()->m_arenaPoints = dec(reply.areapoint());
     post("UIOneAttackArena", series);
     post("uiArenaData");
     if (GameInfo::getInstance()->getGMFightOpen()) post("UI_UpdateArenaUI");

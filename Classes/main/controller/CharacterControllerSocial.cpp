@@ -72,15 +72,15 @@ void CharacterController::speak(marmot::MMObject* msg)
     const char* const who = "CharacterController::speak";
     Vx::Protocol::Speak reply;
     // A line whose own fields come in another wire type (its text as a
-    // number: an empty bubble) is another message's body.
+    // number: an empty bubble) is another message's body, refused as a
+    // list's is.
     if (!replybody::readList(msg, reply, who)) return;
     // A player's line is answered by his id (the player popup's follow, view
     // and mail), and a name past its limit is drawn as nothing: such a line
     // is left out. A system line names nobody to answer.
-    const bool system = reply.channel() == 4;
-    const char* lacks = !reply.has_speakerid() && !system                ? "its speaker's id"
-                        : !replybody::withinNameLimit(reply.speakername()) ? "a name within its limit"
-                                                                          : nullptr;
+    const char* lacks = nullptr;
+    if (!reply.has_speakerid() && reply.channel() != Vx::Protocol::SPEAK_CHANNEL_4) lacks = "its speaker's id";
+    else if (!replybody::withinNameLimit(reply.speakername())) lacks = "a name within its limit";
     if (lacks != nullptr) {
         marmot::MMLog("%s: left out the line (without %s); nothing changed", who, lacks);
         return;

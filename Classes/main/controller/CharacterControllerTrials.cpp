@@ -80,7 +80,8 @@ void CharacterController::parseLundaoFightStatus(LundaoFightStatusData* record,
     if (record == nullptr) return;
     replybody::LeftOut leftOut("CharacterController::parseLundaoFightStatus");
     if (leftOut.carries(wire.has_ganwutoday(), "ganwutoday")) record->setGanwuToday(wire.ganwutoday());
-    if (leftOut.carries(wire.has_jinxianlingcount(), "jinxianlingcount")) record->setJinxianlingCount(wire.jinxianlingcount());
+    if (leftOut.carries(wire.has_jinxianlingcount(), "jinxianlingcount"))
+        record->setJinxianlingCount(wire.jinxianlingcount());
     record->setTopPlayerGanwu(wire.topplayerganwu());
     if (wire.has_topplayer()) parseOtherPlayer(record->getOtherPlayerData(), wire.topplayer());
     record->setHasTopPlayer(wire.has_topplayer());

@@ -469,12 +469,15 @@ TEST_F(IncompleteReplies, AListReplyWithoutThePlayersOwnFiguresKeepsThem)
              return "summons " + lords->m_todaySummonRemaining + "/3, cool-down " + lords->m_coolDownTime;
          }},
         {"gem-shop-without-own-figures",
-         [] { return "gems " + to_string(me()->getBaoyuCount()) + ", seconds " + to_string(me()->gemSaleRemainingSeconds); }},
+         [] {
+             return "gems " + to_string(me()->getBaoyuCount()) + ", seconds " +
+                    to_string(me()->gemSaleRemainingSeconds);
+         }},
         {"sect-shop-without-feats", [] { return "feats " + to_string(me()->getsectFeats()); }},
         {"top-up-tiers-without-own-figures",
          [&] {
-             return "seconds " + to_string(me()->topUpAwardRemainingSeconds) + ", topped up " + me()->topUpAwardToppedUp +
-                    ", first tier's progress " + tierProgress(me()->topUpAwards);
+             return "seconds " + to_string(me()->topUpAwardRemainingSeconds) + ", topped up " +
+                    me()->topUpAwardToppedUp + ", first tier's progress " + tierProgress(me()->topUpAwards);
          }},
         {"spending-tiers-without-own-figures",
          [&] {
@@ -486,7 +489,8 @@ TEST_F(IncompleteReplies, AListReplyWithoutThePlayersOwnFiguresKeepsThem)
              return "seconds " + to_string(me()->topConsumptionRemainingSeconds) + ", spent " +
                     to_string(me()->getxiaohao());
          }},
-        {"sale-list-without-its-time", [] { return "seconds " + to_string(ItemManager::shareManager()->getSaleTime()); }},
+        {"sale-list-without-its-time",
+         [] { return "seconds " + to_string(ItemManager::shareManager()->getSaleTime()); }},
         {"treasure-rules-without-their-time", [] { return "seconds " + to_string(me()->treasureRemainingSeconds); }},
         {"once-top-ups-without-their-time", [] { return "seconds " + to_string(me()->onceTopUpRemainingSeconds); }},
         {"collection-goals-without-their-time", [] { return "seconds " + to_string(me()->collectRemainingSeconds); }},
@@ -516,7 +520,8 @@ TEST_F(IncompleteReplies, AListReplyWithoutThePlayersOwnFiguresKeepsThem)
          [] {
              LundaoFightStatusData* fight =
                  Singleton<LundaoManager>::getInstance()->getLundaoStatusData()->getLundaoFightStatusData();
-             return "insight " + to_string(fight->getGanwuToday()) + ", tokens " + to_string(fight->getJinxianlingCount());
+             return "insight " + to_string(fight->getGanwuToday()) + ", tokens " +
+                    to_string(fight->getJinxianlingCount());
          }},
         {"temple-ranks-without-own-figures", rankingFigures},
         // The player's own name past a name's limit (drawn as nothing).
@@ -529,8 +534,9 @@ TEST_F(IncompleteReplies, AListReplyWithoutThePlayersOwnFiguresKeepsThem)
         const ReplyCase lacking = replyCase(row.name);
         if (lacking.typeId == 217) {
             // Only the open ranking reads its reply.
-            ranking = dynamic_cast<TempleRun_rank*>(UIHelper::getCCBLayer(
-                "mmb/", "TempleRun_rank", TempleRun_rankLoader::loader(), nullptr, "CommonInfo", CommonInfoLoader::loader()));
+            ranking = dynamic_cast<TempleRun_rank*>(UIHelper::getCCBLayer("mmb/", "TempleRun_rank",
+                                                                          TempleRun_rankLoader::loader(), nullptr,
+                                                                          "CommonInfo", CommonInfoLoader::loader()));
             ASSERT_NE(ranking, nullptr);
             marmot::MMDirector::sharedDirector()->getRunningScene()->addChild(ranking, 10);
         }
