@@ -80,6 +80,11 @@ bool withinNameLimit(const std::string& name)
     return true;
 }
 
+const char* lacksName(const std::string& name)
+{
+    return withinNameLimit(name) ? nullptr : "a name within its limit";
+}
+
 void refuse(const char* who, const std::string& why)
 {
     marmot::MMLog("%s: reply refused, %s; nothing changed", who, why.c_str());

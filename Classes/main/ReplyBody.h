@@ -62,6 +62,9 @@ void refuse(const char* who, const std::string& why);
 // record that carries one is left out like one without its id.
 constexpr size_t kNameLimit = 255;
 bool withinNameLimit(const std::string& name);
+// For LeftOut::keepShown: what a record carrying `name` lacks, "a name
+// within its limit", or null when the name is within it.
+const char* lacksName(const std::string& name);
 
 // The numbers field `numberField` of every record of list field `listField`
 // carries, record by record and in the body's order, as they were written:

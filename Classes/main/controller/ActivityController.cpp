@@ -606,10 +606,8 @@ void ActivityController::getTopConsumptionListData(marmot::MMObject* msg)
     if (!replybody::readList(msg, reply, who)) return;
     replybody::LeftOut leftOut(who);
     // A spender whose name his row cannot show is left out.
-    if (!leftOut.keepShown(reply.mutable_list(), "list", [](const P::ConsumptionInfo& spender) -> const char* {
-            return replybody::withinNameLimit(spender.charactername()) ? nullptr : "a name within its limit";
-        }))
-        return;
+    auto lacks = [](const P::ConsumptionInfo& spender) { return replybody::lacksName(spender.charactername()); };
+    if (!leftOut.keepShown(reply.mutable_list(), "list", lacks)) return;
     Person* person = me("getTopConsumptionListData");
     if (person == nullptr) return;
     if (leftOut.carries(reply.has_consumeddollar(), "consumeddollar")) person->setxiaohao(reply.consumeddollar());

@@ -82,8 +82,7 @@ bool keepShownOpponents(replybody::LeftOut& leftOut, P::MyArenaData* data)
     auto lacks = [](const P::Others& other) -> const char* {
         if (!other.has_id()) return "his id";
         if (other.rank() < 1) return "a rank of 1 or more";
-        if (!replybody::withinNameLimit(other.name())) return "a name within its limit";
-        return nullptr;
+        return replybody::lacksName(other.name());
     };
     if (!leftOut.keepShown(data->mutable_canchallenge(), "canchallenge", lacks)) return false;
     leftOut.leaveOutUnshown(data->mutable_losers(), "losers", lacks);

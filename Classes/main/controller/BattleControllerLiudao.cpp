@@ -137,12 +137,8 @@ void BattleController::getLiudaoRankList(marmot::MMObject* object)
     Vx::Protocol::LiudaoRankList reply;
     if (!replybody::parseBytes(object, reply, who)) return;
     // A climber whose name his row cannot draw is left out of the ranking.
-    replybody::LeftOut(who).leaveOutUnshown(reply.mutable_list(), "list",
-                                            [](const Vx::Protocol::LiudaoRankData& climber) -> const char* {
-                                                return replybody::withinNameLimit(climber.name())
-                                                           ? nullptr
-                                                           : "a name within its limit";
-                                            });
+    auto lacks = [](const Vx::Protocol::LiudaoRankData& climber) { return replybody::lacksName(climber.name()); };
+    replybody::LeftOut(who).leaveOutUnshown(reply.mutable_list(), "list", lacks);
     LiudaoManager* manager = LiudaoManager::shareManager();
     Person* me = PersonManager::shareManager()->getMe();
     const long long myId = me ? std::atoll(me->id.c_str()) : 0;

@@ -43,8 +43,7 @@ void BattleController::getLordList(marmot::MMObject* object)
     // kept; so is one whose finder's name its row cannot show.
     auto lacks = [](const Vx::Protocol::GhostLord& lord) -> const char* {
         if (!lord.has_lordid()) return "its id";
-        if (!replybody::withinNameLimit(lord.findername())) return "a finder's name within its limit";
-        return nullptr;
+        return replybody::lacksName(lord.findername());
     };
     replybody::LeftOut leftOut(who);
     if (!leftOut.keepShown(reply.mutable_mylordlist(), "mylordlist", lacks) ||

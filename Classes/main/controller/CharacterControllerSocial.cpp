@@ -48,7 +48,7 @@ namespace charactercontroller {
 const char* lacksOfPlayer(const Vx::Protocol::Others& other)
 {
     if (!other.has_id()) return "its id";
-    return replybody::withinNameLimit(other.name()) ? nullptr : "a name within its limit";
+    return replybody::lacksName(other.name());
 }
 
 }  // namespace charactercontroller
@@ -80,7 +80,7 @@ void CharacterController::speak(marmot::MMObject* msg)
     // is left out. A system line names nobody to answer.
     const char* lacks = nullptr;
     if (!reply.has_speakerid() && reply.channel() != Vx::Protocol::SPEAK_CHANNEL_4) lacks = "its speaker's id";
-    else if (!replybody::withinNameLimit(reply.speakername())) lacks = "a name within its limit";
+    else lacks = replybody::lacksName(reply.speakername());
     if (lacks != nullptr) {
         marmot::MMLog("%s: left out the line (without %s); nothing changed", who, lacks);
         return;
@@ -266,7 +266,7 @@ void CharacterController::getAllMails(marmot::MMObject* msg)
     replybody::LeftOut leftOut(who);
     if (!leftOut.keepShown(reply.mutable_maillist(), "maillist", [](const Vx::Protocol::Mail& m) -> const char* {
             if (!m.has_id()) return "its id";
-            return replybody::withinNameLimit(m.sendername()) ? nullptr : "a sender's name within its limit";
+            return replybody::lacksName(m.sendername());
         }))
         return;
     Person* person = me("getAllMails");

@@ -140,8 +140,7 @@ void TempleController::getGoastStatus(marmot::MMObject* msg)
         !leftOut.keepShown(reply.mutable_ghostlistinmytemple(), "ghostlistinmytemple",
                            [](const Vx::Protocol::GhostInMyTemple& g) -> const char* {
                                if (!g.has_senderid()) return "its sender's id";
-                               return replybody::withinNameLimit(g.sendername()) ? nullptr
-                                                                                 : "a sender's name within its limit";
+                               return replybody::lacksName(g.sendername());
                            }))
         return;
     leftOut.leaveOutBad(reply.mutable_sentghostlist(), "sentghostlist", "its target's id", sentNamed);

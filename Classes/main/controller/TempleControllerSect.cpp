@@ -48,7 +48,7 @@ std::string awardText(const Vx::Protocol::Award& award)
 // A sect member whose name his row cannot show is left out of a sect list.
 const char* shownTemple(const Vx::Protocol::CharacterSectInfo& info)
 {
-    return replybody::withinNameLimit(info.name()) ? nullptr : "a name within its limit";
+    return replybody::lacksName(info.name());
 }
 
 TempleOneInfoData* newInfo(const Vx::Protocol::CharacterSectInfo& info)

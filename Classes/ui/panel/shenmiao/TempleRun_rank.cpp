@@ -188,9 +188,8 @@ void TempleRun_rank::setData(marmot::MMObject* message)
     }
 
     // A rival whose name his row cannot draw is left out of the ranking.
-    leftOut.leaveOutUnshown(ranks.mutable_list(), "list", [](const Vx::Protocol::TempleRankData& rival) -> const char* {
-        return replybody::withinNameLimit(rival.name()) ? nullptr : "a name within its limit";
-    });
+    auto lacks = [](const Vx::Protocol::TempleRankData& rival) { return replybody::lacksName(rival.name()); };
+    leftOut.leaveOutUnshown(ranks.mutable_list(), "list", lacks);
     showList(&ranks);
 
     if (leftOut.carries(ranks.has_remainingseconds(), "remainingseconds")) m_secondsLeft = ranks.remainingseconds();
