@@ -260,6 +260,28 @@ TEST_F(DemonLordPage, FightsFreeOrPayingAndTheTopUpOfferWhenShort)
     EXPECT_EQ(h.count("UIChangeToRecharge"), 1);
 }
 
+// A lord list without the summons left or the cool-down (the player's own
+// figures) keeps the ones he holds: the header still shows 3/3 and a summon
+// still goes out; the lords it lists are taken.
+TEST_F(DemonLordPage, AListWithoutItsCountersKeepsTheOnesHeld)
+{
+    ASSERT_NE(open(3, 0), nullptr);
+    EXPECT_EQ(text(head()->getTimeLabel()), "3/3次");
+    P::GetGhostLordList lacking = lordList(3, 0);
+    lacking.clear_todaysummonlordremainingcount();
+    lacking.clear_cooldowntime();
+    lacking.mutable_friendlordlist()->Clear();
+    const int before = h.count("UIGetGhostLordList");
+    h.server.push(kLordList, lacking.SerializePartialAsString());
+    ASSERT_TRUE(h.runUntil("UIGetGhostLordList", before + 1));
+    frames();
+    EXPECT_EQ(text(head()->getTimeLabel()), "3/3次");
+    EXPECT_EQ(rowOf("900001"), nullptr) << "the friend's lord the list no longer holds";
+    tapNode(head()->getSummonButton());
+    EXPECT_EQ(h.toast(), "");
+    EXPECT_EQ(lastCommand(1), "SummonGhostLord false");
+}
+
 TEST_F(DemonLordPage, SummonsWithAndWithoutACoolDown)
 {
     ASSERT_NE(open(0, 125), nullptr);
