@@ -152,13 +152,16 @@ void MMAnimationCache::addAnimationsWithDictionary(MMDictionary* dictionary, con
         {
             MMString* sheet = dynamic_cast<MMString*>(sheetObject);
             if (!sheet) continue;
-            if (plist) {
-                const char* path =
-                    MMFileUtils::sharedFileUtils()->fullPathFromRelativeFile(sheet->getCString(), plist);
-                MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(path);
-            } else {
-                MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet->getCString());
+            MMFileUtils* files = MMFileUtils::sharedFileUtils();
+            const std::string list = plist ? plist : "";
+            std::string resolved;
+            if (!files->resolveWrittenName(list.substr(0, list.find_last_of('/') + 1), sheet->getCString(),
+                                           plist ? files->fullPathForFilename(plist) : "the animation list",
+                                           "MMAnimationCache", "sprite sheet", resolved)) {
+                continue;
             }
+            MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+                plist ? files->fullPathFromRelativeFile(sheet->getCString(), plist) : sheet->getCString());
         }
     }
 

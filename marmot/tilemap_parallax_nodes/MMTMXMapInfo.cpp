@@ -163,15 +163,12 @@ void MMTMXMapInfo::refuse(const char* why, const std::string& what)
 bool MMTMXMapInfo::resolveWrittenPath(const std::string& folder, const std::string& written, const char* what,
                                       std::string& out)
 {
-    if (MMFileUtils::isWrittenAbsolute(written)) {
-        refuse((std::string("absolute paths are not allowed in ") + what).c_str(), written);
-        return false;
-    }
-    if (!MMFileUtils::sharedFileUtils()->foldInsideResourceTree(folder + written, m_sTMXFileName, out)) {
-        refuse((std::string(what) + " leaves the resource tree").c_str(), written);
-        return false;
-    }
-    return true;
+    // The file that writes the name: the map, or the tileset file being read.
+    const std::string& owner = m_vParseStack.empty() ? m_sTMXFileName : m_vParseStack.back();
+    if (MMFileUtils::sharedFileUtils()->resolveWrittenName(folder, written, owner, "MMTMXMapInfo", what, out))
+        return true;
+    m_bRefused = true;
+    return false;
 }
 
 void MMTMXMapInfo::parseExternalTileset(const std::string& source, uint32_t firstGid)
