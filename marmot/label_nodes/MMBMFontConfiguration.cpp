@@ -152,13 +152,8 @@ bool MMBMFontConfiguration::parseImageFileName(const std::string& line, const ch
     }
 
     MMFileUtils* fu = MMFileUtils::sharedFileUtils();
-    const std::string fnt = fntFile ? fntFile : "";
-    const std::string folder = fnt.substr(0, fnt.find_last_of('/') + 1);
     std::string page;
-    if (!fu->resolveWrittenName(folder, file, fu->fullPathForFilename(fnt.c_str(), true), "MMBMFontConfiguration",
-                                "page", page)) {
-        return false;
-    }
+    if (!fu->resolveNameBesideFile(file, fntFile ? fntFile : "", "MMBMFontConfiguration", "page", page)) return false;
     m_sAtlasName = fu->fullPathFromRelativeFile(file.c_str(), fntFile);
     return true;
 }

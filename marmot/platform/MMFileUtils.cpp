@@ -446,6 +446,12 @@ bool MMFileUtils::resolveWrittenName(const std::string& folder, const std::strin
     return why == nullptr;
 }
 
+bool MMFileUtils::resolveNameBesideFile(const std::string& name, const std::string& file, const char* reader,
+                                        const char* what, std::string& out)
+{
+    return resolveWrittenName(folderOf(file), name, fullPathForFilename(file.c_str(), true), reader, what, out);
+}
+
 void MMFileUtils::setPopupNotify(bool bNotify)
 {
     s_bPopupNotify = bNotify;

@@ -84,6 +84,10 @@ public:
                             const char* reader, const char* what, std::string& out);
     const char* writtenNameRefusal(const std::string& folder, const std::string& name, const std::string& owner,
                                    std::string& out);
+    // resolveWrittenName for a name relative to the folder of the file that
+    // writes it, `file` being that file's name as the caller opened it.
+    bool resolveNameBesideFile(const std::string& name, const std::string& file, const char* reader,
+                               const char* what, std::string& out);
 
     virtual void setPopupNotify(bool bNotify);
     virtual bool isPopupNotify();

@@ -153,13 +153,12 @@ void MMAnimationCache::addAnimationsWithDictionary(MMDictionary* dictionary, con
             MMString* sheet = dynamic_cast<MMString*>(sheetObject);
             if (!sheet) continue;
             MMFileUtils* files = MMFileUtils::sharedFileUtils();
-            const std::string list = plist ? plist : "";
             std::string resolved;
-            if (!files->resolveWrittenName(list.substr(0, list.find_last_of('/') + 1), sheet->getCString(),
-                                           plist ? files->fullPathForFilename(plist) : "the animation list",
-                                           "MMAnimationCache", "sprite sheet", resolved)) {
-                continue;
-            }
+            const bool named = plist ? files->resolveNameBesideFile(sheet->getCString(), plist, "MMAnimationCache",
+                                                                    "sprite sheet", resolved)
+                                     : files->resolveWrittenName("", sheet->getCString(), "the animation list",
+                                                                 "MMAnimationCache", "sprite sheet", resolved);
+            if (!named) continue;
             MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
                 plist ? files->fullPathFromRelativeFile(sheet->getCString(), plist) : sheet->getCString());
         }

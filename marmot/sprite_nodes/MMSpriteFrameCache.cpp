@@ -179,11 +179,8 @@ void MMSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist)
 
     if (!texturePath.empty()) {
         MMFileUtils* files = MMFileUtils::sharedFileUtils();
-        const std::string plist = pszPlist;
         std::string resolved;
-        if (!files->resolveWrittenName(plist.substr(0, plist.find_last_of('/') + 1), texturePath,
-                                       files->fullPathForFilename(pszPlist), "MMSpriteFrameCache", "texture",
-                                       resolved)) {
+        if (!files->resolveNameBesideFile(texturePath, pszPlist, "MMSpriteFrameCache", "texture", resolved)) {
             dict->release();
             return;
         }
