@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,14 +43,19 @@ void writeSeeds(const std::string& folder)
         write(std::string(label) + ".csb", marmot::test::heroArmatureBinary(options));
         write(std::string(label) + "-packed.csb", marmot::test::heroArmatureBinary(options, true));
     }
-    // The text reader's seeds, written as binary files.
+    // The text reader's JSON seeds (after their first byte, that target's choice of
+    // form), written as binary files.
     for (const auto& entry : std::filesystem::directory_iterator("tests/fuzz/corpus/armature_text", error)) {
         if (entry.path().extension() != ".json") continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        write("text-" + entry.path().stem().string() + ".csb",
-              marmot::test::encodeMarmotBinary(marmot::test::marmotValueFromJson(text.str())));
+        try {
+            write("text-" + entry.path().stem().string() + ".csb",
+                  marmot::test::encodeMarmotBinary(marmot::test::marmotValueFromJson(text.str().substr(1))));
+        } catch (const std::exception&) {
+            // A seed past what the fixture writer reads (a number no double holds) stays text only.
+        }
     }
 }
 

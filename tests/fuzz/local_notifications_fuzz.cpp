@@ -2,8 +2,9 @@
 // ("LocalNotifications.json" in the writable folder) and reads it as the
 // client does: the reminders and the badge, then the calls between frames
 // that show the reminders come due over a day (on a clock the first eight
-// bytes set). A reminder filed after that reads back as filed, and
-// cancelling leaves none. No service manager is reached (none is set) and no
+// bytes set). A reminder filed after that reads back as filed (its texts
+// made valid UTF-8 first, as the game's own texts are: a JSON file holds no
+// other), and cancelling leaves none. No service manager is reached (none is set) and no
 // desktop is (the session bus is one that does not exist).
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "Classes/main/LocalNotificationRegistry.h"
 #include "FuzzSupport.h"
 #include "marmot/platform/MMFileUtils.h"
+#include "marmot/support/mmConvertUTF.h"
 
 namespace {
 
@@ -24,6 +26,20 @@ int64_t s_now = 0;
 int64_t scriptedClock()
 {
     return s_now;
+}
+
+// The text up to its first byte that is no UTF-8.
+std::string validPart(const std::string& text)
+{
+    size_t end = 0;
+    while (end < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[end]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const marmot::UTF8* from = reinterpret_cast<const marmot::UTF8*>(text.data() + end);
+        if (end + length > text.size() || !marmot::isLegalUTF8String(&from, from + length)) break;
+        end += length;
+    }
+    return text.substr(0, end);
 }
 
 bool sameEntry(const LocalNotificationRegistry::Entry& a, const LocalNotificationRegistry::Entry& b)
@@ -65,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LocalNotificationRegistry::Entry entry;
     if (!filed.empty()) entry = filed.front();
     entry.byServiceManager = false;
+    for (std::string* text : {&entry.fireTime, &entry.timeZone, &entry.body, &entry.sound, &entry.repeat})
+        *text = validPart(*text);
     LocalNotificationRegistry::schedule(entry);
     LocalNotificationRegistry::waitForServiceManager();
     const std::vector<LocalNotificationRegistry::Entry> after = LocalNotificationRegistry::scheduled();
