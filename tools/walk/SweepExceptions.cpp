@@ -260,15 +260,9 @@ const std::vector<Exception> kGone = {
 // costs something: each holds until its mend comes, and fails the sweep
 // from then on (a double click that sends one request is no longer what the
 // entry says), so it goes when the mend comes and hides nothing after.
-const std::vector<Exception> kExpectedDoubles = {
-    {{"31-vip-shop"}, "VIPShopCell/MMMenu/MMMenuItemImage bt_normal_001.png",
-     "the VIP shop's 购买 sends its purchase again from the second click of a double click (two purchases "
-     "asked for where a player meant one); its mend, one purchase per press until the answer is in, is "
-     "on its way"},
-    {{"17-bag"}, "MMNode/MMMenu/MMMenuItemImage btn_common_normal.png",
-     "the bag's 使用 uses its item again from the second click of a double click (two items used where a "
-     "player meant one), as the sweep's double clicks found; its mend goes with the VIP shop's 购买"},
-};
+// None is known now: every paying request holds the loading indicator until
+// its own answer (MessageHandler::answerTo).
+const std::vector<Exception> kExpectedDoubles = {};
 
 bool holdsFor(const Exception& exception, const std::string& screen)
 {
