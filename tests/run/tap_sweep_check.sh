@@ -18,7 +18,7 @@
 # one whose effect reads "double click: N requests (first click F, second
 # S), cost …" (verdict double; expected, when the sweep's list of expected
 # double clicks names it; finding, when it costs something and its second
-# click asked again). The summary counts the controls tried and the
+# click, made before the first click's answer was in, asked again). The summary counts the controls tried and the
 # requests per double click, and lists them.
 # With TAP_SWEEP_RESULTS set to a folder, a copy of the results goes there as
 # ROAD-FIRST.tsv. A failing stretch keeps its folder (each walk's log, the

@@ -57,7 +57,7 @@ void DoubleClick::before(const marmot::MMPoint& point)
 {
     m_written = written();
     m_first = m_second = 0;
-    m_tried = m_due = false;
+    m_tried = m_due = m_answered = false;
     m_point = point;
     m_notMade.clear();
     m_holdings = holdings();
@@ -74,9 +74,10 @@ bool DoubleClick::afterFirst()
     return true;
 }
 
-void DoubleClick::second(const WalkContext& walk, marmot::MMNode* control)
+void DoubleClick::second(const WalkContext& walk, marmot::MMNode* control, bool answered)
 {
     m_due = false;
+    m_answered = answered;
     m_notMade = control == nullptr ? "the control is gone" : screencheck::tapRefusal(control, m_point);
     if (!m_notMade.empty()) return;
     walk.tapAgain();
@@ -94,16 +95,20 @@ DoubleClick::Line DoubleClick::judge(const std::string& screen, const std::strin
     Line line;
     line.effect = "double click: " + std::to_string(m_first + m_second) + " requests (first click " +
                   std::to_string(m_first) + ", " +
-                  (m_notMade.empty() ? "second " + std::to_string(m_second) : "second not made: " + m_notMade) +
+                  (m_notMade.empty() ? "second " + std::to_string(m_second) +
+                                           (m_answered ? " after the first's answer" : " before the first's answer")
+                                     : "second not made: " + m_notMade) +
                   "), " + (cost.empty() ? "costs nothing" : "cost " + cost);
     const std::string expected = expectedDouble(screen, control);
     line.verdict = "double";
     // Only a double click that cost something tells whether the control
     // asks again (a purchase the world refused tells nothing).
     if (cost.empty()) return line;
-    if (m_second > 0) {
+    if (m_second > 0 && !m_answered) {
         line.verdict = expected.empty() ? "finding" : "expected";
-        line.reason = expected.empty() ? "a control that costs something asked again from the second click" : expected;
+        line.reason = expected.empty()
+                          ? "a control that costs something asked again from a second click made before its answer"
+                          : expected;
     } else if (!expected.empty()) {
         line.verdict = "finding";
         line.reason = "listed as asking twice, which it no longer does: its entry goes (" + expected + ")";

@@ -11,8 +11,10 @@
 // then no second click is made: it would be another control's), and the
 // requests each click wrote are counted. Once the tap is read the hero's
 // holdings tell whether the control cost something (ingots, silver, an
-// energy, merit or the bag's items fell): one that wrote a request from its
-// second click is a finding, unless the list of expected double clicks
+// energy, merit or the bag's items fell): one that wrote a request from a
+// second click made before its first click's answer was in is a finding
+// (once the answer is in, the control may take a press again: a stack of
+// several items is used one press at a time), unless the list of expected double clicks
 // (SweepExceptions.h) names it; a control that list names whose double
 // click cost something and wrote no second request is a finding too (its
 // mend has come), as is a screen of that list where no double click of it
@@ -43,8 +45,9 @@ public:
     bool due() const { return m_due; }
     // The second click, where the first landed, when `control` (the tapped
     // control as the screen shows it now; null when it is gone) takes it
-    // there; else none, and why.
-    void second(const WalkContext& walk, marmot::MMNode* control);
+    // there; else none, and why. `answered`: whether every reply the world
+    // sent so far has been read by then (the first click's answer is in).
+    void second(const WalkContext& walk, marmot::MMNode* control, bool answered);
     // Whether the tap was a double click (its first click wrote a request).
     bool tried() const { return m_tried; }
 
@@ -62,6 +65,7 @@ private:
     std::uint64_t m_second = 0;
     bool m_tried = false;
     bool m_due = false;
+    bool m_answered = false;  // the first click's answer was in at the second
     marmot::MMPoint m_point;
     std::string m_notMade;  // why the second click was not made ("" made)
     std::vector<long long> m_holdings;

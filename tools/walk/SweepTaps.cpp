@@ -157,7 +157,7 @@ void TapSweep::waitFrame(const WalkContext& walk)
             m_settling.frame(walk, m_world);
             if (!m_settling.timedOut()) return;
         }
-        m_double.second(walk, controlNow(m_tappedKey));
+        m_double.second(walk, controlNow(m_tappedKey), answersIn(walk, m_world));
         m_settling.start(kLeastWait);
         return;
     }
