@@ -12,6 +12,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1170,6 +1171,104 @@ TEST_P(WorldLedger, KeepsTheBooksAsTheTablesSay)
 
 INSTANTIATE_TEST_SUITE_P(Commands, WorldLedger, ::testing::Range<size_t>(0, ledgerCases().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return ledgerCases()[info.param].id; });
+
+// The verb a case sends.
+std::string verbOf(const LedgerCase& c)
+{
+    // Any hero with a lineup will do: the verb does not depend on him.
+    WorldCharacter hero;
+    hero.companions.resize(8);
+    std::istringstream words(c.command(hero));
+    std::string verb;
+    words >> verb;
+    return verb;
+}
+
+// What the world answers that neither takes nor gives, each with why it has
+// no case: HTTP request kinds and plain paths by "HTTP <kind>".
+const std::map<std::string, std::string>& withoutCase()
+{
+    static const std::map<std::string, std::string> reasons = {
+        // Pure queries: each answers what the hero holds or may do, and
+        // changes nothing.
+        {"BoughtVipGifts", "lists the VIP gift packs bought"},
+        {"GetAlchemistStatus", "answers the alchemy level and experience"},
+        {"GetCollectionAchievementStatus", "answers the collection goals' progress"},
+        {"GetConsumptionAwardList", "answers the spending event's tiers and what was spent"},
+        {"GetCurrentTempleTask", "answers the temple's current task"},
+        {"GetFenbaoStatus", "answers the worship page's state and preview"},
+        {"GetFriends", "lists the follows"},
+        {"GetLevelAchievementStatus", "answers the level awards taken"},
+        {"GetLevelRecords", "answers the campaign's records"},
+        {"GetLiudaoRanks", "answers the tower's ranking"},
+        {"GetLordList", "answers the demon lords, the summons left and the cool-down"},
+        {"GetLundaoStatus", "answers the debate's state"},
+        {"GetMonthVipStatus", "answers the month card's state"},
+        {"GetMyFans", "lists the fans"},
+        {"GetRanks", "answers the arena's ladder around the hero (his first places him below it)"},
+        {"GetSaleList", "answers the timed sale"},
+        {"GetTempleRanks", "answers the believer ranking"},
+        {"GetTianYuanList", "answers the companion-set goals"},
+        {"GetTopUpAwardList", "answers the accumulated top-up's tiers"},
+        {"GetTreasureAwardsList", "answers the treasure exchange's rules"},
+        {"GetVIPShopItemList", "answers the VIP shop's offers"},
+        {"GetVipSalaryStatus", "answers the VIP salary's flag"},
+        {"History", "answers the ranked event's past champions"},
+        {"JubaopenStatus", "answers the treasure bowl's level and price"},
+        {"Last", "answers the ranked event's last bracket"},
+        {"LiudaoStatus", "answers the tower's summary"},
+        {"ReadMail", "pushes the mailbox and marks the mails without attachment read"},
+        {"TempleAssistants", "lists the temple's protectors"},
+        {"TodayPeachStatus", "answers the daily peach's state"},
+        {"ViewTeam", "answers another player's lineup"},
+        {"XianWangStatus", "answers the ranked event's state"},
+        // Not game commands: the walk's and the tests' levers of the world.
+        {"WorldSetHeroLevel", "the walk's lever to a trials-level hero; no screen sends it"},
+        {"WorldSetRankedPhase", "the walk's lever of the ranked event's phase; no screen sends it"},
+        // The app and account services: accounts and start-up, no books.
+        {"HTTP bindPlatform", "the account binding: no hero's books"},
+        {"HTTP client", "the client codes check"},
+        {"HTTP isBind", "the binding check"},
+        {"HTTP login", "an account sign-in: a token"},
+        {"HTTP notice", "the login notices"},
+        {"HTTP onegen", "a guest account made"},
+        {"HTTP onekey", "a guest sign-in: a token"},
+        {"HTTP pid", "the device report"},
+        {"HTTP ping", "the review check"},
+        {"HTTP real", "the review check"},
+        {"HTTP register", "an account made"},
+        {"HTTP server", "the server list"},
+        {"HTTP upgrade", "the version check"},
+        {"HTTP /achieve-kq-master/api/open/getGuildHardOpen", "the guide variant"},
+        {"HTTP /achieve-kq-master/asset/cavlo/loginios", "a channel sign-in check: a token"},
+    };
+    return reasons;
+}
+
+class WorldLedgerTable : public WorldClientFixture {};
+
+// The ledger is complete by construction: every command the world answers
+// (its game server's verbs, the item, mount, companion and temple rules'
+// among them, and its HTTP request kinds) has a case, or is listed with the
+// reason it has none.
+TEST_F(WorldLedgerTable, EveryCommandOfTheWorldHasACase)
+{
+    std::set<std::string> cased;
+    for (const LedgerCase& c : ledgerCases()) cased.insert(verbOf(c));
+    std::vector<std::string> answered = world->gameServer().verbs();
+    for (const std::string& kind : world->appService().answeredKinds()) answered.push_back("HTTP " + kind);
+    for (const std::string& path : world->appService().answeredPaths()) answered.push_back("HTTP " + path);
+    std::string uncovered;
+    for (const std::string& verb : answered) {
+        const bool listed = withoutCase().count(verb) > 0;
+        if (cased.count(verb) == 0 && !listed) uncovered += " " + verb;
+        EXPECT_FALSE(listed && cased.count(verb) > 0) << verb << " has cases and a reason to have none";
+    }
+    EXPECT_EQ(uncovered, "") << "commands of the world without a case";
+    const std::set<std::string> known(answered.begin(), answered.end());
+    for (const auto& entry : withoutCase()) EXPECT_EQ(known.count(entry.first), 1u) << entry.first << " is not answered";
+    for (const std::string& verb : cased) EXPECT_EQ(known.count(verb), 1u) << "a case sends " << verb;
+}
 
 // What the player sees of the books: the mail's award popup, the temple's
 // award and then the bag that holds it, the month card's award, with the
