@@ -45,6 +45,7 @@
 #include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/main/object/SoulNPC.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/framework/utils/UIHelper.h"
@@ -93,7 +94,13 @@ struct Books {
     long long believers = 0;
     long long templeLevel = 0;
     long long vipExp = 0;
+    long long qi = 0;  // challenge energy
+    // Ingots counted by the spending event: the world's own count (the
+    // client holds it only while its page is open). Left as it was, a
+    // case's expectation counts every ingot it takes (run()).
+    long long spent = 0;
     std::map<long long, long long> bag;  // item type: count (none: no entry)
+    std::map<long long, long long> stones;  // spirit stones by companion type
     std::map<long long, Figures> companions;
     // Companions, equipment, magic items and mounts owned, by type (their
     // type ids lie apart): count.
@@ -104,6 +111,11 @@ struct Books {
         bag[type] += count;
         if (bag[type] == 0) bag.erase(type);
     }
+    void stone(long long type, long long count)
+    {
+        stones[type] += count;
+        if (stones[type] == 0) stones.erase(type);
+    }
     void own(long long type, long long count)
     {
         owned[type] += count;
@@ -111,8 +123,9 @@ struct Books {
     }
 };
 
-// The differences of `actual` from `expected`, "" when there are none.
-std::string differences(const Books& expected, const Books& actual)
+// The differences of `actual` from `expected`, "" when there are none; the
+// world's books also hold what the spending event counted.
+std::string differences(const Books& expected, const Books& actual, bool world = false)
 {
     std::ostringstream out;
     auto field = [&](const char* name, long long want, long long got) {
@@ -129,6 +142,8 @@ std::string differences(const Books& expected, const Books& actual)
     field("believers", expected.believers, actual.believers);
     field("temple level", expected.templeLevel, actual.templeLevel);
     field("VIP experience", expected.vipExp, actual.vipExp);
+    field("challenge energy", expected.qi, actual.qi);
+    if (world) field("ingots the spending event counted", expected.spent, actual.spent);
     auto counts = [&field](const char* what, const std::map<long long, long long>& want,
                            const std::map<long long, long long>& got) {
         std::map<long long, long long> all = want;
@@ -139,6 +154,7 @@ std::string differences(const Books& expected, const Books& actual)
         }
     };
     counts("item ", expected.bag, actual.bag);
+    counts("spirit stones of ", expected.stones, actual.stones);
     counts("owned of type ", expected.owned, actual.owned);
     for (const auto& entry : expected.companions) {
         auto got = actual.companions.find(entry.first);
@@ -173,8 +189,12 @@ Books worldBooks(const WorldState& state, const WorldCharacter& hero)
     books.believers = hero.believers;
     books.templeLevel = hero.templeLevel;
     books.vipExp = hero.vipExp;
+    books.qi = hero.qi;
+    books.spent = hero.eventSpent;
     for (const marmot::test::WorldItem& item : hero.items)
         if (item.count != 0) books.add(item.typeId, item.count);
+    for (const marmot::test::WorldItem& stack : hero.spiritStones)
+        if (stack.count != 0) books.stone(stack.typeId, stack.count);
     for (const auto& c : hero.companions) books.own(c.typeId, 1);
     for (const auto& piece : hero.equipment) books.own(piece.typeId, 1);
     for (const auto& magic : hero.magic) books.own(magic.typeId, 1);
@@ -202,6 +222,12 @@ Books clientBooks()
     books.believers = number(me->believerNumber);
     books.templeLevel = number(me->templeLevel);
     books.vipExp = number(me->vipExp);
+    books.qi = number(me->qi);
+    marmot::MMArray* stones = me->getSoulNPCList();
+    for (unsigned int i = 0; stones && i < stones->count(); ++i) {
+        auto* stack = static_cast<SoulNPC*>(stones->objectAtIndex(i));
+        if (number(stack->count) != 0) books.stone(number(stack->typeId), number(stack->count));
+    }
     auto own = [&books](marmot::MMArray* list, const std::function<std::string(marmot::MMObject*)>& type) {
         for (unsigned int i = 0; list && i < list->count(); ++i) books.own(number(type(list->objectAtIndex(i))), 1);
     };
@@ -454,7 +480,7 @@ protected:
         world->withState([&](WorldState& state) {
             if (c.prepare) c.prepare(state, hero(state), pushes);
             pushes.push_back(marmot::test::worldCharacterUpdate(state.tables(), hero(state)));
-            pushes.push_back(StandInGameServer::Step::makeReply(51, marmot::test::worldLevelRecords(hero(state))));
+            pushes.push_back(StandInGameServer::Step::makeReply(51, marmot::test::worldLevelRecords(state, hero(state))));
         });
         for (const StandInGameServer::Step& step : pushes) world->gameServer().push(step.reply.typeId, step.reply.body);
         ASSERT_TRUE(settle()) << "the case's state did not reach the client: "
@@ -482,10 +508,14 @@ protected:
                     {award->kind, number(award->typeId), static_cast<int>(number(award->count))});
             }
         }
-        const Books expected = c.expect(before, context);
+        Books expected = c.expect(before, context);
+        // What a case takes in ingots the spending event counts, unless the
+        // case says what it counts.
+        if (expected.spent == before.spent && expected.ingots < before.ingots)
+            expected.spent += before.ingots - expected.ingots;
         const Books afterWorld = worldNow();
         const Books afterClient = clientBooks();
-        EXPECT_EQ(differences(expected, afterWorld), "") << "the world after \"" << line << "\"";
+        EXPECT_EQ(differences(expected, afterWorld, true), "") << "the world after \"" << line << "\"";
         EXPECT_EQ(differences(expected, afterClient), "") << "the client after \"" << line << "\"";
         for (const std::string& complaint : context.complaints) ADD_FAILURE() << complaint;
     }
@@ -630,9 +660,9 @@ std::vector<LedgerCase> ledgerCases()
              return c.world.withState([&](WorldState& state) { return levelled(e, state, c.hero); });
          }},
         {"CoolDownSweepLevel", "the sweep's cool-down cleared at VIP 2: the price the level detail asks",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](WorldState& state, WorldCharacter& h, auto&) {
              h.vip = 2;
-             h.sweepReadyAt = static_cast<long long>(std::time(nullptr)) + 300;
+             h.sweepReadyAt = state.now() + 300;
          },
          [](const WorldCharacter&) { return std::string("CoolDownSweepLevel"); },
          [] { return static_cast<long long>(TaskInfo::coolDownCost(TaskManager::shareManager()->remainingSweepTime())); },

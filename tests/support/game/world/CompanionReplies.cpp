@@ -140,6 +140,8 @@ void keep(const StandInCompanions& rules, WorldCharacter& hero, long long& nextI
     for (const auto& entry : rules.stones) hero.spiritStones.push_back({entry.first, entry.second.typeId, entry.second.count});
     hero.items.clear();
     for (const auto& entry : rules.items) hero.items.push_back({entry.first, entry.second.typeId, entry.second.count});
+    // Ingots the rules took (a fusion's missing companion) were spent.
+    if (rules.dollar < hero.dollar) worldSpendIngots(hero, hero.dollar - rules.dollar);
     hero.dollar = rules.dollar;
     hero.merit = rules.merit;
     hero.coin = rules.coin;

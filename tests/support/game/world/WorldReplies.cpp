@@ -92,6 +92,12 @@ StandInGameServer::Step worldCharacterUpdate(const WorldTables& tables, const Wo
     return StandInGameServer::Step::makeReply(8, update);  // "CharacterUpProperty"
 }
 
+void worldSpendIngots(WorldCharacter& hero, int ingots)
+{
+    hero.dollar -= ingots;
+    hero.eventSpent += ingots;
+}
+
 Vx::Protocol::Award worldItemAward(long long typeId, int count)
 {
     Vx::Protocol::Award award;

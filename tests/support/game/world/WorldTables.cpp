@@ -95,7 +95,7 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
     for (const char* name : {"XNpc", "XMonster", "XLevel", "XNpcStrengthen", "XNpcEvolution", "XEvolution",
                              "XRewardCollection", "XRewardRelation", "XRewareIntegral", "XRewardRank", "XItem",
                              "DRward", "XLevelTemple", "XLevelSix", "XPlayer", "XLevelReset", "XSpiritPrice", "XVip", "XScene",
-                             "XTempleExp", "XRewardLevel", "XRewardLogin", "XEquip", "XEquipStrengthen"}) {
+                             "XTempleExp", "XRewardLevel", "XRewardLogin", "XEquip", "XEquipStrengthen", "XHorse"}) {
         if (!tables[name].read(folder + name + ".csv")) {
             if (error) *error = folder + name + ".csv cannot be read";
             return false;
@@ -294,6 +294,9 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
                          std::max(1, toInt(tower.text(row, "levelIndex"))), tower.text(row, "awardStr")};
         m_towerFloors[floor.id] = floor;
     }
+    const WorldTable& horses = tables["XHorse"];
+    for (size_t row = 0; row < horses.rows(); ++row)
+        m_horseQualities[horses.number(row, "id")] = toInt(horses.text(row, "quality"));
     return true;
 }
 
@@ -443,6 +446,12 @@ int WorldTables::vipLevel(int vipExp) const
     for (const auto& row : m_vipExp)
         if (vipExp >= row.second) level = std::max(level, row.first);
     return level;
+}
+
+int WorldTables::horseQuality(long long id) const
+{
+    auto found = m_horseQualities.find(id);
+    return found == m_horseQualities.end() ? -1 : found->second;
 }
 
 const WorldTables::TowerFloor* WorldTables::towerFloor(long long id) const

@@ -256,6 +256,8 @@ public:
         std::string firstWinAward;  // the award of its first win, as the floor view shows it
     };
     const TowerFloor* towerFloor(long long id) const;
+    // A mount's quality by the mount table; -1 for an id it lacks.
+    int horseQuality(long long id) const;
 
 private:
     std::map<long long, WorldTemplate> m_companions;
@@ -285,6 +287,7 @@ private:
     std::vector<double> m_strengthenTotals;
     std::map<int, int> m_vipExp;
     std::map<long long, TowerFloor> m_towerFloors;
+    std::map<long long, int> m_horseQualities;
 };
 
 }  // namespace test
