@@ -47,6 +47,7 @@ std::string differences(const Books& expected, const Books& actual, bool world)
     field("VIP experience", expected.vipExp, actual.vipExp);
     field("challenge energy", expected.qi, actual.qi);
     if (world) field("ingots the spending event counted", expected.spent, actual.spent);
+    if (world) field("tower stars", expected.towerStars, actual.towerStars);
     auto counts = [&field](const char* what, const std::map<long long, long long>& want,
                            const std::map<long long, long long>& got) {
         std::map<long long, long long> all = want;
@@ -94,6 +95,7 @@ Books worldBooks(const WorldState& state, const WorldCharacter& hero)
     books.vipExp = hero.vipExp;
     books.qi = hero.qi;
     books.spent = hero.eventSpent;
+    books.towerStars = hero.tower.remainingStars;
     for (const marmot::test::WorldItem& item : hero.items)
         if (item.count != 0) books.add(item.typeId, item.count);
     for (const marmot::test::WorldItem& stack : hero.spiritStones)

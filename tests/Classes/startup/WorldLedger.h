@@ -51,6 +51,9 @@ struct Books {
     // client holds it only while its page is open). Left as it was, a
     // case's expectation counts every ingot it takes (run()).
     long long spent = 0;
+    // The tower's stars left to spend on buffs: the world's count (the
+    // client holds it only from the tower's replies).
+    long long towerStars = 0;
     std::map<long long, long long> bag;  // item type: count (none: no entry)
     std::map<long long, long long> stones;  // spirit stones by companion type
     std::map<long long, Figures> companions;
@@ -142,6 +145,12 @@ struct LedgerCase {
     std::function<long long()> price;
     std::function<Books(const Books& before, Context& c)> expect;
     int times = 1;
+    // Done on the client right before the command goes (what the client
+    // changes on its own, as the guide's sandbox does).
+    std::function<void()> onClient;
+    // The command is the hero's login anew: the connection is closed and
+    // opened again (the command's text only names the verb).
+    bool login = false;
 };
 
 long long companionOfType(const WorldCharacter& hero, long long type);
@@ -192,5 +201,11 @@ constexpr long long kTaskGodStamina = 1;
 // The cases of the world's commands, by the part of the world they run; the
 // test runs them all (ledgerCases()).
 std::vector<LedgerCase> baseCases();
+// The trials: demon lords, the debate, the tower's buffs, alchemy and the
+// ranked event.
+std::vector<LedgerCase> trialsCases();
+// The home screen, mail, follows, the chat, creation, login, the end of the
+// guide and the lineup.
+std::vector<LedgerCase> socialCases();
 
 }  // namespace ledger

@@ -565,7 +565,10 @@ std::vector<LedgerCase> baseCases()
                  ++row;
              const std::vector<WorldAward> award = marmot::test::worldAwards(floors.text(row, "awardStr"));
              if (award.empty() || !shows(c, award[0])) c.complaints.push_back("the award popup shows no first-win award");
-             return gained(b, award);
+             // The win's stars (its value over the difficulty's best before) are the tower's to spend.
+             Books e = gained(b, award);
+             e.towerStars = reply.remainingstars();
+             return e;
          }},
         {"NextLiudaoLevelAward", "the tower's fifth-floor award: the merit and silver its page shows are held",
          [](WorldState&, WorldCharacter& h, auto&) {

@@ -51,7 +51,7 @@ using namespace ledger;
 std::vector<LedgerCase> ledgerCases()
 {
     std::vector<LedgerCase> all;
-    for (auto part : {baseCases}) {
+    for (auto part : {baseCases, trialsCases, socialCases}) {
         std::vector<LedgerCase> cases = part();
         all.insert(all.end(), cases.begin(), cases.end());
     }
@@ -134,13 +134,28 @@ protected:
         const WorldCharacter heroBefore = world->withState([this](WorldState& state) { return hero(state); });
         const long long price = c.price ? c.price() : 0;
 
-        marmot::test::NotificationLog posts({"UIGetAwardRemind", "UIReturnGiftTaken", "CompleteTempleTask",
-                                             "DataBuyStamina", "ArenaDataAwardGet", "DataAttackLevel",
-                                             "GetFenbaoResult", "GetAttackLiudao", "GetLiudaoStatus",
-                                             "Buy_LiudaoReviveTime"});
+        // The replies and notices a case's expectation may read.
+        marmot::test::NotificationLog posts(
+            {"UIGetAwardRemind", "UIReturnGiftTaken", "CompleteTempleTask", "DataBuyStamina", "ArenaDataAwardGet",
+             "DataAttackLevel", "GetFenbaoResult", "GetAttackLiudao", "GetLiudaoStatus", "Buy_LiudaoReviveTime",
+             "DataAttackLundao", "DataAdmireLundao", "XianWangBaoMing", "XianWangXiaZhu", "generalError",
+             "ExecutionError", "DataChangeName", "SendMail", "AddFriendsToClient", "MailReceived", "Speak", "DataDeleteFriend", "UseActivationCode",
+             "CreateCharacterResult", "UILoginResult", "DataFinishGuide", "UIUpdateNPC", "ItemUse",
+             "GetNewcomerAwardList", "DataCaptureHorseResult", "DataCaptureHorseEvent", "SweepLevelRes",
+             "ArenaDataPointsGet", "DataAttackArena", "TypeOneAttackArena", "UIUpdateMakeAlchemist"});
+        if (c.onClient) c.onClient();
         const std::string line = c.command(heroBefore);
         for (int i = 0; i < c.times; ++i) {
-            GameManager::shareManager()->sendMessage(line, false);
+            if (c.login) {
+                GameManager::shareManager()->closeSocket();
+                connect("demo", demoToken());
+                for (int f = 0; f < 400 && posts.count("UILoginResult") == 0; ++f) {
+                    quiet();
+                    kit.frame();
+                }
+            } else {
+                GameManager::shareManager()->sendMessage(line, false);
+            }
             settle();
         }
         Context context{*world, heroBefore, {}, posts, price, {}};

@@ -31,7 +31,11 @@ constexpr int kSpeak = 30;
 constexpr int kAllAnnouncements = 31;
 constexpr int kGetFans = 33;
 constexpr int kViewTeam = 158;
+constexpr int kGeneralError = 1001;
 constexpr int kExecutionError = 1004;
+// Who may speak in the chat, as its speak button says.
+constexpr int kSpeakLevel = 35;
+constexpr int kSpeakVip = 13;
 
 void fillOther(const WorldPlayer& player, int group, P::Others* other)
 {
@@ -123,6 +127,8 @@ void installSocialReplies(StandInWorld& world)
 {
     StandInGameServer& server = world.gameServer();
 
+    // A line of a hero the chat lets speak (level 35 or VIP 13 and up);
+    // another's is refused by the error reply, with the chat's own words.
     server.onCommand("Speak", [&world](const Command& command) {
         // "<sequence> Speak <text>": the text is the rest of the line.
         const std::string::size_type verb = command.line.find("Speak");
@@ -132,6 +138,14 @@ void installSocialReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
+            if (hero->level < kSpeakLevel && hero->vip < kSpeakVip) {
+                P::GeneralError error;
+                error.set_error(P::PROTO_ERROR_1);
+                error.set_message("等级达到" + std::to_string(kSpeakLevel) + "级或VIP等级达到" +
+                                  std::to_string(kSpeakVip) + "级，才能发言");
+                steps.push_back(Step::makeReply(kGeneralError, error));
+                return;
+            }
             P::Speak line;
             line.set_speakerid(hero->id);
             line.set_speakername(hero->name);

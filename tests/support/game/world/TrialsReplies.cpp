@@ -5,8 +5,8 @@
 // merit and coin every fifth), revive purchases and the ranking; the debate's status, attacks on a position and the daily worship;
 // the demon lords (the list, summons and fights, each followed by the fresh
 // list, with a paid clearing of the summon cool-down) and alchemy (the
-// status, and recipes made from the bag's materials as the shipped tables
-// have them).
+// status, and recipes of the recipe table made from the bag's materials, the
+// alchemy level following the level table).
 
 #include <algorithm>
 
@@ -152,11 +152,10 @@ constexpr int kLordAwardCount = 2;
 constexpr int kLordStays = 3600;
 
 // What clearing a cool-down costs, as the page and its rows ask it: 50
-// ingots for each minute begun, the minutes read off the cool-down as a
-// time of day.
+// ingots for each minute begun.
 int clearingPrice(int coolDown)
 {
-    return 50 * (coolDown / 60 % 60 + 1);
+    return 50 * (coolDown / 60 + 1);
 }
 
 int secondsLeft(const WorldState& state, long long endsAt)
@@ -206,31 +205,6 @@ bool clearCoolDown(const WorldState& state, WorldCharacter& hero, bool pay)
     lords.coolDownEndsAt = 0;
     return true;
 }
-
-// One recipe as the shipped "XAlchemistRecipe.csv" has it: two materials
-// (kind 7 items, or kind 101 silver) and one product item.
-struct WorldRecipe {
-    long long id;
-    int opensAt;
-    int exp;
-    int needKind[2];
-    long long needId[2];
-    int needCount[2];
-    long long product;
-    int productCount;
-};
-
-const WorldRecipe kRecipes[] = {
-    {1, 1, 10, {7, 7}, {40030, 40031}, {2, 1}, 40006, 1},
-    {2, 3, 20, {7, 7}, {40030, 40031}, {3, 2}, 40007, 1},
-    {3, 1, 15, {7, 101}, {40031, 40094}, {2, 500}, 40019, 2},
-    {4, 5, 40, {7, 7}, {40031, 40019}, {5, 5}, 40020, 1},
-    {5, 2, 30, {7, 7}, {40030, 40031}, {5, 5}, 40032, 1},
-    {6, 8, 80, {7, 7}, {40032, 40031}, {2, 10}, 40010, 1},
-};
-
-// "XAlchemistExp.csv": the experience to reach level n is 100 x n, up to 10.
-constexpr int kAlchemyTop = 10;
 
 P::AlchemistStatus alchemyStatus(const WorldCharacter& hero)
 {
@@ -602,44 +576,53 @@ void installTrialsReplies(StandInWorld& world)
         return steps;
     });
 
-    // "MakeAlchemist <id>": an open recipe whose materials the hero holds;
-    // the materials go, the product comes, the experience may raise the level.
+    // "MakeAlchemist <id>": an open recipe of the recipe table whose
+    // materials the hero holds; the materials go, the product comes, the
+    // experience may raise the alchemy level by the level table (each level
+    // reached gives its award). A recipe he cannot make gets the status as
+    // it stands.
     server.onCommand("MakeAlchemist", [&world](const Command& command) {
         const long long id = numberArgument(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
-            const WorldRecipe* recipe = nullptr;
-            for (const WorldRecipe& row : kRecipes)
+            const WorldTables& tables = state.tables();
+            const WorldAlchemyRecipe* recipe = nullptr;
+            for (const WorldAlchemyRecipe& row : tables.alchemyRecipes())
                 if (row.id == id) recipe = &row;
-            if (recipe == nullptr || recipe->opensAt > hero->alchemy.level) return;
-            for (int i = 0; i < 2; ++i) {
-                const int held = recipe->needKind[i] == 101 ? hero->coin : heldOf(*hero, recipe->needId[i]);
-                if (held < recipe->needCount[i]) return;
+            const std::vector<WorldAward> needs = worldAwards(recipe ? recipe->needs : std::string());
+            bool makes = recipe != nullptr && recipe->opensAt <= hero->alchemy.level;
+            for (const WorldAward& need : needs) {
+                const int held = need.kind == 101 ? hero->coin : heldOf(*hero, need.typeId);
+                makes = makes && held >= need.count;
             }
-            bool coinSpent = false;
-            for (int i = 0; i < 2; ++i) {
-                if (recipe->needKind[i] == 101) {
-                    hero->coin -= recipe->needCount[i];
-                    coinSpent = true;
-                } else {
-                    steps.push_back(worldGiveItem(state, *hero, recipe->needId[i], -recipe->needCount[i]));
-                }
+            if (!makes) {
+                steps.push_back(Step::makeReply(kAlchemyStatus, alchemyStatus(*hero)));
+                return;
             }
-            if (coinSpent) steps.push_back(worldCharacterUpdate(state.tables(), *hero));
-            steps.push_back(worldGiveItem(state, *hero, recipe->product, recipe->productCount));
+            std::vector<WorldAward> taken;
+            for (const WorldAward& need : needs) taken.push_back({need.kind, need.typeId, -need.count});
+            P::MakeAlchemist reply;
+            worldGrant(state, *hero, taken, nullptr, steps);
+            worldGrant(state, *hero, worldAwards(recipe->makes), reply.mutable_award(), steps);
             WorldAlchemy& alchemy = hero->alchemy;
             alchemy.exp += recipe->exp;
-            while (alchemy.level < kAlchemyTop && alchemy.exp >= 100 * (alchemy.level + 1)) {
-                alchemy.exp -= 100 * (alchemy.level + 1);
+            std::vector<Step> levelUps;
+            for (const WorldAlchemyLevel* row = tables.alchemyLevel(alchemy.level);
+                 row != nullptr && row->upgradeExp > 0 && alchemy.exp >= row->upgradeExp &&
+                 tables.alchemyLevel(alchemy.level + 1) != nullptr;
+                 row = tables.alchemyLevel(alchemy.level)) {
+                alchemy.exp -= row->upgradeExp;
                 ++alchemy.level;
+                worldLevelUpGrant(state, *hero,
+                                  worldLevelUpAward(tables.alchemyLevel(alchemy.level)->award, hero->vip), 2, levelUps);
             }
-            P::MakeAlchemist reply;
+            if (!levelUps.empty()) levelUps.push_back(worldCharacterUpdate(tables, *hero));
             reply.set_id(recipe->id);
             *reply.mutable_status() = alchemyStatus(*hero);
-            *reply.add_award() = worldItemAward(recipe->product, recipe->productCount);
             steps.push_back(Step::makeReply(kMakeAlchemy, reply));
+            for (Step& step : levelUps) steps.push_back(std::move(step));
         });
         return steps;
     });

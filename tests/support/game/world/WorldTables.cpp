@@ -95,7 +95,8 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
     for (const char* name : {"XNpc", "XMonster", "XLevel", "XNpcStrengthen", "XNpcEvolution", "XEvolution",
                              "XRewardCollection", "XRewardRelation", "XRewareIntegral", "XRewardRank", "XItem",
                              "DRward", "XLevelTemple", "XLevelSix", "XPlayer", "XLevelReset", "XSpiritPrice", "XVip", "XScene",
-                             "XTempleExp", "XRewardLevel", "XRewardLogin", "XEquip", "XEquipStrengthen", "XHorse"}) {
+                             "XTempleExp", "XRewardLevel", "XRewardLogin", "XEquip", "XEquipStrengthen", "XHorse",
+                             "XAlchemistRecipe", "XAlchemistExp"}) {
         if (!tables[name].read(folder + name + ".csv")) {
             if (error) *error = folder + name + ".csv cannot be read";
             return false;
@@ -297,6 +298,16 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
     const WorldTable& horses = tables["XHorse"];
     for (size_t row = 0; row < horses.rows(); ++row)
         m_horseQualities[horses.number(row, "id")] = toInt(horses.text(row, "quality"));
+    const WorldTable& made = tables["XAlchemistRecipe"];
+    for (size_t row = 0; row < made.rows(); ++row)
+        m_alchemyRecipes.push_back({made.number(row, "id"), toInt(made.text(row, "needGoldMetallurgyLv")),
+                                    toInt(made.text(row, "getEXP")), made.text(row, "needStr"),
+                                    made.text(row, "awardStr")});
+    const WorldTable& alchemy = tables["XAlchemistExp"];
+    for (size_t row = 0; row < alchemy.rows(); ++row) {
+        const int level = toInt(alchemy.text(row, "id"));
+        m_alchemyLevels[level] = {level, toInt(alchemy.text(row, "upgradeExp")), alchemy.text(row, "rewardStr")};
+    }
     return true;
 }
 
@@ -446,6 +457,12 @@ int WorldTables::vipLevel(int vipExp) const
     for (const auto& row : m_vipExp)
         if (vipExp >= row.second) level = std::max(level, row.first);
     return level;
+}
+
+const WorldAlchemyLevel* WorldTables::alchemyLevel(int level) const
+{
+    auto found = m_alchemyLevels.find(level);
+    return found == m_alchemyLevels.end() ? nullptr : &found->second;
 }
 
 int WorldTables::horseQuality(long long id) const

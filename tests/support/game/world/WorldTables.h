@@ -180,6 +180,24 @@ struct WorldEquipTemplate {
     int growth = 0;
 };
 
+// An alchemy recipe: the alchemy level it opens at, the experience it
+// brings, what it takes and what it makes (award texts).
+struct WorldAlchemyRecipe {
+    long long id = 0;
+    int opensAt = 1;
+    int exp = 0;
+    std::string needs;
+    std::string makes;
+};
+
+// An alchemy level: the experience that takes it to the next and the award
+// of reaching it.
+struct WorldAlchemyLevel {
+    int level = 0;
+    int upgradeExp = 0;
+    std::string award;
+};
+
 class WorldTables {
 public:
     // Reads the tables of `bundleRoot`/config; false (with `error` saying
@@ -258,6 +276,10 @@ public:
     const TowerFloor* towerFloor(long long id) const;
     // A mount's quality by the mount table; -1 for an id it lacks.
     int horseQuality(long long id) const;
+    // The alchemy recipe table's rows; an alchemy level's row (null past the
+    // table).
+    const std::vector<WorldAlchemyRecipe>& alchemyRecipes() const { return m_alchemyRecipes; }
+    const WorldAlchemyLevel* alchemyLevel(int level) const;
 
 private:
     std::map<long long, WorldTemplate> m_companions;
@@ -288,6 +310,8 @@ private:
     std::map<int, int> m_vipExp;
     std::map<long long, TowerFloor> m_towerFloors;
     std::map<long long, int> m_horseQualities;
+    std::vector<WorldAlchemyRecipe> m_alchemyRecipes;
+    std::map<int, WorldAlchemyLevel> m_alchemyLevels;
 };
 
 }  // namespace test
