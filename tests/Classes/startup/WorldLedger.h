@@ -207,5 +207,7 @@ std::vector<LedgerCase> trialsCases();
 // The home screen, mail, follows, the chat, creation, login, the end of the
 // guide and the lineup.
 std::vector<LedgerCase> socialCases();
+// Items, equipment, magic items, companions, mounts and draws.
+std::vector<LedgerCase> itemCases();
 
 }  // namespace ledger

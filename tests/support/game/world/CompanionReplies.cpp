@@ -151,6 +151,29 @@ void keep(const StandInCompanions& rules, WorldCharacter& hero, long long& nextI
     nextId = rules.nextId;
 }
 
+// A companion-set goal's award: claimable once the hero owns its
+// companions, taken once; its awards given as the goal table has them
+// (silver and ingots into the record, items into the bag).
+std::vector<Step> takeGoalAward(WorldState& state, WorldCharacter& hero, StandInCompanions& rules, long long goalId)
+{
+    bool claimable = false;
+    for (const Vx::Protocol::TianYuanCollect& goal : rules.goalStatus().collectinfo())
+        if (goal.id() == goalId) claimable = goal.cantakeaward();
+    std::vector<Step> steps;
+    Vx::Protocol::TakeTianYuanCollectAward reply;
+    if (claimable) {
+        rules.goals[goalId].taken = true;
+        std::vector<WorldAward> awards;
+        for (const StandInCompanions::Award& award : rules.goals[goalId].awards)
+            awards.push_back({award.kind, award.typeId, award.count});
+        worldGrant(state, hero, awards, reply.mutable_awards(), steps);
+        hero.goalsTaken.push_back(goalId);
+    }
+    *reply.mutable_status() = rules.goalStatus();
+    steps.push_back(Step::makeReply(StandInCompanions::kDataTakeTianYuanCollectAward, reply));
+    return steps;
+}
+
 }  // namespace
 
 void installCompanionReplies(StandInWorld& world)
@@ -164,6 +187,8 @@ void installCompanionReplies(StandInWorld& world)
                 const int power = worldBattlePower(state.tables(), *hero);
                 StandInCompanions rules;
                 loadRules(state.tables(), *hero, state.nextId, rules);
+                if (command.verb == "TakeTianYuanAward")
+                    return takeGoalAward(state, *hero, rules, numberArgument(command.line));
                 std::vector<Step> steps = rules.answer(command);
                 keep(rules, *hero, state.nextId);
                 if (worldBattlePower(state.tables(), *hero) != power)

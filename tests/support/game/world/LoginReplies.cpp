@@ -147,6 +147,7 @@ void fillWorldCharacter(const WorldTables& tables, const WorldCharacter& hero, P
     info->set_templelevel(hero.templeLevel);
     info->set_userguidestep(hero.guideStep);
     info->set_horseinterferecount(0);
+    info->set_todayrefreshhorsegeniuscount(std::max(0, tables.horseRefineLimit(hero.vip) - hero.horseRefines));
     info->set_horsegeniusinterferecount(0);
     info->set_boughtattackleveltime(hero.boughtAttackTimes);
     info->set_buystaminatime(hero.boughtStamina);

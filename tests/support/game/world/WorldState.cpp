@@ -54,6 +54,7 @@ void WorldState::keepDay(WorldCharacter& hero)
     hero.boughtStamina = hero.boughtQi = hero.boughtGodStamina = hero.boughtAttackTimes = 0;
     for (WorldLevelRecord& level : hero.levels) level.attacksToday = 0;
     hero.freeLowDrawsUsed = 0;
+    hero.horseRefines = 0;
     hero.canWorship = true;
     hero.peachNoon = hero.peachNight = false;
     hero.demonLords.summonsLeft = WorldDemonLords().summonsLeft;

@@ -302,6 +302,8 @@ struct WorldCharacter {
     int draws = 0;
     // Ten-draws made ("RecruitNpcInBatch").
     int tenDraws = 0;
+    // Free refines of mount talents made today.
+    int horseRefines = 0;
     // The day (since the epoch, UTC) of the hero's daily counts; 0 before
     // he first comes.
     long long day = 0;

@@ -245,6 +245,7 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
     const WorldTable& vip = tables["XVip"];
     for (size_t row = 0; row < vip.rows(); ++row) {
         m_purchaseLimits[toInt(vip.text(row, "level"))] = toInt(vip.text(row, "buyStaminaLimit"));
+        m_horseRefineLimits[toInt(vip.text(row, "level"))] = toInt(vip.text(row, "trainHorseLimit"));
         m_vipExp[toInt(vip.text(row, "level"))] = toInt(vip.text(row, "exp"));
     }
     const WorldTable& temple = tables["XLevelTemple"];
@@ -381,6 +382,14 @@ int WorldTables::levelResetPrice(int bought) const
 int WorldTables::staminaPrice(int bought) const
 {
     return priceAfter(m_staminaPrices, bought);
+}
+
+int WorldTables::horseRefineLimit(int vip) const
+{
+    if (m_horseRefineLimits.empty()) return 0;
+    auto found = m_horseRefineLimits.find(vip);
+    if (found != m_horseRefineLimits.end()) return found->second;
+    return vip > m_horseRefineLimits.rbegin()->first ? m_horseRefineLimits.rbegin()->second : 0;
 }
 
 int WorldTables::purchaseLimit(int vip) const

@@ -240,6 +240,8 @@ public:
     // How many purchases of each of those a VIP level allows a day (0 for a
     // level the VIP table lacks).
     int purchaseLimit(int vip) const;
+    // How many free refines of a mount's talents a VIP level allows a day.
+    int horseRefineLimit(int vip) const;
     // The award text of a row of the top-up award table ("" when absent).
     std::string topUpAward(const std::string& key) const;
     // The enemy of a temple task (0 for a task without a battle).
@@ -299,6 +301,7 @@ private:
     std::vector<int> m_resetPrices;
     std::vector<int> m_staminaPrices;
     std::map<int, int> m_purchaseLimits;
+    std::map<int, int> m_horseRefineLimits;
     std::map<std::string, std::string> m_topUpAwards;
     std::map<int, WorldTempleTask> m_templeTasks;
     std::map<int, WorldTempleLevel> m_templeLevels;
