@@ -164,6 +164,7 @@ Books gained(Books books, const std::vector<WorldAward>& awards)
         else if (item && a.typeId == 40004) books.points += a.count;
         else if (a.kind == 102) books.stamina += a.count;
         else if (a.kind == 7) books.add(a.typeId, a.count);
+        else if (a.kind == 2) books.stone(a.typeId, a.count);
         else if (a.kind == 3 || a.kind == 5 || a.kind == 8 || a.kind == 10) books.own(a.typeId, a.count);
     }
     return books;

@@ -209,5 +209,8 @@ std::vector<LedgerCase> trialsCases();
 std::vector<LedgerCase> socialCases();
 // Items, equipment, magic items, companions, mounts and draws.
 std::vector<LedgerCase> itemCases();
+// The arena, the sweep, daily welfare, the events hub, the shop and the
+// temple.
+std::vector<LedgerCase> eventCases();
 
 }  // namespace ledger

@@ -51,7 +51,7 @@ using namespace ledger;
 std::vector<LedgerCase> ledgerCases()
 {
     std::vector<LedgerCase> all;
-    for (auto part : {baseCases, trialsCases, socialCases, itemCases}) {
+    for (auto part : {baseCases, trialsCases, socialCases, itemCases, eventCases}) {
         std::vector<LedgerCase> cases = part();
         all.insert(all.end(), cases.begin(), cases.end());
     }
@@ -142,7 +142,8 @@ protected:
              "ExecutionError", "DataChangeName", "SendMail", "AddFriendsToClient", "MailReceived", "Speak", "DataDeleteFriend", "UseActivationCode",
              "CreateCharacterResult", "UILoginResult", "DataFinishGuide", "UIUpdateNPC", "ItemUse",
              "GetNewcomerAwardList", "DataCaptureHorseResult", "DataCaptureHorseEvent", "SweepLevelRes",
-             "ArenaDataPointsGet", "DataAttackArena", "TypeOneAttackArena", "UIUpdateMakeAlchemist", "DataRecruitNpc", "DataShilianchou"});
+             "ArenaDataPointsGet", "DataAttackArena", "TypeOneAttackArena", "UIUpdateMakeAlchemist", "DataRecruitNpc", "DataShilianchou",
+             "EatDailyPeach", "DataBuyVIPShopItem", "DataTakeTreasureAwards", "DataLevelUpJubaopen", "KickGhost"});
         if (c.onClient) c.onClient();
         const std::string line = c.command(heroBefore);
         for (int i = 0; i < c.times; ++i) {

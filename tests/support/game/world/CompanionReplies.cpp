@@ -157,7 +157,8 @@ void keep(const StandInCompanions& rules, WorldCharacter& hero, long long& nextI
 std::vector<Step> takeGoalAward(WorldState& state, WorldCharacter& hero, StandInCompanions& rules, long long goalId)
 {
     bool claimable = false;
-    for (const Vx::Protocol::TianYuanCollect& goal : rules.goalStatus().collectinfo())
+    const Vx::Protocol::TianYuanCollectStatus status = rules.goalStatus();
+    for (const Vx::Protocol::TianYuanCollect& goal : status.collectinfo())
         if (goal.id() == goalId) claimable = goal.cantakeaward();
     std::vector<Step> steps;
     Vx::Protocol::TakeTianYuanCollectAward reply;

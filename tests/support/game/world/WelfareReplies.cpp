@@ -56,6 +56,8 @@ constexpr int kWorshipExp = 50;
 const char kWorshipAward[] = "7:40006:2|101:40094:5000|7:40007:1";
 const char kSignInAward[] = "7:40006:1";
 const char kReturnGiftAward[] = "7:40007:2";
+// The day's share award: a large stamina pill.
+constexpr long long kShareAward = 40007;
 
 int utcHour(std::time_t now)
 {
@@ -335,12 +337,16 @@ void installWelfareReplies(StandInWorld& world)
         return steps;
     });
 
+    // The day's first share is rewarded; later ones are answered without.
     server.onCommand("ShareGame", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
         P::ShareGameResult reply;
-        reply.set_canshare(P::ShareGameStatusType(1));
-        *reply.add_awards() = worldItemAward(40007, 1);
+        reply.set_canshare(P::ShareGameStatusType(hero.sharedToday ? 2 : 1));
+        if (!hero.sharedToday) {
+            hero.sharedToday = true;
+            *reply.add_awards() = worldItemAward(kShareAward, 1);
+            steps.push_back(worldGiveItem(state, hero, kShareAward, 1));
+        }
         steps.push_back(Step::makeReply(kShare, reply));
-        steps.push_back(worldGiveItem(state, hero, 40007, 1));
     }));
 
     server.onCommand("GetVipSalaryStatus", [](const Command&) {

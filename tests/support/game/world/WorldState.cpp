@@ -55,6 +55,7 @@ void WorldState::keepDay(WorldCharacter& hero)
     for (WorldLevelRecord& level : hero.levels) level.attacksToday = 0;
     hero.freeLowDrawsUsed = 0;
     hero.horseRefines = 0;
+    hero.sharedToday = false;
     hero.canWorship = true;
     hero.peachNoon = hero.peachNight = false;
     hero.demonLords.summonsLeft = WorldDemonLords().summonsLeft;

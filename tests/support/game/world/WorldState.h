@@ -302,8 +302,9 @@ struct WorldCharacter {
     int draws = 0;
     // Ten-draws made ("RecruitNpcInBatch").
     int tenDraws = 0;
-    // Free refines of mount talents made today.
+    // Free refines of mount talents made today; the day's share rewarded.
     int horseRefines = 0;
+    bool sharedToday = false;
     // The day (since the epoch, UTC) of the hero's daily counts; 0 before
     // he first comes.
     long long day = 0;
