@@ -520,6 +520,10 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
     EXPECT_EQ(static_cast<Speaks*>(me->getSpeakMsgList()->objectAtIndex(0))->channel, 4);
     EXPECT_EQ(me->announcements->count(), 1u);
 
+    // The chat lets speak from level 35.
+    world->withState([](marmot::test::WorldState& state) {
+        for (auto& hero : state.characters) hero.second.level = 35;
+    });
     ASSERT_TRUE(answered("Speak 你好|江湖", 1, "uiSpeak"));
     auto* line = static_cast<Speaks*>(me->getSpeakMsgList()->lastObject());
     EXPECT_EQ(line->content, "你好 江湖");
