@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,7 +29,15 @@
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/framework/uiControl/ScrollPanelType.h"
+#include "Classes/main/object/ZhumoData.h"
+#include "Classes/ui/panel/Award/AwardInfoOne.h"
 #include "Classes/ui/panel/activitys/ActivityPanel.h"
+#include "Classes/ui/panel/zhumo/ZhumoLayer.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/platform/linux/MMScreenshot.h"
+#include "tests/support/HeadlessHarness.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
@@ -331,6 +340,32 @@ protected:
         folder = uikit::stagedResourceFolder() + "/../screenshots/ledger";
     }
     HelpPage* host() { return dynamic_cast<HelpPage*>(main->getChildByTag(UIMain::kHelpPageTag)); }
+    // The screen as it stands, without the screen check: this scene's panel
+    // host stands where another test's screen size left the global offset.
+    void picture(const std::string& name)
+    {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name, kit.harness().lastFrame(), 640, 960));
+    }
+    // Closes the award popups as their confirm button does.
+    void closeAwardPopups()
+    {
+        marmot::MMArray* tips = Singleton<TipManager>::getInstance()->getContainer()->getChildren();
+        std::vector<AwardInfoOne*> popups;
+        for (unsigned int i = 0; tips && i < tips->count(); ++i)
+            if (auto* popup = dynamic_cast<AwardInfoOne*>(tips->objectAtIndex(i))) popups.push_back(popup);
+        for (AwardInfoOne* popup : popups) popup->callBackBtn(nullptr);
+        for (int i = 0; i < 10; ++i) kit.frame();
+    }
+    // The hero's record as the world holds it, told to the client.
+    void pushHeroRecord()
+    {
+        const StandInGameServer::Step update = world->withState(
+            [this](WorldState& state) { return marmot::test::worldCharacterUpdate(state.tables(), hero(state)); });
+        world->gameServer().push(update.reply.typeId, update.reply.body);
+        settle();
+    }
     MMPanel* open(int panel)
     {
         marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
@@ -393,6 +428,61 @@ TEST_F(WorldLedgerScreens, TheAwardsShownAreHeld)
     for (int i = 0; i < 40; ++i) kit.frame();
     EXPECT_EQ(hub->getCurrentKind(), ScrollPanelType_VipYueka);
     kit.screenshot(folder + "/month-card.png");
+}
+
+// The demon lords' cool-down runs on the world's clock: a summon from the
+// page starts it, the page counts it down to 00:00:00 while the world's
+// clock moves as far, and the next summon is free again (the screens under
+// <build>/screenshots/ledger/).
+TEST_F(WorldLedgerScreens, TheDemonLordsCoolDownRunsOutOnTheWorldsClock)
+{
+    ASSERT_NO_FATAL_FAILURE(startScreens());
+    // The trials hub has the demon lords' page from level 30.
+    world->withState([](WorldState& state) {
+        state.clock.set(state.now());
+        for (auto& hero : state.characters) hero.second.level = 30;
+    });
+    pushHeroRecord();
+    GameInfo::getInstance()->setLilianSubIndex(ScrollPanelType_Zhumo);
+    auto* hub = dynamic_cast<MMScrollPanel*>(open(PanelType_Lilian));
+    ASSERT_NE(hub, nullptr);
+    auto* page = dynamic_cast<ZhumoLayer*>(hub->getPanel(ScrollPanelType_Zhumo));
+    ASSERT_NE(page, nullptr);
+    auto* head = dynamic_cast<ZhumoHeadLayer*>(page->getChildByTag(ZhumoLayer::kHeadTag));
+    ASSERT_NE(head, nullptr);
+    Person* me = PersonManager::shareManager()->getMe();
+    auto herbs = [me] {
+        sClient::Item* item = me->getItemByType("40030");
+        return item ? number(item->count) : 0;
+    };
+    auto summon = [&] {
+        marmot::MMNode* button = head->getSummonButton();
+        const marmot::MMSize size = button->getContentSize();
+        const marmot::MMPoint at = button->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
+        kit.tap(at.x, at.y);
+        settle();
+        for (int i = 0; i < 10; ++i) kit.frame();
+    };
+    const long long ingots = number(me->dollar);
+    summon();
+    EXPECT_EQ(herbs(), 2) << "the first summon's award";
+    EXPECT_EQ(head->getCoolDown(), 125) << "the cool-down the page counts";
+    picture("demon-lords-cool-down.png");
+    closeAwardPopups();
+
+    // The page counts a second a second; the world's clock moves as far.
+    for (int second = 0; second < 126; ++second) {
+        kit.frame(1.0);
+        world->withState([](WorldState& state) { state.clock.advance(1); });
+    }
+    EXPECT_EQ(std::string(head->getCoolDownLabel()->getString()), "00:00:00");
+    EXPECT_EQ(GameInfo::getInstance()->ZhumoCoolDown, 0);
+
+    summon();
+    EXPECT_EQ(herbs(), 4) << "the second summon, free once the cool-down ran out";
+    EXPECT_EQ(number(me->dollar), ingots) << "no summon was paid for";
+    EXPECT_EQ(me->getZhumoData()->m_todaySummonRemaining, "1");
+    picture("demon-lords-summoned-again.png");
 }
 
 }  // namespace
