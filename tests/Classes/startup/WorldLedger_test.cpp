@@ -33,6 +33,9 @@
 #include "Classes/main/object/ZhumoData.h"
 #include "Classes/ui/panel/Award/AwardInfoOne.h"
 #include "Classes/ui/panel/activitys/ActivityPanel.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
+#include "extensions/GUI/MMEditBox/MMEditBox.h"
 #include "Classes/ui/panel/zhumo/ZhumoLayer.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/platform/linux/MMScreenshot.h"
@@ -483,6 +486,50 @@ TEST_F(WorldLedgerScreens, TheDemonLordsCoolDownRunsOutOnTheWorldsClock)
     EXPECT_EQ(number(me->dollar), ingots) << "no summon was paid for";
     EXPECT_EQ(me->getZhumoData()->m_todaySummonRemaining, "1");
     picture("demon-lords-summoned-again.png");
+}
+
+// A rename to a name another player of the world bears: the world's error
+// reply, whose message the client shows while the rename dialog stays open
+// for another try; a free name then renames the hero for the card.
+TEST_F(WorldLedgerScreens, ATakenNameIsRefusedWhileTheRenameDialogStaysOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(startScreens());
+    // A rename card in the bag.
+    const StandInGameServer::Step card = world->withState([](WorldState& state) {
+        return marmot::test::worldGiveItem(state, state.characters.begin()->second, 40043, 1);
+    });
+    world->gameServer().push(card.reply.typeId, card.reply.body);
+    settle();
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIShowChangeNameInfo");
+    for (int i = 0; i < 10; ++i) kit.frame();
+    auto dialog = [] {
+        marmot::MMArray* tips = Singleton<TipManager>::getInstance()->getContainer()->getChildren();
+        for (unsigned int i = 0; tips && i < tips->count(); ++i)
+            if (auto* found = dynamic_cast<BaseInfoChangeName*>(tips->objectAtIndex(i))) return found;
+        return static_cast<BaseInfoChangeName*>(nullptr);
+    };
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->getRenameCards(), 1);
+    auto confirm = [&](const char* name) {
+        dialog()->getField()->setText(name);
+        marmot::MMNode* button = dialog()->getFrame()->getBtnByType(CommonInfo_BtnRight);
+        const marmot::MMSize size = button->getContentSize();
+        const marmot::MMPoint at = button->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
+        kit.tap(at.x, at.y);
+        settle();
+        for (int i = 0; i < 5; ++i) kit.frame();
+    };
+
+    confirm("江临风");
+    EXPECT_EQ(kit.toastText(), "该名字已被使用，请换一个");
+    ASSERT_NE(dialog(), nullptr) << "the dialog stays open after the refusal";
+    picture("rename-taken.png");
+    EXPECT_EQ(PersonManager::shareManager()->getMe()->name, "青云");
+
+    confirm("云中鹤");
+    EXPECT_EQ(dialog(), nullptr) << "a rename that succeeds closes the dialog";
+    EXPECT_EQ(PersonManager::shareManager()->getMe()->name, "云中鹤");
+    EXPECT_EQ(worldNow().bag.count(40043), 0u) << "the rename card was taken";
 }
 
 }  // namespace
