@@ -177,6 +177,8 @@ std::vector<LedgerCase> socialCases()
              return b;
          },
          1, nullptr, true},
+        {"TakeNewcomerAwardOfTomorrow", "a new hero's second login day's award on his first day: refused", nullptr,
+         [](const WorldCharacter&) { return std::string("TakeNewcomerAward 2"); }, nullptr, nothing},
         {"FinishUserGuide", "the end of the guide: the guide's sandbox on the client gives way to what the world holds",
          [](WorldState&, WorldCharacter& h, auto&) { h.guideStep = 0; },
          [](const WorldCharacter&) { return std::string("FinishUserGuide 11"); }, nullptr,
