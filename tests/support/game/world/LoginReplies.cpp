@@ -275,6 +275,7 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
     hero.heroTypeId = heroType;
     // A new hero has finished no guide stage yet.
     hero.guideStep = 0;
+    hero.level = state.startKit.level;
     hero.createdMillis = state.now() * 1000;
     WorldCompanion self;
     self.id = state.nextId++;

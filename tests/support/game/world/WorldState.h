@@ -348,6 +348,8 @@ struct WorldStartKit {
     std::vector<long long> horseTypes;
     std::vector<WorldLevelRecord> levels;
     long long currentLevelId = 0;
+    // The level a new hero (and his own companion) starts at.
+    int level = 1;
 };
 
 // Another player of the world, as friend lists and chat show him.
