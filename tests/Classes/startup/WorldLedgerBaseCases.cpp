@@ -94,13 +94,17 @@ std::vector<LedgerCase> baseCases()
                  c.complaints.push_back("the screen asks another price than the table's third row");
              return e;
          }},
-        {"BuyAttackLevelTimesBelowVip2", "a level's attempts at VIP 1: refused, as the screen never offers them",
+        {"BuyAttackLevelTimesBelowVip2",
+         "a level's attempts at VIP 1: refused by the error reply, as the screen never offers them",
          [](WorldState&, WorldCharacter& h, auto&) {
              h.vip = 1;
              h.boughtAttackTimes = 0;
          },
          [](const WorldCharacter&) { return std::string("BuyAttackLevelTimes 50001"); }, nullptr,
-         [](const Books& b, Context&) { return b; }},
+         [](const Books& b, Context& c) {
+             if (c.posts.count("generalError") != 1) c.complaints.push_back("the refusal was not answered");
+             return b;
+         }},
         {"BuyStamina", "stamina bought: the price table's row of today's purchases",
          [](WorldState&, WorldCharacter& h, auto&) {
              h.vip = 0;

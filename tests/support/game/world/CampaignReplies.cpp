@@ -27,6 +27,9 @@ constexpr int kSweepCoolDown = 300;
 constexpr int kCoolDownBlockPrice = 30;
 constexpr int kCoolDownBlockMinutes = 3;
 constexpr int kPurchaseVip = 2;
+const char kNoAttemptsLeft[] = "该副本今天的挑战次数已用完！";
+const char kCoolDownVip[] = "用元宝清除冷却时间需要达到VIP2级";
+const char kIngotsShort[] = "元宝不足";
 
 WorldLevelRecord& recordOf(WorldCharacter& hero, long long levelId)
 {
@@ -226,10 +229,18 @@ void installCampaignReplies(StandInWorld& world)
             // The level detail offers fresh attempts from VIP 2, at the
             // reset table's price of the purchases made today; never for an
             // exploration level.
-            const int price = state.tables().levelResetPrice(hero ? hero->boughtAttackTimes : 0);
-            if (hero == nullptr || level == nullptr || levelId > 50900 || hero->vip < kPurchaseVip ||
-                hero->dollar < price)
+            if (hero == nullptr) return;
+            const int price = state.tables().levelResetPrice(hero->boughtAttackTimes);
+            // Refused by the error reply, in the words the level's screens
+            // use for what they would not offer.
+            const char* refusal = level == nullptr || levelId > 50900 || hero->vip < kPurchaseVip
+                                      ? kNoAttemptsLeft
+                                  : hero->dollar < price ? kIngotsShort
+                                                         : nullptr;
+            if (refusal != nullptr) {
+                steps.push_back(worldRefusal(refusal));
                 return;
+            }
             worldSpendIngots(*hero, price);
             ++hero->boughtAttackTimes;
             recordOf(*hero, levelId).attacksToday = 0;
@@ -246,8 +257,12 @@ void installCampaignReplies(StandInWorld& world)
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
-            const int price = hero ? worldCoolDownPrice(sweepLeft(state, *hero)) : 0;
-            if (hero == nullptr || hero->vip < kPurchaseVip || hero->dollar < price) return;
+            if (hero == nullptr) return;
+            const int price = worldCoolDownPrice(sweepLeft(state, *hero));
+            if (hero->vip < kPurchaseVip || hero->dollar < price) {
+                steps.push_back(worldRefusal(hero->vip < kPurchaseVip ? kCoolDownVip : kIngotsShort));
+                return;
+            }
             worldSpendIngots(*hero, price);
             hero->sweepReadyAt = 0;
             P::CoolDownSweepLevel reply;

@@ -15,7 +15,6 @@ namespace {
 using Step = StandInGameServer::Step;
 namespace P = Vx::Protocol;
 
-constexpr int kGeneralError = 1001;
 // The rename card and the ingots a rename takes without one, as the rename
 // dialog counts and asks them.
 constexpr long long kRenameCard = 40043;
@@ -53,10 +52,7 @@ void installHomeReplies(StandInWorld& world)
                                   : card == nullptr && hero->dollar < kRenamePrice          ? kRenameUnpaid
                                                                                              : nullptr;
             if (refusal != nullptr) {
-                P::GeneralError error;
-                error.set_error(P::PROTO_ERROR_1);
-                error.set_message(refusal);
-                steps.push_back(Step::makeReply(kGeneralError, error));
+                steps.push_back(worldRefusal(refusal));
                 return;
             }
             if (card != nullptr) steps.push_back(worldGiveItem(state, *hero, kRenameCard, -1));

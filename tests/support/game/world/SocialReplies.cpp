@@ -31,7 +31,6 @@ constexpr int kSpeak = 30;
 constexpr int kAllAnnouncements = 31;
 constexpr int kGetFans = 33;
 constexpr int kViewTeam = 158;
-constexpr int kGeneralError = 1001;
 constexpr int kExecutionError = 1004;
 // Who may speak in the chat, as its speak button says.
 constexpr int kSpeakLevel = 35;
@@ -139,11 +138,8 @@ void installSocialReplies(StandInWorld& world)
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
             if (hero->level < kSpeakLevel && hero->vip < kSpeakVip) {
-                P::GeneralError error;
-                error.set_error(P::PROTO_ERROR_1);
-                error.set_message("等级达到" + std::to_string(kSpeakLevel) + "级或VIP等级达到" +
-                                  std::to_string(kSpeakVip) + "级，才能发言");
-                steps.push_back(Step::makeReply(kGeneralError, error));
+                steps.push_back(worldRefusal("等级达到" + std::to_string(kSpeakLevel) + "级或VIP等级达到" +
+                                             std::to_string(kSpeakVip) + "级，才能发言"));
                 return;
             }
             P::Speak line;

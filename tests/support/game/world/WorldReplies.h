@@ -155,6 +155,10 @@ void worldCountTopUp(WorldCharacter& hero, int dollar);
 // accumulated spending event (`eventSpent`). Every price in ingots the world
 // takes goes through here.
 void worldSpendIngots(WorldCharacter& hero, int ingots);
+// The server's error reply ("generalError") refusing a command, with the
+// words the client shows: a refused command is answered, so no screen waits
+// for a reply that never comes.
+StandInGameServer::Step worldRefusal(const std::string& message);
 // Where the item ids that stand for a hero's currencies lie in the tables.
 constexpr long long kWorldSilverItem = 40001;
 constexpr long long kWorldIngotItem = 40002;
