@@ -3,8 +3,8 @@
 // release pays the hero and is followed by the hero's figures. A refine is
 // free while the VIP table's refines of the day last, or paid with the
 // ingots the talent screen asks; an activation takes the ingots its prompt
-// asks. A refine or activation the hero cannot pay is refused by the error
-// reply.
+// asks. A refine or activation the hero cannot pay is refused by an
+// "ExecutionError".
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/StandInHorses.h"
