@@ -204,6 +204,14 @@ bool StandInGameServer::answers(const std::string& verb) const
     return m_responders.count(verb) > 0;
 }
 
+std::vector<std::string> StandInGameServer::verbs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> out;
+    for (const auto& entry : m_responders) out.push_back(entry.first);
+    return out;
+}
+
 void StandInGameServer::onConnect(std::vector<Step> steps)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

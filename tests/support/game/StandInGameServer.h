@@ -90,6 +90,8 @@ public:
     void onConnect(std::vector<Step> steps);
     // Whether a script answers commands with this verb.
     bool answers(const std::string& verb) const;
+    // Every verb a script answers, in order.
+    std::vector<std::string> verbs() const;
     void clearScripts();
     void setCommandListener(CommandListener listener);
     void setAnswerListener(AnswerListener listener);
