@@ -1550,6 +1550,15 @@ private:
         return drawn * 2 >= band.count();
     }
 
+    // What stands at `point` stands on the last picture drawn before entry
+    // `before` that holds the point (its box in `box`); -1 when none does.
+    int groundAt(int before, const MMPoint& point, MMRect& box) const
+    {
+        for (int j = before - 1; j >= 0; --j)
+            if (framePicture(j, box) && box.containsPoint(point)) return j;
+        return -1;
+    }
+
     // A text that stands on a frame (the last picture drawn before it that
     // holds its middle, as large as the text or more) keeps its letters
     // clear of the frame's border: one that touches the border, crosses it
@@ -1565,10 +1574,8 @@ private:
         for (int i : m_judged) {
             const Entry& label = entries()[i];
             const MMPoint middle(label.box.getMidX(), label.box.getMidY());
-            int ground = -1;
             MMRect box;
-            for (int j = i - 1; j >= 0 && ground < 0; --j)
-                if (framePicture(j, box) && box.containsPoint(middle)) ground = j;
+            const int ground = groundAt(i, middle, box);
             if (ground < 0 || reported(MMScreenFinding::kOutsideFrame, label.node)) continue;
             if (box.size.width < label.box.size.width || box.size.height < label.box.size.height) continue;
             if (dynamic_cast<MMLayerColor*>(entries()[ground].node) && entries()[ground].opacity < kVeilOpacity) continue;
@@ -1653,10 +1660,8 @@ private:
             const Entry& control = entries()[button.entry];
             // The guide's button over its hole is the guide's, not the screen's.
             if (guided && under(button.node, guide.overlay)) continue;
-            int ground = -1;
             MMRect box;
-            for (int j = control.first - 1; j >= 0 && ground < 0; --j)
-                if (framePicture(j, box) && box.containsPoint(button.centre)) ground = j;
+            const int ground = groundAt(control.first, button.centre, box);
             if (ground < 0 || box.size.width < button.box.size.width + 2 * reach ||
                 box.size.height < button.box.size.height + 2 * reach)
                 continue;
@@ -1798,11 +1803,8 @@ private:
             const Area ink = inkOf(i, *shown, *bare);
             if (ink.empty()) continue;
             const Area letters = p->area(label.box);
-            int ground = -1;
-            for (int j = i - 1; j >= 0 && ground < 0; --j) {
-                MMRect box;
-                if (framePicture(j, box) && box.containsPoint(middle)) ground = j;
-            }
+            MMRect groundBox;
+            const int ground = groundAt(i, middle, groundBox);
             for (size_t j = 0; j < entries().size(); ++j) {
                 MMRect box;
                 if (static_cast<int>(j) == i || !iconPicture(static_cast<int>(j), box)) continue;
