@@ -30,7 +30,11 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
         marmot::MMLog("UILoading: no running scene; the indicator is not shown");
         return;
     }
-    if (scene->getChildByTag(kTag) != nullptr) return;
+    if (scene->getChildByTag(kTag) != nullptr) {
+        // A connection attempt's replies end its wait, whatever request waited before.
+        if (longWait) m_awaitedAnswer.clear();
+        return;
+    }
     if (getChildrenCount() == 0) {
         init();
         marmot::MMNode* wheel = marmot::MMSprite::create("image/loading.png");
@@ -49,6 +53,7 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
         m_timeoutCount = 0;
     }
     m_longWait = longWait;
+    m_awaitedAnswer.clear();
     scene->addChild(this, kZOrder, kTag);
     if (marmot::MMNode* wheel = getChildByTag(kWheelTag)) {
         wheel->runAction(marmot::MMRepeatForever::create(marmot::MMRotateBy::create(0.3f, 180.0f)));
@@ -65,6 +70,7 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
 
 void UILoading::removeLoading()
 {
+    m_awaitedAnswer.clear();
     marmot::MMNode* wheel = getChildByTag(kWheelTag);
     if (getParent() == nullptr || wheel == nullptr) return;
     wheel->stopAllActions();
