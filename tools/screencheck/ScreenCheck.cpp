@@ -61,10 +61,6 @@ const std::vector<Exception> kExceptions = {
     {"connect", MMScreenFinding::kLoadingShown, "/UILoading/",
      "the walk photographs the connection to the game server under way: the turning wheel is what the screen shows "
      "then"},
-    // Mended on branch i96b (the countdown under the treasure exchange's
-    // title strip): this exception goes when that branch is merged.
-    {"treasure-exchange", MMScreenFinding::kCaptionTouchesIcon, "/ShopXianbao/",
-     "the countdown's 秒 against the page arrow: mended on branch i96b"},
 };
 
 // The world box of what a node draws: a text's letters, else its content.
