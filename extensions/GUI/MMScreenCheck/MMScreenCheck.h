@@ -8,7 +8,9 @@
 // dispatcher's registrations, and draws the scene again with pieces left out
 // to judge what the pixels show. It also finds texts that a clip cuts for
 // good or that reach their frame's border, list rows that run past their
-// frame, veils dimming the screen twice, and speech bubbles over others.
+// frame, veils dimming the screen twice, speech bubbles over others,
+// controls run into their frame's border, texts an effect washes out,
+// captions touching their icons and a loading indicator over the screen.
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +42,10 @@ struct MMScreenFinding {
         kTextOverBorder,   // a text reaches the border of the frame it stands on, or past it
         kVeilsStacked,     // two veils dim the whole screen one over the other
         kBubbleOver,       // a speech bubble lies over another's texts or bars
+        kControlOverBorder,// a control runs into the border of the frame it stands in, or past it
+        kUnderEffect,      // an effect drawn over a text washes it out
+        kCaptionTouchesIcon,// a caption's letters touch the icon beside it, or reach over it
+        kLoadingShown,     // a loading indicator shows over the screen
     };
     Kind kind;
     // The nodes concerned (borrowed) and their descriptions with world boxes.
@@ -86,6 +92,9 @@ struct MMScreenCheckOptions {
     // The speaker of `node` when it is a speech bubble (the one whose own
     // texts and bars it may lie over); null for any other node.
     std::function<MMNode*(MMNode* node)> speakerOf;
+    // Whether `node` is a loading indicator's picture (a turning wheel):
+    // while one shows, the screen still waits.
+    std::function<bool(MMNode* node)> isLoading;
     // Draw the scene again to settle what a player sees: whether a covered
     // button or text still shows, and how a text stands out (needs the GL
     // view; without it boxes decide covers alone and contrast is not judged).
