@@ -118,6 +118,13 @@ bool migrateLegacyEntry(const char* pKey, std::string& text, Store store)
     }
     const char* value = node->GetText();
     if (!value) {
+        // No value, as the key's first entry says; a later entry of the same
+        // key (a damaged file) goes with it, or the next read would answer it.
+        for (tinyxml2::XMLElement* twin = node->NextSiblingElement(pKey); twin;) {
+            tinyxml2::XMLElement* next = twin->NextSiblingElement(pKey);
+            doc->DeleteNode(twin);
+            twin = next;
+        }
         removeLegacyNode(doc, node);
         return false;
     }

@@ -70,7 +70,7 @@ TEST_F(UserDefaultTest, ValuesSurviveARestartAfterFlushOnly)
 TEST_F(UserDefaultTest, LegacyFileMigratesKeyByKey)
 {
     writeLegacy("<musicCtrl>true</musicCtrl><effectCtrl>1</effectCtrl><lastCount>1</lastCount>"
-                "<username>old</username><emptyOne></emptyOne>");
+                "<username>old</username><emptyOne></emptyOne><twice></twice><twice>later</twice>");
     ASSERT_TRUE(MMUserDefault::isXMLFileExist());
 
     // First read moves the value into the store and out of the file.
@@ -92,6 +92,10 @@ TEST_F(UserDefaultTest, LegacyFileMigratesKeyByKey)
     // An entry without text is dropped and the default answers.
     EXPECT_EQ(defaults()->getStringForKey("emptyOne", "dflt"), "dflt");
     EXPECT_TRUE(MMUserDefault::isXMLFileExist());
+    // A key named twice reads as its first entry, every time: an empty first
+    // entry takes the later one with it.
+    EXPECT_EQ(defaults()->getStringForKey("twice", "dflt"), "dflt");
+    EXPECT_EQ(defaults()->getStringForKey("twice", "dflt"), "dflt");
 
     // The file is now empty of entries: the next lookup deletes it.
     defaults()->getBoolForKey("anything");
