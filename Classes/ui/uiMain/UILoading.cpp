@@ -30,7 +30,13 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
         marmot::MMLog("UILoading: no running scene; the indicator is not shown");
         return;
     }
-    if (scene->getChildByTag(kTag) != nullptr) return;
+    if (scene->getChildByTag(kTag) != nullptr) {
+        // A wait with a time-out never hides behind a showing without one
+        // (whose screen removes it when its own answer comes): the showing
+        // takes this wait's time-out, so the ring cannot stay for ever.
+        if (withTimeout && !m_timeoutScheduled) startTimeout(longWait);
+        return;
+    }
     if (getChildrenCount() == 0) {
         init();
         marmot::MMNode* wheel = marmot::MMSprite::create("image/loading.png");
@@ -54,13 +60,17 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
         wheel->runAction(marmot::MMRepeatForever::create(marmot::MMRotateBy::create(0.3f, 180.0f)));
     }
     setPosition(SmartRes::sharedRes()->getCenter());
-    if (withTimeout) {
-        cancelTimeout();
-        m_waited = 0.0f;
-        m_deadline = longWait ? kConnectionSeconds : kRequestSeconds;
-        MainScheduler::get()->scheduleSelector(schedule_selector(UILoading::tick), this, 0.0f, false);
-        m_timeoutScheduled = true;
-    }
+    if (withTimeout) startTimeout(longWait);
+}
+
+void UILoading::startTimeout(bool longWait)
+{
+    cancelTimeout();
+    m_longWait = longWait;
+    m_waited = 0.0f;
+    m_deadline = longWait ? kConnectionSeconds : kRequestSeconds;
+    MainScheduler::get()->scheduleSelector(schedule_selector(UILoading::tick), this, 0.0f, false);
+    m_timeoutScheduled = true;
 }
 
 void UILoading::removeLoading()
