@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <map>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -128,6 +130,7 @@ bool DQWebViewHost::start(unsigned long parent)
     // that are safe in a child of a threaded process.
     const char* argv[] = {path.c_str(), "--parent", parentText.c_str(), "--fd", fdText.c_str(),
                           "--caches", caches.c_str(), nullptr};
+    const pid_t game = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
         marmot::MMLog("web view: cannot start the page's process (errno %d)", errno);
@@ -138,6 +141,10 @@ bool DQWebViewHost::start(unsigned long parent)
         return false;
     }
     if (child == 0) {
+        // The page ends with the game, however the game ends (its display
+        // lost, killed): the system sends it SIGTERM then. A game gone
+        // already is not waited for.
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != game) ::_exit(127);
         int report = started[1];
         // Out of the way of the socket's place.
         if (report <= kHostFd) report = ::fcntl(report, F_DUPFD_CLOEXEC, kHostFd + 1);
