@@ -300,8 +300,10 @@ void GameManager::sendMessage(const std::string& command, bool background)
         Singleton<MessageBoxManager>::getInstance()->setDynamicMsg("您当前的网络不稳定，请稍后重试操作");
         return;
     }
-    Singleton<UILoading>::getInstance()->addLoading(true, false, false);
+    UILoading* loading = Singleton<UILoading>::getInstance();
+    loading->addLoading(true, false, false);
     if (!canGoOut) return;
+    if (const char* answer = MessageHandler::answerTo(command)) loading->awaitAnswer(answer);
     m_socket->send(command, false, background);
     info->setLastConnectTime(milliseconds);
 }

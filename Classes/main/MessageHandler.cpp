@@ -61,7 +61,41 @@ const char* const kLoadingList[] = {
     "ShareGameStatus", "ShareGameResult",
 };
 
+// Requests that cost the player something (ingots, silver, held items), each
+// with the reply that answers it. The server sends the hero's new figures and
+// holdings first, and those replies are on the loading list too: were they to
+// hide the indicator, the button that sent the request would take a second
+// press (a double click) before the page knew the first one's outcome.
+struct PaidRequest {
+    const char* verb;
+    const char* answer;
+};
+const PaidRequest kPaidRequests[] = {
+    {"BuyVIPShopItem", "DataBuyVIPShopItem"},   {"TakeTreasureAwards", "DataTakeTreasureAwards"},
+    {"LevelUpJubaopen", "DataLevelUpJubaopen"}, {"Buy", "ItemBuy"},
+    {"BuySaleItem", "DataBuySaleItem"},         {"RecruitNpc", "DataRecruitNpc"},
+    {"RecruitNpcInBatch", "DataShilianchou"},   {"ChangeName", "DataChangeName"},
+    {"SummonGhostLord", "SummonGhostLord"},     {"MakeAlchemist", "DataMakeAlchimest"},
+    {"ConvertArenaPoints", "ArenaDataPointsGet"}, {"BuyAttackLevelTimes", "BuyAttackLevelTimes"},
+    {"CoolDownSweepLevel", "CoolDownSweepLevel"}, {"BuyLiudaoReviveTime", "Buy_LiudaoReviveTime"},
+    {"BuyStamina", "DataBuyStamina"},           {"BuyQi", "DataBuyQi"},
+    {"BuyGodStamina", "DataBuyGodStamina"},
+};
+
+// Replies that end whatever request waits: the server's refusals and the
+// session's ends.
+const char* const kEndsAnyWait[] = {"generalError", "ExecutionError", "SystemMessage",
+                                    "AnotherOnline", "AccountFrozen",  "KickedOff"};
+
 }  // namespace
+
+const char* MessageHandler::answerTo(const std::string& command)
+{
+    const std::string verb = command.substr(0, command.find(' '));
+    for (const PaidRequest& request : kPaidRequests)
+        if (verb == request.verb) return request.answer;
+    return nullptr;
+}
 
 MessageHandler* MessageHandler::shareMessageHandler()
 {
@@ -165,13 +199,14 @@ void MessageHandler::update(float dt)
 
 void MessageHandler::handlerMessage(Msg* msg)
 {
-    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(msg->getName(), msg);
-    for (const char* name : m_loadingList) {
-        if (std::strcmp(name, msg->getName()) == 0) {
-            UILoading* loading = Singleton<UILoading>::getInstance();
-            loading->removeLoading();
-            loading->resetTimeoutCount();
-            break;
-        }
-    }
+    const char* name = msg->getName();
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(name, msg);
+    bool listed = false;
+    for (const char* entry : m_loadingList) listed = listed || std::strcmp(entry, name) == 0;
+    UILoading* loading = Singleton<UILoading>::getInstance();
+    const std::string& awaited = loading->awaitedAnswer();
+    bool endsWait = awaited.empty() ? listed : awaited == name;
+    for (const char* end : kEndsAnyWait) endsWait = endsWait || std::strcmp(end, name) == 0;
+    if (endsWait) loading->removeLoading();
+    if (listed) loading->resetTimeoutCount();
 }

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class Msg;
@@ -37,6 +38,10 @@ public:
     // Per-frame step (main thread): dispatches at most one message.
     void update(float dt) override;
     void handlerMessage(Msg* msg);
+
+    // The reply that answers a request costing the player something (the
+    // indicator waits for it alone), or null for any other request.
+    static const char* answerTo(const std::string& command);
 
     size_t pendingCount();
     const std::vector<const char*>& loadingList() const { return m_loadingList; }

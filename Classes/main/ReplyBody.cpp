@@ -66,6 +66,25 @@ unsigned declaredWireTypes(google::protobuf::MessageLite& probe, UnknownFieldsOf
 
 }  // namespace
 
+bool withinNameLimit(const std::string& name)
+{
+    size_t units = 0;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        // A character's first byte counts one unit; one past the basic plane
+        // (a four-byte form) takes two.
+        if ((byte & 0xC0) != 0x80) ++units;
+        if (byte >= 0xF0) ++units;
+        if (units > kNameLimit) return false;
+    }
+    return true;
+}
+
+const char* lacksName(const std::string& name)
+{
+    return withinNameLimit(name) ? nullptr : "a name within its limit";
+}
+
 void refuse(const char* who, const std::string& why)
 {
     marmot::MMLog("%s: reply refused, %s; nothing changed", who, why.c_str());
@@ -85,6 +104,21 @@ void LeftOut::note(const std::string& what)
     if (!m_text.empty()) m_text += "; ";
     m_text += what;
     ++m_count;
+}
+
+bool LeftOut::carries(bool present, const char* field)
+{
+    if (!present) note(std::string(field) + " (the value held kept)");
+    return present;
+}
+
+bool LeftOut::carriesFrom(bool present, const char* field, int64_t value, int64_t least)
+{
+    if (!carries(present, field)) return false;
+    if (value >= least) return true;
+    note(std::string(field) + " " + std::to_string(value) + " (below " + std::to_string(least) +
+         "; the value held kept)");
+    return false;
 }
 
 void LeftOut::noteRecord(const char* list, int index, int total, const char* name)

@@ -15,15 +15,20 @@
 // - A list's records are taken one by one (LeftOut): a bad record is left
 //   out and the good ones are kept, in their order. A record is bad when it
 //   carries a field of its message in another wire type (another message's
-//   bytes) or lacks what names it (its id, its type: what the client
-//   addresses it by in a command or finds it by). The other fields a
+//   bytes), lacks what names it (its id, its type: what the client
+//   addresses it by in a command or finds it by), or cannot be shown as the
+//   screens show it (a rank below 1, a price below 0, a name past a name's
+//   limit). The other fields a
 //   record lacks read as the design reads them (its default where the
 //   getter is read without a presence test). What was left out is named in
 //   one log line per reply. A list that held records and not one good one
 //   is no list of its type (another message's body): refused, and the
 //   caller keeps the list it has.
 // - A reply's own fields (not its records') that are missing keep the
-//   player's state for those fields, and the rest of the reply is applied.
+//   player's state for those fields, and the rest of the reply is applied:
+//   a list reply's figures of the player's own (points, counts, time left)
+//   as much as a purchase's. One out of its range (an own rank below 1, an
+//   own name past the limit) is taken as missing.
 // The protocol runtime sets aside among the message's unknown fields both
 // an enumeration value it does not know and a field number the message
 // declares in another wire type; anotherWireType tells them apart. A
@@ -50,6 +55,16 @@ namespace replybody {
 
 // One log line: `who` refused its reply for `why`; nothing was changed.
 void refuse(const char* who, const std::string& why);
+
+// The most characters a player's name holds: the field a hero's name is
+// typed into takes 255, counted as that field counts them (UTF-16 units). A
+// longer name is no player's (a label drew a 100 KB one as nothing): a
+// record that carries one is left out like one without its id.
+constexpr size_t kNameLimit = 255;
+bool withinNameLimit(const std::string& name);
+// For LeftOut::keepShown: what a record carrying `name` lacks, "a name
+// within its limit", or null when the name is within it.
+const char* lacksName(const std::string& name);
 
 // The numbers field `numberField` of every record of list field `listField`
 // carries, record by record and in the body's order, as they were written:
@@ -147,26 +162,40 @@ public:
     template <typename Records, typename Named>
     bool keepGood(Records* records, const char* list, const char* name, Named named)
     {
-        return filter(records, list, name, named, true);
+        return filter(records, list, lacking(name, named), true);
+    }
+    // The same where a record may lack more than one thing: `lacks(record)`
+    // names what it lacks (e.g. "a rank of 1 or more"; shown as "without
+    // ..."), or is null for a good record. A record that cannot be shown as
+    // the screens show it is bad as one without its id is.
+    template <typename Records, typename Lacks>
+    bool keepShown(Records* records, const char* list, Lacks lacks)
+    {
+        return filter(records, list, lacks, true);
     }
     // The same where nothing names the records: only another message's
     // bytes make a record bad.
     template <typename Records>
     bool keepGood(Records* records, const char* list)
     {
-        return filter(records, list, "", [](const auto&) { return true; }, true);
+        return filter(records, list, [](const auto&) -> const char* { return nullptr; }, true);
     }
     // For a list beside the reply's own (the outcomes a status also tells):
     // its bad records are left out even when none is good.
     template <typename Records, typename Named>
     void leaveOutBad(Records* records, const char* list, const char* name, Named named)
     {
-        filter(records, list, name, named, false);
+        filter(records, list, lacking(name, named), false);
+    }
+    template <typename Records, typename Lacks>
+    void leaveOutUnshown(Records* records, const char* list, Lacks lacks)
+    {
+        filter(records, list, lacks, false);
     }
     template <typename Records>
     void leaveOutBad(Records* records, const char* list)
     {
-        filter(records, list, "", [](const auto&) { return true; }, false);
+        filter(records, list, [](const auto&) -> const char* { return nullptr; }, false);
     }
 
     // For a list whose records are named by their place (an offer claimed
@@ -181,6 +210,15 @@ public:
         return true;
     }
 
+    // Whether the reply carries its own field `field` (`present`), so that
+    // the handler takes it; when it does not, the player keeps the value he
+    // holds and the field is named in the reply's line.
+    bool carries(bool present, const char* field);
+    // Whether the reply's own figure `field` (`value`, carried or not) can be
+    // taken: carried and at least `least`. One below is named with its value
+    // and, like a figure not carried, leaves the player the value he holds.
+    bool carriesFrom(bool present, const char* field, int64_t value, int64_t least);
+
     // Something else the handler leaves out (a reply's own field it lacks,
     // whose value the player keeps; an entry of a kind the client does not
     // know), told in the same line.
@@ -189,8 +227,13 @@ public:
     int count() const { return m_count; }
 
 private:
-    template <typename Records, typename Named>
-    bool filter(Records* records, const char* list, const char* name, Named named, bool refuseWhenNoneGood)
+    template <typename Named>
+    static auto lacking(const char* name, Named named)
+    {
+        return [name, named](const auto& record) -> const char* { return named(record) ? nullptr : name; };
+    }
+    template <typename Records, typename Lacks>
+    bool filter(Records* records, const char* list, Lacks lacks, bool refuseWhenNoneGood)
     {
         using Record = std::decay_t<decltype(records->Get(0))>;
         std::vector<std::pair<int, const char*>> bad;
@@ -198,8 +241,8 @@ private:
             const Record& record = records->Get(i);
             if (anotherWireType(record, &unknownFieldsOf<Record>)) {
                 bad.emplace_back(i, nullptr);
-            } else if (!named(record)) {
-                bad.emplace_back(i, name);
+            } else if (const char* lacked = lacks(record)) {
+                bad.emplace_back(i, lacked);
             }
         }
         if (bad.empty()) return true;

@@ -99,8 +99,12 @@ bool nestedFilesReadable(const MMBDocNode& node, const std::string& rootPath, st
 {
     auto check = [&](const MMBDocProperty& p) {
         if (p.type != kMMBPropTypeCCBFile || p.value.empty()) return true;
-        const std::string file = MMBReader::deletePathExtension(rootPath + p.value[0].s) + ".mmbi";
         MMFileUtils* fileUtils = MMFileUtils::sharedFileUtils();
+        std::string named;
+        // A refused name gives no node, as a missing file does; the read logs it.
+        const std::string owner = chain.empty() ? std::string() : chain.back();
+        if (fileUtils->writtenNameRefusal(rootPath, p.value[0].s, owner, named)) return true;
+        const std::string file = MMBReader::deletePathExtension(named) + ".mmbi";
         const std::string path = fileUtils->fullPathForFilename(file.c_str(), true);
         if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
             MMLog("MMBReader: layout %s includes itself", file.c_str());
@@ -464,10 +468,12 @@ bool MMBReader::readSoundKeyframesForSeq(MMBSequence* seq)
     channel->autorelease();
     for (unsigned int i = 0; i < numKeyframes && !failed(); ++i) {
         const float time = readFloat();
-        const std::string soundFile = readCachedString();
+        const std::string written = readCachedString();
         const float pitch = readFloat();
         const float pan = readFloat();
         const float gain = readFloat();
+        std::string soundFile;
+        if (failed() || !resolveFileName("", written, "sound", soundFile)) continue;
 
         MMArray* value = MMArray::create();
         value->addObject(MMString::create(soundFile));
@@ -524,22 +530,9 @@ MMBKeyframe* MMBReader::readKeyframe(int type)
         break;
     }
     case kMMBPropTypeSpriteFrame: {
-        std::string spriteSheet = readCachedString();
-        std::string spriteFile = readCachedString();
-        if (failed()) break;
-        if (spriteSheet.empty()) {
-            spriteFile = m_rootPath + spriteFile;
-            MMTexture2D* texture = MMTextureCache::sharedTextureCache()->addImage(spriteFile.c_str());
-            if (texture) {
-                MMSize size = texture->getContentSize();
-                value = MMSpriteFrame::createWithTexture(texture, MMRect(0, 0, size.width, size.height));
-            }
-        } else {
-            spriteSheet = m_rootPath + spriteSheet;
-            MMSpriteFrameCache* frameCache = MMSpriteFrameCache::sharedSpriteFrameCache();
-            if (m_loadedSpriteSheets.insert(spriteSheet).second) frameCache->addSpriteFramesWithFile(spriteSheet.c_str());
-            value = frameCache->spriteFrameByName(spriteFile.c_str());
-        }
+        const std::string spriteSheet = readCachedString();
+        const std::string spriteFile = readCachedString();
+        if (!failed()) value = spriteFrameNamed(spriteSheet, spriteFile);
         break;
     }
     default:
@@ -741,6 +734,29 @@ bool MMBReader::positionKeyframesInRange(MMNode* node, MMNode* pParent, MMDictio
         }
     }
     return true;
+}
+
+bool MMBReader::resolveFileName(const std::string& folder, const std::string& written, const char* what,
+                                std::string& out)
+{
+    return MMFileUtils::sharedFileUtils()->resolveWrittenName(folder, written, m_fileName, "MMBReader", what, out);
+}
+
+MMSpriteFrame* MMBReader::spriteFrameNamed(const std::string& sheet, const std::string& file)
+{
+    if (file.empty()) return nullptr;
+    std::string path;
+    if (sheet.empty()) {
+        if (!resolveFileName(m_rootPath, file, "picture", path)) return nullptr;
+        MMTexture2D* texture = MMTextureCache::sharedTextureCache()->addImage(path.c_str());
+        if (!texture) return nullptr;
+        const MMSize size = texture->getContentSize();
+        return MMSpriteFrame::createWithTexture(texture, MMRect(0, 0, size.width, size.height));
+    }
+    if (!resolveFileName(m_rootPath, sheet, "sprite sheet", path)) return nullptr;
+    MMSpriteFrameCache* frameCache = MMSpriteFrameCache::sharedSpriteFrameCache();
+    if (m_loadedSpriteSheets.insert(path).second) frameCache->addSpriteFramesWithFile(path.c_str());
+    return frameCache->spriteFrameByName(file.c_str());
 }
 
 MMNode* MMBReader::readNestedFile(const std::string& file, const MMSize& containerSize)

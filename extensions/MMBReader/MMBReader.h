@@ -16,6 +16,7 @@ namespace marmot {
 class MMNode;
 class MMArray;
 class MMDictionary;
+class MMSpriteFrame;
 
 namespace extension {
 
@@ -96,6 +97,18 @@ public:
     static std::string lastPathComponent(const std::string& path);
     static std::string deletePathExtension(const std::string& path);
     static float getResolutionScale();
+
+    // A file name the layout writes (a font, a picture, a sprite sheet, a
+    // nested layout, a sound), relative to `folder` (the root path, or empty
+    // for names taken as they stand): the name inside the resource folders in
+    // `out`, or false, with a log line naming `what`, for one written from a
+    // root or climbing out of them (MMFileUtils::resolveWrittenName).
+    bool resolveFileName(const std::string& folder, const std::string& written, const char* what,
+                         std::string& out);
+    // The picture a layout names: the frame `file` of the sprite sheet
+    // `sheet` (loaded once per reader), or the whole image `file` without a
+    // sheet. Null when a name is refused or nothing is found; autoreleased.
+    MMSpriteFrame* spriteFrameNamed(const std::string& sheet, const std::string& file);
 
     // Used by the nested-file property: reads "file" (already with its
     // extension) as a nested document of this reader, whose root is measured

@@ -14,7 +14,6 @@
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMAnimationCache.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
-#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/textures/MMTexture2D.h"
 #include "marmot/textures/MMTextureCache.h"
 
@@ -232,12 +231,19 @@ void MMNodeLoader::parseProperties(MMNode* pNode, MMNode* pParent, MMBReader* pR
         }
         case kMMBPropTypeFntFile: {
             std::string v = parsePropTypeFntFile(pNode, pParent, pReader);
-            if (setProp) onHandlePropTypeFntFile(pNode, pParent, name, (pReader->getCCBRootPath() + v).c_str(), pReader);
+            std::string font;
+            if (setProp && pReader->resolveFileName(pReader->getCCBRootPath(), v, "font file", font)) {
+                onHandlePropTypeFntFile(pNode, pParent, name, font.c_str(), pReader);
+            }
             break;
         }
         case kMMBPropTypeFontTTF: {
             std::string v = parsePropTypeFontTTF(pNode, pParent, pReader);
-            if (setProp) onHandlePropTypeFontTTF(pNode, pParent, name, v.c_str(), pReader);
+            // A font named as a file is one of the resources too (a bare typeface name passes).
+            std::string font;
+            if (setProp && pReader->resolveFileName("", v, "font file", font)) {
+                onHandlePropTypeFontTTF(pNode, pParent, name, font.c_str(), pReader);
+            }
             break;
         }
         case kMMBPropTypeString: {
@@ -417,26 +423,10 @@ bool MMNodeLoader::parsePropTypeCheck(MMNode* pNode, MMNode* pParent, MMBReader*
 
 MMSpriteFrame* MMNodeLoader::parsePropTypeSpriteFrame(MMNode* pNode, MMNode* pParent, MMBReader* pReader, const char* pPropertyName)
 {
-    std::string spriteSheet = pReader->readCachedString();
-    std::string spriteFile = pReader->readCachedString();
-    if (pReader->failed() || spriteFile.empty()) return nullptr;
-
-    MMSpriteFrame* spriteFrame = nullptr;
-    if (spriteSheet.empty()) {
-        spriteFile = pReader->getCCBRootPath() + spriteFile;
-        MMTexture2D* texture = MMTextureCache::sharedTextureCache()->addImage(spriteFile.c_str());
-        if (texture) {
-            MMSize size = texture->getContentSize();
-            spriteFrame = MMSpriteFrame::createWithTexture(texture, MMRect(0, 0, size.width, size.height));
-        }
-    } else {
-        MMSpriteFrameCache* frameCache = MMSpriteFrameCache::sharedSpriteFrameCache();
-        spriteSheet = pReader->getCCBRootPath() + spriteSheet;
-        if (pReader->getLoadedSpriteSheet().insert(spriteSheet).second) {
-            frameCache->addSpriteFramesWithFile(spriteSheet.c_str());
-        }
-        spriteFrame = frameCache->spriteFrameByName(spriteFile.c_str());
-    }
+    const std::string spriteSheet = pReader->readCachedString();
+    const std::string spriteFile = pReader->readCachedString();
+    if (pReader->failed()) return nullptr;
+    MMSpriteFrame* spriteFrame = pReader->spriteFrameNamed(spriteSheet, spriteFile);
     if (spriteFrame && isAnimated(pReader, pPropertyName)) {
         pReader->getAnimationManager()->setBaseValue(spriteFrame, pNode, pPropertyName);
     }
@@ -458,8 +448,12 @@ MMAnimation* MMNodeLoader::parsePropTypeAnimation(MMNode* pNode, MMNode* pParent
 
 MMTexture2D* MMNodeLoader::parsePropTypeTexture(MMNode* pNode, MMNode* pParent, MMBReader* pReader)
 {
-    std::string spriteFile = pReader->getCCBRootPath() + pReader->readCachedString();
-    if (pReader->failed() || spriteFile.empty()) return nullptr;
+    const std::string written = pReader->readCachedString();
+    std::string spriteFile;
+    if (pReader->failed() || written.empty() ||
+        !pReader->resolveFileName(pReader->getCCBRootPath(), written, "picture", spriteFile)) {
+        return nullptr;
+    }
     return MMTextureCache::sharedTextureCache()->addImage(spriteFile.c_str());
 }
 
@@ -612,8 +606,11 @@ bool MMNodeLoader::parsePropTypeBlockCCControl(MMNode* pNode, MMNode* pParent, M
 
 MMNode* MMNodeLoader::parsePropTypeCCBFile(MMNode* pNode, MMNode* pParent, MMBReader* pReader)
 {
-    std::string mmbFileName = pReader->getCCBRootPath() + pReader->readCachedString();
-    if (pReader->failed()) return nullptr;
+    const std::string written = pReader->readCachedString();
+    std::string mmbFileName;
+    if (pReader->failed() || !pReader->resolveFileName(pReader->getCCBRootPath(), written, "layout", mmbFileName)) {
+        return nullptr;
+    }
     mmbFileName = MMBReader::deletePathExtension(mmbFileName) + ".mmbi";
     // The nested root is measured against the placeholder's parent, as the
     // placeholder itself would be.

@@ -152,19 +152,8 @@ bool MMBMFontConfiguration::parseImageFileName(const std::string& line, const ch
     }
 
     MMFileUtils* fu = MMFileUtils::sharedFileUtils();
-    const std::string fnt = fntFile ? fntFile : "";
-    const std::string folder = fnt.substr(0, fnt.find_last_of('/') + 1);
-    std::string folded;
-    const char* why = nullptr;
-    if (MMFileUtils::isWrittenAbsolute(file)) {
-        why = "absolute paths are not allowed";
-    } else if (!fu->foldInsideResourceTree(folder + file, fu->fullPathForFilename(fnt.c_str(), true), folded)) {
-        why = "it leaves the resource tree";
-    }
-    if (why) {
-        MMLog("MMBMFontConfiguration: page \"%s\" of %s refused: %s", file.c_str(), fnt.c_str(), why);
-        return false;
-    }
+    std::string page;
+    if (!fu->resolveNameBesideFile(file, fntFile ? fntFile : "", "MMBMFontConfiguration", "page", page)) return false;
     m_sAtlasName = fu->fullPathFromRelativeFile(file.c_str(), fntFile);
     return true;
 }

@@ -205,28 +205,15 @@ bool MMParticleSystem::initWithDictionary(MMDictionary* dictionary, const char* 
 bool MMParticleSystem::loadTexture(MMDictionary* dictionary, const std::string& dirname)
 {
     MMFileUtils* fu = MMFileUtils::sharedFileUtils();
-    std::string written = dictionary->valueForKey("textureFileName")->getString();
-    std::string textureName = written;
-
-    std::string folded;
-    if (MMFileUtils::isWrittenAbsolute(written)) {
-        MMLog("MMParticleSystem: texture path \"%s\" in %s refused: absolute paths are not allowed", written.c_str(),
-              m_sPlistFile.c_str());
-        textureName.clear();
-    } else if (!textureName.empty()) {
-        size_t slash = textureName.rfind('/');
-        if (slash != std::string::npos) {
-            if (textureName.substr(0, slash + 1) != dirname) {
-                textureName = dirname + textureName.substr(slash + 1);
-            }
-        } else {
-            textureName = dirname + textureName;
-        }
-        if (!fu->foldInsideResourceTree(textureName, m_sPlistFile, folded)) {
-            MMLog("MMParticleSystem: texture path \"%s\" in %s refused: it leaves the resource tree", written.c_str(),
-                  m_sPlistFile.c_str());
-            textureName.clear();
-        } else if (fu->fullPathForFilename((textureName = folded).c_str()) == m_sPlistFile) {
+    const std::string written = dictionary->valueForKey("textureFileName")->getString();
+    std::string textureName;
+    if (!written.empty()) {
+        // Looked up beside the particle file, by the last component of the name.
+        const size_t slash = written.rfind('/');
+        const std::string name =
+            MMFileUtils::isWrittenAbsolute(written) || slash == std::string::npos ? written : written.substr(slash + 1);
+        if (fu->resolveWrittenName(dirname, name, m_sPlistFile, "MMParticleSystem", "texture", textureName) &&
+            fu->fullPathForFilename(textureName.c_str()) == m_sPlistFile) {
             MMLog("MMParticleSystem: texture \"%s\" in %s refused: it names the particle file itself",
                   written.c_str(), m_sPlistFile.c_str());
             textureName.clear();

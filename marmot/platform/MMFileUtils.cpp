@@ -29,8 +29,8 @@ bool startsWith(const std::string& s, const std::string& prefix)
     return !prefix.empty() && s.compare(0, prefix.size(), prefix) == 0;
 }
 
-// "." and ".." steps folded away, repeated and trailing slashes kept as
-// written otherwise. False when a ".." climbs above the start.
+// "." and ".." steps and repeated slashes folded away; a folder (a path
+// ending in "/") stays one. False when a ".." climbs above the start.
 bool foldPath(const std::string& path, std::string& out)
 {
     const bool absolute = !path.empty() && path[0] == '/';
@@ -53,6 +53,7 @@ bool foldPath(const std::string& path, std::string& out)
         if (i > 0) out += '/';
         out += parts[i];
     }
+    if (!parts.empty() && path.back() == '/') out += '/';
     return true;
 }
 
@@ -422,6 +423,33 @@ bool MMFileUtils::foldInsideResourceTree(const std::string& path, const std::str
     }
     if (tree.empty()) tree = folderOf(owner);
     return !tree.empty() && startsWith(folded, tree) && folded.size() > tree.size();
+}
+
+const char* MMFileUtils::writtenNameRefusal(const std::string& folder, const std::string& name,
+                                            const std::string& owner, std::string& out)
+{
+    const char* why = nullptr;
+    if (isWrittenAbsolute(name)) {
+        why = "absolute paths are not allowed";
+    } else if (!foldInsideResourceTree(folder + name, owner, out)) {
+        why = "it leaves the resource tree";
+    }
+    if (why) out.clear();
+    return why;
+}
+
+bool MMFileUtils::resolveWrittenName(const std::string& folder, const std::string& name, const std::string& owner,
+                                     const char* reader, const char* what, std::string& out)
+{
+    const char* why = writtenNameRefusal(folder, name, owner, out);
+    if (why) MMLog("%s: %s \"%s\" of %s refused: %s", reader, what, name.c_str(), owner.c_str(), why);
+    return why == nullptr;
+}
+
+bool MMFileUtils::resolveNameBesideFile(const std::string& name, const std::string& file, const char* reader,
+                                        const char* what, std::string& out)
+{
+    return resolveWrittenName(folderOf(file), name, fullPathForFilename(file.c_str(), true), reader, what, out);
 }
 
 void MMFileUtils::setPopupNotify(bool bNotify)

@@ -70,6 +70,24 @@ public:
     // own folder).
     virtual bool foldInsideResourceTree(const std::string& path, const std::string& ownerFullPath,
                                         std::string& folded);
+    // The one rule for a file name written inside a resource file (a layout's
+    // fonts, pictures and nested layouts, a sheet's texture, a map's tilesets,
+    // an armature's sheets...): `folder` (the folder the name is relative to,
+    // ending in "/", or empty for the resource folders themselves) followed by
+    // the name, its "." and ".." steps folded, in `out`. Refused, with `out`
+    // emptied, is a name written from a root ("/" or "\\") and one that leaves
+    // the resource tree holding `owner` (the file the name is written in; see
+    // foldInsideResourceTree). resolveWrittenName logs a refusal as
+    // "<reader>: <what> \"<name>\" of <owner> refused: <why>" and returns false;
+    // writtenNameRefusal returns the why (null when the name is fine) and logs nothing.
+    bool resolveWrittenName(const std::string& folder, const std::string& name, const std::string& owner,
+                            const char* reader, const char* what, std::string& out);
+    const char* writtenNameRefusal(const std::string& folder, const std::string& name, const std::string& owner,
+                                   std::string& out);
+    // resolveWrittenName for a name relative to the folder of the file that
+    // writes it, `file` being that file's name as the caller opened it.
+    bool resolveNameBesideFile(const std::string& name, const std::string& file, const char* reader,
+                               const char* what, std::string& out);
 
     virtual void setPopupNotify(bool bNotify);
     virtual bool isPopupNotify();

@@ -152,13 +152,15 @@ void MMAnimationCache::addAnimationsWithDictionary(MMDictionary* dictionary, con
         {
             MMString* sheet = dynamic_cast<MMString*>(sheetObject);
             if (!sheet) continue;
-            if (plist) {
-                const char* path =
-                    MMFileUtils::sharedFileUtils()->fullPathFromRelativeFile(sheet->getCString(), plist);
-                MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(path);
-            } else {
-                MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet->getCString());
-            }
+            MMFileUtils* files = MMFileUtils::sharedFileUtils();
+            std::string resolved;
+            const bool named = plist ? files->resolveNameBesideFile(sheet->getCString(), plist, "MMAnimationCache",
+                                                                    "sprite sheet", resolved)
+                                     : files->resolveWrittenName("", sheet->getCString(), "the animation list",
+                                                                 "MMAnimationCache", "sprite sheet", resolved);
+            if (!named) continue;
+            MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+                plist ? files->fullPathFromRelativeFile(sheet->getCString(), plist) : sheet->getCString());
         }
     }
 

@@ -178,7 +178,13 @@ void MMSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist)
     if (metadata) texturePath = metadata->valueForKey("textureFileName")->getString();
 
     if (!texturePath.empty()) {
-        texturePath = MMFileUtils::sharedFileUtils()->fullPathFromRelativeFile(texturePath.c_str(), pszPlist);
+        MMFileUtils* files = MMFileUtils::sharedFileUtils();
+        std::string resolved;
+        if (!files->resolveNameBesideFile(texturePath, pszPlist, "MMSpriteFrameCache", "texture", resolved)) {
+            dict->release();
+            return;
+        }
+        texturePath = files->fullPathFromRelativeFile(texturePath.c_str(), pszPlist);
     } else {
         texturePath = pszPlist;
         size_t dot = texturePath.find_last_of('.');

@@ -1,6 +1,8 @@
 #include "marmot/support/mmUtils.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace marmot {
@@ -20,16 +22,27 @@ int mmTextToInt(const char* text)
 {
     if (!text) return 0;
     // strtoll itself saturates (at the long long range) instead of overflowing.
-    const long long v = std::strtoll(text, nullptr, 10);
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
+    return mmSaturateToInt(std::strtoll(text, nullptr, 10));
 }
 
 int mmTruncToInt(double value)
 {
     if (!(value > -2147483648.0 && value < 2147483648.0)) return 0;
     return static_cast<int>(value);
+}
+
+int mmSaturateToInt(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+int64_t mmSaturateToInt64(double value)
+{
+    if (std::isnan(value)) return 0;
+    // 2^63 is exact as a double; every double below it and at least -2^63 fits.
+    if (value >= 9223372036854775808.0) return INT64_MAX;
+    if (value < -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(value);
 }
 
 }  // namespace marmot

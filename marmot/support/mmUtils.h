@@ -1,6 +1,8 @@
 #pragma once
 // Small numeric helpers.
 
+#include <cstdint>
+
 namespace marmot {
 
 // Smallest power of two at least x (x from 1 to 2^32); 0 gives 0.
@@ -12,5 +14,9 @@ unsigned long mmNextPOT(unsigned long x);
 int mmTextToInt(const char* text);
 // Truncates toward zero; NaN or a value no int can hold gives 0.
 int mmTruncToInt(double value);
+// A wide integer as an int, saturated at the ends of the int range.
+int mmSaturateToInt(long long value);
+// Truncates toward zero, saturated at the ends of the int64_t range; NaN gives 0.
+int64_t mmSaturateToInt64(double value);
 
 }  // namespace marmot

@@ -1,7 +1,6 @@
 #include "marmot/tilemap_parallax_nodes/MMTMXMapInfo.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -37,16 +36,10 @@ const std::string& valueForKey(const char* key, const AttributeMap* dict)
 double realValue(const std::string& s) { return std::atof(s.c_str()); }
 int intValue(const std::string& s) { return mmTextToInt(s.c_str()); }
 
-// A sum of ints saturated at the int range.
-int saturated(long long sum)
-{
-    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
-}
-
 // A point moved by its group's offset stays within the int range.
 int shifted(int value, int offset)
 {
-    return saturated(static_cast<long long>(value) + offset);
+    return mmSaturateToInt(static_cast<long long>(value) + offset);
 }
 
 // Truncation that cannot overflow: values out of the int range become 0.
@@ -170,15 +163,12 @@ void MMTMXMapInfo::refuse(const char* why, const std::string& what)
 bool MMTMXMapInfo::resolveWrittenPath(const std::string& folder, const std::string& written, const char* what,
                                       std::string& out)
 {
-    if (MMFileUtils::isWrittenAbsolute(written)) {
-        refuse((std::string("absolute paths are not allowed in ") + what).c_str(), written);
-        return false;
-    }
-    if (!MMFileUtils::sharedFileUtils()->foldInsideResourceTree(folder + written, m_sTMXFileName, out)) {
-        refuse((std::string(what) + " leaves the resource tree").c_str(), written);
-        return false;
-    }
-    return true;
+    // The file that writes the name: the map, or the tileset file being read.
+    const std::string& owner = m_vParseStack.empty() ? m_sTMXFileName : m_vParseStack.back();
+    if (MMFileUtils::sharedFileUtils()->resolveWrittenName(folder, written, owner, "MMTMXMapInfo", what, out))
+        return true;
+    m_bRefused = true;
+    return false;
 }
 
 void MMTMXMapInfo::parseExternalTileset(const std::string& source, uint32_t firstGid)
@@ -347,7 +337,7 @@ void MMTMXMapInfo::startElement(void* ctx, const char* name, const char** atts)
             const MMPoint& offset = objectGroup->getPositionOffset();
             const int x = shifted(intValue(valueForKey("x", attrs)), mmTruncToInt(offset.x));
             int y = shifted(intValue(valueForKey("y", attrs)), mmTruncToInt(offset.y));
-            y = saturated(static_cast<long long>(mmTruncToInt(static_cast<double>(m_tMapSize.height) *
+            y = mmSaturateToInt(static_cast<long long>(mmTruncToInt(static_cast<double>(m_tMapSize.height) *
                                                               m_tTileSize.height)) -
                           y - intValue(valueForKey("height", attrs)));
             dict->setObject(MMString::createWithFormat("%d", x), "x");

@@ -1,6 +1,8 @@
 // The drawn alert: a dimmed screen with a white box holding the title, the
 // message, the text fields and a row of action buttons.
 
+#include <algorithm>
+
 #include "marmot/MMDirector.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "publisher-account/DaloroUI/DQAlertController.h"
@@ -15,6 +17,7 @@ namespace {
 const float kWidth = 270;
 const float kFieldHeight = 30;
 const float kButtonHeight = 44;
+const float kMessageMargin = 16;
 
 mmColor3B colour3(const mmColor4F& c)
 {
@@ -45,7 +48,19 @@ private:
 
         const std::vector<DQTextField*> fields = m_alert->textFields();
         const bool hasMessage = !m_alert->message().empty();
-        const float height = 20 + 24 + (hasMessage ? 24 : 0) + fields.size() * (kFieldHeight + 10) + 10 + kButtonHeight;
+        // The message wraps inside the box's side margins, as long as it needs.
+        MMLabelTTF* message = nullptr;
+        float messageHeight = 0;
+        if (hasMessage) {
+            const DQAlertController::TextStyle& messageStyle = m_alert->messageStyle();
+            message = makeLabel(m_alert->message(), messageStyle.fontPoints > 0 ? messageStyle.fontPoints : 13,
+                                colour3(messageStyle.color));
+            if (!message) return false;
+            message->setDimensions(MMSize(pt(kWidth - 2 * kMessageMargin), 0));
+            message->setHorizontalAlignment(kMMTextAlignmentCenter);
+            messageHeight = std::max(24.0f, message->getContentSize().height / pointScale() + 6);
+        }
+        const float height = 20 + 24 + messageHeight + fields.size() * (kFieldHeight + 10) + 10 + kButtonHeight;
         DQBoxNode* box = DQBoxNode::create(MMSize(pt(kWidth), pt(height)), mmc4f(0.97f, 0.97f, 0.97f, 1));
         const DQAlertController::TextStyle& titleStyle = m_alert->titleStyle();
         MMLabelTTF* title = makeLabel(m_alert->title(), titleStyle.fontPoints > 0 ? titleStyle.fontPoints : 17,
@@ -58,14 +73,10 @@ private:
         title->setPosition(MMPoint(pt(kWidth / 2), pt(height - 32)));
         box->content()->addChild(title);
         float y = 44;
-        if (hasMessage) {
-            const DQAlertController::TextStyle& messageStyle = m_alert->messageStyle();
-            MMLabelTTF* message = makeLabel(m_alert->message(), messageStyle.fontPoints > 0 ? messageStyle.fontPoints : 13,
-                                            colour3(messageStyle.color));
-            if (!message) return false;
-            message->setPosition(MMPoint(pt(kWidth / 2), pt(height - y - 10)));
+        if (message) {
+            message->setPosition(MMPoint(pt(kWidth / 2), pt(height - y - messageHeight / 2 + 2)));
             box->content()->addChild(message);
-            y += 24;
+            y += messageHeight;
         }
         for (DQTextField* field : fields) {
             DQBoxNode* frame = DQBoxNode::create(MMSize(pt(kWidth - 32), pt(kFieldHeight)), mmc4f(1, 1, 1, 1));

@@ -129,7 +129,13 @@ void DQButtonNode::sync()
         m_model->isEnabled() != m_shownEnabled || !m_drawn) {
         refresh();
     }
-    setVisible(!m_model->isHidden());
+    DQBoxNode::setVisible(m_pageShows && !m_model->isHidden());
+}
+
+void DQButtonNode::setVisible(bool visible)
+{
+    m_pageShows = visible;
+    DQBoxNode::setVisible(visible && !m_model->isHidden());
 }
 
 void DQButtonNode::refresh()

@@ -64,6 +64,10 @@ public:
                                 std::function<void()> action);
 
     void sync() override;
+    // The page's word on whether the button shows: a button its page hides
+    // stays hidden whatever its model says; the model's hidden flag only
+    // hides it further.
+    void setVisible(bool visible) override;
 
 private:
     DQButtonNode(DQButton* model, Style style) : m_model(model), m_style(std::move(style)) {}
@@ -78,4 +82,5 @@ private:
     bool m_shownSelected = false;
     bool m_shownEnabled = true;
     bool m_drawn = false;
+    bool m_pageShows = true;
 };

@@ -34,8 +34,9 @@ struct SectorLook {
     const char* lit;  // the image name that lights it
 };
 
-// The floating button's radius, in points.
+// The floating button's radius and its white ring's width, in points.
 const float kButtonRadius = 26;
+const float kButtonRing = 2.5f;
 
 const SectorLook kSectors[] = {
     {DQHelper::kGifts, -kPi / 2, "礼包", {0.86f, 0.24f, 0.22f, 1}, "Help_Red"},
@@ -179,9 +180,11 @@ private:
         addChild(m_button, 1);
         addChild(m_buttonLabel, 2);
         for (const SectorLook& look : kSectors) {
-            MMLabelTTF* label = makeLabel(look.label, 13, mmc3(255, 255, 255), true);
+            MMLabelTTF* label = makeLabel(look.label, 12, mmc3(255, 255, 255), true);
             if (!label) return false;
-            const float r = pt(62);
+            // Halfway between the button's ring and the disc's rim, so the
+            // longest caption keeps clear of both.
+            const float r = pt((kButtonRadius + kButtonRing + DQHelper::kRadius) / 2);
             label->setPosition(MMPoint(r * std::cos(look.middle), -r * std::sin(look.middle)));
             m_disc->addChild(label);
             m_labels.push_back(label);
@@ -266,7 +269,7 @@ private:
             const float a = 2 * kPi * k / 32;
             ring[k] = MMPoint(pt(kButtonRadius) * std::cos(a), pt(kButtonRadius) * std::sin(a));
         }
-        m_button->drawPolygon(ring, 32, fill, pt(2.5f), mmc4f(1, 1, 1, 1));
+        m_button->drawPolygon(ring, 32, fill, pt(kButtonRing), mmc4f(1, 1, 1, 1));
     }
 
     DQHelper* m_helper;

@@ -2,6 +2,7 @@
 
 #include <sys/utsname.h>
 
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -148,7 +149,8 @@ std::string ShareVale::version()
 unsigned int ShareVale::loginStyle()
 {
     int64_t value = 0;
-    if (!MMUserDefaultStore::shared().getInteger(kDQLoginStyleKey, value) || value < 0) return 0;
+    // A stored number no unsigned int holds is none of the styles.
+    if (!MMUserDefaultStore::shared().getInteger(kDQLoginStyleKey, value) || value < 0 || value > UINT_MAX) return 0;
     return static_cast<unsigned int>(value);
 }
 

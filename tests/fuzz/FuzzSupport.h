@@ -63,12 +63,16 @@ inline void ensureGL()
 
 // A fresh folder holding "res" (the bundle) and "data" (the per-user data),
 // made once and named to the file utilities before their first use, and
-// removed when the run ends normally (a fault leaves it for a look).
+// removed when the run ends normally (a fault leaves it for a look). It is
+// made in memory when /dev/shm is there: targets that write settings write
+// them synced on every input.
 inline const std::string& scratchTree()
 {
     static const std::string root = [] {
-        char pattern[] = "/tmp/marmot-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
+        std::error_code inMemory;
+        std::string pattern = std::filesystem::is_directory("/dev/shm", inMemory) ? "/dev/shm" : "/tmp";
+        pattern += "/marmot-fuzz-XXXXXX";
+        const char* made = mkdtemp(&pattern[0]);
         if (!made) std::abort();
         const std::string dir = made;
         static std::string removed;

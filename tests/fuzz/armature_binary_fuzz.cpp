@@ -1,41 +1,69 @@
 // libFuzzer target for the binary armature reader (and the container loader under it).
-// On start it writes a valid file of the test armature into an empty corpus folder,
-// so mutations begin from a well-formed tree.
+// With MARMOT_FUZZ_SEED_DIR set (scripts/fuzz.sh sets it), the first run writes seeds
+// there when the folder is empty: the test armature at every export version the
+// readers tell apart, with colours and easing parameters, plain and packed, and the
+// JSON seeds of the text reader's corpus in the binary form.
 // Run: scripts/fuzz.sh armature_binary -max_total_time=30 -close_fd_mask=1
 
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "extensions/MarmotStudio/Armature/utils/MMArmatureDataManager.h"
 #include "extensions/MarmotStudio/Armature/utils/MMDataReaderHelper.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
-// The fixture writer (JSON tree -> container), compiled into the target for its seed.
+// The fixture writer (JSON tree -> container), compiled into the target for its seeds.
 #include "tests/support/ArmatureFixtures.cpp"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+namespace {
+
+void writeSeeds(const std::string& folder)
 {
-    for (int i = 1; i < *argc; ++i) {
-        const char* arg = (*argv)[i];
-        if (arg[0] == '-') continue;
-        std::error_code error;
-        if (!std::filesystem::is_directory(arg, error) || !std::filesystem::is_empty(arg, error)) continue;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error) || !std::filesystem::is_empty(folder, error)) return;
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+    };
+    for (float version : {0.2f, 0.5f, 1.0f, 1.1f, 2.0f}) {
         marmot::test::HeroExportOptions options;
-        options.version = 1.1f;
+        options.version = version;
         options.withColor = true;
         options.withEasingParams = true;
-        std::ofstream(std::string(arg) + "/seed-hero.csb", std::ios::binary) << marmot::test::heroArmatureBinary(options);
-        options.version = 0.2f;
-        std::ofstream(std::string(arg) + "/seed-hero-0.2.csb", std::ios::binary)
-            << marmot::test::heroArmatureBinary(options);
-        std::ofstream(std::string(arg) + "/seed-hero-packed.csb", std::ios::binary)
-            << marmot::test::heroArmatureBinary(options, true);
+        options.spriteSheets = {"hero0.plist", "sub/hero1.plist"};
+        char label[32];
+        std::snprintf(label, sizeof label, "hero-%.1f", version);
+        write(std::string(label) + ".csb", marmot::test::heroArmatureBinary(options));
+        write(std::string(label) + "-packed.csb", marmot::test::heroArmatureBinary(options, true));
     }
+    // The text reader's JSON seeds (after their first byte, that target's choice of
+    // form), written as binary files.
+    for (const auto& entry : std::filesystem::directory_iterator("tests/fuzz/corpus/armature_text", error)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            write("text-" + entry.path().stem().string() + ".csb",
+                  marmot::test::encodeMarmotBinary(marmot::test::marmotValueFromJson(text.str().substr(1))));
+        } catch (const std::exception&) {
+            // A seed past what the fixture writer reads (a number no double holds) stays text only.
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (const char* folder = std::getenv("MARMOT_FUZZ_SEED_DIR")) writeSeeds(folder);
     return 0;
 }
 

@@ -218,6 +218,12 @@ void HeadlessHarness::mouseUp(int x, int y)
     inject(e);
 }
 
+void HeadlessHarness::click(float x, float y)
+{
+    view()->queueClick(x, y);
+    MMDirectorCaller::sharedDirectorCaller()->pumpEvents();
+}
+
 void HeadlessHarness::textInput(const char* utf8)
 {
     SDL_Event e;

@@ -50,6 +50,10 @@ public:
     void mouseDown(int x, int y);
     void mouseMove(int x, int y);
     void mouseUp(int x, int y);
+    // A left click (press and release) at a window point, queued as the
+    // window system queues a person's (MMEGLView::queueClick) and handed over
+    // by the frame loop's event pump, as between two frames.
+    void click(float x, float y);
     void textInput(const char* utf8);
     void textEditing(const char* utf8);
     void keyDown(int sdlKeycode);

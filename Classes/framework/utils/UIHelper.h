@@ -137,8 +137,15 @@ public:
     static std::string getGeniusSprite(const std::string& quality);
     // The talent plate's height: its outlined text clear of its border.
     static constexpr float kTalentPlateHeight = 34;
-    static void showEquipeTalent(const std::string& talentId, marmot::MMLabelTTF* label, marmot::MMSprite* badge,
+    // Shows the talent of the id on its label, badge and plate (and makes
+    // them visible); true when the talent table has the id. An unknown id
+    // leaves the three as they were.
+    static bool showEquipeTalent(const std::string& talentId, marmot::MMLabelTTF* label, marmot::MMSprite* badge,
                                  marmot::extension::MMScale9Sprite* plate);
+    // Shows or hides a talent's label, badge and plate together (a row of a
+    // piece without a talent hides them; the row may have shown another's).
+    static void setEquipeTalentShown(bool shown, marmot::MMLabelTTF* label, marmot::MMSprite* badge,
+                                     marmot::extension::MMScale9Sprite* plate);
 
     // ---- Figures from the server, as shown ----
 

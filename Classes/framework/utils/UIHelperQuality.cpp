@@ -162,11 +162,12 @@ marmot::mmColor3B UIHelper::getGeniusColor(const std::string& quality)
     }
 }
 
-void UIHelper::showEquipeTalent(const std::string& talentId, marmot::MMLabelTTF* label, marmot::MMSprite* badge,
+bool UIHelper::showEquipeTalent(const std::string& talentId, marmot::MMLabelTTF* label, marmot::MMSprite* badge,
                                 marmot::extension::MMScale9Sprite* plate)
 {
     TemplateRecord talent;
-    if (!TemplateLookup::find(TemplateLookup::Talent, talentId, talent)) return;
+    if (!TemplateLookup::find(TemplateLookup::Talent, talentId, talent)) return false;
+    setEquipeTalentShown(true, label, badge, plate);
     if (label) {
         label->setString(talent.description.c_str());
         label->setColor(getGeniusColor(talent.quality));
@@ -181,4 +182,13 @@ void UIHelper::showEquipeTalent(const std::string& talentId, marmot::MMLabelTTF*
         plate->setPreferredSize(marmot::MMSize(labelWidth + 34 + 15, kTalentPlateHeight));
         plate->setAnchorPoint(marmot::MMPoint(0, 0));
     }
+    return true;
+}
+
+void UIHelper::setEquipeTalentShown(bool shown, marmot::MMLabelTTF* label, marmot::MMSprite* badge,
+                                    marmot::extension::MMScale9Sprite* plate)
+{
+    if (label) label->setVisible(shown);
+    if (badge) badge->setVisible(shown);
+    if (plate) plate->setVisible(shown);
 }

@@ -171,8 +171,8 @@ void fillTierAwards(TopUpAwardData* tier, const P::TopUpAward& entries, const st
 // Shared by the accumulated top-up and spending lists; `kinds` holds each
 // tier's kinds as written (numbersOfRecords).
 template <typename Reply>
-void fillTiers(marmot::MMArray* tiers, const Reply& reply, const std::vector<std::vector<int64_t>>& kinds, int amount,
-               const char* handler, replybody::LeftOut& leftOut)
+void fillTiers(marmot::MMArray* tiers, const Reply& reply, const std::vector<std::vector<int64_t>>& kinds,
+               const std::string& amount, const char* handler, replybody::LeftOut& leftOut)
 {
     tiers->removeAllObjects();
     const int count = walkable(handler, "tier", {reply.awardlist_size(), reply.dollar_size(), reply.taken_size()});
@@ -182,7 +182,7 @@ void fillTiers(marmot::MMArray* tiers, const Reply& reply, const std::vector<std
         auto* tier = new TopUpAwardData();
         tier->taken = reply.taken(i);
         tier->requirement = dec(reply.dollar(i));
-        tier->progress = dec(amount);
+        tier->progress = amount;
         tier->index = i;
         const size_t at = static_cast<size_t>(i);
         fillTierAwards(tier, reply.awardlist(i), at < kinds.size() ? kinds[at] : std::vector<int64_t>(), handler,
@@ -204,6 +204,7 @@ void takeTiers(marmot::MMArray* tiers, const google::protobuf::RepeatedField<boo
 
 void applyCollectionStatus(const P::CollectionAchievementStatus& status, const char* handler)
 {
+    replybody::LeftOut leftOut((std::string("ActivityController::") + handler).c_str());
     Person* person = me(handler);
     if (person == nullptr) return;
     person->collectAwards = PersonManager::shareManager()->getCollectAry();
@@ -218,7 +219,8 @@ void applyCollectionStatus(const P::CollectionAchievementStatus& status, const c
         goal->requirement = dec(status.requirement(i));
         goal->taken = status.taken(i);
     }
-    person->collectRemainingSeconds = status.remainingseconds();
+    if (leftOut.carries(status.has_remainingseconds(), "remainingseconds"))
+        person->collectRemainingSeconds = status.remainingseconds();
 }
 
 void applyLevelFlags(const P::LevelAchievementStatus& status, const char* handler)
@@ -234,12 +236,13 @@ void applyLevelFlags(const P::LevelAchievementStatus& status, const char* handle
     }
 }
 
-void applyGemStatus(const P::GemSaleList& status, const char* handler)
+void applyGemStatus(const P::GemSaleList& status, const char* handler, replybody::LeftOut& leftOut)
 {
     Person* person = me(handler);
     if (person == nullptr) return;
-    person->setBaoyuCount(status.gemcount());
-    person->gemSaleRemainingSeconds = status.remainingseconds();
+    if (leftOut.carries(status.has_gemcount(), "gemcount")) person->setBaoyuCount(status.gemcount());
+    if (leftOut.carries(status.has_remainingseconds(), "remainingseconds"))
+        person->gemSaleRemainingSeconds = status.remainingseconds();
     person->gemSaleItems->removeAllObjects();
     for (const P::GemItem& wire : status.shopitems()) {
         auto* offer = new BaoyuData();
@@ -252,11 +255,12 @@ void applyGemStatus(const P::GemSaleList& status, const char* handler)
     }
 }
 
-void applyTreasureStatus(const P::GetTreasureAwardsList& status, const char* handler)
+void applyTreasureStatus(const P::GetTreasureAwardsList& status, const char* handler, replybody::LeftOut& leftOut)
 {
     Person* person = me(handler);
     if (person == nullptr) return;
-    person->treasureRemainingSeconds = status.remainingseconds();
+    if (leftOut.carries(status.has_remainingseconds(), "remainingseconds"))
+        person->treasureRemainingSeconds = status.remainingseconds();
     person->treasureAwards->removeAllObjects();
     for (const P::TreasureAwardInfo& wire : status.rules()) {
         auto* rule = new XianbaoData();
@@ -343,12 +347,13 @@ void ActivityController::getTopUpAwardList(marmot::MMObject* msg)
     replybody::LeftOut leftOut(who);
     Person* person = me("getTopUpAwardList");
     if (person == nullptr) return;
-    person->topUpAwardRemainingSeconds = reply.remainingseconds();
-    person->topUpAwardToppedUp = dec(reply.toppedup());
+    if (leftOut.carries(reply.has_remainingseconds(), "remainingseconds"))
+        person->topUpAwardRemainingSeconds = reply.remainingseconds();
+    if (leftOut.carries(reply.has_toppedup(), "toppedup")) person->topUpAwardToppedUp = dec(reply.toppedup());
     fillTiers(person->topUpAwards, reply,
               replybody::numbersOfRecords(msg, P::TopUpAwardList::kAwardlistFieldNumber,
                                           P::TopUpAward::kEntitytypelistFieldNumber),
-              reply.toppedup(), "getTopUpAwardList", leftOut);
+              person->topUpAwardToppedUp, "getTopUpAwardList", leftOut);
     post("UITopUpAwardList");
 }
 
@@ -369,12 +374,14 @@ void ActivityController::gettocostAwardList(marmot::MMObject* msg)
     replybody::LeftOut leftOut(who);
     Person* person = me("gettocostAwardList");
     if (person == nullptr) return;
-    person->costAwardRemainingSeconds = reply.remainingseconds();
-    person->costAwardConsumed = dec(reply.consumeddollar());
+    if (leftOut.carries(reply.has_remainingseconds(), "remainingseconds"))
+        person->costAwardRemainingSeconds = reply.remainingseconds();
+    if (leftOut.carries(reply.has_consumeddollar(), "consumeddollar"))
+        person->costAwardConsumed = dec(reply.consumeddollar());
     fillTiers(person->costAwards, reply,
               replybody::numbersOfRecords(msg, P::ConsumptionAwardList::kAwardlistFieldNumber,
                                           P::TopUpAward::kEntitytypelistFieldNumber),
-              reply.consumeddollar(), "gettocostAwardList", leftOut);
+              person->costAwardConsumed, "gettocostAwardList", leftOut);
     post("UICostAwardList");
 }
 
@@ -440,7 +447,8 @@ void ActivityController::parseTopupOnceStatus(P::GetAllOnceTopUpAwards status)
     replybody::LeftOut leftOut("ActivityController::parseTopupOnceStatus");
     Person* person = me("parseTopupOnceStatus");
     if (person == nullptr) return;
-    person->onceTopUpRemainingSeconds = status.remainingseconds();
+    if (leftOut.carries(status.has_remainingseconds(), "remainingseconds"))
+        person->onceTopUpRemainingSeconds = status.remainingseconds();
     person->onceTopUpAwards->removeAllObjects();
     for (int i = 0; i < status.awards_size(); ++i) {
         const P::OnceTopUpAwards& wire = status.awards(i);
@@ -547,7 +555,7 @@ void ActivityController::getGemSaleListData(marmot::MMObject* msg)
     if (!replybody::readList(msg, reply, who)) return;
     replybody::LeftOut leftOut(who);
     if (!keepNamedOffers(leftOut, reply.mutable_shopitems())) return;
-    applyGemStatus(reply, "getGemSaleListData");
+    applyGemStatus(reply, "getGemSaleListData", leftOut);
     post("UIGet_GemSaleList");
 }
 
@@ -559,7 +567,7 @@ void ActivityController::getBuyGemShopItemData(marmot::MMObject* msg)
     replybody::LeftOut leftOut(who);
     if (!keepNamedOffers(leftOut, reply.mutable_status()->mutable_shopitems())) return;
     applyAwards(reply.newitems());
-    applyGemStatus(reply.status(), "getBuyGemShopItemData");
+    applyGemStatus(reply.status(), "getBuyGemShopItemData", leftOut);
     post("UIGet_GemSaleList");
 }
 
@@ -572,7 +580,7 @@ void ActivityController::getTreasureAwardListData(marmot::MMObject* msg)
     if (!replybody::readList(msg, reply, who)) return;
     replybody::LeftOut leftOut(who);
     if (!keepNamedOffers(leftOut, reply.mutable_rules())) return;
-    applyTreasureStatus(reply, "getTreasureAwardListData");
+    applyTreasureStatus(reply, "getTreasureAwardListData", leftOut);
     post("UIGet_GetTreasureAwardsList");
 }
 
@@ -584,7 +592,7 @@ void ActivityController::getTakeTreasueAwardData(marmot::MMObject* msg)
     replybody::LeftOut leftOut(who);
     if (!keepNamedOffers(leftOut, reply.mutable_status()->mutable_rules())) return;
     applyAwards(reply.newitems());
-    applyTreasureStatus(reply.status(), "getTakeTreasueAwardData");
+    applyTreasureStatus(reply.status(), "getTakeTreasueAwardData", leftOut);
     post("UIGet_GetTreasureAwardsList");
     post("UIDollarChange");
 }
@@ -597,11 +605,14 @@ void ActivityController::getTopConsumptionListData(marmot::MMObject* msg)
     P::TopConsumptionList reply;
     if (!replybody::readList(msg, reply, who)) return;
     replybody::LeftOut leftOut(who);
-    if (!leftOut.keepGood(reply.mutable_list(), "list")) return;
+    // A spender whose name his row cannot show is left out.
+    auto lacks = [](const P::ConsumptionInfo& spender) { return replybody::lacksName(spender.charactername()); };
+    if (!leftOut.keepShown(reply.mutable_list(), "list", lacks)) return;
     Person* person = me("getTopConsumptionListData");
     if (person == nullptr) return;
-    person->setxiaohao(reply.consumeddollar());
-    person->topConsumptionRemainingSeconds = reply.remainingseconds();
+    if (leftOut.carries(reply.has_consumeddollar(), "consumeddollar")) person->setxiaohao(reply.consumeddollar());
+    if (leftOut.carries(reply.has_remainingseconds(), "remainingseconds"))
+        person->topConsumptionRemainingSeconds = reply.remainingseconds();
     person->topConsumptionList->removeAllObjects();
     for (const P::ConsumptionInfo& wire : reply.list()) {
         auto* row = new ConsumptionData();

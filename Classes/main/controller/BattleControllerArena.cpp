@@ -49,11 +49,11 @@ void addOther(ArenaManager* arena, const P::Others& other)
     row->release();
 }
 
-// The player's own row, from the player record.
+// The player's own row, from the player record and his rank held.
 void addMe(ArenaManager* arena, const P::MyArenaData& data)
 {
     auto* row = new ArenaData();
-    row->m_rank = dec(data.myrank());
+    row->m_rank = arena->m_myRank;
     row->m_isMe = true;
     row->m_real = true;
     row->m_isLuck = data.isluck();
@@ -74,26 +74,36 @@ void addMe(ArenaManager* arena, const P::MyArenaData& data)
 }
 
 // The arena list is replaced whole, and an opponent is challenged and viewed
-// by his id: one without it is left out, the others kept.
-bool keepNamedOpponents(replybody::LeftOut& leftOut, P::MyArenaData* data)
+// by his id: one without it is left out, the others kept; so is one the rows
+// cannot show (a rank below 1 would wear the first's medal, a name past its
+// limit is drawn as nothing).
+bool keepShownOpponents(replybody::LeftOut& leftOut, P::MyArenaData* data)
 {
-    auto named = [](const P::Others& other) { return other.has_id(); };
-    if (!leftOut.keepGood(data->mutable_canchallenge(), "canchallenge", "his id", named)) return false;
-    leftOut.leaveOutBad(data->mutable_losers(), "losers", "his id", named);
+    auto lacks = [](const P::Others& other) -> const char* {
+        if (!other.has_id()) return "his id";
+        if (other.rank() < 1) return "a rank of 1 or more";
+        return replybody::lacksName(other.name());
+    };
+    if (!leftOut.keepShown(data->mutable_canchallenge(), "canchallenge", lacks)) return false;
+    leftOut.leaveOutUnshown(data->mutable_losers(), "losers", lacks);
     return true;
 }
 
-// Figures, masks and the whole list of an arena message.
-void takeArenaData(const P::MyArenaData& data)
+// Figures, masks and the whole list of an arena message. A figure the
+// message lacks (or a rank below 1) is the one the player holds.
+void takeArenaData(const P::MyArenaData& data, replybody::LeftOut& leftOut)
 {
     ArenaManager* arena = ArenaManager::shareManager();
-    arena->m_myRank = dec(data.myrank());
-    arena->m_arenaPoints = dec(data.arenapoints());
-    arena->m_arenaAwardActivated = data.arenaawardactivated();
-    arena->m_arenaAwardTookStatus = data.arenaawardtookstatus();
-    arena->m_yesterdayArenaRank = data.yesterdayarenarank();
-    arena->m_leftTimes = dec(data.lefttimes());
-    arena->m_buyTimes = dec(data.buytimes());
+    if (leftOut.carriesFrom(data.has_myrank(), "myrank", data.myrank(), 1)) arena->m_myRank = dec(data.myrank());
+    if (leftOut.carries(data.has_arenapoints(), "arenapoints")) arena->m_arenaPoints = dec(data.arenapoints());
+    if (leftOut.carries(data.has_arenaawardactivated(), "arenaawardactivated"))
+        arena->m_arenaAwardActivated = data.arenaawardactivated();
+    if (leftOut.carries(data.has_arenaawardtookstatus(), "arenaawardtookstatus"))
+        arena->m_arenaAwardTookStatus = data.arenaawardtookstatus();
+    if (leftOut.carries(data.has_yesterdayarenarank(), "yesterdayarenarank"))
+        arena->m_yesterdayArenaRank = data.yesterdayarenarank();
+    if (leftOut.carries(data.has_lefttimes(), "lefttimes")) arena->m_leftTimes = dec(data.lefttimes());
+    if (leftOut.carries(data.has_buytimes(), "buytimes")) arena->m_buyTimes = dec(data.buytimes());
     arena->clear();
     for (const P::Others& other : data.canchallenge()) addOther(arena, other);
     addMe(arena, data);
@@ -108,8 +118,8 @@ void BattleController::getArenaData(marmot::MMObject* object)
     P::MyArenaData data;
     if (!replybody::readList(object, data, who)) return;
     replybody::LeftOut leftOut(who);
-    if (!keepNamedOpponents(leftOut, &data)) return;
-    takeArenaData(data);
+    if (!keepShownOpponents(leftOut, &data)) return;
+    takeArenaData(data, leftOut);
     // The panel redraws before the awards reach the player.
     post("uiArenaData");
     UIHelper::dealWithAward(data.awardlist(), nullptr, 0);
@@ -124,8 +134,8 @@ void BattleController::getAttackArenaData(marmot::MMObject* object)
     if (!attack.has_arenadata()) {
         leftOut.note("its arena data (the list shown kept)");
     } else {
-        if (!keepNamedOpponents(leftOut, attack.mutable_arenadata())) return;
-        takeArenaData(attack.arenadata());
+        if (!keepShownOpponents(leftOut, attack.mutable_arenadata())) return;
+        takeArenaData(attack.arenadata(), leftOut);
     }
     post("uiArenaData");
     // Without a replay nothing else tells the panel the battle is over.
@@ -135,9 +145,12 @@ void BattleController::getAttackArenaData(marmot::MMObject* object)
 
 void BattleController::exchangeCredits(marmot::MMObject* object)
 {
+    const char* const who = "BattleController::exchangeCredits";
     P::ConvertPoints points;
-    if (!replybody::parseBytes(object, points, "BattleController::exchangeCredits")) return;
-    ArenaManager::shareManager()->m_arenaPoints = dec(points.remainingpoints());
+    if (!replybody::parseBytes(object, points, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (leftOut.carries(points.has_remainingpoints(), "remainingpoints"))
+        ArenaManager::shareManager()->m_arenaPoints = dec(points.remainingpoints());
     Person* me = PersonManager::shareManager()->getMe();
     sClient::Item* token = me ? me->getItemBySpecilaItem(2) : nullptr;
     if (token && points.totaldrugs() > 0) token->count = dec(points.totaldrugs());
@@ -147,11 +160,15 @@ void BattleController::exchangeCredits(marmot::MMObject* object)
 
 void BattleController::getRankAward(marmot::MMObject* object)
 {
+    const char* const who = "BattleController::getRankAward";
     P::RetrieveFirstAchievedArenaAward award;
-    if (!replybody::parseBytes(object, award, "BattleController::getRankAward")) return;
+    if (!replybody::parseBytes(object, award, who)) return;
+    replybody::LeftOut leftOut(who);
     ArenaManager* arena = ArenaManager::shareManager();
-    arena->m_arenaPoints = dec(award.newarenapoints());
-    arena->m_arenaAwardTookStatus = award.arenaawardtookstatus();
+    if (leftOut.carries(award.has_newarenapoints(), "newarenapoints"))
+        arena->m_arenaPoints = dec(award.newarenapoints());
+    if (leftOut.carries(award.has_arenaawardtookstatus(), "arenaawardtookstatus"))
+        arena->m_arenaAwardTookStatus = award.arenaawardtookstatus();
     post("UI_UpdateArenaUI");
 }
 

@@ -31,6 +31,8 @@ constexpr int kDifficulties = 3;
 
 bool BattleController::parseLiudaoStatus(const Vx::Protocol::LiudaoStatus& status)
 {
+    // The player's own figures a status lacks are the ones he holds.
+    replybody::LeftOut leftOut("BattleController::parseLiudaoStatus");
     LiudaoManager* manager = LiudaoManager::shareManager();
     const auto levelId = static_cast<int32_t>(status.levelid());
     Liudao* level = manager->getLvByID(levelId);
@@ -42,13 +44,14 @@ bool BattleController::parseLiudaoStatus(const Vx::Protocol::LiudaoStatus& statu
     } else {
         manager->m_levelId = levelId;
     }
-    manager->m_allStars = status.allstars();
-    manager->m_remainingStars = status.remainingstars();
-    manager->m_buffAttack = status.buffattack();
-    manager->m_buffDefense = status.buffdefense();
-    manager->m_buffHp = status.buffhp();
-    manager->m_buffMagic = status.buffmagic();
-    manager->m_reviveTime = status.revivetime();
+    if (leftOut.carries(status.has_allstars(), "allstars")) manager->m_allStars = status.allstars();
+    if (leftOut.carries(status.has_remainingstars(), "remainingstars"))
+        manager->m_remainingStars = status.remainingstars();
+    if (leftOut.carries(status.has_buffattack(), "buffattack")) manager->m_buffAttack = status.buffattack();
+    if (leftOut.carries(status.has_buffdefense(), "buffdefense")) manager->m_buffDefense = status.buffdefense();
+    if (leftOut.carries(status.has_buffhp(), "buffhp")) manager->m_buffHp = status.buffhp();
+    if (leftOut.carries(status.has_buffmagic(), "buffmagic")) manager->m_buffMagic = status.buffmagic();
+    if (leftOut.carries(status.has_revivetime(), "revivetime")) manager->m_reviveTime = status.revivetime();
     if (status.has_choosebuff()) {
         manager->m_buffChoice[0] = status.choosebuff().three();
         manager->m_buffChoice[1] = status.choosebuff().fifteen();
@@ -65,6 +68,7 @@ bool BattleController::parseLiudaoStatus(const Vx::Protocol::LiudaoStatus& statu
         manager->m_firstWinTaken[i] = status.firstwinawardtaken(i);
     if (status.historystars_size() > kDifficulties || status.firstwinawardtaken_size() > kDifficulties)
         marmot::MMLog("BattleController: tower status carries more than three difficulties; the first three kept");
+    // (Not a figure held: a status without it counts no stars for the award.)
     manager->m_starsForAward = status.starsforaward();
     return level != nullptr;
 }
@@ -103,12 +107,16 @@ void BattleController::getLiudaoSummary(marmot::MMObject* object)
 
 void BattleController::getAttackLiudao(marmot::MMObject* object)
 {
+    const char* const who = "BattleController::getAttackLiudao";
     Vx::Protocol::AttackLiudao reply;
-    if (!replybody::parseBytes(object, reply, "BattleController::getAttackLiudao")) return;
+    if (!replybody::parseBytes(object, reply, who)) return;
+    replybody::LeftOut leftOut(who);
     LiudaoManager* manager = LiudaoManager::shareManager();
-    manager->m_reviveTime = reply.remainingrevivetime();
-    manager->m_allStars = reply.currentstars();
-    manager->m_remainingStars = reply.remainingstars();
+    if (leftOut.carries(reply.has_remainingrevivetime(), "remainingrevivetime"))
+        manager->m_reviveTime = reply.remainingrevivetime();
+    if (leftOut.carries(reply.has_currentstars(), "currentstars")) manager->m_allStars = reply.currentstars();
+    if (leftOut.carries(reply.has_remainingstars(), "remainingstars"))
+        manager->m_remainingStars = reply.remainingstars();
     manager->m_attackFirstWin = reply.isfirstwin();
     manager->m_attackStars = reply.stars();
     post("UI_LIUDAO_REFRESH");
@@ -125,8 +133,12 @@ void BattleController::buyLiudaoRevivetime(marmot::MMObject* object)
 
 void BattleController::getLiudaoRankList(marmot::MMObject* object)
 {
+    const char* const who = "BattleController::getLiudaoRankList";
     Vx::Protocol::LiudaoRankList reply;
-    if (!replybody::parseBytes(object, reply, "BattleController::getLiudaoRankList")) return;
+    if (!replybody::parseBytes(object, reply, who)) return;
+    // A climber whose name his row cannot draw is left out of the ranking.
+    auto lacks = [](const Vx::Protocol::LiudaoRankData& climber) { return replybody::lacksName(climber.name()); };
+    replybody::LeftOut(who).leaveOutUnshown(reply.mutable_list(), "list", lacks);
     LiudaoManager* manager = LiudaoManager::shareManager();
     Person* me = PersonManager::shareManager()->getMe();
     const long long myId = me ? std::atoll(me->id.c_str()) : 0;

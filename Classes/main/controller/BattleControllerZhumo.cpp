@@ -39,11 +39,15 @@ void BattleController::getLordList(marmot::MMObject* object)
     const char* const who = "BattleController::getLordList";
     Vx::Protocol::GetGhostLordList reply;
     if (!replybody::readList(object, reply, who)) return;
-    // A lord is fought by his id: one without it is left out, the others kept.
-    auto named = [](const Vx::Protocol::GhostLord& lord) { return lord.has_lordid(); };
+    // A lord is fought by his id: one without it is left out, the others
+    // kept; so is one whose finder's name its row cannot show.
+    auto lacks = [](const Vx::Protocol::GhostLord& lord) -> const char* {
+        if (!lord.has_lordid()) return "its id";
+        return replybody::lacksName(lord.findername());
+    };
     replybody::LeftOut leftOut(who);
-    if (!leftOut.keepGood(reply.mutable_mylordlist(), "mylordlist", "its id", named) ||
-        !leftOut.keepGood(reply.mutable_friendlordlist(), "friendlordlist", "its id", named))
+    if (!leftOut.keepShown(reply.mutable_mylordlist(), "mylordlist", lacks) ||
+        !leftOut.keepShown(reply.mutable_friendlordlist(), "friendlordlist", lacks))
         return;
     Person* me = PersonManager::shareManager()->getMe();
     if (me == nullptr) {
@@ -54,8 +58,12 @@ void BattleController::getLordList(marmot::MMObject* object)
     data->clear();
     for (const Vx::Protocol::GhostLord& lord : reply.mylordlist()) data->addZhumoUnit(unitOf(lord));
     for (const Vx::Protocol::GhostLord& lord : reply.friendlordlist()) data->addZhumoUnit(unitOf(lord));
-    data->m_todaySummonRemaining = std::to_string(reply.todaysummonlordremainingcount());
-    data->m_coolDownTime = std::to_string(reply.cooldowntime());
+    // Counters the list lacks are the ones held: a summons left read as 0
+    // would refuse every summon.
+    if (leftOut.carries(reply.has_todaysummonlordremainingcount(), "todaysummonlordremainingcount"))
+        data->m_todaySummonRemaining = std::to_string(reply.todaysummonlordremainingcount());
+    if (leftOut.carries(reply.has_cooldowntime(), "cooldowntime"))
+        data->m_coolDownTime = std::to_string(reply.cooldowntime());
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UIGetGhostLordList");
 }
 

@@ -16,6 +16,7 @@ void CharacterController::paresOneAttackArena(marmot::MMObject* msg)
 {
     Vx::Protocol::AreaWeakList reply;
     if (!parseBody(msg, reply, "paresOneAttackArena")) return;
+    replybody::LeftOut leftOut("CharacterController::paresOneAttackArena");
 
     marmot::MMArray* fights = marmot::MMArray::create();
     for (int i = 0; i < reply.areaweaks_size(); ++i) {
@@ -36,7 +37,8 @@ void CharacterController::paresOneAttackArena(marmot::MMObject* msg)
     series->setChanllengeIcon(loser.actortypeids_size() > 0 ? dec(loser.actortypeids(0)) : "10001");
     if (loser.actortypeids_size() == 0) marmot::MMLog("CharacterController::paresOneAttackArena: no opponent lineup");
 
-    ArenaManager::shareManager()->m_arenaPoints = dec(reply.areapoint());
+    if (leftOut.carries(reply.has_areapoint(), "areapoint"))
+        ArenaManager::shareManager()->m_arenaPoints = dec(reply.areapoint());
     post("UIOneAttackArena", series);
     post("uiArenaData");
     if (GameInfo::getInstance()->getGMFightOpen()) post("UI_UpdateArenaUI");

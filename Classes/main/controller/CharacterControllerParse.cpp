@@ -98,7 +98,11 @@ void CharacterController::parseCharacter(const Vx::Protocol::CharacterInfo& info
     int newFunction = -1;
 
     person->id = dec(info.id());
-    if (info.has_name()) person->name = info.name();
+    if (info.has_name()) {
+        // A name past a name's limit is drawn as nothing: the one held stays.
+        if (replybody::withinNameLimit(info.name())) person->name = info.name();
+        else marmot::MMLog("CharacterController::parseCharacter: left out name (past its limit; the value held kept)");
+    }
     if (info.has_level()) {
         person->level = dec(info.level());
         newFunction = LvUtils::triggerNewFun(info.level());

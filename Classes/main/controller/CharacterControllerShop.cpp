@@ -33,10 +33,13 @@ void CharacterController::getTopUpGoodListData(marmot::MMObject* msg)
     const char* const who = "CharacterController::getTopUpGoodListData";
     Vx::Protocol::TopUpGoodList reply;
     if (!replybody::readList(msg, reply, who)) return;
-    // A good is bought by its id: one without it is left out, the others kept.
+    // A good is bought by its id: one without it is left out, the others
+    // kept; so is one priced below 0, which its row cannot show ("0元").
     replybody::LeftOut leftOut(who);
-    if (!leftOut.keepGood(reply.mutable_goods(), "goods", "its id",
-                          [](const Vx::Protocol::TopUpGood& good) { return good.has_id(); }))
+    if (!leftOut.keepShown(reply.mutable_goods(), "goods", [](const Vx::Protocol::TopUpGood& good) -> const char* {
+            if (!good.has_id()) return "its id";
+            return good.price() < 0 ? "a price of 0 or more" : nullptr;
+        }))
         return;
     PersonManager* manager = PersonManager::shareManager();
     for (int i = 0; i < reply.goods_size(); ++i) {

@@ -41,11 +41,19 @@ bool hasFans(marmot::MMArray* list)
     return false;
 }
 
-// A friend, fan or believer is named by his id.
-bool hasId(const Vx::Protocol::Others& other)
+}  // namespace
+
+namespace charactercontroller {
+
+const char* lacksOfPlayer(const Vx::Protocol::Others& other)
 {
-    return other.has_id();
+    if (!other.has_id()) return "its id";
+    return replybody::lacksName(other.name());
 }
+
+}  // namespace charactercontroller
+
+namespace {
 
 void addParsedMail(Person* person, const Vx::Protocol::Mail& wire)
 {
@@ -61,8 +69,22 @@ void addParsedMail(Person* person, const Vx::Protocol::Mail& wire)
 
 void CharacterController::speak(marmot::MMObject* msg)
 {
+    const char* const who = "CharacterController::speak";
     Vx::Protocol::Speak reply;
-    if (!parseBody(msg, reply, "speak")) return;
+    // A line whose own fields come in another wire type (its text as a
+    // number: an empty bubble) is another message's body, refused as a
+    // list's is.
+    if (!replybody::readList(msg, reply, who)) return;
+    // A player's line is answered by his id (the player popup's follow, view
+    // and mail), and a name past its limit is drawn as nothing: such a line
+    // is left out. A system line names nobody to answer.
+    const char* lacks = nullptr;
+    if (!reply.has_speakerid() && reply.channel() != Vx::Protocol::SPEAK_CHANNEL_4) lacks = "its speaker's id";
+    else lacks = replybody::lacksName(reply.speakername());
+    if (lacks != nullptr) {
+        marmot::MMLog("%s: left out the line (without %s); nothing changed", who, lacks);
+        return;
+    }
     Person* person = me("speak");
     if (person == nullptr) return;
     auto* line = new Speaks();
@@ -128,7 +150,7 @@ void CharacterController::friendGetFriends(marmot::MMObject* msg)
     if (!replybody::readList(msg, reply, who)) return;
     // A friend is viewed, written to and unfollowed by his id.
     replybody::LeftOut leftOut(who);
-    if (!leftOut.keepGood(reply.mutable_friendlist(), "friendlist", "its id", hasId)) return;
+    if (!leftOut.keepShown(reply.mutable_friendlist(), "friendlist", lacksOfPlayer)) return;
     Person* person = me("friendGetFriends");
     if (person == nullptr) return;
     // The fans go with the old list: the fans tab must ask for them again.
@@ -151,7 +173,7 @@ void CharacterController::getGetFansData(marmot::MMObject* msg)
     Vx::Protocol::GetFans reply;
     if (!replybody::readList(msg, reply, who)) return;
     replybody::LeftOut leftOut(who);
-    if (!leftOut.keepGood(reply.mutable_fanlist(), "fanlist", "its id", hasId)) return;
+    if (!leftOut.keepShown(reply.mutable_fanlist(), "fanlist", lacksOfPlayer)) return;
     Person* person = me("getGetFansData");
     if (person == nullptr) return;
     for (const Vx::Protocol::Others& summary : reply.fanlist()) {
@@ -239,10 +261,13 @@ void CharacterController::getAllMails(marmot::MMObject* msg)
     const char* const who = "CharacterController::getAllMails";
     Vx::Protocol::GetMails reply;
     if (!replybody::readList(msg, reply, who)) return;
-    // A mail is read and its attachment taken by its id.
+    // A mail is read and its attachment taken by its id; one whose sender's
+    // name its row cannot draw is left out too.
     replybody::LeftOut leftOut(who);
-    if (!leftOut.keepGood(reply.mutable_maillist(), "maillist", "its id",
-                          [](const Vx::Protocol::Mail& m) { return m.has_id(); }))
+    if (!leftOut.keepShown(reply.mutable_maillist(), "maillist", [](const Vx::Protocol::Mail& m) -> const char* {
+            if (!m.has_id()) return "its id";
+            return replybody::lacksName(m.sendername());
+        }))
         return;
     Person* person = me("getAllMails");
     if (person == nullptr) return;

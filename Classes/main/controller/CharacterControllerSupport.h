@@ -18,6 +18,12 @@
 #include "marmot/platform/MMCommon.h"
 #include "marmot/support/MMNotificationCenter.h"
 
+namespace Vx {
+namespace Protocol {
+class Others;
+}  // namespace Protocol
+}  // namespace Vx
+
 namespace charactercontroller {
 
 // Parses the posted message's body (an empty body is an empty message);
@@ -34,9 +40,13 @@ bool parseBody(marmot::MMObject* object, Message& message, const char* handler)
 // applies the others.
 inline void noteMissing(replybody::LeftOut& leftOut, std::initializer_list<std::pair<const char*, bool>> fields)
 {
-    for (const auto& field : fields)
-        if (!field.second) leftOut.note(std::string(field.first) + " (the value held kept)");
+    for (const auto& field : fields) leftOut.carries(field.second, field.first);
 }
+
+// What another player's record (a friend, a fan, a believer) lacks for its
+// row, for LeftOut::keepShown: his id, by which he is viewed and written
+// to, or a name a row can draw; null when it has both.
+const char* lacksOfPlayer(const Vx::Protocol::Others& other);
 
 inline marmot::MMNotificationCenter* centre()
 {

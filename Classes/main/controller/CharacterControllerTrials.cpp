@@ -46,12 +46,21 @@ void CharacterController::getAdmireLundaoData(marmot::MMObject* msg)
 void CharacterController::parseLundaoStatus(const Vx::Protocol::LundaoStatus& status)
 {
     LundaoStatusData* record = Singleton<LundaoManager>::getInstance()->getLundaoStatusData();
+    LundaoFightStatusData* fight = record->getLundaoFightStatusData();
+    const int32_t insight = fight ? fight->getGanwuToday() : 0;
+    const int32_t tokens = fight ? fight->getJinxianlingCount() : 0;
     record->initData();
     record->setCanFight(status.canfight());
     record->setEndTime(status.endtime());
     record->setCanAdmire(status.canadmire());
     if (status.has_admiretarget()) parseOtherPlayer(record->getOtherPlayerData(), status.admiretarget());
-    if (status.has_fightstatus()) parseLundaoFightStatus(record->getLundaoFightStatusData(), status.fightstatus());
+    if (status.has_fightstatus() && fight) {
+        // The player's own figures outlive the reset: a fight status that
+        // lacks one leaves him the one he holds.
+        fight->setGanwuToday(insight);
+        fight->setJinxianlingCount(tokens);
+        parseLundaoFightStatus(fight, status.fightstatus());
+    }
     post("UIUpdateLundao");
 }
 
@@ -69,8 +78,10 @@ void CharacterController::parseLundaoFightStatus(LundaoFightStatusData* record,
                                                  const Vx::Protocol::LundaoFightStatus& wire)
 {
     if (record == nullptr) return;
-    record->setGanwuToday(wire.ganwutoday());
-    record->setJinxianlingCount(wire.jinxianlingcount());
+    replybody::LeftOut leftOut("CharacterController::parseLundaoFightStatus");
+    if (leftOut.carries(wire.has_ganwutoday(), "ganwutoday")) record->setGanwuToday(wire.ganwutoday());
+    if (leftOut.carries(wire.has_jinxianlingcount(), "jinxianlingcount"))
+        record->setJinxianlingCount(wire.jinxianlingcount());
     record->setTopPlayerGanwu(wire.topplayerganwu());
     if (wire.has_topplayer()) parseOtherPlayer(record->getOtherPlayerData(), wire.topplayer());
     record->setHasTopPlayer(wire.has_topplayer());

@@ -231,7 +231,8 @@ void CharacterController::getEatDailyPeachData(marmot::MMObject* msg)
 void CharacterController::parseNewcomerAwardList(const Vx::Protocol::GetNewcomerAwardList& list)
 {
     PersonManager* people = PersonManager::shareManager();
-    people->setLoginedCnt(list.logindaycount());
+    replybody::LeftOut leftOut("CharacterController::parseNewcomerAwardList");
+    if (leftOut.carries(list.has_logindaycount(), "logindaycount")) people->setLoginedCnt(list.logindaycount());
     marmot::MMArray* days = marmot::MMArray::create();
     for (const Vx::Protocol::NewcomerAward& wire : list.award()) {
         if (wire.istaken()) continue;

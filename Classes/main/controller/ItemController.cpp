@@ -96,11 +96,17 @@ void setItemCount(Person* person, sClient::Item* item, int count)
 }
 
 // The sale list is replaced whole, and an entry is bought by its id and
-// shown by its item: an entry without them is left out, the others kept.
-bool keepNamedEntries(replybody::LeftOut& leftOut, Vx::Protocol::SaleList* list)
+// shown by its item: an entry without them is left out, the others kept; so
+// is one priced below 0, which its row cannot show (an empty price). A list
+// without its time left keeps the time held.
+bool keepShownEntries(replybody::LeftOut& leftOut, Vx::Protocol::SaleList* list)
 {
-    return leftOut.keepGood(list->mutable_items(), "items", "its id or item",
-                            [](const Vx::Protocol::SaleItem& entry) { return entry.has_id() && entry.has_itemid(); });
+    leftOut.carries(list->has_saleremainingseconds(), "saleremainingseconds");
+    return leftOut.keepShown(list->mutable_items(), "items", [](const Vx::Protocol::SaleItem& entry) -> const char* {
+        if (!entry.has_id() || !entry.has_itemid()) return "its id or item";
+        if (entry.dollar() < 0 || entry.coin() < 0) return "a price of 0 or more";
+        return nullptr;
+    });
 }
 
 }  // namespace
@@ -274,7 +280,7 @@ void ItemController::paseSaleItem(sClient::SaleItemData* entry, const Vx::Protoc
 void ItemController::takeSaleList(const Vx::Protocol::SaleList& list)
 {
     ItemManager* items = ItemManager::shareManager();
-    items->setSaleTime(list.saleremainingseconds());
+    if (list.has_saleremainingseconds()) items->setSaleTime(list.saleremainingseconds());
     items->releaseSaleItemList();
     for (const Vx::Protocol::SaleItem& wire : list.items()) {
         const std::string typeId = dec(wire.itemid());
@@ -298,7 +304,7 @@ void ItemController::getSaleListData(marmot::MMObject* msg)
     Vx::Protocol::SaleList reply;
     if (!replybody::readList(msg, reply, who)) return;
     replybody::LeftOut leftOut(who);
-    if (!keepNamedEntries(leftOut, &reply)) return;
+    if (!keepShownEntries(leftOut, &reply)) return;
     takeSaleList(reply);
 }
 
@@ -312,7 +318,7 @@ void ItemController::getBuySaleItemData(marmot::MMObject* msg)
         // The offers shown stay; what was bought is still given.
         leftOut.note("its sale list (the offers shown kept)");
     } else {
-        if (!keepNamedEntries(leftOut, reply.mutable_list())) return;
+        if (!keepShownEntries(leftOut, reply.mutable_list())) return;
         takeSaleList(reply.list());
     }
     UIHelper::dealWithAward(reply.items(), nullptr, 0);
@@ -389,12 +395,14 @@ void ItemController::getEquipEvolveData(marmot::MMObject* msg)
 
 namespace {
 
-void storeFenbaoStatus(const Vx::Protocol::FenbaoStatus& status)
+// The player's worship figures; one the status lacks is the one held.
+void storeFenbaoStatus(const Vx::Protocol::FenbaoStatus& status, const char* who)
 {
+    replybody::LeftOut leftOut(who);
     GameInfo* game = GameInfo::getInstance();
-    game->CanFenbao = status.canfenbao();
-    game->FenbaoTotalDays = status.totaldays();
-    game->FenbaoAccDays = status.accdays();
+    if (leftOut.carries(status.has_canfenbao(), "canfenbao")) game->CanFenbao = status.canfenbao();
+    if (leftOut.carries(status.has_totaldays(), "totaldays")) game->FenbaoTotalDays = status.totaldays();
+    if (leftOut.carries(status.has_accdays(), "accdays")) game->FenbaoAccDays = status.accdays();
 }
 
 }  // namespace
@@ -416,7 +424,7 @@ void ItemController::getFenbaoStatus(marmot::MMObject* object)
 {
     Vx::Protocol::FenbaoStatus reply;
     if (!parseBody(object, reply, "getFenbaoStatus")) return;
-    storeFenbaoStatus(reply);
+    storeFenbaoStatus(reply, "ItemController::getFenbaoStatus");
     marmot::MMArray* awards = marmot::MMArray::create();
     optFenbaoStatus(reply, awards);
     post("UIGetFenbaoStatus", awards);
@@ -426,7 +434,7 @@ void ItemController::getFenbaoResult(marmot::MMObject* object)
 {
     Vx::Protocol::FenbaoResult reply;
     if (!parseBody(object, reply, "getFenbaoResult")) return;
-    storeFenbaoStatus(reply.status());
+    storeFenbaoStatus(reply.status(), "ItemController::getFenbaoResult");
     GameInfo::getInstance()->FenbaoExp = reply.exp();
     marmot::MMArray* awards = marmot::MMArray::create();
     optFenbaoStatus(reply.status(), awards);

@@ -79,7 +79,8 @@ public:
     void getBuySaleItemData(marmot::MMObject* msg);
     // The wire entry's numbers as decimal text into the sale fields.
     static void paseSaleItem(sClient::SaleItemData* entry, const Vx::Protocol::SaleItem& wire);
-    // Rebuilds the sale from a list and posts "UIUpdateSaleList".
+    // Rebuilds the sale from a list (the time left held when the list lacks
+    // it) and posts "UIUpdateSaleList".
     static void takeSaleList(const Vx::Protocol::SaleList& list);
 
     // Stand-in for the names whose handler another subsystem adds.

@@ -132,13 +132,16 @@ void TempleController::getGoastStatus(marmot::MMObject* msg)
     Vx::Protocol::GhostStatus reply;
     if (!replybody::readList(msg, reply, who)) return;
     // A believer is sent a ghost and a ghost caught or told of by its
-    // target's or sender's id: one without it is left out, the others kept.
+    // target's or sender's id: one without it, or with a name its row cannot
+    // draw, is left out, the others kept.
     replybody::LeftOut leftOut(who);
     auto sentNamed = [](const Vx::Protocol::MySentGhost& g) { return g.has_targetid(); };
-    if (!leftOut.keepGood(reply.mutable_friendlist(), "friendlist", "its id",
-                          [](const Vx::Protocol::Others& o) { return o.has_id(); }) ||
-        !leftOut.keepGood(reply.mutable_ghostlistinmytemple(), "ghostlistinmytemple", "its sender's id",
-                          [](const Vx::Protocol::GhostInMyTemple& g) { return g.has_senderid(); }))
+    if (!leftOut.keepShown(reply.mutable_friendlist(), "friendlist", charactercontroller::lacksOfPlayer) ||
+        !leftOut.keepShown(reply.mutable_ghostlistinmytemple(), "ghostlistinmytemple",
+                           [](const Vx::Protocol::GhostInMyTemple& g) -> const char* {
+                               if (!g.has_senderid()) return "its sender's id";
+                               return replybody::lacksName(g.sendername());
+                           }))
         return;
     leftOut.leaveOutBad(reply.mutable_sentghostlist(), "sentghostlist", "its target's id", sentNamed);
     leftOut.leaveOutBad(reply.mutable_returnlist(), "returnlist", "its target's id", sentNamed);

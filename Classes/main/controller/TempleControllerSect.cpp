@@ -45,6 +45,12 @@ std::string awardText(const Vx::Protocol::Award& award)
            dec(award.shadowentity().count());
 }
 
+// A sect member whose name his row cannot show is left out of a sect list.
+const char* shownTemple(const Vx::Protocol::CharacterSectInfo& info)
+{
+    return replybody::lacksName(info.name());
+}
+
 TempleOneInfoData* newInfo(const Vx::Protocol::CharacterSectInfo& info)
 {
     auto* record = new TempleOneInfoData();
@@ -87,9 +93,11 @@ void TempleController::applyMapCount(int32_t mapIndex, int32_t templeCount, cons
 }
 
 // The sect shop is replaced whole, and an offer is bought by its index: one
-// without it is left out, the others kept.
+// without it is left out, the others kept. A list without the player's feats
+// keeps the ones held.
 bool TempleController::keepNamedShopItems(replybody::LeftOut& leftOut, Vx::Protocol::GetSectShopItemList* list)
 {
+    leftOut.carries(list->has_nowfeats(), "nowfeats");
     return leftOut.keepGood(list->mutable_shopitems(), "shopitems", "its index",
                             [](const Vx::Protocol::SectShopItem& item) { return item.has_index(); });
 }
@@ -98,7 +106,7 @@ void TempleController::applyShopList(const Vx::Protocol::GetSectShopItemList& li
 {
     Person* person = me("GetSectItemListData");
     if (person == nullptr) return;
-    person->setsectFeats(list.nowfeats());
+    if (list.has_nowfeats()) person->setsectFeats(list.nowfeats());
     person->sectShopItems->removeAllObjects();
     for (const Vx::Protocol::SectShopItem& wire : list.shopitems()) {
         auto* item = new SectaeianitemData();
@@ -157,8 +165,10 @@ void TempleController::getSectAllJobInfo(marmot::MMObject* msg)
     Vx::Protocol::GetSectAllJobInfo reply;
     if (!replybody::readList(msg, reply, who)) return;
     replybody::LeftOut leftOut(who);
-    if (!leftOut.keepGood(reply.mutable_temples(), "temples")) return;
-    if (Person* person = me("getSectAllJobInfo")) person->sectJobRefreshDate = reply.nextrefreshdate();
+    if (!leftOut.keepShown(reply.mutable_temples(), "temples", shownTemple)) return;
+    Person* person = me("getSectAllJobInfo");
+    if (person && leftOut.carries(reply.has_nextrefreshdate(), "nextrefreshdate"))
+        person->sectJobRefreshDate = reply.nextrefreshdate();
     sects()->releaseJobInfoData();
     for (const Vx::Protocol::CharacterSectInfo& wire : reply.temples()) {
         TempleOneInfoData* record = newInfo(wire);
@@ -222,9 +232,10 @@ void TempleController::GetSectRankInfoData(marmot::MMObject* msg)
     Vx::Protocol::GetSectRankInfo reply;
     if (!replybody::readList(msg, reply, who)) return;
     replybody::LeftOut leftOut(who);
-    if (!leftOut.keepGood(reply.mutable_temples(), "temples")) return;
+    if (!leftOut.keepShown(reply.mutable_temples(), "temples", shownTemple)) return;
     if (Person* person = me("GetSectRankInfoData")) {
-        person->sectJobRefreshDate = reply.nextrefreshdate();
+        if (leftOut.carries(reply.has_nextrefreshdate(), "nextrefreshdate"))
+            person->sectJobRefreshDate = reply.nextrefreshdate();
         if (reply.has_status()) {
             leftOut.leaveOutBad(reply.mutable_status()->mutable_nextawardview(), "nextawardview");
             applyCreditAward(reply.status());

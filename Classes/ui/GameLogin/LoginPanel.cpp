@@ -219,7 +219,9 @@ void LoginPanel::onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoa
     showLayer(kStartView);
     if (m_versionLabel != nullptr) {
         m_versionLabel->setFontSize(24);
-        m_versionLabel->setString(("V" + GameInfo::getInstance()->AppVersionId).c_str());
+        // The short version, which the login command sends too; the version id
+        // (bundle id, version and build) is for the app services.
+        m_versionLabel->setString(("V" + GameInfo::getInstance()->ShortVersion).c_str());
     }
     marmot::MMArray* children = node != nullptr ? node->getChildren() : nullptr;
     auto* background = children != nullptr && children->count() > 0

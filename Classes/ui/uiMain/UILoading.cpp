@@ -31,6 +31,8 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
         return;
     }
     if (scene->getChildByTag(kTag) != nullptr) {
+        // A connection attempt's replies end its wait, whatever request waited before.
+        if (longWait) m_awaitedAnswer.clear();
         // A wait with a time-out never hides behind a showing without one
         // (whose screen removes it when its own answer comes): the showing
         // takes this wait's time-out, so the ring cannot stay for ever.
@@ -55,6 +57,7 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
         m_timeoutCount = 0;
     }
     m_longWait = longWait;
+    m_awaitedAnswer.clear();
     scene->addChild(this, kZOrder, kTag);
     if (marmot::MMNode* wheel = getChildByTag(kWheelTag)) {
         wheel->runAction(marmot::MMRepeatForever::create(marmot::MMRotateBy::create(0.3f, 180.0f)));
@@ -75,6 +78,7 @@ void UILoading::startTimeout(bool longWait)
 
 void UILoading::removeLoading()
 {
+    m_awaitedAnswer.clear();
     marmot::MMNode* wheel = getChildByTag(kWheelTag);
     if (getParent() == nullptr || wheel == nullptr) return;
     wheel->stopAllActions();

@@ -41,6 +41,14 @@ uint8_t lowByte(int value)
     return static_cast<uint8_t>(value & 0xFF);
 }
 
+// The time from one keyframe to a later one. A file may put two frame numbers
+// more than the int range apart (-5 and 2147483647), so their difference is
+// taken wide.
+float stepTime(const ActionFrame* from, const ActionFrame* to, float unitTime)
+{
+    return static_cast<float>(static_cast<double>(to->getFrameIndex()) - from->getFrameIndex()) * unitTime;
+}
+
 }  // namespace
 
 ActionNode::ActionNode()
@@ -239,7 +247,7 @@ MMSpawn* ActionNode::refreshActionProperty()
             ActionFrame* frame = static_cast<ActionFrame*>(frames->objectAtIndex(i));
             MMActionInterval* action = previous == nullptr
                 ? frame->getAction(0)
-                : frame->getAction((frame->getFrameIndex() - previous->getFrameIndex()) * m_fUnitTime, previous);
+                : frame->getAction(stepTime(previous, frame, m_fUnitTime), previous);
             if (action) actions->addObject(action);
             previous = frame;
         }
@@ -331,7 +339,7 @@ bool ActionNode::updateActionToTimeLine(float time)
                     found = false;
                 } else {
                     ActionFrame* previous = static_cast<ActionFrame*>(frames->objectAtIndex(i - 1));
-                    const float duration = (frame->getFrameIndex() - previous->getFrameIndex()) * m_fUnitTime;
+                    const float duration = stepTime(previous, frame, m_fUnitTime);
                     easingToFrame(duration, 1.0f, nullptr, previous);
                     easingToFrame(duration, (time - previous->getFrameIndex() * m_fUnitTime) / duration, previous,
                                   frame);

@@ -31,7 +31,7 @@ void ActionObject::setUnitTime(float fTime)
     m_fUnitTime = fTime;
     for (unsigned int i = 0; i < m_actionNodeList->count(); ++i)
         static_cast<ActionNode*>(m_actionNodeList->objectAtIndex(i))->setUnitTime(m_fUnitTime);
-    m_fTotalTime = m_maxSpan * m_fUnitTime;
+    m_fTotalTime = static_cast<float>(m_maxSpan) * m_fUnitTime;
 }
 
 void ActionObject::addNode(ActionNode* node)
@@ -39,9 +39,10 @@ void ActionObject::addNode(ActionNode* node)
     // Giving the node its unit time builds its spawn.
     node->setUnitTime(m_fUnitTime);
     m_actionNodeList->addObject(node);
-    const int span = node->getLastFrameIndex() - node->getFirstFrameIndex();
+    // Taken wide: the two ends of a node may lie more than the int range apart.
+    const int64_t span = static_cast<int64_t>(node->getLastFrameIndex()) - node->getFirstFrameIndex();
     if (span > m_maxSpan) m_maxSpan = span;
-    m_fTotalTime = m_maxSpan * m_fUnitTime;
+    m_fTotalTime = static_cast<float>(m_maxSpan) * m_fUnitTime;
 }
 
 void ActionObject::initWithDictionary(const rapidjson::Value& dic, MMObject* root)

@@ -3,6 +3,7 @@
 
 #include "rapidjson/fwd.h"
 
+#include <cstdint>
 #include <string>
 
 #include "marmot/cocoa/MMObject.h"
@@ -52,7 +53,7 @@ private:
     float m_fUnitTime;
     MMArray* m_actionNodeList;
     float m_fTotalTime;
-    int m_maxSpan;
+    int64_t m_maxSpan;  // in frames; wide, see addNode
 };
 
 }  // namespace extension

@@ -42,14 +42,13 @@ bool jsonText(const rapidjson::Value& value, const char* key, std::string& out)
     return true;
 }
 
-// Scene files name files below the resource folders; anything else is refused.
+// Scene files name files in the resource folders; anything else is refused.
 bool resolveFileName(const std::string& name, std::string& fullPath)
 {
-    if (!MMFileUtils::isContainedRelativePath(name)) {
-        MMLog("component record: refused file name %s", name.c_str());
-        return false;
-    }
-    fullPath = MMFileUtils::sharedFileUtils()->fullPathForFilename(name.c_str(), true);
+    std::string resolved;
+    MMFileUtils* files = MMFileUtils::sharedFileUtils();
+    if (!files->resolveWrittenName("", name, "the scene", "component record", "file", resolved)) return false;
+    fullPath = files->fullPathForFilename(resolved.c_str(), true);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "extensions/MarmotStudio/Reader/GUIReader.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -44,6 +43,7 @@
 #include "marmot/cocoa/MMString.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMFileUtils.h"
+#include "marmot/support/mmUtils.h"
 #include "rapidjson/document.h"
 
 namespace marmot {
@@ -161,9 +161,7 @@ int GUIReader::getVersionInteger(const char* str)
                             static_cast<long long>(marmottext::toInt(minor)) * 100 +
                             static_cast<long long>(marmottext::toInt(patch)) * 10 + marmottext::toInt(build);
     // Absurd parts saturate rather than overflow.
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
+    return mmSaturateToInt(value);
 }
 
 void GUIReader::storeFileDesignSize(const char* fileName, const MMSize& size)

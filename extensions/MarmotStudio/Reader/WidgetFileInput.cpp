@@ -14,25 +14,11 @@ namespace widgetfile {
 
 bool joinToFolder(const std::string& folder, const char* name, const char* what, std::string& out)
 {
-    const std::string written = name ? name : "";
-    const char* why = nullptr;
     // The tree is the one holding the layout being read, or the folder itself when a
     // reader is used on its own.
     GUIReader* reader = GUIReader::shareReader();
     const std::string& owner = reader->getFilePath() == folder ? reader->getFileFullPath() : folder;
-    std::string folded;
-    if (MMFileUtils::isWrittenAbsolute(written)) {
-        why = "absolute paths are not allowed";
-    } else if (!MMFileUtils::sharedFileUtils()->foldInsideResourceTree(folder + written, owner, folded)) {
-        why = "it leaves the resource tree";
-    }
-    if (why) {
-        MMLog("GUIReader: %s \"%s\" of %s refused: %s", what, written.c_str(), owner.c_str(), why);
-        out.clear();
-        return false;
-    }
-    out = folder + written;
-    return true;
+    return MMFileUtils::sharedFileUtils()->resolveWrittenName(folder, name ? name : "", owner, "GUIReader", what, out);
 }
 
 std::string folderOf(const std::string& fullPath)

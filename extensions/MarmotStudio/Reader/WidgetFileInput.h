@@ -15,10 +15,11 @@ namespace marmot {
 namespace extension {
 namespace widgetfile {
 
-// `folder` followed by `name`, the way the layout's file names are resolved. False,
-// with a log line naming `what`, for a name written from a root or one that leaves
-// the resource tree (".." that stays inside it is fine): the tree that holds the
-// layout being read (GUIReader::getFileFullPath) when `folder` is its folder.
+// `folder` followed by `name`, the way the layout's file names are resolved
+// (MMFileUtils::resolveWrittenName: ".." that stays inside the tree is folded away).
+// False, with a log line naming `what`, for a name written from a root or one that
+// leaves the resource tree: the tree that holds the layout being read
+// (GUIReader::getFileFullPath) when `folder` is its folder.
 bool joinToFolder(const std::string& folder, const char* name, const char* what, std::string& out);
 // The folder of a file's full path, up to and including its last "/"; empty without one.
 std::string folderOf(const std::string& fullPath);

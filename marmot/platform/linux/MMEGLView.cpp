@@ -107,7 +107,31 @@ struct MMEGLView::Impl {
     std::function<void()> touchWhileKeyboardShown;
     std::function<bool(const MMPoint&)> typingFieldArea;
     float liftPixels = 0;
+    // The lift each touch on its way began under: the click that ends the
+    // typing brings the content down between its press and release, and its
+    // release belongs where the press was aimed, at what the player saw.
+    struct TouchLift {
+        int id;
+        float pixels;
+    };
+    TouchLift touchLifts[10];
+    int touchLiftCount = 0;
+
+    float liftOf(int id, bool forget);
 };
+
+float MMEGLView::Impl::liftOf(int id, bool forget)
+{
+    for (int i = 0; i < touchLiftCount; ++i) {
+        if (touchLifts[i].id != id)
+            continue;
+        const float pixels = touchLifts[i].pixels;
+        if (forget)
+            touchLifts[i] = touchLifts[--touchLiftCount];
+        return pixels;
+    }
+    return liftPixels;
+}
 
 MMEGLView::MMEGLView()
     : m_impl(new Impl())
@@ -208,6 +232,7 @@ bool MMEGLView::createWindow(const char* title, int width, int height)
     m_impl->textInputActive = false;
     m_impl->markedText.clear();
     m_impl->liftPixels = 0;
+    m_impl->touchLiftCount = 0;
     MMLog("marmot: surface size: %dx%d", drawW, drawH);
     glViewport(0, 0, drawW, drawH);
     MM_CHECK_GL_ERROR_DEBUG();
@@ -258,6 +283,7 @@ void MMEGLView::end()
     m_impl->keyboardShown = false;
     m_impl->mouseDown = false;
     m_impl->liftPixels = 0;
+    m_impl->touchLiftCount = 0;
     closeWindow();
 }
 
@@ -447,8 +473,10 @@ void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPix
 {
     int ids[1] = {id};
     float xs[1] = {xPixels};
-    // Content lifted above the keyboard sits higher on the screen than its place.
-    float ys[1] = {yPixels + m_impl->liftPixels};
+    // Content lifted above the keyboard sits higher on the screen than its
+    // place; a touch keeps the lift it began under to its end.
+    const bool ending = phase == kPhaseEnded || phase == kPhaseCancelled;
+    float ys[1] = {yPixels + (phase == kPhaseBegan ? m_impl->liftPixels : m_impl->liftOf(id, ending))};
     if (m_impl->keyboardShown && MMLinuxSettings::shared().onScreenKeyboard) {
         // Touches do not reach the engine while a drawn keyboard shows; one
         // that ends meanwhile still gives its slot back.
@@ -460,8 +488,13 @@ void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPix
         }
         return;
     }
-    if (m_impl->keyboardShown && phase == kPhaseBegan)
-        endTypingOutside(xs[0], ys[0]);
+    if (phase == kPhaseBegan) {
+        m_impl->liftOf(id, true); // a finger that never ended
+        if (m_impl->touchLiftCount < static_cast<int>(sizeof m_impl->touchLifts / sizeof m_impl->touchLifts[0]))
+            m_impl->touchLifts[m_impl->touchLiftCount++] = {id, m_impl->liftPixels};
+        if (m_impl->keyboardShown)
+            endTypingOutside(xs[0], ys[0]);
+    }
     switch (phase) {
     case kPhaseBegan:
         handleTouchesBegin(1, ids, xs, ys);

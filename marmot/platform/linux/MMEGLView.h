@@ -101,7 +101,9 @@ public:
     // Current lift in frame pixels.
     float getContentLift() const;
 
-    // The lift moves the viewport and scissor up; touches follow it.
+    // The lift moves the viewport and scissor up; touches follow it, each to
+    // its end by the lift it began under (a click that ends the typing and
+    // brings the content down lands where its press was aimed).
     void setViewPortInPoints(float x, float y, float w, float h) override;
     void setScissorInPoints(float x, float y, float w, float h) override;
     MMRect getScissorRect() override;

@@ -216,7 +216,8 @@ int MMUserDefault::getIntegerForKey(const char* pKey, int defaultValue)
     }
     int64_t value = defaultValue;
     MMUserDefaultStore::shared().getInteger(pKey, value);
-    return static_cast<int>(value);
+    // Saturated, as a legacy text past the int range is.
+    return mmSaturateToInt(value);
 }
 
 std::string MMUserDefault::getStringForKey(const char* pKey)

@@ -11,6 +11,7 @@
 #include "marmot/support/MMPlistReader.h"
 #include "marmot/support/MMPlistValue.h"
 #include "marmot/support/MMPlistWriter.h"
+#include "marmot/support/mmUtils.h"
 
 namespace marmot {
 
@@ -102,7 +103,8 @@ bool MMUserDefaultStore::getInteger(const std::string& key, int64_t& value)
     switch (v->type) {
     case MMPlistValue::Type::Boolean: value = v->boolean ? 1 : 0; break;
     case MMPlistValue::Type::Integer: value = v->integer; break;
-    case MMPlistValue::Type::Real: value = static_cast<int64_t>(v->real); break;
+    // The file is outside input: a real no integer can hold saturates, NaN reads 0.
+    case MMPlistValue::Type::Real: value = mmSaturateToInt64(v->real); break;
     case MMPlistValue::Type::String: value = std::strtoll(v->text.c_str(), nullptr, 10); break;
     default: value = 0; break;
     }

@@ -20,7 +20,9 @@ public:
     static void reset();
 
     bool has(const std::string& key);
-    // Typed reads; false when the key is absent.
+    // Typed reads; false when the key is absent. A number read as an integer
+    // is truncated and saturated at the ends of the int64_t range (NaN: 0), a
+    // text read as its leading decimal integer.
     bool getBool(const std::string& key, bool& value);
     bool getInteger(const std::string& key, int64_t& value);
     bool getString(const std::string& key, std::string& value);

@@ -28,6 +28,7 @@
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/MessageHandler.h"
+#include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/Equipe.h"
@@ -286,6 +287,12 @@ protected:
             kit.frame();
         }
         for (const char* name : names) centre->removeObserver(listener, name);
+        // A request that costs something holds the indicator until its
+        // answer: the answer the client waits for is the one that came.
+        if (MessageHandler::answerTo(command) != nullptr && Singleton<UILoading>::getInstance()->isShowing()) {
+            ADD_FAILURE() << "the indicator still waits for " << MessageHandler::answerTo(command) << " after \""
+                          << command << "\"";
+        }
         return listener->seen.size() >= names.size();
     }
 
@@ -1254,6 +1261,10 @@ TEST_F(StandInWorldTest, ACampaignBattlePlaysFromTheLevelListToTheSettlementAndB
     EXPECT_EQ(battle()->getBgFile(), "image/element/bg/bg_zhandou_01.jpg");
     EXPECT_GT(battle()->getLeftNode()->getChildrenCount(), 1u);
     EXPECT_GT(battle()->getRightNode()->getChildrenCount(), 3u) << "the level's three monsters";
+    // The monsters go under their leader's name: the level's first monster.
+    auto* enemy = dynamic_cast<marmot::MMLabelTTF*>(battle()->getChildByTag(FightLayer::kRightNameTag));
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_STREQ(enemy->getString(), "山贼");
     EXPECT_STREQ(dynamic_cast<marmot::MMLabelTTF*>(battle()->getChildByTag(FightLayer::kRoundTag))->getString(),
                  "0/20");
     EXPECT_TRUE(GameInfo::getInstance()->getIsFightStart());

@@ -26,6 +26,11 @@
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/ui/panel/activitys/ActivityPanel.h"
+#include "Classes/ui/panel/activitys/VIPShopCell.h"
+#include "Classes/main/manager/ActivityManager.h"
+#include "Classes/ui/uiMain/UILoading.h"
+#include "marmot/menu_nodes/MMMenuItemImage.h"
+#include "tests/support/HeadlessHarness.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "Classes/ui/uiMain/UIMain.h"
@@ -471,6 +476,7 @@ protected:
             GameManager::shareManager()->sendMessage(line, false);
             settle();
         }
+        const bool indicatorShown = Singleton<UILoading>::getInstance()->isShowing();
         Context context{*world, heroBefore, {}, posts, price, {}};
         for (const auto& entry : posts.entries()) {
             auto* list = dynamic_cast<marmot::MMArray*>(entry.object);
@@ -482,6 +488,10 @@ protected:
             }
         }
         const Books expected = c.expect(before, context);
+        // A command that took or gave something was answered: with its
+        // answer read the screen takes presses again.
+        if (!differences(expected, before).empty())
+            EXPECT_FALSE(indicatorShown) << "the indicator waits on after \"" << line << "\"";
         const Books afterWorld = worldNow();
         const Books afterClient = clientBooks();
         EXPECT_EQ(differences(expected, afterWorld), "") << "the world after \"" << line << "\"";
@@ -1274,6 +1284,60 @@ TEST_F(WorldLedgerScreens, TheAwardsShownAreHeld)
     for (int i = 0; i < 40; ++i) kit.frame();
     EXPECT_EQ(hub->getCurrentKind(), ScrollPanelType_VipYueka);
     kit.screenshot(folder + "/month-card.png");
+}
+
+namespace {
+
+void collectVipRows(marmot::MMNode* node, std::vector<VIPShopCell*>& out)
+{
+    if (auto* row = dynamic_cast<VIPShopCell*>(node)) out.push_back(row);
+    if (marmot::MMArray* children = node->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            collectVipRows(static_cast<marmot::MMNode*>(children->objectAtIndex(i)), out);
+}
+
+}  // namespace
+
+// A button that costs something sends one request per press until its answer
+// is in, however fast the presses come: the VIP shop's 购买, clicked through
+// the window on every frame from the first click until the purchase's answer
+// has been read, buys once. (The world sends the hero's new figures before
+// the answer, and their arrival alone must not let a second purchase out.)
+TEST_F(WorldLedgerScreens, APaidButtonSendsOneRequestUntilItsAnswerIsIn)
+{
+    ASSERT_NO_FATAL_FAILURE(startScreens());
+    GameInfo::getInstance()->setActivitySubIndex(ScrollPanelType_VIPShop);
+    auto* hub = dynamic_cast<ActivityPanel*>(open(PanelType_OpenServiceActivities));
+    ASSERT_NE(hub, nullptr);
+    settle();
+    ASSERT_EQ(hub->getCurrentKind(), ScrollPanelType_VIPShop);
+    std::vector<VIPShopCell*> rows;
+    collectVipRows(hub, rows);
+    VIPShopCell* offer = nullptr;
+    for (VIPShopCell* row : rows)
+        if (offer == nullptr && row->getOffer() != nullptr && row->getOffer()->canbuy) offer = row;
+    ASSERT_NE(offer, nullptr) << "no offer the hero can buy";
+    marmot::MMNode* button = offer->getBuyButton();
+    const marmot::MMSize size = button->getContentSize();
+    const marmot::MMPoint at = button->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
+    const long long ingots = worldNow().ingots;
+    auto purchases = [this] {
+        size_t count = 0;
+        for (const auto& command : world->gameServer().commands()) count += command.verb == "BuyVIPShopItem";
+        return count;
+    };
+
+    marmot::test::NotificationLog answers({"DataBuyVIPShopItem"});
+    kit.harness().click(at.x, 960 - at.y);
+    for (int i = 0; i < 400 && answers.count("DataBuyVIPShopItem") == 0; ++i) {
+        quiet();
+        kit.frame();
+        kit.harness().click(at.x, 960 - at.y);
+    }
+    ASSERT_EQ(answers.count("DataBuyVIPShopItem"), 1u);
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(purchases(), 1u) << "requests sent for one intended purchase";
+    EXPECT_LT(worldNow().ingots, ingots);
 }
 
 }  // namespace

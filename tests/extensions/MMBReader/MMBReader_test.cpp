@@ -30,6 +30,7 @@
 #include "marmot/cocoa/MMString.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/label_nodes/MMLabelBMFont.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
@@ -804,5 +805,88 @@ TEST_F(MMBReaderTest, ANodeABitmapFontLabelCannotHoldRefusesTheFile)
             MMARRAY_FOREACH(node->getChildren(), child) sprites += dynamic_cast<MMSprite*>(child) ? 1 : 0;
             EXPECT_EQ(sprites, 3) << "the two glyphs and the layout's sprite";
         }
+    }
+}
+
+// The file names a layout writes (fonts, pictures, sprite sheets, nested
+// layouts, sounds) are looked up inside the resource folders only: one
+// written from the root or climbing out of them with ".." is refused with a
+// log line naming it, and the rest of the layout is read. The files named
+// here exist beside the resource folder, so a reader that followed the names
+// would find them.
+TEST_F(MMBReaderTest, NamesOutsideTheResourceFoldersAreRefused)
+{
+    const std::string outside = files->root() + "/outside";
+    marmot::test::FntFixture::simple().write(outside, "simple");
+    marmot::test::writeFile(outside + "/pic.png",
+                            marmot::test::encodePng(marmot::test::solidRGBA(4, 4, 0, 0, 255, 255), 4, 4, true));
+    marmot::tools::SpriteSheetPacker packer;
+    packer.addSolidFrame("outside_dot.png", 4, 4, 0, 255, 0, 255);
+    ASSERT_TRUE(packer.pack());
+    ASSERT_TRUE(packer.writeFiles(outside, "sheet", 2));
+    marmot::test::writeFile(outside + "/Nested.mmbi", compileLayout(R"({"root": {"class": "MMNode",
+      "properties": [{"name": "tag", "type": "Integer", "value": 77}]}})"));
+
+    const std::string absFont = outside + "/simple.fnt";
+    files->writeResource("mmb/Paths.mmbi", compileLayout(R"({
+      "sequences": [{"id": 0, "name": "Play", "duration": 0.1, "chainedId": -1,
+        "sounds": [{"time": 0, "file": "/etc/hosts", "pitch": 1, "pan": 0, "gain": 1},
+                   {"time": 0, "file": "../outside/x.ogg", "pitch": 1, "pan": 0, "gain": 1},
+                   {"time": 0, "file": "sfx/ok.ogg", "pitch": 1, "pan": 0, "gain": 1}]}],
+      "autoPlay": 0,
+      "root": {"class": "MMNode", "children": [
+        {"class": "MMLabelBMFont", "member": {"target": "owner", "name": "mAbsolute"},
+         "properties": [{"name": "fntFile", "type": "FntFile", "value": ")" + absFont + R"("},
+                        {"name": "string", "type": "Text", "value": "AB"}]},
+        {"class": "MMLabelBMFont", "member": {"target": "owner", "name": "mClimbing"},
+         "properties": [{"name": "fntFile", "type": "FntFile", "value": "../outside/simple.fnt"},
+                        {"name": "string", "type": "Text", "value": "AB"}]},
+        {"class": "MMLabelTTF", "member": {"target": "owner", "name": "mTtf"},
+         "properties": [{"name": "fontName", "type": "FontTTF", "value": "../../outside/f.ttf"},
+                        {"name": "string", "type": "Text", "value": "x"}]},
+        {"class": "MMSprite", "properties": [
+          {"name": "displayFrame", "type": "SpriteFrame", "value": ["", ")" + outside + R"(/pic.png"]}]},
+        {"class": "MMSprite", "properties": [
+          {"name": "displayFrame", "type": "SpriteFrame", "value": ["../outside/sheet.plist", "outside_dot.png"]}]},
+        {"class": "MMBFile", "member": {"target": "owner", "name": "mNested"},
+         "properties": [{"name": "mmbFile", "type": "MMBFile", "value": "../outside/Nested"}]},
+        {"class": "MMSprite", "member": {"target": "owner", "name": "mInside"}, "properties": [
+          {"name": "displayFrame", "type": "SpriteFrame", "value": ["", "mmb/../image/btn.png"]}]}]}})"));
+
+    testing::internal::CaptureStdout();
+    MMNode* root = read("mmb/Paths");
+    ASSERT_NE(root, nullptr);
+    scene->addChild(root);
+    run(0.2);
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    for (const char* label : {"mAbsolute", "mClimbing"}) {
+        MMLabelBMFont* font = dynamic_cast<MMLabelBMFont*>(owner->members.get(label));
+        ASSERT_NE(font, nullptr) << label;
+        EXPECT_EQ(font->getConfiguration(), nullptr) << label;
+        EXPECT_EQ(font->getChildrenCount(), 0u) << label;
+    }
+    MMNode* ttf = owner->members.get("mTtf");
+    ASSERT_NE(ttf, nullptr);
+    EXPECT_EQ(std::string(static_cast<MMLabelTTF*>(ttf)->getFontName()).find("outside"), std::string::npos);
+    EXPECT_EQ(MMTextureCache::sharedTextureCache()->textureForKey((outside + "/pic.png").c_str()), nullptr);
+    EXPECT_EQ(MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("outside_dot.png"), nullptr);
+    // The placeholder stays: the nested file's root (tag 77) is not read.
+    ASSERT_NE(owner->members.get("mNested"), nullptr);
+    EXPECT_NE(owner->members.get("mNested")->getTag(), 77);
+    // A name that climbs and comes back stays inside: it is read.
+    MMSprite* inside = dynamic_cast<MMSprite*>(owner->members.get("mInside"));
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->getContentSize().width, 20);
+    EXPECT_EQ(g_events, std::vector<std::string>{"sound:sfx/ok.ogg"});
+
+    for (const std::string& line :
+         {"MMBReader: font file \"" + absFont + "\" of mmb/Paths.mmbi refused: absolute paths are not allowed",
+          std::string("MMBReader: font file \"../outside/simple.fnt\" of mmb/Paths.mmbi refused: it leaves the resource tree"),
+          std::string("MMBReader: font file \"../../outside/f.ttf\""),
+          "MMBReader: picture \"" + outside + "/pic.png\"", std::string("MMBReader: sprite sheet \"../outside/sheet.plist\""),
+          std::string("MMBReader: layout \"../outside/Nested\""), std::string("MMBReader: sound \"/etc/hosts\""),
+          std::string("MMBReader: sound \"../outside/x.ogg\"")}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     }
 }

@@ -266,3 +266,49 @@ TEST_F(SpriteFrameCacheTest, FrameCopyKeepsGeometryAndTexture)
     EXPECT_EQ(byName->getTexture(), tex);
     byName->release();
 }
+
+// The texture a sheet names, and the sheets an animation list names, are
+// looked up inside the resource folders only: a name written from the root or
+// one that climbs out of them is refused with a log line. The files named
+// exist beside the resource folder, so a reader that followed the names would
+// find them.
+TEST_F(SpriteFrameCacheTest, NamesOutsideTheResourceTreeAreRefused)
+{
+    tools::SpriteSheetPacker p;
+    p.addSolidFrame("outside.png", 4, 4, 255, 0, 0, 255);
+    ASSERT_TRUE(p.pack());
+    const std::string outside = fixture.root() + "/outside";
+    test::writeFile(outside + "/sheet.png", p.png());
+    test::writeFile(outside + "/sheet.plist", p.plist(2, "sheet.png"));
+
+    struct Case {
+        const char* plist;
+        std::string texture;
+        const char* logged;
+    } cases[] = {
+        {"top.plist", outside + "/sheet.png", "refused: absolute paths are not allowed"},
+        {"sheets/climbing.plist", "../../outside/sheet.png", "refused: it leaves the resource tree"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plist);
+        MMSpriteFrameCache::purgeSharedSpriteFrameCache();
+        fixture.writeResource(c.plist, p.plist(2, c.texture));
+        testing::internal::CaptureStdout();
+        frames()->addSpriteFramesWithFile(c.plist);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(frames()->spriteFrameByName("outside.png"), nullptr);
+        EXPECT_NE(out.find("MMSpriteFrameCache: texture \"" + c.texture + "\""), std::string::npos) << out;
+        EXPECT_NE(out.find(c.logged), std::string::npos) << out;
+    }
+
+    fixture.writeResource("anim/list.plist",
+                          "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>properties</key><dict>"
+                          "<key>spritesheets</key><array><string>../../outside/sheet.plist</string></array></dict>"
+                          "<key>animations</key><dict/></dict></plist>");
+    MMSpriteFrameCache::purgeSharedSpriteFrameCache();
+    testing::internal::CaptureStdout();
+    animations()->addAnimationsWithFile("anim/list.plist");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(frames()->spriteFrameByName("outside.png"), nullptr);
+    EXPECT_NE(out.find("MMAnimationCache: sprite sheet \"../../outside/sheet.plist\""), std::string::npos) << out;
+}

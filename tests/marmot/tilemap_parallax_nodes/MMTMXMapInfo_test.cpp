@@ -270,10 +270,10 @@ TEST_F(TMXParserTest, RefusedMaps)
         TmxMap map;
         const char* log;
     } cases[] = {
-        {"absolute tileset source", mapWith(external("/etc/tiles.tsx"), full), "absolute paths are not allowed in tileset source"},
-        {"tileset source above the tree", mapWith(external("../sets/ok.tsx"), full), "tileset source leaves the resource tree"},
-        {"image source above the tree", mapWith(withImage("sets/../../tiles.png"), full), "image source leaves the resource tree"},
-        {"absolute image source", mapWith(withImage("/tmp/tiles.png"), full), "absolute paths are not allowed in image source"},
+        {"absolute tileset source", mapWith(external("/etc/tiles.tsx"), full), "tileset source \"/etc/tiles.tsx\" of "},
+        {"tileset source above the tree", mapWith(external("../sets/ok.tsx"), full), "tileset source \"../sets/ok.tsx\" of "},
+        {"image source above the tree", mapWith(withImage("sets/../../tiles.png"), full), "image source \"sets/../../tiles.png\" of "},
+        {"absolute image source", mapWith(withImage("/tmp/tiles.png"), full), "image source \"/tmp/tiles.png\" of "},
         {"staggered", [&] {
              TmxMap m = mapWith(TmxTileset(), full);
              m.orientation = "staggered";
@@ -356,7 +356,10 @@ TEST_F(TMXParserTest, PathsStayInsideTheResourceTree)
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(MMTMXMapInfo::formatWithTMXFile("maps/level.tmx"), nullptr);
     const std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("image source leaves the resource tree \"../../tiles.png\""), std::string::npos) << log;
+    EXPECT_NE(log.find("MMTMXMapInfo: image source \"../../tiles.png\" of " + fixture.resourcePath("sets/shared.tsx") +
+                       " refused: it leaves the resource tree"),
+              std::string::npos)
+        << log;
 }
 
 // Data compressed in a way the engine does not read gives the layer no tiles,

@@ -10,8 +10,11 @@
 #include "publisher-account/DQLogin/AccountTableView.h"
 #include "publisher-account/DQLogin/DQLoginView.h"
 #include "publisher-account/DQLogin/PnvSubNameVC.h"
+#include "marmot/cocoa/MMAffineTransform.h"
+#include "marmot/cocoa/MMArray.h"
 #include "publisher-account/DaloroUI/DQBaseVC.h"
 #include "publisher-account/DaloroUI/DQBoxNode.h"
+#include "publisher-account/DaloroUI/DQControlNodes.h"
 #include "publisher-account/DaloroUI/DQOverlay.h"
 #include "publisher-account/DaloroUI/DQOverlayNode.h"
 #include "publisher-account/DaloroUI/DQViewNode.h"
@@ -62,6 +65,47 @@ bool near(const std::array<std::uint8_t, 4>& px, int r, int g, int b, int tolera
 std::string describe(const std::array<std::uint8_t, 4>& px)
 {
     return std::to_string(px[0]) + "," + std::to_string(px[1]) + "," + std::to_string(px[2]);
+}
+
+MMRect worldBox(MMNode* node)
+{
+    const MMSize& size = node->getContentSize();
+    return MMRectApplyAffineTransform(MMRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
+}
+
+void collectFields(MMNode* node, std::vector<DQTextFieldNode*>& out)
+{
+    if (auto* field = dynamic_cast<DQTextFieldNode*>(node)) out.push_back(field);
+    if (MMArray* children = node->getChildren())
+        for (unsigned int k = 0; k < children->count(); k++) collectFields(static_cast<MMNode*>(children->objectAtIndex(k)), out);
+}
+
+// The controls a tap reaches on a view that lie over a text field it shows:
+// one line each, naming both boxes. Empty when every shown row is the page's own.
+std::vector<std::string> controlsOverFields(DQViewNode* view)
+{
+    std::vector<std::pair<MMNode*, bool>> areas;
+    view->tapAreas(areas);
+    std::vector<DQTextFieldNode*> fields;
+    collectFields(view, fields);
+    std::vector<std::string> found;
+    auto text = [](const MMRect& r) {
+        return "[" + std::to_string(static_cast<int>(r.origin.x)) + "," + std::to_string(static_cast<int>(r.origin.y)) +
+               " " + std::to_string(static_cast<int>(r.size.width)) + "x" + std::to_string(static_cast<int>(r.size.height)) +
+               "]";
+    };
+    for (DQTextFieldNode* field : fields) {
+        if (!DQIsShown(field)) continue;
+        const MMRect fieldBox = worldBox(field);
+        for (const auto& area : areas) {
+            if (area.second) continue;  // a view's blank-tap area, under its controls
+            const MMRect box = worldBox(area.first);
+            const MMRect inner(box.origin.x + 1, box.origin.y + 1, box.size.width - 2, box.size.height - 2);
+            if (inner.intersectsRect(fieldBox))
+                found.push_back("control " + text(box) + " over the field " + text(fieldBox));
+        }
+    }
+    return found;
 }
 
 class SignInScreensTest : public publishertest::DrawnPublisherTest {
@@ -170,6 +214,48 @@ TEST_F(SignInScreensTest, TheDropDownOpensUnderTheUserName)
     EXPECT_EQ(view->loginPwd().text(), "third-pw");
     frames(2);
     EXPECT_TRUE(near(pixelAt(inList), 255, 255, 255)) << describe(pixelAt(inList));
+}
+
+// Each page shows its own rows only: the account registration page has no
+// auth-code row, so nothing of the phone page's (its orange 获取验证码)
+// lies over its password field or takes a click there.
+TEST_F(SignInScreensTest, EveryPageShowsOnlyItsOwnRows)
+{
+    struct Page {
+        const char* name;
+        void (DQLoginView::*open)();
+    };
+    const Page pages[] = {{"phone registration", &DQLoginView::phoneRegister},
+                          {"account registration", &DQLoginView::accountRegister},
+                          {"sign-in", &DQLoginView::backLogin}};
+    auto* panel = dynamic_cast<DQViewNode*>(loginNode());
+    ASSERT_NE(panel, nullptr);
+    for (const Page& page : pages) {
+        (view->*page.open)();
+        frames(3);
+        for (const std::string& finding : controlsOverFields(panel)) ADD_FAILURE() << page.name << ": " << finding;
+    }
+    // The progress pages: signing in offers 切换账号, registering has no row for it.
+    for (const int mode : {DQLoginView::kSigningIn, DQLoginView::kRegistering}) {
+        view->setUsingStyle(mode);
+        frames(3);
+        std::vector<std::pair<MMNode*, bool>> areas;
+        panel->tapAreas(areas);
+        size_t buttons = 0;
+        for (const auto& area : areas) buttons += !area.second;
+        EXPECT_EQ(buttons, mode == DQLoginView::kSigningIn ? 1u : 0u) << "mode " << mode;
+    }
+
+    // A click on the right end of the account page's password box, where
+    // the phone page's button lies, reaches no request for a code.
+    view->accountRegister();
+    frames(3);
+    ASSERT_EQ(view->usingStyle(), DQLoginView::kAccountRegistration);
+    const MMPoint pwdBoxEnd = inLogin(276, 140);
+    harness->click(pwdBoxEnd.x, kHeight - pwdBoxEnd.y);
+    frames(3);
+    for (const std::string& text : publishertest::overlayTexts()) ADD_FAILURE() << "a message: " << text;
+    EXPECT_TRUE(service.calls().empty()) << service.calls().front().path;
 }
 
 TEST_F(SignInScreensTest, TypedTextReachesTheFieldsModel)

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Classes/main/SystemUrlOpener.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
 #include "publisher-account/DQLogin/DQAlterLoginVC.h"
 #include "publisher-account/DQLogin/DQLoginView.h"
 #include "publisher-account/DQLogin/PnvNoticeView.h"
@@ -12,12 +14,14 @@
 #include "publisher-account/DQLogin/PnvSubNameVC.h"
 #include "publisher-account/DaloroUI/DQAlertController.h"
 #include "publisher-account/DaloroUI/DQBaseNav.h"
+#include "publisher-account/DaloroUI/DQBoxNode.h"
 #include "publisher-account/DaloroUI/DQHelper.h"
 #include "publisher-account/DaloroUI/DQOverlay.h"
 #include "publisher-account/DaloroUI/DQViewNode.h"
 #include "publisher-account/DaloroUI/DQWindow.h"
 #include "publisher-account/DaloroUI/UserHtmlVC.h"
 #include "publisher-account/DlorSDK.h"
+#include "marmot/platform/linux/MMEGLView.h"
 #include "tests/publisher-account/PublisherFixture.h"
 
 using namespace marmot;
@@ -32,6 +36,18 @@ bool near(const std::array<std::uint8_t, 4>& px, int r, int g, int b, int tolera
 std::string describe(const std::array<std::uint8_t, 4>& px)
 {
     return std::to_string(px[0]) + "," + std::to_string(px[1]) + "," + std::to_string(px[2]);
+}
+
+// The label showing `text` under `node` (null when none does).
+MMLabelTTF* labelShowing(MMNode* node, const std::string& text)
+{
+    if (node == nullptr) return nullptr;
+    if (auto* label = dynamic_cast<MMLabelTTF*>(node); label && text == label->getString()) return label;
+    MMArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); i++) {
+        if (MMLabelTTF* found = labelShowing(static_cast<MMNode*>(children->objectAtIndex(i)), text)) return found;
+    }
+    return nullptr;
 }
 
 // The window is 640 x 960 pixels: two pixels a point, 320 x 480 points.
@@ -49,6 +65,16 @@ protected:
     // A point of the sign-in panel in points from its top left, once it has
     // dropped in (its top edge sits at 72 % of the screen's height).
     static MMPoint inLogin(float x, float y) { return MMPoint(20 + 2 * x, 960 * 0.72f - 2 * y); }
+
+    // A click at a design point as the player sees it (lifted with the
+    // content above the keyboard), queued as a person's and handed over by
+    // the window's event pump, then a frame.
+    void click(const MMPoint& at)
+    {
+        const float lift = harness->view()->getContentLift();
+        harness->click(at.x, kHeight - at.y - lift);
+        frames(1);
+    }
 
     // A tap at a point of the window given in points from the top left.
     void tapPoints(float x, float y)
@@ -120,6 +146,33 @@ TEST_F(SignInWindowTest, TheSignInWindowDimsTheRunningScene)
     EXPECT_EQ(view()->usingStyle(), DQLoginView::kSignIn);
 }
 
+// Typed with the keyboard into the fields, then one click on 登 录: the
+// password field lies low enough to lift the window's content above the
+// keyboard, and the click that ends its typing still lands on the button.
+TEST_F(SignInWindowTest, TheFirstClickOnTheButtonAfterTypingThePasswordSignsIn)
+{
+    service.addAccount("alice", "pw1");
+    open();
+    frames(20);
+    click(inLogin(100, 84));
+    ASSERT_TRUE(view()->loginName().isFirstResponder());
+    harness->textInput("alice");
+    frames(1);
+    click(inLogin(100, 144));
+    ASSERT_TRUE(view()->loginPwd().isFirstResponder());
+    harness->textInput("pw1");
+    frames(1);
+    ASSERT_GT(harness->view()->getContentLift(), 0) << "the password field sits low enough to lift the content";
+
+    click(inLogin(150, 218));
+    EXPECT_EQ(view()->usingStyle(), DQLoginView::kSigningIn) << "the first click signs in";
+    EXPECT_FALSE(view()->loginPwd().isFirstResponder());
+    EXPECT_FALSE(harness->view()->isKeyboardShown());
+    EXPECT_FLOAT_EQ(harness->view()->getContentLift(), 0);
+    EXPECT_EQ(view()->loginName().text(), "alice");
+    EXPECT_EQ(view()->loginPwd().text(), "pw1");
+}
+
 TEST_F(SignInWindowTest, TheRealNameAndNoticeViewsLieOverThePanel)
 {
     service.addAccount("alice", "pw1", true);
@@ -134,6 +187,16 @@ TEST_F(SignInWindowTest, TheRealNameAndNoticeViewsLieOverThePanel)
     frames(50);
     auto* prompt = dynamic_cast<DQAlertController*>(DQOverlay::shared().topPage());
     ASSERT_NE(prompt, nullptr);
+    screenshot("real-name-prompt");
+    // The prompt's message wraps inside its box, clear of both sides.
+    MMLabelTTF* message = labelShowing(DQOverlay::shared().root(), prompt->message());
+    ASSERT_NE(message, nullptr);
+    MMNode* box = message->getParent();
+    while (box != nullptr && dynamic_cast<DQBoxNode*>(box) == nullptr) box = box->getParent();
+    ASSERT_NE(box, nullptr);
+    const MMRect inBox = message->boundingBox();
+    EXPECT_GE(inBox.getMinX(), DQViewNode::pt(8));
+    EXPECT_LE(inBox.getMaxX(), box->getContentSize().width - DQViewNode::pt(8));
     prompt->tapAction(0);
     frames(3);
     screenshot("real-name");
@@ -172,10 +235,17 @@ TEST_F(SignInWindowTest, TheHelperAndItsMenuFloatOverTheScene)
     frames(10);
     ASSERT_EQ(helper->STATU(), DQHelperButton::kMenuOpen);
     screenshot("helper-menu");
-    // Centre (210, 130): the gifts sector above, the user centre to the right.
+    // The longest caption keeps clear of the disc's rim.
+    MMLabelTTF* userCentre = labelShowing(DQOverlay::shared().root(), "用户中心");
+    if (userCentre == nullptr)
+        userCentre = labelShowing(MMDirector::sharedDirector()->getRunningScene(), "用户中心");
+    ASSERT_NE(userCentre, nullptr);
+    EXPECT_LE(userCentre->boundingBox().getMaxX(), DQViewNode::pt(DQHelper::kRadius - 4));
+    // Centre (210, 130): the gifts sector above, the user centre to the right
+    // (under its caption's line).
     EXPECT_GT(pixelPoints(this, 210, 60)[0], 100) << describe(pixelPoints(this, 210, 60));
     EXPECT_LT(pixelPoints(this, 210, 60)[2], 100) << describe(pixelPoints(this, 210, 60));
-    const auto right = pixelPoints(this, 280, 130);
+    const auto right = pixelPoints(this, 280, 150);
     EXPECT_GT(right[1], right[0] + 30) << describe(right);
     EXPECT_GT(right[1], right[2] + 30) << describe(right);
 

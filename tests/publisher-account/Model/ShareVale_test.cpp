@@ -95,6 +95,13 @@ TEST_F(ShareValeTest, TheSignInRecordLivesInTheOwnerOnlyDefaults)
 
     values()->setUserName(std::nullopt);
     EXPECT_FALSE(MMUserDefaultStore::shared().has(kDQUserNameKey));
+
+    // A stored style no unsigned int holds is none of the styles (2^32 + 1
+    // would otherwise read as 1, signing in by itself), as a negative one is.
+    for (int64_t damaged : {int64_t(4294967297), int64_t(-1)}) {
+        MMUserDefaultStore::shared().setInteger(kDQLoginStyleKey, damaged);
+        EXPECT_EQ(values()->loginStyle(), 0u) << damaged;
+    }
 }
 
 TEST_F(ShareValeTest, TheBundlesSamplesReadAsShipped)

@@ -40,6 +40,37 @@ std::string changed(const ReplyRoad& road, int typeId, const std::function<int(c
     return message.SerializePartialAsString();
 }
 
+// The valid body of `typeId` as `Message` changed by `change`: a reply
+// without some of its own fields, or with one out of its range.
+template <typename Message>
+std::string without(const ReplyRoad& road, int typeId, const std::function<void(Message&)>& change)
+{
+    return changed<Message>(road, typeId, [](const Message&) { return 1; }, change);
+}
+
+// A name one character past the most a name holds (255).
+std::string pastANamesLimit()
+{
+    std::string name;
+    for (int i = 0; i < 256; ++i) name += "侠";
+    return name;
+}
+
+// A chat line of another player, as the server sends one.
+P::Speak chatLine()
+{
+    P::Speak line;
+    line.set_speakerid(7001);
+    line.set_speakername("江临风");
+    line.set_content("有人组队吗");
+    line.set_time(1700000000);
+    line.set_channel(P::SpeakChannel(1));
+    line.set_speakertypeid(10001);
+    line.set_viplevel(2);
+    line.set_vipexp(0);
+    return line;
+}
+
 // One tier's entries: (kind, id, count) each, the kinds written as raw
 // numbers, so a kind outside the enumeration goes out as a newer server
 // writes it.
@@ -179,6 +210,127 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road)
                                  mail->mutable_unknown_fields()->append(
                                      wireField(P::Mail::kSendtimeFieldNumber, 2, "yesterday"));
                              }, 2));
+
+    // Replies with records that lack the player's own figures: the records
+    // are taken, the figures he holds kept.
+    add("arena-without-own-figures", 20, without<P::MyArenaData>(road, 20, [](P::MyArenaData& m) {
+            m.clear_myrank();
+            m.clear_lefttimes();
+            m.clear_buytimes();
+            m.clear_arenapoints();
+            m.clear_arenaawardactivated();
+            m.clear_arenaawardtookstatus();
+            m.clear_yesterdayarenarank();
+        }));
+    add("arena-exchange-without-points", 102,
+        without<P::ConvertPoints>(road, 102, [](P::ConvertPoints& m) { m.clear_remainingpoints(); }));
+    add("ten-challenges-without-points", 1245,
+        without<P::AreaWeakList>(road, 1245, [](P::AreaWeakList& m) { m.clear_areapoint(); }));
+    add("lords-without-own-figures", 311, without<P::GetGhostLordList>(road, 311, [](P::GetGhostLordList& m) {
+            m.clear_todaysummonlordremainingcount();
+            m.clear_cooldowntime();
+        }));
+    add("gem-shop-without-own-figures", 1170, without<P::GemSaleList>(road, 1170, [](P::GemSaleList& m) {
+            m.clear_gemcount();
+            m.clear_remainingseconds();
+        }));
+    add("sect-shop-without-feats", 1205,
+        without<P::GetSectShopItemList>(road, 1205, [](P::GetSectShopItemList& m) { m.clear_nowfeats(); }));
+    add("top-up-tiers-without-own-figures", 347, without<P::TopUpAwardList>(road, 347, [](P::TopUpAwardList& m) {
+            m.clear_remainingseconds();
+            m.clear_toppedup();
+        }));
+    add("spending-tiers-without-own-figures", 354,
+        without<P::ConsumptionAwardList>(road, 354, [](P::ConsumptionAwardList& m) {
+            m.clear_remainingseconds();
+            m.clear_consumeddollar();
+        }));
+    add("top-spenders-without-own-figures", 355,
+        without<P::TopConsumptionList>(road, 355, [](P::TopConsumptionList& m) {
+            m.clear_remainingseconds();
+            m.clear_consumeddollar();
+        }));
+    add("sale-list-without-its-time", 341,
+        without<P::SaleList>(road, 341, [](P::SaleList& m) { m.clear_saleremainingseconds(); }));
+    add("treasure-rules-without-their-time", 1161,
+        without<P::GetTreasureAwardsList>(road, 1161, [](P::GetTreasureAwardsList& m) { m.clear_remainingseconds(); }));
+    add("once-top-ups-without-their-time", 1102,
+        without<P::GetAllOnceTopUpAwards>(road, 1102, [](P::GetAllOnceTopUpAwards& m) { m.clear_remainingseconds(); }));
+    add("collection-goals-without-their-time", 343,
+        without<P::CollectionAchievementStatus>(road, 343,
+                                                [](P::CollectionAchievementStatus& m) { m.clear_remainingseconds(); }));
+    add("tower-status-without-own-figures", 112, without<P::LiudaoStatus>(road, 112, [](P::LiudaoStatus& m) {
+            m.clear_allstars();
+            m.clear_remainingstars();
+            m.clear_buffattack();
+            m.clear_buffdefense();
+            m.clear_buffhp();
+            m.clear_buffmagic();
+            m.clear_revivetime();
+        }));
+    add("tower-attack-without-own-figures", 113, without<P::AttackLiudao>(road, 113, [](P::AttackLiudao& m) {
+            m.clear_remainingrevivetime();
+            m.clear_currentstars();
+            m.clear_remainingstars();
+        }));
+    add("newcomer-awards-without-login-days", 1110,
+        without<P::GetNewcomerAwardList>(road, 1110, [](P::GetNewcomerAwardList& m) { m.clear_logindaycount(); }));
+    add("worship-without-own-figures", 271, without<P::FenbaoStatus>(road, 271, [](P::FenbaoStatus& m) {
+            m.clear_totaldays();
+            m.clear_accdays();
+            m.clear_canfenbao();
+        }));
+    add("sect-ranks-without-refresh-date", 1209,
+        without<P::GetSectRankInfo>(road, 1209, [](P::GetSectRankInfo& m) { m.clear_nextrefreshdate(); }));
+    add("sect-jobs-without-refresh-date", 1210,
+        without<P::GetSectAllJobInfo>(road, 1210, [](P::GetSectAllJobInfo& m) { m.clear_nextrefreshdate(); }));
+    add("debate-without-own-figures", 461, without<P::LundaoStatus>(road, 461, [](P::LundaoStatus& m) {
+            m.mutable_fightstatus()->clear_ganwutoday();
+            m.mutable_fightstatus()->clear_jinxianlingcount();
+        }));
+    add("temple-ranks-without-own-figures", 217, without<P::TempleRanks>(road, 217, [](P::TempleRanks& m) {
+            m.clear_remainingseconds();
+            m.clear_addbeliever();
+            m.clear_hastakenaward();
+            m.clear_awardbelievernum();
+        }));
+
+    // Records that cannot be shown as the screens show them: a chat line
+    // whose text comes in another wire type, one without its speaker's id,
+    // one whose speaker's name is one character past a name's limit; the
+    // player's own name past it; arena ranks below 1, an opponent's name past
+    // the limit; a sale price and a top-up good's price below 0.
+    {
+        P::Speak line = chatLine();
+        line.clear_content();
+        line.mutable_unknown_fields()->append(wireField(P::Speak::kContentFieldNumber, 0, wireVarint(7)));
+        add("chat-text-in-another-form", 30, line.SerializePartialAsString());
+        line = chatLine();
+        line.clear_speakerid();
+        add("chat-without-speaker", 30, line.SerializePartialAsString());
+        line = chatLine();
+        line.set_speakername(pastANamesLimit());
+        add("chat-speaker-name-256-characters", 30, line.SerializePartialAsString());
+    }
+    add("arena-ranks-minus-3", 20,
+        changed<P::MyArenaData>(road, 20, [](const P::MyArenaData& m) { return m.canchallenge_size(); },
+                                [](P::MyArenaData& m) {
+                                    m.set_myrank(-3);
+                                    m.mutable_canchallenge(0)->set_rank(-3);
+                                }, 2));
+    add("character-name-256-characters", 8,
+        without<P::UpdateCharacterProperty>(road, 8, [](P::UpdateCharacterProperty& m) {
+            m.mutable_character()->set_name(pastANamesLimit());
+        }));
+    add("arena-opponent-name-256-characters", 20,
+        changed<P::MyArenaData>(road, 20, [](const P::MyArenaData& m) { return m.canchallenge_size(); },
+                                [](P::MyArenaData& m) { m.mutable_canchallenge(0)->set_name(pastANamesLimit()); }, 2));
+    add("sale-entry-price-minus-5", 341,
+        changed<P::SaleList>(road, 341, [](const P::SaleList& m) { return m.items_size(); },
+                             [](P::SaleList& m) { m.mutable_items(0)->set_dollar(-5); }, 2));
+    add("top-up-good-price-minus-5", 1225,
+        changed<P::TopUpGoodList>(road, 1225, [](const P::TopUpGoodList& m) { return m.goods_size(); },
+                                  [](P::TopUpGoodList& m) { m.mutable_goods(0)->set_price(-5); }, 2));
 
     // Figures past the ends of their range.
     add("arena-rank-123456", 20,

@@ -4,7 +4,10 @@
 // names it, or carries a field in another wire type), campaign records
 // without a field of theirs or of a record, a hero-creation error newer
 // than the client's table, award tiers whose kinds the client does not all
-// know, and figures past the ends of their range. The reply road's tests
+// know, figures past the ends of their range, list replies without the
+// player's own figures, and records no screen can show as it shows them (a
+// chat line's text in another wire type or without its speaker, ranks below
+// 1, prices below 0, names past a name's limit). The reply road's tests
 // check what the player keeps and sees of each; the replies fuzz target
 // starts from them too.
 

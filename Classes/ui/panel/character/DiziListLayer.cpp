@@ -118,7 +118,9 @@ bool DiziListLayer::init()
         head->setSelectorWithTarget(this, static_cast<extool::MMSpriteEx::TapSelector>(&DiziListLayer::buttonClick),
                                     false);
         head->setTag(i);
-        head->setPosition(marmot::MMPoint(m_spacing * i + 5, 8));
+        // The room the highlight's glow takes around a head (at five points
+        // the scroller's edge cut the first head's glow).
+        head->setPosition(marmot::MMPoint(m_spacing * i + kHeadInset, 8));
         head->setTouchEnable(true);
         if (i == m_headCount - 1) {
             head->initWithSpriteFrameName("bt_zhenrong_normal002.png");

@@ -21,6 +21,8 @@ public:
     static constexpr int kDecorationTag = 100;
     // How far the lock's caption stands above a locked head's lower edge.
     static constexpr float kLockTextRaise = 8;
+    // How far the first head stands in from the scroller's left edge.
+    static constexpr int kHeadInset = 10;
 
     DiziListLayer() = default;
     ~DiziListLayer() override;

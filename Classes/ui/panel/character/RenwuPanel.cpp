@@ -138,7 +138,9 @@ void RenwuPanel::onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoa
         addChild(background, -9);
     }
     if (DiziListLayer* strip = DiziListLayer::create()) {
-        strip->setPosition(marmot::MMPoint(-320, 370));
+        // A few points under 370, so the chosen head's glow keeps clear of
+        // the top bar.
+        strip->setPosition(marmot::MMPoint(-320, 364));
         addChild(strip, 100, kStripTag);
     }
     m_view.setUp();

@@ -190,10 +190,10 @@ void EquipCell::setData(marmot::MMObject* object)
     if (m_strengthenNode) m_strengthenNode->setVisible(wearer != nullptr);
     if (m_resolveNode) m_resolveNode->setVisible(wearer == nullptr);
     if (wearer) optStrengthenNode();
-    // "0" is no talent: nothing to look up for the row.
-    if (piece->talentTypeId != "0") {
-        UIHelper::showEquipeTalent(piece->talentTypeId, m_lTalentLabel, m_sTalentSprite, m_sTalentBg);
-    }
+    // "0" is no talent: nothing to look up, and no plate on the row.
+    const bool talented = piece->talentTypeId != "0" &&
+                          UIHelper::showEquipeTalent(piece->talentTypeId, m_lTalentLabel, m_sTalentSprite, m_sTalentBg);
+    if (!talented) UIHelper::setEquipeTalentShown(false, m_lTalentLabel, m_sTalentSprite, m_sTalentBg);
     UIHelper::setNpcQualityBgImage(piece->quality, m1, pic);
 }
 

@@ -61,6 +61,7 @@ public:
     marmot::MMNode* getStrengthenNode() const { return m_strengthenNode; }
     marmot::MMMenuItemImage* getStrengthBtn() const { return strengthBtn; }
     marmot::MMLabelTTF* getEquipToLabel() const { return equipTo; }
+    marmot::extension::MMScale9Sprite* getTalentPlate() const { return m_sTalentBg; }
 
 protected:
     // Members a subclass binds besides the row's own.

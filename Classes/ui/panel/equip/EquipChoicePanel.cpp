@@ -240,10 +240,10 @@ void EquipTeamCell::setData(marmot::MMObject* entry)
     if (!ItemScreens::showFrame(pic, UIHelper::getCodeByType(1, piece->code, "image/element/character/renwu/"))) {
         ItemScreens::showFrame(pic, UIHelper::getCodeByType(1, "equip001", "image/element/character/renwu/"));
     }
-    // "0" is no talent: nothing to look up for the row.
-    if (piece->talentTypeId != "0") {
-        UIHelper::showEquipeTalent(piece->talentTypeId, m_lTalentLabel, m_sTalentSprite, m_sTalentBg);
-    }
+    // "0" is no talent: nothing to look up, and no plate on the row.
+    const bool talented = piece->talentTypeId != "0" &&
+                          UIHelper::showEquipeTalent(piece->talentTypeId, m_lTalentLabel, m_sTalentSprite, m_sTalentBg);
+    if (!talented) UIHelper::setEquipeTalentShown(false, m_lTalentLabel, m_sTalentSprite, m_sTalentBg);
     UIHelper::runLiuGuangPic(pic, piece->quality == "5" || piece->id == Person::getNPCKarmaTypeId());
 }
 

@@ -158,7 +158,8 @@ void PKMeCell::setData(marmot::MMObject* object)
     const int r = std::atoi(row->m_rank.c_str());
     static const char* const kMedals[] = {"ft_019.png", "ft_020.png", "ft_021.png"};
     if (r >= 1 && r <= 3) showFrame(m_sNameSprite, kMedals[r - 1]);
-    m_sNameSprite->setVisible(r <= 3);
+    // No rank yet (the player's own before a rank came) wears no medal.
+    m_sNameSprite->setVisible(r >= 1 && r <= 3);
     rank->setVisible(r > 3);
     m_sLuckSprite->setVisible(row->m_isLuck);
 

@@ -172,20 +172,27 @@ void TempleRun_rank::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoad
 
 void TempleRun_rank::setData(marmot::MMObject* message)
 {
-    // A damaged ranking leaves the page as it is.
+    // A damaged ranking leaves the page as it is; the player's own figures a
+    // ranking lacks stay as the page shows them.
+    const char* const who = "TempleRun_rank::setData";
     Vx::Protocol::TempleRanks ranks;
-    if (!replybody::parseBytes(message, ranks, "TempleRun_rank::setData")) return;
-    m_addBeliever = ranks.addbeliever();
-    m_needBeliever = ranks.awardbelievernum();
+    if (!replybody::parseBytes(message, ranks, who)) return;
+    replybody::LeftOut leftOut(who);
+    if (leftOut.carries(ranks.has_addbeliever(), "addbeliever")) m_addBeliever = ranks.addbeliever();
+    if (leftOut.carries(ranks.has_awardbelievernum(), "awardbelievernum")) m_needBeliever = ranks.awardbelievernum();
+    if (leftOut.carries(ranks.has_hastakenaward(), "hastakenaward")) m_taken = ranks.hastakenaward();
 
     if (rankLabel) {
         const bool ranked = ranks.has_yesterdaytemplerank() && ranks.yesterdaytemplerank() >= 1;
         rankLabel->setString(ranked ? std::to_string(ranks.yesterdaytemplerank()).c_str() : "20名开外");
     }
 
+    // A rival whose name his row cannot draw is left out of the ranking.
+    auto lacks = [](const Vx::Protocol::TempleRankData& rival) { return replybody::lacksName(rival.name()); };
+    leftOut.leaveOutUnshown(ranks.mutable_list(), "list", lacks);
     showList(&ranks);
 
-    m_secondsLeft = ranks.remainingseconds();
+    if (leftOut.carries(ranks.has_remainingseconds(), "remainingseconds")) m_secondsLeft = ranks.remainingseconds();
     setTimeLabel(m_secondsLeft);
     if (m_secondsLeft > 0 && !m_counting) {
         schedule(schedule_selector(TempleRun_rank::showTotalTime), 1.0f);
@@ -223,7 +230,7 @@ void TempleRun_rank::setData(marmot::MMObject* message)
         believerNode->setContentSize(MMSize(static_cast<float>(static_cast<int>(w0 + 2 + w1 + 2 + w2)), 38));
     }
 
-    const bool taken = ranks.hastakenaward();
+    const bool taken = m_taken;
     if (m_pBtn) m_pBtn->setVisible(!taken);
     if (btnLabel) btnLabel->setVisible(!taken);
     if (hasTakenSprite) {

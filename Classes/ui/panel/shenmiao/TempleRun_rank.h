@@ -101,6 +101,7 @@ private:
     std::string m_awardId;
     int m_addBeliever = 0;
     int m_needBeliever = 0;
+    bool m_taken = false;  // today's award taken
 };
 
 class TempleRun_rankLoader : public marmot::extension::MMLayerLoader {

@@ -165,8 +165,7 @@ public:
                 const std::string where = "sprite sheet entry " + std::to_string(i);
                 if (sheets[i].IsNull()) continue;
                 if (!sheets[i].IsString()) return fail(where, "is not a text");
-                if (!MMFileUtils::isContainedRelativePath(sheets[i].GetString()))
-                    return fail(where, "leaves the export's folder");
+                if (!m_info->namesResource(sheets[i].GetString(), "sprite sheet", where)) return false;
             }
         }
         return true;
@@ -250,8 +249,7 @@ private:
             return false;
         }
         const char* plist = json()->getStringValue_json(display, A_PLIST, nullptr);
-        if (plist && !MMFileUtils::isContainedRelativePath(plist))
-            return fail(where, "names a particle file outside the export's folder");
+        if (plist && !m_info->namesResource(plist, "particle file", where + " particle file")) return false;
         const rapidjson::Value& skins = json()->getSubDictionary_json(display, SKIN_DATA);
         if (!skins.IsArray()) return true;
         for (rapidjson::SizeType i = 0; i < skins.Size(); ++i) {
@@ -373,6 +371,17 @@ _DataInfo::~_DataInfo()
 void _DataInfo::setError(const std::string& message)
 {
     if (error.empty()) error = message.empty() ? std::string("unknown fault") : message;
+}
+
+bool _DataInfo::namesResource(const std::string& name, const char* what, const std::string& where)
+{
+    std::string resolved;
+    if (MMFileUtils::sharedFileUtils()->resolveWrittenName(baseFilePath, name, filename, "MMDataReaderHelper", what,
+                                                           resolved)) {
+        return true;
+    }
+    setError(where + " is refused");
+    return false;
 }
 
 // ---- Files ----

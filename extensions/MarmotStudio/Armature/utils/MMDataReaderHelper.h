@@ -47,6 +47,10 @@ struct _DataInfo {
     // The first fault found; the reader stops building records once it is set.
     void setError(const std::string& message);
     bool failed() const { return !error.empty(); }
+    // A file name the file writes (a sprite sheet, a particle file), relative to
+    // baseFilePath: refused with a log line and `where` as the error when it is
+    // written from a root or leaves the resource folders (MMFileUtils::resolveWrittenName).
+    bool namesResource(const std::string& name, const char* what, const std::string& where);
 
     float contentScale;
     // The path as passed: the key under which the manager lists what the file added.

@@ -25,7 +25,6 @@
 #include "extensions/MarmotStudio/Json/MarmotChildren.h"
 #include "extensions/MarmotStudio/Json/MarmotLoader.h"
 #include "marmot/cocoa/MMGeometry.h"
-#include "marmot/platform/MMFileUtils.h"
 
 namespace marmot {
 namespace extension {
@@ -129,10 +128,7 @@ bool MMDataReaderHelper::addDataFromBinaryCache(char* fileContent, size_t size, 
                 dataInfo->spriteSheetsCut = true;
                 break;
             }
-            if (!MMFileUtils::isContainedRelativePath(sheet)) {
-                dataInfo->setError(std::string("sprite sheet \"") + sheet + "\" leaves the export's folder");
-                break;
-            }
+            if (!dataInfo->namesResource(sheet, "sprite sheet", "sprite sheet entry " + std::to_string(j))) break;
             dataInfo->spriteSheets.push_back(sheet);
         }
     }
@@ -291,10 +287,7 @@ MMDisplayData* MMDataReaderHelper::decodeBoneDisplay(MarmotLoader* loader, stExp
             for (int i = 0; i < members.count(); ++i) {
                 if (!members.is(i, "plist")) continue;
                 const char* plist = members.value(i);
-                if (!MMFileUtils::isContainedRelativePath(plist)) {
-                    dataInfo->setError(std::string("particle file \"") + plist + "\" leaves the export's folder");
-                    break;
-                }
+                if (!dataInfo->namesResource(plist, "particle file", "a display's particle file")) break;
                 displayData->displayName = dataInfo->baseFilePath + plist;
             }
             break;

@@ -171,7 +171,7 @@ TEST_F(ArenaReplies, ArenaMessageFillsFiguresMasksAndTheListInServerOrder)
 TEST_F(ArenaReplies, EmptyOrShortBodiesLeaveTheOwnRowAlone)
 {
     deliver("ArenaDataGet");
-    EXPECT_EQ(rows(), Texts{"#0 me id= st= lv= bp=  real"}) << "no player record: an empty own row";
+    EXPECT_EQ(rows(), Texts{"# me id= st= lv= bp=  real"}) << "no player record nor rank: an empty own row";
     EXPECT_EQ(ArenaManager::shareManager()->getMyArenaIndex(), 0);
     player();
     P::MyArenaData data = arenaData(4);

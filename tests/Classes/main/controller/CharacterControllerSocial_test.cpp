@@ -130,11 +130,12 @@ TEST_F(SocialReplies, ChatKeepsTheNewestTwentyLinesAndPostsEach)
     EXPECT_EQ(oddLine->channel, 1);
     EXPECT_EQ(oddLine->speakerTypeId, "10002");
 
-    // A wrong object and an empty body are survived.
+    // A wrong object and an empty body (a line of nobody) are survived and
+    // list nothing.
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("Speak", marmot::MMString::create("x"));
     deliver("Speak");
     EXPECT_EQ(person->getSpeakMsgList()->count(), 20u);
-    EXPECT_EQ(h.count("uiSpeak"), 23);
+    EXPECT_EQ(h.count("uiSpeak"), 22);
 }
 
 TEST_F(SocialReplies, AnnouncementsReplaceTheListOutsideReview)

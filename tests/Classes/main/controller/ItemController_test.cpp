@@ -485,7 +485,9 @@ TEST_F(ItemReplies, SaleListsRebuildTheSaleAndSayWhetherEntriesCame)
     EXPECT_EQ(h.names(), Texts{"UIGetAwardRemind"});
     EXPECT_EQ(recorder->awardLists.back(), "40001:1");
 
-    deliver("DataSaleList", Vx::Protocol::SaleList());
+    Vx::Protocol::SaleList over;  // no entries, and the sale's time is up
+    over.set_saleremainingseconds(0);
+    deliver("DataSaleList", over);
     EXPECT_TRUE(saleEntries().empty());
     EXPECT_EQ(manager->getSaleTime(), 0);
     EXPECT_EQ(manager->getSaleItemList(), list) << "one list for the whole run";

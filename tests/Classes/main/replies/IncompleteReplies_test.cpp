@@ -1,10 +1,12 @@
 // Replies that lack what the client must have of them, through the client's
 // own road: campaign records without their current level, sweep time, a
 // record's stars or level, a hero-creation error newer than the client's
-// table, award tiers with a kind the client does not know, and whole lists
-// with one bad record. One bad record costs that record only. Each row says
-// what the player keeps and what he sees afterwards; the "state:" lines tell
-// it for the record.
+// table, award tiers with a kind the client does not know, whole lists
+// with one bad record (one without its id, or one no screen can show as it
+// shows it), chat lines that cannot be shown, and list replies without the
+// player's own figures. One bad record costs that record only, and a figure
+// a reply lacks is the one held. Each row says what the player keeps and
+// what he sees afterwards; the "state:" lines tell it for the record.
 
 #include "ReplyRoadTest.h"
 
@@ -18,31 +20,44 @@
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/AnalyticsRecorder.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/ReplyBody.h"
 #include "Classes/main/controller/CharacterController.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/ActivityManager.h"
 #include "Classes/main/manager/ArenaManager.h"
 #include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/LiudaoManager.h"
+#include "Classes/main/manager/LundaoManager.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/manager/TempleManager.h"
 #include "Classes/main/object/ActivityData.h"
 #include "Classes/main/object/Announce.h"
 #include "Classes/main/object/ArenaData.h"
 #include "Classes/main/object/FriendArena.h"
+#include "Classes/main/object/LundaoData.h"
 #include "Classes/main/object/MailInfo.h"
 #include "Classes/main/object/NPC.h"
+#include "Classes/main/object/RechargeData.h"
 #include "Classes/main/object/SaleItemData.h"
 #include "Classes/main/object/SectRecords.h"
+#include "Classes/main/object/Speaks.h"
 #include "Classes/main/object/TaskLevel.h"
 #include "Classes/main/object/ZhumoData.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/shenmiao/TempleRun_rank.h"
 #include "Classes/ui/panel/task/TaskPanel.h"
 #include "Classes/ui/panel/task/data/DT_TaskLevel.h"
 #include "Classes/ui/panel/task/data/DT_TaskLevelCell.h"
 #include "Classes/ui/panel/task/data/DT_TaskMenu.h"
 #include "Classes/ui/panel/task/data/TaskDataCenter.h"
+#include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "tests/support/NotificationLog.h"
 #include "tests/support/game/ReplyCases.h"
+#include "tests/support/game/ReplySchema.h"
 
 using marmot::test::ReplyCase;
 
@@ -256,6 +271,11 @@ TEST_F(IncompleteReplies, AWholeListWithOneBadRecordKeepsTheOthers)
         size_t unnamed = 0;
     };
     auto mails = [] { return me()->getMailList(); };
+    auto arenaBesides = [](const std::string& body) {
+        Vx::Protocol::MyArenaData data;
+        data.ParsePartialFromString(body);
+        return 1 + static_cast<size_t>(data.losers_size());
+    };
     const Row rows[] = {
         {"mails-one-without-id", mails, nameOf<MailInfo>(&MailInfo::mailId)},
         {"mails-one-in-another-form", mails, nameOf<MailInfo>(&MailInfo::mailId)},
@@ -263,13 +283,7 @@ TEST_F(IncompleteReplies, AWholeListWithOneBadRecordKeepsTheOthers)
         {"announcements-one-without-subject", [] { return me()->announcements; }, nameOf<Announce>(&Announce::subject)},
         // The arena list holds the player's own row (no id) and the losers too.
         {"arena-opponent-without-id", [] { return ArenaManager::shareManager()->getArenaList(); },
-         nameOf<ArenaData>(&ArenaData::m_id),
-         [](const std::string& body) {
-             Vx::Protocol::MyArenaData data;
-             data.ParsePartialFromString(body);
-             return 1 + static_cast<size_t>(data.losers_size());
-         },
-         1},
+         nameOf<ArenaData>(&ArenaData::m_id), arenaBesides, 1},
         {"sale-entry-without-id", [] { return ItemManager::shareManager()->getSaleItemList(); },
          nameOf<sClient::SaleItemData>(&sClient::SaleItemData::buyID)},
         {"gem-offer-without-id", [] { return me()->gemSaleItems; }, nameOf<BaoyuData>(&BaoyuData::id)},
@@ -287,6 +301,18 @@ TEST_F(IncompleteReplies, AWholeListWithOneBadRecordKeepsTheOthers)
          }},
         {"temple-believer-without-id", [] { return TempleManager::shareManager()->getXintuList(); },
          nameOf<FriendArena>(&FriendArena::m_id)},
+        // Records that cannot be shown as the screens show them: an opponent
+        // ranked below 1 (the gold medal of the first) or named past a name's
+        // limit (255 characters; a 100 KB name was drawn as nothing), a sale
+        // entry or a top-up good priced below 0 (an empty price, "0元").
+        {"arena-ranks-minus-3", [] { return ArenaManager::shareManager()->getArenaList(); },
+         nameOf<ArenaData>(&ArenaData::m_id), arenaBesides, 1},
+        {"arena-opponent-name-256-characters", [] { return ArenaManager::shareManager()->getArenaList(); },
+         nameOf<ArenaData>(&ArenaData::m_id), arenaBesides, 1},
+        {"sale-entry-price-minus-5", [] { return ItemManager::shareManager()->getSaleItemList(); },
+         nameOf<sClient::SaleItemData>(&sClient::SaleItemData::buyID)},
+        {"top-up-good-price-minus-5", [] { return PersonManager::shareManager()->getRechargeList(); },
+         nameOf<RechargeData>(&RechargeData::goodId)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -312,7 +338,10 @@ TEST_F(IncompleteReplies, AWholeListWithOneBadRecordKeepsTheOthers)
             std::regex_search(log, match, std::regex(": left out [a-z]+ record 1 of ([0-9]+) \\("));
             return match;
         }();
-        ASSERT_FALSE(noted.empty()) << log;
+        if (noted.empty()) {
+            ADD_FAILURE() << "nothing left out; the list holds " << names().size() << "\n" << log;
+            continue;
+        }
         const size_t sent = std::stoul(noted[1].str());
         ASSERT_GE(sent, 2u);
         // Every other record kept, each with its name.
@@ -385,5 +414,199 @@ TEST_F(IncompleteReplies, AReplyWithoutOneOfItsFiguresAppliesTheOthers)
     EXPECT_EQ(person->dollar, "500");
     std::printf("state: stamina bought without newdollar: stamina %s, ingots %s; cool-down: sweep time %ld\n",
                 person->stamina.c_str(), person->dollar.c_str(), TaskManager::shareManager()->getNextSweepTime());
+    road->restore();
+}
+
+// A reply that carries records without the player's own figures (the
+// arena's rank and points, the demon lords' summons left, a shop's gems or
+// feats, an event's progress or time left, the tower's stars) takes its
+// records and keeps the figures he holds, naming them in its one log line;
+// so does one whose own rank is below 1. Before it, each reply's every
+// field came in (the schema's filled body), so no figure held is a default.
+TEST_F(IncompleteReplies, AListReplyWithoutThePlayersOwnFiguresKeepsThem)
+{
+    using std::to_string;
+    auto arena = [] {
+        ArenaManager* a = ArenaManager::shareManager();
+        std::string own = "none";
+        if (a->getArenaList() && a->getMyArenaIndex() >= 0)
+            own = static_cast<ArenaData*>(a->getArenaList()->objectAtIndex(a->getMyArenaIndex()))->m_rank;
+        return "rank " + a->m_myRank + " (own row " + own + ")";
+    };
+    auto arenaFigures = [arena] {
+        ArenaManager* a = ArenaManager::shareManager();
+        return arena() + ", challenges " + a->m_leftTimes + " left " + a->m_buyTimes + " bought, points " +
+               a->m_arenaPoints + ", awards " + to_string(a->m_arenaAwardActivated) + "/" +
+               to_string(a->m_arenaAwardTookStatus) + ", yesterday " + to_string(a->m_yesterdayArenaRank);
+    };
+    auto points = [] { return "points " + ArenaManager::shareManager()->m_arenaPoints; };
+    auto tierProgress = [](marmot::MMArray* tiers) {
+        auto* first = tiers && tiers->count() > 0 ? static_cast<TopUpAwardData*>(tiers->objectAtIndex(0)) : nullptr;
+        return first ? first->progress : std::string("none");
+    };
+    LiudaoManager* tower = LiudaoManager::shareManager();
+    TempleRun_rank* ranking = nullptr;  // open for its own row
+    auto rankingFigures = [&ranking] {
+        if (ranking == nullptr) return std::string("not open");
+        marmot::MMNode* needed = ranking->getBelieverNode() ? ranking->getBelieverNode()->getChildByTag(1) : nullptr;
+        auto* label = dynamic_cast<marmot::MMLabelTTF*>(needed);
+        return "seconds " + to_string(ranking->getSecondsLeft()) + ", believers " +
+               ranking->getBelieverLabel()->getString() + " of " + (label ? label->getString() : "?") +
+               (ranking->getTakenStamp()->isVisible() ? ", taken" : ", not taken");
+    };
+    struct Row {
+        const char* name;
+        std::function<std::string()> figures;
+    };
+    const Row rows[] = {
+        {"arena-without-own-figures", arenaFigures},
+        {"arena-ranks-minus-3", arena},
+        {"arena-exchange-without-points", points},
+        {"ten-challenges-without-points", points},
+        {"lords-without-own-figures",
+         [] {
+             ZhumoData* lords = me()->getZhumoData();
+             return "summons " + lords->m_todaySummonRemaining + "/3, cool-down " + lords->m_coolDownTime;
+         }},
+        {"gem-shop-without-own-figures",
+         [] {
+             return "gems " + to_string(me()->getBaoyuCount()) + ", seconds " +
+                    to_string(me()->gemSaleRemainingSeconds);
+         }},
+        {"sect-shop-without-feats", [] { return "feats " + to_string(me()->getsectFeats()); }},
+        {"top-up-tiers-without-own-figures",
+         [&] {
+             return "seconds " + to_string(me()->topUpAwardRemainingSeconds) + ", topped up " +
+                    me()->topUpAwardToppedUp + ", first tier's progress " + tierProgress(me()->topUpAwards);
+         }},
+        {"spending-tiers-without-own-figures",
+         [&] {
+             return "seconds " + to_string(me()->costAwardRemainingSeconds) + ", spent " + me()->costAwardConsumed +
+                    ", first tier's progress " + tierProgress(me()->costAwards);
+         }},
+        {"top-spenders-without-own-figures",
+         [] {
+             return "seconds " + to_string(me()->topConsumptionRemainingSeconds) + ", spent " +
+                    to_string(me()->getxiaohao());
+         }},
+        {"sale-list-without-its-time",
+         [] { return "seconds " + to_string(ItemManager::shareManager()->getSaleTime()); }},
+        {"treasure-rules-without-their-time", [] { return "seconds " + to_string(me()->treasureRemainingSeconds); }},
+        {"once-top-ups-without-their-time", [] { return "seconds " + to_string(me()->onceTopUpRemainingSeconds); }},
+        {"collection-goals-without-their-time", [] { return "seconds " + to_string(me()->collectRemainingSeconds); }},
+        {"tower-status-without-own-figures",
+         [tower] {
+             return "stars " + to_string(tower->m_allStars) + " (" + to_string(tower->m_remainingStars) +
+                    " left), buffs " + to_string(tower->m_buffHp) + "/" +
+                    to_string(tower->m_buffAttack) + "/" + to_string(tower->m_buffDefense) + "/" +
+                    to_string(tower->m_buffMagic) + ", revives " + to_string(tower->m_reviveTime);
+         }},
+        {"tower-attack-without-own-figures",
+         [tower] {
+             return "stars " + to_string(tower->m_allStars) + " (" + to_string(tower->m_remainingStars) +
+                    " left), revives " + to_string(tower->m_reviveTime);
+         }},
+        {"newcomer-awards-without-login-days",
+         [] { return "login days " + to_string(PersonManager::shareManager()->getLoginedCnt()); }},
+        {"worship-without-own-figures",
+         [] {
+             GameInfo* game = GameInfo::getInstance();
+             return "days " + to_string(game->FenbaoAccDays) + "/" + to_string(game->FenbaoTotalDays) +
+                    (game->CanFenbao ? ", can worship" : ", cannot worship");
+         }},
+        {"sect-ranks-without-refresh-date", [] { return "refresh " + to_string(me()->sectJobRefreshDate); }},
+        {"sect-jobs-without-refresh-date", [] { return "refresh " + to_string(me()->sectJobRefreshDate); }},
+        {"debate-without-own-figures",
+         [] {
+             LundaoFightStatusData* fight =
+                 Singleton<LundaoManager>::getInstance()->getLundaoStatusData()->getLundaoFightStatusData();
+             return "insight " + to_string(fight->getGanwuToday()) + ", tokens " +
+                    to_string(fight->getJinxianlingCount());
+         }},
+        {"temple-ranks-without-own-figures", rankingFigures},
+        // The player's own name past a name's limit (drawn as nothing).
+        {"character-name-256-characters", [] { return "name " + me()->name; }},
+    };
+    const marmot::test::ReplySchema& schema = marmot::test::ReplySchema::shared();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        road->restore();
+        const ReplyCase lacking = replyCase(row.name);
+        if (lacking.typeId == 217) {
+            // Only the open ranking reads its reply.
+            ranking = dynamic_cast<TempleRun_rank*>(UIHelper::getCCBLayer("mmb/", "TempleRun_rank",
+                                                                          TempleRun_rankLoader::loader(), nullptr,
+                                                                          "CommonInfo", CommonInfoLoader::loader()));
+            ASSERT_NE(ranking, nullptr);
+            marmot::MMDirector::sharedDirector()->getRunningScene()->addChild(ranking, 10);
+        }
+        deliver({row.name, lacking.typeId, schema.filled(marmot::test::ReplySchema::messageOfType(lacking.typeId), 7)});
+        const std::string before = row.figures();
+        const std::string log = deliver(lacking);
+        const std::string after = row.figures();
+        EXPECT_EQ(after, before) << log;
+        EXPECT_NE(log.find("the value held kept)"), std::string::npos) << log;
+        EXPECT_EQ(log.find("reply refused"), std::string::npos) << log;
+        EXPECT_EQ(road->modelProblem(), "");
+        std::printf("state: %s: %s -> %s\n", row.name, before.c_str(), after.c_str());
+        if (ranking != nullptr) ranking->removeFromParentAndCleanup(true);
+        ranking = nullptr;
+    }
+    road->restore();
+}
+
+// A chat line that cannot be shown as the chat shows it is left out with one
+// log line, the lines kept as they were: its text in another wire type (an
+// empty bubble), no speaker's id (a player popup for nobody), a speaker's
+// name past a name's limit (a 100 KB one was drawn as nothing). A whole
+// line is listed, its speaker's name at the limit too.
+TEST_F(IncompleteReplies, AChatLineThatCannotBeShownIsLeftOut)
+{
+    auto lines = [] {
+        marmot::MMArray* kept = me()->getSpeakMsgList();
+        return kept ? kept->count() : 0u;
+    };
+    Vx::Protocol::Speak whole;
+    ASSERT_TRUE(whole.ParsePartialFromString(replyCase("chat-without-speaker").body));
+    whole.set_speakerid(7001);
+    Vx::Protocol::Speak hundredKb = whole;
+    hundredKb.set_speakername(std::string(100 * 1024, 'x'));
+    const struct {
+        const char* name;
+        std::string body;
+        const char* logged;
+    } cases[] = {
+        {"chat-text-in-another-form", replyCase("chat-text-in-another-form").body,
+         "CharacterController::speak: reply refused, a field in another wire type"},
+        {"chat-without-speaker", replyCase("chat-without-speaker").body,
+         "CharacterController::speak: left out the line (without its speaker's id)"},
+        {"chat-speaker-name-256-characters", replyCase("chat-speaker-name-256-characters").body,
+         "CharacterController::speak: left out the line (without a name within its limit)"},
+        {"chat-speaker-name-100-kb", hundredKb.SerializeAsString(),
+         "CharacterController::speak: left out the line (without a name within its limit)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        road->restore();
+        // (The list keeps the newest 20: from none, a line listed shows.)
+        me()->releaseSpeakMsgList();
+        const std::string log = deliver({c.name, 30, c.body});
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(lines(), 0u);
+        std::printf("state: %s: no chat lines -> %u\n", c.name, lines());
+    }
+    // The same line whole is listed, as another player's, with a name of
+    // the most characters a name holds.
+    std::string longest;
+    for (size_t i = 0; i < replybody::kNameLimit; ++i) longest += "侠";
+    whole.set_speakername(longest);
+    me()->releaseSpeakMsgList();
+    deliver({"chat-whole", 30, whole.SerializeAsString()});
+    ASSERT_EQ(lines(), 1u);
+    auto* line = static_cast<Speaks*>(me()->getSpeakMsgList()->objectAtIndex(0));
+    EXPECT_EQ(line->speakerId, "7001");
+    EXPECT_EQ(line->content, "有人组队吗");
+    EXPECT_FALSE(line->isMe);
+    EXPECT_EQ(line->speakerName, longest);
     road->restore();
 }

@@ -48,7 +48,7 @@ TEST_F(LoginPanelTest, TheStoredPickOrTheHighestListNumberIsEntered)
     LoginPanel* panel = open();
     ASSERT_NE(panel, nullptr);
     EXPECT_STREQ(panel->getServerNameLabel()->getString(), "请选择服务器");
-    EXPECT_STREQ(panel->getVersionLabel()->getString(), "Vcom.vedor.morvane.1.0.0.1");
+    EXPECT_STREQ(panel->getVersionLabel()->getString(), "V1.0.0");
     EXPECT_TRUE(panel->getNodeNodata()->isVisible());
     EXPECT_FALSE(panel->getNodeData()->isVisible());
     panel->onStartGame();

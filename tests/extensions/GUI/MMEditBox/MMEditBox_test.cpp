@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "extensions/GUI/MMControlExtension/MMControlButton.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMEditBox/MMEditBox.h"
 #include "extensions/GUI/MMEditBox/MMEditBoxImplLinux.h"
@@ -340,6 +341,53 @@ TEST_F(EditBoxTest, OnADesktopAClickBesideTheBoxEndsEditingAndReachesTheGame)
     EXPECT_FLOAT_EQ(lift(), 0);
     EXPECT_EQ(below->began, 1);
     EXPECT_STREQ(impl(b)->getLabel()->getString(), "hi!");
+}
+
+namespace {
+
+// A button that acts once its click is released inside it, as most buttons do.
+class ReleaseCounter : public MMObject {
+public:
+    int acted = 0;
+    void act(MMObject*, unsigned int) { ++acted; }
+};
+
+} // namespace
+
+// The click that ends the typing in a lifted box reaches the button drawn
+// where it was aimed, press and release alike: the content comes down under
+// the pointer between them, and the click must not follow it.
+TEST_F(EditBoxTest, AClickThatEndsTypingInALiftedBoxActsOnTheButtonWhereItWasAimed)
+{
+    MMEditBox* b = box(100);
+    ReleaseCounter counter;
+    MMControlButton* button = MMControlButton::create(MMScale9Sprite::create());
+    ASSERT_NE(button, nullptr);
+    button->setPreferredSize(MMSize(80, 40));
+    button->setAnchorPoint(MMPointZero);
+    button->setPosition(MMPoint(200, 40));
+    button->addTargetWithActionForControlEvents(&counter, cccontrol_selector(ReleaseCounter::act),
+                                                MMControlEventTouchUpInside);
+    scene->addChild(button);
+    harness->frame(1.0 / 60);
+
+    tap(b);
+    harness->textInput("hi");
+    ASSERT_FLOAT_EQ(lift(), 24);
+    // The button's middle as the player sees it, lifted with the content.
+    harness->click(240, 300 - (60 + 24));
+    EXPECT_FALSE(field(b)->isFirstResponder());
+    EXPECT_FALSE(harness->view()->isKeyboardShown());
+    EXPECT_FLOAT_EQ(lift(), 0);
+    EXPECT_EQ(counter.acted, 1) << "the button under the pointer took the click";
+    EXPECT_EQ(below->began, 0);
+    EXPECT_STREQ(b->getText(), "hi");
+    EXPECT_EQ(MMEGLViewProtocol::getTouchIndexBits(), 0u);
+
+    // The next click, with nothing lifted, lands as plainly.
+    harness->click(240, 300 - 60);
+    EXPECT_EQ(counter.acted, 2);
+    button->removeFromParentAndCleanup(true);
 }
 
 TEST_F(EditBoxTest, ASecondBoxTakingTheKeyboardMovesTheViewThroughTheReplayedNotice)

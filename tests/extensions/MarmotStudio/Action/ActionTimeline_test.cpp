@@ -310,6 +310,35 @@ TEST_F(TimelineTest, PosesTheWidgetAtATimeOfTheTimeline)
     EXPECT_EQ(widget->getPositionX(), 1);
 }
 
+// Frame numbers at both ends of the int range: the step between them is
+// 2147483652 frames, with no number wrapping on the way.
+TEST_F(TimelineTest, FramesAtTheEndsOfTheIntRangePlayTheirWholeStep)
+{
+    const std::string section = oneNode(7, R"({"frameid": -5, "positionx": 0, "positiony": 0},
+                                               {"frameid": 2147483647, "positionx": 1000, "positiony": 0})");
+    const double step = 2147483652.0 * 0.1;
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "json");
+        MMNodeRGBA* widget = MMNodeRGBA::create();
+        widget->setTag(7);
+        MMArray* list = binary ? loadBinary("Wide.csb", section, widget) : loadJson("Wide.json", section, widget);
+        ActionObject* wide = timeline(list, 0);
+        ActionNode* n = node(wide, 0);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->getFirstFrameIndex(), -5);
+        EXPECT_EQ(n->getLastFrameIndex(), 2147483647);
+        EXPECT_NEAR(wide->getTotalTime(), step, step * 1e-6);
+
+        MMSpawn* spawn = n->refreshActionProperty();
+        ASSERT_NE(spawn, nullptr);
+        EXPECT_NEAR(spawn->getDuration(), step, step * 1e-6);
+
+        // Halfway through the step the widget stands halfway between the two keyframes.
+        EXPECT_TRUE(n->updateActionToTimeLine(static_cast<float>(-0.5 + step / 2)));
+        EXPECT_NEAR(widget->getPositionX(), 500, 1);
+    }
+}
+
 TEST_F(TimelineTest, UnboundNodesPlayNothing)
 {
     ActionNode* previous = nullptr;

@@ -55,7 +55,8 @@ TEST_F(ReaderTest, NamesStayInsideTheResourceTree)
         EXPECT_NE(out.find("sprite sheet \"/etc/hosts.plist\""), std::string::npos) << out;
 
         Button* button = static_cast<Button*>(root->getChildByName("inside"));
-        EXPECT_EQ(button->getNormalFileName(), uiFolder() + "../img/a.png");
+        // Its "." and ".." steps folded away.
+        EXPECT_EQ(button->getNormalFileName(), fixture->resourcePath("img/a.png"));
         EXPECT_EQ(button->getPressedFileName(), "");
         EXPECT_EQ(button->getDisabledFileName(), "");
         EXPECT_NE(out.find("texture \"/tmp/b.png\" of " + uiFolder()), std::string::npos) << out;

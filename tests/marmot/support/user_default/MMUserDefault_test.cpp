@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -159,4 +162,40 @@ TEST_F(UserDefaultTest, ListsAndDictionariesShareTheOwnerOnlyFile)
 
     auto perms = std::filesystem::status(fixture.writablePath("UserDefaults.plist")).permissions();
     EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A settings file is outside input: a number stored under a key read as an
+// integer may be a real no integer can hold, NaN, or an integer wider than
+// an int. Each reads clamped to the range asked for; NaN reads 0.
+TEST_F(UserDefaultTest, StoredNumbersOutsideTheIntegerRangeReadClamped)
+{
+    struct Case {
+        const char* key;
+        MMPlistValue stored;
+        int64_t asStored;  // the store's own integer read
+        int asInt;         // MMUserDefault's
+    } cases[] = {
+        {"huge", MMPlistValue::makeReal(1e300), INT64_MAX, INT_MAX},
+        {"hugeNegative", MMPlistValue::makeReal(-1e300), INT64_MIN, INT_MIN},
+        {"infinite", MMPlistValue::makeReal(-INFINITY), INT64_MIN, INT_MIN},
+        {"notANumber", MMPlistValue::makeReal(NAN), 0, 0},
+        {"pastInt", MMPlistValue::makeReal(3e9), 3000000000, INT_MAX},
+        {"fraction", MMPlistValue::makeReal(-2.9), -2, -2},
+        {"wideInteger", MMPlistValue::makeInteger(1099511627776), 1099511627776, INT_MAX},
+        {"wideNegative", MMPlistValue::makeInteger(-1099511627776), -1099511627776, INT_MIN},
+        {"longText", MMPlistValue::makeString("99999999999999999999999"), INT64_MAX, INT_MAX},
+    };
+    for (const Case& c : cases) MMUserDefaultStore::shared().setValue(c.key, c.stored);
+    ASSERT_TRUE(MMUserDefaultStore::shared().synchronize());
+    crash();  // read back from the file, as the next launch reads it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        int64_t stored = 12345;
+        EXPECT_TRUE(MMUserDefaultStore::shared().getInteger(c.key, stored));
+        EXPECT_EQ(stored, c.asStored);
+        EXPECT_EQ(defaults()->getIntegerForKey(c.key, 7), c.asInt);
+        // The other typed reads of the same values stay defined.
+        EXPECT_TRUE(defaults()->getBoolForKey(c.key));
+        EXPECT_FALSE(defaults()->getStringForKey(c.key).empty());
+    }
 }

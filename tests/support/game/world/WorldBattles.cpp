@@ -96,7 +96,11 @@ P::BattleResult worldBattle(const WorldTables& tables, const WorldCharacter& her
     addActors(attacker, left);
     P::BattleGroup* defender = battle.mutable_defender();
     defender->set_leaderid(plan.defenderLeader);
-    defender->set_leadername(plan.defenderName);
+    // A side of monsters is led by its first (the level's or the task's
+    // leader), under that monster's name.
+    const WorldTemplate* monsterLeader =
+        plan.defenderName.empty() && !right.empty() ? tables.monster(right.front().who.typeId) : nullptr;
+    defender->set_leadername(monsterLeader != nullptr ? monsterLeader->name : plan.defenderName);
     addActors(defender, right);
 
     for (int r = 1; r <= kMostRounds && standing(left) && standing(right); ++r) {

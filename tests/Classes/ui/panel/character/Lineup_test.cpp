@@ -288,6 +288,8 @@ TEST_F(Lineup, AnotherPlayersLineupComesFromTheViewedStore)
     ASSERT_EQ(popups->getChildrenCount(), 1u);
     auto* popup = dynamic_cast<PlayerInfo*>(static_cast<MMNode*>(popups->getChildren()->objectAtIndex(0)));
     ASSERT_NE(popup, nullptr);
+    frames();
+    h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/lineup/other-player.png");
     EXPECT_EQ(text(popup->getPosLabel()), "位置1");
     EXPECT_EQ(text(popup->view().bp), "5000");
     EXPECT_EQ(text(popup->view().exp), "4000%");

@@ -10,7 +10,10 @@
 #include "Classes/ui/panel/common/KeTextFieldTTF.h"
 #include "marmot/MMDirector.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/text_input_node/MMIMEDispatcher.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
@@ -104,4 +107,58 @@ TEST(KeTextFieldTTF, LeavingTheStageClosesTheKeyboard)
     EXPECT_FALSE(view->isKeyboardShown());
     field->removeFromParentAndCleanup(true);
     field->release();
+}
+
+namespace {
+
+// A button of the game's kind: a menu item, which acts once its click is
+// released on it.
+class Presses : public MMObject {
+public:
+    int count = 0;
+    void pressed(MMObject*) { ++count; }
+};
+
+}  // namespace
+
+// On a desktop a click beside the field ends the typing and reaches the
+// button it was aimed at, in the same click, through the window's own
+// event pump; a click on the field types on.
+TEST(KeTextFieldTTF, AClickBesideTheTypingFieldEndsTheTypingAndPressesItsButton)
+{
+    test::GameResourceFixture files;
+    uikit::KitScreen kit(files);
+    ASSERT_TRUE(kit.ok());
+    KeTextFieldTTF* field = KeTextFieldTTF::create(MMSize(510, 324), "image/ui/common/disable/bg_029.png");
+    ASSERT_NE(field, nullptr);
+    field->setPosition(MMPoint(320, 600));
+    kit.scene()->addChild(field);
+    Presses presses;
+    MMMenuItem* item = MMMenuItem::create(&presses, menu_selector(Presses::pressed));
+    item->setContentSize(MMSize(160, 60));
+    item->setAnchorPoint(MMPoint(0.5f, 0.5f));
+    item->setPosition(MMPoint(320, 150));
+    MMMenu* menu = MMMenu::create(item, nullptr);
+    menu->setPosition(MMPointZero);
+    kit.scene()->addChild(menu);
+    kit.frame();
+
+    MMEGLView* view = MMDirector::sharedDirector()->getOpenGLView();
+    kit.harness().textInput("hello");
+    ASSERT_TRUE(view->isKeyboardShown());
+    // The button's middle, window points from the top left.
+    kit.harness().click(320, 960 - 150);
+    EXPECT_EQ(presses.count, 1);
+    EXPECT_FALSE(view->isKeyboardShown());
+    EXPECT_EQ(MMIMEDispatcher::sharedDispatcher()->getAttachedDelegate(), nullptr);
+    EXPECT_EQ(MMEGLViewProtocol::getTouchIndexBits(), 0u);
+    kit.harness().textInput("!");
+    EXPECT_EQ(field->getText(), "hello");
+
+    // A click on the field takes the keyboard again and types on.
+    kit.harness().click(330, 960 - 590);
+    EXPECT_TRUE(view->isKeyboardShown());
+    kit.harness().textInput(" again");
+    EXPECT_EQ(field->getText(), "hello again");
+    EXPECT_EQ(presses.count, 1);
 }

@@ -5,6 +5,7 @@
 
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/manager/TalentManager.h"
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/ui/panel/ItemScreens.h"
@@ -19,6 +20,7 @@
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "Classes/ui/uiMain/UILoading.h"
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -103,6 +105,20 @@ TEST_F(EquipScreens, TabsRowsAndStrengthenReadiness)
     EXPECT_TRUE(spare->getResolveNode()->isVisible());
     panel->getTableViewLayer()->setInitContenOffSetMax(false);
     screenshot("equipment.png");
+
+    // A piece without a talent shows no talent plate, also on a row that
+    // showed another piece's talent before.
+    for (EquipCell* row : rowsOf<EquipCell>(panel->getTableViewLayer()))
+        EXPECT_FALSE(row->getTalentPlate()->isVisible()) << row->getPiece()->instanceId;
+    Singleton<TalentManager>::getInstance()->initTalent(nullptr, nullptr);
+    for (const char* talent : {"601", "0"}) {
+        me->getEquipByID("7002")->talentTypeId = talent;
+        panel->setData();
+        h.kit.frame();
+        spare = rowOf(panel, "7002");
+        ASSERT_NE(spare, nullptr);
+        EXPECT_EQ(spare->getTalentPlate()->isVisible(), std::string(talent) != "0") << talent;
+    }
 
     // At the hero's level: disabled, and a tap explains.
     EquipCell* top = rowOf(panel, "7005");

@@ -541,6 +541,8 @@ TEST_F(HorseScreensTest, ChoiceListEquipsAndReturnsToTheLineup)
     shown = rows<HorseChoiceCell>(choice->getTableView());
     EXPECT_NE(shown[0]->getHighlightHolder()->getChildByTag(HorseChoiceCell::kHighlightTag), nullptr);
     EXPECT_EQ(shown[2]->getHighlightHolder()->getChildByTag(HorseChoiceCell::kHighlightTag), nullptr);
+    frames();
+    h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/horse/choice.png");
 
     choice->makeSureChange();
     EXPECT_EQ(nextCommand(), "EquipHorse 7002 " + picked);

@@ -220,6 +220,50 @@ TEST_F(ArenaScreens, OpeningAsksForTheLadderAndDrawsItsRows)
     EXPECT_GE(offset.y, arena->getTableLayer()->getTableView()->minContainerOffset().y);
 }
 
+// An arena reply without the player's own figures keeps the ones he holds,
+// and a rank below 1 is no rank: the opponent ranked -3 is left out (he wore
+// the first's gold medal), the player's own row keeps its rank; before any
+// rank came the own row shows none (it wore a medal too).
+TEST_F(ArenaScreens, FiguresNotCarriedAreKeptAndARankBelowOneIsNoRank)
+{
+    P::MyArenaData lacking = ladder(5);
+    lacking.clear_myrank();
+    lacking.clear_arenapoints();
+    lacking.clear_lefttimes();
+    lacking.clear_arenaawardactivated();
+    PKPanel* arena = openArena(lacking);
+    ASSERT_NE(arena, nullptr);
+    auto own = [this, arena] {
+        for (PKMeCell* row : rankRowsShown(arena))
+            if (std::string(row->nameLabel()->getString()) == "侠客") return describe(row);
+        return std::string("none");
+    };
+    EXPECT_EQ(own(), "侠客  " + word("Refresh") + " 0") << "no rank yet";
+    int lists = 1;
+    auto push = [&](const P::MyArenaData& data) {
+        h.server.push(kArenaData, data.SerializePartialAsString());
+        ASSERT_TRUE(until("uiArenaData", ++lists));
+        frames(2);
+    };
+    push(ladder(5));
+    const std::string mine = "侠客 # " + word("Refresh") + " 245";
+    EXPECT_EQ(own(), mine);
+    push(lacking);
+    EXPECT_EQ(own(), mine);
+    EXPECT_EQ(ArenaManager::shareManager()->m_arenaPoints, "350");
+    EXPECT_EQ(ArenaManager::shareManager()->m_leftTimes, "5");
+
+    P::MyArenaData below = ladder(5);
+    below.set_myrank(-3);
+    below.mutable_canchallenge(1)->set_rank(-3);
+    push(below);
+    Texts names;
+    for (PKMeCell* row : rankRowsShown(arena)) names.push_back(row->nameLabel()->getString());
+    EXPECT_EQ(names, (Texts{"慕容青锋", "陆子川", "侠客", "顾长庚", "木人桩"}));
+    EXPECT_EQ(own(), mine);
+    shoot("arena-rank-below-1");
+}
+
 TEST_F(ArenaScreens, AChallengeRefreshesTheListAtTheRememberedOffset)
 {
     PKPanel* arena = openArena(ladder(5));

@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
 constexpr int kLordList = 311;
+constexpr int kSummonLord = 313;
 
 std::string text(marmot::MMNode* node)
 {
@@ -259,6 +260,28 @@ TEST_F(DemonLordPage, FightsFreeOrPayingAndTheTopUpOfferWhenShort)
     EXPECT_EQ(h.count("UIChangeToRecharge"), 1);
 }
 
+// A lord list without the summons left or the cool-down (the player's own
+// figures) keeps the ones he holds: the header still shows 3/3 and a summon
+// still goes out; the lords it lists are taken.
+TEST_F(DemonLordPage, AListWithoutItsCountersKeepsTheOnesHeld)
+{
+    ASSERT_NE(open(3, 0), nullptr);
+    EXPECT_EQ(text(head()->getTimeLabel()), "3/3次");
+    P::GetGhostLordList lacking = lordList(3, 0);
+    lacking.clear_todaysummonlordremainingcount();
+    lacking.clear_cooldowntime();
+    lacking.mutable_friendlordlist()->Clear();
+    const int before = h.count("UIGetGhostLordList");
+    h.server.push(kLordList, lacking.SerializePartialAsString());
+    ASSERT_TRUE(h.runUntil("UIGetGhostLordList", before + 1));
+    frames();
+    EXPECT_EQ(text(head()->getTimeLabel()), "3/3次");
+    EXPECT_EQ(rowOf("900001"), nullptr) << "the friend's lord the list no longer holds";
+    tapNode(head()->getSummonButton());
+    EXPECT_EQ(h.toast(), "");
+    EXPECT_EQ(lastCommand(1), "SummonGhostLord false");
+}
+
 TEST_F(DemonLordPage, SummonsWithAndWithoutACoolDown)
 {
     ASSERT_NE(open(0, 125), nullptr);
@@ -276,6 +299,13 @@ TEST_F(DemonLordPage, SummonsWithAndWithoutACoolDown)
     ingots(150);
     head()->msgBoxCallBackOK(nullptr);
     EXPECT_EQ(lastCommand(1), "SummonGhostLord true");
+    // The summon's answer, which the page waits for before it takes presses again.
+    h.observe("SummonGhostLord");
+    P::SummonGhostLord summoned;
+    summoned.set_lordid(14);
+    summoned.mutable_fightresult()->set_lordid(14);
+    h.server.push(kSummonLord, summoned);
+    ASSERT_TRUE(h.runUntil("SummonGhostLord", 1));
     clearScreen();
 
     // The countdown shows the value before each tick and 00:00:00 at the end.

@@ -193,6 +193,12 @@ TEST_F(JsonExportReader, SheetPathsFollowTheExportsFolder)
     addedSheets.clear();
     load("hero.ExportJson", marmot::test::heroExportJson());
     EXPECT_EQ(addedSheets, (std::vector<std::string>{"hero0.plist|hero0.png"}));
+    // A name that climbs out of the export's folder but stays in the resource
+    // folders is read, as every reader reads the names its files write.
+    addedSheets.clear();
+    options.spriteSheets = {"../shared/hero2.plist"};
+    load("x/z/hero.ExportJson", marmot::test::heroExportJson(options));
+    EXPECT_EQ(addedSheets, (std::vector<std::string>{"x/z/../shared/hero2.plist|x/z/../shared/hero2.png"}));
 }
 
 TEST_F(JsonExportReader, NullSheetEntryEndsTheList)
