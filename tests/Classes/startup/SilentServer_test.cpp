@@ -27,9 +27,11 @@
 #include "Classes/main/ServerConfig.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "marmot/platform/linux/MMScreenshot.h"
+#include "tests/support/Waits.h"
 
 using namespace startuptest;
 using marmot::test::StandInGameServer;
+using marmot::test::waitUntil;
 
 namespace {
 
@@ -37,16 +39,6 @@ const char* const kRetrying = "暂时无法回到云岭，重试中";
 const char* const kUnstable = "您当前的网络不稳定，请稍后重试操作";
 
 std::atomic<int64_t> s_millis{1000000};
-// Checks `done` until it holds; false after a wait only a fault reaches.
-bool waitFor(const std::function<bool()>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 int64_t scriptedMillis()
 {
     return s_millis.load();
@@ -111,7 +103,7 @@ protected:
     {
         EXPECT_TRUE(marmot::extension::MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs));
         if (!m_hangingAttempt) {
-            EXPECT_TRUE(waitFor([] { return Socket::trafficForTests().attempts == 0; }));
+            EXPECT_TRUE(waitUntil([] { return Socket::trafficForTests().attempts == 0; }));
             EXPECT_TRUE(world->gameServer().waitIdle());
         }
         harness->frame(1.0 / 30);

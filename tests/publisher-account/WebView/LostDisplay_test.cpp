@@ -36,23 +36,13 @@
 namespace {
 
 using marmot::test::XvfbDisplay;
+using marmot::test::waitUntil;
 namespace fs = std::filesystem;
 
 std::string readFile(const fs::path& path)
 {
     std::ifstream in(path);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Checks `done` until it holds or `limit` passes; false then.
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = marmot::test::kFaultWait)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 // A program of the build, started as the test's child with its output in a
@@ -185,7 +175,7 @@ TEST_P(LostDisplayTest, TheClientAndItsPagesProgramEndPromptly)
     Program world({(build / "tools/standin-server/standin-server").string(), "--port", "0", "--bundle",
                    (build / "res").string(), "--config-out", config.string(), "--publisher"},
                   {}, data / "world.log");
-    ASSERT_TRUE(waitFor([&] { return readFile(config).find("ChannelSignIn=publisher") != std::string::npos; }))
+    ASSERT_TRUE(waitUntil([&] { return readFile(config).find("ChannelSignIn=publisher") != std::string::npos; }))
         << readFile(data / "world.log");
 
     // An X server of this case's own: the case may take it away.
@@ -198,18 +188,18 @@ TEST_P(LostDisplayTest, TheClientAndItsPagesProgramEndPromptly)
                     "SDL_VIDEODRIVER=x11"},
                    log);
     unsigned long window = 0;
-    ASSERT_TRUE(waitFor([&] { return (window = screen.windowNamed("marmot")) != 0; })) << readFile(log);
+    ASSERT_TRUE(waitUntil([&] { return (window = screen.windowNamed("marmot")) != 0; })) << readFile(log);
 
     // The sign-in window over the login screen: its white, its orange button.
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return near(screen.pixel(window, 40, 300), {255, 255, 255}) && near(screen.pixel(window, 100, 705), {204, 91, 10});
     })) << readFile(log);
     // "忘记密码": the page opens in the game's window, in a program of its own.
     screen.click(window, 135, 812);
     int page = 0;
-    ASSERT_TRUE(waitFor([&] { return (page = childNamed(client.pid(), "marmot-webview")) != 0; })) << readFile(log);
+    ASSERT_TRUE(waitUntil([&] { return (page = childNamed(client.pid(), "marmot-webview")) != 0; })) << readFile(log);
     // Drawn: the stand-in service's paper under the game's bar.
-    ASSERT_TRUE(waitFor([&] { return near(screen.pixel(window, 320, 900), {243, 234, 215}); })) << readFile(log);
+    ASSERT_TRUE(waitUntil([&] { return near(screen.pixel(window, 320, 900), {243, 234, 215}); })) << readFile(log);
     const std::string shots = "screenshots/publisher-account";
     fs::create_directories(shots);
     EXPECT_TRUE(screen.writePNG(window, shots + "/client-page-before-the-display-breaks.png"));
@@ -220,9 +210,9 @@ TEST_P(LostDisplayTest, TheClientAndItsPagesProgramEndPromptly)
     case Break::kServerGone: screen.stop(); break;
     case Break::kTerminated: ::kill(client.pid(), SIGTERM); break;
     }
-    const bool clientEnded = waitFor([&] { return client.ended(); }, std::chrono::seconds(5));
+    const bool clientEnded = waitUntil([&] { return client.ended(); }, std::chrono::seconds(5));
     const double clientSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - broke).count();
-    const bool pageEnded = waitFor([&] { return processGone(page); }, std::chrono::seconds(5));
+    const bool pageEnded = waitUntil([&] { return processGone(page); }, std::chrono::seconds(5));
     const double pageSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - broke).count();
     const std::string said = readFile(log);
     std::printf("lost display: %s: the client ended after %.2f s, its page's program after %.2f s\n", name(way),
