@@ -85,6 +85,10 @@ void onGraceOver(int)
 
 void MMProcessEnd::handleEndSignals()
 {
+    // A new frame loop: neither asked to end nor ending (a program may run
+    // several, one after another).
+    s_endAsked = 0;
+    s_ending = 0;
     struct sigaction action {};
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);

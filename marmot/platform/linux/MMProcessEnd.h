@@ -36,6 +36,7 @@ public:
     // the window does (endAsked); one that comes once the process has begun
     // to end (endingBegins), a second one, or an end the frame loop has not
     // brought within a few seconds, ends the process at once by the signal.
+    // Called as a frame loop starts: nothing is asked or ending then.
     static void handleEndSignals();
     static bool endAsked();
     // The frame loop is over: from now on an end signal ends the process at once.
