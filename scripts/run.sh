@@ -18,7 +18,8 @@
 # new hero no skip of the new-player guide; headless, the walk takes the
 # guide road (build/screenshots/walk-guide). RUN_DEBUG=1 shows the debug
 # bundle's box of addresses over the login screen (off by default: a player
-# sees the login screen itself).
+# sees the login screen itself). RUN_HERO_LEVEL=N makes a new hero start at
+# level N (the trials' demon lords open at 30, the debate at 45).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${RUN_SKIP_BUILD:-}" ]; then
@@ -56,6 +57,9 @@ fi
 # the hero first opens the top-up screen.
 if [ -n "${RUN_TOP_UP:-}" ]; then
   WORLD_EXTRA+=(--top-up "$RUN_TOP_UP")
+fi
+if [ -n "${RUN_HERO_LEVEL:-}" ]; then
+  WORLD_EXTRA+=(--hero-level "$RUN_HERO_LEVEL")
 fi
 
 fresh=""

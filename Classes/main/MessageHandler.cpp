@@ -79,7 +79,8 @@ const PaidRequest kPaidRequests[] = {
     {"ConvertArenaPoints", "ArenaDataPointsGet"}, {"BuyAttackLevelTimes", "BuyAttackLevelTimes"},
     {"CoolDownSweepLevel", "CoolDownSweepLevel"}, {"BuyLiudaoReviveTime", "Buy_LiudaoReviveTime"},
     {"BuyStamina", "DataBuyStamina"},           {"BuyQi", "DataBuyQi"},
-    {"BuyGodStamina", "DataBuyGodStamina"},
+    {"BuyGodStamina", "DataBuyGodStamina"},     {"UseItem", "ItemUse"},
+    {"UseItemInBatch", "ItemUse"},
 };
 
 // Replies that end whatever request waits: the server's refusals and the

@@ -15,17 +15,10 @@ build="$1"
 shift
 roads=("$@")
 [ ${#roads[@]} -gt 0 ] || roads=(guest channel guide)
-shots="$(mktemp -d)"
-passed=""
-keep_on_failure() {
-  if [ -n "$passed" ]; then
-    rm -rf "$shots"
-  else
-    echo "headless walk: kept for a look: $shots" >&2
-  fi
-}
-trap keep_on_failure EXIT
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+shots="$(mktemp -d)"
+. "$root/tests/run/keep_folder.sh"
+keep_folder "headless walk" "$shots"
 
 # walk FOLDER [VARIABLE=VALUE...]: the run command's headless walk into FOLDER.
 walk() {

@@ -13,17 +13,27 @@
 # shared: a button of the top or bottom bar, tapped on the stretch's first
 # screen that shows it; gone: not on the screen when the sweep came back for
 # it, for a listed reason; finding) and the exception's reason.
+# A control whose click asks the game's server for something is
+# double-clicked (tools/walk/SweepDoubleClicks.h): its line is followed by
+# one whose effect reads "double click: N requests (first click F, second
+# S), cost …" (verdict double; expected, when the sweep's list of expected
+# double clicks names it; finding, when it costs something and its second
+# click, made before the first click's answer was in, asked again). The summary counts the controls tried and the
+# requests per double click, and lists them.
 # With TAP_SWEEP_RESULTS set to a folder, a copy of the results goes there as
-# ROAD-FIRST.tsv.
+# ROAD-FIRST.tsv. A failing stretch keeps its folder (each walk's log, the
+# client's log and screenshots, the world's data folder) and names it, with
+# any sanitizer report of its processes.
 set -euo pipefail
 build="$1"
 road="$2"
 stretch="$3"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$root/tests/run/keep_folder.sh"
+keep_folder "tap sweep" "$work"
 results="${4:-$work/results.tsv}"
 : >"$results"
-root="$(cd "$(dirname "$0")/../.." && pwd)"
 
 road_env=()
 road_args=()
@@ -35,7 +45,23 @@ case "$road" in
   *) echo "tap sweep: no road \"$road\" (guest, channel, guide or popups)" >&2; exit 2 ;;
 esac
 
+# fail MESSAGE: the stretch fails, naming the logs of its last walk and any
+# sanitizer report of the walks' processes (the client's, the world's).
+fail() {
+  echo "tap sweep: $road $stretch: $1" >&2
+  echo "tap sweep: the last walk's logs: $work/run-$attempt.log (the run command), $work/walk-$attempt/client.log (the client), $work/data-$attempt/standin-world.log (the world)" >&2
+  local reports
+  reports="$(grep -H -E -A8 'ERROR: (Address|Leak|Thread|Memory)Sanitizer|runtime error:' \
+    "$work"/walk-*/client.log "$work"/data-*/standin-world.log 2>/dev/null | head -40 || true)"
+  if [ -n "$reports" ]; then
+    echo "tap sweep: sanitizer reports:" >&2
+    echo "$reports" >&2
+  fi
+  exit 1
+}
+
 resume=()
+attempt=0
 for attempt in $(seq 1 60); do
   shots="$work/walk-$attempt"
   status=0
@@ -48,36 +74,34 @@ for attempt in $(seq 1 60); do
     3)
       next="$(sed -n 's/^sweep: resume //p' "$shots/client.log" | tail -1)"
       if [ -z "$next" ]; then
-        echo "tap sweep: the walk asked for a fresh walk without saying where" >&2
         cat "$shots/client.log" >&2
-        exit 1
+        fail "the walk asked for a fresh walk without saying where"
       fi
       resume=(--sweep-resume "$next")
       ;;
     *)
-      echo "tap sweep: the walk failed ($status):" >&2
       grep -E '^(walk|sweep: [^a-z]|sweep: [a-z0-9-]*:|run):' "$shots/client.log" >&2 || cat "$work/run-$attempt.log" >&2
-      exit 1
+      fail "the walk failed ($status)"
       ;;
   esac
 done
 if [ "$status" != 0 ]; then
-  echo "tap sweep: $road $stretch: not finished after 60 walks" >&2
-  exit 1
+  fail "not finished after 60 walks"
 fi
 
 if [ -n "${TAP_SWEEP_RESULTS:-}" ]; then
   mkdir -p "$TAP_SWEEP_RESULTS"
   cp "$results" "$TAP_SWEEP_RESULTS/$road-${stretch%%:*}.tsv"
 fi
-controls="$(wc -l <"$results")"
+controls="$(awk -F'\t' '$5 !~ /^double click:/' "$results" | wc -l)"
 if [ "$controls" = 0 ]; then
-  echo "tap sweep: no control was tapped on $road $stretch" >&2
-  exit 1
+  fail "no control was tapped"
 fi
 # The summary: what the taps did, the boxes answered and the lists behind a
-# button swept, what was gone and what the exceptions excused.
+# button swept, what was gone and what the exceptions excused; then the
+# double clicks.
 summary="$(awk -F'\t' '
+  $5 ~ /^double click:/ { next }
   { n++ }
   $6 == "ok" { ok++ }
   $3 ~ /\./ && $4 ~ / > MessageBox\// { boxes++ }
@@ -87,11 +111,28 @@ summary="$(awk -F'\t' '
   $6 == "gone" { gone++ }
   $6 == "finding" { findings++ }
   END { printf "%d controls: %d did something, %d box buttons answered, %d controls of lists behind a button, %d bar buttons shared, %d listed exceptions, %d gone for a listed reason, %d findings", n, ok, boxes, lists, shared, excused, gone, findings }' "$results")"
+doubles="$(awk -F'\t' '
+  $5 ~ /^double click:/ {
+    tried++
+    split($5, words, " "); per[words[3]]++
+    if ($5 !~ /costs nothing/) costly++
+    line[tried] = sprintf("  %s %s %s: %s [%s]", $2, $3, $4, substr($5, 15), $6)
+  }
+  END {
+    printf "double clicks: %d controls asked for something with their first click (%d of them cost something); requests per double click:", tried, costly
+    if (tried == 0) printf " none"
+    for (k in per) printf " %s x%d", k, per[k]
+    printf "\n"
+    for (i = 1; i <= tried; i++) print line[i]
+  }' "$results")"
 findings="$(awk -F'\t' '$6 == "finding"' "$results")"
 if [ -n "$findings" ]; then
   echo "tap sweep: $road $stretch: $summary" >&2
-  echo "tap sweep: controls that did nothing or were gone (add one to the sweep's exceptions only with its screens and its design's reason):" >&2
+  echo "tap sweep: $doubles" >&2
+  echo "tap sweep: controls that did nothing, were gone, were out of a player's reach or asked twice (add one to the sweep's exceptions only with its screens and its design's reason):" >&2
   printf '%s\n' "$findings" >&2
-  exit 1
+  fail "findings"
 fi
+passed=1
 echo "tap sweep: $road $stretch: $summary"
+echo "tap sweep: $doubles"

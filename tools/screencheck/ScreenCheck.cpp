@@ -12,6 +12,7 @@
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
 #include "Classes/ui/uiMain/TopMenu.h"
+#include "Classes/ui/uiMain/UILoading.h"
 #include "marmot/menu_nodes/MMMenuItemSprite.h"
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
 #include "marmot/MMDirector.h"
@@ -57,10 +58,9 @@ const std::vector<Exception> kExceptions = {
      "nothing is lost but room"},
     {"after-guide", MMScreenFinding::kLabelsOverlap, "/FightCell/",
      "a fighter's hurt figure rises through the line it speaks, for the moment of the blow"},
-    {"battle", MMScreenFinding::kLowContrast, "/FightCell/MMNode/MMLabelTTF",
-     "a fighter's name and life figure under the battle's effects for their moment: a buff's glowing ring over the "
-     "fighter, the secret art's activation rings at the frame just below the life bar; they stand out on their "
-     "band and bar again when the effects end"},
+    {"connect", MMScreenFinding::kLoadingShown, "/UILoading/",
+     "the walk photographs the connection to the game server under way: the turning wheel is what the screen shows "
+     "then"},
 };
 
 // The world box of what a node draws: a text's letters, else its content.
@@ -106,6 +106,12 @@ bool excused(const std::string& screen, const MMScreenFinding& finding)
         if (named) return true;
     }
     return false;
+}
+
+std::vector<LayerAnswer>& layerAnswers()
+{
+    static std::vector<LayerAnswer> answers;
+    return answers;
 }
 
 }  // namespace
@@ -160,11 +166,17 @@ marmot::extension::MMScreenCheckOptions options()
             takes = false;
             return true;
         }
+        for (const auto& answer : layerAnswers())
+            if (answer(layer, probe, takes)) return true;
         auto* panel = dynamic_cast<MMPanel*>(layer);
         if (panel == nullptr) return false;
         takes = panel->mmTouchBegan(probe, nullptr);
         if (takes) panel->mmTouchCancelled(probe, nullptr);
         return true;
+    };
+    // The request indicator's turning wheel.
+    options.isLoading = [](marmot::MMNode* node) {
+        return node->getTag() == UILoading::kWheelTag && dynamic_cast<UILoading*>(node->getParent()) != nullptr;
     };
     // The game's popups stand in the shared frame.
     options.isDialog = [](marmot::MMNode* node) { return dynamic_cast<CommonInfo*>(node) != nullptr; };
@@ -191,6 +203,16 @@ std::vector<marmot::extension::MMTapTarget> tapTargets(marmot::MMNode* root)
 {
     if (root == nullptr) root = marmot::MMDirector::sharedDirector()->getRunningScene();
     return MMScreenCheck::tapTargets(root, options());
+}
+
+void answerLayers(LayerAnswer answer)
+{
+    layerAnswers().push_back(std::move(answer));
+}
+
+std::string tapRefusal(marmot::MMNode* node, const marmot::MMPoint& world)
+{
+    return MMScreenCheck::tapRefusal(node, world, options());
 }
 
 std::vector<std::string> check(const std::string& screen, marmot::MMNode* root)

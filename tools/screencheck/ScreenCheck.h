@@ -3,6 +3,7 @@
 // it: with the game's own clipping scroll views and the one list of
 // deliberate exceptions (ScreenCheck.cpp), each with its reason.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace marmot {
 class MMNode;
+class MMTouch;
 }
 
 namespace screencheck {
@@ -19,10 +21,19 @@ namespace screencheck {
 // screen is as a player should see it.
 std::vector<std::string> check(const std::string& screen, marmot::MMNode* root = nullptr);
 
+// An answer for layers the check cannot ask itself (another library's, as
+// the publisher's window): true when `layer` is one, with whether it takes
+// the tap of `probe` in `takes`. A program that links that library adds its
+// answer once at its start (the walk, answerPublisherLayers).
+using LayerAnswer = std::function<bool(marmot::MMNode* layer, marmot::MMTouch* probe, bool& takes)>;
+void answerLayers(LayerAnswer answer);
+
 // The check's options as the game runs it: its clipping scroll views, its
 // touchable sprites, its panels' answer to a tap and the guide's hole.
 marmot::extension::MMScreenCheckOptions options();
 // What a player can tap now under `root` (the running scene when null).
 std::vector<marmot::extension::MMTapTarget> tapTargets(marmot::MMNode* root = nullptr);
+// Why a player could not tap `node` at `world` ("" when he could).
+std::string tapRefusal(marmot::MMNode* node, const marmot::MMPoint& world);
 
 }  // namespace screencheck

@@ -47,7 +47,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] "
-                 "[--guide] [--top-up INGOTS]\n");
+                 "[--guide] [--top-up INGOTS] [--hero-level N]\n");
     return 2;
 }
 
@@ -99,6 +99,7 @@ int main(int argc, char** argv)
     bool publisher = false;
     bool guide = false;
     int topUp = 0;
+    int heroLevel = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
@@ -115,6 +116,9 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--top-up") == 0 && i + 1 < argc) {
             topUp = std::atoi(argv[++i]);
             if (topUp <= 0) return usage();
+        } else if (std::strcmp(argv[i], "--hero-level") == 0 && i + 1 < argc) {
+            heroLevel = std::atoi(argv[++i]);
+            if (heroLevel < 1 || heroLevel > 100) return usage();
         } else {
             return usage();
         }
@@ -143,6 +147,9 @@ int main(int argc, char** argv)
             state.startKit.benchTypes.clear();
         }
         state.topUpOnGoodsList = topUp;
+        // A hero of a later level for a run that plays the features that
+        // open there (the trials' demon lords at 30, the debate at 45).
+        state.startKit.level = heroLevel;
         marmot::test::StandInWorld world(settings, state);
         world.setLog([](const std::string& line) {
             std::printf("world: %s\n", line.c_str());

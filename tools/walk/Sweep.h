@@ -2,14 +2,19 @@
 // The tap sweep (marmot-walk --sweep): on each screen of a stretch of a road,
 // every control a player can tap there (MMScreenCheck::tapTargets: menu items,
 // control buttons, widget buttons, table rows, the guide's hole) is tapped
-// through the window's own input (WalkContext::tap), each from the screen as
-// the road brought it, and what followed is written down: a panel, a page or
-// a popup opened, a command the world heard, a box or a toast, a battle,
+// through the window's own input (WalkContext::tapAt), each from the screen
+// as the road brought it, and what followed is written down: a panel, a page
+// or a popup opened, a command the world heard, a box or a toast, a battle,
 // another picture, or nothing. Nothing is a finding unless the list of
-// exceptions in Sweep.cpp names the control, its screens and the design's
-// reason; so is a control that is no longer there when the sweep comes back
-// for it (found again by what it is: its place in the tree, its list row's
-// first text and its rank there, not by where it stood).
+// exceptions (SweepExceptions.cpp) names the control, its screens and the
+// design's reason; so is a control that is no longer there when the sweep
+// comes back for it (found again by what it is: its place in the tree, its
+// list row's first text and its rank there, not by where it stood), and a
+// tap no player could make (outside the window, on a part of the control
+// that does not show, where something else takes the tap first), which the
+// sweep refuses to make. A control whose click asks the game's server for
+// something is double-clicked, and one that costs something must ask once
+// (SweepDoubleClicks.h).
 //
 // A tap is read once what it set going is over: the world's answers read and
 // handled, no request of the client open, no loading indicator, and the
@@ -27,6 +32,13 @@
 // (WalkStep::startsAtHome) back to the screen. Before the home screen there
 // is no such step: the walk then ends with the code kRestart, naming where
 // a fresh walk is to go on (main.cpp prints it, the sweep's script starts it).
+//
+// Its parts: the course over a screen (Sweep.cpp), reading the screen
+// (SweepScreen.cpp), finding its controls (SweepTargets.cpp), tapping and
+// reading a tap (SweepTaps.cpp), following what a tap opened
+// (SweepFollow.cpp), waiting for the world's answers (SweepWaits.cpp), the
+// double clicks (SweepDoubleClicks.cpp) and the exception tables
+// (SweepExceptions.cpp).
 
 #include <chrono>
 #include <cstddef>
@@ -38,6 +50,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/walk/SweepDoubleClicks.h"
 #include "tools/walk/Walk.h"
 
 // The share of pixels (RGBA, one size) whose colour moved by more than 16
@@ -174,7 +187,15 @@ private:
     Status replayFrame(const WalkContext& walk);
     // After an undo that left the screen changed: replay, or end the walk.
     Status cannotUndo();
+    // Writes a results line of the current control (or of what it opened)
+    // with the verdict its effect earns.
     void record(const std::string& control, const std::string& effect);
+    void writeLine(const std::string& number, const std::string& control, const std::string& effect,
+                   const std::string& verdict, const std::string& reason);
+    // "N", or "N.M" for the control M of what control N opened.
+    std::string currentNumber() const;
+    // The screen's sweep is over: the double clicks expected on it checked.
+    Status screenDone(Status status);
     // Whether the tap just read opened something to follow: a box, or a list
     // no road's screenshot shows; sets m_follow up.
     bool startFollow(const WalkContext& walk, const State& before, const State& after);
@@ -193,6 +214,9 @@ private:
     // list had scrolled it away; false while it is being scrolled to, with
     // `gone` set when it is not there at all.
     bool findTarget(const std::string& key, Target& found, bool& gone);
+    // The control of key `key` as the screen shows it now (nothing
+    // scrolled); null when it is not there.
+    marmot::MMNode* controlNow(const std::string& key) const;
 
     const std::vector<WalkStep>& m_steps;
     Settings m_settings;
@@ -224,6 +248,11 @@ private:
     std::map<std::string, std::string> m_alternativeOf;
     std::set<std::string> m_listsFollowed;    // the lists followed in this walk, by class
     std::vector<bool> m_photographedAtBaseline;  // which road screenshots saw the screen
+    sweep::DoubleClick m_double;              // the current tap's clicks, when it asked for something
+    std::string m_tappedKey;                  // the control the current tap is for
+    // The double clicks judged to ask twice, or listed as expected to, by
+    // "SCREEN\tCONTROL" (this walk's and, from the results, earlier walks').
+    std::set<std::string> m_doublesNoted;
     Follow m_follow;
     std::vector<Follow> m_pending;            // what the screen's controls opened, followed after them
     // A fresh walk's follows: the opener's number and the control to go on with.

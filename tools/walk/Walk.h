@@ -30,21 +30,45 @@ public:
     // No loading indicator holds the touches: neither a request's (waiting
     // for its answer) nor the local one.
     bool settled() const;
-    // A tap at a point in world coordinates: a click where the point is
-    // drawn, queued as the window system queues a player's and handed to the
-    // view by the window's own event pump; whatever holds the window's
-    // input holds it too.
-    void tap(const marmot::MMPoint& world) const;
+    // A tap on `control` at a point in world coordinates: a click where the
+    // point is drawn, queued as the window system queues a player's and
+    // handed to the view by the window's own event pump; whatever holds the
+    // window's input holds it too. Made only where a player could tap the
+    // control: inside the window, on a part of it that shows, where a tap
+    // reaches it before anything else takes it (MMScreenCheck::tapRefusal).
+    // Anywhere else nothing is clicked and the walk fails, naming the control
+    // and why; with `refusal` the reason is handed back instead. True when
+    // the click was made.
+    bool tapAt(marmot::MMNode* control, const marmot::MMPoint& world, std::string* refusal = nullptr) const;
+    // A tap at the centre (the anchor point) of a node, the same way.
+    bool tapNode(marmot::MMNode* node, std::string* refusal = nullptr) const;
+    // The last click made once more at once, as the second click of a double
+    // click lands where the first did (whatever the first brought there).
+    void tapAgain() const;
+    // A swipe over `view` (a scroll view, a pager's pages) from `from` to
+    // `to`, in world coordinates: the button pressed where a tap reaches the
+    // view (the same rule as tapAt), moved and released.
+    bool swipe(marmot::MMNode* view, const marmot::MMPoint& from, const marmot::MMPoint& to) const;
     // Text typed on the keyboard, and its return key, the same way.
     void type(const std::string& text) const;
     void pressReturn() const;
+    // How many taps the walk has refused so far (a step's `next` that made
+    // one fails its step, runNext).
+    static size_t refusals();
+    // Whether a refused tap fails the walk (by default) or is only logged,
+    // not made: the tap sweep's road meets the screens the sweep's own taps
+    // left (a level's award over the bottom bar), where a fresh walk or the
+    // road played again goes on.
+    static void setRefusalsFail(bool fail);
 
 private:
+    // Where a world point is drawn in the window, in window points from the
+    // top left; false when the window does not show it.
+    static bool inWindow(const marmot::MMPoint& world, float& x, float& y);
+    static bool refuse(marmot::MMNode* control, const std::string& why, std::string* refusal);
     void deliverInput() const;
 
 public:
-    // A tap at the centre of a node.
-    void tapNode(marmot::MMNode* node) const;
     // The visible menu item under `root` that a layout tied to the selector
     // `name` of `owner` (resolved for `target`); null when there is none.
     marmot::MMMenuItem* item(marmot::MMNode* root, marmot::extension::MMBSelectorResolver* owner,
@@ -79,6 +103,10 @@ struct WalkStep {
     // visit's award popup does not come twice); unset: `ready`.
     std::function<bool(const WalkContext&)> againReady;
 };
+
+// Runs the step's `next`; false (with the step named on stderr) when it made
+// a tap no player can make.
+bool runNext(const WalkStep& step, const WalkContext& walk);
 
 // Every step, in the order of the road (WalkSteps.cpp).
 std::vector<WalkStep> walkSteps();

@@ -24,8 +24,10 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -38,6 +40,7 @@
 #include "Classes/ui/uiMain/UILoadingOfLocal.h"
 #include "Classes/ui/uiMain/UILoadingTouchLayer.h"
 #include "Classes/ui/uiMain/UIMain.h"
+#include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
 #include "extensions/MMBReader/MMBSelectorResolver.h"
 #include "linux/AppController.h"
 #include "linux/SteppedClock.h"
@@ -49,6 +52,9 @@
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMScreenshot.h"
+#include "marmot/touch_dispatcher/MMTouch.h"
+#include "publisher-account/DaloroUI/DQOverlayNode.h"
+#include "publisher-account/DaloroUI/DQViewNode.h"
 #include "tools/screencheck/ScreenCheck.h"
 #include "tools/walk/Sweep.h"
 #include "tools/walk/Walk.h"
@@ -61,19 +67,97 @@ UIMain* WalkContext::main() const
     return scene ? dynamic_cast<UIMain*>(scene->getChildByTag(UIMain::kSceneTag)) : nullptr;
 }
 
-void WalkContext::tap(const MMPoint& world) const
+namespace {
+
+size_t s_refusals = 0;
+bool s_refusalsFail = true;
+// Where the last click was made, in window points.
+float s_lastX = 0;
+float s_lastY = 0;
+
+}  // namespace
+
+bool WalkContext::inWindow(const MMPoint& world, float& x, float& y)
 {
     MMEGLView* view = MMEGLView::sharedOpenGLView();
     const MMSize design = MMDirector::sharedDirector()->getWinSize();
     // Where the point is drawn in the window: the world (origin bottom left,
     // design points) through the view's scale and viewport, raised with the
     // content lifted above the keyboard, in window points.
-    const float x = world.x * view->getScaleX() + view->getViewPortRect().origin.x;
-    const float y = (design.height - world.y) * view->getScaleY() + view->getViewPortRect().origin.y -
-                    view->getContentLift();
     const float scale = view->getContentScaleFactor() > 0 ? view->getContentScaleFactor() : 1.0f;
-    view->queueClick(x / scale, y / scale);
+    x = (world.x * view->getScaleX() + view->getViewPortRect().origin.x) / scale;
+    y = ((design.height - world.y) * view->getScaleY() + view->getViewPortRect().origin.y - view->getContentLift()) /
+        scale;
+    const MMSize& frame = view->getFrameSize();
+    return x >= 0 && y >= 0 && x < frame.width / scale && y < frame.height / scale;
+}
+
+bool WalkContext::refuse(MMNode* control, const std::string& why, std::string* refusal)
+{
+    const std::string text = "a tap no player can make on " + extension::MMScreenCheck::describe(control) + ": " + why;
+    if (refusal != nullptr) {
+        *refusal = text;
+        return false;
+    }
+    if (!s_refusalsFail) {
+        std::printf("sweep: the road's tap not made: %s\n", text.c_str());
+        return false;
+    }
+    ++s_refusals;
+    std::fprintf(stderr, "walk: %s\n", text.c_str());
+    return false;
+}
+
+void WalkContext::setRefusalsFail(bool fail)
+{
+    s_refusalsFail = fail;
+}
+
+bool WalkContext::tapAt(MMNode* control, const MMPoint& world, std::string* refusal) const
+{
+    float x = 0;
+    float y = 0;
+    if (!inWindow(world, x, y)) {
+        char where[64];
+        std::snprintf(where, sizeof where, "the point %.0f,%.0f lies outside the window", world.x, world.y);
+        return refuse(control, where, refusal);
+    }
+    const std::string why = screencheck::tapRefusal(control, world);
+    if (!why.empty()) return refuse(control, why, refusal);
+    s_lastX = x;
+    s_lastY = y;
+    MMEGLView::sharedOpenGLView()->queueClick(x, y);
     deliverInput();
+    return true;
+}
+
+void WalkContext::tapAgain() const
+{
+    MMEGLView::sharedOpenGLView()->queueClick(s_lastX, s_lastY);
+    deliverInput();
+}
+
+bool WalkContext::swipe(MMNode* view, const MMPoint& from, const MMPoint& to) const
+{
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!inWindow(from, x0, y0) || !inWindow(to, x1, y1)) {
+        char where[96];
+        std::snprintf(where, sizeof where, "a swipe from %.0f,%.0f to %.0f,%.0f leaves the window", from.x, from.y,
+                      to.x, to.y);
+        return refuse(view, where, nullptr);
+    }
+    const std::string why = screencheck::tapRefusal(view, from);
+    if (!why.empty()) return refuse(view, why, nullptr);
+    // A step of a few points at a time, as a mouse reports a drag.
+    const int moves = std::max(1, static_cast<int>(std::hypot(x1 - x0, y1 - y0) / 8));
+    MMEGLView::sharedOpenGLView()->queueDrag(x0, y0, x1, y1, moves);
+    deliverInput();
+    return true;
+}
+
+size_t WalkContext::refusals()
+{
+    return s_refusals;
 }
 
 void WalkContext::type(const std::string& text) const
@@ -96,10 +180,21 @@ void WalkContext::deliverInput() const
     MMDirectorCaller::sharedDirectorCaller()->pumpEvents();
 }
 
-void WalkContext::tapNode(MMNode* node) const
+bool WalkContext::tapNode(MMNode* node, std::string* refusal) const
 {
-    if (node == nullptr || node->getParent() == nullptr) return;
-    tap(node->getParent()->convertToWorldSpace(node->getPosition()));
+    if (node == nullptr || node->getParent() == nullptr) return false;
+    return tapAt(node, node->getParent()->convertToWorldSpace(node->getPosition()), refusal);
+}
+
+bool runNext(const WalkStep& step, const WalkContext& walk)
+{
+    if (!step.next) return true;
+    const size_t before = WalkContext::refusals();
+    step.next(walk);
+    if (WalkContext::refusals() == before) return true;
+    std::fprintf(stderr, "walk: %s (%s): the step made a tap no player can make\n",
+                 step.shot.empty() ? "a screen passed through" : step.shot.c_str(), step.description.c_str());
+    return false;
 }
 
 MMPanel* WalkContext::panel() const
@@ -136,6 +231,36 @@ MMMenuItem* WalkContext::item(MMNode* root, MMObject* target, SEL_MenuHandler se
 }
 
 namespace {
+
+// Whether a shape `node` or a node under it draws in code covers `world`.
+bool drawsAt(MMNode* node, const MMPoint& world)
+{
+    if (node == nullptr || !node->isVisible()) return false;
+    MMRect box;
+    if (extension::MMScreenCheck::shapesBox(node, box) && box.containsPoint(world)) return true;
+    MMArray* children = node->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+        if (drawsAt(static_cast<MMNode*>(children->objectAtIndex(i)), world)) return true;
+    return false;
+}
+
+// The screen check's answer for the publisher's layers over the game: its
+// overlay takes touches only while one of its pages takes taps (the helper's
+// ball alone leaves the game's screen to the player; its touch start only
+// notes where the touch began), and another node of its that takes touches
+// itself (the helper's button, its disc while open) takes them where it draws.
+bool publisherTakesTap(MMNode* layer, MMTouch* probe, bool& takes)
+{
+    if (auto* overlay = dynamic_cast<DQOverlayNode*>(layer)) {
+        takes = overlay->mmTouchBegan(probe, nullptr);
+        return true;
+    }
+    if (auto* view = dynamic_cast<DQViewNode*>(layer)) {
+        takes = drawsAt(view, probe->getLocation());
+        return true;
+    }
+    return false;
+}
 
 int usage()
 {
@@ -187,6 +312,12 @@ struct Walker {
     void onFrame()
     {
         if (finished) return;
+        // A tap no player can make fails the walk (the step that made it is
+        // named where it was made).
+        if (WalkContext::refusals() > 0) {
+            finish(1);
+            return;
+        }
         MMEGLView* view = MMEGLView::sharedOpenGLView();
         WalkContext context;
         if (sweeping) {
@@ -201,7 +332,7 @@ struct Walker {
                 sweeping = true;
                 return;
             }
-            if (steps[index].next) steps[index].next(context);
+            runNext(steps[index], context);
             ++index;
             waited = 0;
             waitStart = std::chrono::steady_clock::now();
@@ -242,7 +373,7 @@ struct Walker {
                 if (!findings.empty()) faulted.push_back(done.shot);
             }
             std::fflush(stdout);
-            if (done.next) done.next(context);
+            runNext(done, context);
             ++index;
             waited = 0;
             waitStart = std::chrono::steady_clock::now();
@@ -313,10 +444,10 @@ struct Walker {
             return;
         }
         const bool last = sweep->isLast(index);
-        if (status == TapSweep::Status::Done && !last && steps[index].next) steps[index].next(context);
+        if (status == TapSweep::Status::Done && !last) runNext(steps[index], context);
         ++index;
         waited = 0;
-            waitStart = std::chrono::steady_clock::now();
+        waitStart = std::chrono::steady_clock::now();
         ready = false;
         if (last) {
             std::printf("sweep: %d findings (controls that did nothing or were gone, unlisted)\n", sweep->findings());
@@ -371,6 +502,7 @@ int main(int argc, char** argv)
 
     MMEGLView* view = MMEGLView::sharedOpenGLView();
     if (!view->createWindow("marmot walk", width, height)) return 1;
+    screencheck::answerLayers(publisherTakesTap);
 
     AppDelegate app;
     Walker walker;
@@ -406,6 +538,7 @@ int main(int argc, char** argv)
         }
         walker.sweep = sweep.get();
         walker.paced = channel;
+        WalkContext::setRefusalsFail(false);
     }
     SteppedClock::install();
     MMDirectorCaller* caller = MMDirectorCaller::sharedDirectorCaller();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Classes/framework/uiControl/ScrollViewBase.h"
 #include "Classes/framework/uiControl/TapFilter.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/MMDirector.h"
@@ -135,6 +136,20 @@ bool MMSpriteEx::isTouchInRect(marmot::MMTouch* touch)
     return m_visibleRect.containsPoint(gl);
 }
 
+bool MMSpriteEx::isTouchShown(marmot::MMTouch* touch)
+{
+    const MMPoint gl = marmot::MMDirector::sharedDirector()->convertToGL(touch->getLocationInView());
+    for (marmot::MMNode* node = getParent(); node != nullptr; node = node->getParent()) {
+        marmot::MMRect clip;
+        if (auto* game = dynamic_cast<ScrollViewBase*>(node)) {
+            if (game->clipRect(clip) && !clip.containsPoint(gl)) return false;
+        } else if (auto* engine = dynamic_cast<marmot::extension::MMScrollView*>(node)) {
+            if (engine->isClippingToBounds() && !engine->getViewRect().containsPoint(gl)) return false;
+        }
+    }
+    return true;
+}
+
 bool MMSpriteEx::listPosition(MMPoint& out)
 {
     if (m_parentScrollView) {
@@ -158,7 +173,7 @@ bool MMSpriteEx::mmTouchBegan(marmot::MMTouch* touch, marmot::MMEvent* event)
     for (marmot::MMNode* node = this; node; node = node->getParent())
         if (!node->isVisible()) return false;
     if (!m_touchEnabled) return false;
-    const bool inside = isTouchInside(touch);
+    const bool inside = isTouchInside(touch) && isTouchShown(touch);
     listPosition(m_beginPosition);
     return inside;
 }

@@ -65,6 +65,9 @@ public:
     bool isTouchInside(marmot::MMTouch* touch);
     // True without a visible rectangle (width 0).
     bool isTouchInRect(marmot::MMTouch* touch);
+    // False where a scroll view around the sprite clips it away: a player
+    // does not see the sprite there, so a touch there is not its.
+    bool isTouchShown(marmot::MMTouch* touch);
 
 protected:
     // Where the list stood: the scroll view's offset, else the parent's position.

@@ -1,5 +1,6 @@
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -276,10 +277,13 @@ void MMTableViewLayer::getPreContentOffSet()
 void MMTableViewLayer::setPreContentOffSet()
 {
     if (m_rememberOffset && m_tableView) {
-        const MMPoint minimum = m_tableView->minContainerOffset();
-        const MMPoint maximum = m_tableView->maxContainerOffset();
-        if (m_rememberedOffset.y < minimum.y) m_rememberedOffset.y = minimum.y;
-        if (maximum.y > minimum.y && m_rememberedOffset.y > maximum.y) m_rememberedOffset.y = maximum.y;
+        // Within the offsets that keep the rows in the view: a list grown
+        // or shrunk since would otherwise leave rows outside it, hidden by
+        // the clip yet taking the taps meant for what lies there. A list
+        // shorter than the view has its extremes the other way round.
+        const float a = m_tableView->minContainerOffset().y;
+        const float b = m_tableView->maxContainerOffset().y;
+        m_rememberedOffset.y = std::max(std::min(a, b), std::min(std::max(a, b), m_rememberedOffset.y));
         m_tableView->setContentOffset(m_rememberedOffset, false);
     }
     m_rememberOffset = true;

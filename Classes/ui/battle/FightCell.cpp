@@ -196,7 +196,9 @@ void FightCell::setData(marmot::MMObject* object, bool flip)
 
     if (marmot::MMSprite* mifa = marmot::MMSprite::createWithSpriteFrameName(getMifaQualityBg(m_actor->getQuality()).c_str())) {
         mifa->setPositionY(-75);
-        container->addChild(mifa, 0, kMifaFrameTag);
+        // Under the life bar it hangs from: the bar and the life figure on
+        // it draw whole over the badge's upper edge.
+        container->addChild(mifa, -1, kMifaFrameTag);
         optMifaNode(mifa, m_actor->getBuffType());
     }
     setTag(static_cast<int>(m_actor->getId()));

@@ -16,6 +16,7 @@
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "extensions/GUI/MMScrollView/MMTableViewCell.h"
+#include "extensions/MarmotStudio/Armature/MMArmature.h"
 #include "extensions/MarmotStudio/GUI/BaseClasses/Widget.h"
 #include "extensions/MarmotStudio/GUI/Layouts/Layout.h"
 #include "extensions/MarmotStudio/GUI/System/TouchGroup.h"
@@ -34,6 +35,7 @@
 #include "marmot/math/kmGLMatrix.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
+#include "marmot/particle_nodes/MMParticleSystem.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMGL.h"
 #include "marmot/sprite_nodes/MMSprite.h"
@@ -86,6 +88,13 @@ const float kShownToRead = 0.5f;
 const int kBorderReach = 12;
 // Letters closer than this (window pixels) to a border read as touching it.
 const int kClearance = 4;
+// A caption's letters closer than this (window pixels) to its icon's
+// pixels touch it: no gap, or one a smoothed edge fills.
+const int kCaptionGap = 2;
+// An icon is no longer than this on its longer side (points) and not more
+// than this many times as long as it is wide, or the other way round.
+const float kIconSide = 160;
+const float kIconAspect = 2;
 // A picture over the whole screen this translucent and this dark dims it.
 const uint8_t kVeilOpacity = 250;
 const float kVeilLuminance = 0.25f;
@@ -229,6 +238,24 @@ bool buttonBox(MMNode* node, MMRect& box)
     return false;
 }
 
+// The world rectangle `node` clips its children to, if it clips them: a
+// scroll view's view, a clipping layout, or a clip the game knows.
+bool clipOfChildren(MMNode* node, const MMScreenCheckOptions& options, MMRect& clip)
+{
+    if (auto* scroll = dynamic_cast<MMScrollView*>(node)) {
+        if (scroll->isClippingToBounds()) {
+            clip = scroll->getViewRect();
+            return true;
+        }
+    } else if (auto* layout = dynamic_cast<ui::Layout*>(node)) {
+        if (layout->isClippingEnabled()) {
+            clip = layout->getClippingRect();
+            return true;
+        }
+    }
+    return options.clipOf && options.clipOf(node, clip);
+}
+
 class Collector {
 public:
     Collector(const MMScreenCheckOptions& options) : m_options(options) {}
@@ -245,20 +272,7 @@ public:
         MMRect childClip = clip;
         MMNode* childClipper = clipper;
         MMRect own;
-        bool clips = false;
-        if (auto* scroll = dynamic_cast<MMScrollView*>(node)) {
-            if (scroll->isClippingToBounds()) {
-                own = scroll->getViewRect();
-                clips = true;
-            }
-        } else if (auto* layout = dynamic_cast<ui::Layout*>(node)) {
-            if (layout->isClippingEnabled()) {
-                own = layout->getClippingRect();
-                clips = true;
-            }
-        }
-        if (!clips && m_options.clipOf) clips = m_options.clipOf(node, own);
-        if (clips) {
+        if (clipOfChildren(node, m_options, own)) {
             childClip = clipped ? intersection(clip, own) : own;
             childClipped = true;
             childClipper = node;
@@ -309,20 +323,9 @@ private:
                 entry.what = kPicture;
                 entry.box = contentBox(node);
             }
-        } else if (auto* shapes = dynamic_cast<MMDrawNode*>(node)) {
-            // Shapes drawn in code (a page's panels and buttons): the box of their points.
-            if (shapes->getBufferCount() > 0) {
-                const mmV2F_C4B_T2F* points = shapes->getBuffer();
-                float x0 = points[0].vertices.x, x1 = x0, y0 = points[0].vertices.y, y1 = y0;
-                for (unsigned int i = 1; i < shapes->getBufferCount(); ++i) {
-                    x0 = std::min(x0, points[i].vertices.x);
-                    x1 = std::max(x1, points[i].vertices.x);
-                    y0 = std::min(y0, points[i].vertices.y);
-                    y1 = std::max(y1, points[i].vertices.y);
-                }
-                entry.what = kPicture;
-                entry.box = worldBox(node, MMRect(x0, y0, x1 - x0, y1 - y0));
-            }
+        } else if (MMScreenCheck::shapesBox(node, entry.box)) {
+            // Shapes drawn in code (a page's panels and buttons).
+            entry.what = kPicture;
         }
         entry.whole = entry.box;
         if (entry.what != kOther && clipped) entry.box = intersection(entry.box, clip);
@@ -636,6 +639,10 @@ const char* MMScreenCheck::kindName(MMScreenFinding::Kind kind)
     case MMScreenFinding::kTextOverBorder: return "text over its frame's border";
     case MMScreenFinding::kVeilsStacked: return "two veils stacked";
     case MMScreenFinding::kBubbleOver: return "bubble over another's figures";
+    case MMScreenFinding::kControlOverBorder: return "control over its frame's border";
+    case MMScreenFinding::kUnderEffect: return "figure under an effect";
+    case MMScreenFinding::kCaptionTouchesIcon: return "caption touching its icon";
+    case MMScreenFinding::kLoadingShown: return "loading indicator shows";
     }
     return "?";
 }
@@ -653,6 +660,22 @@ std::string MMScreenCheck::describe(MMNode* node)
         box = ttf ? worldBox(node, ttf->getTextRect()) : contentBox(node);
     }
     return out + " " + boxText(box);
+}
+
+bool MMScreenCheck::shapesBox(MMNode* node, MMRect& world)
+{
+    auto* shapes = dynamic_cast<MMDrawNode*>(node);
+    if (shapes == nullptr || shapes->getBufferCount() == 0) return false;
+    const mmV2F_C4B_T2F* points = shapes->getBuffer();
+    float x0 = points[0].vertices.x, x1 = x0, y0 = points[0].vertices.y, y1 = y0;
+    for (unsigned int i = 1; i < shapes->getBufferCount(); ++i) {
+        x0 = std::min(x0, points[i].vertices.x);
+        x1 = std::max(x1, points[i].vertices.x);
+        y0 = std::min(y0, points[i].vertices.y);
+        y1 = std::max(y1, points[i].vertices.y);
+    }
+    world = worldBox(node, MMRect(x0, y0, x1 - x0, y1 - y0));
+    return true;
 }
 
 std::string MMScreenCheck::path(MMNode* node)
@@ -693,6 +716,10 @@ public:
         textsOverBorders();
         veils();
         bubbles();
+        controlsOverBorders();
+        figuresUnderEffects();
+        captionsTouchingIcons();
+        loadingShown();
     }
 
 private:
@@ -1022,6 +1049,26 @@ private:
         return share >= kTextHidden;
     }
 
+    // How the letters in `area` stand out (`shown`) from the picture drawn
+    // without texts (`bare`): the contrast at kContrastPercentile of the
+    // pixels the texts change; 1 where they change none.
+    static float contrastIn(const Area& area, const Frame& shown, const Frame& bare)
+    {
+        std::vector<float> ratios;
+        for (int y = area.y0; y < area.y1; ++y) {
+            for (int x = area.x0; x < area.x1; ++x) {
+                const std::uint8_t* with = shown.at(x, y);
+                const std::uint8_t* under = bare.at(x, y);
+                if (colourChange(with, under) <= 2) continue;
+                ratios.push_back(contrast(luminance(with), luminance(under)));
+            }
+        }
+        if (ratios.empty()) return 1;
+        const size_t k = std::min(ratios.size() - 1, static_cast<size_t>(ratios.size() * kContrastPercentile));
+        std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(k), ratios.end());
+        return ratios[k];
+    }
+
     // The contrast of every judged text against the picture without texts.
     void contrasts(const std::vector<int>& judged)
     {
@@ -1030,25 +1077,10 @@ private:
         const Frame* shown = p->shown();
         const Frame* withoutTexts = textless();
         if (shown == nullptr || withoutTexts == nullptr) return;
-        const Frame& bare = *withoutTexts;
         for (int i : judged) {
             const Area area = p->area(entries()[i].box);
             if (area.empty()) continue;
-            std::vector<float> ratios;
-            for (int y = area.y0; y < area.y1; ++y) {
-                for (int x = area.x0; x < area.x1; ++x) {
-                    const std::uint8_t* with = shown->at(x, y);
-                    const std::uint8_t* under = bare.at(x, y);
-                    if (colourChange(with, under) <= 2) continue;
-                    ratios.push_back(contrast(luminance(with), luminance(under)));
-                }
-            }
-            float ratio = 1;
-            if (!ratios.empty()) {
-                const size_t k = std::min(ratios.size() - 1, static_cast<size_t>(ratios.size() * kContrastPercentile));
-                std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(k), ratios.end());
-                ratio = ratios[k];
-            }
+            const float ratio = contrastIn(area, *shown, *withoutTexts);
             if (ratio < kMinContrast) {
                 char detail[64];
                 std::snprintf(detail, sizeof detail, "contrast %.2f:1", ratio);
@@ -1423,7 +1455,13 @@ private:
     // The pixels of a text's letters: where it changes the frame without texts.
     Area inkOf(int i, const Frame& shown, const Frame& bare)
     {
-        const Area area = pixels()->area(entries()[i].box);
+        return changedIn(pixels()->area(entries()[i].box), shown, bare);
+    }
+
+    // The box of the pixels of `area` where `shown` differs from `bare`
+    // (empty where none does).
+    static Area changedIn(const Area& area, const Frame& shown, const Frame& bare)
+    {
         Area ink;
         ink.x0 = area.x1;
         ink.y0 = area.y1;
@@ -1487,14 +1525,16 @@ private:
     }
 
     // Whether the picture `ground` draws pixels of its own (drawing the
-    // frame `bare` without it changes them) over most of the band of `area`
-    // on its `side` beside the text's letters `ink`, where its border would
-    // be: a picture the art leaves clear (a tap area) has no border.
-    bool drawsAt(MMNode* ground, const Frame& bare, const Area& area, int side, const Area& ink)
+    // frame `bare`, drawn without `others`, without it too changes them)
+    // over most of the band of `area` on its `side` beside the pixels `ink`
+    // of what stands on it, where its border would be: a picture the art
+    // leaves clear (a tap area) has no border.
+    bool drawsAt(MMNode* ground, const std::vector<MMNode*>& others, const Frame& bare, const Area& area, int side,
+                 const Area& ink)
     {
         Pixels* p = pixels();
         std::vector<MMNode*> hidden{ground};
-        for (int i : m_labels) hidden.push_back(entries()[i].node);
+        hidden.insert(hidden.end(), others.begin(), others.end());
         Frame without;
         if (!p->without(hidden, without)) return false;
         Area band = area;
@@ -1520,6 +1560,15 @@ private:
         return drawn * 2 >= band.count();
     }
 
+    // What stands at `point` stands on the last picture drawn before entry
+    // `before` that holds the point (its box in `box`); -1 when none does.
+    int groundAt(int before, const MMPoint& point, MMRect& box) const
+    {
+        for (int j = before - 1; j >= 0; --j)
+            if (framePicture(j, box) && box.containsPoint(point)) return j;
+        return -1;
+    }
+
     // A text that stands on a frame (the last picture drawn before it that
     // holds its middle, as large as the text or more) keeps its letters
     // clear of the frame's border: one that touches the border, crosses it
@@ -1535,10 +1584,8 @@ private:
         for (int i : m_judged) {
             const Entry& label = entries()[i];
             const MMPoint middle(label.box.getMidX(), label.box.getMidY());
-            int ground = -1;
             MMRect box;
-            for (int j = i - 1; j >= 0 && ground < 0; --j)
-                if (framePicture(j, box) && box.containsPoint(middle)) ground = j;
+            const int ground = groundAt(i, middle, box);
             if (ground < 0 || reported(MMScreenFinding::kOutsideFrame, label.node)) continue;
             if (box.size.width < label.box.size.width || box.size.height < label.box.size.height) continue;
             if (dynamic_cast<MMLayerColor*>(entries()[ground].node) && entries()[ground].opacity < kVeilOpacity) continue;
@@ -1548,7 +1595,8 @@ private:
             const std::uint8_t* fill = bare->at((ink.x0 + ink.x1) / 2, (ink.y0 + ink.y1) / 2);
             int side = 0;
             const int room = roomInside(*bare, frame, ink, fill, side);
-            if (room >= kClearance || !drawsAt(entries()[ground].node, *bare, frame, side, ink)) continue;
+            if (room >= kClearance || !drawsAt(entries()[ground].node, nodesOf(m_labels), *bare, frame, side, ink))
+                continue;
             char detail[64];
             if (room >= 0)
                 std::snprintf(detail, sizeof detail, "%d px from the border", room);
@@ -1556,6 +1604,265 @@ private:
                 std::snprintf(detail, sizeof detail, "%d px into or past the border", -room);
             add(MMScreenFinding::kTextOverBorder, {label.node, entries()[ground].node}, detail);
         }
+    }
+
+    // ---- controls over their frame's border
+
+    // The room (pixels) between a box of pixels `inner` and the inside of
+    // the border of the frame `outer` (`box` in world points) drawn in
+    // `frame`, on its nearest side that shows on the screen (`side` set to
+    // it): negative when `inner` reaches into the border or past it. A
+    // side off the screen shows no border (kBorderReach when none shows).
+    int roomInShownSides(const Frame& frame, const Area& outer, const MMRect& box, const Area& inner,
+                         const std::uint8_t* fill, int& side) const
+    {
+        const MMRect& screen = m_options.designArea;
+        const float tol = m_options.tolerance;
+        const bool shows[4] = {box.getMinX() >= screen.getMinX() - tol, box.getMaxX() <= screen.getMaxX() + tol,
+                               box.getMinY() >= screen.getMinY() - tol, box.getMaxY() <= screen.getMaxY() + tol};
+        int least = kBorderReach;
+        side = -1;
+        for (int s = 0; s < 4; ++s) {
+            if (!shows[s]) continue;
+            const int depth = s < 2 ? borderDepth(frame, outer, s, inner.y0, inner.y1, fill)
+                                    : borderDepth(frame, outer, s, inner.x0, inner.x1, fill);
+            const int room = s == 0   ? inner.x0 - (outer.x0 + depth)
+                             : s == 1 ? outer.x1 - depth - inner.x1
+                             : s == 2 ? inner.y0 - (outer.y0 + depth)
+                                      : outer.y1 - depth - inner.y1;
+            if (side < 0 || room < least) {
+                least = room;
+                side = s;
+            }
+        }
+        return least;
+    }
+
+    // Whether the pixels `inner` reach the outer edge of the frame `outer`
+    // (`box` in world points) on a side that shows on the screen, or pass it.
+    bool reachesEdge(const MMRect& box, const Area& outer, const Area& inner) const
+    {
+        const MMRect& screen = m_options.designArea;
+        const float tol = m_options.tolerance;
+        return (box.getMinX() >= screen.getMinX() - tol && inner.x0 <= outer.x0 + 1) ||
+               (box.getMaxX() <= screen.getMaxX() + tol && inner.x1 >= outer.x1 - 1) ||
+               (box.getMinY() >= screen.getMinY() - tol && inner.y0 <= outer.y0 + 1) ||
+               (box.getMaxY() <= screen.getMaxY() + tol && inner.y1 >= outer.y1 - 1);
+    }
+
+    // A control (a tab, a button) that stands inside a frame, the last
+    // picture drawn before it that holds its centre and is larger than it
+    // by a border's reach on every side (the screen's frame, a panel's),
+    // keeps its picture out of the frame's border: one that runs into the
+    // border is cut by it or lies half under it. A control that covers the
+    // border out to the frame's edge, or pokes out past it, on some side (a
+    // close button on a corner) is meant to stand over the frame's edge,
+    // and so is one whose centre lies on the border.
+    void controlsOverBorders()
+    {
+        Pixels* p = pixels();
+        const Frame* bare = textless();
+        if (bare == nullptr) return;
+        MMScreenGuide guide;
+        const bool guided = m_options.guide && m_options.guide(guide);
+        const float reach = kBorderReach + m_options.tolerance;
+        for (const Button& button : m_collector.buttons) {
+            const Entry& control = entries()[button.entry];
+            // The guide's button over its hole is the guide's, not the screen's.
+            if (guided && under(button.node, guide.overlay)) continue;
+            MMRect box;
+            const int ground = groundAt(control.first, button.centre, box);
+            if (ground < 0 || box.size.width < button.box.size.width + 2 * reach ||
+                box.size.height < button.box.size.height + 2 * reach)
+                continue;
+            // Only a control within reach of the frame's edges can touch its border.
+            if (button.box.getMinX() > box.getMinX() + reach && button.box.getMaxX() < box.getMaxX() - reach &&
+                button.box.getMinY() > box.getMinY() + reach && button.box.getMaxY() < box.getMaxY() - reach)
+                continue;
+            if (heldUnder(button.entry, button.centre)) continue;
+            // The control's own pixels, and the frame under it, without texts.
+            std::vector<MMNode*> hidden = nodesOf(m_labels);
+            hidden.push_back(button.node);
+            Frame without;
+            if (!p->without(hidden, without)) continue;
+            // A tap area the art leaves clear draws nothing the border could cut.
+            const Area hit = p->area(button.box);
+            const Area ink = changedIn(hit, *bare, without);
+            if (ink.count() * 4 < hit.count()) continue;
+            const Area frame = p->area(box);
+            const Area middle = p->area(MMRect(button.centre.x, button.centre.y, 1, 1));
+            if (middle.empty()) continue;
+            const std::uint8_t* fill = without.at(middle.x0, middle.y0);
+            int side = 0;
+            const int room = roomInShownSides(without, frame, box, ink, fill, side);
+            int centreSide = 0;
+            if (room >= 0 || roomInShownSides(without, frame, box, middle, fill, centreSide) < 0) continue;
+            if (reachesEdge(box, frame, ink)) continue;
+            hidden.push_back(entries()[ground].node);
+            if (!drawsAt(entries()[ground].node, hidden, without, frame, side, ink)) continue;
+            static const char* const kSides[4] = {"left", "right", "bottom", "top"};
+            char detail[96];
+            std::snprintf(detail, sizeof detail, "%d px into or past its %s border", -room, kSides[side]);
+            add(MMScreenFinding::kControlOverBorder, {button.node, entries()[ground].node}, detail);
+        }
+    }
+
+    // ---- figures under effects
+
+    // An effect (an armature, particles) draws pictures of its own that the
+    // node tree does not hold: the box they take, in world points.
+    bool effectBox(int j, MMRect& box) const
+    {
+        MMNode* node = entries()[j].node;
+        if (auto* armature = dynamic_cast<MMArmature*>(node)) {
+            box = armature->boundingBox();
+            if (node->getParent() != nullptr)
+                box = MMRectApplyAffineTransform(box, node->getParent()->nodeToWorldTransform());
+        } else if (dynamic_cast<MMParticleSystem*>(node) != nullptr) {
+            // Particles fly where they will.
+            box = m_options.designArea;
+        } else {
+            return false;
+        }
+        if (entries()[j].clipped) box = intersection(box, entries()[j].clip);
+        return !empty(box);
+    }
+
+    // A text an effect drawn after it (a glow, a ring) hides in part or
+    // washes out: of the letters it shows without the effect (where it
+    // changes the picture drawn without texts), a fifth or more no longer
+    // stand out from what is under them with the effect over them (the
+    // effect's own pixels take their place), or the text stands out 3:1
+    // without the effect and less with it. The player reads a half figure
+    // while the effect plays; the text is not faint of its own, so the
+    // finding names the effect instead.
+    void figuresUnderEffects()
+    {
+        Pixels* p = pixels();
+        const Frame* shown = p ? p->shown() : nullptr;
+        const Frame* bare = textless();
+        if (shown == nullptr || bare == nullptr) return;
+        for (size_t e = 0; e < entries().size(); ++e) {
+            MMRect box;
+            if (!effectBox(static_cast<int>(e), box)) continue;
+            std::vector<int> under;
+            for (int i : m_judged)
+                if (i < static_cast<int>(e) && intersects(entries()[i].box, box)) under.push_back(i);
+            if (under.empty()) continue;
+            MMNode* effect = entries()[e].node;
+            std::vector<MMNode*> hidden = nodesOf(m_labels);
+            hidden.push_back(effect);
+            Frame without, neither;
+            if (!p->without({effect}, without) || !p->without(hidden, neither)) continue;
+            for (int i : under) {
+                const Area area = p->area(entries()[i].box);
+                int letters = 0, lost = 0;
+                for (int y = area.y0; y < area.y1; ++y)
+                    for (int x = area.x0; x < area.x1; ++x) {
+                        if (colourChange(without.at(x, y), neither.at(x, y)) <= kStillShows) continue;
+                        ++letters;
+                        lost += colourChange(shown->at(x, y), bare->at(x, y)) <= kStillShows;
+                    }
+                if (letters == 0) continue;
+                const float withIt = contrastIn(area, *shown, *bare);
+                const float withoutIt = contrastIn(area, without, neither);
+                const bool washed = withIt < kMinContrast && withoutIt >= kMinContrast;
+                if (lost < kTextHidden * static_cast<float>(letters) && !washed) continue;
+                MMNode* text = entries()[i].node;
+                m_findings.erase(std::remove_if(m_findings.begin(), m_findings.end(),
+                                                [text](const MMScreenFinding& finding) {
+                                                    return finding.kind == MMScreenFinding::kLowContrast &&
+                                                           finding.nodes[0] == text;
+                                                }),
+                                 m_findings.end());
+                char detail[96];
+                std::snprintf(detail, sizeof detail, "%.0f%% of its letters lost, contrast %.2f:1, %.2f:1 without it",
+                              100.0f * lost / letters, withIt, withoutIt);
+                add(MMScreenFinding::kUnderEffect, {text, effect}, detail);
+            }
+        }
+    }
+
+    // ---- captions touching their icons
+
+    // A picture that reads as an icon (an item's, a portrait, a badge): a
+    // picture of its own, no larger than kIconSide and not much longer one
+    // way than the other (a frame, a bar or a strip is none).
+    bool iconPicture(int j, MMRect& box) const
+    {
+        if (!framePicture(j, box)) return false;
+        const float longer = std::max(box.size.width, box.size.height);
+        const float shorter = std::min(box.size.width, box.size.height);
+        return shorter > 0 && longer <= kIconSide && longer <= shorter * kIconAspect;
+    }
+
+    // A caption beside, over or under an icon (an item's name and count,
+    // a tier's last line over its award) keeps clear of it: letters closer
+    // than kCaptionGap to the icon's drawn pixels, or over them, read as
+    // part of the picture. A text that stands on the icon (its middle on
+    // it: a count in its corner, a badge) is its own finding's affair.
+    void captionsTouchingIcons()
+    {
+        Pixels* p = pixels();
+        const Frame* shown = p ? p->shown() : nullptr;
+        const Frame* bare = textless();
+        if (shown == nullptr || bare == nullptr) return;
+        for (int i : m_judged) {
+            const Entry& label = entries()[i];
+            const MMPoint middle(label.box.getMidX(), label.box.getMidY());
+            const Area ink = inkOf(i, *shown, *bare);
+            if (ink.empty()) continue;
+            const Area letters = p->area(label.box);
+            MMRect groundBox;
+            const int ground = groundAt(i, middle, groundBox);
+            for (size_t j = 0; j < entries().size(); ++j) {
+                MMRect box;
+                if (static_cast<int>(j) == i || !iconPicture(static_cast<int>(j), box)) continue;
+                if (box.containsPoint(middle) || box.size.height < label.box.size.height) continue;
+                const Area icon = p->area(entries()[j].box);
+                if (distance(icon, letters) >= kCaptionGap) continue;
+                // A text on a plate laid over the icon (a figure on a bar
+                // across a portrait) stands on the plate, not beside the icon.
+                if (ground > static_cast<int>(j)) continue;
+                // The icon's own pixels: drawing the screen without it changes them.
+                std::vector<MMNode*> hidden = nodesOf(m_labels);
+                hidden.push_back(entries()[j].node);
+                Frame without;
+                if (!p->without(hidden, without)) continue;
+                const Area drawn = changedIn(icon, *bare, without);
+                if (drawn.empty()) continue;
+                const int gap = distance(drawn, ink);
+                if (gap >= kCaptionGap) continue;
+                char detail[64];
+                if (gap < 0)
+                    std::snprintf(detail, sizeof detail, "its letters reach over it");
+                else
+                    std::snprintf(detail, sizeof detail, "%d px from it", gap);
+                add(MMScreenFinding::kCaptionTouchesIcon, {label.node, entries()[j].node}, detail);
+                break;
+            }
+        }
+    }
+
+    // The distance (pixels) between two boxes of pixels, along the axis
+    // they stand apart on the most; negative when they overlap.
+    static int distance(const Area& a, const Area& b)
+    {
+        const int dx = std::max(a.x0 - b.x1, b.x0 - a.x1);
+        const int dy = std::max(a.y0 - b.y1, b.y0 - a.y1);
+        return std::max(dx, dy);
+    }
+
+    // ---- a loading indicator on the screen
+
+    // The screen as a player sees it is the one he can use: while a loading
+    // indicator turns over it, what it holds back is not yet his.
+    void loadingShown()
+    {
+        if (!m_options.isLoading) return;
+        for (const Entry& entry : entries())
+            if (entry.what == kPicture && m_options.isLoading(entry.node))
+                add(MMScreenFinding::kLoadingShown, {entry.node}, "the screen still waits");
     }
 
     // ---- veils
@@ -1652,6 +1959,84 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The points of a grid over `area` (a control's part a player sees), nearest
+// `middle` first: where a tap is tried.
+std::vector<MMPoint> pointsOf(const MMRect& area, const MMPoint& middle)
+{
+    std::vector<MMPoint> points;
+    if (empty(area)) return points;
+    const int columns = 9, rows = 3;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            points.emplace_back(area.getMinX() + area.size.width * (c + 0.5f) / columns,
+                                area.getMinY() + area.size.height * (r + 0.5f) / rows);
+        }
+    }
+    std::stable_sort(points.begin(), points.end(), [&middle](const MMPoint& a, const MMPoint& b) {
+        return mmpDistance(a, middle) < mmpDistance(b, middle);
+    });
+    return points;
+}
+
+// Whether `node` lies under `ancestor` (or is it).
+bool liesUnder(MMNode* node, MMNode* ancestor)
+{
+    for (MMNode* n = node; n != nullptr; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string MMScreenCheck::tapRefusal(MMNode* node, const MMPoint& world, const MMScreenCheckOptions& options)
+{
+    char where[48];
+    std::snprintf(where, sizeof where, "%.0f,%.0f", world.x, world.y);
+    const std::string at = std::string("the point ") + where;
+    if (node == nullptr) return "no control to tap";
+    if (!visibleChain(node)) return "it is hidden";
+    if (!options.designArea.containsPoint(world))
+        return at + " lies outside the window " + boxText(options.designArea);
+    for (MMNode* n = node; n != nullptr; n = n->getParent()) {
+        MMRect clip;
+        if (clipOfChildren(n, options, clip) && !clip.containsPoint(world)) {
+            std::string clipper = className(n);
+            if (n->getTag() != kMMNodeTagInvalid) clipper += "#" + std::to_string(n->getTag());
+            return at + " lies outside the part of " + clipper + " that shows, " + boxText(clip);
+        }
+    }
+    // A button is reached when a tap there reaches it itself; any other node
+    // when a layer it lies in takes the tap to handle it by its point (a
+    // list's rows, a scroll view, a dialogue that goes on at a tap).
+    MMRect box;
+    const bool button = buttonBox(node, box) || (options.tappable && options.tappable(node, box));
+    bool reached = false;
+    MMNode* taker = nullptr;
+    forEachHandler(world, [&](MMTargetedTouchHandler* handler, MMTouch* touch) {
+        const Claim claim = claimOf(handler, world, touch, options);
+        MMTouchDelegate* delegate = handler->getDelegate();
+        const bool byPoint = claim.layer != nullptr && dynamic_cast<MMMenu*>(delegate) == nullptr &&
+                             dynamic_cast<MMControl*>(delegate) == nullptr &&
+                             dynamic_cast<ui::TouchGroup*>(delegate) == nullptr &&
+                             (claim.target == nullptr || claim.target == claim.layer);
+        if (claim.target == node || (!button && byPoint && liesUnder(node, claim.layer) &&
+                                     (claim.target != nullptr || !claim.swallows))) {
+            reached = true;
+            return false;
+        }
+        if (claim.target != nullptr && claim.swallows) {
+            taker = claim.target;
+            return false;
+        }
+        return true;
+    });
+    if (reached) return "";
+    if (taker != nullptr) return std::string("a tap at ") + where + " goes to " + describe(taker) + " first";
+    return std::string("a tap at ") + where + " reaches nothing that takes it";
+}
+
 std::vector<MMTapTarget> MMScreenCheck::tapTargets(MMNode* root, const MMScreenCheckOptions& options)
 {
     std::vector<MMTapTarget> targets;
@@ -1662,14 +2047,23 @@ std::vector<MMTapTarget> MMScreenCheck::tapTargets(MMNode* root, const MMScreenC
     MMNode* overlay = MMDirector::sharedDirector()->getOverlayNode();
     if (overlay != nullptr && root == MMDirector::sharedDirector()->getRunningScene())
         collector.collect(overlay, false, MMRect());
+    // A player taps inside the window: a button whose middle lies outside it
+    // is tapped on the nearest point of its part inside that reaches it.
     for (const Button& button : collector.buttons) {
-        bool reached = false;
-        for (const Claim& claim : claimsAt(button.centre, options)) reached = reached || claim.target == button.node;
-        if (!reached) continue;
-        MMTapTarget target;
-        target.node = button.node;
-        target.point = button.centre;
-        targets.push_back(target);
+        const bool centreShown = options.designArea.containsPoint(button.centre);
+        const std::vector<MMPoint> points =
+            centreShown ? std::vector<MMPoint>{button.centre}
+                        : pointsOf(intersection(button.box, options.designArea), button.centre);
+        for (const MMPoint& point : points) {
+            bool reached = false;
+            for (const Claim& claim : claimsAt(point, options)) reached = reached || claim.target == button.node;
+            if (!reached) continue;
+            MMTapTarget target;
+            target.node = button.node;
+            target.point = point;
+            targets.push_back(target);
+            break;
+        }
     }
     for (const Entry& entry : collector.entries) {
         auto* table = dynamic_cast<MMTableView*>(entry.node);
@@ -1681,22 +2075,10 @@ std::vector<MMTapTarget> MMScreenCheck::tapTargets(MMNode* root, const MMScreenC
             auto* cell = dynamic_cast<MMTableViewCell*>(cells->objectAtIndex(i));
             if (cell == nullptr || !cell->isVisible() || cell->getIdx() == MM_INVALID_INDEX) continue;
             const MMSize size = table->getDataSource()->tableCellSizeForIndex(table, cell->getIdx());
-            const MMRect shown = intersection(worldBox(cell, MMRect(0, 0, size.width, size.height)), view);
+            const MMRect shown = intersection(
+                intersection(worldBox(cell, MMRect(0, 0, size.width, size.height)), view), options.designArea);
             if (empty(shown)) continue;
-            // From the middle outwards, on a grid of the row's visible part.
-            const int columns = 9, rows = 3;
-            std::vector<MMPoint> points;
-            for (int r = 0; r < rows; ++r) {
-                for (int c = 0; c < columns; ++c) {
-                    points.emplace_back(shown.getMinX() + shown.size.width * (c + 0.5f) / columns,
-                                        shown.getMinY() + shown.size.height * (r + 0.5f) / rows);
-                }
-            }
-            const MMPoint middle(shown.getMidX(), shown.getMidY());
-            std::stable_sort(points.begin(), points.end(), [&middle](const MMPoint& a, const MMPoint& b) {
-                return mmpDistance(a, middle) < mmpDistance(b, middle);
-            });
-            for (const MMPoint& point : points) {
+            for (const MMPoint& point : pointsOf(shown, MMPoint(shown.getMidX(), shown.getMidY()))) {
                 if (!tableTakes(table, point, options)) continue;
                 MMTapTarget target;
                 target.kind = MMTapTarget::kTableRow;

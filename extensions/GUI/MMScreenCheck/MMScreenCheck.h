@@ -8,7 +8,9 @@
 // dispatcher's registrations, and draws the scene again with pieces left out
 // to judge what the pixels show. It also finds texts that a clip cuts for
 // good or that reach their frame's border, list rows that run past their
-// frame, veils dimming the screen twice, and speech bubbles over others.
+// frame, veils dimming the screen twice, speech bubbles over others,
+// controls run into their frame's border, texts an effect washes out,
+// captions touching their icons and a loading indicator over the screen.
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +42,10 @@ struct MMScreenFinding {
         kTextOverBorder,   // a text reaches the border of the frame it stands on, or past it
         kVeilsStacked,     // two veils dim the whole screen one over the other
         kBubbleOver,       // a speech bubble lies over another's texts or bars
+        kControlOverBorder,// a control runs into the border of the frame it stands in, or past it
+        kUnderEffect,      // an effect drawn over a text washes it out
+        kCaptionTouchesIcon,// a caption's letters touch the icon beside it, or reach over it
+        kLoadingShown,     // a loading indicator shows over the screen
     };
     Kind kind;
     // The nodes concerned (borrowed) and their descriptions with world boxes.
@@ -86,6 +92,9 @@ struct MMScreenCheckOptions {
     // The speaker of `node` when it is a speech bubble (the one whose own
     // texts and bars it may lie over); null for any other node.
     std::function<MMNode*(MMNode* node)> speakerOf;
+    // Whether `node` is a loading indicator's picture (a turning wheel):
+    // while one shows, the screen still waits.
+    std::function<bool(MMNode* node)> isLoading;
     // Draw the scene again to settle what a player sees: whether a covered
     // button or text still shows, and how a text stands out (needs the GL
     // view; without it boxes decide covers alone and contrast is not judged).
@@ -115,10 +124,19 @@ public:
 
     // Every control a tap reaches now under `root`, in draw order: visible,
     // enabled buttons whose centre a tap reaches (not one under a popup or
-    // another button, nor one scrolled out of its list), then the rows a
+    // another button, nor one scrolled out of its list; past the edge of the
+    // design area, the nearest point of the part inside it), then the rows a
     // table view shows, each at the first point of its visible part (from
     // its middle outwards) where no button takes the tap before the table.
     static std::vector<MMTapTarget> tapTargets(MMNode* root, const MMScreenCheckOptions& options = {});
+
+    // Why a player could not tap `node` at `world`: the point lies outside the
+    // design area, or outside what a clip above the node shows (a list's
+    // view), or a tap there goes to another control or layer first, or the
+    // node is hidden. A button must take the tap itself; any other node is
+    // reached through a layer it lies in that takes the tap by its point (a
+    // list, a scroll view, a dialogue). Empty when a tap there reaches it.
+    static std::string tapRefusal(MMNode* node, const MMPoint& world, const MMScreenCheckOptions& options = {});
 
     // Draws the running scene and the director's overlay as the window would
     // and reads the frame back (RGBA rows bottom-up); false without a GL view.
@@ -127,6 +145,9 @@ public:
     // "Class#tag "text" [x,y w×h]" of a node: its class, tag, the text of a
     // label or of a button's caption, and its box in world points.
     static std::string describe(MMNode* node);
+    // The world box of the shapes a draw node draws in code (the box of
+    // their points); false for another node or one that draws none.
+    static bool shapesBox(MMNode* node, MMRect& world);
     // The node's path of classes from the root of its tree ("MMScene/HelpPage/…").
     static std::string path(MMNode* node);
     static const char* kindName(MMScreenFinding::Kind kind);

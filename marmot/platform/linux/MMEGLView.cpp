@@ -652,6 +652,46 @@ void MMEGLView::queueKey(int keycode)
         MMLog("MMEGLView: a key was not queued: %s", SDL_GetError());
 }
 
+void MMEGLView::queueDrag(float x0, float y0, float x1, float y1, int moves)
+{
+    const Uint32 window = m_impl->window ? SDL_GetWindowID(m_impl->window) : 0;
+    auto at = [](float v) { return static_cast<Sint32>(v + 0.5f); };
+    auto push = [](SDL_Event& event) {
+        if (SDL_PushEvent(&event) < 0) MMLog("MMEGLView: a drag was not queued: %s", SDL_GetError());
+    };
+    SDL_Event press;
+    SDL_zero(press);
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.windowID = window;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.clicks = 1;
+    press.button.x = at(x0);
+    press.button.y = at(y0);
+    push(press);
+    moves = std::max(moves, 1);
+    for (int i = 1; i <= moves + 1; ++i) {
+        SDL_Event motion;
+        SDL_zero(motion);
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.windowID = window;
+        motion.motion.state = SDL_BUTTON_LMASK;
+        // The last report is the rest at the end.
+        const int step = std::min(i, moves);
+        motion.motion.x = at(x0 + (x1 - x0) * step / moves);
+        motion.motion.y = at(y0 + (y1 - y0) * step / moves);
+        motion.motion.xrel = motion.motion.x - at(x0 + (x1 - x0) * std::min(i - 1, moves) / moves);
+        motion.motion.yrel = motion.motion.y - at(y0 + (y1 - y0) * std::min(i - 1, moves) / moves);
+        push(motion);
+    }
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    release.button.state = SDL_RELEASED;
+    release.button.x = at(x1);
+    release.button.y = at(y1);
+    push(release);
+}
+
 bool MMEGLView::handleEvent(const SDL_Event& event)
 {
     float scale = m_impl->contentScaleFactor;

@@ -50,6 +50,12 @@ public:
     void queueKey(int keycode);
     // The return key's code.
     static const int kReturnKey = '\r';
+    // A drag with the left button held: pressed at (x0, y0), moved from
+    // there in `moves` even steps to (x1, y1), held still there for one more
+    // report and released, as a swipe of the mouse that comes to rest before
+    // the button is let go makes it between two frames (window points from
+    // the top left): what it dragged stays where it was dragged to.
+    void queueDrag(float x0, float y0, float x1, float y1, int moves);
 
     // The X11 id of the window, for a helper process that shows something
     // inside it; 0 when the window is not an X11 one (offscreen, Wayland).

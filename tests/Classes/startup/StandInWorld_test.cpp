@@ -527,6 +527,10 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
     EXPECT_EQ(static_cast<Speaks*>(me->getSpeakMsgList()->objectAtIndex(0))->channel, 4);
     EXPECT_EQ(me->announcements->count(), 1u);
 
+    // The chat lets speak from level 35.
+    world->withState([](marmot::test::WorldState& state) {
+        for (auto& hero : state.characters) hero.second.level = 35;
+    });
     ASSERT_TRUE(answered("Speak 你好|江湖", 1, "uiSpeak"));
     auto* line = static_cast<Speaks*>(me->getSpeakMsgList()->lastObject());
     EXPECT_EQ(line->content, "你好 江湖");
@@ -904,12 +908,13 @@ TEST_F(StandInWorldTest, TheArenaLadderChallengesShopAndAwards)
     EXPECT_EQ(energyBecomes("19"), "19");
 
     // Ten challenges against the top player: as many fights as energy
-    // allows, each lost to his companions of level 60 for half the points.
+    // allows, each lost to his companions of level 60; every challenge
+    // brings the 100 points the arena's header promises.
     ASSERT_TRUE(answered("GetRanks", {"uiArenaData"}));
     ASSERT_TRUE(answered("OneAttackArena 7101", {"UIOneAttackArena"}));
     EXPECT_EQ(energyBecomes("9"), "9");
     const std::string points = arena->m_arenaPoints;
-    EXPECT_EQ(points, std::to_string(20 + 10 * 10));
+    EXPECT_EQ(points, std::to_string(100 + 10 * 100));
 
     // The shop: the first offer for 100 points, then too little for 1500.
     ASSERT_TRUE(answered("ConvertArenaPoints 1", {"UIUpdataArenna_Points"}));
@@ -972,7 +977,13 @@ TEST_F(StandInWorldTest, TheWorldClimbsTheTowerAndHoldsTheDebate)
     ASSERT_TRUE(answered("GetLundaoStatus", {"UIUpdateLundao"}));
     EXPECT_TRUE(debate->getCanFight());
     ASSERT_EQ(debate->getLundaoFightStatusData()->getPositionStatusArr()->count(), 4u);
+    // A position is attacked with a scroll, which the shop sells.
+    EXPECT_EQ(debate->getLundaoFightStatusData()->getJinxianlingCount(), 0);
+    ASSERT_TRUE(answered("Buy 40125 1", {"ItemBuy"}));
+    ASSERT_TRUE(answered("GetLundaoStatus", {"UIUpdateLundao"}));
+    EXPECT_EQ(debate->getLundaoFightStatusData()->getJinxianlingCount(), 1);
     ASSERT_TRUE(answered("AttackLundao 3 123456789012", {"UIUpdateLundao"}));
+    EXPECT_EQ(debate->getLundaoFightStatusData()->getJinxianlingCount(), 0);
     auto* held = static_cast<LundaoPositionStatusData*>(
         debate->getLundaoFightStatusData()->getPositionStatusArr()->objectAtIndex(3));
     EXPECT_EQ(held->getOtherPlayerData()->getName(), "青云");
@@ -1017,9 +1028,11 @@ TEST_F(StandInWorldTest, DemonLordsAndAlchemyOfTheWorld)
     EXPECT_EQ(lords->m_coolDownTime, "125");
     ASSERT_NE(me->getItemByType("40030"), nullptr);
     EXPECT_EQ(me->getItemByType("40030")->count, "2");
-    // During the cool-down a free fight is refused; paying 150 ingots fights.
+    // During the cool-down a free fight is refused with the list as it
+    // stands; paying the 150 ingots the page asks of its 125 seconds fights.
     const std::string fight = "FightGhostLord 7001 900001 ";
-    EXPECT_FALSE(answered(fight + "false", {"UIGetGhostLordList"}));
+    ASSERT_TRUE(answered(fight + "false", {"UIGetGhostLordList"}));
+    EXPECT_EQ(me->getItemByType("40030")->count, "2");
     world->withState([](marmot::test::WorldState& state) {
         for (auto& [id, hero] : state.characters) hero.dollar = 200;
     });

@@ -6,8 +6,9 @@
 // target or its pointer over another control, a dialog under the overlay's
 // window, tap targets outside the area, texts wider than their room, texts
 // against their frame's border or cut by a clip for good, rows over their
-// frame's border or a footer's edge, veils stacked, and a speech bubble over
-// another's figures.
+// frame's border or a footer's edge, veils stacked, a speech bubble over
+// another's figures, a control into its frame's border, a caption touching
+// its icon, a figure under an effect and a loading indicator over the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,14 @@
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "extensions/GUI/MMScrollView/MMTableViewCell.h"
+#include "extensions/MarmotStudio/Armature/MMArmature.h"
+#include "extensions/MarmotStudio/Armature/MMBone.h"
+#include "extensions/MarmotStudio/Armature/datas/MMAnimationData.h"
+#include "extensions/MarmotStudio/Armature/datas/MMArmatureData.h"
+#include "extensions/MarmotStudio/Armature/datas/MMBoneData.h"
+#include "extensions/MarmotStudio/Armature/datas/MMSpriteDisplayData.h"
+#include "extensions/MarmotStudio/Armature/display/MMDisplayManager.h"
+#include "extensions/MarmotStudio/Armature/utils/MMArmatureDataManager.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/MMDirector.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
@@ -27,6 +36,7 @@
 #include "marmot/menu_nodes/MMMenuItemSprite.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/textures/MMTexture2D.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "scrollview_test_support.h"
@@ -904,4 +914,196 @@ TEST_F(ScreenCheckTest, TapTargetsAreWhatATapReaches)
     // Under a popup that takes every tap nothing is there to tap.
     popupOver(mmc4(0, 0, 0, 150), 10);
     EXPECT_TRUE(MMScreenCheck::tapTargets(scene, options).empty());
+}
+
+// Where a player cannot tap a control, the check says why, naming what is in
+// the way: outside the window, outside what its list shows, or where another
+// layer takes the tap first. A list's row is reached through its table, and
+// a button standing past the window's edge is a tap target at a point of its
+// part inside.
+TEST_F(ScreenCheckTest, ATapOutOfAPlayersReachIsRefusedWithItsReason)
+{
+    MMScreenCheckOptions options;
+    options.designArea = MMRect(0, 0, kSize, kSize);
+    MMMenuItemSprite* shown = button(60, 290);
+    // A list 100 points wide whose second button lies beyond its view.
+    extension::MMScrollView* list = extension::MMScrollView::create(MMSize(100, 60));
+    list->setDirection(extension::kMMScrollViewDirectionHorizontal);
+    list->setContentSize(MMSize(300, 60));
+    list->setPosition(10, 200);
+    scene->addChild(list);
+    MMMenuItemSprite* inView = button(50, 30, list->getContainer());
+    MMMenuItemSprite* scrolledAway = button(200, 30, list->getContainer());
+    // A button whose middle lies past the window's right edge.
+    MMMenuItemSprite* atTheEdge = button(kSize + 10, 150);
+    ButtonRows rows;
+    auto* table = marmot::extension::MMTableView::create(&rows, MMSize(300, 100));
+    table->setDelegate(&rows);
+    table->setPosition(10, 10);
+    scene->addChild(table);
+    harness->frame(1.0 / 60);
+
+    auto centre = [](MMNode* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); };
+    EXPECT_EQ(MMScreenCheck::tapRefusal(shown, centre(shown), options), "");
+    EXPECT_EQ(MMScreenCheck::tapRefusal(inView, centre(inView), options), "");
+    const std::string away = MMScreenCheck::tapRefusal(scrolledAway, centre(scrolledAway), options);
+    EXPECT_NE(away.find("lies outside the part of MMScrollView that shows, [10,200 100x60]"), std::string::npos)
+        << away;
+    const std::string outside = MMScreenCheck::tapRefusal(atTheEdge, centre(atTheEdge), options);
+    EXPECT_NE(outside.find("the point 330,150 lies outside the window"), std::string::npos) << outside;
+    const std::string beside = MMScreenCheck::tapRefusal(shown, MMPoint(130, 290), options);
+    EXPECT_NE(beside.find("reaches nothing that takes it"), std::string::npos) << beside;
+
+    bool edgeTarget = false;
+    bool awayTarget = false;
+    for (const auto& target : MMScreenCheck::tapTargets(scene, options)) {
+        awayTarget = awayTarget || target.node == scrolledAway;
+        if (target.node == atTheEdge) {
+            edgeTarget = true;
+            EXPECT_LT(target.point.x, static_cast<float>(kSize));
+            EXPECT_EQ(MMScreenCheck::tapRefusal(atTheEdge, target.point, options), "");
+        }
+        // A row's point reaches its table, which takes the tap by its point.
+        if (target.kind == marmot::extension::MMTapTarget::kTableRow) {
+            EXPECT_EQ(MMScreenCheck::tapRefusal(target.node, target.point, options), "");
+        }
+    }
+    EXPECT_TRUE(edgeTarget);
+    EXPECT_FALSE(awayTarget);
+
+    // Under a popup that takes every tap, the popup takes the tap first.
+    MMLayerColor* popup = popupOver(mmc4(0, 0, 0, 150), 10);
+    const std::string under = MMScreenCheck::tapRefusal(shown, centre(shown), options);
+    EXPECT_NE(under.find("goes to " + MMScreenCheck::describe(popup) + " first"), std::string::npos) << under;
+}
+
+// A control inside a frame keeps its picture out of the frame's border: in
+// the frame's middle, nothing; run into the border short of the frame's
+// edge (a tab under the screen's frame), a finding; over the border out to
+// the edge (a close button on a corner), nothing; a tap area the art leaves
+// clear draws nothing to cut.
+TEST_F(ScreenCheckTest, ControlIntoItsFramesBorder)
+{
+    MMSprite* frame = framed(300, 200, 6);
+    frame->setPosition(160, 160);  // 10..310 x 60..260, its border 6 wide
+    scene->addChild(frame);
+    MMMenuItemSprite* item = button(160, 160);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+
+    item->setPosition(12 + 30, 160);  // its left edge 2 into the 6 of the border
+    std::vector<MMScreenFinding> all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kControlOverBorder);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{item, frame}));
+    EXPECT_NE(all[0].text.find("4 px into or past its left border"), std::string::npos) << all[0].text;
+
+    item->setPosition(10 + 30, 160);  // over the border out to the frame's edge
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+
+    item->setPosition(12 + 30, 160);
+    item->setOpacity(0);
+    item->setCascadeOpacityEnabled(true);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+}
+
+// A caption keeps clear of the icon beside it: right under the icon, a
+// finding; a few pixels below, nothing; on a plate laid over the icon's
+// lower edge (a figure on a bar across a portrait), nothing either.
+TEST_F(ScreenCheckTest, CaptionTouchingItsIcon)
+{
+    MMSprite* ground = plain(320, 320, mmc3(40, 34, 28));
+    ground->setPosition(160, 160);
+    scene->addChild(ground, -1);
+    MMSprite* icon = plain(80, 80, mmc3(40, 120, 200));
+    icon->setPosition(160, 200);  // 160..240 high
+    scene->addChild(icon);
+    // Its box over the icon's lower edge by two points: its letters touch it.
+    MMLabelTTF* caption = label("化身丹X20", 160, 0);
+    caption->setColor(mmc3(250, 240, 200));
+    caption->setPositionY(160 - caption->getContentSize().height / 2 + 2);
+    std::vector<MMScreenFinding> all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kCaptionTouchesIcon);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{caption, icon}));
+
+    caption->setPositionY(caption->getPositionY() - 8);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+
+    caption->setPositionY(caption->getPositionY() + 8);
+    MMSprite* bar = plain(120, caption->getContentSize().height + 4, mmc3(20, 60, 20));
+    bar->setPosition(caption->getPosition());
+    scene->addChild(bar);
+    scene->reorderChild(caption, 1);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+}
+
+// A figure an effect drawn over it hides in half (the glow of a skill's
+// badge under a life figure): a finding that names the effect, in the
+// place of the figure's faintness; the effect beside it, nothing.
+TEST_F(ScreenCheckTest, FigureUnderAnEffect)
+{
+    MMSprite* ground = plain(320, 320, mmc3(30, 90, 40));
+    ground->setPosition(160, 160);
+    scene->addChild(ground, -1);
+    MMLabelTTF* life = label("750", 160, 160);
+    life->setColor(mmc3(255, 255, 255));
+
+    // The effect: an armature whose one bone shows a pale glow 90 x 30.
+    MMSprite* glowPicture = framed(90, 30, 0);
+    MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+        MMSpriteFrame::createWithTexture(glowPicture->getTexture(), MMRect(0, 0, 90, 30)), "glow.png");
+    extension::MMArmatureDataManager::purge();
+    extension::MMArmatureData* armatureData = extension::MMArmatureData::create();
+    armatureData->name = "glow";
+    extension::MMBoneData* bone = extension::MMBoneData::create();
+    bone->name = "ring";
+    extension::MMSpriteDisplayData* display = extension::MMSpriteDisplayData::create();
+    display->displayType = extension::DISPLAY_SPRITE;
+    display->displayName = "glow.png";
+    bone->addDisplayData(display);
+    armatureData->addBoneData(bone);
+    extension::MMAnimationData* animation = extension::MMAnimationData::create();
+    animation->name = "glow";
+    extension::MMArmatureDataManager::sharedArmatureDataManager()->addArmatureData("glow", armatureData);
+    extension::MMArmatureDataManager::sharedArmatureDataManager()->addAnimationData("glow", animation);
+    extension::MMArmature* glow = extension::MMArmature::create("glow");
+    ASSERT_NE(glow, nullptr);
+    // Shown as its movement's first key frame shows it.
+    glow->getBone("ring")->getDisplayManager()->changeDisplayWithIndex(0, true);
+    glow->setPosition(160, 150);  // over the figure's lower half
+    scene->addChild(glow, 1);
+
+    std::vector<MMScreenFinding> all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kUnderEffect);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{life, glow}));
+
+    glow->setPosition(160, 60);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+
+    scene->removeChild(glow);
+    extension::MMArmatureDataManager::purge();
+    MMSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrameByName("glow.png");
+}
+
+// The screen is judged as the player has it: while a loading indicator's
+// picture shows over it, a finding; once it goes, nothing.
+TEST_F(ScreenCheckTest, LoadingIndicatorShows)
+{
+    MMSprite* wheel = plain(60, 60, mmc3(230, 200, 90));
+    wheel->setPosition(160, 160);
+    scene->addChild(wheel, 10);
+    auto loadingFindings = [&]() {
+        harness->frame(1.0 / 60);
+        MMScreenCheckOptions options;
+        options.designArea = MMRect(0, 0, kSize, kSize);
+        options.isLoading = [&](MMNode* node) { return node == wheel; };
+        return MMScreenCheck::check(scene, options);
+    };
+    std::vector<MMScreenFinding> all = loadingFindings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kLoadingShown);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{wheel}));
+    wheel->setVisible(false);
+    EXPECT_TRUE(loadingFindings().empty()) << lines(loadingFindings());
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <set>
 
 #include <json/json.h>
 
@@ -172,6 +173,23 @@ std::vector<std::string> StandInAppService::urlTypes() const
         types.push_back(call.urlType);
     }
     return types;
+}
+
+std::vector<std::string> StandInAppService::answeredKinds() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::set<std::string> kinds;
+    for (const auto& entry : m_answers) kinds.insert(entry.first);
+    for (const auto& entry : m_responders) kinds.insert(entry.first);
+    return std::vector<std::string>(kinds.begin(), kinds.end());
+}
+
+std::vector<std::string> StandInAppService::answeredPaths() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> paths;
+    for (const auto& entry : m_paths) paths.push_back(entry.first);
+    return paths;
 }
 
 StandInHttpReply StandInAppService::handle(const StandInHttpRequest& request)

@@ -69,6 +69,10 @@ public:
 
     std::vector<Call> calls() const;
     std::vector<std::string> urlTypes() const;
+    // Every request kind it answers (scripted or computed) and every plain
+    // path, in order.
+    std::vector<std::string> answeredKinds() const;
+    std::vector<std::string> answeredPaths() const;
 
     // The service's side of the scrambling.
     int key() const;

@@ -176,6 +176,9 @@ public:
 
     std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(m_mutex); }
 
+    // The companion-set goals as the hero's companions fill them.
+    Vx::Protocol::TianYuanCollectStatus goalStatus() const;
+
 private:
     using Steps = std::vector<StandInGameServer::Step>;
     Steps rankUp(int64_t id, bool payIngots);
@@ -185,7 +188,6 @@ private:
     Steps recruit(int64_t stoneId);
     Steps release(const std::string& entries);
     Steps combine(int64_t recipeId, bool payIngots);
-    Vx::Protocol::TianYuanCollectStatus goalStatus() const;
     Steps takeGoalAward(int64_t goalId);
     // Changes the bag count of a type by `delta`; the "ItemGet" push of its stack.
     StandInGameServer::Step changeItem(int64_t typeId, int delta);

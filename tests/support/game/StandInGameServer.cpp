@@ -211,6 +211,14 @@ StandInGameServer::Responder StandInGameServer::responder(const std::string& ver
     return found != m_responders.end() ? found->second : Responder();
 }
 
+std::vector<std::string> StandInGameServer::verbs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> out;
+    for (const auto& entry : m_responders) out.push_back(entry.first);
+    return out;
+}
+
 void StandInGameServer::onConnect(std::vector<Step> steps)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

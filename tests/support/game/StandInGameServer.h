@@ -93,6 +93,8 @@ public:
     // The script that answers commands with this verb (empty when none), so
     // a test can put its own in front of it and hand back to it.
     Responder responder(const std::string& verb) const;
+    // Every verb a script answers, in order.
+    std::vector<std::string> verbs() const;
     void clearScripts();
     void setCommandListener(CommandListener listener);
     void setAnswerListener(AnswerListener listener);

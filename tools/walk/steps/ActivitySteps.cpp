@@ -20,6 +20,7 @@
 #include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "tools/walk/Walk.h"
+#include "tools/walk/steps/StepHelpers.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ WalkStep activityHubStep()
     step.description = "the events hub, turning to the month card by its title icon";
     step.ready = [](const WalkContext& walk) { return hub(walk) != nullptr; };
     step.settleFrames = 10;
-    step.next = [](const WalkContext& walk) { walk.tapNode(hub(walk)->iconOf(ScrollPanelType_VipYueka)); };
+    step.next = [](const WalkContext& walk) { walkscreens::tapPageIcon(walk, hub(walk), ScrollPanelType_VipYueka); };
     return step;
 }
 
@@ -82,7 +83,7 @@ WalkStep monthCardStep()
                me->yuekaData != nullptr && me->yuekaData->vipDollarNeeded != "0";
     };
     step.settleFrames = 20;
-    step.next = [](const WalkContext& walk) { walk.tapNode(hub(walk)->iconOf(ScrollPanelType_VIPShop)); };
+    step.next = [](const WalkContext& walk) { walkscreens::tapPageIcon(walk, hub(walk), ScrollPanelType_VIPShop); };
     return step;
 }
 

@@ -32,7 +32,7 @@ WalkStep adventureSignInStep()
     step.settleFrames = 20;
     step.next = [](const WalkContext& walk) {
         Singleton<TipManager>::getInstance()->removeAllTips();
-        walk.tapNode(shown<AdventrueScrollPanel>(walk)->iconOf(ScrollPanelType_Peach));
+        tapPageIcon(walk, shown<AdventrueScrollPanel>(walk), ScrollPanelType_Peach);
     };
     return step;
 }

@@ -185,7 +185,7 @@ WalkStep levelDetailStep()
         marmot::MMNode* background = row->getTaskExNode() ? row->getTaskExNode()->getChildByTag(3) : nullptr;
         if (background == nullptr) return;
         const marmot::MMSize size = background->getContentSize();
-        walk.tap(background->convertToWorldSpace(marmot::MMPoint(size.width * 0.3f, size.height * 0.5f)));
+        walk.tapAt(row, background->convertToWorldSpace(marmot::MMPoint(size.width * 0.3f, size.height * 0.5f)));
     };
     return step;
 }

@@ -20,6 +20,7 @@
 #include "publisher-account/DQLogin/DQLoginView.h"
 #include "publisher-account/DaloroUI/DQOverlay.h"
 #include "publisher-account/DaloroUI/DQWindow.h"
+#include "tools/screencheck/ScreenCheck.h"
 #include "tools/walk/Walk.h"
 
 namespace {
@@ -47,12 +48,18 @@ marmot::MMLabelTTF* shown(const std::string& text)
     return labelReading(DQOverlay::shared().root(), text);
 }
 
+// A tap on the middle of a text, meant for the control it stands on: the
+// text itself, or the nearest node above it that a tap there reaches (an
+// empty field's placeholder is the field's).
 void tapText(const WalkContext& walk, const std::string& text)
 {
     marmot::MMLabelTTF* label = shown(text);
     if (label == nullptr) return;
     const marmot::MMSize size = label->getContentSize();
-    walk.tap(label->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2)));
+    const marmot::MMPoint middle = label->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
+    marmot::MMNode* control = label;
+    while (control != nullptr && !screencheck::tapRefusal(control, middle).empty()) control = control->getParent();
+    walk.tapAt(control != nullptr ? control : label, middle);
 }
 
 // A tap on the empty field, the text as the keyboard sends it, then its return key.
@@ -164,7 +171,9 @@ WalkStep channelSignedInStep()
         return GameInfo::getInstance()->getSDKLogined() && DQWindow::keyWindow() == DQWindow::applicationWindow() &&
                helper != nullptr && !helper->isHidden();
     };
-    step.settleFrames = 20;
+    // The sign-in's toast fades from its first frame: photographed while
+    // it still reads.
+    step.settleFrames = 4;
     return step;
 }
 

@@ -46,7 +46,7 @@ WalkStep eventsToTopUpAwardsStep()
     step.settleFrames = 5;
     step.next = [](const WalkContext& walk) {
         ActivityPanel* hub = shown<ActivityPanel>(walk);
-        walk.tapNode(hub->iconOf(topUpAwardPage(hub)));
+        tapPageIcon(walk, hub, topUpAwardPage(hub));
     };
     return step;
 }
@@ -62,7 +62,7 @@ WalkStep topUpAwardsStep()
     };
     step.settleFrames = 15;
     step.next = [](const WalkContext& walk) {
-        walk.tapNode(shown<ActivityPanel>(walk)->iconOf(ScrollPanelType_CollectHero));
+        tapPageIcon(walk, shown<ActivityPanel>(walk), ScrollPanelType_CollectHero);
     };
     return step;
 }

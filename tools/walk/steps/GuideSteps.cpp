@@ -10,17 +10,22 @@
 #include "Classes/framework/Singleton.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/ui/OpeningComicsStep/OpeningComicsStep.h"
+#include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
 #include "Classes/ui/panel/shenmiao/TempleRun_wish.h"
+#include "Classes/ui/panel/shenmiao/action/DrawLines.h"
+#include "Classes/ui/panel/shenmiao/action/TempleRun_fruitNinja.h"
+#include "Classes/ui/panel/shenmiao/action/TempleRun_shakewave.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/menu_nodes/MMMenuItemSprite.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/UIMain.h"
 #include "tools/walk/Walk.h"
+#include "tools/walk/steps/StepHelpers.h"
 
 namespace {
 
@@ -82,6 +87,22 @@ bool guideShows(const WalkContext& walk, int index)
     return step->getOverlay().m_pGuideButton != nullptr && walk.settled();
 }
 
+// Whether a node and every node above it are visible.
+bool shows(marmot::MMNode* node)
+{
+    for (marmot::MMNode* n = node; n != nullptr; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return node != nullptr;
+}
+
+// A tap on the swipe game of a temple task, which counts a tap anywhere as a
+// strike (its strike catcher takes it).
+void tapTaskGame(const WalkContext& walk, TempleRun_fruitNinja* game)
+{
+    marmot::MMNode* catcher = walkscreens::find<DrawLines>(game);
+    walk.tapAt(catcher != nullptr ? catcher : game, marmot::MMPoint(320, 480));
+}
+
 }  // namespace
 
 WalkStep guideTapStep(int index)
@@ -92,17 +113,29 @@ WalkStep guideTapStep(int index)
     step.shot = shot;
     step.description = "the guide's hole at its step " + std::to_string(index) + ", tapped";
     // Between the guide's holes the temple takes its own turn: its manifest
-    // button and its task dialogue are tapped until the guide shows again.
+    // button (while it shows), its task dialogue, its task's game (a shake
+    // game ends at a tap where there is no motion sensor) and its task's
+    // battle (a tap on its finish banner, then the settlement's close) are
+    // tapped until the guide shows again.
     step.ready = [index](const WalkContext& walk) {
+        static const WalkStep settlement = settlementStep("", "", "onClose");
         if (guideShows(walk, index)) return true;
         static unsigned int waited = 0;
         if (++waited % 40 != 0 || !walk.settled()) return false;
         auto* dialogue = dynamic_cast<TempleRun_wish*>(
             Singleton<TipManager>::getInstance()->getTipByTag(TempleRun_wish::kTag));
         if (dialogue != nullptr)
-            walk.tap(marmot::MMPoint(320, 200));
-        else if (auto* temple = dynamic_cast<TempleRun*>(walk.panel()))
+            walk.tapAt(dialogue, marmot::MMPoint(320, 200));
+        else if (auto* shake = walkscreens::onScene<TempleRun_shakewave>())
+            walk.tapAt(shake, marmot::MMPoint(320, 480));
+        else if (auto* swipe = walkscreens::onScene<TempleRun_fruitNinja>())
+            tapTaskGame(walk, swipe);
+        else if (auto* temple = dynamic_cast<TempleRun*>(walk.panel()); temple != nullptr && shows(temple->getXianLing()))
             walk.tapNode(temple->getXianLing());
+        else if (auto* fight = walkscreens::onScene<FightLayer>(); fight && fight->getChildByTag(FightLayer::kFinishTipTag))
+            walk.tapAt(fight, marmot::MMPoint(320, 480));  // its finish banner: "点击屏幕继续"
+        else if (settlement.ready && settlement.ready(walk))
+            settlement.next(walk);
         return false;
     };
     step.next = [](const WalkContext& walk) {

@@ -48,8 +48,8 @@ void tapMiddle(const WalkContext& walk, marmot::MMNode* node)
 {
     if (node == nullptr) return;
     const marmot::MMSize& size = node->getContentSize();
-    walk.tap(marmot::MMPointApplyAffineTransform(marmot::MMPoint(size.width / 2, size.height / 2),
-                                                 node->nodeToWorldTransform()));
+    walk.tapAt(node, marmot::MMPointApplyAffineTransform(marmot::MMPoint(size.width / 2, size.height / 2),
+                                                         node->nodeToWorldTransform()));
 }
 
 // A tap on a table row beside its buttons: at the left quarter of its middle line.
@@ -57,7 +57,7 @@ void tapRow(const WalkContext& walk, marmot::MMNode* row, float height)
 {
     const marmot::MMSize& size = row->getContentSize();
     const marmot::MMPoint local(size.width / 4, height / 2);
-    walk.tap(marmot::MMPointApplyAffineTransform(local, row->nodeToWorldTransform()));
+    walk.tapAt(row, marmot::MMPointApplyAffineTransform(local, row->nodeToWorldTransform()));
 }
 
 }  // namespace
@@ -225,7 +225,7 @@ WalkStep trialsToTowerRankingStep()
         return hub != nullptr && hub->getPanel(ScrollPanelType_Liudao) != nullptr;
     };
     step.settleFrames = 5;
-    step.next = [](const WalkContext& walk) { walk.tapNode(shown<LilianPanel>(walk)->iconOf(ScrollPanelType_Liudao)); };
+    step.next = [](const WalkContext& walk) { tapPageIcon(walk, shown<LilianPanel>(walk), ScrollPanelType_Liudao); };
     return step;
 }
 

@@ -109,7 +109,7 @@ WalkStep giftCodeTypingStep()
     step.next = [](const WalkContext& walk) {
         marmot::extension::MMEditBox* field = topPopup<CDKeyPanel>()->getField();
         const marmot::MMSize size = field->getContentSize();
-        walk.tap(field->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2)));
+        walk.tapAt(field, field->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2)));
         walk.type("WELCOME");
     };
     return step;

@@ -3,13 +3,40 @@
 #include "Classes/framework/PanelType.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/panel/ScrollViewOfAdventrue.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/support/MMNotificationCenter.h"
 
 namespace walkscreens {
+
+void tapPageIcon(const WalkContext& walk, MMScrollPanel* hub, int kind)
+{
+    extool::MMSpriteEx* icon = hub != nullptr ? hub->iconOf(kind) : nullptr;
+    marmot::extension::ScrollViewOfAdventrue* strip = hub != nullptr ? hub->getTitleStrip() : nullptr;
+    marmot::MMRect view;
+    if (icon == nullptr || strip == nullptr || !strip->clipRect(view)) {
+        walk.tapNode(icon);
+        return;
+    }
+    const marmot::MMRect box =
+        marmot::MMRectApplyAffineTransform(icon->boundingBox(), icon->getParent()->nodeToWorldTransform());
+    float shift = 0;
+    if (box.getMaxX() > view.getMaxX())
+        shift = view.getMaxX() - box.getMaxX();
+    else if (box.getMinX() < view.getMinX())
+        shift = view.getMinX() - box.getMinX();
+    if (shift != 0) {
+        // From the side the strip is drawn away from, across its middle.
+        const float y = view.getMidY();
+        const marmot::MMPoint from(shift < 0 ? view.getMaxX() - 20 : view.getMinX() + 20, y);
+        if (!walk.swipe(strip, from, marmot::MMPoint(from.x + shift, y))) return;
+    }
+    walk.tapNode(icon);
+}
 
 WalkStep backHomeStep(const std::string& description)
 {

@@ -122,6 +122,13 @@ T* onPage(const WalkContext& walk, int kind)
     return hub != nullptr && hub->getCurrentKind() == kind ? hub : nullptr;
 }
 
+// A tap on the title icon of page `kind` of a hub, as a player makes it: an
+// icon the title strip shows only in part or not at all is first brought in
+// by a swipe of the strip that comes to rest before the button is let go (a
+// tap on an icon turns the page and moves the highlight; only a swipe
+// scrolls the strip).
+void tapPageIcon(const WalkContext& walk, MMScrollPanel* hub, int kind);
+
 // A popup `T` on top of the stack once `ready` (if any) holds for it,
 // photographed as `shot`; then `next` with it.
 template <typename T>
@@ -165,7 +172,7 @@ WalkStep pageStep(const std::string& shot, const std::string& description, int k
     };
     step.settleFrames = 15;
     step.next = [kind, nextKind](const WalkContext& walk) {
-        if (T* hub = onPage<T>(walk, kind); hub != nullptr && nextKind >= 0) walk.tapNode(hub->iconOf(nextKind));
+        if (T* hub = onPage<T>(walk, kind); hub != nullptr && nextKind >= 0) tapPageIcon(walk, hub, nextKind);
     };
     return step;
 }

@@ -64,7 +64,7 @@ WalkStep templeDialogueStep()
     step.description = "the task dialogue: the task giver's request";
     step.ready = [](const WalkContext& walk) { return dialogue() != nullptr && walk.settled(); };
     step.settleFrames = 5;
-    step.next = [](const WalkContext& walk) { walk.tap(marmot::MMPoint(320, 200)); };
+    step.next = [](const WalkContext& walk) { walk.tapAt(dialogue(), marmot::MMPoint(320, 200)); };
     return step;
 }
 
@@ -74,7 +74,7 @@ WalkStep templeAnswerStep()
     step.description = "the task dialogue: the hero's answer, then the task";
     step.ready = [](const WalkContext&) { return dialogue() != nullptr && dialogue()->isAnswered(); };
     step.settleFrames = 5;
-    step.next = [](const WalkContext& walk) { walk.tap(marmot::MMPoint(320, 200)); };
+    step.next = [](const WalkContext& walk) { walk.tapAt(dialogue(), marmot::MMPoint(320, 200)); };
     return step;
 }
 

@@ -63,7 +63,7 @@ WalkStep trialsToTowerStep()
                (hub->getPanel(ScrollPanelType_PVPFight) != nullptr || hub->getPanel(ScrollPanelType_PVPCanbai) != nullptr);
     };
     step.settleFrames = 5;
-    step.next = [](const WalkContext& walk) { walk.tapNode(shown<LilianPanel>(walk)->iconOf(ScrollPanelType_Liudao)); };
+    step.next = [](const WalkContext& walk) { tapPageIcon(walk, shown<LilianPanel>(walk), ScrollPanelType_Liudao); };
     return step;
 }
 
@@ -73,7 +73,7 @@ WalkStep towerStep()
                                           ScrollPanelType_Liudao, -1);
     step.next = [](const WalkContext& walk) {
         LilianPanel* hub = shown<LilianPanel>(walk);
-        walk.tapNode(hub->iconOf(debatePage(hub)));
+        tapPageIcon(walk, hub, debatePage(hub));
     };
     return step;
 }
@@ -89,7 +89,7 @@ WalkStep debateStep()
     };
     step.settleFrames = 15;
     step.next = [](const WalkContext& walk) {
-        walk.tapNode(shown<LilianPanel>(walk)->iconOf(ScrollPanelType_Xianwang));
+        tapPageIcon(walk, shown<LilianPanel>(walk), ScrollPanelType_Xianwang);
     };
     return step;
 }

@@ -23,6 +23,7 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "tools/walk/Walk.h"
+#include "tools/walk/steps/StepHelpers.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ WalkStep trialsStep()
     };
     step.settleFrames = 10;
     step.next = [](const WalkContext& walk) {
-        if (LilianPanel* trials = hub(walk)) walk.tapNode(trials->iconOf(5));
+        walkscreens::tapPageIcon(walk, hub(walk), 5);
     };
     return step;
 }
@@ -100,7 +101,7 @@ WalkStep demonLordsStep()
     };
     step.settleFrames = 20;
     step.next = [](const WalkContext& walk) {
-        if (LilianPanel* trials = hub(walk)) walk.tapNode(trials->iconOf(2));
+        walkscreens::tapPageIcon(walk, hub(walk), 2);
     };
     return step;
 }

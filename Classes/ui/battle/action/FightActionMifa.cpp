@@ -101,7 +101,9 @@ void FightActionMifa::optMifaAction(marmot::MMObject* object)
         }
         glow->setPosition(at);
         glow->setTag(11);
-        layer->addChild(glow);
+        // Under the fighters' cells: the glow rings the badge from behind,
+        // and the life figure on the bar above the badge stays whole.
+        layer->addChild(glow, -1);
     }
     armature->setPosition(target->getPosition());
     layer->addChild(armature);

@@ -233,8 +233,9 @@ void TeamPanel::buildArrange()
                 frame->addChild(lock);
             }
             const std::string text = std::to_string(UIHelper::getUpRemind(level)) + "级开启";
-            // A little higher than the frame's middle less 25: clear of its lower border.
-            frame->addChild(caption(text.c_str(), 22, marmot::MMPoint(size.width / 2, size.height / 2 - 21)));
+            // A little higher than the frame's middle less 25: clear of its lower
+            // border, and of the lock above it.
+            frame->addChild(caption(text.c_str(), 22, marmot::MMPoint(size.width / 2, size.height / 2 - 23)));
         }
     }
 }

@@ -238,3 +238,26 @@ TEST_F(ScrollPanelTest, TheStripKeepsTheCurrentIconFourthOnceTheIndexReachesThre
     frame(10);
     EXPECT_FLOAT_EQ(h->getTitleStrip()->getContentOffset().x, -106);
 }
+
+// A title icon beyond the strip's view lies inside the window but is not
+// drawn there: a click there takes no page, a click on a shown icon does.
+TEST_F(ScrollPanelTest, AnIconTheStripDoesNotShowTakesNoClick)
+{
+    open();
+    Hub* h = hub({1, 2, 3, 4, 5, 6, 7});
+    ASSERT_EQ(h->getCurrentKind(), 1);
+    MMRect view;
+    ASSERT_TRUE(h->getTitleStrip()->clipRect(view));
+    const MMPoint hidden = iconAt(h, 6);
+    ASSERT_FALSE(view.containsPoint(hidden));
+    ASSERT_LT(hidden.x, 640.0f);
+    harness->click(hidden.x, static_cast<float>(height) - hidden.y);
+    frame(30);
+    EXPECT_EQ(h->getCurrentKind(), 1) << "the icon at " << hidden.x << "," << hidden.y << " outside the strip's view ["
+                                      << view.getMinX() << "," << view.getMaxX() << "] took the click";
+
+    const MMPoint shown = iconAt(h, 3);
+    harness->click(shown.x, static_cast<float>(height) - shown.y);
+    frame(30);
+    EXPECT_EQ(h->getCurrentKind(), 3);
+}

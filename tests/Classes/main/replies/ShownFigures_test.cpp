@@ -36,6 +36,7 @@
 #include "Classes/ui/panel/xianyou/XianyouHuashenCell.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
 #include "Classes/ui/uiMain/TopMenu.h"
+#include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/main/object/VIPData.h"
 #include "Classes/ui/panel/activitys/TreasureBowlPanel.h"
 #include "Classes/ui/panel/activitys/VIPShopCell.h"
@@ -474,6 +475,9 @@ TEST_F(ShownFigures, TheEvolutionTabHoldsTheEvolvedCompanion)
     ASSERT_EQ(player->getNpcByID(id), nullptr);
     const std::vector<std::string> after = evolveTab();
     EXPECT_NE(std::find(after.begin(), after.end(), "10012 0/3"), after.end());
+    // The home screen the tab was built afresh from asked for the ranked
+    // event's status, which no wire carries here: taken as answered.
+    Singleton<UILoading>::getInstance()->removeLoading();
     road->screenshot("screenshots/figures/figures-evolution.png");
     road->openPanel(0);
 }

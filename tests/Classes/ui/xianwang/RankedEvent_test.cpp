@@ -676,7 +676,7 @@ TEST_F(RankedEvent, BetsOnAPlayerAndAskTheStatusOnLeaving)
     EXPECT_EQ(text(popup->getPlayerNode()->getChildByTag(2)),
               std::to_string(wire.battles(0).other2().others().battlepower()));
     EXPECT_EQ(text(popup->getMsg(1)), "支持一位选手");
-    EXPECT_EQ(text(popup->getMsg(2)), "他每胜一场，你将获得奖励");
+    EXPECT_EQ(text(popup->getMsg(2)), "为他呐喊助威");
     EXPECT_EQ(text(popup->getMsg(3)), "每届只能下注一次");
     // A visible height of 960: the blocks at 540, 500 and 480.
     EXPECT_FLOAT_EQ(popup->getPlayerNode()->getPosition().y, 540);

@@ -42,8 +42,9 @@ constexpr int kTopHundredBit = 27;
 constexpr int kLuckyPlaceBit = 28;
 // The top hundred's daily award: arena points (the item the award tab shows).
 constexpr int kTopHundredPoints = 100;
-// Points of a won challenge; a lost one brings half.
-constexpr int kChallengeScore = 20;
+// Points of a challenge, won or lost, as the arena's header promises them
+// ("每次挑战获得100积分").
+constexpr int kChallengeScore = 100;
 constexpr int kOpponentsAbove = 5;
 constexpr int kPlayersBelow = 3;
 // The first-place award and the medal item the points shop counts.
@@ -131,7 +132,9 @@ P::BattleResult challenge(const WorldTables& tables, const WorldCharacter& hero,
     plan.defenders = sideOf(tables, rival);
     plan.defenderLeader = rival.id;
     plan.defenderName = rival.name;
-    return worldBattle(tables, hero, plan);
+    P::BattleResult battle = worldBattle(tables, hero, plan);
+    battle.mutable_award()->set_arenascore(kChallengeScore);
+    return battle;
 }
 
 Step failed()

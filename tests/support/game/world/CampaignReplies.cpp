@@ -4,7 +4,6 @@
 // replies (WelfareReplies.cpp).
 
 #include <algorithm>
-#include <chrono>
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
@@ -28,12 +27,9 @@ constexpr int kSweepCoolDown = 300;
 constexpr int kCoolDownBlockPrice = 30;
 constexpr int kCoolDownBlockMinutes = 3;
 constexpr int kPurchaseVip = 2;
-
-long long nowSeconds()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
+const char kNoAttemptsLeft[] = "该副本今天的挑战次数已用完！";
+const char kCoolDownVip[] = "用元宝清除冷却时间需要达到VIP2级";
+const char kIngotsShort[] = "元宝不足";
 
 WorldLevelRecord& recordOf(WorldCharacter& hero, long long levelId)
 {
@@ -44,9 +40,9 @@ WorldLevelRecord& recordOf(WorldCharacter& hero, long long levelId)
     return hero.levels.back();
 }
 
-int sweepLeft(const WorldCharacter& hero)
+int sweepLeft(const WorldState& state, const WorldCharacter& hero)
 {
-    const long long left = hero.sweepReadyAt - nowSeconds();
+    const long long left = hero.sweepReadyAt - state.now();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -103,12 +99,12 @@ bool worldSceneAllStars(const WorldTables& tables, const WorldCharacter& hero, l
     return true;
 }
 
-P::GetLevelRecords worldLevelRecords(const WorldCharacter& hero)
+P::GetLevelRecords worldLevelRecords(const WorldState& state, const WorldCharacter& hero)
 {
     P::GetLevelRecords records;
     records.set_currentsceneid(hero.currentSceneId);
     records.set_currentlevelid(hero.currentLevelId);
-    records.set_nextsweeptime(sweepLeft(hero));
+    records.set_nextsweeptime(sweepLeft(state, hero));
     for (const WorldLevelRecord& level : hero.levels) {
         P::LevelRecord* record = records.add_recordlist();
         record->set_levelid(level.levelId);
@@ -126,7 +122,7 @@ void installCampaignReplies(StandInWorld& world)
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             if (WorldCharacter* hero = state.heroOf(command.connection)) {
-                steps.push_back(Step::makeReply(51, worldLevelRecords(*hero)));
+                steps.push_back(Step::makeReply(51, worldLevelRecords(state, *hero)));
             }
         });
         return steps;
@@ -185,7 +181,7 @@ void installCampaignReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             const WorldLevel* level = state.tables().level(levelId);
-            if (hero == nullptr || level == nullptr || sweepLeft(*hero) > 0) return;
+            if (hero == nullptr || level == nullptr || sweepLeft(state, *hero) > 0) return;
             WorldLevelRecord& record = recordOf(*hero, levelId);
             P::SweepLevel reply;
             reply.set_levelid(levelId);
@@ -210,9 +206,12 @@ void installCampaignReplies(StandInWorld& world)
                     exp->set_type(P::ExpType(1));
                 }
             }
-            hero->sweepReadyAt = nowSeconds() + kSweepCoolDown;
+            // A sweep that ran nothing (no attempt left, stamina short of
+            // one run) starts no cool-down.
+            const bool ran = reply.resultlist_size() > 0;
+            if (ran) hero->sweepReadyAt = state.now() + kSweepCoolDown;
             reply.set_updatedattackcount(record.attacksToday);
-            reply.set_nextsweeptime(kSweepCoolDown);
+            reply.set_nextsweeptime(ran ? kSweepCoolDown : 0);
             steps.push_back(Step::makeReply(154, reply));
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             for (Step& step : levelUps) steps.push_back(std::move(step));
@@ -230,11 +229,19 @@ void installCampaignReplies(StandInWorld& world)
             // The level detail offers fresh attempts from VIP 2, at the
             // reset table's price of the purchases made today; never for an
             // exploration level.
-            const int price = state.tables().levelResetPrice(hero ? hero->boughtAttackTimes : 0);
-            if (hero == nullptr || level == nullptr || levelId > 50900 || hero->vip < kPurchaseVip ||
-                hero->dollar < price)
+            if (hero == nullptr) return;
+            const int price = state.tables().levelResetPrice(hero->boughtAttackTimes);
+            // Refused by the error reply, in the words the level's screens
+            // use for what they would not offer.
+            const char* refusal = level == nullptr || levelId > 50900 || hero->vip < kPurchaseVip
+                                      ? kNoAttemptsLeft
+                                  : hero->dollar < price ? kIngotsShort
+                                                         : nullptr;
+            if (refusal != nullptr) {
+                steps.push_back(worldRefusal(refusal));
                 return;
-            hero->dollar -= price;
+            }
+            worldSpendIngots(*hero, price);
             ++hero->boughtAttackTimes;
             recordOf(*hero, levelId).attacksToday = 0;
             P::BuyAttackLevelTimes reply;
@@ -250,9 +257,13 @@ void installCampaignReplies(StandInWorld& world)
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
-            const int price = hero ? worldCoolDownPrice(sweepLeft(*hero)) : 0;
-            if (hero == nullptr || hero->vip < kPurchaseVip || hero->dollar < price) return;
-            hero->dollar -= price;
+            if (hero == nullptr) return;
+            const int price = worldCoolDownPrice(sweepLeft(state, *hero));
+            if (hero->vip < kPurchaseVip || hero->dollar < price) {
+                steps.push_back(worldRefusal(hero->vip < kPurchaseVip ? kCoolDownVip : kIngotsShort));
+                return;
+            }
+            worldSpendIngots(*hero, price);
             hero->sweepReadyAt = 0;
             P::CoolDownSweepLevel reply;
             reply.set_newdollar(hero->dollar);

@@ -140,6 +140,8 @@ void keep(const StandInCompanions& rules, WorldCharacter& hero, long long& nextI
     for (const auto& entry : rules.stones) hero.spiritStones.push_back({entry.first, entry.second.typeId, entry.second.count});
     hero.items.clear();
     for (const auto& entry : rules.items) hero.items.push_back({entry.first, entry.second.typeId, entry.second.count});
+    // Ingots the rules took (a fusion's missing companion) were spent.
+    if (rules.dollar < hero.dollar) worldSpendIngots(hero, hero.dollar - rules.dollar);
     hero.dollar = rules.dollar;
     hero.merit = rules.merit;
     hero.coin = rules.coin;
@@ -147,6 +149,30 @@ void keep(const StandInCompanions& rules, WorldCharacter& hero, long long& nextI
     for (const auto& goal : rules.goals)
         if (goal.second.taken) hero.goalsTaken.push_back(goal.first);
     nextId = rules.nextId;
+}
+
+// A companion-set goal's award: claimable once the hero owns its
+// companions, taken once; its awards given as the goal table has them
+// (silver and ingots into the record, items into the bag).
+std::vector<Step> takeGoalAward(WorldState& state, WorldCharacter& hero, StandInCompanions& rules, long long goalId)
+{
+    bool claimable = false;
+    const Vx::Protocol::TianYuanCollectStatus status = rules.goalStatus();
+    for (const Vx::Protocol::TianYuanCollect& goal : status.collectinfo())
+        if (goal.id() == goalId) claimable = goal.cantakeaward();
+    std::vector<Step> steps;
+    Vx::Protocol::TakeTianYuanCollectAward reply;
+    if (claimable) {
+        rules.goals[goalId].taken = true;
+        std::vector<WorldAward> awards;
+        for (const StandInCompanions::Award& award : rules.goals[goalId].awards)
+            awards.push_back({award.kind, award.typeId, award.count});
+        worldGrant(state, hero, awards, reply.mutable_awards(), steps);
+        hero.goalsTaken.push_back(goalId);
+    }
+    *reply.mutable_status() = rules.goalStatus();
+    steps.push_back(Step::makeReply(StandInCompanions::kDataTakeTianYuanCollectAward, reply));
+    return steps;
 }
 
 }  // namespace
@@ -162,6 +188,8 @@ void installCompanionReplies(StandInWorld& world)
                 const int power = worldBattlePower(state.tables(), *hero);
                 StandInCompanions rules;
                 loadRules(state.tables(), *hero, state.nextId, rules);
+                if (command.verb == "TakeTianYuanAward")
+                    return takeGoalAward(state, *hero, rules, numberArgument(command.line));
                 std::vector<Step> steps = rules.answer(command);
                 keep(rules, *hero, state.nextId);
                 if (worldBattlePower(state.tables(), *hero) != power)

@@ -12,7 +12,6 @@
 // a free draw not due, gets no answer.
 
 #include <algorithm>
-#include <ctime>
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/world/StandInWorld.h"
@@ -46,26 +45,21 @@ const std::vector<long long> kPools[] = {
     {10031, 10022, 10041, 10033, 10023, 10042, 10032, 10024, 10043, 10034},
 };
 
-long long now()
+int secondsUntil(const WorldState& state, long long at)
 {
-    return static_cast<long long>(std::time(nullptr));
+    return static_cast<int>(std::max(0LL, at - state.now()));
 }
 
-int secondsUntil(long long at)
-{
-    return static_cast<int>(std::max(0LL, at - now()));
-}
-
-bool freeDue(const WorldCharacter& hero, int grade)
+bool freeDue(const WorldState& state, const WorldCharacter& hero, int grade)
 {
     if (grade == 0 && hero.freeLowDrawsUsed >= kFreeLowPerDay) return false;
-    return hero.nextFreeDrawAt[grade] <= now();
+    return hero.nextFreeDrawAt[grade] <= state.now();
 }
 
-void useFree(WorldCharacter& hero, int grade)
+void useFree(const WorldState& state, WorldCharacter& hero, int grade)
 {
     if (grade == 0) ++hero.freeLowDrawsUsed;
-    hero.nextFreeDrawAt[grade] = now() + kFreeInterval[grade];
+    hero.nextFreeDrawAt[grade] = state.now() + kFreeInterval[grade];
 }
 
 WorldItem* tokenOf(WorldCharacter& hero, int grade)
@@ -119,14 +113,14 @@ P::Award drawOne(WorldState& state, WorldCharacter& hero, int grade, std::vector
     return award;
 }
 
-P::GetRecruitInfo recruitInfo(const WorldCharacter& hero)
+P::GetRecruitInfo recruitInfo(const WorldState& state, const WorldCharacter& hero)
 {
     P::GetRecruitInfo info;
     info.set_donefirstrecruitmiddle(hero.draws > 0);
     info.set_donefirstrecruithigh(hero.topDrawCounter > 0);
-    info.set_nextrecruitlowtime(secondsUntil(hero.nextFreeDrawAt[0]));
-    info.set_nextrecruitmiddletime(secondsUntil(hero.nextFreeDrawAt[1]));
-    info.set_nextrecruithightime(secondsUntil(hero.nextFreeDrawAt[2]));
+    info.set_nextrecruitlowtime(secondsUntil(state, hero.nextFreeDrawAt[0]));
+    info.set_nextrecruitmiddletime(secondsUntil(state, hero.nextFreeDrawAt[1]));
+    info.set_nextrecruithightime(secondsUntil(state, hero.nextFreeDrawAt[2]));
     info.set_todayrecruitlowcount(hero.freeLowDrawsUsed);
     info.set_highrecruititemcount(hero.topDrawCounter);
     info.set_midrecruititemcount(0);
@@ -142,15 +136,15 @@ bool payOne(WorldState& state, WorldCharacter& hero, int grade, std::vector<Step
         return true;
     }
     if (hero.dollar < kPrices[grade]) return false;
-    hero.dollar -= kPrices[grade];
+    worldSpendIngots(hero, kPrices[grade]);
     return true;
 }
 
 }  // namespace
 
-StandInGameServer::Step worldRecruitInfo(const WorldCharacter& hero)
+StandInGameServer::Step worldRecruitInfo(const WorldState& state, const WorldCharacter& hero)
 {
-    return Step::makeReply(kRecruitInfo, recruitInfo(hero));
+    return Step::makeReply(kRecruitInfo, recruitInfo(state, hero));
 }
 
 void installDrawReplies(StandInWorld& world)
@@ -167,14 +161,14 @@ void installDrawReplies(StandInWorld& world)
             if (hero == nullptr || grade < 0 || grade > 2) return;
             std::vector<Step> pushes;
             if (free) {
-                if (!freeDue(*hero, grade)) return;
-                useFree(*hero, grade);
+                if (!freeDue(state, *hero, grade)) return;
+                useFree(state, *hero, grade);
             } else if (!payOne(state, *hero, grade, pushes)) {
                 return;
             }
             P::RecruitNpc reply;
             *reply.add_awardlist() = drawOne(state, *hero, grade, pushes);
-            *reply.mutable_recruitinfo() = recruitInfo(*hero);
+            *reply.mutable_recruitinfo() = recruitInfo(state, *hero);
             steps = std::move(pushes);
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             steps.push_back(Step::makeReply(kRecruitNpc, reply));
@@ -188,14 +182,14 @@ void installDrawReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr || numberArgument(command.line, 0) != 2) return;
-            const bool free = freeDue(*hero, 2);
+            const bool free = freeDue(state, *hero, 2);
             WorldItem* tokens = tokenOf(*hero, 2);
             const int fromTokens = std::min(tokens ? tokens->count : 0, 10 - (free ? 1 : 0));
             const int paid = 10 - (free ? 1 : 0) - fromTokens;
             if (hero->dollar < paid * kBatchUnitPrice) return;
             std::vector<Step> pushes;
-            hero->dollar -= paid * kBatchUnitPrice;
-            if (free) useFree(*hero, 2);
+            worldSpendIngots(*hero, paid * kBatchUnitPrice);
+            if (free) useFree(state, *hero, 2);
             if (fromTokens > 0) pushes.push_back(worldGiveItem(state, *hero, kTokens[2], -fromTokens));
             P::RecruitNpcsList reply;
             for (int i = 0; i < 10; ++i) {
@@ -203,7 +197,7 @@ void installDrawReplies(StandInWorld& world)
                 reply.add_npcids(award.shadowentity().typeid_());
                 *reply.add_awardlist() = award;
             }
-            *reply.mutable_recruitinfo() = recruitInfo(*hero);
+            *reply.mutable_recruitinfo() = recruitInfo(state, *hero);
             ++hero->tenDraws;
             steps = std::move(pushes);
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));

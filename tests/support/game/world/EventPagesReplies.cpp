@@ -110,7 +110,7 @@ int held(const WorldCharacter& hero, const Grant& cost)
 Step take(const WorldTables& tables, WorldCharacter& hero, const Grant& cost)
 {
     if (cost.typeId == kWorldIngotItem) {
-        hero.dollar -= cost.count;
+        worldSpendIngots(hero, cost.count);
         return worldCharacterUpdate(tables, hero);
     }
     P::GetAwardList batch;
@@ -272,7 +272,7 @@ void installEventPagesReplies(StandInWorld& world)
         std::vector<Step> pushes;
         if (level >= 0 && canBuy(hero, static_cast<int>(level))) {
             hero.events.vipShopBought[level] = true;
-            hero.dollar -= kOffers[level].cost;
+            worldSpendIngots(hero, kOffers[level].cost);
             pushes.push_back(worldCharacterUpdate(state.tables(), hero));
             *reply.add_items() = give(state, hero, kOffers[level].award, pushes);
             world.log("VIP offer " + std::to_string(level) + " bought");
@@ -329,7 +329,8 @@ void installEventPagesReplies(StandInWorld& world)
             steps.push_back(Step::makeReply(kBowlStatus, status));
             return;
         }
-        hero.dollar += kBowlWins[level] - kBowlPrices[level];
+        worldSpendIngots(hero, kBowlPrices[level]);
+        hero.dollar += kBowlWins[level];
         ++hero.events.bowlLevel;
         P::LevelUpJubaopen reply;
         fillBowl(hero, reply.mutable_status());

@@ -1,7 +1,12 @@
 // The mount commands of the signed-in hero: releases, a companion's mount
-// and the talent refines and activations (StandInHorses answers them); a
-// release pays the hero and is followed by the hero's figures.
+// and the talent refines and activations (StandInHorses answers them). A
+// release pays the hero and is followed by the hero's figures. A refine is
+// free while the VIP table's refines of the day last, or paid with the
+// ingots the talent screen asks; an activation takes the ingots its prompt
+// asks. A refine or activation the hero cannot pay is refused by an
+// "ExecutionError".
 
+#include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/StandInHorses.h"
 #include "tests/support/game/world/StandInWorld.h"
 #include "tests/support/game/world/WorldReplies.h"
@@ -9,22 +14,54 @@
 namespace marmot {
 namespace test {
 
+namespace {
+
+using Step = StandInGameServer::Step;
+
+// What the talent screen asks: a paid refine, an activation.
+constexpr int kRefinePrice = 600;
+constexpr int kActivatePrice = 3000;
+constexpr int kExecutionError = 1004;
+
+}  // namespace
+
 void installHorseReplies(StandInWorld& world)
 {
     StandInGameServer& server = world.gameServer();
     for (const char* verb : {"SellHorse", "EquipHorse", "RefreshHorseGenius", "ActivateHorseGenius"}) {
-        server.onCommand(verb, [&world](const StandInGameServer::Command& command) {
+        const std::string name(verb);
+        server.onCommand(verb, [&world, name](const StandInGameServer::Command& command) {
             return world.withState([&](WorldState& state) {
                 WorldCharacter* hero = state.heroOf(command.connection);
-                if (hero == nullptr) return std::vector<StandInGameServer::Step>();
+                if (hero == nullptr) return std::vector<Step>();
+                // The refine's or the activation's price, or a free refine.
+                const bool paid = command.line.find("true") != std::string::npos;
+                const int price = name == "ActivateHorseGenius" ? kActivatePrice
+                                  : name == "RefreshHorseGenius" && paid ? kRefinePrice
+                                                                         : 0;
+                const bool free = name == "RefreshHorseGenius" && !paid;
+                if (hero->dollar < price ||
+                    (free && hero->horseRefines >= state.tables().horseRefineLimit(hero->vip)))
+                    return std::vector<Step>{Step::makeReply(kExecutionError, Vx::Protocol::ExecutionError())};
                 const size_t owned = hero->horses.size();
-                std::vector<StandInGameServer::Step> steps = StandInHorses::answer(command.line, hero->horses);
+                std::vector<Step> steps = StandInHorses::answer(command.line, hero->horses);
+                if (steps.empty()) return steps;
+                bool record = false;
+                if (price > 0) {
+                    worldSpendIngots(*hero, price);
+                    record = true;
+                }
+                if (free) {
+                    ++hero->horseRefines;
+                    record = true;
+                }
                 // A sale's proceeds are the hero's: the reply's awards, then
                 // the figures as they stand after them.
                 if (hero->horses.size() < owned) {
                     hero->coin += static_cast<int>(owned - hero->horses.size()) * StandInHorses::kSalePrice;
-                    steps.push_back(worldCharacterUpdate(state.tables(), *hero));
+                    record = true;
                 }
+                if (record) steps.push_back(worldCharacterUpdate(state.tables(), *hero));
                 return steps;
             });
         });

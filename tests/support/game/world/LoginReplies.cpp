@@ -5,7 +5,6 @@
 #include <json/json.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/JsonText.h"
@@ -148,6 +147,7 @@ void fillWorldCharacter(const WorldTables& tables, const WorldCharacter& hero, P
     info->set_templelevel(hero.templeLevel);
     info->set_userguidestep(hero.guideStep);
     info->set_horseinterferecount(0);
+    info->set_todayrefreshhorsegeniuscount(std::max(0, tables.horseRefineLimit(hero.vip) - hero.horseRefines));
     info->set_horsegeniusinterferecount(0);
     info->set_boughtattackleveltime(hero.boughtAttackTimes);
     info->set_buystaminatime(hero.boughtStamina);
@@ -197,19 +197,12 @@ void fillCompanion(const WorldTables& tables, const WorldCompanion& companion, P
     npc->set_activatedmifaindex(0);
 }
 
-// Replies to a login of a player with a hero: the login, the owned lists
-// (type 402 carries the equipment, 403 the magic items), the level records
-// and, last, the all-state notice on which the client builds its main view.
-std::vector<Step> stateOf(const WorldTables& tables, const WorldCharacter& hero)
-{
-    std::vector<Step> steps;
-    P::Login login;
-    login.set_label(1);
-    fillWorldCharacter(tables, hero, login.mutable_character());
-    login.set_needshowguide(hero.guideStep < 11);
-    login.set_createtime(hero.createdMillis);
-    steps.push_back(Step::makeReply(1, login));
+}  // namespace
 
+std::vector<Step> worldOwnedLists(const WorldState& state, const WorldCharacter& hero)
+{
+    const WorldTables& tables = state.tables();
+    std::vector<Step> steps;
     P::AllNpc companions;
     for (const WorldCompanion& companion : hero.companions)
         fillCompanion(tables, companion, companions.add_npclist(), &hero);
@@ -243,9 +236,28 @@ std::vector<Step> stateOf(const WorldTables& tables, const WorldCharacter& hero)
     }
     steps.push_back(Step::makeReply(405, stones));
     steps.push_back(Step::makeReply(StandInHorses::kAllHorse, StandInHorses::all(hero.horses)));
+    return steps;
+}
 
-    steps.push_back(Step::makeReply(51, worldLevelRecords(hero)));
-    steps.push_back(worldRecruitInfo(hero));
+namespace {
+
+// Replies to a login of a player with a hero: the login, the owned lists
+// (type 402 carries the equipment, 403 the magic items), the level records
+// and, last, the all-state notice on which the client builds its main view.
+std::vector<Step> stateOf(const WorldState& state, const WorldCharacter& hero)
+{
+    const WorldTables& tables = state.tables();
+    std::vector<Step> steps;
+    P::Login login;
+    login.set_label(1);
+    fillWorldCharacter(tables, hero, login.mutable_character());
+    login.set_needshowguide(hero.guideStep < 11);
+    login.set_createtime(hero.createdMillis);
+    steps.push_back(Step::makeReply(1, login));
+    for (Step& step : worldOwnedLists(state, hero)) steps.push_back(std::move(step));
+
+    steps.push_back(Step::makeReply(51, worldLevelRecords(state, hero)));
+    steps.push_back(worldRecruitInfo(state, hero));
 
     P::AllInfo all;
     all.set_exp(hero.exp);
@@ -263,9 +275,8 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
     hero.heroTypeId = heroType;
     // A new hero has finished no guide stage yet.
     hero.guideStep = 0;
-    hero.createdMillis = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+    hero.level = state.startKit.level;
+    hero.createdMillis = state.now() * 1000;
     WorldCompanion self;
     self.id = state.nextId++;
     self.typeId = heroType;
@@ -361,7 +372,8 @@ void installLoginReplies(StandInWorld& world)
                 steps.push_back(Step::makeReply(1, login));
                 return;
             }
-            steps = stateOf(state.tables(), hero->second);
+            state.keepDay(hero->second);
+            steps = stateOf(state, hero->second);
             for (Step& step : worldSocialPushes(state)) steps.push_back(std::move(step));
         });
         world.log("login " + name + (steps.size() > 1 ? ": with a hero" : ""));
@@ -377,8 +389,7 @@ void installLoginReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             P::CreateCharacterResult result;
             WorldAccount* account = state.sessionAccount(command.connection);
-            bool taken = name.empty();
-            for (const auto& entry : state.characters) taken = taken || entry.second.name == name;
+            const bool taken = name.empty() || state.nameTaken(name);
             if (account == nullptr || account->characterId != 0 || taken) {
                 result.set_error(P::CREATE_ACCOUNT_ERROR_NAME_EXISTS);
                 steps.push_back(Step::makeReply(16, result));
@@ -388,7 +399,7 @@ void installLoginReplies(StandInWorld& world)
             account->characterId = hero.id;
             state.characters[hero.id] = hero;
             steps.push_back(Step::makeReply(16, result));
-            for (Step& step : stateOf(state.tables(), hero)) steps.push_back(std::move(step));
+            for (Step& step : stateOf(state, hero)) steps.push_back(std::move(step));
             for (Step& step : worldSocialPushes(state)) steps.push_back(std::move(step));
         });
         world.log("hero created: " + name);

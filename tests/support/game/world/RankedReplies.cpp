@@ -218,7 +218,7 @@ WorldRanked rankedDemo(int phase)
         {70, 120, "7:40019:5#7:40019:20", {}},
     };
     ranked.rules = "每周一至周三报名，周四起进行十六强淘汰赛。</三界豪杰齐聚，争夺仙王之位！";
-    ranked.remake = "支持一位选手#他每胜一场，你将获得奖励#每届只能下注一次";
+    ranked.remake = "支持一位选手#为他呐喊助威#每届只能下注一次";
     return ranked;
 }
 

@@ -8,7 +8,6 @@
 // by worldTopUp's steps, which a test or script pushes.
 
 #include <algorithm>
-#include <ctime>
 #include <map>
 
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -37,7 +36,7 @@ bool pay(WorldCharacter& hero, int ingots, int silver, int count)
 {
     if (ingots > 0) {
         if (hero.dollar < ingots * count) return false;
-        hero.dollar -= ingots * count;
+        worldSpendIngots(hero, ingots * count);
     } else if (silver > 0) {
         if (hero.coin < silver * count) return false;
         hero.coin -= silver * count;
@@ -48,7 +47,7 @@ bool pay(WorldCharacter& hero, int ingots, int silver, int count)
 P::SaleList saleList(const WorldState& state, const WorldCharacter& hero)
 {
     P::SaleList list;
-    const long long left = state.saleEndsAt - static_cast<long long>(std::time(nullptr));
+    const long long left = state.saleEndsAt - state.now();
     list.set_saleremainingseconds(static_cast<int>(std::max(0LL, left)));
     if (left <= 0) return list;
     for (const WorldSaleEntry& entry : state.sale) {
@@ -164,7 +163,7 @@ void installShopReplies(StandInWorld& world)
                                                                        std::vector<Step>& steps) {
         const long long id = numberArgument(command.line, 0);
         const int count = static_cast<int>(numberArgument(command.line, 1));
-        if (state.saleEndsAt <= static_cast<long long>(std::time(nullptr))) return;
+        if (state.saleEndsAt <= state.now()) return;
         auto entry = std::find_if(state.sale.begin(), state.sale.end(),
                                   [id](const WorldSaleEntry& e) { return e.id == id; });
         if (entry == state.sale.end() || count < 1) return;

@@ -32,6 +32,9 @@ constexpr int kAllAnnouncements = 31;
 constexpr int kGetFans = 33;
 constexpr int kViewTeam = 158;
 constexpr int kExecutionError = 1004;
+// Who may speak in the chat, as its speak button says.
+constexpr int kSpeakLevel = 35;
+constexpr int kSpeakVip = 13;
 
 void fillOther(const WorldPlayer& player, int group, P::Others* other)
 {
@@ -123,6 +126,8 @@ void installSocialReplies(StandInWorld& world)
 {
     StandInGameServer& server = world.gameServer();
 
+    // A line of a hero the chat lets speak (level 35 or VIP 13 and up);
+    // another's is refused by the error reply, with the chat's own words.
     server.onCommand("Speak", [&world](const Command& command) {
         // "<sequence> Speak <text>": the text is the rest of the line.
         const std::string::size_type verb = command.line.find("Speak");
@@ -132,6 +137,11 @@ void installSocialReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
+            if (hero->level < kSpeakLevel && hero->vip < kSpeakVip) {
+                steps.push_back(worldRefusal("等级达到" + std::to_string(kSpeakLevel) + "级或VIP等级达到" +
+                                             std::to_string(kSpeakVip) + "级，才能发言"));
+                return;
+            }
             P::Speak line;
             line.set_speakerid(hero->id);
             line.set_speakername(hero->name);
@@ -149,8 +159,9 @@ void installSocialReplies(StandInWorld& world)
     server.onCommand("GetFriends", [&world](const Command&) {
         P::GetFriends reply;
         world.withState([&](WorldState& state) {
+            WorldPlayer player;
             for (long long id : state.social.follows)
-                if (const WorldPlayer* player = state.social.player(id)) fillOther(*player, 0, reply.add_friendlist());
+                if (state.playerById(id, player)) fillOther(player, 0, reply.add_friendlist());
             reply.set_count(reply.friendlist_size());
         });
         return std::vector<Step>{Step::makeReply(kGetFriends, reply)};
@@ -159,21 +170,25 @@ void installSocialReplies(StandInWorld& world)
     server.onCommand("GetMyFans", [&world](const Command&) {
         P::GetFans reply;
         world.withState([&](WorldState& state) {
+            WorldPlayer player;
             for (long long id : state.social.fans)
-                if (const WorldPlayer* player = state.social.player(id)) fillOther(*player, 3, reply.add_fanlist());
+                if (state.playerById(id, player)) fillOther(player, 3, reply.add_fanlist());
         });
         return std::vector<Step>{Step::makeReply(kGetFans, reply)};
     });
 
+    // Any player a screen offers to follow: one of the social lists or of
+    // the arena's ladder.
     server.onCommand("AddFriend", [&world](const Command& command) {
         const long long id = numberArgument(command.line);
         P::AddFriend reply;
         world.withState([&](WorldState& state) {
-            const WorldPlayer* player = state.social.player(id);
+            WorldPlayer player;
+            const bool known = state.playerById(id, player);
             bool followed = false;
             for (long long followedId : state.social.follows) followed = followed || followedId == id;
-            reply.set_success(player != nullptr && !followed);
-            if (player) fillOther(*player, 0, reply.mutable_friend_());
+            reply.set_success(known && !followed);
+            if (known) fillOther(player, 0, reply.mutable_friend_());
             if (reply.success()) state.social.follows.push_back(id);
         });
         return std::vector<Step>{Step::makeReply(kAddFriend, reply)};
@@ -251,21 +266,27 @@ void installSocialReplies(StandInWorld& world)
         return steps;
     });
 
+    // "<sequence> SendMail <addressee> <title> <content>", "|" for the
+    // spaces of the content. Any player of the world receives it (whoever a
+    // screen offers "留言" to); one to the hero himself arrives at once as a
+    // player's message. A mail without an addressee the world knows, or
+    // without content, is refused by the reply.
     server.onCommand("SendMail", [&world](const Command& command) {
-        // "<sequence> SendMail <addressee> <title> <content>", "|" for the spaces of title and content
         const std::vector<std::string> words = commandArguments(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             const std::string addressee = words.empty() ? "" : words[0];
-            bool known = hero && addressee == hero->name;
-            for (const WorldPlayer& player : state.social.players) known = known || player.name == addressee;
             P::SendMail result;
-            result.set_success(hero != nullptr && known && words.size() >= 3);
+            result.set_success(hero != nullptr && words.size() >= 3 && state.nameTaken(addressee));
             steps.push_back(Step::makeReply(kSendMail, result));
-            if (!result.success() || addressee != hero->name) return;
-            WorldMail mail{state.social.nextMailId++, hero->id, hero->name, spaced(words[1]), spaced(words[2]), 1, 0,
-                           1700000300, false};
+            if (!result.success()) return;
+            WorldMail mail{state.social.nextMailId++, hero->id, hero->name, spaced(words[1]), spaced(words[2]), 0, 0,
+                           static_cast<int>(state.now()), false};
+            if (addressee != hero->name) {
+                state.social.sent.push_back({addressee, mail});
+                return;
+            }
             state.social.mailbox.push_back(mail);
             P::MailReceived arrival;
             fillMail(mail, hero->id, arrival.mutable_mail());

@@ -22,7 +22,6 @@
 // the list as it was).
 
 #include <algorithm>
-#include <ctime>
 #include <string>
 
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -122,6 +121,25 @@ std::vector<Step> complete(WorldState& state, WorldCharacter& hero, const std::s
     return steps;
 }
 
+// What a capture costs by the mount's quality, as the capture popup asks it:
+// silver for a normal capture (正常降伏), ingots for one at full strength
+// (全力降伏).
+const int kCaptureSilver[] = {0, 40000, 160000, 640000, 1280000, 2560000};
+const int kCaptureIngots[] = {0, 80, 640, 6400, 12800, 25600};
+
+// Takes the price of capturing a mount of `typeId`, in ingots or silver;
+// false (nothing taken) when the hero cannot pay or the quality has no price.
+bool payCapture(const WorldTables& tables, WorldCharacter& hero, long long typeId, bool ingots)
+{
+    const int quality = tables.horseQuality(typeId);
+    if (quality < 0 || quality > 5) return false;
+    const int price = (ingots ? kCaptureIngots : kCaptureSilver)[quality];
+    if ((ingots ? hero.dollar : hero.coin) < price) return false;
+    if (ingots) worldSpendIngots(hero, price);
+    else hero.coin -= price;
+    return true;
+}
+
 P::CaptureHorseResult captured(WorldState& state, WorldCharacter& hero, long long typeId)
 {
     WorldHorse horse;
@@ -135,9 +153,9 @@ P::CaptureHorseResult captured(WorldState& state, WorldCharacter& hero, long lon
 }
 
 // Seconds to the next Monday, 00:00 UTC: the end of the ranking's period.
-int secondsToPeriodEnd()
+int secondsToPeriodEnd(const WorldState& state)
 {
-    const long long now = static_cast<long long>(std::time(nullptr));
+    const long long now = state.now();
     const long long week = 7 * 86400;
     // The epoch fell on a Thursday: Mondays lie 4 days after its week starts.
     const long long sinceMonday = ((now - 4 * 86400) % week + week) % week;
@@ -170,7 +188,7 @@ P::TempleRanks ranksFor(const WorldState& state, const WorldCharacter& hero)
         row->set_factor(1000.0 / static_cast<double>(i + 1));
         row->set_templelevel(ranked[i].templeLevel);
     }
-    ranks.set_remainingseconds(secondsToPeriodEnd());
+    ranks.set_remainingseconds(secondsToPeriodEnd(state));
     ranks.set_addbeliever(hero.believers);
     ranks.set_awardstr("7:" + std::to_string(kRankAwardItem) + ":5");
     ranks.set_hastakenaward(hero.believerRankAwardTaken);
@@ -302,14 +320,23 @@ void installTempleReplies(StandInWorld& world)
             return steps;
         });
     }
+    // "CaptureDefeatedHorse <ingots>" and "CaptureHorseEvent <0|1|2>" (0
+    // declines, 1 pays silver, 2 ingots): the mount for the popup's price,
+    // the hero's record with the price taken before the result. A capture
+    // the hero cannot pay for fails without taking anything.
     server.onCommand("CaptureDefeatedHorse", [&world](const StandInGameServer::Command& command) {
+        const bool ingots = command.line.find("true") != std::string::npos;
         return world.withState([&](WorldState& state) {
             std::vector<Step> steps;
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return steps;
             P::CaptureHorseResult result;
             result.set_success(false);
-            if (hero->templeBeatenHorse != 0) result = captured(state, *hero, hero->templeBeatenHorse);
+            const long long typeId = hero->templeBeatenHorse;
+            if (typeId != 0 && payCapture(state.tables(), *hero, typeId, ingots)) {
+                result = captured(state, *hero, typeId);
+                steps.push_back(worldCharacterUpdate(state.tables(), *hero));
+            }
             hero->templeBeatenHorse = 0;
             steps.push_back(Step::makeReply(StandInHorses::kDataCaptureHorseResult, result));
             return steps;
@@ -322,8 +349,15 @@ void installTempleReplies(StandInWorld& world)
             if (hero == nullptr) return steps;
             P::CaptureHorseEvent event;
             const long long choice = numberArgument(command.line, 0);
-            if (choice != 0 && hero->templeEncounter != 0)
-                *event.mutable_result() = captured(state, *hero, hero->templeEncounter);
+            const long long typeId = hero->templeEncounter;
+            if ((choice == 1 || choice == 2) && typeId != 0) {
+                if (payCapture(state.tables(), *hero, typeId, choice == 2)) {
+                    *event.mutable_result() = captured(state, *hero, typeId);
+                    steps.push_back(worldCharacterUpdate(state.tables(), *hero));
+                } else {
+                    event.mutable_result()->set_success(false);
+                }
+            }
             hero->templeEncounter = 0;
             event.set_nexthorseid(0);
             steps.push_back(Step::makeReply(StandInHorses::kDataCaptureHorseEvent, event));

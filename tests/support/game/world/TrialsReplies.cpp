@@ -5,8 +5,8 @@
 // merit and coin every fifth), revive purchases and the ranking; the debate's status, attacks on a position and the daily worship;
 // the demon lords (the list, summons and fights, each followed by the fresh
 // list, with a paid clearing of the summon cool-down) and alchemy (the
-// status, and recipes made from the bag's materials as the shipped tables
-// have them).
+// status, and recipes of the recipe table made from the bag's materials, the
+// alchemy level following the level table).
 
 #include <algorithm>
 
@@ -96,8 +96,21 @@ P::OtherPlayer otherPlayer(long long id, const std::string& name, long long type
     return player;
 }
 
-P::LundaoStatus debateStatus(const WorldDebate& debate, long long heroId)
+// The scroll an attack on a debate position takes ("道德经卷"): the fight
+// page shows how many the hero holds, and its rows attack only with one in
+// the bag. The shop sells it (the item table's price).
+constexpr long long kDebateScroll = 40125;
+
+int heldOf(const WorldCharacter& hero, long long typeId)
 {
+    for (const WorldItem& item : hero.items)
+        if (item.typeId == typeId) return item.count;
+    return 0;
+}
+
+P::LundaoStatus debateStatus(const WorldDebate& debate, const WorldCharacter& hero)
+{
+    const long long heroId = hero.id;
     P::LundaoStatus status;
     status.set_canfight(debate.running);
     status.set_endtime(debate.endTime);
@@ -111,7 +124,7 @@ P::LundaoStatus debateStatus(const WorldDebate& debate, long long heroId)
     for (const WorldDebatePosition& position : debate.positions)
         if (position.holderId == heroId) ganwu += position.ganwu;
     fight->set_ganwutoday(ganwu);
-    fight->set_jinxianlingcount(3);
+    fight->set_jinxianlingcount(heldOf(hero, kDebateScroll));
     if (debate.topId != 0) {
         *fight->mutable_topplayer() = otherPlayer(debate.topId, debate.topName, debate.winnerTypeId, debate.topLevel);
         fight->set_topplayerganwu(debate.topGanwu);
@@ -129,24 +142,32 @@ P::LundaoStatus debateStatus(const WorldDebate& debate, long long heroId)
     return status;
 }
 
-// Summons a day, the cool-down a summon or a fight starts, the damage of a
-// fight, and the award of one (the alchemy herb, 40030).
+// The cool-down a summon or a fight starts, the damage of a fight, and the
+// award of one (the alchemy herb, 40030).
 constexpr int kLordCoolDown = 125;
 constexpr int kLordDamage = 1000;
 constexpr long long kLordAward = 40030;
 constexpr int kLordAwardCount = 2;
+// How long a summoned lord stays before it escapes.
+constexpr int kLordStays = 3600;
 
-// What clearing a cool-down costs: 50 ingots for each minute begun.
+// What clearing a cool-down costs, as the page and its rows ask it: 50
+// ingots for each minute begun.
 int clearingPrice(int coolDown)
 {
     return 50 * (coolDown / 60 + 1);
 }
 
-P::GhostLord wireLord(const WorldLord& lord)
+int secondsLeft(const WorldState& state, long long endsAt)
+{
+    return static_cast<int>(std::max(0LL, endsAt - state.now()));
+}
+
+P::GhostLord wireLord(const WorldState& state, const WorldLord& lord)
 {
     P::GhostLord wire;
     wire.set_lordid(lord.id);
-    wire.set_timeremaining(lord.escapesIn);
+    wire.set_timeremaining(secondsLeft(state, lord.escapesAt));
     wire.set_numberremaining(lord.fightsLeft);
     wire.set_finderid(lord.finderId);
     wire.set_findername(lord.finderName);
@@ -159,56 +180,30 @@ P::GhostLord wireLord(const WorldLord& lord)
     return wire;
 }
 
-Step lordList(const WorldState& state, const WorldCharacter& hero)
+// The list; the cool-down it tells the page is the one the page prices.
+Step lordList(const WorldState& state, WorldCharacter& hero)
 {
     P::GetGhostLordList list;
-    for (const WorldLord& lord : hero.demonLords.lords) *list.add_mylordlist() = wireLord(lord);
-    for (const WorldLord& lord : state.friendLords) *list.add_friendlordlist() = wireLord(lord);
+    for (const WorldLord& lord : hero.demonLords.lords) *list.add_mylordlist() = wireLord(state, lord);
+    for (const WorldLord& lord : state.friendLords) *list.add_friendlordlist() = wireLord(state, lord);
+    hero.demonLords.reportedCoolDown = secondsLeft(state, hero.demonLords.coolDownEndsAt);
     list.set_todaysummonlordremainingcount(hero.demonLords.summonsLeft);
-    list.set_cooldowntime(hero.demonLords.coolDown);
+    list.set_cooldowntime(hero.demonLords.reportedCoolDown);
     return Step::makeReply(kLordList, list);
 }
 
-// Pays for clearing the cool-down; false when the ingots fall short.
-bool payClearing(WorldCharacter& hero)
+// Whether a summon or fight may go on: no cool-down runs, or the command
+// pays what the page asked to clear it (from the cool-down the page was
+// told); false when it runs and is not paid for.
+bool clearCoolDown(const WorldState& state, WorldCharacter& hero, bool pay)
 {
-    const int price = clearingPrice(hero.demonLords.coolDown);
-    if (hero.dollar < price) return false;
-    hero.dollar -= price;
-    hero.demonLords.coolDown = 0;
+    WorldDemonLords& lords = hero.demonLords;
+    if (secondsLeft(state, lords.coolDownEndsAt) == 0) return true;
+    const int price = clearingPrice(lords.reportedCoolDown);
+    if (!pay || hero.dollar < price) return false;
+    worldSpendIngots(hero, price);
+    lords.coolDownEndsAt = 0;
     return true;
-}
-
-// One recipe as the shipped "XAlchemistRecipe.csv" has it: two materials
-// (kind 7 items, or kind 101 silver) and one product item.
-struct WorldRecipe {
-    long long id;
-    int opensAt;
-    int exp;
-    int needKind[2];
-    long long needId[2];
-    int needCount[2];
-    long long product;
-    int productCount;
-};
-
-const WorldRecipe kRecipes[] = {
-    {1, 1, 10, {7, 7}, {40030, 40031}, {2, 1}, 40006, 1},
-    {2, 3, 20, {7, 7}, {40030, 40031}, {3, 2}, 40007, 1},
-    {3, 1, 15, {7, 101}, {40031, 40094}, {2, 500}, 40019, 2},
-    {4, 5, 40, {7, 7}, {40031, 40019}, {5, 5}, 40020, 1},
-    {5, 2, 30, {7, 7}, {40030, 40031}, {5, 5}, 40032, 1},
-    {6, 8, 80, {7, 7}, {40032, 40031}, {2, 10}, 40010, 1},
-};
-
-// "XAlchemistExp.csv": the experience to reach level n is 100 x n, up to 10.
-constexpr int kAlchemyTop = 10;
-
-int heldOf(const WorldCharacter& hero, long long typeId)
-{
-    for (const WorldItem& item : hero.items)
-        if (item.typeId == typeId) return item.count;
-    return 0;
 }
 
 P::AlchemistStatus alchemyStatus(const WorldCharacter& hero)
@@ -364,7 +359,7 @@ void installTrialsReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr || hero->dollar < kRevivePrice) return;
-            hero->dollar -= kRevivePrice;
+            worldSpendIngots(*hero, kRevivePrice);
             hero->tower.revives += kRevivesBought;
             P::BuyLiudaoReviveTime reply;
             reply.set_revivetime(hero->tower.revives);
@@ -420,23 +415,28 @@ void installTrialsReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
-            steps.push_back(Step::makeReply(kLundaoStatus, debateStatus(state.debate, hero->id)));
+            steps.push_back(Step::makeReply(kLundaoStatus, debateStatus(state.debate, *hero)));
         });
         return steps;
     });
 
-    // The hero takes the position (the world lets him win); a holder that
-    // is no longer there makes the client refresh.
+    // The hero takes the position for a scroll (the world lets him win); a
+    // holder that is no longer there makes the client refresh. Without a
+    // scroll, or while the debate is closed, the status as it stands.
     server.onCommand("AttackLundao", [&world](const Command& command) {
         const long long position = numberArgument(command.line, 0);
         const long long holder = numberArgument(command.line, 1);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
+            if (hero == nullptr) return;
             WorldDebate& debate = state.debate;
-            if (hero == nullptr || !debate.running || position < 0 ||
-                position >= static_cast<long long>(debate.positions.size()))
+            if (!debate.running || position < 0 || position >= static_cast<long long>(debate.positions.size()) ||
+                heldOf(*hero, kDebateScroll) < 1) {
+                steps.push_back(Step::makeReply(kLundaoStatus, debateStatus(debate, *hero)));
                 return;
+            }
+            steps.push_back(worldGiveItem(state, *hero, kDebateScroll, -1));
             WorldDebatePosition& held = debate.positions[static_cast<size_t>(position)];
             P::AttackLundao reply;
             reply.set_emptyposition(held.holderId == 0);
@@ -446,7 +446,7 @@ void installTrialsReplies(StandInWorld& world)
             held.holderName = hero->name;
             held.holderTypeId = hero->companions.empty() ? 10001 : hero->companions.front().typeId;
             held.holderLevel = hero->level;
-            *reply.mutable_status() = debateStatus(debate, hero->id);
+            *reply.mutable_status() = debateStatus(debate, *hero);
             steps.push_back(Step::makeReply(kAttackLundao, reply));
         });
         return steps;
@@ -497,7 +497,9 @@ void installTrialsReplies(StandInWorld& world)
     });
 
     // "SummonGhostLord false" while no cool-down runs, "... true" paying to
-    // clear it: a new lord, the first fight's award, then the fresh list.
+    // clear it: a new lord, the first fight's award, then the fresh list. A
+    // summon the day has none left for, or one the cool-down holds back,
+    // gets the list as it stands.
     server.onCommand("SummonGhostLord", [&world](const Command& command) {
         const bool pay = command.line.find("true") != std::string::npos;
         std::vector<Step> steps;
@@ -505,32 +507,36 @@ void installTrialsReplies(StandInWorld& world)
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
             WorldDemonLords& lords = hero->demonLords;
-            if (lords.summonsLeft <= 0) return;
-            if (lords.coolDown > 0 && !(pay && payClearing(*hero))) return;
-            --lords.summonsLeft;
-            WorldLord lord;
-            lord.id = state.nextId++;
-            lord.finderId = hero->id;
-            lord.finderName = hero->name;
-            lord.level = hero->level;
-            lord.hp = lord.totalHp - kLordDamage;
-            lord.fightsLeft = 4;
-            lords.lords.push_back(lord);
-            lords.coolDown = kLordCoolDown;
-            P::SummonGhostLord reply;
-            reply.set_lordid(lord.id);
-            reply.mutable_fightresult()->set_lordid(lord.id);
-            *reply.mutable_fightresult()->add_awardlist() = worldItemAward(kLordAward, kLordAwardCount);
-            if (pay) steps.push_back(worldCharacterUpdate(state.tables(), *hero));
-            steps.push_back(worldGiveItem(state, *hero, kLordAward, kLordAwardCount));
-            steps.push_back(Step::makeReply(kSummonLord, reply));
+            const int dollar = hero->dollar;
+            if (lords.summonsLeft > 0 && clearCoolDown(state, *hero, pay)) {
+                --lords.summonsLeft;
+                WorldLord lord;
+                lord.id = state.nextId++;
+                lord.finderId = hero->id;
+                lord.finderName = hero->name;
+                lord.level = hero->level;
+                lord.hp = lord.totalHp - kLordDamage;
+                lord.fightsLeft = 4;
+                lord.escapesAt = state.now() + kLordStays;
+                lords.lords.push_back(lord);
+                lords.coolDownEndsAt = state.now() + kLordCoolDown;
+                P::SummonGhostLord reply;
+                reply.set_lordid(lord.id);
+                reply.mutable_fightresult()->set_lordid(lord.id);
+                *reply.mutable_fightresult()->add_awardlist() = worldItemAward(kLordAward, kLordAwardCount);
+                if (hero->dollar != dollar) steps.push_back(worldCharacterUpdate(state.tables(), *hero));
+                steps.push_back(worldGiveItem(state, *hero, kLordAward, kLordAwardCount));
+                steps.push_back(Step::makeReply(kSummonLord, reply));
+            }
             steps.push_back(lordList(state, *hero));
         });
         return steps;
     });
 
     // "FightGhostLord <finder> <lord> <pay>": a fight against a live lord of
-    // the list (the hero's own or a world player's).
+    // the list (the hero's own or a world player's). A lord killed or
+    // escaped, or a fight the cool-down holds back, gets the list as it
+    // stands.
     server.onCommand("FightGhostLord", [&world](const Command& command) {
         const long long lordId = numberArgument(command.line, 1);
         const bool pay = command.line.find("true") != std::string::npos;
@@ -543,17 +549,19 @@ void installTrialsReplies(StandInWorld& world)
                 if (own.id == lordId) lord = &own;
             for (WorldLord& other : state.friendLords)
                 if (other.id == lordId) lord = &other;
-            if (lord == nullptr || lord->fightsLeft <= 0 || lord->escapesIn <= 0) return;
-            if (hero->demonLords.coolDown > 0 && !(pay && payClearing(*hero))) return;
-            lord->hp = std::max(0, lord->hp - kLordDamage);
-            lord->fightsLeft = lord->hp == 0 ? 0 : lord->fightsLeft - 1;
-            hero->demonLords.coolDown = kLordCoolDown;
-            P::FightGhostLord reply;
-            reply.set_lordid(lord->id);
-            *reply.add_awardlist() = worldItemAward(kLordAward, kLordAwardCount);
-            if (pay) steps.push_back(worldCharacterUpdate(state.tables(), *hero));
-            steps.push_back(worldGiveItem(state, *hero, kLordAward, kLordAwardCount));
-            steps.push_back(Step::makeReply(kFightLord, reply));
+            const int dollar = hero->dollar;
+            if (lord != nullptr && lord->fightsLeft > 0 && secondsLeft(state, lord->escapesAt) > 0 &&
+                clearCoolDown(state, *hero, pay)) {
+                lord->hp = std::max(0, lord->hp - kLordDamage);
+                lord->fightsLeft = lord->hp == 0 ? 0 : lord->fightsLeft - 1;
+                hero->demonLords.coolDownEndsAt = state.now() + kLordCoolDown;
+                P::FightGhostLord reply;
+                reply.set_lordid(lord->id);
+                *reply.add_awardlist() = worldItemAward(kLordAward, kLordAwardCount);
+                if (hero->dollar != dollar) steps.push_back(worldCharacterUpdate(state.tables(), *hero));
+                steps.push_back(worldGiveItem(state, *hero, kLordAward, kLordAwardCount));
+                steps.push_back(Step::makeReply(kFightLord, reply));
+            }
             steps.push_back(lordList(state, *hero));
         });
         return steps;
@@ -568,44 +576,53 @@ void installTrialsReplies(StandInWorld& world)
         return steps;
     });
 
-    // "MakeAlchemist <id>": an open recipe whose materials the hero holds;
-    // the materials go, the product comes, the experience may raise the level.
+    // "MakeAlchemist <id>": an open recipe of the recipe table whose
+    // materials the hero holds; the materials go, the product comes, the
+    // experience may raise the alchemy level by the level table (each level
+    // reached gives its award). A recipe he cannot make gets the status as
+    // it stands.
     server.onCommand("MakeAlchemist", [&world](const Command& command) {
         const long long id = numberArgument(command.line);
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
-            const WorldRecipe* recipe = nullptr;
-            for (const WorldRecipe& row : kRecipes)
+            const WorldTables& tables = state.tables();
+            const WorldAlchemyRecipe* recipe = nullptr;
+            for (const WorldAlchemyRecipe& row : tables.alchemyRecipes())
                 if (row.id == id) recipe = &row;
-            if (recipe == nullptr || recipe->opensAt > hero->alchemy.level) return;
-            for (int i = 0; i < 2; ++i) {
-                const int held = recipe->needKind[i] == 101 ? hero->coin : heldOf(*hero, recipe->needId[i]);
-                if (held < recipe->needCount[i]) return;
+            const std::vector<WorldAward> needs = worldAwards(recipe ? recipe->needs : std::string());
+            bool makes = recipe != nullptr && recipe->opensAt <= hero->alchemy.level;
+            for (const WorldAward& need : needs) {
+                const int held = need.kind == 101 ? hero->coin : heldOf(*hero, need.typeId);
+                makes = makes && held >= need.count;
             }
-            bool coinSpent = false;
-            for (int i = 0; i < 2; ++i) {
-                if (recipe->needKind[i] == 101) {
-                    hero->coin -= recipe->needCount[i];
-                    coinSpent = true;
-                } else {
-                    steps.push_back(worldGiveItem(state, *hero, recipe->needId[i], -recipe->needCount[i]));
-                }
+            if (!makes) {
+                steps.push_back(Step::makeReply(kAlchemyStatus, alchemyStatus(*hero)));
+                return;
             }
-            if (coinSpent) steps.push_back(worldCharacterUpdate(state.tables(), *hero));
-            steps.push_back(worldGiveItem(state, *hero, recipe->product, recipe->productCount));
+            std::vector<WorldAward> taken;
+            for (const WorldAward& need : needs) taken.push_back({need.kind, need.typeId, -need.count});
+            P::MakeAlchemist reply;
+            worldGrant(state, *hero, taken, nullptr, steps);
+            worldGrant(state, *hero, worldAwards(recipe->makes), reply.mutable_award(), steps);
             WorldAlchemy& alchemy = hero->alchemy;
             alchemy.exp += recipe->exp;
-            while (alchemy.level < kAlchemyTop && alchemy.exp >= 100 * (alchemy.level + 1)) {
-                alchemy.exp -= 100 * (alchemy.level + 1);
+            std::vector<Step> levelUps;
+            for (const WorldAlchemyLevel* row = tables.alchemyLevel(alchemy.level);
+                 row != nullptr && row->upgradeExp > 0 && alchemy.exp >= row->upgradeExp &&
+                 tables.alchemyLevel(alchemy.level + 1) != nullptr;
+                 row = tables.alchemyLevel(alchemy.level)) {
+                alchemy.exp -= row->upgradeExp;
                 ++alchemy.level;
+                worldLevelUpGrant(state, *hero,
+                                  worldLevelUpAward(tables.alchemyLevel(alchemy.level)->award, hero->vip), 2, levelUps);
             }
-            P::MakeAlchemist reply;
+            if (!levelUps.empty()) levelUps.push_back(worldCharacterUpdate(tables, *hero));
             reply.set_id(recipe->id);
             *reply.mutable_status() = alchemyStatus(*hero);
-            *reply.add_award() = worldItemAward(recipe->product, recipe->productCount);
             steps.push_back(Step::makeReply(kMakeAlchemy, reply));
+            for (Step& step : levelUps) steps.push_back(std::move(step));
         });
         return steps;
     });

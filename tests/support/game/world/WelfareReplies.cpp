@@ -56,6 +56,8 @@ constexpr int kWorshipExp = 50;
 const char kWorshipAward[] = "7:40006:2|101:40094:5000|7:40007:1";
 const char kSignInAward[] = "7:40006:1";
 const char kReturnGiftAward[] = "7:40007:2";
+// The day's share award: a large stamina pill.
+constexpr long long kShareAward = 40007;
 
 int utcHour(std::time_t now)
 {
@@ -135,9 +137,9 @@ void installWelfareReplies(StandInWorld& world)
 {
     StandInGameServer& server = world.gameServer();
 
-    server.onCommand("TodayPeachStatus", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
+    server.onCommand("TodayPeachStatus", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
         P::TodayPeachStatus status;
-        fillPeach(hero, std::time(nullptr), &status);
+        fillPeach(hero, static_cast<std::time_t>(state.now()), &status);
         steps.push_back(Step::makeReply(kTodayPeachStatus, status));
     }));
     server.onCommand("EatDailyPeach", [&world](const Command& command) {
@@ -145,7 +147,7 @@ void installWelfareReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
-            const std::time_t now = std::time(nullptr);
+            const std::time_t now = static_cast<std::time_t>(state.now());
             const int hour = utcHour(now);
             bool* eaten = (hour == 12 || hour == 13) ? &hero->peachNoon
                           : (hour == 18 || hour == 19) ? &hero->peachNight
@@ -271,7 +273,7 @@ void installWelfareReplies(StandInWorld& world)
     server.onCommand("BuyStamina", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
         const int price = state.tables().staminaPrice(hero.boughtStamina);
         if (!canBuy(state, hero, hero.boughtStamina, price)) return;
-        hero.dollar -= price;
+        worldSpendIngots(hero, price);
         hero.stamina += kStaminaBought;
         hero.boughtStamina += 1;
         P::BuyStamina reply;
@@ -285,7 +287,7 @@ void installWelfareReplies(StandInWorld& world)
     server.onCommand("BuyQi", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
         const int price = state.tables().staminaPrice(hero.boughtQi);
         if (!canBuy(state, hero, hero.boughtQi, price)) return;
-        hero.dollar -= price;
+        worldSpendIngots(hero, price);
         hero.qi += kQiBought;
         hero.boughtQi += 1;
         P::BuyQi reply;
@@ -299,7 +301,7 @@ void installWelfareReplies(StandInWorld& world)
     server.onCommand("BuyGodStamina", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
         const int price = state.tables().staminaPrice(hero.boughtGodStamina);
         if (!canBuy(state, hero, hero.boughtGodStamina, price)) return;
-        hero.dollar -= price;
+        worldSpendIngots(hero, price);
         hero.godStamina += kGodStaminaBought;
         hero.boughtGodStamina += 1;
         P::BuyGodStamina reply;
@@ -335,12 +337,16 @@ void installWelfareReplies(StandInWorld& world)
         return steps;
     });
 
+    // The day's first share is rewarded; later ones are answered without.
     server.onCommand("ShareGame", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
         P::ShareGameResult reply;
-        reply.set_canshare(P::ShareGameStatusType(1));
-        *reply.add_awards() = worldItemAward(40007, 1);
+        reply.set_canshare(P::ShareGameStatusType(hero.sharedToday ? 2 : 1));
+        if (!hero.sharedToday) {
+            hero.sharedToday = true;
+            *reply.add_awards() = worldItemAward(kShareAward, 1);
+            steps.push_back(worldGiveItem(state, hero, kShareAward, 1));
+        }
         steps.push_back(Step::makeReply(kShare, reply));
-        steps.push_back(worldGiveItem(state, hero, 40007, 1));
     }));
 
     server.onCommand("GetVipSalaryStatus", [](const Command&) {

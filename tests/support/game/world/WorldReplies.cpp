@@ -92,6 +92,21 @@ StandInGameServer::Step worldCharacterUpdate(const WorldTables& tables, const Wo
     return StandInGameServer::Step::makeReply(8, update);  // "CharacterUpProperty"
 }
 
+void worldSpendIngots(WorldCharacter& hero, int ingots)
+{
+    hero.dollar -= ingots;
+    hero.eventSpent += ingots;
+}
+
+StandInGameServer::Step worldRefusal(const std::string& message)
+{
+    constexpr int kGeneralError = 1001;
+    Vx::Protocol::GeneralError error;
+    error.set_error(Vx::Protocol::PROTO_ERROR_1);
+    error.set_message(message);
+    return StandInGameServer::Step::makeReply(kGeneralError, error);
+}
+
 Vx::Protocol::Award worldItemAward(long long typeId, int count)
 {
     Vx::Protocol::Award award;

@@ -86,11 +86,15 @@ int worldGainBelievers(WorldState& state, WorldCharacter& hero, int believers,
 void worldGainVipExp(const WorldTables& tables, WorldCharacter& hero, int exp);
 // The wire record of an owned piece of equipment.
 Vx::Protocol::Equip worldEquipRecord(const WorldEquipment& piece);
+// What the hero owns, as the login lists it: companions, equipment, magic
+// items, the bag, spirit stones and mounts (LoginReplies.cpp); each list
+// replaces the client's.
+std::vector<StandInGameServer::Step> worldOwnedLists(const WorldState& state, const WorldCharacter& hero);
 // The draw state of a hero ("DataGetRecruitInfo"), which the login carries
 // and every draw answer repeats (DrawReplies.cpp).
-StandInGameServer::Step worldRecruitInfo(const WorldCharacter& hero);
+StandInGameServer::Step worldRecruitInfo(const WorldState& state, const WorldCharacter& hero);
 // The campaign's level records of a hero (CampaignReplies.cpp).
-Vx::Protocol::GetLevelRecords worldLevelRecords(const WorldCharacter& hero);
+Vx::Protocol::GetLevelRecords worldLevelRecords(const WorldState& state, const WorldCharacter& hero);
 // Whether every level of a scene, its exploration level aside, has three
 // stars (CampaignReplies.cpp).
 bool worldSceneAllStars(const WorldTables& tables, const WorldCharacter& hero, long long sceneId);
@@ -147,6 +151,14 @@ std::vector<StandInGameServer::Step> worldTopUp(const WorldTables& tables, World
 // A top-up as the events see it: the top-up award flags, the accumulated
 // top-up event and the month card (ActivityReplies.cpp).
 void worldCountTopUp(WorldCharacter& hero, int dollar);
+// Ingots the hero spends: taken from his record and counted by the
+// accumulated spending event (`eventSpent`). Every price in ingots the world
+// takes goes through here.
+void worldSpendIngots(WorldCharacter& hero, int ingots);
+// The server's error reply ("generalError") refusing a command, with the
+// words the client shows: a refused command is answered, so no screen waits
+// for a reply that never comes.
+StandInGameServer::Step worldRefusal(const std::string& message);
 // Where the item ids that stand for a hero's currencies lie in the tables.
 constexpr long long kWorldSilverItem = 40001;
 constexpr long long kWorldIngotItem = 40002;

@@ -1,5 +1,6 @@
 #include "tests/support/game/world/WorldState.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "tests/support/game/world/WorldReplies.h"
@@ -28,12 +29,68 @@ WorldAccount* WorldState::sessionAccount(int connection)
     return session == sessions.end() ? nullptr : account(session->second);
 }
 
+long long WorldClock::now() const
+{
+    return m_set ? m_at : static_cast<long long>(std::time(nullptr));
+}
+
 WorldCharacter* WorldState::heroOf(int connection)
 {
     WorldAccount* signedIn = sessionAccount(connection);
     if (signedIn == nullptr) return nullptr;
     auto hero = characters.find(signedIn->characterId);
-    return hero == characters.end() ? nullptr : &hero->second;
+    if (hero == characters.end()) return nullptr;
+    keepDay(hero->second);
+    return &hero->second;
+}
+
+void WorldState::keepDay(WorldCharacter& hero)
+{
+    const long long today = now() / 86400;
+    if (hero.day == 0) hero.day = today;
+    if (hero.day >= today) return;
+    const long long days = today - hero.day;
+    hero.day = today;
+    hero.boughtStamina = hero.boughtQi = hero.boughtGodStamina = hero.boughtAttackTimes = 0;
+    for (WorldLevelRecord& level : hero.levels) level.attacksToday = 0;
+    hero.freeLowDrawsUsed = 0;
+    hero.horseRefines = 0;
+    hero.sharedToday = false;
+    hero.canWorship = true;
+    hero.peachNoon = hero.peachNight = false;
+    hero.demonLords.summonsLeft = WorldDemonLords().summonsLeft;
+    hero.signInSent = false;
+    hero.toppedUpToday = hero.dailyTopUpTaken = false;
+    hero.events.vipShopBought.assign(hero.events.vipShopBought.size(), false);
+    hero.monthCardTakenToday = false;
+    hero.monthCardDaysLeft = static_cast<int>(std::max(0LL, hero.monthCardDaysLeft - days));
+    hero.loginDays += 1;
+    debate.admired.erase(std::remove(debate.admired.begin(), debate.admired.end(), hero.id), debate.admired.end());
+}
+
+bool WorldState::nameTaken(const std::string& name) const
+{
+    for (const auto& hero : characters)
+        if (hero.second.name == name) return true;
+    for (const WorldPlayer& player : social.players)
+        if (player.name == name) return true;
+    for (const WorldArenaPlayer& player : arena.ladder)
+        if (player.name == name) return true;
+    return false;
+}
+
+bool WorldState::playerById(long long id, WorldPlayer& out) const
+{
+    if (const WorldPlayer* player = social.player(id)) {
+        out = *player;
+        return true;
+    }
+    for (const WorldArenaPlayer& player : arena.ladder) {
+        if (player.id != id) continue;
+        out = {player.id, player.name, player.level, player.rank};
+        return true;
+    }
+    return false;
 }
 
 WorldState WorldState::demo()
@@ -100,12 +157,12 @@ WorldState WorldState::demo()
     state.debate.winnerName = "慕容青锋";
     state.debate.winnerLevel = 60;
     // A world player's demon lord, open to every hero.
-    state.friendLords = {{900001, 90008, 7001, "江临风", 32, 5200, 8000, 5400, 4}};
+    state.friendLords = {{900001, 90008, 7001, "江临风", 32, 5200, 8000, state.now() + 5400, 4}};
     // The ranked event is not held; tests and local runs script its phase.
     state.ranked = rankedDemo(5);
     // A timed sale of two kinds for the next two hours.
     state.sale = {{701, 40006, 5, 0, 50, 5}, {702, 40019, 0, 60, 20, 10}};
-    state.saleEndsAt = static_cast<long long>(std::time(nullptr)) + 2 * 3600;
+    state.saleEndsAt = state.now() + 2 * 3600;
     state.topUpGoods = {{"g6", 6, 60, true},      {"g30", 30, 300, false},   {"g98", 98, 980, false},
                         {"g198", 198, 1980, false}, {"g328", 328, 3280, false}, {"g648", 648, 6480, false}};
     return state;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/game/world/WorldTables.h"
@@ -121,7 +122,8 @@ struct WorldEvents {
 };
 
 // A demon lord: found (summoned) by a player, fought by him and his friends
-// until its hits are gone or it escapes.
+// until its hits are gone or it escapes, when the world's clock reaches
+// `escapesAt` (seconds since the epoch).
 struct WorldLord {
     long long id = 0;
     long long typeId = 90009;
@@ -130,16 +132,18 @@ struct WorldLord {
     int level = 30;
     int hp = 3000;
     int totalHp = 3000;
-    int escapesIn = 3600;   // seconds, as reported (the world's clock does not run it down)
+    long long escapesAt = 0;
     int fightsLeft = 5;     // 0: killed
 };
 
-// A hero's demon lords: summons left today, the summon cool-down in seconds
-// (reported as it stands; a paid summon or fight clears it) and the lords
-// the hero found.
+// A hero's demon lords: summons left today, the end of the summon
+// cool-down on the world's clock (0: none; a paid summon or fight clears
+// it), the cool-down the last lord list told the page, which prices the
+// clearing the page offers, and the lords the hero found.
 struct WorldDemonLords {
     int summonsLeft = 3;
-    int coolDown = 0;
+    long long coolDownEndsAt = 0;
+    int reportedCoolDown = 0;
     std::vector<WorldLord> lords;
 };
 
@@ -218,7 +222,8 @@ struct WorldCharacter {
     bool usedGiftCode = false;
     // Daily welfare: the peaches eaten today, worship, purchases, the level
     // awards taken (by row), the newcomer days taken (day 1 first) and the
-    // login days counted, the one-time sign-in and return gift.
+    // days the hero came in (the first counts), the day's sign-in award and
+    // the one-time return gift.
     int qi = 20;
     bool peachNoon = false;
     bool peachNight = false;
@@ -229,7 +234,7 @@ struct WorldCharacter {
     int boughtGodStamina = 0;
     std::vector<bool> levelAwardsTaken;
     std::vector<bool> newcomerTaken = std::vector<bool>(7, false);
-    int loginDays = 2;
+    int loginDays = 1;
     bool signInSent = false;
     bool returnGiftPending = true;
     // Temple: its level, the current task index, the tasks done, the mount
@@ -297,6 +302,12 @@ struct WorldCharacter {
     int draws = 0;
     // Ten-draws made ("RecruitNpcInBatch").
     int tenDraws = 0;
+    // Free refines of mount talents made today; the day's share rewarded.
+    int horseRefines = 0;
+    bool sharedToday = false;
+    // The day (since the epoch, UTC) of the hero's daily counts; 0 before
+    // he first comes.
+    long long day = 0;
 };
 
 // One top-up good the world offers (price in yuan, ingots credited).
@@ -337,6 +348,8 @@ struct WorldStartKit {
     std::vector<long long> horseTypes;
     std::vector<WorldLevelRecord> levels;
     long long currentLevelId = 0;
+    // The level a new hero (and his own companion) starts at.
+    int level = 1;
 };
 
 // Another player of the world, as friend lists and chat show him.
@@ -378,6 +391,8 @@ struct WorldSocial {
     std::vector<long long> follows;
     std::vector<long long> fans;
     std::vector<WorldMail> mailbox;
+    // Mails the hero sent to the world's other players, with their addressee.
+    std::vector<std::pair<std::string, WorldMail>> sent;
     std::vector<WorldChatLine> chat;
     std::vector<std::string> announcements;
     long long nextMailId = 9000;
@@ -473,6 +488,29 @@ struct WorldRanked {
     std::map<long long, WorldRankedBet> bets;
 };
 
+// The world's clock, in seconds since the epoch: the real time until a test
+// sets it; from then on it stands where it was put and moves only as told.
+// The world's timers (cool-downs, escapes, free draws, the sale, the days
+// of the daily counts) all run on it.
+class WorldClock {
+public:
+    long long now() const;
+    void set(long long seconds)
+    {
+        m_set = true;
+        m_at = seconds;
+    }
+    void advance(long long seconds)
+    {
+        if (!m_set) set(now());
+        m_at += seconds;
+    }
+
+private:
+    bool m_set = false;
+    long long m_at = 0;
+};
+
 struct WorldState {
     // The bundle's tables the world answers from; StandInWorld reads them
     // when it is made, unless a test gave its own.
@@ -514,7 +552,24 @@ struct WorldState {
     // The account signed in on a game connection, and its hero; null when
     // the connection has not logged in or the account has no hero yet.
     WorldAccount* sessionAccount(int connection);
+    // The hero of a connection, his day's counts started afresh when the
+    // world's clock has passed into a day after his last (keepDay).
     WorldCharacter* heroOf(int connection);
+    // A new day (UTC, by the world's clock) since the hero last came: the
+    // day's purchases, attempts, free draws, worship, peaches, summons, the
+    // sign-in award, the VIP shop's offers and the top-up of the day start
+    // again, a login day is counted, and a running month card has a day less.
+    void keepDay(WorldCharacter& hero);
+    long long now() const { return clock.now(); }
+    WorldClock clock;
+    // Whether a player of the world bears `name`: a hero, a player of the
+    // social lists or of the arena's ladder. Names are unique in the world:
+    // whoever a screen names can be written to, and no hero takes a name
+    // another player bears.
+    bool nameTaken(const std::string& name) const;
+    // The world's player with the id, as friend lists show him: one of the
+    // social lists or of the arena's ladder; false when there is none.
+    bool playerById(long long id, WorldPlayer& out) const;
     // The demo: one account ("demo" / "demo1234") without a hero yet, two
     // servers (the first recommended), and a start kit of two companions in
     // the lineup and one on the bench, four kinds of items, two pieces of

@@ -95,7 +95,8 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
     for (const char* name : {"XNpc", "XMonster", "XLevel", "XNpcStrengthen", "XNpcEvolution", "XEvolution",
                              "XRewardCollection", "XRewardRelation", "XRewareIntegral", "XRewardRank", "XItem",
                              "DRward", "XLevelTemple", "XLevelSix", "XPlayer", "XLevelReset", "XSpiritPrice", "XVip", "XScene",
-                             "XTempleExp", "XRewardLevel", "XRewardLogin", "XEquip", "XEquipStrengthen"}) {
+                             "XTempleExp", "XRewardLevel", "XRewardLogin", "XEquip", "XEquipStrengthen", "XHorse",
+                             "XAlchemistRecipe", "XAlchemistExp"}) {
         if (!tables[name].read(folder + name + ".csv")) {
             if (error) *error = folder + name + ".csv cannot be read";
             return false;
@@ -244,6 +245,7 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
     const WorldTable& vip = tables["XVip"];
     for (size_t row = 0; row < vip.rows(); ++row) {
         m_purchaseLimits[toInt(vip.text(row, "level"))] = toInt(vip.text(row, "buyStaminaLimit"));
+        m_horseRefineLimits[toInt(vip.text(row, "level"))] = toInt(vip.text(row, "trainHorseLimit"));
         m_vipExp[toInt(vip.text(row, "level"))] = toInt(vip.text(row, "exp"));
     }
     const WorldTable& temple = tables["XLevelTemple"];
@@ -293,6 +295,19 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
         TowerFloor floor{tower.number(row, "id"), tower.number(row, "stance1"), toInt(tower.text(row, "npcCount")),
                          std::max(1, toInt(tower.text(row, "levelIndex"))), tower.text(row, "awardStr")};
         m_towerFloors[floor.id] = floor;
+    }
+    const WorldTable& horses = tables["XHorse"];
+    for (size_t row = 0; row < horses.rows(); ++row)
+        m_horseQualities[horses.number(row, "id")] = toInt(horses.text(row, "quality"));
+    const WorldTable& made = tables["XAlchemistRecipe"];
+    for (size_t row = 0; row < made.rows(); ++row)
+        m_alchemyRecipes.push_back({made.number(row, "id"), toInt(made.text(row, "needGoldMetallurgyLv")),
+                                    toInt(made.text(row, "getEXP")), made.text(row, "needStr"),
+                                    made.text(row, "awardStr")});
+    const WorldTable& alchemy = tables["XAlchemistExp"];
+    for (size_t row = 0; row < alchemy.rows(); ++row) {
+        const int level = toInt(alchemy.text(row, "id"));
+        m_alchemyLevels[level] = {level, toInt(alchemy.text(row, "upgradeExp")), alchemy.text(row, "rewardStr")};
     }
     return true;
 }
@@ -369,6 +384,14 @@ int WorldTables::staminaPrice(int bought) const
     return priceAfter(m_staminaPrices, bought);
 }
 
+int WorldTables::horseRefineLimit(int vip) const
+{
+    if (m_horseRefineLimits.empty()) return 0;
+    auto found = m_horseRefineLimits.find(vip);
+    if (found != m_horseRefineLimits.end()) return found->second;
+    return vip > m_horseRefineLimits.rbegin()->first ? m_horseRefineLimits.rbegin()->second : 0;
+}
+
 int WorldTables::purchaseLimit(int vip) const
 {
     // A level above the table's highest reads its highest row, as the client does.
@@ -443,6 +466,18 @@ int WorldTables::vipLevel(int vipExp) const
     for (const auto& row : m_vipExp)
         if (vipExp >= row.second) level = std::max(level, row.first);
     return level;
+}
+
+const WorldAlchemyLevel* WorldTables::alchemyLevel(int level) const
+{
+    auto found = m_alchemyLevels.find(level);
+    return found == m_alchemyLevels.end() ? nullptr : &found->second;
+}
+
+int WorldTables::horseQuality(long long id) const
+{
+    auto found = m_horseQualities.find(id);
+    return found == m_horseQualities.end() ? -1 : found->second;
 }
 
 const WorldTables::TowerFloor* WorldTables::towerFloor(long long id) const

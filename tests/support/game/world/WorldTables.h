@@ -180,6 +180,24 @@ struct WorldEquipTemplate {
     int growth = 0;
 };
 
+// An alchemy recipe: the alchemy level it opens at, the experience it
+// brings, what it takes and what it makes (award texts).
+struct WorldAlchemyRecipe {
+    long long id = 0;
+    int opensAt = 1;
+    int exp = 0;
+    std::string needs;
+    std::string makes;
+};
+
+// An alchemy level: the experience that takes it to the next and the award
+// of reaching it.
+struct WorldAlchemyLevel {
+    int level = 0;
+    int upgradeExp = 0;
+    std::string award;
+};
+
 class WorldTables {
 public:
     // Reads the tables of `bundleRoot`/config; false (with `error` saying
@@ -222,6 +240,8 @@ public:
     // How many purchases of each of those a VIP level allows a day (0 for a
     // level the VIP table lacks).
     int purchaseLimit(int vip) const;
+    // How many free refines of a mount's talents a VIP level allows a day.
+    int horseRefineLimit(int vip) const;
     // The award text of a row of the top-up award table ("" when absent).
     std::string topUpAward(const std::string& key) const;
     // The enemy of a temple task (0 for a task without a battle).
@@ -256,6 +276,12 @@ public:
         std::string firstWinAward;  // the award of its first win, as the floor view shows it
     };
     const TowerFloor* towerFloor(long long id) const;
+    // A mount's quality by the mount table; -1 for an id it lacks.
+    int horseQuality(long long id) const;
+    // The alchemy recipe table's rows; an alchemy level's row (null past the
+    // table).
+    const std::vector<WorldAlchemyRecipe>& alchemyRecipes() const { return m_alchemyRecipes; }
+    const WorldAlchemyLevel* alchemyLevel(int level) const;
 
 private:
     std::map<long long, WorldTemplate> m_companions;
@@ -275,6 +301,7 @@ private:
     std::vector<int> m_resetPrices;
     std::vector<int> m_staminaPrices;
     std::map<int, int> m_purchaseLimits;
+    std::map<int, int> m_horseRefineLimits;
     std::map<std::string, std::string> m_topUpAwards;
     std::map<int, WorldTempleTask> m_templeTasks;
     std::map<int, WorldTempleLevel> m_templeLevels;
@@ -285,6 +312,9 @@ private:
     std::vector<double> m_strengthenTotals;
     std::map<int, int> m_vipExp;
     std::map<long long, TowerFloor> m_towerFloors;
+    std::map<long long, int> m_horseQualities;
+    std::vector<WorldAlchemyRecipe> m_alchemyRecipes;
+    std::map<int, WorldAlchemyLevel> m_alchemyLevels;
 };
 
 }  // namespace test

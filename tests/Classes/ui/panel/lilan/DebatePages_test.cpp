@@ -308,6 +308,9 @@ TEST_F(DebatePages, TheFightPageShowsTheRunningEventAndAttacksAPosition)
     EXPECT_FALSE(fight->isCounting());
     const Texts after = commandsAfterLogin(asked + 1);
     EXPECT_EQ(std::count(after.begin() + static_cast<long>(asked), after.end(), "GetLundaoStatus"), 1);
+    // The world answers the ask: its wait ends.
+    status(running(2));
+    EXPECT_FALSE(h.kit.loadingShown());
 
     // The rules popup in the debate's form.
     fight->callBackRuleBtn(nullptr);

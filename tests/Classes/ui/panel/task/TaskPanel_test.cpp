@@ -41,6 +41,7 @@
 #include "marmot/textures/MMTextureCache.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
+#include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/ui/uiMain/UILoadingOfLocal.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenu.h"
@@ -553,7 +554,10 @@ TEST_F(CampaignScreen, TheSweepPopupListsItsRunsAndRefreshesTheListOnClose)
     EXPECT_EQ(list->cellAtIndex(0)->getPositionY() > list->cellAtIndex(2)->getPositionY(), true)
         << "the first run at the top";
 
+    // The sweep's reply opens the popup and ends the waits: the connection's
+    // first request, which no reply answers here, is taken as answered.
     Singleton<UILoadingOfLocal>::getInstance()->removeLoading();
+    Singleton<UILoading>::getInstance()->removeLoading();
     h.kit.frame();
     const std::string shots = uikit::stagedResourceFolder() + "/../screenshots";
     fs::create_directories(shots);

@@ -1,0 +1,350 @@
+#include "WorldLedger.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "Classes/main/controller/WordController.h"
+#include "Classes/main/manager/ArenaManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Equipe.h"
+#include "Classes/main/object/HorseOne.h"
+#include "Classes/main/object/Item.h"
+#include "Classes/main/object/MagicWeapon.h"
+#include "Classes/main/object/NPC.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/main/object/SoulNPC.h"
+#include "Classes/framework/utils/UIHelper.h"
+#include "Classes/ui/panel/messagebox/DT_MessageEx.h"
+#include "Classes/ui/panel/messagebox/MessageBoxEx.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/cocoa/MMDictionary.h"
+#include "marmot/cocoa/MMInteger.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "tests/support/game/KitScreen.h"
+#include "tests/support/game/world/WorldFigures.h"
+#include "tests/support/game/world/WorldReplies.h"
+
+namespace ledger {
+
+std::string differences(const Books& expected, const Books& actual, bool world)
+{
+    std::ostringstream out;
+    auto field = [&](const char* name, long long want, long long got) {
+        if (want != got) out << name << " " << got << " (expected " << want << "); ";
+    };
+    field("silver", expected.silver, actual.silver);
+    field("ingots", expected.ingots, actual.ingots);
+    field("merit", expected.merit, actual.merit);
+    field("stamina", expected.stamina, actual.stamina);
+    field("points", expected.points, actual.points);
+    field("level", expected.level, actual.level);
+    field("battle power", expected.power, actual.power);
+    field("god stamina", expected.godStamina, actual.godStamina);
+    field("believers", expected.believers, actual.believers);
+    field("temple level", expected.templeLevel, actual.templeLevel);
+    field("VIP experience", expected.vipExp, actual.vipExp);
+    field("challenge energy", expected.qi, actual.qi);
+    if (world) field("ingots the spending event counted", expected.spent, actual.spent);
+    if (world) field("tower stars", expected.towerStars, actual.towerStars);
+    auto counts = [&field](const char* what, const std::map<long long, long long>& want,
+                           const std::map<long long, long long>& got) {
+        std::map<long long, long long> all = want;
+        for (const auto& held : got) all.emplace(held.first, 0);
+        for (const auto& entry : all) {
+            auto found = got.find(entry.first);
+            field((what + std::to_string(entry.first)).c_str(), entry.second, found == got.end() ? 0 : found->second);
+        }
+    };
+    counts("item ", expected.bag, actual.bag);
+    counts("spirit stones of ", expected.stones, actual.stones);
+    counts("owned of type ", expected.owned, actual.owned);
+    for (const auto& entry : expected.companions) {
+        auto got = actual.companions.find(entry.first);
+        const Figures none;
+        const Figures& a = got == actual.companions.end() ? none : got->second;
+        const std::string who = "companion " + std::to_string(entry.first) + " ";
+        field((who + "attack").c_str(), entry.second.attack, a.attack);
+        field((who + "defence").c_str(), entry.second.defence, a.defence);
+        field((who + "power").c_str(), entry.second.power, a.power);
+        field((who + "rank").c_str(), entry.second.rank, a.rank);
+        field((who + "evolution").c_str(), entry.second.evolve, a.evolve);
+    }
+    return out.str();
+}
+
+long long number(const std::string& text)
+{
+    return std::atoll(text.c_str());
+}
+
+Books worldBooks(const WorldState& state, const WorldCharacter& hero)
+{
+    Books books;
+    books.silver = hero.coin;
+    books.ingots = hero.dollar;
+    books.merit = hero.merit;
+    books.stamina = hero.stamina;
+    books.points = hero.arenaPoints;
+    books.level = hero.level;
+    books.power = marmot::test::worldBattlePower(state.tables(), hero);
+    books.godStamina = hero.godStamina;
+    books.believers = hero.believers;
+    books.templeLevel = hero.templeLevel;
+    books.vipExp = hero.vipExp;
+    books.qi = hero.qi;
+    books.spent = hero.eventSpent;
+    books.towerStars = hero.tower.remainingStars;
+    for (const marmot::test::WorldItem& item : hero.items)
+        if (item.count != 0) books.add(item.typeId, item.count);
+    for (const marmot::test::WorldItem& stack : hero.spiritStones)
+        if (stack.count != 0) books.stone(stack.typeId, stack.count);
+    for (const auto& c : hero.companions) books.own(c.typeId, 1);
+    for (const auto& piece : hero.equipment) books.own(piece.typeId, 1);
+    for (const auto& magic : hero.magic) books.own(magic.typeId, 1);
+    for (const auto& horse : hero.horses) books.own(horse.typeId, 1);
+    for (const marmot::test::WorldCompanion& companion : hero.companions) {
+        const marmot::test::WorldFigures f = marmot::test::worldCompanionFigures(state.tables(), companion, &hero);
+        books.companions[companion.id] = {f.attack, f.defence, f.power, companion.potential, companion.evolveLevel};
+    }
+    return books;
+}
+
+Books clientBooks()
+{
+    Books books;
+    Person* me = PersonManager::shareManager()->getMe();
+    if (me == nullptr) return books;
+    books.silver = number(me->coin);
+    books.ingots = number(me->dollar);
+    books.merit = number(me->merit);
+    books.stamina = number(me->stamina);
+    books.points = number(ArenaManager::shareManager()->m_arenaPoints);
+    books.level = number(me->level);
+    books.power = number(me->battlePower);
+    books.godStamina = number(me->godStamina);
+    books.believers = number(me->believerNumber);
+    books.templeLevel = number(me->templeLevel);
+    books.vipExp = number(me->vipExp);
+    books.qi = number(me->qi);
+    marmot::MMArray* stones = me->getSoulNPCList();
+    for (unsigned int i = 0; stones && i < stones->count(); ++i) {
+        auto* stack = static_cast<SoulNPC*>(stones->objectAtIndex(i));
+        if (number(stack->count) != 0) books.stone(number(stack->typeId), number(stack->count));
+    }
+    auto own = [&books](marmot::MMArray* list, const std::function<std::string(marmot::MMObject*)>& type) {
+        for (unsigned int i = 0; list && i < list->count(); ++i) books.own(number(type(list->objectAtIndex(i))), 1);
+    };
+    own(me->getNpcList(), [](marmot::MMObject* o) { return static_cast<NPC*>(o)->typeId; });
+    own(me->getEquipList(), [](marmot::MMObject* o) { return static_cast<Equipe*>(o)->id; });
+    own(me->getWugongList(), [](marmot::MMObject* o) { return static_cast<MagicWeapon*>(o)->id; });
+    own(me->getHorseList(2), [](marmot::MMObject* o) { return static_cast<HorseOne*>(o)->id; });
+    marmot::MMArray* items = me->getItemList();
+    for (unsigned int i = 0; items && i < items->count(); ++i) {
+        auto* item = static_cast<sClient::Item*>(items->objectAtIndex(i));
+        if (number(item->count) != 0) books.add(number(item->id), number(item->count));
+    }
+    marmot::MMArray* npcs = me->getNpcList();
+    for (unsigned int i = 0; npcs && i < npcs->count(); ++i) {
+        auto* npc = static_cast<NPC*>(npcs->objectAtIndex(i));
+        books.companions[number(npc->instanceId)] = {number(npc->attack), number(npc->defense), number(npc->sortValue),
+                                                     number(npc->potential), number(npc->evolvelevel)};
+    }
+    return books;
+}
+
+Books gained(Books books, const std::vector<WorldAward>& awards)
+{
+    for (const WorldAward& a : awards) {
+        const bool item = a.kind == 7 || a.kind == 101 || a.kind == 105;
+        if (a.kind == 101 || (item && (a.typeId == 40001 || a.typeId == 40094))) books.silver += a.count;
+        else if (a.kind == 105 || (item && (a.typeId == 40002 || a.typeId == 40095))) books.ingots += a.count;
+        else if (item && a.typeId == 40003) books.merit += a.count;
+        else if (item && a.typeId == 40004) books.points += a.count;
+        else if (a.kind == 102) books.stamina += a.count;
+        else if (a.kind == 7) books.add(a.typeId, a.count);
+        else if (a.kind == 2) books.stone(a.typeId, a.count);
+        else if (a.kind == 3 || a.kind == 5 || a.kind == 8 || a.kind == 10) books.own(a.typeId, a.count);
+    }
+    return books;
+}
+
+std::vector<WorldAward> awardsOf(const google::protobuf::RepeatedPtrField<P::Award>& list)
+{
+    std::vector<WorldAward> out;
+    for (const P::Award& a : list)
+        out.push_back({static_cast<int>(a.entitytype()), a.shadowentity().typeid_(), a.shadowentity().count()});
+    return out;
+}
+
+const WorldTable& table(const std::string& name)
+{
+    static std::map<std::string, WorldTable> read;
+    auto found = read.find(name);
+    if (found == read.end()) {
+        found = read.emplace(name, WorldTable()).first;
+        EXPECT_TRUE(found->second.read(uikit::stagedResourceFolder() + "/config/" + name + ".csv")) << name;
+    }
+    return found->second;
+}
+
+std::string cell(const std::string& name, const std::string& key, const std::string& id, const std::string& column)
+{
+    const WorldTable& t = table(name);
+    for (size_t row = 0; row < t.rows(); ++row)
+        if (t.text(row, key) == id) return t.text(row, column);
+    ADD_FAILURE() << name << " has no row " << key << " " << id;
+    return std::string();
+}
+
+Books afterExperience(Books books, const WorldCharacter& hero, int exp)
+{
+    long long have = hero.exp + exp;
+    for (;;) {
+        const long long need = number(cell("XPlayer", "id", std::to_string(books.level), "upgradeNeed"));
+        const std::string next = std::to_string(books.level + 1);
+        if (need <= 0 || have < need || number(cell("XPlayer", "id", next, "upgradeNeed")) <= 0) break;
+        have -= need;
+        books.level += 1;
+        std::vector<WorldAward> award = marmot::test::worldAwards(cell("XPlayer", "id", next, "rewardStr"));
+        for (WorldAward& a : award) {
+            if (a.kind == 7 && a.typeId == 40002) {
+                a.count = static_cast<int>(a.count + (hero.vip * 0.1) * a.count);
+                break;
+            }
+        }
+        books = gained(books, award);
+    }
+    return books;
+}
+
+long long companionOfType(const WorldCharacter& hero, long long type)
+{
+    for (const auto& c : hero.companions)
+        if (c.typeId == type) return c.id;
+    return 0;
+}
+
+long long stackOf(const WorldCharacter& hero, long long type)
+{
+    for (const auto& item : hero.items)
+        if (item.typeId == type && item.count > 0) return item.id;
+    return 0;
+}
+
+void give(WorldState& state, WorldCharacter& hero, long long type, int count,
+          std::vector<StandInGameServer::Step>& pushes)
+{
+    pushes.push_back(marmot::test::worldGiveItem(state, hero, type, count));
+}
+
+Books refigured(Books books, const WorldState& state, WorldCharacter hero, long long id, int rank, int evolve)
+{
+    for (auto& c : hero.companions) {
+        if (c.id != id) continue;
+        c.potential = rank;
+        c.evolveLevel = evolve;
+        const marmot::test::WorldFigures f = marmot::test::worldCompanionFigures(state.tables(), c, &hero);
+        books.companions[id] = {f.attack, f.defence, f.power, rank, evolve};
+    }
+    books.power = marmot::test::worldBattlePower(state.tables(), hero);
+    return books;
+}
+
+Books levelled(Books books, const WorldState& state, WorldCharacter hero)
+{
+    hero.level = static_cast<int>(books.level);
+    for (auto& c : hero.companions) {
+        if (!c.isMain) continue;
+        c.level = hero.level;
+        const marmot::test::WorldFigures f = marmot::test::worldCompanionFigures(state.tables(), c, &hero);
+        books.companions[c.id] = {f.attack, f.defence, f.power, c.potential, c.evolveLevel};
+    }
+    books.power = marmot::test::worldBattlePower(state.tables(), hero);
+    return books;
+}
+
+void wearSword(WorldState& state, WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes)
+{
+    P::UpdateEquip update;
+    for (auto& piece : h.equipment) {
+        if (piece.typeId != 30001) continue;
+        piece.wearer = h.companions[0].id;
+        *update.add_equip() = marmot::test::worldEquipRecord(piece);
+    }
+    pushes.push_back(StandInGameServer::Step::makeReply(261, update));  // "UpdateEquip"
+    pushes.push_back(marmot::test::worldCompanionUpdate(state.tables(), h.companions[0], &h));
+    pushes.push_back(marmot::test::worldBattlePowerUpdate(state.tables(), h));
+}
+
+long long swordOf(const WorldCharacter& h)
+{
+    for (const auto& piece : h.equipment)
+        if (piece.typeId == 30001) return piece.id;
+    return 0;
+}
+
+long long strengthenTotal(long long level)
+{
+    return level <= 0 ? 0 : number(table("XEquipStrengthen").text(static_cast<size_t>(level - 1), "total"));
+}
+
+size_t rowWhere(const std::string& name, const std::string& column, const std::function<bool(const std::string&)>& test)
+{
+    const WorldTable& t = table(name);
+    for (size_t row = 0; row < t.rows(); ++row)
+        if (test(t.text(row, column))) return row;
+    ADD_FAILURE() << name << " has no such row";
+    return 0;
+}
+
+size_t mountAwardRow()
+{
+    return rowWhere("XRewardRank", "awardStr", [](const std::string& text) {
+        for (const WorldAward& a : marmot::test::worldAwards(text))
+            if (a.kind == 8) return true;
+        return false;
+    });
+}
+
+size_t vipAwardRow()
+{
+    return rowWhere("XRewardLevel", "npcId", [](const std::string& id) { return number(id) == 0; });
+}
+
+long long promptFigureAfter(int kind, int price, const char* key)
+{
+    auto* box = dynamic_cast<MessageBoxEx*>(
+        UIHelper::getCCBLayer("mmb/", "MessageBox", MessageBoxExLoader::loader(), nullptr));
+    if (box == nullptr) return -1;
+    DT_MessageEx* prompt = DT_MessageEx::create();
+    prompt->setType(kind);
+    marmot::MMDictionary* data = marmot::MMDictionary::create();
+    data->setObject(marmot::MMInteger::create(price), DT_MessageEx::kPrice);
+    prompt->setData(data);
+    box->setType(kind);
+    box->setData(prompt);
+    box->setMsg("", kind, nullptr, true, false);
+    std::vector<std::string> texts;
+    marmot::MMArray* pieces = box->getExtensionNode()->getChildren();
+    for (unsigned int i = 0; pieces && i < pieces->count(); ++i) {
+        auto* piece = static_cast<marmot::MMNode*>(pieces->objectAtIndex(i));
+        auto* label = piece->getChildren() ? dynamic_cast<marmot::MMLabelTTF*>(piece->getChildren()->objectAtIndex(0))
+                                           : nullptr;
+        texts.push_back(label ? label->getString() : "");
+    }
+    const std::string text = WordController::GetInstance()->GetWordByKey(key);
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        if (texts[i] == text) return number(texts[i + 1]);
+    return -1;
+}
+
+bool shows(const Context& c, const WorldAward& award)
+{
+    for (const WorldAward& a : c.shown)
+        if (a.kind == award.kind && a.typeId == award.typeId && a.count == award.count) return true;
+    return false;
+}
+
+}  // namespace ledger

@@ -1,0 +1,216 @@
+#pragma once
+// The ledger of the stand-in world's books (WorldLedger_test.cpp): what the
+// hero holds, read from the world's state and from the player model the real
+// client built; the cases of the world's commands, by the part of the world
+// they run; and what their expectations read (the bundle's tables, the
+// screens' prices and previews, the replies the client read).
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Classes/main/Msg.h"
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/NotificationLog.h"
+#include "tests/support/game/world/StandInWorld.h"
+
+namespace ledger {
+
+namespace P = Vx::Protocol;
+using marmot::test::StandInGameServer;
+using marmot::test::WorldAward;
+using marmot::test::WorldCharacter;
+using marmot::test::WorldState;
+using marmot::test::WorldTable;
+
+// A companion's figures as the lineup shows them.
+struct Figures {
+    long long attack = 0;
+    long long defence = 0;
+    long long power = 0;
+    long long rank = 0;
+    long long evolve = 0;
+};
+
+// What the hero holds.
+struct Books {
+    long long silver = 0;
+    long long ingots = 0;
+    long long merit = 0;
+    long long stamina = 0;
+    long long points = 0;
+    long long level = 0;
+    long long power = 0;
+    long long godStamina = 0;
+    long long believers = 0;
+    long long templeLevel = 0;
+    long long vipExp = 0;
+    long long qi = 0;  // challenge energy
+    // Ingots counted by the spending event: the world's own count (the
+    // client holds it only while its page is open). Left as it was, a
+    // case's expectation counts every ingot it takes (run()).
+    long long spent = 0;
+    // The tower's stars left to spend on buffs: the world's count (the
+    // client holds it only from the tower's replies).
+    long long towerStars = 0;
+    std::map<long long, long long> bag;  // item type: count (none: no entry)
+    std::map<long long, long long> stones;  // spirit stones by companion type
+    std::map<long long, Figures> companions;
+    // Companions, equipment, magic items and mounts owned, by type (their
+    // type ids lie apart): count.
+    std::map<long long, long long> owned;
+
+    void add(long long type, long long count)
+    {
+        bag[type] += count;
+        if (bag[type] == 0) bag.erase(type);
+    }
+    void stone(long long type, long long count)
+    {
+        stones[type] += count;
+        if (stones[type] == 0) stones.erase(type);
+    }
+    void own(long long type, long long count)
+    {
+        owned[type] += count;
+        if (owned[type] == 0) owned.erase(type);
+    }
+};
+
+// The differences of `actual` from `expected`, "" when there are none; the
+// world's books also hold what the spending event counted.
+std::string differences(const Books& expected, const Books& actual, bool world = false);
+
+long long number(const std::string& text);
+
+Books worldBooks(const WorldState& state, const WorldCharacter& hero);
+
+Books clientBooks();
+
+// The awards as the game means them: silver, ingots, merit and arena points
+// (kinds 101 and 105, and their items), stamina (kind 102), items into the bag.
+Books gained(Books books, const std::vector<WorldAward>& awards);
+
+std::vector<WorldAward> awardsOf(const google::protobuf::RepeatedPtrField<P::Award>& list);
+
+// One of the bundle's tables, read as it ships.
+const WorldTable& table(const std::string& name);
+
+// The text of `column` in the row whose `key` column reads `id`.
+std::string cell(const std::string& name, const std::string& key, const std::string& id, const std::string& column);
+
+// The hero's books after gaining `exp`, by the player level table: levels
+// and each new level's award (its ingots raised by a tenth per VIP level, as
+// the level-up panel shows them).
+Books afterExperience(Books books, const WorldCharacter& hero, int exp);
+// What a case's expectation may read: the tables through `cell`, the hero
+// before the command, the awards the client's award popup showed, the
+// replies the client read by name, and what the screens asked before.
+struct Context {
+    marmot::test::StandInWorld& world;
+    const WorldCharacter& hero;
+    std::vector<WorldAward> shown;
+    const marmot::test::NotificationLog& posts;
+    long long shownPrice = 0;
+    std::vector<std::string> complaints;
+
+    // The hero's books in the world now.
+    Books worldNow() const
+    {
+        return world.withState([](WorldState& state) { return worldBooks(state, state.characters.begin()->second); });
+    }
+
+    template <typename Reply>
+    bool reply(const std::string& name, Reply& out) const
+    {
+        for (auto it = posts.entries().rbegin(); it != posts.entries().rend(); ++it) {
+            if (it->name != name) continue;
+            auto* msg = dynamic_cast<Msg*>(it->object);
+            return msg != nullptr && out.ParseFromArray(msg->getBody(), msg->getLength());
+        }
+        return false;
+    }
+};
+
+using Prepare = std::function<void(WorldState&, WorldCharacter&, std::vector<StandInGameServer::Step>&)>;
+
+struct LedgerCase {
+    const char* id;  // the case's name in the test's
+    const char* name;
+    Prepare prepare;
+    std::function<std::string(const WorldCharacter&)> command;
+    // The price the screen that asks shows, read from the client before the
+    // command is sent (0: none).
+    std::function<long long()> price;
+    std::function<Books(const Books& before, Context& c)> expect;
+    int times = 1;
+    // Done on the client right before the command goes (what the client
+    // changes on its own, as the guide's sandbox does).
+    std::function<void()> onClient;
+    // The command is the hero's login anew: the connection is closed and
+    // opened again (the command's text only names the verb).
+    bool login = false;
+};
+
+long long companionOfType(const WorldCharacter& hero, long long type);
+
+long long stackOf(const WorldCharacter& hero, long long type);
+
+// Gives the hero `count` of an item type, with the push that tells the client.
+void give(WorldState& state, WorldCharacter& hero, long long type, int count,
+          std::vector<StandInGameServer::Step>& pushes);
+
+// The companion of `type`'s books after a change of rank or evolution, its
+// figures by the tables.
+Books refigured(Books books, const WorldState& state, WorldCharacter hero, long long id, int rank, int evolve);
+
+// The books with the hero's own companion at the books' level.
+Books levelled(Books books, const WorldState& state, WorldCharacter hero);
+// The hero's sword (the start kit's 30001) put on his own companion, with
+// the pushes that tell the client: the piece's record, the companion's and
+// the lineup's power.
+void wearSword(WorldState& state, WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes);
+
+long long swordOf(const WorldCharacter& h);
+
+// The running total of the strengthen multiples up to `level` (0 for none).
+long long strengthenTotal(long long level);
+
+// The first row of a table whose `column` passes `test`.
+size_t rowWhere(const std::string& name, const std::string& column, const std::function<bool(const std::string&)>& test);
+
+// The arena's first rank award row that gives a mount.
+size_t mountAwardRow();
+
+// The first level award row without a companion: a VIP row.
+size_t vipAwardRow();
+
+// The figure a purchase prompt of `kind` shows after the text of `key`, as
+// the player reads it in the prompt's rows (-1 when it shows none).
+long long promptFigureAfter(int kind, int price, const char* key);
+
+// Whether the award popup showed `award`.
+bool shows(const Context& c, const WorldAward& award);
+
+// What a temple task takes: a point of god stamina (the temple starts a task
+// only while the hero has one).
+constexpr long long kTaskGodStamina = 1;
+
+
+// The cases of the world's commands, by the part of the world they run; the
+// test runs them all (ledgerCases()).
+std::vector<LedgerCase> baseCases();
+// The trials: demon lords, the debate, the tower's buffs, alchemy and the
+// ranked event.
+std::vector<LedgerCase> trialsCases();
+// The home screen, mail, follows, the chat, creation, login, the end of the
+// guide and the lineup.
+std::vector<LedgerCase> socialCases();
+// Items, equipment, magic items, companions, mounts and draws.
+std::vector<LedgerCase> itemCases();
+// The arena, the sweep, daily welfare, the events hub, the shop and the
+// temple.
+std::vector<LedgerCase> eventCases();
+
+}  // namespace ledger

@@ -1,0 +1,424 @@
+// The cases of what the hero owns: items used in a batch, equipment and
+// magic items dismantled, fed and put on, companions ranked down, changed
+// in body, recruited, released and fused, the companion-set goals, mounts
+// ridden, released and refined, and the companion draws.
+
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Person.h"
+#include "Classes/ui/panel/Cards/CardsCell.h"
+#include "Classes/ui/panel/Cards/ShilianchouLayer.h"
+#include "Classes/ui/panel/horse/HorseScreens.h"
+#include "Classes/framework/utils/UIHelper.h"
+#include "WorldLedger.h"
+#include "marmot/cocoa/MMString.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
+#include "tests/support/game/world/WorldFigures.h"
+#include "tests/support/game/world/WorldReplies.h"
+
+namespace ledger {
+
+namespace {
+
+Books nothing(const Books& b, Context&)
+{
+    return b;
+}
+
+long long magicOf(const WorldCharacter& h, long long type)
+{
+    for (const auto& magic : h.magic)
+        if (magic.typeId == type) return magic.id;
+    return 0;
+}
+
+long long horseOf(const WorldCharacter& h, long long type)
+{
+    for (const auto& horse : h.horses)
+        if (horse.typeId == type) return horse.id;
+    return 0;
+}
+
+long long pieceOf(const WorldCharacter& h, long long type)
+{
+    for (const auto& piece : h.equipment)
+        if (piece.typeId == type) return piece.id;
+    return 0;
+}
+
+long long stonesOf(const WorldCharacter& h, long long type)
+{
+    for (const auto& stack : h.spiritStones)
+        if (stack.typeId == type) return stack.id;
+    return 0;
+}
+
+// The awards the client showed, held: a dismantle's, a draw's.
+Books shownHeld(const Books& b, Context& c)
+{
+    if (c.shown.empty()) c.complaints.push_back("no award shown");
+    return gained(b, c.shown);
+}
+
+// Companions of these types join the hero, with the pushes that tell the
+// client.
+void join(WorldState& state, WorldCharacter& h, const std::vector<long long>& types,
+          std::vector<StandInGameServer::Step>& pushes)
+{
+    std::vector<WorldAward> awards;
+    for (long long type : types) awards.push_back({10, type, 1});
+    marmot::test::worldGrant(state, h, awards, nullptr, pushes);
+}
+
+// The books with the companion `id` of the hero before replaced by a new
+// one of `type` (its id the world's new one), at the same level, rank and
+// position, the lineup's power by the tables.
+Books replaced(Books books, Context& c, long long id, long long type)
+{
+    const Books now = c.worldNow();
+    long long fresh = 0;
+    for (const auto& entry : now.companions)
+        if (books.companions.count(entry.first) == 0) fresh = entry.first;
+    WorldCharacter hero = c.hero;
+    for (auto& companion : hero.companions) {
+        if (companion.id != id) continue;
+        companion.id = fresh;
+        companion.typeId = type;
+        companion.evolveLevel = 0;
+    }
+    books.companions.erase(id);
+    books.own(type, 1);
+    return c.world.withState([&](WorldState& state) {
+        for (const auto& companion : hero.companions) {
+            if (companion.id != fresh) continue;
+            const marmot::test::WorldFigures f = marmot::test::worldCompanionFigures(state.tables(), companion, &hero);
+            books.companions[fresh] = {f.attack, f.defence, f.power, companion.potential, 0};
+        }
+        books.power = marmot::test::worldBattlePower(state.tables(), hero);
+        return books;
+    });
+}
+
+// The books after a draw: what the draw's card shows (its reply's awards),
+// the companions that joined with their figures and the lineup's power.
+Books drawn(const Books& b, Context& c, Books e)
+{
+    P::RecruitNpc one;
+    P::RecruitNpcsList ten;
+    std::vector<WorldAward> cards;
+    if (c.reply("DataRecruitNpc", one)) cards = awardsOf(one.awardlist());
+    else if (c.reply("DataShilianchou", ten)) cards = awardsOf(ten.awardlist());
+    if (cards.empty()) c.complaints.push_back("the draw shows no card");
+    for (const WorldAward& a : cards) {
+        if (a.kind == 2) e.stone(a.typeId, a.count);
+        if (a.kind == 10) e.own(a.typeId, a.count);
+    }
+    const Books now = c.worldNow();
+    for (const auto& entry : now.companions)
+        if (b.companions.count(entry.first) == 0) e.companions[entry.first] = entry.second;
+    e.power = now.power;
+    return e;
+}
+
+// The price a draw row of the shop shows for a paid draw of `grade`.
+long long drawPrice(int grade)
+{
+    auto* row = dynamic_cast<CardsCell*>(UIHelper::getCCBLayer("mmb/", "CardsCell", CardsCellLoader::loader(), nullptr));
+    if (row == nullptr) return 0;
+    row->setData(marmot::MMString::create(std::to_string(grade)));
+    return row->getPriceLabel() ? number(row->getPriceLabel()->getString()) : 0;
+}
+
+}  // namespace
+
+std::vector<LedgerCase> itemCases()
+{
+    return {
+        {"UseItemInBatch", "three small stamina pills used at once: the stamina they show, three pills fewer",
+         nullptr, [](const WorldCharacter& h) { return "UseItemInBatch " + std::to_string(stackOf(h, 40006)) + " 3"; },
+         nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.add(40006, -3);
+             if (gained(Books(), c.shown).stamina <= 0) c.complaints.push_back("no stamina shown");
+             return gained(e, c.shown);
+         }},
+        {"UseItemInBatchTooMany", "more pills used at once than the bag holds: refused", nullptr,
+         [](const WorldCharacter& h) { return "UseItemInBatch " + std::to_string(stackOf(h, 40006)) + " 99"; },
+         nullptr, nothing},
+        {"DessembleEquip", "an unworn piece dismantled: the piece goes, the award shown is held", nullptr,
+         [](const WorldCharacter& h) { return "DessembleEquip " + std::to_string(pieceOf(h, 30002)); }, nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.own(30002, -1);
+             return shownHeld(e, c);
+         }},
+        {"DessembleEquipAll", "every unworn piece of a tab dismantled at once: the pieces go, the award is held",
+         nullptr, [](const WorldCharacter&) { return std::string("DessembleEquip 0 true null"); }, nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             for (const auto& piece : c.hero.equipment)
+                 if (piece.wearer == 0) e.own(piece.typeId, -1);
+             return shownHeld(e, c);
+         }},
+        {"DessembleEquipWorn", "a worn piece dismantled: refused",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) { wearSword(state, h, pushes); },
+         [](const WorldCharacter& h) { return "DessembleEquip " + std::to_string(swordOf(h)); }, nullptr, nothing},
+        {"DessembleMagic", "an unworn magic item dismantled: it goes, the award shown is held", nullptr,
+         [](const WorldCharacter& h) { return "DessembleMagic " + std::to_string(magicOf(h, 20003)); }, nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.own(20003, -1);
+             return shownHeld(e, c);
+         }},
+        {"EquipMagic", "a magic item put on the hero's own companion: the figures its table gives", nullptr,
+         [](const WorldCharacter& h) {
+             return "EquipMagic " + std::to_string(h.companions[0].id) + " " + std::to_string(magicOf(h, 20003)) +
+                    " 1";
+         },
+         nullptr,
+         [](const Books& b, Context& c) {
+             WorldCharacter hero = c.hero;
+             for (auto& magic : hero.magic)
+                 if (magic.typeId == 20003) {
+                     magic.wearer = hero.companions[0].id;
+                     magic.part = 1;
+                 }
+             Books e = b;
+             return c.world.withState([&](WorldState& state) {
+                 const marmot::test::WorldFigures f =
+                     marmot::test::worldCompanionFigures(state.tables(), hero.companions[0], &hero);
+                 Figures& g = e.companions[hero.companions[0].id];
+                 g.attack = f.attack;
+                 g.defence = f.defence;
+                 g.power = f.power;
+                 e.power = marmot::test::worldBattlePower(state.tables(), hero);
+                 return e;
+             });
+         }},
+        {"LvUpMagic", "a magic item fed another: the material goes", nullptr,
+         [](const WorldCharacter& h) {
+             return "LvUpMagic " + std::to_string(magicOf(h, 20004)) + " " + std::to_string(magicOf(h, 20003));
+         },
+         nullptr,
+         [](const Books& b, Context&) {
+             Books e = b;
+             e.own(20003, -1);
+             return e;
+         }},
+        {"LvUpMagicAll", "a magic item fed every unworn one of the lowest quality: they go", nullptr,
+         [](const WorldCharacter& h) { return "LvUpMagicAll " + std::to_string(magicOf(h, 20004)) + " 0"; }, nullptr,
+         [](const Books& b, Context&) {
+             Books e = b;
+             e.own(20003, -1);
+             return e;
+         }},
+        {"ReduceActorRank", "a rank taken back from 山野村夫: the rank's items returned, the figures of rank 0",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             for (auto& companion : h.companions) {
+                 if (companion.typeId != 10001) continue;
+                 companion.potential = 1;
+                 pushes.push_back(marmot::test::worldCompanionUpdate(state.tables(), companion, &h));
+             }
+             pushes.push_back(marmot::test::worldBattlePowerUpdate(state.tables(), h));
+         },
+         [](const WorldCharacter& h) { return "ReduceActorRank " + std::to_string(companionOfType(h, 10001)); },
+         nullptr,
+         [](const Books& b, Context& c) {
+             Books e = gained(b, marmot::test::worldAwards(cell("XNpc", "id", "10001", "gradeNeedStr1")));
+             const long long id = companionOfType(c.hero, 10001);
+             return c.world.withState([&](WorldState& state) {
+                 return refigured(e, state, c.hero, id, 0, static_cast<int>(b.companions.at(id).evolve));
+             });
+         }},
+        {"ReduceActorRankAtZero", "a rank taken back at rank 0: refused", nullptr,
+         [](const WorldCharacter& h) { return "ReduceActorRank " + std::to_string(companionOfType(h, 10001)); },
+         nullptr, nothing},
+        {"Evolve", "a companion at its kind's last evolution level changes body: the table's target",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             for (auto& companion : h.companions) {
+                 if (companion.typeId != 10001) continue;
+                 companion.evolveLevel = static_cast<int>(number(cell("XNpc", "id", "10001", "evoluationLevel")));
+                 pushes.push_back(marmot::test::worldCompanionUpdate(state.tables(), companion, &h));
+             }
+             pushes.push_back(marmot::test::worldBattlePowerUpdate(state.tables(), h));
+         },
+         [](const WorldCharacter& h) { return "Evolve " + std::to_string(companionOfType(h, 10001)); }, nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.own(10001, -1);
+             return replaced(e, c, companionOfType(c.hero, 10001),
+                             number(cell("XNpc", "id", "10001", "evoluationTargetId")));
+         }},
+        {"EvolveEarly", "a change of body before the kind's last evolution level: refused", nullptr,
+         [](const WorldCharacter& h) { return "Evolve " + std::to_string(companionOfType(h, 10001)); }, nullptr,
+         nothing},
+        {"RecruitBySpirit", "a companion recruited with spirit stones: the table's stones", nullptr,
+         [](const WorldCharacter& h) { return "RecruitBySpirit " + std::to_string(stonesOf(h, 10011)); }, nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.stone(10011, -number(cell("XNpc", "id", "10011", "spiritToRecruit")));
+             e.own(10011, 1);
+             const Books now = c.worldNow();
+             for (const auto& entry : now.companions)
+                 if (b.companions.count(entry.first) == 0) e.companions[entry.first] = entry.second;
+             if (e.companions.size() == b.companions.size()) c.complaints.push_back("no companion joined");
+             e.power = now.power;
+             return e;
+         }},
+        {"RecruitBySpiritShort", "a recruit short of the table's stones: refused", nullptr,
+         [](const WorldCharacter& h) { return "RecruitBySpirit " + std::to_string(stonesOf(h, 10003)); }, nullptr,
+         nothing},
+        {"ReleaseSoulCompanion", "a bench companion released: the merit its table row gives", nullptr,
+         [](const WorldCharacter& h) {
+             for (const auto& companion : h.companions)
+                 if (companion.position == 0 && !companion.isMain) return "ReleaseSoul " + std::to_string(companion.id) + ":0:1";
+             return std::string("ReleaseSoul");
+         },
+         nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             for (const auto& companion : c.hero.companions) {
+                 if (companion.position != 0 || companion.isMain) continue;
+                 e.merit += number(cell("XNpc", "id", std::to_string(companion.typeId), "cardMeritNum"));
+                 e.own(companion.typeId, -1);
+                 e.companions.erase(companion.id);
+                 break;
+             }
+             return e;
+         }},
+        {"ReleaseSoulStones", "spirit stones released: the merit their table row gives a stone", nullptr,
+         [](const WorldCharacter& h) { return "ReleaseSoul " + std::to_string(stonesOf(h, 10003)) + ":1:4"; }, nullptr,
+         [](const Books& b, Context&) {
+             Books e = b;
+             e.stone(10003, -4);
+             e.merit += 4 * number(cell("XNpc", "id", "10003", "spiritMeritNum"));
+             return e;
+         }},
+        {"CombineBudda", "a fusion with every companion of its recipe: the recipe's pills, the target joins",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             std::vector<long long> needs;
+             for (const char* column : {"requirement1", "requirement2", "requirement3"})
+                 needs.push_back(number(cell("XEvolution", "id", "1", column)));
+             join(state, h, needs, pushes);
+             give(state, h, 40020, static_cast<int>(number(cell("XEvolution", "id", "1", "drugCount"))), pushes);
+         },
+         [](const WorldCharacter&) { return std::string("CombineBudda 1 false"); }, nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             for (const char* column : {"requirement1", "requirement2", "requirement3"})
+                 e.own(number(cell("XEvolution", "id", "1", column)), -1);
+             e.own(number(cell("XEvolution", "id", "1", "targetId")), 1);
+             e.add(40020, -number(cell("XEvolution", "id", "1", "drugCount")));
+             const Books now = c.worldNow();
+             e.companions = now.companions;
+             e.power = now.power;
+             return e;
+         }},
+        {"CombineBuddaShort", "a fusion missing two companions of its recipe: refused",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             join(state, h, {number(cell("XEvolution", "id", "1", "requirement1"))}, pushes);
+             give(state, h, 40020, 5, pushes);
+         },
+         [](const WorldCharacter&) { return std::string("CombineBudda 1 true"); }, nullptr, nothing},
+        {"TakeTianYuanAward", "a companion-set goal with its companions: the goal table's awards",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             std::vector<long long> needs;
+             for (const char* column : {"Npc1", "Npc2", "Npc3"})
+                 needs.push_back(number(cell("XRewardRelation", "id", "1", column)));
+             join(state, h, needs, pushes);
+         },
+         [](const WorldCharacter&) { return std::string("TakeTianYuanAward 1"); }, nullptr,
+         [](const Books& b, Context&) {
+             const std::vector<WorldAward> awards = {
+                 {static_cast<int>(number(cell("XRewardRelation", "id", "1", "award1Type"))),
+                  number(cell("XRewardRelation", "id", "1", "award1ID")),
+                  static_cast<int>(number(cell("XRewardRelation", "id", "1", "awardCount1")))},
+                 {static_cast<int>(number(cell("XRewardRelation", "id", "1", "award2Type"))),
+                  number(cell("XRewardRelation", "id", "1", "award2ID")),
+                  static_cast<int>(number(cell("XRewardRelation", "id", "1", "awardCount2")))}};
+             return gained(b, awards);
+         }},
+        {"TakeTianYuanAwardIncomplete", "a companion-set goal without its companions: refused", nullptr,
+         [](const WorldCharacter&) { return std::string("TakeTianYuanAward 1"); }, nullptr, nothing},
+        {"EquipHorse", "a mount ridden by the hero's own companion: nothing taken", nullptr,
+         [](const WorldCharacter& h) {
+             return "EquipHorse " + std::to_string(h.companions[0].id) + " " + std::to_string(horseOf(h, 60010));
+         },
+         nullptr, nothing},
+        {"SellHorse", "a mount released: it goes, the silver shown is held", nullptr,
+         [](const WorldCharacter& h) { return "SellHorse " + std::to_string(horseOf(h, 60010)); }, nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.own(60010, -1);
+             return shownHeld(e, c);
+         }},
+        {"RefreshHorseGeniusFree", "a free refine of a mount's talent: nothing taken, one of the day's refines", nullptr,
+         [](const WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 false"; },
+         [] {
+             Person* me = PersonManager::shareManager()->getMe();
+             return me ? static_cast<long long>(me->getTodayRefreshHorseGeniusCount()) : 0LL;
+         },
+         [](const Books& b, Context& c) {
+             if (c.shownPrice <= 0) c.complaints.push_back("the talent screen offers no free refine today");
+             return b;
+         }},
+        {"RefreshHorseGeniusPaid", "a paid refine of a mount's talent: the price the talent screen asks",
+         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 1000; },
+         [](const WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 true"; },
+         [] { return static_cast<long long>(HorseScreens::kRefinePrice); },
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.ingots -= c.shownPrice;
+             return e;
+         }},
+        {"RefreshHorseGeniusPaidShort", "a paid refine short of the talent screen's price: refused", nullptr,
+         [](const WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 true"; },
+         nullptr, nothing},
+        {"ActivateHorseGenius", "a mount's talent activated: the price its prompt asks",
+         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 5000; },
+         [](const WorldCharacter& h) { return "ActivateHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1"; },
+         [] { return static_cast<long long>(HorseScreens::kActivatePrice); },
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.ingots -= c.shownPrice;
+             return e;
+         }},
+        {"RecruitNpcFree", "the lowest grade's free draw: the companion or stones shown are held",
+         nullptr, [](const WorldCharacter&) { return std::string("RecruitNpc 0 true"); }, nullptr,
+         [](const Books& b, Context& c) { return drawn(b, c, b); }},
+        {"RecruitNpcFreeNotDue", "a free draw before it is due: refused",
+         [](WorldState& state, WorldCharacter& h, auto&) { h.nextFreeDrawAt[0] = state.now() + 600; },
+         [](const WorldCharacter&) { return std::string("RecruitNpc 0 true"); }, nullptr, nothing},
+        {"RecruitNpcPaid", "a paid draw of the middle grade: the price its row shows",
+         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 2000; },
+         [](const WorldCharacter&) { return std::string("RecruitNpc 1 false"); }, [] { return drawPrice(1); },
+         [](const Books& b, Context& c) {
+             if (c.shownPrice <= 0) c.complaints.push_back("the draw row shows no price");
+             Books e = b;
+             e.ingots -= c.shownPrice;
+             return drawn(b, c, e);
+         }},
+        {"RecruitNpcWithAToken", "a paid draw with the grade's token: the token, no ingots",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) { give(state, h, 40021, 1, pushes); },
+         [](const WorldCharacter&) { return std::string("RecruitNpc 0 false"); }, nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             e.add(40021, -1);
+             return drawn(b, c, e);
+         }},
+        {"RecruitNpcPaidShort", "a paid draw short of the row's price: refused",
+         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 10; },
+         [](const WorldCharacter&) { return std::string("RecruitNpc 1 false"); }, nullptr, nothing},
+        {"RecruitNpcInBatch", "ten top-grade draws: the free draw first, the rest at the ten-draw's price",
+         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 30000; },
+         [](const WorldCharacter&) { return std::string("RecruitNpcInBatch 2"); }, nullptr,
+         [](const Books& b, Context& c) {
+             Books e = b;
+             // The top grade's free draw is due: nine are paid.
+             e.ingots -= 9 * ShilianchouLayer::kBatchUnitPrice;
+             return drawn(b, c, e);
+         }},
+    };
+}
+
+}  // namespace ledger
