@@ -274,10 +274,18 @@ bool Socket::login()
     std::shared_ptr<TCPClientSocket> connection;
     for (int attempt = 1; attempt <= 2 && !connection; ++attempt) {
         close();
+        // A server that takes no connection is given kConnectMillis on the
+        // connection's clock; an attempt its owner gave up ends at once.
+        const int64_t started = s_clock.load()();
+        const auto giveUp = [this, started] {
+            return m_retired.load() || s_clock.load()() - started >= kConnectMillis;
+        };
         try {
             m_address.SetHostName(m_host.c_str(), s_stateIsIPV6);
-            connection = std::make_shared<TCPClientSocket>(m_address, m_port);
+            connection = std::make_shared<TCPClientSocket>(m_address, m_port, giveUp);
         } catch (const SocketException& exception) {
+            // Given up by its owner: it tells nobody anything.
+            if (m_retired) return false;
             if (attempt == 2) {
                 m_session.postEvent("netError");
                 appendRecord(m_writablePath, kConnectRecordFile, "connect SocketException : ", exception);

@@ -34,7 +34,8 @@ public:
     void chooseServer();
 
     // Connect thread: connects with one silent retry, makes the connection
-    // current and starts its reader. True when both worked.
+    // current and starts its reader. True when both worked. A socket retired
+    // meanwhile gives up at once and reports nothing.
     bool login();
     // Main thread: frames and writes one command; `raw` sends the text alone,
     // `background` the sequence value 0 instead of the session's.
@@ -87,6 +88,10 @@ public:
     static constexpr int64_t kFrameStallMillis = 3000;
     // How often the reader looks at the clock while it waits for them.
     static constexpr int kFrameStallSliceMillis = 100;
+    // A connect the server does not answer (on the clock above) is given up
+    // after this long, and at once when the socket is retired; the attempt
+    // then tries once more.
+    static constexpr int64_t kConnectMillis = 30000;
     // The owner of a connection attempt (its connect thread) marks it from
     // before the thread starts until the attempt's outcome has been posted.
     static void attemptStarted();

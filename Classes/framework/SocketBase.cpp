@@ -5,6 +5,7 @@
 #include "Classes/framework/SocketException.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -125,13 +126,36 @@ void SocketBase::closeSocket()
     if (m_socket >= 0) ::shutdown(m_socket, SHUT_RDWR);
 }
 
-void SocketBase::Connect(const IPAddress& address, int port)
+void SocketBase::Connect(const IPAddress& address, int port, const std::function<bool()>& giveUp, int sliceMillis)
 {
     SocketAddress socketAddress;
     socketAddress.SetIPAddress(address);
     socketAddress.SetPortNumber(port);
     LockGuard guard(m_lock);
-    if (::connect(m_socket, socketAddress, socketAddress.SizeOf()) < 0) throw connectError(errno);
+    if (!giveUp) {
+        if (::connect(m_socket, socketAddress, socketAddress.SizeOf()) < 0) throw connectError(errno);
+        return;
+    }
+    // A server that never answers the connection would hold the caller for
+    // as long as the system keeps trying (minutes): the attempt waits in
+    // slices and asks between them whether to go on.
+    const int flags = ::fcntl(m_socket, F_GETFL);
+    ::fcntl(m_socket, F_SETFL, flags | O_NONBLOCK);
+    int error = ::connect(m_socket, socketAddress, socketAddress.SizeOf()) < 0 ? errno : 0;
+    while (error == EINPROGRESS || error == EINTR) {
+        pollfd watched{m_socket, POLLOUT, 0};
+        const int ready = ::poll(&watched, 1, sliceMillis);
+        if (ready > 0) {
+            socklen_t size = sizeof error;
+            if (::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
+        } else if (ready < 0 && errno != EINTR) {
+            error = errno;
+        } else if (giveUp()) {
+            error = ETIMEDOUT;
+        }
+    }
+    ::fcntl(m_socket, F_SETFL, flags);
+    if (error != 0) throw connectError(error);
 }
 
 int SocketBase::Recv(void* buffer, int length, int flags)

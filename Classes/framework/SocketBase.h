@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+
 class IPAddress;
 
 // A socket descriptor with a lock and the raw connect, send and receive
@@ -23,7 +25,10 @@ public:
 
     virtual void closeSocket();
 
-    void Connect(const IPAddress& address, int port);
+    // Connects; with `giveUp`, asked about every `sliceMillis` while the
+    // server has not answered, the attempt ends (as timed out) once it says so.
+    void Connect(const IPAddress& address, int port, const std::function<bool()>& giveUp = nullptr,
+                 int sliceMillis = 100);
     // One read without the lock; at least 1 byte, a closed peer raises code 28.
     int Recv(void* buffer, int length, int flags);
     // Waits up to `millis` for something to read (bytes, the peer's close or

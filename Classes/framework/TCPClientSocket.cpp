@@ -2,9 +2,10 @@
 
 #include <sys/socket.h>
 
-TCPClientSocket::TCPClientSocket(IPAddress& address, int port) : TCPSocket(address.GetAddressFamily() == AF_INET6)
+TCPClientSocket::TCPClientSocket(IPAddress& address, int port, const std::function<bool()>& giveUp)
+    : TCPSocket(address.GetAddressFamily() == AF_INET6)
 {
-    Connect(address, port);
+    Connect(address, port, giveUp);
     SetLocal();
     SetConnected();
 }

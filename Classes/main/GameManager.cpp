@@ -126,6 +126,7 @@ GameManager* GameManager::shareManager()
 void GameManager::loginAnswered(marmot::MMObject* msg)
 {
     (void)msg;
+    m_loginAnswered = true;
     // The server has answered the login: the client is back (or told why
     // not), so it no longer waits to reconnect.
     Singleton<UILoading>::getInstance()->showReconnecting(false);
@@ -221,6 +222,7 @@ void GameManager::initConnection(const std::string& account, const std::string& 
 void GameManager::connect()
 {
     s_isConnect = false;
+    m_loginAnswered = false;
 
     // Made here, on the main thread, never by a posting thread.
     MessageHandler::shareMessageHandler();
@@ -270,7 +272,9 @@ void GameManager::login(std::shared_ptr<Socket> socket, std::shared_ptr<std::ato
 void GameManager::showTimeout(float dt)
 {
     (void)dt;
-    if (s_isConnect) return;
+    // A connection whose login the server has not answered is no more use
+    // to the player than none.
+    if (s_isConnect && m_loginAnswered) return;
     Singleton<UILoading>::getInstance()->removeLoading();
     MainScheduler::get()->unscheduleSelector(schedule_selector(GameManager::showTimeout), this);
     m_timeoutScheduled = false;

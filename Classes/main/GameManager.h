@@ -101,7 +101,9 @@ public:
     // connection failures: none without a failure, then 1 doubling to 30.
     static float reconnectDelay(int failures);
     bool reconnectPending() const { return m_reconnectScheduled; }
-    // Time-out check of a connection attempt (scheduled selector).
+    // Time-out check of a connection attempt (scheduled selector), 30 s
+    // after it began: without a connection whose login the server has
+    // answered, the loading indicator is hidden.
     void showTimeout(float dt);
     // Sends a text command; `background` sends the sequence value 0, also
     // while the session is not marked connected. A command that cannot go
@@ -177,6 +179,8 @@ private:
     bool m_timeoutScheduled = false;
     bool m_reconnectScheduled = false;
     bool m_sessionEnded = false;
+    // The server has answered the login of the latest connection.
+    bool m_loginAnswered = false;
     // A reconnect is under way: its successful login brings the client back.
     bool m_returnAwaited = false;
     struct ScreenRequest {

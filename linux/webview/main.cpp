@@ -2,7 +2,7 @@
 // own so that the game never loads GTK or the web engine, and a page that
 // crashes ends only this process. The client starts it when a page opens:
 //
-//   marmot-webview --parent <X window id> --fd <socket>
+//   marmot-webview --parent <X window id> --fd <socket> [--caches <folder>]
 //
 // It puts an undecorated GTK window holding the web view inside the game's
 // X window (a child window, so it moves with the game; the page's own
@@ -23,11 +23,12 @@
 // otherwise. A mailto: or tel: link the player follows goes to the client,
 // which hands it to the desktop. A refused address (a link, a script's move,
 // a redirect, a window) is named to the client, which says so. No download
-// is written, no file is offered to the page. The page's dialogs and select
-// lists, the busy indicator until the page first paints (and while a later
-// load waits for its page) and the client's short notes show in the page's
-// own room (PageRoom). The socket's end (the game quit or closed the page)
-// ends the process.
+// is written (each is refused so), no file is offered to the page, and what
+// the libraries cache goes into the folder given. The page's dialogs and
+// select lists, the busy indicator until the page first paints (and while a
+// later load waits for its page) and the client's short notes show in the
+// page's own room (PageRoom). The socket's end (the game quit or closed the
+// page) ends the process.
 
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
@@ -301,6 +302,25 @@ gboolean onRefuse(WebKitWebView*, gpointer, gpointer)
     return TRUE;
 }
 
+// Every download, whatever starts it (a link's download attribute, a
+// script's click on one, an attachment), ends here: it is cancelled before
+// the engine has chosen a file for it, so no file of the player's is
+// written, replaced or removed, and it is refused as a link is.
+gboolean onDownloadDestination(WebKitDownload* download, gchar*, gpointer)
+{
+    webkit_download_cancel(download);
+    return TRUE;
+}
+
+void onDownload(WebKitWebContext*, WebKitDownload* download, gpointer)
+{
+    g_signal_connect(download, "decide-destination", G_CALLBACK(onDownloadDestination), nullptr);
+    webkit_download_cancel(download);
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    send({"refused", uri ? uri : ""});
+}
+
 gboolean onPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer)
 {
     webkit_permission_request_deny(request);
@@ -500,6 +520,7 @@ WebKitWebView* makeView()
     // player's files.
     webkit_web_context_set_sandbox_enabled(context, TRUE);
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    g_signal_connect(context, "download-started", G_CALLBACK(onDownload), nullptr);
 
     WebKitSettings* settings = webkit_settings_new();
     // Every window a script asks for comes to the create handler, which
@@ -540,13 +561,25 @@ int main(int argc, char** argv)
 {
     unsigned long parent = 0;
     int fd = -1;
+    const char* caches = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--parent") == 0) parent = std::strtoul(argv[i + 1], nullptr, 0);
         if (std::strcmp(argv[i], "--fd") == 0) fd = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--caches") == 0) caches = argv[i + 1];
     }
     if (!parent || fd < 0) {
-        std::fprintf(stderr, "usage: marmot-webview --parent <X window id> --fd <socket>\n");
+        std::fprintf(stderr, "usage: marmot-webview --parent <X window id> --fd <socket> [--caches <folder>]\n");
         return 2;
+    }
+    // What the libraries under the page keep between runs (the GL driver's
+    // shaders, the media framework's list of plug-ins, and without a
+    // session's runtime folder the settings' and the sandbox's notes) goes
+    // into the game's own caches, set before any of them starts and
+    // inherited by the engine's processes: nothing is written into the
+    // player's home.
+    if (caches && *caches) {
+        g_mkdir_with_parents(caches, 0700);
+        g_setenv("XDG_CACHE_HOME", caches, TRUE);
     }
     // The page sits in an X window; its size is given in that window's pixels
     // and the page's scale by the zoom.

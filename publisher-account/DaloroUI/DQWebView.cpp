@@ -200,7 +200,8 @@ void DQWebView::reload()
 void DQWebView::died(Death death)
 {
     m_death = death;
-    if (m_loading) {
+    // A death before the first load began fails that load too.
+    if (m_loading || m_currentURL.empty()) {
         m_loading = false;
         if (m_delegate.didFailLoad) m_delegate.didFailLoad();
     }
@@ -330,6 +331,7 @@ void DQWebView::setVisible(bool visible)
 void DQWebView::pump()
 {
     if (!m_host) return;
+    const int pid = m_host->pid();
     std::vector<std::vector<std::string>> lines;
     const bool running = m_host->pump(lines);
     std::weak_ptr<bool> alive = m_alive;
@@ -337,7 +339,7 @@ void DQWebView::pump()
         handle(fields);
         if (alive.expired() || !*alive.lock()) return;
     }
-    if (!running) hostEnded();
+    if (!running) hostEnded(pid);
 }
 
 void DQWebView::handle(const std::vector<std::string>& f)
@@ -391,27 +393,40 @@ void DQWebView::handle(const std::vector<std::string>& f)
     }
 }
 
-void DQWebView::hostEnded()
+void DQWebView::hostEnded(int pid)
 {
     m_host.reset();
     m_answers.clear();
     m_backCount = 0;
     m_pageDrawn = false;
-    if (!m_hostReady) {
-        // The program could not run here (the web engine's libraries missing,
-        // no display it could open): the browser shows the page instead.
-        marmot::MMLog("web view: the page's program could not run; it opens in the browser");
-        m_mode = kBrowser;
-        const std::string url = m_pendingURL;
-        m_pendingURL.clear();
-        if (!url.empty()) openInBrowser(url);
-        return;
-    }
-    marmot::MMLog("web view: the page's process ended");
     // The next load (a reload too) starts a new one.
     m_mode = kUndecided;
-    m_hostReady = false;
     m_busy = false;
     m_busyAt.clear();
-    died(kProgramEnded);
+    if (m_hostReady) {
+        m_hostReady = false;
+        marmot::MMLog("web view: the page's process ended");
+        died(kProgramEnded);
+        return;
+    }
+    // Ended before its first word: how it ended tells a program that could
+    // not run here at all (the web engine's libraries missing: the browser
+    // shows the page instead) from one that ran and was ended (the page is
+    // dead, and retry starts a new one). The page stays busy until then.
+    const std::string url = m_pendingURL;
+    m_pendingURL.clear();
+    std::weak_ptr<bool> alive = m_alive;
+    DQWebViewHost::whenEnded(pid, [this, alive, url](const DQWebViewHost::ProgramEnd& end) {
+        // A load since has started a program of its own.
+        if (alive.expired() || !*alive.lock() || m_host) return;
+        if (end.couldNotRun()) {
+            marmot::MMLog("web view: the page's program could not run here (its libraries are missing); "
+                          "it opens in the browser");
+            m_mode = kBrowser;
+            if (!url.empty()) openInBrowser(url);
+            return;
+        }
+        marmot::MMLog("web view: the page's process ended");
+        died(kProgramEnded);
+    });
 }

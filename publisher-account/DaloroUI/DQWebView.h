@@ -110,7 +110,8 @@ private:
     void openInBrowser(const std::string& url);
     void pump();
     void handle(const std::vector<std::string>& fields);
-    void hostEnded();
+    // The program `pid` of the page has gone (its end of the socket closed).
+    void hostEnded(int pid);
     void sendGeometry();
     void sendBusy();
     void died(Death death);

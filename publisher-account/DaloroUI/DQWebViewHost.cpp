@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
+#include <map>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -26,6 +30,8 @@ std::vector<int> s_liveFds;
 std::vector<pid_t> s_unended;
 std::vector<pid_t> s_stopped;
 DQWebViewHost::EndObserver s_endObserver;
+// Who waits for the end of which program (whenEnded).
+std::map<pid_t, DQWebViewHost::EndObserver> s_endWatchers;
 // Owns the frame step that collects the ends of stopped programs.
 const char s_collector = 0;
 
@@ -49,6 +55,12 @@ bool collect(pid_t pid)
     // Copied: the observer may replace itself.
     const DQWebViewHost::EndObserver observer = s_endObserver;
     if (observer) observer(end);
+    const auto watcher = s_endWatchers.find(pid);
+    if (watcher != s_endWatchers.end()) {
+        const DQWebViewHost::EndObserver then = std::move(watcher->second);
+        s_endWatchers.erase(watcher);
+        then(end);
+    }
     return true;
 }
 
@@ -100,34 +112,76 @@ bool DQWebViewHost::start(unsigned long parent)
         marmot::MMLog("web view: no socket for the page's process (errno %d)", errno);
         return false;
     }
+    // Tells the game whether the program was started at all: closed by a
+    // successful exec, or carrying the errno of a failed one.
+    int started[2];
+    if (::pipe2(started, O_CLOEXEC) != 0) {
+        marmot::MMLog("web view: no pipe for the page's process (errno %d)", errno);
+        ::close(pair[0]);
+        ::close(pair[1]);
+        return false;
+    }
     const std::string path = program();
     const std::string parentText = std::to_string(parent);
     const std::string fdText = std::to_string(kHostFd);
+    // What the page's libraries cache goes into the game's own caches.
+    const std::string caches = marmot::MMFileUtilsLinux::cachesPath() + "webview";
     // Everything the children need is made before fork: after it only calls
     // that are safe in a child of a threaded process.
-    const char* argv[] = {path.c_str(), "--parent", parentText.c_str(), "--fd", fdText.c_str(), nullptr};
+    const char* argv[] = {path.c_str(), "--parent", parentText.c_str(), "--fd", fdText.c_str(),
+                          "--caches", caches.c_str(), nullptr};
+    const pid_t game = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
         marmot::MMLog("web view: cannot start the page's process (errno %d)", errno);
         ::close(pair[0]);
         ::close(pair[1]);
+        ::close(started[0]);
+        ::close(started[1]);
         return false;
     }
     if (child == 0) {
+        // The page ends with the game, however the game ends (its display
+        // lost, killed): the system sends it SIGTERM then. A game gone
+        // already is not waited for.
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != game) ::_exit(127);
+        int report = started[1];
+        // Out of the way of the socket's place.
+        if (report <= kHostFd) report = ::fcntl(report, F_DUPFD_CLOEXEC, kHostFd + 1);
         if (pair[1] == kHostFd) {
             ::fcntl(kHostFd, F_SETFD, 0);
         } else if (::dup2(pair[1], kHostFd) < 0) {
+            const int error = errno;
+            if (::write(report, &error, sizeof error) < 0) ::_exit(127);
             ::_exit(127);
         }
-        // The game's own files and sockets stay with the game.
-        ::close_range(kHostFd + 1, ~0U, 0);
+        // The game's own files and sockets stay with the game; the report
+        // pipe is closed by the exec.
+        if (report > kHostFd + 1) ::close_range(kHostFd + 1, static_cast<unsigned>(report - 1), 0);
+        ::close_range(static_cast<unsigned>(report + 1), ~0U, 0);
         ::execv(argv[0], const_cast<char* const*>(argv));
+        const int error = errno;
+        if (::write(report, &error, sizeof error) < 0) ::_exit(127);
         ::_exit(127);
     }
     ::close(pair[1]);
+    ::close(started[1]);
     // The game's own child, so that its exit status comes back here.
-    m_pid = child;
     s_unended.push_back(child);
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(started[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    ::close(started[0]);
+    if (got > 0) {
+        marmot::MMLog("web view: the page's program %s could not be started: %s", path.c_str(), std::strerror(error));
+        ::close(pair[0]);
+        s_stopped.push_back(child);
+        collectOnFrames();
+        return false;
+    }
+    m_pid = child;
     m_fd = pair[0];
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
     s_liveFds.push_back(m_fd);
@@ -211,6 +265,24 @@ std::string DQWebViewHost::ProgramEnd::describe() const
     if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
     if (WIFSIGNALED(status)) return "was ended by signal " + std::to_string(WTERMSIG(status));
     return "ended with wait status " + std::to_string(status);
+}
+
+bool DQWebViewHost::ProgramEnd::couldNotRun() const
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) == 127;
+}
+
+void DQWebViewHost::whenEnded(int pid, EndObserver then)
+{
+    if (std::find(s_unended.begin(), s_unended.end(), pid) == s_unended.end()) {
+        // Collected already (or never ours): how it ended is not known.
+        ProgramEnd unknown;
+        unknown.pid = pid;
+        unknown.status = -1;
+        then(unknown);
+        return;
+    }
+    s_endWatchers[pid] = std::move(then);
 }
 
 void DQWebViewHost::setEndObserver(EndObserver observer)

@@ -21,9 +21,12 @@ public:
     DQWebViewHost& operator=(const DQWebViewHost&) = delete;
 
     // Starts the program for a page inside the X window `parent`; false (with
-    // a log line) when it cannot be started at all. A program that starts but
-    // cannot run (its libraries missing) ends before its first line.
+    // a log line) when it cannot be started at all (missing, not a program
+    // this system runs). A program that starts but cannot run (its libraries
+    // missing) ends before its first line, with ProgramEnd::couldNotRun.
     bool start(unsigned long parent);
+    // The running program's process id; 0 once the host has stopped.
+    int pid() const { return m_pid; }
     void send(const std::vector<std::string>& fields);
     // Adds the lines that have come to `lines`; false once the process has
     // gone (its end of the socket closed), after the lines it sent before.
@@ -40,8 +43,15 @@ public:
         bool clean() const;
         // "exited with status 1", "was ended by signal 9".
         std::string describe() const;
+        // The system's loader gave up on it (status 127: its libraries
+        // missing): it never ran.
+        bool couldNotRun() const;
     };
     using EndObserver = std::function<void(const ProgramEnd& end)>;
+    // Calls `then` once with the end of the program `pid` started here, when
+    // it is collected (on a later frame); at once, with an unknown end
+    // (status -1), when it was collected already.
+    static void whenEnded(int pid, EndObserver then);
     // Called with each program's end as it is collected (tests: none by default).
     static void setEndObserver(EndObserver observer);
     // Collects the ends of the programs that have ended; never blocks.

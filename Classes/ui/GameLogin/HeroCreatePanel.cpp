@@ -12,6 +12,7 @@
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/GameLogin/LoginHooks.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/ui/uiMain/UILoadingOfLocal.h"
 #include "marmot/MMDirector.h"
 #include "marmot/actions/MMCallFunc.h"
@@ -248,9 +249,19 @@ void HeroCreatePanel::create(bool skipGuide)
         }
     } else {
         info->setIsNew(false);
-        if (m_pMenu != nullptr) m_pMenu->setTouchEnabled(false);
+        if (m_pMenu != nullptr) {
+            m_pMenu->setTouchEnabled(false);
+            // A reply that never comes (the request's wait ends in its
+            // time-out) must not leave the start button dead for good.
+            scheduleOnce(schedule_selector(HeroCreatePanel::requestUnanswered), UILoading::kRequestSeconds);
+        }
     }
     GameManager::shareManager()->creatAccount(getHeroName(), m_selectedHero);
+}
+
+void HeroCreatePanel::requestUnanswered(float)
+{
+    if (m_pMenu != nullptr) m_pMenu->setTouchEnabled(true);
 }
 
 void HeroCreatePanel::msgBoxCallBackOK(marmot::MMObject*)
@@ -265,6 +276,7 @@ void HeroCreatePanel::msgBoxCallBackCancel(marmot::MMObject*)
 
 void HeroCreatePanel::createResultError(marmot::MMObject*)
 {
+    unschedule(schedule_selector(HeroCreatePanel::requestUnanswered));
     if (m_pMenu != nullptr) m_pMenu->setTouchEnabled(true);
 }
 

@@ -63,6 +63,8 @@ private:
     HeroCreatePanel() = default;
     // Skips the guide (or not) and sends the creation.
     void create(bool skipGuide);
+    // The creation's wait ran out with no reply: the menu answers again.
+    void requestUnanswered(float dt);
 
     marmot::MMSprite* m_sHeroPic = nullptr;
     marmot::MMMenu* m_pMenu = nullptr;

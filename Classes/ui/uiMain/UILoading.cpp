@@ -33,6 +33,10 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
     if (scene->getChildByTag(kTag) != nullptr) {
         // A connection attempt's replies end its wait, whatever request waited before.
         if (longWait) m_awaitedAnswer.clear();
+        // A wait with a time-out never hides behind a showing without one
+        // (whose screen removes it when its own answer comes): the showing
+        // takes this wait's time-out, so the ring cannot stay for ever.
+        if (withTimeout && !m_timeoutScheduled) startTimeout(longWait);
         return;
     }
     if (getChildrenCount() == 0) {
@@ -59,13 +63,17 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
         wheel->runAction(marmot::MMRepeatForever::create(marmot::MMRotateBy::create(0.3f, 180.0f)));
     }
     setPosition(SmartRes::sharedRes()->getCenter());
-    if (withTimeout) {
-        cancelTimeout();
-        m_waited = 0.0f;
-        m_deadline = longWait ? kConnectionSeconds : kRequestSeconds;
-        MainScheduler::get()->scheduleSelector(schedule_selector(UILoading::tick), this, 0.0f, false);
-        m_timeoutScheduled = true;
-    }
+    if (withTimeout) startTimeout(longWait);
+}
+
+void UILoading::startTimeout(bool longWait)
+{
+    cancelTimeout();
+    m_longWait = longWait;
+    m_waited = 0.0f;
+    m_deadline = longWait ? kConnectionSeconds : kRequestSeconds;
+    MainScheduler::get()->scheduleSelector(schedule_selector(UILoading::tick), this, 0.0f, false);
+    m_timeoutScheduled = true;
 }
 
 void UILoading::removeLoading()

@@ -10,8 +10,9 @@
 // The request indicator (Singleton<UILoading>): a turning wheel on the
 // running scene (z-order 48000, tag 238) that swallows every touch at
 // -48000 while a request or a connection attempt is under way. With a
-// time-out (4 s for a request, 8 s for a connection attempt) it ends on its
-// own: the first request time-out in a row shows a toast, the next one
+// time-out (4 s for a request, 8 s for a connection attempt; a showing
+// without one takes the time-out of the first wait that has one) it ends on
+// its own: the first request time-out in a row shows a toast, the next one
 // reconnects; a connection attempt's time-out shows a toast and starts the
 // count again. A reply of the loading list also starts the count again.
 // While it waits for a request that costs something, only that request's
@@ -36,8 +37,9 @@ public:
     UILoading() = default;
     ~UILoading() override;
 
-    // Shows the indicator unless it is shown already (the showing in
-    // progress keeps its time-out). The third flag has no effect.
+    // Shows the indicator unless it is shown already: the showing in
+    // progress keeps its time-out, and one without a time-out takes this
+    // call's. The third flag has no effect.
     void addLoading(bool withTimeout, bool longWait, bool unused);
     // Hides it, stops the wheel and cancels a pending time-out.
     void removeLoading();
@@ -72,6 +74,8 @@ private:
     // the tick, and a one-shot timer of the same selector would be dropped
     // with the one that just fired.
     void tick(float dt);
+    // Counts a new wait of 8 s (longWait) or 4 s from now.
+    void startTimeout(bool longWait);
     void cancelTimeout();
 
     // The reconnecting note, made on its first showing; retained.

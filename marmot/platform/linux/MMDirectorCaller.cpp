@@ -4,6 +4,7 @@
 #include "marmot/platform/MMApplication.h"
 #include "marmot/platform/linux/MMAccelerometerSimulation.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "marmot/platform/linux/MMProcessEnd.h"
 
 #include <SDL.h>
 #include <memory>
@@ -91,12 +92,14 @@ bool MMDirectorCaller::pumpEvents()
     }
     // Accelerometer datagrams wait in their queue until the main thread takes them.
     MMAccelerometerSimulation::deliverPending();
-    m_quitAsked = m_quitAsked || quit;
+    m_quitAsked = m_quitAsked || quit || MMProcessEnd::endAsked();
     return !m_quitAsked;
 }
 
 void MMDirectorCaller::startMainLoop()
 {
+    // An end signal ends this loop as closing the window does.
+    MMProcessEnd::handleEndSignals();
     m_running = true;
     m_stop = false;
     m_quitAsked = false;
@@ -135,6 +138,7 @@ void MMDirectorCaller::startMainLoop()
         }
     }
     m_running = false;
+    MMProcessEnd::endingBegins();
     s_retiredCaller.reset(); // may delete this: nothing touches members afterwards
 }
 

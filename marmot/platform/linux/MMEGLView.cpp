@@ -12,7 +12,10 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,6 +64,21 @@ void imeKeyboard(KeyboardEvent kind, const MMRect& begin, const MMRect& end, flo
         dispatcher->dispatchKeyboardDidHide(info);
         break;
     }
+}
+
+// The game's connection to its X display broke: the window was killed or the
+// X server went away. Xlib's own answer, exit(), runs the exit handlers,
+// which close the window on the dead display and wait there for an event
+// that never comes, keeping the process (and the programs it started, which
+// end with it) alive. The client ends here instead, at once, saying why.
+int displayLost(Display* display)
+{
+    const char* name = display ? DisplayString(display) : nullptr;
+    MMLog("MMEGLView: the connection to the X display %s broke (its window was killed or the X server went away); "
+          "the client ends",
+          name ? name : "");
+    std::fflush(nullptr);
+    ::_exit(1);
 }
 
 } // namespace
@@ -182,6 +200,8 @@ bool MMEGLView::createWindow(const char* title, int width, int height)
         return false;
     }
     MMProcessEnd::keepLoadedModules();
+    if (driver && std::strcmp(driver, "x11") == 0)
+        XSetIOErrorHandler(displayLost);
     // The window system's own events: a press says where it is, while SDL's
     // button event carries the last motion's position, and a pointer that
     // comes straight from a child window (the page of a web view) brings

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <dirent.h>
+#include <signal.h>
 #include <dlfcn.h>
 #include <link.h>
 #include <sys/syscall.h>
@@ -50,7 +51,62 @@ std::string threadName(const char* task)
     return name.empty() ? std::string(task) : name;
 }
 
+// How long an asked end may take before the process ends outright.
+const unsigned kEndGraceSeconds = 3;
+
+volatile sig_atomic_t s_endAsked = 0;
+volatile sig_atomic_t s_ending = 0;
+volatile sig_atomic_t s_endSignal = SIGTERM;
+
+// The signal's own end: the process is gone with it as its status.
+void endBySignal(int signal)
+{
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void onEndSignal(int signal)
+{
+    if (s_ending || s_endAsked) {
+        endBySignal(signal);
+        return;
+    }
+    s_endAsked = 1;
+    s_endSignal = signal;
+    ::alarm(kEndGraceSeconds);
+}
+
+void onGraceOver(int)
+{
+    endBySignal(s_endSignal);
+}
+
 } // namespace
+
+void MMProcessEnd::handleEndSignals()
+{
+    // A new frame loop: neither asked to end nor ending (a program may run
+    // several, one after another).
+    s_endAsked = 0;
+    s_ending = 0;
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    action.sa_handler = onGraceOver;
+    sigaction(SIGALRM, &action, nullptr);
+}
+
+bool MMProcessEnd::endAsked()
+{
+    return s_endAsked != 0;
+}
+
+void MMProcessEnd::endingBegins()
+{
+    s_ending = 1;
+}
 
 void MMProcessEnd::keepLoadedModules()
 {

@@ -31,6 +31,16 @@ public:
 
     // The names of the process's threads other than the calling one, all of them.
     static std::vector<std::string> otherThreads();
+
+    // SIGTERM and SIGINT: the first asks the frame loop to end, as closing
+    // the window does (endAsked); one that comes once the process has begun
+    // to end (endingBegins), a second one, or an end the frame loop has not
+    // brought within a few seconds, ends the process at once by the signal.
+    // Called as a frame loop starts: nothing is asked or ending then.
+    static void handleEndSignals();
+    static bool endAsked();
+    // The frame loop is over: from now on an end signal ends the process at once.
+    static void endingBegins();
 };
 
 } // namespace marmot

@@ -877,34 +877,56 @@ TEST(Session, ChosenServerComesFromTheServerList)
     Singleton<ServerManager>::release();
 }
 
-TEST(Session, ConnectTimeOutHidesTheIndicatorOnlyWithoutAConnection)
+// 30 s after an attempt began, the ring goes unless the attempt brought a
+// connection whose login the server answered: a server that took the
+// connection and never answered the login holds the player no longer than
+// one that took none.
+TEST(Session, ConnectTimeOutHidesTheIndicatorUnlessTheLoginWasAnswered)
 {
     int closedPort;
     {
         StandInGameServer gone;
         closedPort = gone.port();
     }
-    for (const bool reachable : {false, true}) {
-        Harness h({"connectError", "connected"});
-        if (!reachable) GameInfo::getInstance()->setServerPort(closedPort);
-        GameManager::shareManager()->initConnection("hero01", "s3cret");
-        ASSERT_TRUE(h.waitQueued(1));
-        // Outcome known; the events stay queued (no frame of 1/30 s dispatches them).
-        const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
-        while (h.pending() < (reachable ? 1u : 2u) && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const struct {
+        const char* what;
+        bool reachable;
+        bool answered;
+    } cases[] = {
+        {"no connection", false, false},
+        {"connected, the login unanswered", true, false},
+        {"connected, the login answered", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h({"connectError", "connected", "CharacterLogin"});
+        if (c.answered) {
+            h.withUserController();
+            h.server.onCommand("PlatformLogin", std::vector<Step>{Step::makeReply(1, "", 0)});
         }
-        EXPECT_EQ(GameManager::shareManager()->isConnect(), reachable);
-        h.frame();  // the new timer's first tick passes
-        // Shown again without a time-out of its own, so only the
-        // connection's 30-second check can hide it.
+        if (!c.reachable) GameInfo::getInstance()->setServerPort(closedPort);
+        GameManager::shareManager()->initConnection("hero01", "s3cret");
+        if (c.answered) {
+            ASSERT_TRUE(h.runUntil("CharacterLogin"));
+        } else {
+            ASSERT_TRUE(h.waitQueued(1));
+            // Outcome known; the events stay queued (no frame of 1/30 s dispatches them).
+            const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
+            while (h.pending() < (c.reachable ? 1u : 2u) && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            h.frame();  // the new timer's first tick passes
+        }
+        EXPECT_EQ(GameManager::shareManager()->isConnect(), c.reachable);
+        // Shown again without a time-out of its own, so only the connection's
+        // 30-second check can hide it.
         Harness::loading()->removeLoading();
         Harness::loading()->addLoading(false, false, false);
-        h.advance(29.0f);
-        EXPECT_TRUE(h.loadingShown()) << reachable;
+        h.advance(29.0f - static_cast<float>(h.seconds()));
+        EXPECT_TRUE(h.loadingShown());
         h.advance(1.5f);
         h.advance(1.5f);
         h.advance(5.0f);
-        EXPECT_EQ(h.loadingShown(), reachable) << reachable;
+        EXPECT_EQ(h.loadingShown(), c.answered);
     }
 }

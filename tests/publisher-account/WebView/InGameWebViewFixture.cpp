@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using marmot::test::StandInHttpReply;
 using marmot::test::StandInHttpRequest;
@@ -264,6 +266,23 @@ int InGameWebViewTest::firstRight(int x, int y, const std::array<int, 3>& colour
 {
     while (x < kWidth && near(pixel(x, y), colour, 20) != is) x++;
     return x;
+}
+
+int InGameWebViewTest::pageProgram() const
+{
+    const std::string mark = "--parent" + std::string(1, '\0') + std::to_string(window) + std::string(1, '\0');
+    const std::string displayName = std::string(1, '\0') + "DISPLAY=" + display()->name() + std::string(1, '\0');
+    auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string cmdline = read(entry.path() / "cmdline");
+        if (cmdline.find("marmot-webview") == std::string::npos || cmdline.find(mark) == std::string::npos) continue;
+        if ((std::string(1, '\0') + read(entry.path() / "environ")).find(displayName) == std::string::npos) continue;
+        return std::atoi(entry.path().filename().c_str());
+    }
+    return 0;
 }
 
 std::string InGameWebViewTest::shots()

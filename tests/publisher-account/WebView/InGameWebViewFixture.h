@@ -178,6 +178,10 @@ protected:
 
     // The screenshot folder of these tests, made.
     static std::string shots();
+    // The process of the page's program that shows in this test's window, on
+    // this test's own X server (another test program's server has the same
+    // window ids); 0 when none runs.
+    int pageProgram() const;
 
     std::unique_ptr<marmot::test::StandInHttpServer> web;
     unsigned long window = 0;

@@ -7,8 +7,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -379,21 +377,7 @@ TEST_F(InGameWebViewTest, APageWhoseProcessDiesLeavesTheGameRunning)
 {
     UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
     untilFirstPageShows(page);
-    // The page's process, found by the window it shows in, on this test's
-    // own X server (another test program's server has the same window ids).
-    const std::string mark = "--parent" + std::string(1, '\0') + std::to_string(window) + std::string(1, '\0');
-    const std::string displayName = std::string(1, '\0') + "DISPLAY=" + display()->name() + std::string(1, '\0');
-    auto read = [](const std::filesystem::path& path) {
-        std::ifstream in(path);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    pid_t host = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string cmdline = read(entry.path() / "cmdline");
-        if (cmdline.find("marmot-webview") == std::string::npos || cmdline.find(mark) == std::string::npos) continue;
-        if ((std::string(1, '\0') + read(entry.path() / "environ")).find(displayName) == std::string::npos) continue;
-        host = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
-    }
+    const pid_t host = pageProgram();
     ASSERT_GT(host, 0);
     expectedEnds[host] = "was ended by signal 9";
     testing::internal::CaptureStdout();
@@ -489,35 +473,46 @@ TEST_F(InGameWebViewTest, TheServicesOwnPagesShowTheirPlayerAndTheSignInScreensP
 
 struct MissingProgramCase {
     const char* what;
-    const char* program;
-    const char* end;  // as the host reads the program's end
+    const char* program;  // under the build folder when relative
+    const char* log;      // why, as the game logs it
 };
 
 class InGameWebViewFallbackTest : public InGameWebViewTest,
                                   public ::testing::WithParamInterface<MissingProgramCase> {};
 
+// Only a program that cannot be started at all opens the page in the
+// browser; one that ends once started gives the dead page
+// (AProgramThatEndsEarlyGivesTheDeadPageAndRetryLoadsIt).
 TEST_P(InGameWebViewFallbackTest, APageWhoseProgramCannotRunOpensInTheBrowser)
 {
-    DQWebViewHost::setProgram(GetParam().program);
+    std::string program = GetParam().program;
+    if (program[0] != '/') {
+        program = std::filesystem::path(marmot::test::clientProgram()).parent_path().parent_path() / program;
+    }
+    DQWebViewHost::setProgram(program);
     testing::internal::CaptureStdout();
     UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
     const bool fellBack = until([page] { return page->webView().mode() == DQWebView::kBrowser; });
     const std::string log = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(fellBack);
+    ASSERT_TRUE(fellBack) << log;
+    EXPECT_NE(log.find(GetParam().log), std::string::npos) << log;
     EXPECT_NE(log.find("it opens in the browser"), std::string::npos) << log;
     ASSERT_TRUE(until([page] { return !page->isIndicatorAnimating(); }));
     ASSERT_EQ(SystemUrlOpener::openedUrls().size(), 1u);
     EXPECT_EQ(SystemUrlOpener::openedUrls()[0].rfind(web->baseUrl() + "/Appview/User/sdkuser?gameid=g42", 0), 0u);
     EXPECT_EQ(page->titleText(), "用户中心");
+    EXPECT_FALSE(page->webView().isDead());
     // Its exit status came back to the game.
     ASSERT_TRUE(DQWebViewHost::waitForEveryEnd(marmot::test::kFaultWaitMs));
     ASSERT_EQ(ends.size(), 1u);
-    EXPECT_EQ(ends[0].describe(), GetParam().end);
-    expectedEnds[ends[0].pid] = GetParam().end;
+    EXPECT_EQ(ends[0].describe(), "exited with status 127");
+    expectedEnds[ends[0].pid] = "exited with status 127";
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, InGameWebViewFallbackTest,
-                         ::testing::Values(MissingProgramCase{"NotThere", "/nonexistent/marmot-webview",
-                                                              "exited with status 127"},
-                                           MissingProgramCase{"EndsAtOnce", "/bin/false", "exited with status 1"}),
-                         [](const ::testing::TestParamInfo<MissingProgramCase>& info) { return info.param.what; });
+INSTANTIATE_TEST_SUITE_P(
+    Programs, InGameWebViewFallbackTest,
+    ::testing::Values(MissingProgramCase{"NotThere", "/nonexistent/marmot-webview",
+                                         "/nonexistent/marmot-webview could not be started: No such file or directory"},
+                      MissingProgramCase{"LibrariesMissing", "tests/marmot-webview-without-its-library",
+                                         "could not run here (its libraries are missing)"}),
+    [](const ::testing::TestParamInfo<MissingProgramCase>& info) { return info.param.what; });

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -144,9 +145,10 @@ TEST_F(InGameWebViewTest, ASelectListChoosesTheOptionTappedOnEveryScreenful)
     EXPECT_EQ(chosen(), "v30");
 }
 
-// The page's program ends after it said it was ready and before the page
-// loaded: retry starts a new program, which loads the page.
-TEST_F(InGameWebViewTest, RetryAfterAnEarlyDeathStartsANewProgramAndLoadsThePage)
+// The page's program ends early, at any moment after it was started: it
+// was started, so the page is dead (its message with back and retry), not
+// handed to the browser; retry starts a new program, which loads the page.
+TEST_F(InGameWebViewTest, AProgramThatEndsEarlyGivesTheDeadPageAndRetryLoadsIt)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("early-death-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -157,24 +159,59 @@ TEST_F(InGameWebViewTest, RetryAfterAnEarlyDeathStartsANewProgramAndLoadsThePage
     }
     std::filesystem::permissions(early, std::filesystem::perms::owner_all);
     const std::string real = DQWebViewHost::program();
-    DQWebViewHost::setProgram(early.string());
+    const struct {
+        const char* what;
+        std::string program;
+        bool kill;         // ended by the test as soon as it has started
+        const char* end;   // as the game reads it; "" for a clean exit
+        const char* shot;
+    } cases[] = {
+        {"after its first word", early.string(), false, "", "early-death.png"},
+        {"before its first word", "/bin/false", false, "exited with status 1", nullptr},
+        {"killed as it starts", real, true, "was ended by signal 9", "killed-as-it-starts.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DQWebViewHost::setProgram(c.program);
+        const size_t requests = web->requestCount();
+        const size_t endsBefore = ends.size();
+        UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+        if (c.kill) {
+            // Started (the game has heard that its exec went through), and
+            // still loading its libraries: gone within milliseconds.
+            const int started = pageProgram();
+            ASSERT_GT(started, 0);
+            ::kill(started, SIGKILL);
+        }
+        ASSERT_TRUE(until([page] { return page->webView().isDead(); })) << page->webView().mode();
+        EXPECT_EQ(page->webView().death(), DQWebView::kProgramEnded);
+        EXPECT_EQ(page->webView().mode(), DQWebView::kUndecided);
+        EXPECT_TRUE(SystemUrlOpener::openedUrls().empty()) << "handed to the browser";
+        ASSERT_TRUE(untilPixel(kRetryX - 40, kDeadButtonsY, kRetryBlue)) << describe(pixel(kRetryX - 40, kDeadButtonsY));
+        EXPECT_EQ(web->requestCount(), requests);
+        if (c.shot) {
+            EXPECT_TRUE(display()->writePNG(window, shots() + "/" + c.shot));
+        }
+        ASSERT_TRUE(until([&] { return ends.size() == endsBefore + 1; }));
+        if (*c.end) {
+            EXPECT_EQ(ends.back().describe(), c.end);
+            expectedEnds[ends.back().pid] = c.end;
+        }
 
-    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
-    ASSERT_TRUE(until([page] { return page->webView().isDead(); }));
-    EXPECT_EQ(page->webView().death(), DQWebView::kProgramEnded);
-    EXPECT_EQ(page->webView().mode(), DQWebView::kUndecided);
-    ASSERT_TRUE(untilPixel(kRetryX - 40, kDeadButtonsY, kRetryBlue)) << describe(pixel(kRetryX - 40, kDeadButtonsY));
-    EXPECT_EQ(web->requestCount(), 0u);
-    EXPECT_TRUE(display()->writePNG(window, shots() + "/early-death.png"));
-
-    DQWebViewHost::setProgram(real);
-    display()->click(window, kRetryX, kDeadButtonsY);
-    untilFirstPageShows(page);
-    EXPECT_EQ(page->webView().mode(), DQWebView::kInGame);
-    EXPECT_FALSE(page->webView().isDead());
-    ASSERT_EQ(web->requestCount(), 1u);
-    EXPECT_EQ(web->requests()[0].path.rfind("/Appview/User/sdkuser?gameid=g42&username=alice&logintime=", 0), 0u);
-    EXPECT_TRUE(display()->writePNG(window, shots() + "/retry-after-an-early-death.png"));
+        DQWebViewHost::setProgram(real);
+        display()->click(window, kRetryX, kDeadButtonsY);
+        untilFirstPageShows(page);
+        EXPECT_EQ(page->webView().mode(), DQWebView::kInGame);
+        EXPECT_FALSE(page->webView().isDead());
+        ASSERT_EQ(web->requestCount(), requests + 1);
+        EXPECT_EQ(web->requests().back().path.rfind("/Appview/User/sdkuser?gameid=g42&username=alice&logintime=", 0), 0u);
+        if (c.kill) {
+            EXPECT_TRUE(display()->writePNG(window, shots() + "/retry-after-an-early-death.png"));
+        }
+        tapBack();
+        ASSERT_TRUE(until([this] { return shownPage() == nullptr; }));
+        ASSERT_TRUE(DQWebViewHost::waitForEveryEnd(marmot::test::kFaultWaitMs));
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -204,6 +204,13 @@ bool StandInGameServer::answers(const std::string& verb) const
     return m_responders.count(verb) > 0;
 }
 
+StandInGameServer::Responder StandInGameServer::responder(const std::string& verb) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_responders.find(verb);
+    return found != m_responders.end() ? found->second : Responder();
+}
+
 std::vector<std::string> StandInGameServer::verbs() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

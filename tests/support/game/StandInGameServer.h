@@ -90,6 +90,9 @@ public:
     void onConnect(std::vector<Step> steps);
     // Whether a script answers commands with this verb.
     bool answers(const std::string& verb) const;
+    // The script that answers commands with this verb (empty when none), so
+    // a test can put its own in front of it and hand back to it.
+    Responder responder(const std::string& verb) const;
     // Every verb a script answers, in order.
     std::vector<std::string> verbs() const;
     void clearScripts();

@@ -204,5 +204,30 @@ bool XvfbDisplay::writePNG(unsigned long window, const std::string& path)
     return MMScreenshot::writePNG(path, bottomUp, width, height);
 }
 
+unsigned long XvfbDisplay::windowNamed(const std::string& name)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy(m_display), DefaultRootWindow(dpy(m_display)), &root, &parent, &children, &count)) return 0;
+    unsigned long found = 0;
+    for (unsigned i = 0; i < count && !found; i++) {
+        char* title = nullptr;
+        if (XFetchName(dpy(m_display), children[i], &title) && title) {
+            if (name == title) found = children[i];
+            XFree(title);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+void XvfbDisplay::killClient(unsigned long window)
+{
+    XKillClient(dpy(m_display), window);
+    XSync(dpy(m_display), False);
+}
+
 }  // namespace test
 }  // namespace marmot

@@ -42,6 +42,12 @@ public:
     // The capture as a PNG.
     bool writePNG(unsigned long window, const std::string& path);
 
+    // A top-level window named `name` (its title); 0 when none shows.
+    unsigned long windowNamed(const std::string& name);
+    // Breaks the connection of the program that made `window`, as the
+    // desktop's "force quit" does.
+    void killClient(unsigned long window);
+
 private:
     void toRoot(unsigned long window, int& x, int& y);
 

@@ -126,6 +126,30 @@ TEST_F(LoadingTest, FirstTimeOutWarnsTheSecondReconnectsAndAConnectionTimeOutSta
     EXPECT_EQ(loading()->getTimeoutCount(), 0);
 }
 
+// A wait with a time-out that joins a showing without one (the account
+// service's answer under the wheel, then the connection attempt it starts)
+// takes the showing over: the wheel goes when that wait runs out.
+TEST_F(LoadingTest, AWaitWithATimeOutJoiningAShowingWithoutOneEndsIt)
+{
+    const struct {
+        bool longWait;
+        double seconds;
+        const char* toast;
+    } cases[] = {{true, UILoading::kConnectionSeconds, kRetrying}, {false, UILoading::kRequestSeconds, kUnstable}};
+    for (const auto& c : cases) {
+        loading()->addLoading(false, false, false);
+        run(3.0);
+        loading()->addLoading(true, c.longWait, false);
+        EXPECT_EQ(loading()->isLongWait(), c.longWait);
+        run(c.seconds - 0.2);
+        EXPECT_TRUE(kit.loadingShown()) << c.seconds;
+        run(0.4);
+        EXPECT_FALSE(kit.loadingShown()) << c.seconds;
+        EXPECT_EQ(kit.toastText(), c.toast);
+        run(2.0);  // the toast has gone
+    }
+}
+
 TEST_F(LoadingTest, AnAnsweredWaitChangesNothingAndAnEndedSessionNeverReconnects)
 {
     loading()->addLoading(true, true, false);

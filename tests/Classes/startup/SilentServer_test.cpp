@@ -1,0 +1,352 @@
+// A game server that goes silent never leaves the player waiting for ever.
+// The login over the game connection and the hero creation request, each
+// under the loading ring, end in their time-outs however the silence comes:
+// no connection accepted, a connection accepted and never answered, a reply
+// that stops part-way. A connection attempt's ring ends after 8 s with the
+// retrying toast; a request's after 4 s with the unstable-network toast, and
+// the next one that runs out reconnects; a reply cut off is a break after 3
+// silent seconds, and the client reconnects. Each time the player taps again
+// afterwards, through the window, and gets in. Time is the game's: frames of
+// 1/30 s, the connection's clock scripted with them.
+
+#include "tests/Classes/startup/StartupFixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "Classes/framework/Socket.h"
+#include "Classes/framework/uiControl/MMToast.h"
+#include "Classes/main/ServerConfig.h"
+#include "Classes/ui/uiMain/UILoading.h"
+#include "marmot/platform/linux/MMScreenshot.h"
+#include "tests/support/Waits.h"
+
+using namespace startuptest;
+using marmot::test::StandInGameServer;
+using marmot::test::waitUntil;
+
+namespace {
+
+const char* const kRetrying = "暂时无法回到云岭，重试中";
+const char* const kUnstable = "您当前的网络不稳定，请稍后重试操作";
+
+std::atomic<int64_t> s_millis{1000000};
+int64_t scriptedMillis()
+{
+    return s_millis.load();
+}
+
+// A port on 127.0.0.1 that completes no connection: the one place of its
+// backlog is taken by a connection nobody accepts, so the kernel drops every
+// further opening and a connect waits. Closed, it refuses the waiting one.
+class SilentPort {
+public:
+    SilentPort()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_listener, 0) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::connect(m_filler, reinterpret_cast<sockaddr*>(&address), size) != 0) m_port = 0;
+    }
+    ~SilentPort()
+    {
+        ::close(m_filler);
+        ::close(m_listener);
+    }
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
+    int m_port = 0;
+};
+
+enum class Silence { kNoConnect, kNoAnswer, kCutReply };
+
+class SilentServerTest : public StartupTest, public ::testing::WithParamInterface<Silence> {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        s_millis = 1000000;
+        Socket::setClockForTests(scriptedMillis);
+    }
+    void TearDown() override
+    {
+        StartupTest::TearDown();
+        Socket::resetForTests();
+    }
+
+    // One frame of 1/30 s of the game's time, the connection's clock moved
+    // with it. The HTTP transfers sent so far finish first, and, unless a
+    // connection attempt is meant to hang, the attempt under way and the
+    // server's answers too. A toast that comes is noted (and taken away, so
+    // that the next one shows as new).
+    void frame()
+    {
+        EXPECT_TRUE(marmot::extension::MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs));
+        if (!m_hangingAttempt) {
+            EXPECT_TRUE(waitUntil([] { return Socket::trafficForTests().attempts == 0; }));
+            EXPECT_TRUE(world->gameServer().waitIdle());
+        }
+        harness->frame(1.0 / 30);
+        s_millis += 1000 / 30;
+        m_seconds += 1.0 / 30;
+        MMToast* toast = Singleton<MMToast>::getInstance();
+        if (toast->getParent() != nullptr) {
+            m_toasts.push_back(toast->getText());
+            m_toastAt.push_back(m_seconds);
+            if (m_shot != nullptr) {
+                harness->frame(0.0);
+                const std::string folder = "screenshots/silent-server";
+                std::filesystem::create_directories(folder);
+                EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + m_shot + ".png", harness->lastFrame(), 640, 960));
+                m_shot = nullptr;
+            }
+            toast->complete();
+        }
+    }
+    // Frames until `done`; false after `seconds` of the game's time.
+    bool play(const std::function<bool()>& done, double seconds)
+    {
+        const double end = m_seconds + seconds;
+        while (!done()) {
+            if (m_seconds > end) return false;
+            frame();
+        }
+        return true;
+    }
+    static bool ringShown() { return Singleton<UILoading>::getInstance()->isShowing(); }
+    LoginPanel* login() { return main() ? dynamic_cast<LoginPanel*>(main()->getChildByTag(UIMain::kLoginTag)) : nullptr; }
+    HeroCreatePanel* heroCreation()
+    {
+        return dynamic_cast<HeroCreatePanel*>(main()->getChildByTag(UIMain::kHeroCreateTag));
+    }
+    // The toasts since `from` (an index of the toasts noted).
+    std::vector<std::string> toastsSince(size_t from) const
+    {
+        return std::vector<std::string>(m_toasts.begin() + static_cast<long>(from), m_toasts.end());
+    }
+
+    // From the start to the login screen, its notices closed and the
+    // server list in.
+    void toTheLoginScreen()
+    {
+        // The real login screen, not the fixture's bare one.
+        std::remove(files.writablePath("mmb/LoginPanel.mmbi").c_str());
+        launch(960);
+        startToLogin();
+        ASSERT_NE(login(), nullptr);
+        ASSERT_TRUE(runUntil([&] { return login()->getChildByTag(LoginPanel::kNoticeTag) != nullptr; }));
+        auto* notices = dynamic_cast<AnnounceOfLogin*>(login()->getChildByTag(LoginPanel::kNoticeTag));
+        ASSERT_NE(notices, nullptr);
+        harness->frame(1.0 / 30);
+        tap(notices->getInfo()->getBtnByType(CommonInfo_BtnMiddle));
+        ASSERT_TRUE(runUntil([&] {
+            LoginPanel* panel = login();
+            return panel && panel->getServerNameLabel() &&
+                   std::string(panel->getServerNameLabel()->getString()) !=
+                       WordController::GetInstance()->GetWordByKey("PChooseServer");
+        }));
+    }
+
+    // The chosen server's entry of the list, as the connection reads it.
+    static ServerConfig* chosenServer()
+    {
+        const std::string key = marmot::MMUserDefault::sharedUserDefault()->getStringForKey("s1");
+        return dynamic_cast<ServerConfig*>(Singleton<ServerManager>::getInstance()->getServerDic()->objectForKey(key));
+    }
+
+    // The world's answer to `verb` (the login, the hero creation), silent
+    // while m_silent holds: the server reads the command and answers
+    // nothing, or (`cut`) the first half of its answer's first frame.
+    void silenceThe(const char* verb, bool cut)
+    {
+        StandInGameServer& server = world->gameServer();
+        const StandInGameServer::Responder answer = server.responder(verb);
+        ASSERT_TRUE(answer) << verb;
+        auto silent = m_silent;
+        server.onCommand(verb, [answer, silent, cut](const StandInGameServer::Command& command) {
+            std::vector<StandInGameServer::Step> steps = answer(command);
+            if (!silent->load()) return steps;
+            if (!cut || steps.empty()) return std::vector<StandInGameServer::Step>{};
+            const StandInGameServer::Reply& reply = steps.front().reply;
+            const std::string frame = StandInGameServer::frame(reply.typeId, reply.body, reply.sequence);
+            return std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeRaw(frame.substr(0, frame.size() / 2))};
+        });
+    }
+
+    double m_seconds = 0;
+    std::vector<std::string> m_toasts;
+    std::vector<double> m_toastAt;
+    const char* m_shot = nullptr;
+    bool m_hangingAttempt = false;
+    std::shared_ptr<std::atomic<bool>> m_silent = std::make_shared<std::atomic<bool>>(true);
+};
+
+const char* name(Silence silence)
+{
+    switch (silence) {
+    case Silence::kNoConnect: return "NoConnectionAccepted";
+    case Silence::kNoAnswer: return "ConnectedAndNeverAnswered";
+    case Silence::kCutReply: return "AReplyCutOffPartWay";
+    }
+    return "";
+}
+
+// The login: the guest's first sign-in (the account service's answer under
+// the ring, then the connection attempt), the server silent at its point.
+TEST_P(SilentServerTest, TheLoginEndsInItsTimeOutAndTheNextTapGetsIn)
+{
+    const Silence silence = GetParam();
+    toTheLoginScreen();
+    std::unique_ptr<SilentPort> nowhere;
+    std::string worldPort;
+    if (silence == Silence::kNoConnect) {
+        nowhere.reset(new SilentPort());
+        ASSERT_GT(nowhere->port(), 0);
+        worldPort = chosenServer()->getServerPort();
+        chosenServer()->setServerPort(std::to_string(nowhere->port()));
+        m_hangingAttempt = true;
+    } else {
+        silenceThe("PlatformLogin", silence == Silence::kCutReply);
+    }
+    StandInGameServer& server = world->gameServer();
+    const int connectionsBefore = server.connectionCount();
+
+    // The guest button, its question answered.
+    tap(itemFor(login(), login(), login(), "onGuest"));
+    harness->frame(1.0 / 30);
+    MessageBox* box = findNode<MessageBox>(harness->director()->getRunningScene());
+    ASSERT_NE(box, nullptr);
+    const size_t toastsBefore = m_toasts.size();
+    m_shot = name(silence);
+    tap(itemFor(box, box, box, "sure"));
+    const double tapped = m_seconds;
+    // The account service answers; the connection attempt starts under the ring.
+    ASSERT_TRUE(play([] { return GameManager::shareManager()->getSocket() != nullptr; }, 10));
+    const double attempt = m_seconds;
+    EXPECT_TRUE(ringShown());
+
+    // The wait ends by itself: the ring goes, and the player is told.
+    const bool ended = play([] { return !ringShown(); }, 60);
+    const double ringGone = m_seconds;
+    ASSERT_TRUE(ended) << "the ring still showed " << m_seconds - attempt << " s after the attempt began";
+    std::printf("silence: %s: the ring went %.2f s after the connection attempt began (%.2f s after the tap)\n",
+                name(silence), ringGone - attempt, ringGone - tapped);
+    if (silence == Silence::kCutReply) {
+        // A break: the client reconnects, and says so while it waits.
+        EXPECT_LE(ringGone - attempt, 3.5);
+        EXPECT_TRUE(GameManager::shareManager()->reconnecting());
+        EXPECT_TRUE(Singleton<UILoading>::getInstance()->isReconnectingShown());
+    } else {
+        EXPECT_NEAR(ringGone - attempt, UILoading::kConnectionSeconds, 0.1);
+        ASSERT_FALSE(m_toasts.size() == toastsBefore) << "no toast";
+        EXPECT_EQ(toastsSince(toastsBefore), std::vector<std::string>{kRetrying});
+    }
+
+    // The player taps the guest button again, through the window; the server
+    // answers now.
+    m_silent->store(false);
+    if (nowhere) chosenServer()->setServerPort(worldPort);
+    frame();
+    tap(itemFor(login(), login(), login(), "onGuest"));
+    // The attempt given up by the new one ends at once.
+    m_hangingAttempt = false;
+    ASSERT_TRUE(play([&] { return heroCreation() != nullptr; }, 30)) << "the tap again did not get in";
+    EXPECT_GT(server.connectionCount(), connectionsBefore);
+    EXPECT_FALSE(Singleton<UILoading>::getInstance()->isReconnectingShown());
+    EXPECT_EQ(std::count(m_toasts.begin(), m_toasts.end(), std::string(kRetrying)),
+              silence == Silence::kCutReply ? 0 : 1);
+}
+
+// A request under the ring (the hero creation, which answers nothing else),
+// sent on a connection made: the server reads it and stays silent, or its
+// reply stops part-way.
+class SilentRequestTest : public SilentServerTest {};
+
+TEST_P(SilentRequestTest, TheRequestEndsInItsTimeOutAndTheNextTapGetsIn)
+{
+    const Silence silence = GetParam();
+    marmot::test::NotificationLog log({"uiCreateHelpPage", "CharacterLogin"});
+    toTheLoginScreen();
+    tap(itemFor(login(), login(), login(), "onGuest"));
+    harness->frame(1.0 / 30);
+    MessageBox* box = findNode<MessageBox>(harness->director()->getRunningScene());
+    ASSERT_NE(box, nullptr);
+    tap(itemFor(box, box, box, "sure"));
+    ASSERT_TRUE(play([&] { return heroCreation() != nullptr; }, 30));
+    silenceThe("CreateCharacter", silence == Silence::kCutReply);
+    StandInGameServer& server = world->gameServer();
+    const int connections = server.connectionCount();
+    const size_t logins = log.count("CharacterLogin");
+    auto tapStart = [&] {
+        HeroCreatePanel* hero = heroCreation();
+        ASSERT_NE(hero, nullptr);
+        frame();
+        tap(itemFor(hero, hero, hero, "callBackStart"));
+    };
+
+    // The first tap: the ring, then its end.
+    const size_t toastsBefore = m_toasts.size();
+    m_shot = silence == Silence::kNoAnswer ? "request-not-answered" : nullptr;
+    tapStart();
+    const double sent = m_seconds;
+    EXPECT_TRUE(ringShown());
+    ASSERT_TRUE(play([] { return !ringShown(); }, 60)) << "the ring still showed " << m_seconds - sent << " s on";
+    std::printf("silence: %s: the request's ring went %.2f s after the tap\n", name(silence), m_seconds - sent);
+    if (silence == Silence::kNoAnswer) {
+        EXPECT_NEAR(m_seconds - sent, UILoading::kRequestSeconds, 0.1);
+        EXPECT_EQ(toastsSince(toastsBefore), std::vector<std::string>{kUnstable});
+        // The second tap runs out too: the client reconnects, without a word.
+        tapStart();
+        const double again = m_seconds;
+        ASSERT_TRUE(play([&] { return server.connectionCount() > connections; }, 60))
+            << "no reconnection " << m_seconds - again << " s on";
+        std::printf("silence: %s: the second request's time-out reconnected %.2f s after the tap\n", name(silence),
+                    m_seconds - again);
+        EXPECT_NEAR(m_seconds - again, UILoading::kRequestSeconds, 0.2);
+        EXPECT_EQ(toastsSince(toastsBefore), std::vector<std::string>{kUnstable});
+    } else {
+        // The break: 3 silent seconds inside the reply's frame; the client
+        // reconnects.
+        EXPECT_LE(m_seconds - sent, UILoading::kRequestSeconds);
+        EXPECT_GE(m_seconds - sent, Socket::kFrameStallMillis / 1000.0 - 0.1);
+        ASSERT_TRUE(play([&] { return server.connectionCount() > connections; }, 10));
+        EXPECT_TRUE(toastsSince(toastsBefore).empty());
+    }
+    // Back in: the reconnection's login is answered.
+    ASSERT_TRUE(play([&] { return log.count("CharacterLogin") > logins && !ringShown(); }, 30));
+
+    // The player taps again, through the window; the server answers now.
+    m_silent->store(false);
+    ASSERT_TRUE(play([&] { return heroCreation() != nullptr; }, 10));
+    tapStart();
+    ASSERT_TRUE(play([&] { return log.count("uiCreateHelpPage") > 0; }, 30)) << "the tap again did not get in";
+}
+
+INSTANTIATE_TEST_SUITE_P(Silences, SilentRequestTest, ::testing::Values(Silence::kNoAnswer, Silence::kCutReply),
+                         [](const ::testing::TestParamInfo<Silence>& info) { return name(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Silences, SilentServerTest,
+                         ::testing::Values(Silence::kNoConnect, Silence::kNoAnswer, Silence::kCutReply),
+                         [](const ::testing::TestParamInfo<Silence>& info) { return name(info.param); });
+
+}  // namespace
