@@ -40,6 +40,14 @@
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
 #include "extensions/GUI/MMEditBox/MMEditBox.h"
 #include "Classes/ui/panel/zhumo/ZhumoLayer.h"
+#include "Classes/ui/panel/jingjichang/PKPanel.h"
+#include "Classes/ui/panel/jingjichang/RankAwardCell.h"
+#include "Classes/ui/panel/lilan/NewPVP/PVPFightCell.h"
+#include "Classes/ui/panel/lilan/NewPVP/PVPFightPanel.h"
+#include "Classes/ui/panel/ListHeadLayer.h"
+#include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/platform/linux/MMScreenshot.h"
 #include "tests/support/HeadlessHarness.h"
@@ -592,6 +600,105 @@ TEST_F(WorldLedgerScreens, APaidButtonSendsOneRequestUntilItsAnswerIsIn)
     EXPECT_TRUE(settle());
     EXPECT_EQ(purchases(), 1u) << "requests sent for one intended purchase";
     EXPECT_LT(worldNow().ingots, ingots);
+}
+
+// The debate's scrolls come as a player gets them: the arena's first rank
+// award, whose row shows the scroll (its name and icon from the item table,
+// its count from the award table), is taken by its button; the debate's page
+// then shows the count the bag holds, and an attack by a position's button
+// is answered and takes one scroll (the screens under
+// <build>/screenshots/ledger/).
+TEST_F(WorldLedgerScreens, TheArenasAwardBringsTheScrollsTheDebateTakes)
+{
+    ASSERT_NO_FATAL_FAILURE(startScreens());
+    world->withState([](WorldState& state) {
+        for (auto& hero : state.characters) hero.second.level = 45;
+    });
+    pushHeroRecord();
+    const char* const scroll = "40125";
+    Person* me = PersonManager::shareManager()->getMe();
+    auto held = [me, scroll] {
+        sClient::Item* item = me->getItemByType(scroll);
+        return item ? number(item->count) : 0;
+    };
+    auto inWorld = [this, scroll] {
+        const auto bag = worldNow().bag;
+        const auto found = bag.find(number(scroll));
+        return found == bag.end() ? 0 : found->second;
+    };
+    long long awarded = 0;
+    for (const WorldAward& award : marmot::test::worldAwards(table("XRewardRank").text(0, "awardStr")))
+        if (award.typeId == number(scroll)) awarded += award.count;
+    ASSERT_GT(awarded, 0) << "the arena's first rank award gives no scroll";
+    ASSERT_EQ(held(), 0);
+    auto tapNode = [this](marmot::MMNode* node) {
+        const marmot::MMSize size = node->getContentSize();
+        const marmot::MMPoint at = node->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
+        kit.tap(at.x, at.y);
+        settle();
+        for (int i = 0; i < 10; ++i) kit.frame();
+    };
+
+    // The arena's award tab, by its tab button; the first rank row shows the scroll.
+    auto* arena = dynamic_cast<PKPanel*>(open(PanelType_PK));
+    ASSERT_NE(arena, nullptr);
+    marmot::MMNode* tabs = arena->getListHead() ? arena->getListHead()->getCheckNode() : nullptr;
+    ASSERT_NE(tabs, nullptr);
+    marmot::MMNode* awardTab = nullptr;
+    for (unsigned int i = 0; tabs->getChildren() && i < tabs->getChildren()->count() && !awardTab; ++i)
+        if (auto* menu = dynamic_cast<marmot::MMMenu*>(tabs->getChildren()->objectAtIndex(i)))
+            awardTab = menu->getChildByTag(2);
+    ASSERT_NE(awardTab, nullptr);
+    tapNode(awardTab);
+    RankAwardCell* first = nullptr;
+    marmot::extension::MMTableView* view = arena->getTableLayer()->getTableView();
+    for (unsigned int i = 0; view && i < 6 && !first; ++i)
+        if (marmot::extension::MMTableViewCell* cell = view->cellAtIndex(i))
+            if (auto* row = dynamic_cast<RankAwardCell*>(cell->getChildByTag(MMTableViewLayer::kRowTag)))
+                if (row->getKind() == 3) first = row;
+    ASSERT_NE(first, nullptr) << "the first rank row is not among the first rows";
+    EXPECT_TRUE(first->isClaimable()) << "a new hero enters the arena within the first thousand";
+    EXPECT_EQ(std::string(first->members().name->getString()),
+              cell("XItem", "id", scroll, "name") + "X" + std::to_string(awarded));
+    marmot::MMSpriteFrame* icon = marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(
+        (cell("XItem", "id", scroll, "code") + "_b.png").c_str());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(first->members().head->isFrameDisplayed(icon)) << "the row shows the scroll's icon";
+    picture("arena-award-scrolls.png");
+    tapNode(first->members().m_pBtn);
+    closeAwardPopups();
+    EXPECT_EQ(held(), awarded) << "the award shown is the award held";
+    EXPECT_EQ(inWorld(), awarded);
+
+    // The debate's page shows what the bag holds; a position's button attacks.
+    GameInfo::getInstance()->setLilianSubIndex(ScrollPanelType_PVPFight);
+    auto* hub = dynamic_cast<MMScrollPanel*>(open(PanelType_Lilian));
+    ASSERT_NE(hub, nullptr);
+    settle();
+    for (int i = 0; i < 20; ++i) kit.frame();
+    auto* page = dynamic_cast<PVPFightPanel*>(hub->getPanel(ScrollPanelType_PVPFight));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(std::string(page->m_lItemValue->getString()), std::to_string(awarded));
+    picture("debate-with-scrolls.png");
+    PVPFightCell* position = nullptr;
+    marmot::extension::MMTableView* rows = page->getTable()->getTableView();
+    for (unsigned int i = 0; rows && i < 4 && !position; ++i)
+        if (marmot::extension::MMTableViewCell* cell = rows->cellAtIndex(i))
+            position = dynamic_cast<PVPFightCell*>(cell->getChildByTag(MMTableViewLayer::kRowTag));
+    ASSERT_NE(position, nullptr);
+    marmot::test::NotificationLog answers({"DataAttackLundao"});
+    tapNode(position->m_pFightBtn);
+    for (int i = 0; i < 400 && answers.count("DataAttackLundao") == 0; ++i) {
+        quiet();
+        kit.frame();
+    }
+    ASSERT_EQ(answers.count("DataAttackLundao"), 1u) << "the attack was not answered";
+    settle();
+    for (int i = 0; i < 20; ++i) kit.frame();
+    EXPECT_EQ(held(), awarded - 1) << "the attack takes one scroll";
+    EXPECT_EQ(inWorld(), awarded - 1);
+    EXPECT_EQ(std::string(page->m_lItemValue->getString()), std::to_string(awarded - 1));
+    picture("debate-after-attack.png");
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ P::OtherPlayer otherPlayer(long long id, const std::string& name, long long type
 
 // The scroll an attack on a debate position takes ("道德经卷"): the fight
 // page shows how many the hero holds, and its rows attack only with one in
-// the bag. The shop sells it (the item table's price).
+// the bag. A player gets it from the arena's first rank award (the rank
+// award table's row); a "Buy" of it is sold at the item table's price.
 constexpr long long kDebateScroll = 40125;
 
 int heldOf(const WorldCharacter& hero, long long typeId)
