@@ -24,6 +24,8 @@
 #include "Classes/main/GameManager.h"
 #include "Classes/main/MessageHandler.h"
 #include "Classes/main/manager/ArenaManager.h"
+#include "Classes/main/manager/LundaoManager.h"
+#include "Classes/main/object/LundaoData.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/manager/TipManager.h"
@@ -699,6 +701,63 @@ TEST_F(WorldLedgerScreens, TheArenasAwardBringsTheScrollsTheDebateTakes)
     EXPECT_EQ(inWorld(), awarded - 1);
     EXPECT_EQ(std::string(page->m_lItemValue->getString()), std::to_string(awarded - 1));
     picture("debate-after-attack.png");
+}
+
+// The debate's countdown runs on the world's clock: moved by some seconds,
+// the next status has as many fewer left; when the page's countdown reaches
+// zero at the end, the page asks again and the fight is over: the hub turns
+// to the worship page, counting to the next opening (the screens under
+// <build>/screenshots/ledger/).
+TEST_F(WorldLedgerScreens, TheDebatesCountdownRunsOutOnTheWorldsClock)
+{
+    ASSERT_NO_FATAL_FAILURE(startScreens());
+    world->withState([](WorldState& state) {
+        state.clock.set(state.now());
+        for (auto& hero : state.characters) hero.second.level = 45;
+    });
+    pushHeroRecord();
+    // What each status said, read as it arrives (the page counts down from it).
+    LundaoStatusData* status = Singleton<LundaoManager>::getInstance()->getLundaoStatusData();
+    std::vector<std::pair<bool, long long>> told;
+    marmot::test::NotificationLog statuses({"UIUpdateLundao"});
+    statuses.setHook([&](const std::string&, marmot::MMObject*) { told.emplace_back(status->getCanFight(), status->getEndTime()); });
+    GameInfo::getInstance()->setLilianSubIndex(ScrollPanelType_PVPFight);
+    auto* hub = dynamic_cast<MMScrollPanel*>(open(PanelType_Lilian));
+    ASSERT_NE(hub, nullptr);
+    ASSERT_FALSE(told.empty()) << "the hub asked for no status";
+    ASSERT_TRUE(told.back().first) << "the debate runs";
+    const long long left = told.back().second;
+    ASSERT_GT(left, 600);
+
+    const long long moved = 600;
+    world->withState([moved](WorldState& state) { state.clock.advance(moved); });
+    send("GetLundaoStatus");
+    ASSERT_TRUE(told.back().first);
+    EXPECT_EQ(told.back().second, left - moved) << "the next status after the world's clock moved " << moved << " s";
+    picture("debate-countdown.png");
+
+    // To two seconds before the end; the page counts the rest a second a
+    // second with the world's clock, and asks again at zero itself.
+    world->withState([&](WorldState& state) { state.clock.advance(left - moved - 2); });
+    send("GetLundaoStatus");
+    ASSERT_TRUE(told.back().first);
+    ASSERT_LE(told.back().second, 2);
+    told.clear();
+    // (The page's own frames may run a second ahead of the world's clock: it
+    // then hears of a second more and asks again.)
+    for (int second = 0; second < 6 && (told.empty() || told.back().first); ++second) {
+        world->withState([](WorldState& state) { state.clock.advance(1); });
+        kit.frame(1.0);
+        settle();
+    }
+    ASSERT_FALSE(told.empty()) << "the page asked for no status at zero";
+    EXPECT_FALSE(told.back().first) << "the fight is over at its end";
+    EXPECT_GT(told.back().second, 0) << "the worship page counts to the next opening";
+    for (int i = 0; i < 20; ++i) kit.frame();
+    EXPECT_NE(hub->getPanel(ScrollPanelType_PVPCanbai), nullptr) << "the hub shows the worship page";
+    EXPECT_TRUE(status->getCanAdmire()) << "the day's worship is open";
+    kit.frame(1.0);  // the worship page writes its countdown at its first tick
+    picture("debate-over-worship.png");
 }
 
 }  // namespace

@@ -109,12 +109,38 @@ int heldOf(const WorldCharacter& hero, long long typeId)
     return 0;
 }
 
-P::LundaoStatus debateStatus(const WorldDebate& debate, const WorldCharacter& hero)
+// The debate's phases as the world's clock has them: a fight that reached
+// its end closes (its top player is the winner to worship) and the worship
+// runs to the next opening, which starts a fight with its positions free.
+void keepDebatePhase(WorldState& state)
 {
+    WorldDebate& debate = state.debate;
+    const long long now = state.now();
+    if (debate.endsAt == 0)
+        debate.endsAt = now + (debate.running ? WorldDebate::kFightLasts : WorldDebate::kWorshipLasts);
+    while (now >= debate.endsAt) {
+        if (debate.running) {
+            if (debate.topId != 0) {
+                debate.winnerName = debate.topName;
+                debate.winnerLevel = debate.topLevel;
+            }
+            debate.endsAt += WorldDebate::kWorshipLasts;
+        } else {
+            for (WorldDebatePosition& position : debate.positions) position = WorldDebatePosition{};
+            debate.endsAt += WorldDebate::kFightLasts;
+        }
+        debate.running = !debate.running;
+    }
+}
+
+P::LundaoStatus debateStatus(WorldState& state, const WorldCharacter& hero)
+{
+    keepDebatePhase(state);
+    const WorldDebate& debate = state.debate;
     const long long heroId = hero.id;
     P::LundaoStatus status;
     status.set_canfight(debate.running);
-    status.set_endtime(debate.endTime);
+    status.set_endtime(debate.endsAt - state.now());
     status.set_canadmire(!debate.running &&
                          std::find(debate.admired.begin(), debate.admired.end(), heroId) == debate.admired.end());
     if (!debate.winnerName.empty())
@@ -416,7 +442,7 @@ void installTrialsReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
-            steps.push_back(Step::makeReply(kLundaoStatus, debateStatus(state.debate, *hero)));
+            steps.push_back(Step::makeReply(kLundaoStatus, debateStatus(state, *hero)));
         });
         return steps;
     });
@@ -431,10 +457,11 @@ void installTrialsReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
+            keepDebatePhase(state);
             WorldDebate& debate = state.debate;
             if (!debate.running || position < 0 || position >= static_cast<long long>(debate.positions.size()) ||
                 heldOf(*hero, kDebateScroll) < 1) {
-                steps.push_back(Step::makeReply(kLundaoStatus, debateStatus(debate, *hero)));
+                steps.push_back(Step::makeReply(kLundaoStatus, debateStatus(state, *hero)));
                 return;
             }
             steps.push_back(worldGiveItem(state, *hero, kDebateScroll, -1));
@@ -447,7 +474,7 @@ void installTrialsReplies(StandInWorld& world)
             held.holderName = hero->name;
             held.holderTypeId = hero->companions.empty() ? 10001 : hero->companions.front().typeId;
             held.holderLevel = hero->level;
-            *reply.mutable_status() = debateStatus(debate, *hero);
+            *reply.mutable_status() = debateStatus(state, *hero);
             steps.push_back(Step::makeReply(kAttackLundao, reply));
         });
         return steps;
@@ -457,6 +484,7 @@ void installTrialsReplies(StandInWorld& world)
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
+            keepDebatePhase(state);
             WorldDebate& debate = state.debate;
             if (hero == nullptr || debate.running) return;
             if (std::find(debate.admired.begin(), debate.admired.end(), hero->id) != debate.admired.end()) return;

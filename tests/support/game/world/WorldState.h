@@ -437,12 +437,16 @@ struct WorldDebatePosition {
     int ganwu = 0;
 };
 
-// The debate: running or closed, the seconds to the phase's end, the four
-// positions, the top player and the winner to worship; the heroes who
-// worshipped today.
+// The debate: running (the fight) or closed (the worship), when the phase
+// ends on the world's clock (0: an hour's fight or a day's worship from
+// the first look), the four positions, the top player and the winner to
+// worship; the heroes who worshipped today. At a fight's end the top player
+// becomes the winner to worship until the next opening.
 struct WorldDebate {
+    static constexpr long long kFightLasts = 3600;
+    static constexpr long long kWorshipLasts = 23 * 3600;
     bool running = true;
-    long long endTime = 3600;
+    long long endsAt = 0;
     std::vector<WorldDebatePosition> positions;
     long long topId = 0;
     std::string topName;
