@@ -29,6 +29,14 @@ Display* dpy(void* display)
     return static_cast<Display*>(display);
 }
 
+// A request that fails (a window read while it is not yet shown, or already
+// gone) reads as nothing to the caller, who asks again; Xlib's own handler
+// would end the test program.
+int ignoreFailedRequest(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 } // namespace
 
 XvfbDisplay::~XvfbDisplay()
@@ -78,6 +86,7 @@ bool XvfbDisplay::start(int width, int height)
     m_name = ":" + number;
     setenv("DISPLAY", m_name.c_str(), 1);
     m_display = XOpenDisplay(m_name.c_str());
+    XSetErrorHandler(ignoreFailedRequest);
     if (!m_display) {
         std::fprintf(stderr, "XvfbDisplay: cannot open %s\n", m_name.c_str());
         stop();
