@@ -221,9 +221,7 @@ Books afterExperience(Books books, const WorldCharacter& hero, int exp)
 
 long long companionOfType(const WorldCharacter& hero, long long type)
 {
-    for (const auto& c : hero.companions)
-        if (c.typeId == type) return c.id;
-    return 0;
+    return idOfType(hero.companions, type);
 }
 
 long long stackOf(const WorldCharacter& hero, long long type)

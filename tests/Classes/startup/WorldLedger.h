@@ -153,6 +153,15 @@ struct LedgerCase {
     bool login = false;
 };
 
+// The id of the hero's first record of that type in one of his lists, or 0.
+template <typename Records>
+long long idOfType(const Records& records, long long type)
+{
+    for (const auto& record : records)
+        if (record.typeId == type) return record.id;
+    return 0;
+}
+
 long long companionOfType(const WorldCharacter& hero, long long type);
 
 long long stackOf(const WorldCharacter& hero, long long type);

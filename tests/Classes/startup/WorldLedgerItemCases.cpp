@@ -26,30 +26,22 @@ Books nothing(const Books& b, Context&)
 
 long long magicOf(const WorldCharacter& h, long long type)
 {
-    for (const auto& magic : h.magic)
-        if (magic.typeId == type) return magic.id;
-    return 0;
+    return idOfType(h.magic, type);
 }
 
 long long horseOf(const WorldCharacter& h, long long type)
 {
-    for (const auto& horse : h.horses)
-        if (horse.typeId == type) return horse.id;
-    return 0;
+    return idOfType(h.horses, type);
 }
 
 long long pieceOf(const WorldCharacter& h, long long type)
 {
-    for (const auto& piece : h.equipment)
-        if (piece.typeId == type) return piece.id;
-    return 0;
+    return idOfType(h.equipment, type);
 }
 
 long long stonesOf(const WorldCharacter& h, long long type)
 {
-    for (const auto& stack : h.spiritStones)
-        if (stack.typeId == type) return stack.id;
-    return 0;
+    return idOfType(h.spiritStones, type);
 }
 
 // The awards the client showed, held: a dismantle's, a draw's.
