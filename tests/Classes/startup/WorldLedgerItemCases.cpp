@@ -3,8 +3,14 @@
 // in body, recruited, released and fused, the companion-set goals, mounts
 // ridden, released and refined, and the companion draws.
 
+#include <algorithm>
+#include <set>
+
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Item.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/ui/panel/bag/BagOpen.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/Cards/CardsCell.h"
 #include "Classes/ui/panel/Cards/ShilianchouLayer.h"
 #include "Classes/ui/panel/horse/HorseScreens.h"
@@ -120,11 +126,102 @@ long long drawPrice(int grade)
     return row->getPriceLabel() ? number(row->getPriceLabel()->getString()) : 0;
 }
 
+
+// A text the cases made from a table's rows name themselves with, kept for
+// the life of the cases.
+const char* kept(const std::string& text)
+{
+    static std::set<std::string> texts;
+    return texts.insert(text).first->c_str();
+}
+
+std::vector<WorldAward> timesOver(std::vector<WorldAward> awards, int times)
+{
+    for (WorldAward& a : awards) a.count *= times;
+    return awards;
+}
+
+// What opening or using one of an item gives by its row: a gift pack's
+// contents, else the rewards its chest popup shows.
+std::vector<WorldAward> rowAward(const std::string& type)
+{
+    std::string award = cell("XItem", "id", type, "awardToString");
+    if (award.size() <= 1) award = cell("XItem", "id", type, "awardShowString");
+    return marmot::test::worldAwards(award);
+}
+
+// The bag's first chest that takes a key, and its key.
+long long keyedChest()
+{
+    const WorldTable& items = table("XItem");
+    return number(items.text(rowWhere("XItem", "consumeItemId", [](const std::string& key) { return number(key) > 0; }),
+                             "id"));
+}
+
+long long keyOf(long long chest)
+{
+    return number(cell("XItem", "id", std::to_string(chest), "consumeItemId"));
+}
+
+// The ingots the chest popup asks under its once (0) or batch (1) button
+// for the hero's chest of `type`, as the player reads them (0 when it asks
+// keys: "1/3").
+long long chestPopupIngots(long long type, int button)
+{
+    Person* me = PersonManager::shareManager()->getMe();
+    sClient::Item* chest = me ? me->getItemByType(std::to_string(type)) : nullptr;
+    auto* popup = dynamic_cast<BagOpen*>(UIHelper::getCCBLayer("mmb/", "BagOpen", BagOpenLoader::loader(), nullptr,
+                                                                "CommonInfo", CommonInfoLoader::loader()));
+    if (chest == nullptr || popup == nullptr || popup->getBtnNode() == nullptr) return 0;
+    popup->setData(chest);
+    marmot::MMNode* cost = popup->getBtnNode()->getChildByTag(button);
+    marmot::MMNode* group = cost ? cost->getChildByTag(0) : nullptr;
+    auto* label = group ? dynamic_cast<marmot::MMLabelTTF*>(group->getChildByTag(1)) : nullptr;
+    if (label == nullptr || !cost->isVisible()) return 0;
+    const std::string text = label->getString();
+    return text.find('/') == std::string::npos ? number(text) : 0;
+}
+
+// A case for every item the bag offers to open or use on its own row
+// (operations 1 to 3, no jump): one of it (and its key) in a bag of a hero
+// of the level its row asks, used as the row's button uses it. It goes, and
+// what its row gives (a gift pack's contents, a chest's rewards) or, for a
+// pill, what the use shows is held; a use that shows nothing gained is a
+// button that leads nowhere.
+void addUsesOfTheItemTable(std::vector<LedgerCase>& cases)
+{
+    const WorldTable& items = table("XItem");
+    for (size_t row = 0; row < items.rows(); ++row) {
+        const long long operation = number(items.text(row, "operation"));
+        if (operation < 1 || operation > 3 || number(items.text(row, "panelType")) > 0) continue;
+        const std::string id = items.text(row, "id");
+        const long long type = number(id);
+        const long long key = number(items.text(row, "consumeItemId"));
+        const int level = static_cast<int>(number(items.text(row, "useLv")));
+        const std::string what = items.text(row, "name") + " (\"" + items.text(row, "description") + "\")";
+        cases.push_back(
+            {kept("UseFromTheBag" + id), kept("one " + what + " used from the bag: it goes, what it gives is held"),
+             [=](WorldState& state, WorldCharacter& h, auto& pushes) {
+                 h.level = std::max(h.level, level);
+                 give(state, h, type, 1, pushes);
+                 if (key > 0) give(state, h, key, 1, pushes);
+             },
+             [type](const WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, type)); }, nullptr,
+             [=](const Books& b, Context& c) {
+                 Books e = b;
+                 e.add(type, -1);
+                 if (key > 0) e.add(key, -1);
+                 if (c.shown.empty()) c.complaints.push_back(what + " used: nothing gained was shown");
+                 return gained(e, operation == 2 ? c.shown : rowAward(id));
+             }});
+    }
+}
+
 }  // namespace
 
 std::vector<LedgerCase> itemCases()
 {
-    return {
+    std::vector<LedgerCase> cases = {
         {"UseItemInBatch", "three small stamina pills used at once: the stamina they show, three pills fewer",
          nullptr, [](const WorldCharacter& h) { return "UseItemInBatch " + std::to_string(stackOf(h, 40006)) + " 3"; },
          nullptr,
@@ -410,7 +507,73 @@ std::vector<LedgerCase> itemCases()
              e.ingots -= 9 * ShilianchouLayer::kBatchUnitPrice;
              return drawn(b, c, e);
          }},
+        {"UseKeyedChestWithoutItsKey", "a chest that takes a key opened without one: the ingots its popup asks",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) { give(state, h, keyedChest(), 1, pushes); },
+         [](const WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, keyedChest())); },
+         [] { return chestPopupIngots(keyedChest(), 0); },
+         [](const Books& b, Context& c) {
+             if (c.shownPrice <= 0) c.complaints.push_back("the chest popup asks no ingots for the missing key");
+             Books e = b;
+             e.ingots -= c.shownPrice;
+             // Counted though the chest gives more ingots back.
+             e.spent += c.shownPrice;
+             e.add(keyedChest(), -1);
+             return gained(e, rowAward(std::to_string(keyedChest())));
+         }},
+        {"UseKeyedChestsInBatchShortOfKeys", "three keyed chests opened at once with one key: the batch's ingots the "
+         "popup asks, the key kept",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             give(state, h, keyedChest(), 3, pushes);
+             give(state, h, keyOf(keyedChest()), 1, pushes);
+         },
+         [](const WorldCharacter& h) { return "UseItemInBatch " + std::to_string(stackOf(h, keyedChest())) + " 3"; },
+         [] { return chestPopupIngots(keyedChest(), 1); },
+         [](const Books& b, Context& c) {
+             if (c.shownPrice <= 0) c.complaints.push_back("the chest popup asks no ingots for the batch");
+             Books e = b;
+             e.ingots -= c.shownPrice;
+             // Counted though the chest gives more ingots back.
+             e.spent += c.shownPrice;
+             e.add(keyedChest(), -3);
+             return gained(e, timesOver(rowAward(std::to_string(keyedChest())), 3));
+         }},
+        {"UseKeyedChestsInBatchWithKeys", "three keyed chests opened at once with three keys: the keys, no ingots",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             give(state, h, keyedChest(), 3, pushes);
+             give(state, h, keyOf(keyedChest()), 3, pushes);
+         },
+         [](const WorldCharacter& h) { return "UseItemInBatch " + std::to_string(stackOf(h, keyedChest())) + " 3"; },
+         [] { return chestPopupIngots(keyedChest(), 1); },
+         [](const Books& b, Context& c) {
+             if (c.shownPrice != 0) c.complaints.push_back("the chest popup asks ingots beside the keys");
+             Books e = b;
+             e.add(keyedChest(), -3);
+             e.add(keyOf(keyedChest()), -3);
+             return gained(e, timesOver(rowAward(std::to_string(keyedChest())), 3));
+         }},
+        {"UseKeyedChestWithoutKeyShortOfIngots", "a keyed chest without its key, short of the ingots: refused",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             h.dollar = 0;
+             give(state, h, keyedChest(), 1, pushes);
+         },
+         [](const WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, keyedChest())); }, nullptr,
+         nothing},
+        {"UseItemBelowItsLevel", "an item used below the level its row asks: refused",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             const long long type = number(table("XItem").text(
+                 rowWhere("XItem", "useLv", [&h](const std::string& lv) { return number(lv) > h.level; }), "id"));
+             give(state, h, type, 1, pushes);
+         },
+         [](const WorldCharacter& h) {
+             for (const auto& item : h.items)
+                 if (number(cell("XItem", "id", std::to_string(item.typeId), "useLv")) > h.level)
+                     return "UseItem " + std::to_string(item.id);
+             return std::string("UseItem 0");
+         },
+         nullptr, nothing},
     };
+    addUsesOfTheItemTable(cases);
+    return cases;
 }
 
 }  // namespace ledger

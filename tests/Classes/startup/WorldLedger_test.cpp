@@ -34,6 +34,9 @@
 #include "Classes/framework/uiControl/ScrollPanelType.h"
 #include "Classes/main/object/ZhumoData.h"
 #include "Classes/ui/panel/Award/AwardInfoOne.h"
+#include "Classes/ui/panel/bag/BagCell.h"
+#include "Classes/ui/panel/bag/BagOpen.h"
+#include "Classes/ui/panel/bag/BagPanel.h"
 #include "Classes/ui/panel/activitys/ActivityPanel.h"
 #include "Classes/ui/panel/activitys/VIPShopCell.h"
 #include "Classes/main/manager/ActivityManager.h"
@@ -320,6 +323,36 @@ TEST_F(WorldLedgerTable, EveryCommandOfTheWorldHasACase)
     for (const std::string& verb : cased) EXPECT_EQ(known.count(verb), 1u) << "a case sends " << verb;
 }
 
+// Every action the bag offers on an item's row leads somewhere: opening and
+// using (a ledger case each, made from the same rows), renaming, or a jump
+// to a panel the client's start-up can build. An operation the bag shows
+// with no panel to jump to ("合成", "兑换", "炼宝", "前往") does nothing.
+TEST_F(WorldLedgerTable, EveryActionTheBagOffersLeadsSomewhere)
+{
+    registerGameFeatures();
+    const WorldTable& items = table("XItem");
+    for (size_t row = 0; row < items.rows(); ++row) {
+        const long long operation = number(items.text(row, "operation"));
+        const long long panel = number(items.text(row, "panelType"));
+        if (operation <= 0) continue;
+        const std::string what = items.text(row, "id") + " " + items.text(row, "name");
+        if (panel > 0)
+            EXPECT_TRUE(HelpPage::hasPanelBuilder(static_cast<int>(panel))) << what << " jumps to panel " << panel;
+        else
+            EXPECT_LE(operation, 4) << what << ": the bag offers operation " << operation << " and it does nothing";
+    }
+}
+
+// An arena rank award's row shows one award (its icon, name and count):
+// a row that gave more would give what the player never saw.
+TEST_F(WorldLedgerTable, EveryArenaRankAwardRowGivesTheOneAwardItShows)
+{
+    const WorldTable& ranks = table("XRewardRank");
+    for (size_t row = 0; row < ranks.rows(); ++row)
+        EXPECT_EQ(marmot::test::worldAwards(ranks.text(row, "awardStr")).size(), 1u)
+            << "row " << ranks.text(row, "id") << ": " << ranks.text(row, "awardStr");
+}
+
 // What the player sees of the books: the mail's award popup, the temple's
 // award and then the bag that holds it, the month card's award, with the
 // world behind the real screens (under <build>/screenshots/ledger/).
@@ -449,6 +482,89 @@ TEST_F(WorldLedgerScreens, TheAwardsShownAreHeld)
     for (int i = 0; i < 40; ++i) kit.frame();
     EXPECT_EQ(hub->getCurrentKind(), ScrollPanelType_VipYueka);
     kit.screenshot(folder + "/month-card.png");
+}
+
+// A chest that takes a key, opened from the bag without one as a player
+// does: the row's button, the ingots its popup shows under "开启1次", a tap
+// on it. The world takes those ingots and gives what the chest's row shows
+// (the screens under <build>/screenshots/ledger/).
+TEST_F(WorldLedgerScreens, AKeyedChestOpensFromTheBagForTheIngotsItsPopupAsks)
+{
+    ASSERT_NO_FATAL_FAILURE(startScreens());
+    const std::string chest = table("XItem").text(
+        rowWhere("XItem", "consumeItemId", [](const std::string& key) { return number(key) > 0; }), "id");
+    std::vector<StandInGameServer::Step> pushes;
+    // Beside it the bag's highest pill, whose row says what it restores.
+    const std::string pill = table("XItem").text(rowWhere("XItem", "description",
+                                                          [](const std::string& text) {
+                                                              return text.find("恢复海量体力") != std::string::npos;
+                                                          }),
+                                                 "id");
+    world->withState([&](WorldState& state) {
+        give(state, hero(state), number(chest), 1, pushes);
+        give(state, hero(state), number(pill), 1, pushes);
+    });
+    for (const StandInGameServer::Step& step : pushes) world->gameServer().push(step.reply.typeId, step.reply.body);
+    settle();
+    GameInfo::getInstance()->setBagSubIndex(0);
+    auto* bag = dynamic_cast<BagPanel*>(open(PanelType_Package));
+    ASSERT_NE(bag, nullptr);
+    auto center = [](marmot::MMNode* node) {
+        const marmot::MMSize size = node->getContentSize();
+        return node->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
+    };
+
+    // The chest's row, scrolled into view, and its button at the right.
+    marmot::MMArray* list = bag->listOf(bag->getCurrentTab());
+    for (unsigned int i = 0; list && i < list->count(); ++i)
+        if (static_cast<sClient::Item*>(list->objectAtIndex(i))->id == chest)
+            bag->getTableView()->setContainOffSetByIndex(static_cast<int>(i));
+    kit.frame();
+    marmot::MMMenuItemImage* use = nullptr;
+    marmot::extension::MMTableView* rows = bag->getTableView()->getTableView();
+    for (unsigned int i = 0; rows && i < 30 && use == nullptr; ++i) {
+        auto* cell = rows->cellAtIndex(i);
+        auto* row = cell ? dynamic_cast<BagCell*>(cell->getChildByTag(MMTableViewLayer::kRowTag)) : nullptr;
+        if (row == nullptr || row->getItem() == nullptr || row->getItem()->id != chest) continue;
+        std::function<void(marmot::MMNode*)> walk = [&](marmot::MMNode* node) {
+            marmot::MMArray* children = node->getChildren();
+            for (unsigned int k = 0; children && k < children->count(); ++k) {
+                auto* child = static_cast<marmot::MMNode*>(children->objectAtIndex(k));
+                auto* button = dynamic_cast<marmot::MMMenuItemImage*>(child);
+                if (button && button->getPositionX() > 0) use = button;
+                walk(child);
+            }
+        };
+        walk(row);
+    }
+    ASSERT_NE(use, nullptr) << "no row of the chest " << chest << " with a button";
+    kit.screenshot(folder + "/bag-chest-and-pill.png");
+    const marmot::MMPoint at = center(use);
+    kit.tap(at.x, at.y);
+    for (int i = 0; i < 10; ++i) kit.frame();
+    BagOpen* popup = nullptr;
+    marmot::MMArray* tips = Singleton<TipManager>::getInstance()->getContainer()->getChildren();
+    for (unsigned int i = 0; tips && i < tips->count(); ++i)
+        if (auto* found = dynamic_cast<BagOpen*>(tips->objectAtIndex(i))) popup = found;
+    ASSERT_NE(popup, nullptr) << "the row's button opened no chest popup";
+    auto* cost = dynamic_cast<marmot::MMLabelTTF*>(popup->getBtnNode()->getChildByTag(0)->getChildByTag(0)->getChildByTag(1));
+    ASSERT_NE(cost, nullptr);
+    const long long price = number(cost->getString());
+    EXPECT_GT(price, 0) << "the popup asks \"" << cost->getString() << "\" for the missing key";
+    kit.screenshot(folder + "/keyed-chest-popup.png");
+
+    Books expected = worldNow();
+    expected.ingots -= price;
+    expected.spent += price;
+    expected.add(number(chest), -1);
+    expected = gained(expected, marmot::test::worldAwards(cell("XItem", "id", chest, "awardShowString")));
+    const marmot::MMPoint once = center(popup->getInfo()->getBtnByType(CommonInfo_BtnLeft));
+    kit.tap(once.x, once.y);
+    settle();
+    for (int i = 0; i < 30; ++i) kit.frame();
+    EXPECT_EQ(differences(expected, worldNow(), true), "") << "the world after the popup's tap";
+    EXPECT_EQ(differences(expected, clientBooks()), "") << "the client after the popup's tap";
+    kit.screenshot(folder + "/keyed-chest-award.png");
 }
 
 // The demon lords' cool-down runs on the world's clock: a summon from the

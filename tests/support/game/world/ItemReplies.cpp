@@ -68,9 +68,9 @@ void store(const StandInItems& items, WorldCharacter& hero)
 
 using Step = StandInGameServer::Step;
 
-// What the stamina pills restore ("恢复少量体力", "恢复大量体力"): the tables
-// name no figure, so the world's is the one its answer shows.
-const std::map<long long, int> kPillStamina = {{40006, 20}, {40007, 60}};
+// What the stamina pills restore ("恢复少量体力", "恢复大量体力", "恢复海量体力"):
+// the tables name no figure, so the world's is the one its answer shows.
+const std::map<long long, int> kPillStamina = {{40006, 20}, {40007, 60}, {40106, 150}};
 
 WorldItem* stackOf(WorldCharacter& hero, long long id)
 {
@@ -87,9 +87,11 @@ WorldItem* stackOfType(WorldCharacter& hero, long long typeId)
 }
 
 // A use of `times` of an item that gives something: a pill's stamina, or
-// what its table row says a chest or a gift pack holds: the stack and its key go
-// down, the awards are given, their pushes come first and the answer lists
-// them. False (nothing answered) for an item that gives nothing by the table.
+// what its table row says a chest or a gift pack holds: the stack goes down,
+// the awards are given, their pushes come first and the answer lists them.
+// A chest that takes a key takes one a chest, or, short of keys, each
+// chest's key in ingots, as its popup prices them. False (nothing answered)
+// for an item that gives nothing by the table.
 bool useByTable(WorldState& state, WorldCharacter& hero, const std::vector<std::string>& words, bool batch,
                 std::vector<Step>& steps)
 {
@@ -102,12 +104,22 @@ bool useByTable(WorldState& state, WorldCharacter& hero, const std::vector<std::
     const int times = batch ? static_cast<int>(words.size() > 1 ? std::atoll(words[1].c_str()) : 0) : 1;
     Vx::Protocol::UseItem reply;
     reply.set_itemid(stack->id);
-    WorldItem* key = kind->key > 0 ? stackOfType(hero, kind->key) : nullptr;
-    if (times <= 0 || stack->count < times || (kind->key > 0 && (key == nullptr || key->count < times))) {
-        reply.set_newcount(stack->count);
-        reply.set_message("道具数量不足");
+    reply.set_newcount(stack->count);
+    auto refuse = [&](const char* message) {
+        reply.set_message(message);
         steps.push_back(Step::makeReply(StandInItems::kItemUse, reply));
         return true;
+    };
+    if (times <= 0 || stack->count < times) return refuse("道具数量不足");
+    if (hero.level < kind->useLevel) return refuse("主角等级不足，无法开启");
+    WorldItem* key = kind->key > 0 ? stackOfType(hero, kind->key) : nullptr;
+    int ingots = 0;
+    if (kind->key > 0 && (key == nullptr || key->count < times)) {
+        const WorldItemTemplate* keyKind = state.tables().item(kind->key);
+        ingots = keyKind ? keyKind->ingotPrice * times : 0;
+        key = nullptr;
+        if (ingots <= 0) return refuse("道具数量不足");
+        if (hero.dollar < ingots) return refuse("元宝不足");
     }
     stack->count -= times;
     reply.set_newcount(stack->count);
@@ -116,14 +128,17 @@ bool useByTable(WorldState& state, WorldCharacter& hero, const std::vector<std::
         reply.set_consumeditemid(key->id);
         reply.set_consumeditemnewcount(key->count);
     }
+    worldSpendIngots(hero, ingots);
     std::vector<WorldAward> awards;
     for (WorldAward award : gives) {
         award.count *= times;
         awards.push_back(award);
     }
-    worldGrant(state, hero, awards, reply.mutable_awardlist(), steps);
+    // Ingots paid change the record whatever the awards are.
+    worldGrant(state, hero, awards, reply.mutable_awardlist(), steps, ingots == 0);
     hero.items.erase(std::remove_if(hero.items.begin(), hero.items.end(), [](const WorldItem& item) { return item.count <= 0; }),
                      hero.items.end());
+    if (ingots > 0) steps.push_back(worldCharacterUpdate(state.tables(), hero));
     steps.push_back(Step::makeReply(StandInItems::kItemUse, reply));
     return true;
 }

@@ -226,6 +226,7 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
         item.useAward = items.text(row, "awardToString");
         if (item.useAward.size() <= 1) item.useAward = items.text(row, "awardShowString");
         item.key = items.number(row, "consumeItemId");
+        item.useLevel = toInt(items.text(row, "useLv"));
         m_items[item.id] = item;
     }
     const WorldTable& topUps = tables["DRward"];

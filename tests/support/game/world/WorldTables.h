@@ -130,9 +130,11 @@ struct WorldItemTemplate {
     int vipLevel = 0;
     // What using or opening one gives: a gift pack's contents
     // ("awardToString"), else what its screens show it gives
-    // ("awardShowString"); and the key an opening takes (0 none).
+    // ("awardShowString"); the key an opening takes (0 none); and the
+    // hero's level it takes to use one.
     std::string useAward;
     long long key = 0;
+    int useLevel = 0;
 };
 
 // A row of the player level table: the experience that takes the hero from
