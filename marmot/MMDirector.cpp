@@ -23,8 +23,10 @@
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMGL.h"
 #include "marmot/shaders/MMShaderCache.h"
+#include "marmot/sprite_nodes/MMAnimationCache.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteBatchNode.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/shaders/mmGLStateCache.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/support/user_default/MMUserDefault.h"
@@ -490,9 +492,14 @@ void MMDirector::purgeDirector()
     MM_SAFE_RELEASE_NULL(m_pSPFLabel);
     MM_SAFE_RELEASE_NULL(m_pDrawsLabel);
 
-    // Animations and sprite frames join this list with their caches.
+    // Every cache that holds textures goes with the context they were made
+    // in: a frame kept past it would be drawn with a name that means nothing,
+    // or another picture, in the next one (and its sheet, listed as loaded,
+    // would not be read again).
     FNTConfigRemoveCache();
     mmDrawFree();
+    MMAnimationCache::purgeSharedAnimationCache();
+    MMSpriteFrameCache::purgeSharedSpriteFrameCache();
     MMTextureCache::purgeSharedTextureCache();
     MMShaderCache::purgeSharedShaderCache();
     MMFileUtils::purgeFileUtils();

@@ -3,6 +3,7 @@
 #include "sprite_test_support.h"
 #include "marmot/MMDirector.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/sprite_nodes/MMAnimation.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
 #include "marmot/textures/MMTexture2D.h"
@@ -167,4 +168,39 @@ TEST_F(SpriteRender, CreationColourAndBlend)
     EXPECT_FALSE(s->isFrameDisplayed(shown));
     s->setDisplayFrame(shown);
     EXPECT_TRUE(s->isFrameDisplayed(shown));
+}
+
+// The caches that hold textures end with the director, as its window's GL
+// context does: a sheet's frames kept into the next window would be drawn with
+// names that mean nothing there, or another picture (and the sheet, listed as
+// loaded, would not be read again); an animation would show those frames.
+TEST(SpriteCachesAcrossWindows, ASheetLoadedAgainInTheNextWindowDrawsItsPicture)
+{
+    test::ResourceFixture fixture;
+    tools::SpriteSheetPacker packer;
+    packer.addSolidFrame("red.png", 8, 8, 255, 0, 0, 255);
+    ASSERT_TRUE(packer.pack());
+    ASSERT_TRUE(packer.writeFiles(fixture.resourcePath("sheets"), "red", 2));
+    for (int window = 1; window <= 2; ++window) {
+        SCOPED_TRACE("window " + std::to_string(window));
+        test::HeadlessHarness harness(32, 32);
+        ASSERT_TRUE(harness.ok());
+        EXPECT_EQ(MMAnimationCache::sharedAnimationCache()->animationByName("blink"), nullptr);
+        MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("sheets/red.plist");
+        MMSpriteFrame* frame = MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("red.png");
+        ASSERT_NE(frame, nullptr);
+        MMAnimation* blink = MMAnimation::create();
+        blink->addSpriteFrame(frame);
+        MMAnimationCache::sharedAnimationCache()->addAnimation(blink, "blink");
+
+        MMScene* scene = MMScene::create();
+        MMSprite* sprite = MMSprite::createWithSpriteFrameName("red.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->setScale(4);
+        sprite->setPosition(MMPoint(16, 16));
+        scene->addChild(sprite);
+        harness.director()->runWithScene(scene);
+        harness.frame(1.0 / 60);
+        EXPECT_EQ(test::rgb(harness.pixel(16, 16)), "255,0,0");
+    }
 }

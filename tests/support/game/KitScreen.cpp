@@ -17,7 +17,9 @@
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/ScreenVeils.h"
+#include "Classes/ui/uiMain/TopMenu.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/ui/uiMain/UILoadingOfLocal.h"
 #include "Classes/ui/uiMain/UILoadingTouchLayer.h"
@@ -69,6 +71,10 @@ void KitScreen::resetKit()
     Singleton<MessageBoxManager>::release();
     Singleton<TipManager>::getInstance()->removeContainer();
     AllInfoLayer::clearPopups();
+    // The main scene's bars, one each for the process as the window is: kept
+    // into the next screen they drew with the ended context's texture names.
+    TopMenu::resetForTests();
+    BottomMenu::resetForTests();
 }
 
 KitScreen::KitScreen(const marmot::test::ResourceFixture& files, int width, int height, float designHeight)

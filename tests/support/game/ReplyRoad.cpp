@@ -300,7 +300,8 @@ ReplyRoad::~ReplyRoad()
     Socket::resetForTests();
     PersonManager::resetForTests();
     HelpPage::clearRegistrationsForTests();
-    // The bottom bar stays: it keeps its highlight for the process's life.
+    // Its shared marks are nodes of this road's window.
+    UIHelper::resetForTests();
     GameInfo::destroyInstanceForTests();
     if (d.scheduler) {
         MainScheduler::setForTests(nullptr);

@@ -54,8 +54,6 @@ protected:
     {
         if (host) host->removeFromParentAndCleanup(true);
         h.kit.frame();
-        TopMenu::resetForTests();
-        BottomMenu::resetForTests();
         MainSceneHooks::reset();
         HelpPage::clearRegistrationsForTests();
         LineupHooks::reset();
