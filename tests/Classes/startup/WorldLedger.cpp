@@ -297,6 +297,12 @@ size_t rowWhere(const std::string& name, const std::string& column, const std::f
     return 0;
 }
 
+long long keyedChest()
+{
+    return number(table("XItem").text(
+        rowWhere("XItem", "consumeItemId", [](const std::string& key) { return number(key) > 0; }), "id"));
+}
+
 size_t mountAwardRow()
 {
     return rowWhere("XRewardRank", "awardStr", [](const std::string& text) {

@@ -189,6 +189,9 @@ long long strengthenTotal(long long level);
 // The first row of a table whose `column` passes `test`.
 size_t rowWhere(const std::string& name, const std::string& column, const std::function<bool(const std::string&)>& test);
 
+// The item table's first chest that takes a key.
+long long keyedChest();
+
 // The arena's first rank award row that gives a mount.
 size_t mountAwardRow();
 

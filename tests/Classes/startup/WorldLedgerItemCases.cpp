@@ -126,7 +126,6 @@ long long drawPrice(int grade)
     return row->getPriceLabel() ? number(row->getPriceLabel()->getString()) : 0;
 }
 
-
 // A text the cases made from a table's rows name themselves with, kept for
 // the life of the cases.
 const char* kept(const std::string& text)
@@ -148,14 +147,6 @@ std::vector<WorldAward> rowAward(const std::string& type)
     std::string award = cell("XItem", "id", type, "awardToString");
     if (award.size() <= 1) award = cell("XItem", "id", type, "awardShowString");
     return marmot::test::worldAwards(award);
-}
-
-// The bag's first chest that takes a key, and its key.
-long long keyedChest()
-{
-    const WorldTable& items = table("XItem");
-    return number(items.text(rowWhere("XItem", "consumeItemId", [](const std::string& key) { return number(key) > 0; }),
-                             "id"));
 }
 
 long long keyOf(long long chest)

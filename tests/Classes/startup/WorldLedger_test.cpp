@@ -491,8 +491,7 @@ TEST_F(WorldLedgerScreens, TheAwardsShownAreHeld)
 TEST_F(WorldLedgerScreens, AKeyedChestOpensFromTheBagForTheIngotsItsPopupAsks)
 {
     ASSERT_NO_FATAL_FAILURE(startScreens());
-    const std::string chest = table("XItem").text(
-        rowWhere("XItem", "consumeItemId", [](const std::string& key) { return number(key) > 0; }), "id");
+    const std::string chest = std::to_string(keyedChest());
     std::vector<StandInGameServer::Step> pushes;
     // Beside it the bag's highest pill, whose row says what it restores.
     const std::string pill = table("XItem").text(rowWhere("XItem", "description",
