@@ -965,7 +965,9 @@ TEST_F(StandInWorldTest, TheWorldClimbsTheTowerAndHoldsTheDebate)
         const char* page = floor == 6 ? "uiUpdataMerit" : floor == 4 ? "uiLiudaoPlayBuf" : "uiLiudaoPlay";
         ASSERT_TRUE(answered("NextLiudaoLevel", {page})) << floor;
         EXPECT_EQ(tower->m_levelIndex, floor);
-        if (floor == 4) ASSERT_TRUE(answered("ChooseBuff 0", {"uiLiudaoPlay"}));
+        if (floor == 4) {
+            ASSERT_TRUE(answered("ChooseBuff 0", {"uiLiudaoPlay"}));
+        }
         ASSERT_TRUE(answered("AttackLiudao 1", {"UI_LIUDAO_REFRESH"})) << floor;
     }
     EXPECT_EQ(tower->m_awardMerit, 120);

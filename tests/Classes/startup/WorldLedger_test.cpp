@@ -201,8 +201,9 @@ protected:
         Books expected = c.expect(before, context);
         // A command that took or gave something was answered: with its
         // answer read the screen takes presses again.
-        if (!differences(expected, before).empty())
+        if (!differences(expected, before).empty()) {
             EXPECT_FALSE(indicatorShown) << "the indicator waits on after \"" << line << "\"";
+        }
         // What a case takes in ingots the spending event counts, unless the
         // case says what it counts.
         if (expected.spent == before.spent && expected.ingots < before.ingots)
