@@ -49,6 +49,9 @@ const std::array<int, 3> kLeaveColour = {120, 40, 160};
 const std::array<int, 3> kStalledColour = {20, 160, 160};
 const std::array<int, 3> kSceneColour = {40, 140, 60};
 const std::array<int, 3> kWhite = {255, 255, 255};
+const std::array<int, 3> kBlack = {0, 0, 0};
+// Where the short note over the page shows: a quarter of the page up from its foot.
+constexpr int kNoteY = 960 - 218 - 20;
 // The game's busy indicator's red (its darkest spoke).
 const std::array<int, 3> kIndicatorRed = {230, 25, 25};
 // The blue of the room's buttons and chosen option.
@@ -140,6 +143,11 @@ protected:
         return until([&] { return near(display()->pixel(window, x, y), colour); });
     }
     std::array<std::uint8_t, 3> pixel(int x, int y) { return display()->pixel(window, x, y); }
+    // Until the short note over the page (black) shows.
+    bool untilNoteShown()
+    {
+        return until([this] { return webviewtest::near(pixel(320, kNoteY), kBlack, 8); });
+    }
 
     // The middle of a 40-pixel link or field whose top is `cssTop` down the
     // page, in points from the window's top: one CSS pixel is a point.

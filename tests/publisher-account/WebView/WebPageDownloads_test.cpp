@@ -25,9 +25,6 @@ using marmot::test::StandInHttpServer;
 
 namespace {
 
-const std::array<int, 3> kBlack = {0, 0, 0};
-constexpr int kNoteY = 960 - 218 - 20;
-
 // Links and buttons that download, on the first page's blue. The file the
 // attribute and the scripts name, the attachment's and the unknown file's
 // own names are those the player already has.
@@ -178,7 +175,7 @@ TEST_F(InGameWebViewTest, EveryDownloadIsRefusedAndNoFileOfThePlayersChanges)
             evaluate(page, std::string("location.href = '") + c.page + "'; 1");
         }
         const bool refused = until([&] { return page->webView().refusedCount() == before + 1; });
-        const bool noted = refused && until([&] { return near(pixel(320, kNoteY), kBlack, 8); });
+        const bool noted = refused && untilNoteShown();
         // A word with the page, so that whatever the engine did with the
         // download has been done.
         const std::string title = evaluate(page, "document.title");

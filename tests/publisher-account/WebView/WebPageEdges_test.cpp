@@ -22,10 +22,6 @@ using marmot::test::StandInHttpServer;
 
 namespace {
 
-const std::array<int, 3> kBlack = {0, 0, 0};
-// Where the short note over the page shows: a quarter of the page up from its foot.
-constexpr int kNoteY = 960 - 218 - 20;
-
 // A dialog's or list's box in the room, in window pixels.
 struct Box {
     int top = 0;
@@ -328,7 +324,7 @@ TEST_F(InGameWebViewTest, AWindowATapAsksForOpensHereOneNoTapAskedForIsRefused)
     testing::internal::CaptureStdout();
     evaluate(page, "location.href = '/timer-window'; 1");
     const bool refused = until([page] { return page->titleText() == "定时窗口" && page->webView().refusedCount() == 1; });
-    const bool noted = refused && until([&] { return near(pixel(320, kNoteY), kBlack, 8); });
+    const bool noted = refused && untilNoteShown();
     const std::string log = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(refused) << page->titleText() << " " << page->webView().refusedCount() << "\n" << log;
     EXPECT_TRUE(noted) << describe(pixel(320, kNoteY));
@@ -384,7 +380,7 @@ TEST_F(InGameWebViewTest, ARedirectToARefusedSchemeSaysSoAndThePageStays)
         testing::internal::CaptureStdout();
         evaluate(page, std::string("location.href = '") + c[0] + "'; 1");
         const bool refused = until([&] { return page->webView().refusedCount() == before + 1; });
-        const bool noted = refused && until([&] { return near(pixel(320, kNoteY), kBlack, 8); });
+        const bool noted = refused && untilNoteShown();
         const std::string log = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(refused) << log;
         EXPECT_TRUE(noted) << describe(pixel(320, kNoteY));

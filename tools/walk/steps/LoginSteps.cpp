@@ -20,19 +20,9 @@
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 #include "tools/walk/Walk.h"
+#include "tools/walk/steps/StepHelpers.h"
 
 namespace {
-
-template <typename T>
-T* findNode(marmot::MMNode* root)
-{
-    if (root == nullptr) return nullptr;
-    if (T* found = dynamic_cast<T*>(root)) return found;
-    marmot::MMArray* children = root->getChildren();
-    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
-        if (T* found = findNode<T>(static_cast<marmot::MMNode*>(children->objectAtIndex(i)))) return found;
-    return nullptr;
-}
 
 LoginPanel* login(const WalkContext& walk)
 {
@@ -42,7 +32,7 @@ LoginPanel* login(const WalkContext& walk)
 
 MessageBox* box()
 {
-    return findNode<MessageBox>(marmot::MMDirector::sharedDirector()->getRunningScene());
+    return walkscreens::find<MessageBox>(marmot::MMDirector::sharedDirector()->getRunningScene());
 }
 
 // The test-mode box of a debug bundle, closed when it is there.
@@ -99,13 +89,13 @@ WalkStep serverListStep()
     step.ready = [](const WalkContext& walk) {
         LoginPanel* panel = login(walk);
         return panel != nullptr && panel->getCurrentView() == LoginPanel::kServerView &&
-               findNode<ServiceNewCell>(panel) != nullptr;
+               walkscreens::find<ServiceNewCell>(panel) != nullptr;
     };
     step.settleFrames = 5;
     // The second server of the first row (list number 1), then play as a guest.
     step.next = [](const WalkContext& walk) {
         LoginPanel* panel = login(walk);
-        ServiceNewCell* row = findNode<ServiceNewCell>(panel);
+        ServiceNewCell* row = walkscreens::find<ServiceNewCell>(panel);
         if (row != nullptr) walk.tapNode(walk.item(row->getSlot(1), row, row, "callBackBtn"));
         walk.tapNode(walk.item(panel, panel, panel, "onGuest"));
     };
