@@ -83,10 +83,21 @@ world_checked=""
 world_running() {
   [ -r "/proc/$WORLD/stat" ] && ! grep -q ') Z ' "/proc/$WORLD/stat" 2>/dev/null
 }
+# A fresh data folder goes at the end unless the run failed: then it stays, named.
+keep_data() {
+  if [ -n "$fresh" ]; then
+    echo "run: the client's data folder is kept: $DATA" >&2
+    fresh=""
+  fi
+}
+# The first lines of a sanitizer's report (a leak, a memory error, undefined
+# behaviour) in a process's log; nothing when it holds none.
+sanitizer_report() {
+  grep -E -A6 'ERROR: (Address|Leak|Thread|Memory)Sanitizer|runtime error:' "$1" 2>/dev/null | head -12 || true
+}
 # The world's own end: it stops cleanly on SIGTERM (status 0), so another
-# status, or a sanitizer's report in its log (a leak, a memory error,
-# undefined behaviour), is a fault of the run, as the client's own would be.
-# Prints the reason and returns 1; its log is kept.
+# status, or a sanitizer's report in its log, is a fault of the run, as the
+# client's own would be. Prints the reason and returns 1; its log is kept.
 check_world() {
   local status=0
   world_checked=1
@@ -103,12 +114,12 @@ check_world() {
   fi
   wait "$WORLD" 2>/dev/null || status=$?
   local report
-  report="$(grep -E 'ERROR: (Address|Leak|Thread|Memory)Sanitizer|runtime error:' "$LOG" | head -3 || true)"
+  report="$(sanitizer_report "$LOG")"
   if [ "$status" = 0 ] && [ -z "$report" ]; then return 0; fi
   echo "run: the stand-in world ended with status $status${report:+, reporting:}" >&2
   [ -z "$report" ] || echo "$report" >&2
   echo "run: the stand-in world's log is $LOG" >&2
-  fresh=""  # the log stays
+  keep_data  # the log stays
   return 1
 }
 stop_world() {
@@ -156,13 +167,26 @@ MARMOT_DATA_DIR="$DATA" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIOD
 grep '^walk:' "$SHOTS/client.log" || true
 world=0
 check_world || world=1
+# The client's log holds the reports of the walk and of every process it
+# started (the web pages' program writes there too).
+client_report="$(sanitizer_report "$SHOTS/client.log")"
+if [ -n "$client_report" ]; then
+  echo "run: the client reported:" >&2
+  echo "$client_report" >&2
+  echo "run: the client's log is $SHOTS/client.log" >&2
+fi
+if [ "$status" != 0 ] || [ -n "$client_report" ]; then
+  keep_data
+fi
+# A report, or a world that failed, fails the run whatever the walk's status:
+# the sweep's "ask for a fresh walk" (3) included, which would otherwise
+# start the next walk as if this one had passed.
+if [ "$world" != 0 ] || [ -n "$client_report" ]; then
+  [ "$status" = 0 ] || echo "run: the walk ended with status $status; the run fails all the same" >&2
+  exit 1
+fi
 if [ "$status" != 0 ]; then
   echo "run: the walk failed ($status); the client's log is $SHOTS/client.log" >&2
-  if [ -n "$fresh" ]; then
-    echo "run: the client's data folder is kept: $DATA" >&2
-    fresh=""
-  fi
   exit "$status"
 fi
-[ "$world" = 0 ] || exit 1
 echo "run: screenshots written to $SHOTS"

@@ -69,6 +69,12 @@ for attempt in $(seq 1 60); do
     RUN_DATA_DIR="$work/data-$attempt" ${road_env[@]+"${road_env[@]}"} \
     bash "$root/scripts/run.sh" ${road_args[@]+"${road_args[@]}"} --sweep "$stretch" \
     --sweep-results "$results" ${resume[@]+"${resume[@]}"} >"$work/run-$attempt.log" 2>&1 || status=$?
+  # A report of any of the walk's processes fails the stretch, whatever the
+  # walk's status (the run command fails it too; this holds if it did not).
+  if grep -q -E 'ERROR: (Address|Leak|Thread|Memory)Sanitizer|runtime error:' \
+    "$shots/client.log" "$work/data-$attempt/standin-world.log" 2>/dev/null; then
+    fail "a sanitizer report (the walk ended with status $status)"
+  fi
   case "$status" in
     0) break ;;
     3)
