@@ -47,7 +47,12 @@ bool decodeBase64(const char* text, std::vector<uint8_t>& out)
 
 struct XmlContext {
     std::string& error;
+    std::vector<std::string>* refused = nullptr;
     size_t expanded = 0;
+    // Set by the bounds of the whole document: no entry can be left out for those.
+    bool fatal = false;
+    // The keys from the top dictionary down to the value being read.
+    std::string path;
 };
 
 bool readXmlValue(const tinyxml2::XMLElement* e, MMPlistValue& out, int depth, XmlContext& ctx);
@@ -66,9 +71,21 @@ bool readXmlDict(const tinyxml2::XMLElement* e, MMPlistValue& out, int depth, Xm
             return false;
         }
         const char* keyText = k->GetText();
-        MMPlistValue value;
-        if (!readXmlValue(v, value, depth + 1, ctx)) return false;
         std::string key = keyText ? keyText : "";
+        MMPlistValue value;
+        const size_t outer = ctx.path.size();
+        ctx.path += (outer ? "/" : "") + key;
+        const bool read = readXmlValue(v, value, depth + 1, ctx);
+        if (!read && (!ctx.refused || ctx.fatal)) return false;
+        if (!read) {
+            // Only the entry that holds the bad value goes; its siblings stay.
+            ctx.refused->push_back(ctx.path + ": " + ctx.error);
+            ctx.error.clear();
+            ctx.path.resize(outer);
+            k = v;
+            continue;
+        }
+        ctx.path.resize(outer);
         ctx.expanded += key.size();
         // A repeated key keeps the last value, as a dictionary would.
         out.set(key, std::move(value));
@@ -81,11 +98,13 @@ bool readXmlValue(const tinyxml2::XMLElement* e, MMPlistValue& out, int depth, X
 {
     if (depth > MMPlistReader::kMaxDepth) {
         ctx.error = "nesting too deep";
+        ctx.fatal = true;
         return false;
     }
     ctx.expanded += sizeof(MMPlistValue);
     if (ctx.expanded > MMPlistReader::kMaxExpandedBytes) {
         ctx.error = "document too large";
+        ctx.fatal = true;
         return false;
     }
     const char* name = e->Name();
@@ -429,7 +448,8 @@ private:
 
 } // namespace
 
-bool MMPlistReader::parse(const uint8_t* bytes, size_t length, MMPlistValue& out, std::string* error)
+bool MMPlistReader::parse(const uint8_t* bytes, size_t length, MMPlistValue& out, std::string* error,
+                          std::vector<std::string>* refused)
 {
     std::string why;
     bool ok;
@@ -439,13 +459,14 @@ bool MMPlistReader::parse(const uint8_t* bytes, size_t length, MMPlistValue& out
     } else if (length >= 8 && std::memcmp(bytes, "bplist00", 8) == 0) {
         ok = parseBinary(bytes, length, out, why);
     } else {
-        ok = parseXML(bytes, length, out, why);
+        ok = parseXML(bytes, length, out, why, refused);
     }
     if (!ok && error) *error = why;
     return ok;
 }
 
-bool MMPlistReader::parseXML(const uint8_t* bytes, size_t length, MMPlistValue& out, std::string& error)
+bool MMPlistReader::parseXML(const uint8_t* bytes, size_t length, MMPlistValue& out, std::string& error,
+                             std::vector<std::string>* refused)
 {
     tinyxml2::XMLDocument doc;
     if (doc.Parse(reinterpret_cast<const char*>(bytes), length) != tinyxml2::XML_SUCCESS) {
@@ -465,7 +486,7 @@ bool MMPlistReader::parseXML(const uint8_t* bytes, size_t length, MMPlistValue& 
             return false;
         }
     }
-    XmlContext ctx{error};
+    XmlContext ctx{error, refused};
     MMPlistValue value;
     if (!readXmlValue(top, value, 0, ctx)) return false;
     out = std::move(value);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "marmot/support/MMPlistValue.h"
 
@@ -18,10 +19,18 @@ public:
     // objects, so a small file could otherwise describe an enormous tree).
     static constexpr size_t kMaxExpandedBytes = 64u << 20;
 
-    static bool parse(const uint8_t* bytes, size_t length, MMPlistValue& out, std::string* error = nullptr);
+    // With `refused`, a value of the XML form that cannot be read (an integer
+    // wider than 64 bits, damaged Base64, an element no list has) leaves only
+    // its own dictionary entry out, described there as "key: reason" (nested
+    // keys joined by "/"), instead of refusing the whole document. The
+    // document's frame must still hold: well-formed XML, the depth and size
+    // bounds, a readable top dictionary.
+    static bool parse(const uint8_t* bytes, size_t length, MMPlistValue& out, std::string* error = nullptr,
+                      std::vector<std::string>* refused = nullptr);
 
 private:
-    static bool parseXML(const uint8_t* bytes, size_t length, MMPlistValue& out, std::string& error);
+    static bool parseXML(const uint8_t* bytes, size_t length, MMPlistValue& out, std::string& error,
+                         std::vector<std::string>* refused);
     static bool parseBinary(const uint8_t* bytes, size_t length, MMPlistValue& out, std::string& error);
 };
 

@@ -4,12 +4,14 @@
 // typed read: the store's, the engine's settings (MMUserDefault) and the
 // account client's (ShareVale, the stored accounts). Then a value written
 // under one key must read back the same after a restart, with every other
-// key as it was.
+// key as it was, and a file the reader refused (whole or a value of it) is
+// kept beside as it was.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -76,7 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<std::string> keys(std::begin(kKnownKeys), std::end(kKnownKeys));
     MMPlistValue root;
     std::string error;
-    if (marmot::MMPlistReader::parse(data, size, root, &error) && root.type == MMPlistValue::Type::Dictionary) {
+    std::vector<std::string> refused;
+    const bool whole = marmot::MMPlistReader::parse(data, size, root, &error, &refused) &&
+                       root.type == MMPlistValue::Type::Dictionary;
+    if (whole) {
         for (size_t i = 0; i < root.dict.size() && i < 64; ++i) keys.push_back(root.dict[i].first);
     }
     for (const std::string& key : keys) readEveryWay(key);
@@ -98,6 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i < keys.size(); ++i) held[i] = MMUserDefaultStore::shared().getValue(keys[i], before[i]);
     MMUserDefault::sharedUserDefault()->setStringForKey(key.c_str(), written);
     if (MMUserDefault::sharedUserDefault()->flush()) {
+        // A file refused whole or in part is kept beside, as it was.
+        if ((size > 0 && !whole) || !refused.empty()) {
+            std::ifstream in(MMUserDefaultStore::shared().refusedCopyPath(), std::ios::binary);
+            const std::string copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (copy != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
+        }
         MMUserDefaultStore::reset();
         if (MMUserDefault::sharedUserDefault()->getStringForKey(key.c_str()) != written) std::abort();
         for (size_t i = 0; i < keys.size(); ++i) {

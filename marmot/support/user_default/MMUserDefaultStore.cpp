@@ -46,6 +46,20 @@ std::string MMUserDefaultStore::filePath() const
     return files.getWritablePath() + "UserDefaults.plist";
 }
 
+std::string MMUserDefaultStore::refusedCopyPath() const
+{
+    return filePath() + ".refused";
+}
+
+namespace {
+// A refused value's text can be as long as the file: the log gets its start.
+std::string shortened(const std::string& text)
+{
+    const size_t limit = 120;
+    return text.size() <= limit ? text : text.substr(0, limit) + "...";
+}
+} // namespace
+
 void MMUserDefaultStore::load()
 {
     if (m_loaded) return;
@@ -53,16 +67,27 @@ void MMUserDefaultStore::load()
     std::string path = filePath();
     std::ifstream in(path, std::ios::binary);
     if (!in) return;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     MMPlistValue value;
     std::string error;
-    if (!MMPlistReader::parse(bytes.data(), bytes.size(), value, &error) ||
-        value.type != MMPlistValue::Type::Dictionary) {
-        MMLog("MMUserDefault: settings file %s unreadable (%s); starting empty", path.c_str(),
-              error.empty() ? "not a dictionary" : error.c_str());
-        return;
+    std::vector<std::string> refused;
+    const bool read = MMPlistReader::parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), value,
+                                           &error, &refused);
+    if (bytes.empty()) return;  // nothing to lose, nothing to keep
+    if (!read || value.type != MMPlistValue::Type::Dictionary) {
+        MMLog("MMUserDefault: settings file %s unreadable (%s); starting empty, the file is kept as %s",
+              path.c_str(), shortened(error.empty() ? "not a dictionary" : error).c_str(),
+              refusedCopyPath().c_str());
+    } else {
+        for (const std::string& why : refused)
+            MMLog("MMUserDefault: settings file %s: refused %s; every other value is kept, and the file as %s",
+                  path.c_str(), shortened(why).c_str(), refusedCopyPath().c_str());
+        *m_values = std::move(value);
+        if (refused.empty()) return;
     }
-    *m_values = std::move(value);
+    // Copied only when something is about to be written over it.
+    m_refusedFile = std::move(bytes);
+    m_keepRefused = true;
 }
 
 const MMPlistValue* MMUserDefaultStore::find(const std::string& key)
@@ -166,6 +191,16 @@ bool MMUserDefaultStore::synchronize()
     load();
     if (!m_dirty) return true;
     std::string error;
+    if (m_keepRefused) {
+        // The copy first: without it the file as it was must not be written over.
+        if (!MMFileUtilsLinux::writeFileAtomically(refusedCopyPath(), m_refusedFile, &error, 0600)) {
+            MMLog("MMUserDefault: settings not saved: the refused file could not be kept: %s", error.c_str());
+            return false;
+        }
+        m_keepRefused = false;
+        m_refusedFile.clear();
+        m_refusedFile.shrink_to_fit();
+    }
     if (!MMPlistWriter::writeFile(*m_values, filePath(), &error, 0600)) {
         MMLog("MMUserDefault: settings not saved: %s", error.c_str());
         return false;

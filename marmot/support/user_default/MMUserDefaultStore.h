@@ -4,6 +4,9 @@
 // use and written by flush() through a synced temporary file and a rename, so a
 // crash after a flush keeps every flushed value. The file is readable by its
 // owner only: the account client keeps passwords in it.
+// A file with values the reader refuses keeps every value it can read; the
+// file as it was is copied beside it ("UserDefaults.plist.refused", one copy,
+// the latest) before the first write over it, so nothing of it is lost.
 
 #include <cstdint>
 #include <string>
@@ -39,6 +42,8 @@ public:
     bool synchronize();
 
     std::string filePath() const;
+    // Where a refused file is kept before it is written over.
+    std::string refusedCopyPath() const;
 
     ~MMUserDefaultStore();
 
@@ -50,6 +55,9 @@ private:
     MMPlistValue* m_values; // owned dictionary
     bool m_loaded = false;
     bool m_dirty = false;
+    // The file as read, while it held something refused and is not yet copied.
+    std::string m_refusedFile;
+    bool m_keepRefused = false;
 };
 
 } // namespace marmot

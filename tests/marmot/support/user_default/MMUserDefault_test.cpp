@@ -203,3 +203,93 @@ TEST_F(UserDefaultTest, StoredNumbersOutsideTheIntegerRangeReadClamped)
         EXPECT_FALSE(defaults()->getStringForKey(c.key).empty());
     }
 }
+
+// A settings file holding one value the reader refuses loses nothing else:
+// every readable value is kept (through the next save too), and the file as it
+// was is copied beside it, once, before anything is written over it.
+TEST_F(UserDefaultTest, ARefusedValueCostsOnlyItselfAndTheFileIsKeptBeside)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                             "<key>musicCtrl</key><true/>\n<key>username</key><string>玩家一</string>\n"
+                             "<key>roleInfo</key><dict><key>roleId</key><string>42</string>";
+    const std::string tail = "<key>lastCount</key><integer>3</integer>\n</dict>\n</plist>\n";
+    struct Case {
+        const char* kind;
+        std::string inside;  // within roleInfo's dictionary, after roleId
+        std::string after;   // in the top dictionary, after roleInfo
+        bool roleKept;       // roleInfo (with roleId) read back
+        bool othersKept;     // musicCtrl, username and lastCount read back
+    } cases[] = {
+        {"an integer of 23 digits", "</dict>", "<key>bad</key><integer>12345678901234567890123</integer>", true, true},
+        {"a negative integer of 23 digits", "</dict>", "<key>bad</key><integer>-12345678901234567890123</integer>",
+         true, true},
+        {"bad Base64 data", "</dict>", "<key>bad</key><data>AAA*AAA=</data>", true, true},
+        {"a real that is no number", "</dict>", "<key>bad</key><real>fast</real>", true, true},
+        {"an element no list has", "</dict>", "<key>bad</key><colour>red</colour>", true, true},
+        {"a refused value in a nested dictionary", "<key>bad</key><integer>1x</integer></dict>", "", true, true},
+        {"a refused value in a list", "</dict>", "<key>bad</key><array><string>a</string><data>%%</data></array>",
+         true, true},
+        {"damaged XML (nothing readable)", "</dict>", "<key>bad</key><integer>1</inte", false, false},
+    };
+    const std::string path = fixture.writablePath("UserDefaults.plist");
+    const std::string copy = fixture.writablePath("UserDefaults.plist.refused");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string original = head + c.inside + "\n" + c.after + "\n" + tail;
+        test::writeFile(path, original);
+        crash();
+
+        MMUserDefaultStore& store = MMUserDefaultStore::shared();
+        EXPECT_FALSE(store.has("bad"));
+        EXPECT_EQ(defaults()->getBoolForKey("musicCtrl"), c.othersKept);
+        EXPECT_EQ(defaults()->getStringForKey("username"), c.othersKept ? "玩家一" : "");
+        EXPECT_EQ(defaults()->getIntegerForKey("lastCount"), c.othersKept ? 3 : 0);
+        MMPlistValue role;
+        EXPECT_EQ(store.getValue("roleInfo", role), c.roleKept);
+        if (c.roleKept) {
+            ASSERT_NE(role.find("roleId"), nullptr);
+            EXPECT_EQ(role.find("roleId")->text, "42");
+            EXPECT_EQ(role.find("bad"), nullptr);
+        }
+        // Reading writes nothing.
+        EXPECT_EQ(test::readFile(path), original);
+
+        defaults()->setIntegerForKey("volume", 4);
+        ASSERT_TRUE(defaults()->flush());
+        EXPECT_EQ(test::readFile(copy), original);
+        EXPECT_EQ(std::filesystem::status(copy).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        // A later save of the mended file leaves the copy as it is.
+        defaults()->setIntegerForKey("volume", 5);
+        ASSERT_TRUE(defaults()->flush());
+        EXPECT_EQ(test::readFile(copy), original);
+
+        crash();  // the next launch reads what the save kept
+        EXPECT_EQ(defaults()->getIntegerForKey("volume"), 5);
+        EXPECT_EQ(defaults()->getBoolForKey("musicCtrl"), c.othersKept);
+        EXPECT_EQ(defaults()->getIntegerForKey("lastCount"), c.othersKept ? 3 : 0);
+        EXPECT_EQ(MMUserDefaultStore::shared().getValue("roleInfo", role), c.roleKept);
+        // One copy: the settings file and its copy, nothing more.
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(fixture.writablePath("")))
+            files += entry.path().filename().string().rfind("UserDefaults.plist", 0) == 0;
+        EXPECT_EQ(files, 2);
+    }
+}
+
+// The copy comes first: where it cannot be written, the refused file is not
+// written over either.
+TEST_F(UserDefaultTest, ARefusedFileIsNotWrittenOverWithoutItsCopy)
+{
+    const std::string path = fixture.writablePath("UserDefaults.plist");
+    const std::string original = "<plist><dict><key>a</key><integer>1</integer>"
+                                 "<key>bad</key><integer>99999999999999999999999</integer></dict></plist>";
+    test::writeFile(path, original);
+    std::filesystem::create_directory(fixture.writablePath("UserDefaults.plist.refused"));
+    test::writeFile(fixture.writablePath("UserDefaults.plist.refused/blocker"), "");
+    crash();
+    EXPECT_EQ(defaults()->getIntegerForKey("a"), 1);
+    defaults()->setIntegerForKey("a", 2);
+    EXPECT_FALSE(defaults()->flush());
+    EXPECT_EQ(test::readFile(path), original);
+}
