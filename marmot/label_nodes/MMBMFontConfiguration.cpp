@@ -1,6 +1,9 @@
 #include "marmot/label_nodes/MMBMFontConfiguration.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "marmot/cocoa/MMString.h"
@@ -27,12 +30,41 @@ bool valueOf(const std::string& line, const char* key, std::string* out)
     return true;
 }
 
-template <typename T>
-bool scanValue(const std::string& line, const char* key, const char* format, T* out)
+enum class Scan { Absent, OutOfRange, Read };
+
+// The leading integer of a key's value (as "%d" reads it: blanks and a sign
+// first, anything after the digits ignored), within [low, high].
+Scan scanInteger(const std::string& line, const char* key, long long low, long long high, long long* out)
 {
     std::string v;
-    if (!valueOf(line, key, &v)) return false;
-    return std::sscanf(v.c_str(), format, out) == 1;
+    if (!valueOf(line, key, &v)) return Scan::Absent;
+    errno = 0;
+    char* end = nullptr;
+    const long long n = std::strtoll(v.c_str(), &end, 10);
+    if (end == v.c_str()) return Scan::Absent;
+    if (errno == ERANGE || n < low || n > high) return Scan::OutOfRange;
+    *out = n;
+    return Scan::Read;
+}
+
+// The leading number of a key's value (as "%f" reads it), finite and within [low, high].
+Scan scanNumber(const std::string& line, const char* key, float low, float high, float* out)
+{
+    std::string v;
+    if (!valueOf(line, key, &v)) return Scan::Absent;
+    char* end = nullptr;
+    const float n = std::strtof(v.c_str(), &end);
+    if (end == v.c_str()) return Scan::Absent;
+    if (!std::isfinite(n) || n < low || n > high) return Scan::OutOfRange;
+    *out = n;
+    return Scan::Read;
+}
+
+// Keeps the first outcome that is not a read: a line is refused for its first
+// missing or out-of-range value.
+void note(Scan& outcome, Scan next)
+{
+    if (outcome == Scan::Read) outcome = next;
 }
 
 } // namespace
@@ -121,18 +153,27 @@ void MMBMFontConfiguration::parseInfoArguments(const std::string& line)
 {
     std::string v;
     if (!valueOf(line, "padding=", &v)) return;
-    int first = 0, second = 0, third = 0, fourth = 0;
-    if (std::sscanf(v.c_str(), "%d,%d,%d,%d", &first, &second, &third, &fourth) != 4) return;
-    m_tPadding.left = fourth;
-    m_tPadding.top = first;
-    m_tPadding.right = second;
-    m_tPadding.bottom = third;
+    // Not used by the layout, but read within the metrics' bounds all the same.
+    long first = 0, second = 0, third = 0, fourth = 0;
+    if (std::sscanf(v.c_str(), "%ld,%ld,%ld,%ld", &first, &second, &third, &fourth) != 4) return;
+    for (long n : {first, second, third, fourth}) {
+        if (n < -kMaxMetric || n > kMaxMetric) {
+            MMLog("MMBMFontConfiguration: padding %s out of range ignored", v.c_str());
+            return;
+        }
+    }
+    m_tPadding.left = static_cast<int>(fourth);
+    m_tPadding.top = static_cast<int>(first);
+    m_tPadding.right = static_cast<int>(second);
+    m_tPadding.bottom = static_cast<int>(third);
 }
 
 void MMBMFontConfiguration::parseCommonArguments(const std::string& line)
 {
-    int height = 0;
-    if (scanValue(line, "lineHeight=", "%d", &height)) m_nCommonHeight = height;
+    long long height = 0;
+    const Scan read = scanInteger(line, "lineHeight=", 0, kMaxMetric, &height);
+    if (read == Scan::Read) m_nCommonHeight = static_cast<int>(height);
+    if (read == Scan::OutOfRange) MMLog("MMBMFontConfiguration: line height out of range ignored");
 }
 
 bool MMBMFontConfiguration::parseImageFileName(const std::string& line, const char* fntFile)
@@ -161,30 +202,48 @@ bool MMBMFontConfiguration::parseImageFileName(const std::string& line, const ch
 void MMBMFontConfiguration::parseCharacterDefinition(const std::string& line)
 {
     _BMFontDef def;
+    long long id = 0, xOffset = 0, yOffset = 0, xAdvance = 0;
     float x = 0, y = 0, w = 0, h = 0;
-    // A line missing one of its keys cannot be placed: it is dropped.
-    if (!scanValue(line, "id=", "%u", &def.charID) || !scanValue(line, "x=", "%f", &x) ||
-        !scanValue(line, "y=", "%f", &y) || !scanValue(line, "width=", "%f", &w) ||
-        !scanValue(line, "height=", "%f", &h) || !scanValue(line, "xoffset=", "%hd", &def.xOffset) ||
-        !scanValue(line, "yoffset=", "%hd", &def.yOffset) || !scanValue(line, "xadvance=", "%hd", &def.xAdvance)) {
-        MMLog("MMBMFontConfiguration: char line without all of its keys dropped");
+    const float extent = static_cast<float>(kMaxMetric);
+    Scan read = scanInteger(line, "id=", 0, 0xFFFFFFFFll, &id);
+    note(read, scanNumber(line, "x=", 0, extent, &x));
+    note(read, scanNumber(line, "y=", 0, extent, &y));
+    note(read, scanNumber(line, "width=", 0, extent, &w));
+    note(read, scanNumber(line, "height=", 0, extent, &h));
+    note(read, scanInteger(line, "xoffset=", -kMaxMetric, kMaxMetric, &xOffset));
+    note(read, scanInteger(line, "yoffset=", -kMaxMetric, kMaxMetric, &yOffset));
+    note(read, scanInteger(line, "xadvance=", -kMaxMetric, kMaxMetric, &xAdvance));
+    // A line missing one of its keys cannot be placed, nor one whose box or
+    // metrics lie past any page: it is dropped.
+    if (read != Scan::Read) {
+        MMLog(read == Scan::Absent ? "MMBMFontConfiguration: char line without all of its keys dropped"
+                                   : "MMBMFontConfiguration: char line with a value out of range dropped");
         return;
     }
+    def.charID = static_cast<unsigned int>(id);
     def.rect = MMRectMake(x, y, w, h);
+    def.xOffset = static_cast<short>(xOffset);
+    def.yOffset = static_cast<short>(yOffset);
+    def.xAdvance = static_cast<short>(xAdvance);
     m_pFontDefDictionary[def.charID] = def;
     m_pCharacterSet->insert(def.charID);
 }
 
 void MMBMFontConfiguration::parseKerningEntry(const std::string& line)
 {
-    int first = 0, second = 0, amount = 0;
-    if (!scanValue(line, "first=", "%d", &first) || !scanValue(line, "second=", "%d", &second) ||
-        !scanValue(line, "amount=", "%d", &amount)) {
-        MMLog("MMBMFontConfiguration: kerning line without all of its keys dropped");
+    // The pair's key holds each character in 16 bits, as the label looks it up:
+    // a wider one would stand for another pair.
+    long long first = 0, second = 0, amount = 0;
+    Scan read = scanInteger(line, "first=", 0, 0xFFFF, &first);
+    note(read, scanInteger(line, "second=", 0, 0xFFFF, &second));
+    note(read, scanInteger(line, "amount=", -kMaxMetric, kMaxMetric, &amount));
+    if (read != Scan::Read) {
+        MMLog(read == Scan::Absent ? "MMBMFontConfiguration: kerning line without all of its keys dropped"
+                                   : "MMBMFontConfiguration: kerning line with a value out of range dropped");
         return;
     }
-    unsigned int key = (static_cast<unsigned int>(first) << 16) | (static_cast<unsigned int>(second) & 0xffff);
-    m_pKerningDictionary[key] = amount;
+    unsigned int key = (static_cast<unsigned int>(first) << 16) | static_cast<unsigned int>(second);
+    m_pKerningDictionary[key] = static_cast<int>(amount);
 }
 
 } // namespace marmot

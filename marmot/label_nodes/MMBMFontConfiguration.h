@@ -29,6 +29,12 @@ struct _BMFontPadding {
 
 class MMBMFontConfiguration : public MMObject {
 public:
+    // The bound of every metric the reader takes (line height, glyph box,
+    // offsets, advance, kerning amount), in pixels: past any texture page, and
+    // small enough that no sum of a label's layout leaves its range. A line
+    // with a value outside it is dropped (a line height: ignored), logged.
+    static constexpr int kMaxMetric = 16384;
+
     MMBMFontConfiguration();
     ~MMBMFontConfiguration() override;
 

@@ -1,6 +1,7 @@
 #include "marmot/label_nodes/MMLabelBMFont.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "marmot/MMDirector.h"
@@ -187,26 +188,27 @@ void MMLabelBMFont::createFontChars()
         return;
     }
     const float csf = contentScale();
-    const int commonHeight = m_pConfiguration->m_nCommonHeight;
+    // The reader bounds every metric; the sums run in 64 bits, so no text is
+    // long enough to take them out of range.
+    const int64_t commonHeight = m_pConfiguration->m_nCommonHeight;
     const std::set<unsigned int>* charSet = m_pConfiguration->getCharacterSet();
 
-    int nextFontPositionX = 0;
+    int64_t nextFontPositionX = 0;
     unsigned short prev = 0xffff;
-    int kerningAmount = 0;
+    int64_t kerningAmount = 0;
     MMSize tmpSize = MMSizeZero;
-    int longestLine = 0;
-    unsigned int totalHeight = 0;
-    unsigned int quantityOfLines = 1;
-    const unsigned int stringLen = static_cast<unsigned int>(m_sString.size());
+    int64_t longestLine = 0;
+    int64_t quantityOfLines = 1;
+    const size_t stringLen = m_sString.size();
 
-    for (unsigned int i = 0; i + 1 < stringLen; ++i) {
+    for (size_t i = 0; i + 1 < stringLen; ++i) {
         if (m_sString[i] == '\n') quantityOfLines++;
     }
-    totalHeight = commonHeight * quantityOfLines;
-    int nextFontPositionY = static_cast<int>(commonHeight * (quantityOfLines - 1));
+    const int64_t totalHeight = commonHeight * quantityOfLines;
+    int64_t nextFontPositionY = commonHeight * (quantityOfLines - 1);
 
     const _BMFontDef* lastDef = nullptr;
-    for (unsigned int i = 0; i < stringLen; i++) {
+    for (size_t i = 0; i < stringLen; i++) {
         unsigned short c = m_sString[i];
         if (c == '\n') {
             nextFontPositionX = 0;
@@ -242,7 +244,7 @@ void MMLabelBMFont::createFontChars()
 
         float yOffset = static_cast<float>(commonHeight - fontDef->yOffset);
         MMPoint fontPos = MMPointMake(
-            static_cast<float>(nextFontPositionX + fontDef->xOffset) + fontDef->rect.size.width * 0.5f + kerningAmount,
+            static_cast<float>(nextFontPositionX + fontDef->xOffset + kerningAmount) + fontDef->rect.size.width * 0.5f,
             static_cast<float>(nextFontPositionY) + yOffset - rect.size.height * 0.5f * csf);
         fontChar->setPosition(MMPointMake(fontPos.x / csf, fontPos.y / csf));
 
@@ -253,7 +255,7 @@ void MMLabelBMFont::createFontChars()
     }
 
     if (lastDef && lastDef->xAdvance < lastDef->rect.size.width)
-        tmpSize.width = longestLine + lastDef->rect.size.width - lastDef->xAdvance;
+        tmpSize.width = static_cast<float>(longestLine) + lastDef->rect.size.width - lastDef->xAdvance;
     else
         tmpSize.width = static_cast<float>(longestLine);
     tmpSize.height = static_cast<float>(totalHeight);

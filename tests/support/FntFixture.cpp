@@ -13,7 +13,7 @@ std::string FntFixture::fntText(const std::string& pageFile) const
     std::ostringstream out;
     out << "info face=\"Test\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
            "padding=1,2,3,4 spacing=1,1\n";
-    out << "common lineHeight=" << lineHeight << " base=" << lineHeight - 2 << " scaleW=" << pageWidth
+    out << "common lineHeight=" << lineHeight << " base=" << static_cast<long long>(lineHeight) - 2 << " scaleW=" << pageWidth
         << " scaleH=" << pageHeight << " pages=1 packed=0\n";
     out << "page id=0 file=\"" << pageFile << "\"\n";
     out << "chars count=" << glyphs.size() << "\n";

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "label_test_support.h"
 #include "marmot/base_nodes/MMNodeRGBA.h"
 #include "marmot/cocoa/MMArray.h"
@@ -280,5 +283,88 @@ TEST_F(LabelBMFont, PageNamesAreCheckedAndTheirFailuresLogged)
         if (label) {
             EXPECT_GT(label->getContentSize().width, 0);
         }
+    }
+}
+
+// Every metric is read within its bound, so no sum of a label's layout can
+// leave its range: a line past it is dropped (a line height: ignored), and a
+// kerning pair whose characters do not fit 16 bits cannot stand for another.
+TEST_F(LabelBMFont, MetricsPastTheirBoundsAreRefused)
+{
+    const std::string glyphA = "char id=65 x=0 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=10\n";
+    auto charA = [](const std::string& change) {
+        std::string line = "char id=65 x=0 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=10 page=0\n";
+        const std::string key = change.substr(0, change.find('=') + 1);
+        const size_t at = line.find(" " + key) + 1;
+        return line.replace(at, line.find(' ', at) - at, change);
+    };
+    struct Case {
+        std::string text;
+        int lineHeight;  // as read
+        bool glyphKept;  // 'A' defined
+        int kerning;     // the pair A-B
+    } cases[] = {
+        {"common lineHeight=2147483647\n" + glyphA, 0, true, 0},
+        {"common lineHeight=-2147483648\n" + glyphA, 0, true, 0},
+        {"common lineHeight=99999999999999999999\n" + glyphA, 0, true, 0},
+        {"common lineHeight=-1\n" + glyphA, 0, true, 0},
+        {"common lineHeight=16384\n" + glyphA, 16384, true, 0},
+        {charA("xoffset=70000"), 0, false, 0},
+        {charA("yoffset=-32768"), 0, false, 0},
+        {charA("xadvance=32767"), 0, false, 0},
+        {charA("xadvance=-16384"), 0, true, 0},
+        {charA("width=1e30"), 0, false, 0},
+        {charA("height=nan"), 0, false, 0},
+        {charA("height=inf"), 0, false, 0},
+        {charA("x=-4"), 0, false, 0},
+        {charA("y=16385"), 0, false, 0},
+        {charA("id=4294967361"), 0, false, 0},
+        {glyphA + "kerning first=65 second=66 amount=2147483647\n", 0, true, 0},
+        {glyphA + "kerning first=65 second=66 amount=-16384\n", 0, true, -16384},
+        {glyphA + "kerning first=65601 second=66 amount=-2\n", 0, true, 0},
+        {glyphA + "kerning first=65 second=-65470 amount=-2\n", 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MMBMFontConfiguration* config = new MMBMFontConfiguration();
+        EXPECT_TRUE(config->initWithText(c.text, "fonts/x.fnt"));
+        EXPECT_EQ(config->m_nCommonHeight, c.lineHeight);
+        EXPECT_EQ(config->definitionFor(65) != nullptr, c.glyphKept);
+        EXPECT_EQ(config->getCharacterSet()->size(), c.glyphKept ? 1u : 0u);
+        EXPECT_EQ(config->kerningAmount((65u << 16) | 66u), c.kerning);
+        config->release();
+    }
+}
+
+// A label's layout stays in range at the bounds: the line height at its
+// largest over more lines than 32 bits of pixels hold, and a font whose line
+// height lies at the int limit.
+TEST_F(LabelBMFont, LayoutAtTheMetricBoundsStaysInRange)
+{
+    test::FntFixture tall = test::FntFixture::simple();
+    tall.lineHeight = MMBMFontConfiguration::kMaxMetric;
+    tall.write(fixture->resourcePath("fonts"), "tall");
+    const int lines = 300001;
+    MMLabelBMFont* label = MMLabelBMFont::create((std::string(lines - 1, '\n') + "A").c_str(), "fonts/tall.fnt");
+    ASSERT_NE(label, nullptr);
+    const double height = double(MMBMFontConfiguration::kMaxMetric) * lines;
+    EXPECT_FLOAT_EQ(label->getContentSize().height, static_cast<float>(height));
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 10);
+    // 'A' on the last line: its centre 2 + 6 pixels below the line's top.
+    EXPECT_FLOAT_EQ(at(label, lines - 1).y, static_cast<float>(MMBMFontConfiguration::kMaxMetric - 8));
+
+    for (const int limit : {INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(limit);
+        test::FntFixture wild = test::FntFixture::simple();
+        wild.lineHeight = limit;
+        wild.write(fixture->resourcePath("fonts"), "wild");
+        FNTConfigRemoveCache();
+        MMLabelBMFont* two = make("");
+        two->setFntFile("fonts/wild.fnt");
+        two->setString("A\nB");
+        EXPECT_TRUE(two->getContentSize().equals(MMSizeMake(10, 0)));
+        EXPECT_TRUE(at(two, 0).equals(MMPointMake(4, -8)));
+        // The pair A-B kerns across the line break too.
+        EXPECT_TRUE(at(two, 2).equals(MMPointMake(2, -8)));
     }
 }
