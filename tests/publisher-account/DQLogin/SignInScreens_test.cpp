@@ -221,17 +221,22 @@ TEST_F(SignInScreensTest, TheDropDownOpensUnderTheUserName)
 // lies over its password field or takes a click there.
 TEST_F(SignInScreensTest, EveryPageShowsOnlyItsOwnRows)
 {
+    // Plain functions, not pointers to members: GCC 12's undefined-behaviour
+    // checks of a call through a pointer to member whose object is a member
+    // of the fixture (view->*open) load the fixture's `this` for the check
+    // on the virtual arm of the call only, and check whatever the register
+    // held on the other arm (the sanitizer build stopped at every run).
     struct Page {
         const char* name;
-        void (DQLoginView::*open)();
+        void (*open)(DQLoginView*);
     };
-    const Page pages[] = {{"phone registration", &DQLoginView::phoneRegister},
-                          {"account registration", &DQLoginView::accountRegister},
-                          {"sign-in", &DQLoginView::backLogin}};
+    const Page pages[] = {{"phone registration", [](DQLoginView* v) { v->phoneRegister(); }},
+                          {"account registration", [](DQLoginView* v) { v->accountRegister(); }},
+                          {"sign-in", [](DQLoginView* v) { v->backLogin(); }}};
     auto* panel = dynamic_cast<DQViewNode*>(loginNode());
     ASSERT_NE(panel, nullptr);
     for (const Page& page : pages) {
-        (view->*page.open)();
+        page.open(view);
         frames(3);
         for (const std::string& finding : controlsOverFields(panel)) ADD_FAILURE() << page.name << ": " << finding;
     }
