@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -153,19 +152,26 @@ void MMBMFontConfiguration::parseInfoArguments(const std::string& line)
 {
     std::string v;
     if (!valueOf(line, "padding=", &v)) return;
-    // Not used by the layout, but read within the metrics' bounds all the same.
-    long first = 0, second = 0, third = 0, fourth = 0;
-    if (std::sscanf(v.c_str(), "%ld,%ld,%ld,%ld", &first, &second, &third, &fourth) != 4) return;
-    for (long n : {first, second, third, fourth}) {
-        if (n < -kMaxMetric || n > kMaxMetric) {
+    // Not used by the layout, but read within the metrics' bounds all the same:
+    // four integers separated by commas.
+    long long n[4];
+    const char* p = v.c_str();
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0 && *p++ != ',') return;
+        errno = 0;
+        char* end = nullptr;
+        n[i] = std::strtoll(p, &end, 10);
+        if (end == p) return;
+        if (errno == ERANGE || n[i] < -kMaxMetric || n[i] > kMaxMetric) {
             MMLog("MMBMFontConfiguration: padding %s out of range ignored", v.c_str());
             return;
         }
+        p = end;
     }
-    m_tPadding.left = static_cast<int>(fourth);
-    m_tPadding.top = static_cast<int>(first);
-    m_tPadding.right = static_cast<int>(second);
-    m_tPadding.bottom = static_cast<int>(third);
+    m_tPadding.left = static_cast<int>(n[3]);
+    m_tPadding.top = static_cast<int>(n[0]);
+    m_tPadding.right = static_cast<int>(n[1]);
+    m_tPadding.bottom = static_cast<int>(n[2]);
 }
 
 void MMBMFontConfiguration::parseCommonArguments(const std::string& line)

@@ -334,6 +334,12 @@ TEST_F(LabelBMFont, MetricsPastTheirBoundsAreRefused)
         EXPECT_EQ(config->kerningAmount((65u << 16) | 66u), c.kerning);
         config->release();
     }
+    // The padding, which the layout does not use, is bounded all the same.
+    MMBMFontConfiguration* padded = new MMBMFontConfiguration();
+    EXPECT_TRUE(padded->initWithText("info face=\"x\" padding=1,2,3,99999999999\n", "fonts/x.fnt"));
+    EXPECT_EQ(padded->m_tPadding.left, 0);
+    EXPECT_EQ(padded->m_tPadding.top, 0);
+    padded->release();
 }
 
 // A label's layout stays in range at the bounds: the line height at its
