@@ -7,7 +7,8 @@
 #   headless_walk_check.sh BUILD_DIR [guest|channel|guide]...
 # Without roads it walks all three, one after the other; CTest walks each
 # road as a test of its own, so they run side by side. The run command
-# checks the world's end too (its status and a sanitizer's reports). A
+# checks the world's end too (its status and a sanitizer's reports) and the
+# client's log for a sanitizer's report, each failing the walk. A
 # failing walk keeps its folder (screenshots, the client's log, the data
 # folder with the world's log), so the logs its messages name are there.
 set -euo pipefail
