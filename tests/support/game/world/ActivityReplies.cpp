@@ -169,14 +169,18 @@ void installActivityReplies(StandInWorld& world)
     }));
     server.onCommand("TakeDailyMonthVipAward", forHero(world, [](WorldState& state, WorldCharacter& hero,
                                                                  std::vector<Step>& steps) {
-        if (hero.monthCardDaysLeft <= 0 || hero.monthCardTakenToday) return;
+        if (hero.monthCardDaysLeft <= 0 || hero.monthCardTakenToday) {
+            steps.push_back(worldRefusal(hero.monthCardTakenToday ? "已领取" : "条件不满足，无法领取奖励"));
+            return;
+        }
         hero.monthCardTakenToday = true;
         P::TakeDailyMonthVipAward reply;
         *reply.mutable_status() = monthCard(hero, 10);
         std::vector<Step> pushes;
         worldGrant(state, hero, worldAwards(state.tables().topUpAward(kMonthCardRow)), reply.mutable_awards(), pushes);
-        steps.push_back(Step::makeReply(kTakeDailyMonthVipAward, reply));
+        // The gains first: the card's page redraws on the answer.
         steps.insert(steps.end(), pushes.begin(), pushes.end());
+        steps.push_back(Step::makeReply(kTakeDailyMonthVipAward, reply));
     }));
 
     server.onCommand("GetTopUpAwardList", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
