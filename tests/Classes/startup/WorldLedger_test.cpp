@@ -391,6 +391,53 @@ TEST_F(WorldLedgerTable, EveryArenaRankAwardRowGivesTheOneAwardItShows)
 // What the player sees of the books: the mail's award popup, the temple's
 // award and then the bag that holds it, the month card's award, with the
 // world behind the real screens (under <build>/screenshots/ledger/).
+// The talent popup redraws its "剩余N次" on the refine's answer
+// ("UIUpdateActiveHorseGenius"), from the hero's record as it stands then:
+// the record with the refines left must come before the answer.
+class WorldLedgerOrder : public WorldLedger {};
+
+class RefinesSeen : public marmot::MMObject {
+public:
+    ~RefinesSeen() override { marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+    void onRedraw(marmot::MMObject*)
+    {
+        Person* me = PersonManager::shareManager()->getMe();
+        seen.push_back(me ? me->getTodayRefreshHorseGeniusCount() : -1);
+    }
+    std::vector<int> seen;
+};
+
+TEST_F(WorldLedgerOrder, TheTalentPopupRedrawsOnTheRefinesLeftAfterTheRefine)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    RefinesSeen redraws;
+    marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+        &redraws, callfuncO_selector(RefinesSeen::onRedraw), "UIUpdateActiveHorseGenius", nullptr);
+    const std::string line = world->withState([this](WorldState& state) {
+        for (const auto& horse : hero(state).horses)
+            if (horse.typeId == 60010) return "RefreshHorseGenius " + std::to_string(horse.id) + " 1 false";
+        return std::string();
+    });
+    ASSERT_FALSE(line.empty());
+    // A VIP level with free refines to spend, told to the client.
+    world->withState([this](WorldState& state) {
+        WorldCharacter& h = hero(state);
+        while (h.vip < 15 && state.tables().horseRefineLimit(h.vip) < 2) ++h.vip;
+        h.horseRefines = 0;
+        world->gameServer().push(8, marmot::test::worldCharacterUpdate(state.tables(), h).reply.body);
+    });
+    ASSERT_TRUE(settle());
+    std::vector<int> left;
+    for (int i = 0; i < 2; ++i) {
+        GameManager::shareManager()->sendMessage(line, false);
+        settle();
+        left.push_back(world->withState([this](WorldState& state) {
+            return state.tables().horseRefineLimit(hero(state).vip) - hero(state).horseRefines;
+        }));
+    }
+    EXPECT_EQ(redraws.seen, left) << "the popup redrew on the refines left before each refine";
+}
+
 class WorldLedgerScreens : public WorldLedger {
 protected:
     UIMain* main = nullptr;
