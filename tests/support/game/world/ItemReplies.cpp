@@ -206,6 +206,8 @@ void installItemReplies(StandInWorld& world)
                     load(state.tables(), *hero, items);
                     steps = items.answer(name, words);
                     store(items, *hero);
+                    // The dismantle screen's own words for a worn piece.
+                    if (steps.empty() && name == "DessembleEquip") steps.push_back(worldRefusal("已穿戴的装备不能分解"));
                 }
                 // A piece put on or taken off changes its wearers' figures:
                 // their records follow the answer, and the lineup's power.

@@ -283,6 +283,8 @@ void installTrialsReplies(StandInWorld& world)
                 tower.buffs[tower.offer[choice]] += kBuffStep;
                 tower.offerPending = false;
             } else {
+                // The buff page's own words for an offer the stars do not cover.
+                steps.push_back(worldRefusal(tower.offerPending && choice < 3 ? "星星不够" : kWorldCannotNow));
                 return;
             }
             steps.push_back(Step::makeReply(kStatus, towerStatus(tower)));
