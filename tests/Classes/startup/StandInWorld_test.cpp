@@ -1633,8 +1633,8 @@ TEST_F(StandInWorldTest, DrawsArePaidFreeOrByTokenAndATopUpIsCreditedOnce)
     EXPECT_EQ(me()->dollar, "600") << "the ten draws took every ingot";
     EXPECT_FALSE(answered("NewTopUpGoodList", {"UITopUp"}));
 
-    // Ten draws nothing pays for (no free draw due, no token, no ingots) get
-    // no answer. (An unanswered request ends in a new sign-in: last here.)
+    // Ten draws nothing pays for (no free draw due, no token, no ingots) are
+    // refused: no draws come.
     world->withState([](marmot::test::WorldState& state) { state.characters.begin()->second.dollar = 0; });
     EXPECT_FALSE(answered("RecruitNpcInBatch 2", {"UIShowShilianchouNPC"}));
     EXPECT_EQ(draws(), 11);

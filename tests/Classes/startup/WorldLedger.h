@@ -224,5 +224,8 @@ std::vector<LedgerCase> itemCases();
 // The arena, the sweep, daily welfare, the events hub, the shop and the
 // temple.
 std::vector<LedgerCase> eventCases();
+// Commands in the states their screens allow but the world refuses: short of
+// their price, at the day's limit, taken already, on one's own record.
+std::vector<LedgerCase> refusalCases();
 
 }  // namespace ledger

@@ -232,6 +232,22 @@ std::vector<LedgerCase> itemCases()
              e.own(30002, -1);
              return shownHeld(e, c);
          }},
+        {"DessembleEquipOfABetterQuality", "a piece of quality 1 dismantled: more pills than the lowest, as the prompt says",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             // 青钢剑, quality 1, given as an award gives it.
+             marmot::test::worldGrant(state, h, {{5, 30004, 1}}, nullptr, pushes);
+         },
+         [](const WorldCharacter& h) { return "DessembleEquip " + std::to_string(pieceOf(h, 30004)); }, nullptr,
+         [](const Books& b, Context& c) {
+             // The lowest quality yields two pills; the prompt says a better
+             // piece yields more.
+             long long pills = 0;
+             for (const WorldAward& a : c.shown) pills += a.count;
+             if (pills <= 2) c.complaints.push_back("a quality 1 piece yields " + std::to_string(pills) + " pills");
+             Books e = b;
+             e.own(30004, -1);
+             return shownHeld(e, c);
+         }},
         {"DessembleEquipAll", "every unworn piece of a tab dismantled at once: the pieces go, the award is held",
          nullptr, [](const WorldCharacter&) { return std::string("DessembleEquip 0 true null"); }, nullptr,
          [](const Books& b, Context& c) {
@@ -454,6 +470,31 @@ std::vector<LedgerCase> itemCases()
         {"RefreshHorseGeniusPaidShort", "a paid refine short of the talent screen's price: refused", nullptr,
          [](const WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 true"; },
          nullptr, nothing},
+        {"RefreshHorseGeniusPromisedGold", "the refine the talent screen says is sure to bring a gold talent: grade 4 or more",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.horseGoldIn = 1;
+             h.dollar = 1000;
+         },
+         [](const WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 true"; },
+         // The refines the screen says are left to the promised one.
+         [] {
+             Person* me = PersonManager::shareManager()->getMe();
+             return me ? static_cast<long long>(me->getHorseGeniusInterfereCount()) : 0LL;
+         },
+         [](const Books& b, Context& c) {
+             if (c.shownPrice != 1) c.complaints.push_back("the screen promises it in " + std::to_string(c.shownPrice) + " refines");
+             P::RefreshHorseGenius reply;
+             const long long talent = c.reply("DataRefreshHorseGenius", reply) ? reply.geniusid() : 0;
+             if (talent <= 0 || number(cell("XTalent", "id", std::to_string(talent), "quality")) < 4)
+                 c.complaints.push_back("the promised refine brought talent " + std::to_string(talent) + ", no gold one");
+             // The promise starts again, and the screen says so.
+             Person* me = PersonManager::shareManager()->getMe();
+             if (me == nullptr || me->getHorseGeniusInterfereCount() != marmot::test::kWorldGoldTalentRefines)
+                 c.complaints.push_back("the screen does not promise the next gold talent anew");
+             Books e = b;
+             e.ingots -= HorseScreens::kRefinePrice;
+             return e;
+         }},
         {"ActivateHorseGenius", "a mount's talent activated: the price its prompt asks",
          [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 5000; },
          [](const WorldCharacter& h) { return "ActivateHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1"; },
@@ -476,6 +517,31 @@ std::vector<LedgerCase> itemCases()
              if (c.shownPrice <= 0) c.complaints.push_back("the draw row shows no price");
              Books e = b;
              e.ingots -= c.shownPrice;
+             return drawn(b, c, e);
+         }},
+        {"RecruitNpcTopGradePromise", "the top-grade draw its screen says is sure to bring a 甲级 companion: one of quality 3 or more",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             h.dollar = 5000;
+             h.topDrawCounter = 6;
+             h.draws = 1;  // the pool's next is of quality 2
+             pushes.push_back(marmot::test::worldRecruitInfo(state, h));
+         },
+         [](const WorldCharacter&) { return std::string("RecruitNpc 2 false"); },
+         // The draws the screen says are left to the promised one.
+         [] {
+             Person* me = PersonManager::shareManager()->getMe();
+             return me ? 7 - me->getHighrecruititemcount() % 7 : 0LL;
+         },
+         [](const Books& b, Context& c) {
+             if (c.shownPrice != 1) c.complaints.push_back("the screen promises it in " + std::to_string(c.shownPrice) + " draws");
+             P::RecruitNpc reply;
+             const long long type = c.reply("DataRecruitNpc", reply) && reply.awardlist_size() == 1
+                                        ? static_cast<long long>(reply.awardlist(0).shadowentity().typeid_())
+                                        : 0;
+             if (type == 0 || number(cell("XNpc", "id", std::to_string(type), "quality")) < 3)
+                 c.complaints.push_back("the promised draw brought " + std::to_string(type) + ", no 甲级 companion");
+             Books e = b;
+             e.ingots -= drawPrice(2);
              return drawn(b, c, e);
          }},
         {"RecruitNpcWithAToken", "a paid draw with the grade's token: the token, no ingots",

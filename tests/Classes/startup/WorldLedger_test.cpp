@@ -19,6 +19,8 @@
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/MMScrollPanel.h"
 #include "Classes/framework/uiControl/MMSpriteEx.h"
+#include "Classes/framework/uiControl/MMToast.h"
+#include "Classes/framework/Socket.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
@@ -79,7 +81,7 @@ using namespace ledger;
 std::vector<LedgerCase> ledgerCases()
 {
     std::vector<LedgerCase> all;
-    for (auto part : {baseCases, trialsCases, socialCases, itemCases, eventCases}) {
+    for (auto part : {baseCases, trialsCases, socialCases, itemCases, eventCases, refusalCases}) {
         std::vector<LedgerCase> cases = part();
         all.insert(all.end(), cases.begin(), cases.end());
     }
@@ -118,6 +120,14 @@ protected:
                 return true;
         }
         return false;
+    }
+
+    // The frames the world has written on the client's connection, once
+    // the wire is quiet.
+    uint64_t framesWritten()
+    {
+        quiet();
+        return world->gameServer().carried(Socket::trafficForTests().localPort).framesWritten;
     }
 
     Books worldNow()
@@ -170,7 +180,7 @@ protected:
              "ExecutionError", "DataChangeName", "SendMail", "AddFriendsToClient", "MailReceived", "Speak", "DataDeleteFriend", "UseActivationCode",
              "CreateCharacterResult", "UILoginResult", "DataFinishGuide", "UIUpdateNPC", "ItemUse",
              "GetNewcomerAwardList", "DataCaptureHorseResult", "DataCaptureHorseEvent", "SweepLevelRes",
-             "ArenaDataPointsGet", "DataAttackArena", "TypeOneAttackArena", "UIUpdateMakeAlchemist", "DataRecruitNpc", "DataShilianchou",
+             "ArenaDataPointsGet", "DataAttackArena", "TypeOneAttackArena", "UIUpdateMakeAlchemist", "DataRecruitNpc", "DataShilianchou", "DataRefreshHorseGenius",
              "EatDailyPeach", "DataBuyVIPShopItem", "DataTakeTreasureAwards", "DataLevelUpJubaopen", "KickGhost"});
         if (c.onClient) c.onClient();
         const std::string line = c.command(heroBefore);
@@ -183,12 +193,36 @@ protected:
                     kit.frame();
                 }
             } else {
+                // Every command is answered, whatever the hero's state: a
+                // silence would leave the indicator to its time-out and the
+                // player told the network is unstable. (The guide's sandbox
+                // answers on the client and sends nothing.)
+                const bool sent = !GameInfo::getInstance()->getIsNew();
+                Singleton<UILoading>::getInstance()->resetTimeoutCount();
+                const uint64_t framesBefore = framesWritten();
                 GameManager::shareManager()->sendMessage(line, false);
+                if (sent) {
+                    EXPECT_GT(framesWritten(), framesBefore) << "the world answered nothing to \"" << line << "\"";
+                }
+                settle();
+                if (sent) {
+                    EXPECT_FALSE(Singleton<UILoading>::getInstance()->isShowing())
+                        << "the indicator waits on after \"" << line << "\"";
+                    EXPECT_EQ(Singleton<UILoading>::getInstance()->getTimeoutCount(), 0)
+                        << "the client timed out on \"" << line << "\"";
+                }
+                continue;
             }
             settle();
         }
         const bool indicatorShown = Singleton<UILoading>::getInstance()->isShowing();
         Context context{*world, heroBefore, {}, posts, price, {}};
+        // A refusal's words are the ones the player reads.
+        P::GeneralError refusal;
+        if (!c.login && context.reply("generalError", refusal)) {
+            EXPECT_EQ(Singleton<MMToast>::getInstance()->getText(), refusal.message())
+                << "the refusal of \"" << line << "\" is not shown";
+        }
         for (const auto& entry : posts.entries()) {
             auto* list = dynamic_cast<marmot::MMArray*>(entry.object);
             if ((entry.name != "UIGetAwardRemind" && entry.name != "UIReturnGiftTaken") || list == nullptr) continue;
@@ -357,6 +391,53 @@ TEST_F(WorldLedgerTable, EveryArenaRankAwardRowGivesTheOneAwardItShows)
 // What the player sees of the books: the mail's award popup, the temple's
 // award and then the bag that holds it, the month card's award, with the
 // world behind the real screens (under <build>/screenshots/ledger/).
+// The talent popup redraws its "剩余N次" on the refine's answer
+// ("UIUpdateActiveHorseGenius"), from the hero's record as it stands then:
+// the record with the refines left must come before the answer.
+class WorldLedgerOrder : public WorldLedger {};
+
+class RefinesSeen : public marmot::MMObject {
+public:
+    ~RefinesSeen() override { marmot::MMNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+    void onRedraw(marmot::MMObject*)
+    {
+        Person* me = PersonManager::shareManager()->getMe();
+        seen.push_back(me ? me->getTodayRefreshHorseGeniusCount() : -1);
+    }
+    std::vector<int> seen;
+};
+
+TEST_F(WorldLedgerOrder, TheTalentPopupRedrawsOnTheRefinesLeftAfterTheRefine)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    RefinesSeen redraws;
+    marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+        &redraws, callfuncO_selector(RefinesSeen::onRedraw), "UIUpdateActiveHorseGenius", nullptr);
+    const std::string line = world->withState([this](WorldState& state) {
+        for (const auto& horse : hero(state).horses)
+            if (horse.typeId == 60010) return "RefreshHorseGenius " + std::to_string(horse.id) + " 1 false";
+        return std::string();
+    });
+    ASSERT_FALSE(line.empty());
+    // A VIP level with free refines to spend, told to the client.
+    world->withState([this](WorldState& state) {
+        WorldCharacter& h = hero(state);
+        while (h.vip < 15 && state.tables().horseRefineLimit(h.vip) < 2) ++h.vip;
+        h.horseRefines = 0;
+        world->gameServer().push(8, marmot::test::worldCharacterUpdate(state.tables(), h).reply.body);
+    });
+    ASSERT_TRUE(settle());
+    std::vector<int> left;
+    for (int i = 0; i < 2; ++i) {
+        GameManager::shareManager()->sendMessage(line, false);
+        settle();
+        left.push_back(world->withState([this](WorldState& state) {
+            return state.tables().horseRefineLimit(hero(state).vip) - hero(state).horseRefines;
+        }));
+    }
+    EXPECT_EQ(redraws.seen, left) << "the popup redrew on the refines left before each refine";
+}
+
 class WorldLedgerScreens : public WorldLedger {
 protected:
     UIMain* main = nullptr;

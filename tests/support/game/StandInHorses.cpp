@@ -98,7 +98,8 @@ std::vector<Step> equip(const std::vector<std::string>& args, std::vector<WorldH
 
 // "RefreshHorseGenius id slot paid" and "ActivateHorseGenius id slot".
 template <typename Reply>
-std::vector<Step> talent(const std::vector<std::string>& args, std::vector<WorldHorse>& horses, int typeId)
+std::vector<Step> talent(const std::vector<std::string>& args, std::vector<WorldHorse>& horses, int typeId,
+                         long long given = 0)
 {
     long long id = 0;
     long long slot = 0;
@@ -107,7 +108,7 @@ std::vector<Step> talent(const std::vector<std::string>& args, std::vector<World
     if (horse == nullptr) return {};
     while (horse->talents.size() <= static_cast<size_t>(slot)) horse->talents.push_back(-1);
     long long& value = horse->talents[static_cast<size_t>(slot)];
-    value = StandInHorses::nextTalent(value);
+    value = given != 0 ? given : StandInHorses::nextTalent(value);
     Reply reply;
     reply.set_horseid(id);
     reply.set_geniusid(value);
@@ -149,7 +150,7 @@ P::AllHorse StandInHorses::all(const std::vector<WorldHorse>& horses)
     return out;
 }
 
-std::vector<Step> StandInHorses::answer(const std::string& line, std::vector<WorldHorse>& horses)
+std::vector<Step> StandInHorses::answer(const std::string& line, std::vector<WorldHorse>& horses, long long given)
 {
     std::istringstream words(line);
     std::string sequence;
@@ -158,7 +159,8 @@ std::vector<Step> StandInHorses::answer(const std::string& line, std::vector<Wor
     const std::vector<std::string> args = commandArguments(line);
     if (verb == "SellHorse") return sell(args, horses);
     if (verb == "EquipHorse") return equip(args, horses);
-    if (verb == "RefreshHorseGenius") return talent<P::RefreshHorseGenius>(args, horses, kDataRefreshHorseGenius);
+    if (verb == "RefreshHorseGenius")
+        return talent<P::RefreshHorseGenius>(args, horses, kDataRefreshHorseGenius, given);
     if (verb == "ActivateHorseGenius") return talent<P::ActivateHorseGenius>(args, horses, kDataActivateHorseGenius);
     return {};
 }

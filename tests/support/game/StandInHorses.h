@@ -46,7 +46,12 @@ public:
     // The answer to one mount command over a list of mounts (the world's
     // hero's or this object's); no steps for a command it does not know or
     // whose arguments do not parse.
-    static std::vector<StandInGameServer::Step> answer(const std::string& line, std::vector<WorldHorse>& horses);
+    // `talent`, when not 0, is the talent a refine gives in place of the next
+    // (a promised gold one).
+    static std::vector<StandInGameServer::Step> answer(const std::string& line, std::vector<WorldHorse>& horses,
+                                                       long long talent = 0);
+    // The gold talent a promised refine gives: grade 4 in the talent table.
+    static constexpr long long kGoldTalent = 8;
 
     // Wire records.
     static Vx::Protocol::Horse record(const WorldHorse& horse);

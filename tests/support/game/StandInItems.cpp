@@ -1,5 +1,6 @@
 #include "tests/support/game/StandInItems.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace marmot {
@@ -280,20 +281,23 @@ StandInItems::Steps StandInItems::levelUpPiece(int64_t id, int times)
 
 StandInItems::Steps StandInItems::dismantlePieces(const std::vector<int64_t>& ids, bool batch)
 {
-    // Each piece gives two of the dismantle award.
+    // Each piece gives two of the dismantle award a step of its quality
+    // (two for the lowest), as the dismantle prompt says better pieces give
+    // more.
     int stones = 0;
     Vx::Protocol::OneDessembleEquip many;
     Vx::Protocol::DessembleEquip one;
     for (int64_t id : ids) {
         auto found = pieces.find(id);
         if (found == pieces.end() || found->second.wearer != 0) continue;
+        const int yield = 2 * (std::max(0, found->second.quality) + 1);
         pieces.erase(found);
-        stones += 2;
+        stones += yield;
         many.add_equipids(id);
-        addItemAward(many.mutable_awards(), dismantleAward, 2);
+        addItemAward(many.mutable_awards(), dismantleAward, yield);
         if (!batch) {
             one.set_equipid(id);
-            addItemAward(one.mutable_awards(), dismantleAward, 2);
+            addItemAward(one.mutable_awards(), dismantleAward, yield);
         }
     }
     Steps steps;

@@ -31,6 +31,7 @@ public:
         int attack = 0;   // main stat: the first positive of attack, defense
         int defense = 0;
         int battlePower = 0;
+        int quality = 0;  // the kind's quality: what dismantling it gives
     };
     struct MagicItem {
         int64_t typeId = 0;

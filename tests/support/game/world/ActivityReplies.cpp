@@ -102,15 +102,23 @@ template <typename Reply>
 void claimTier(WorldState& state, WorldCharacter& hero, const Tier (&tiers)[kTierCount], std::vector<bool>& flags,
                int amount, long long index, int type, std::vector<Step>& steps)
 {
-    if (index < 0 || index >= kTierCount) return;
+    if (index < 0 || index >= kTierCount) {
+        steps.push_back(worldRefusal(kWorldCannotNow));
+        return;
+    }
     const auto i = static_cast<size_t>(index);
-    if (taken(flags)[i] || amount < tiers[i].dollar) return;
+    // The tier page's own words.
+    if (taken(flags)[i] || amount < tiers[i].dollar) {
+        steps.push_back(worldRefusal(taken(flags)[i] ? "已领取" : "条件不足，不能领取"));
+        return;
+    }
     flags[i] = true;
     Reply reply;
     for (bool flag : flags) reply.add_taken(flag);
     *reply.add_awards() = worldItemAward(tiers[i].item, tiers[i].count);
-    steps.push_back(Step::makeReply(type, reply));
+    // The gain first: the page redraws on the answer.
     steps.push_back(worldGiveItem(state, hero, tiers[i].item, tiers[i].count));
+    steps.push_back(Step::makeReply(type, reply));
 }
 
 // One of the three top-up awards: the awards of its row of the top-up award
@@ -119,7 +127,10 @@ template <typename Reply>
 void claimTopUpAward(WorldState& state, WorldCharacter& hero, bool& takenFlag, bool claimable, const char* row,
                      int type, std::vector<Step>& steps)
 {
-    if (takenFlag || !claimable) return;
+    if (takenFlag || !claimable) {
+        steps.push_back(worldRefusal(takenFlag ? "已领取" : "条件不满足，无法领取奖励"));
+        return;
+    }
     takenFlag = true;
     Reply reply;
     worldGrant(state, hero, worldAwards(state.tables().topUpAward(row)), reply.mutable_awardlist(), steps);
@@ -169,14 +180,18 @@ void installActivityReplies(StandInWorld& world)
     }));
     server.onCommand("TakeDailyMonthVipAward", forHero(world, [](WorldState& state, WorldCharacter& hero,
                                                                  std::vector<Step>& steps) {
-        if (hero.monthCardDaysLeft <= 0 || hero.monthCardTakenToday) return;
+        if (hero.monthCardDaysLeft <= 0 || hero.monthCardTakenToday) {
+            steps.push_back(worldRefusal(hero.monthCardTakenToday ? "已领取" : "条件不满足，无法领取奖励"));
+            return;
+        }
         hero.monthCardTakenToday = true;
         P::TakeDailyMonthVipAward reply;
         *reply.mutable_status() = monthCard(hero, 10);
         std::vector<Step> pushes;
         worldGrant(state, hero, worldAwards(state.tables().topUpAward(kMonthCardRow)), reply.mutable_awards(), pushes);
-        steps.push_back(Step::makeReply(kTakeDailyMonthVipAward, reply));
+        // The gains first: the card's page redraws on the answer.
         steps.insert(steps.end(), pushes.begin(), pushes.end());
+        steps.push_back(Step::makeReply(kTakeDailyMonthVipAward, reply));
     }));
 
     server.onCommand("GetTopUpAwardList", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {

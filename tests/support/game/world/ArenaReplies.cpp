@@ -187,8 +187,8 @@ void installArenaReplies(StandInWorld& world)
             P::AttackArena attack;
             attack.set_win(battle.win());
             *attack.mutable_arenadata() = arenaData(state, *hero);
-            steps.push_back(Step::makeReply(kAttackArena, attack));
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
+            steps.push_back(Step::makeReply(kAttackArena, attack));
         });
         return steps;
     });
@@ -218,8 +218,8 @@ void installArenaReplies(StandInWorld& world)
             hero->qi -= fights;
             hero->arenaFights += fights;
             reply.set_areapoint(hero->arenaPoints);
-            steps.push_back(Step::makeReply(kTenChallenges, reply));
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
+            steps.push_back(Step::makeReply(kTenChallenges, reply));
         });
         return steps;
     });
@@ -295,8 +295,8 @@ void installArenaReplies(StandInWorld& world)
                 worldGrant(state, *hero, {kTopAward}, reply.mutable_awards(), pushes);
             }
             steps.insert(steps.end(), pushes.begin(), pushes.end());
-            steps.push_back(Step::makeReply(kTopAwardTaken, reply));
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
+            steps.push_back(Step::makeReply(kTopAwardTaken, reply));
         });
         return steps;
     });

@@ -165,8 +165,8 @@ void installCampaignReplies(StandInWorld& world)
             reply.set_star(battle.star());
             reply.set_attackcounttoday(record.attacksToday);
             reply.set_sceneid(level->sceneId);
-            steps.push_back(Step::makeReply(151, reply));
             steps.push_back(worldCharacterUpdate(tables, *hero));
+            steps.push_back(Step::makeReply(151, reply));
             for (Step& step : levelUps) steps.push_back(std::move(step));
         });
         world.log("attack level " + std::to_string(levelId));
@@ -212,8 +212,8 @@ void installCampaignReplies(StandInWorld& world)
             if (ran) hero->sweepReadyAt = state.now() + kSweepCoolDown;
             reply.set_updatedattackcount(record.attacksToday);
             reply.set_nextsweeptime(ran ? kSweepCoolDown : 0);
-            steps.push_back(Step::makeReply(154, reply));
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
+            steps.push_back(Step::makeReply(154, reply));
             for (Step& step : levelUps) steps.push_back(std::move(step));
         });
         world.log("sweep level " + std::to_string(levelId));

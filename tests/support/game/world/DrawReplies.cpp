@@ -9,7 +9,7 @@
 // hero lacks joins him ("NewNpc"), one he owns gives 10 of its spirit
 // stones ("DataGetSpirit"). The answer follows with the new draw state
 // ("DataRecruitNpc" or "DataShilianchou"). A draw the hero cannot pay, or
-// a free draw not due, gets no answer.
+// a free draw not due, is refused by the error reply.
 
 #include <algorithm>
 
@@ -39,6 +39,10 @@ const int kPrices[] = {500, 1000, 3000};
 const long long kTokens[] = {40021, 40022, 40023};
 // The companions of each grade, drawn in this order (the shipped companion
 // table: the lowest grade up to quality 2, the middle 1 to 3, the top 2 to 4).
+// The top-grade screen's round of draws and the quality its last one is
+// sure to bring (甲级: 丙 and 乙 are the qualities up to 2).
+constexpr int kPromisedRound = 7;
+constexpr int kPromisedQuality = 3;
 const std::vector<long long> kPools[] = {
     {10011, 10002, 10021, 10003, 10012, 10004},
     {10021, 10013, 10031, 10022, 10014, 10032},
@@ -73,7 +77,13 @@ WorldItem* tokenOf(WorldCharacter& hero, int grade)
 P::Award drawOne(WorldState& state, WorldCharacter& hero, int grade, std::vector<Step>& pushes)
 {
     const std::vector<long long>& pool = kPools[grade];
-    const long long typeId = pool[static_cast<size_t>(hero.draws++) % pool.size()];
+    long long typeId = pool[static_cast<size_t>(hero.draws++) % pool.size()];
+    // The top-grade screen's promise, "再抽N次，必得甲级伙伴" with N = 7 minus
+    // the counter modulo 7: the draw that fills a round of seven brings one.
+    if (grade == 2 && (hero.topDrawCounter + 1) % kPromisedRound == 0) {
+        for (size_t i = 0; i < pool.size() && worldCompanionQuality(state.tables(), typeId) < kPromisedQuality; ++i)
+            typeId = pool[static_cast<size_t>(hero.draws + i) % pool.size()];
+    }
     if (grade == 2) ++hero.topDrawCounter;
     P::Award award;
     award.set_preview(false);
@@ -161,9 +171,15 @@ void installDrawReplies(StandInWorld& world)
             if (hero == nullptr || grade < 0 || grade > 2) return;
             std::vector<Step> pushes;
             if (free) {
-                if (!freeDue(state, *hero, grade)) return;
+                if (!freeDue(state, *hero, grade)) {
+                    // The draw state as it stands puts the row's free draw right.
+                    steps.push_back(worldRecruitInfo(state, *hero));
+                    steps.push_back(worldRefusal("免费次数未到"));
+                    return;
+                }
                 useFree(state, *hero, grade);
             } else if (!payOne(state, *hero, grade, pushes)) {
+                steps.push_back(worldRefusal(kWorldShortOfIngots));
                 return;
             }
             P::RecruitNpc reply;
@@ -173,7 +189,7 @@ void installDrawReplies(StandInWorld& world)
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             steps.push_back(Step::makeReply(kRecruitNpc, reply));
         });
-        world.log("draw: " + command.line + (steps.empty() ? " (refused)" : ""));
+        world.log("draw: " + command.line + (steps.size() < 2 ? " (refused)" : ""));
         return steps;
     });
 
@@ -186,7 +202,10 @@ void installDrawReplies(StandInWorld& world)
             WorldItem* tokens = tokenOf(*hero, 2);
             const int fromTokens = std::min(tokens ? tokens->count : 0, 10 - (free ? 1 : 0));
             const int paid = 10 - (free ? 1 : 0) - fromTokens;
-            if (hero->dollar < paid * kBatchUnitPrice) return;
+            if (hero->dollar < paid * kBatchUnitPrice) {
+                steps.push_back(worldRefusal(kWorldShortOfIngots));
+                return;
+            }
             std::vector<Step> pushes;
             worldSpendIngots(*hero, paid * kBatchUnitPrice);
             if (free) useFree(state, *hero, 2);
@@ -203,7 +222,7 @@ void installDrawReplies(StandInWorld& world)
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             steps.push_back(Step::makeReply(kShilianchou, reply));
         });
-        world.log("ten draws: " + command.line + (steps.empty() ? " (refused)" : ""));
+        world.log("ten draws: " + command.line + (steps.size() < 2 ? " (refused)" : ""));
         return steps;
     });
 }

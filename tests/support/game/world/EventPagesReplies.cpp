@@ -324,9 +324,11 @@ void installEventPagesReplies(StandInWorld& world)
                                                                 std::vector<Step>& steps) {
         const int level = hero.events.bowlLevel;
         if (level >= kBowlMax || hero.dollar < kBowlPrices[level]) {
+            // The status, then the refusal: the raise waits for its own answer.
             P::JubaopenStatus status;
             fillBowl(hero, &status);
             steps.push_back(Step::makeReply(kBowlStatus, status));
+            steps.push_back(worldRefusal(level >= kBowlMax ? "财神赐福次数已用完" : kWorldShortOfIngots));
             return;
         }
         worldSpendIngots(hero, kBowlPrices[level]);

@@ -44,9 +44,17 @@ void installHorseReplies(StandInWorld& world)
                     (free && hero->horseRefines >= state.tables().horseRefineLimit(hero->vip)))
                     return std::vector<Step>{Step::makeReply(kExecutionError, Vx::Protocol::ExecutionError())};
                 const size_t owned = hero->horses.size();
-                std::vector<Step> steps = StandInHorses::answer(command.line, hero->horses);
+                // The refine the talent screen promises a gold talent of.
+                const bool refine = name == "RefreshHorseGenius";
+                const bool promised = refine && hero->horseGoldIn <= 1;
+                std::vector<Step> steps =
+                    StandInHorses::answer(command.line, hero->horses, promised ? StandInHorses::kGoldTalent : 0);
                 if (steps.empty()) return steps;
                 bool record = false;
+                if (refine) {
+                    hero->horseGoldIn = promised ? kWorldGoldTalentRefines : hero->horseGoldIn - 1;
+                    record = true;
+                }
                 if (price > 0) {
                     worldSpendIngots(*hero, price);
                     record = true;
@@ -61,7 +69,14 @@ void installHorseReplies(StandInWorld& world)
                     hero->coin += static_cast<int>(owned - hero->horses.size()) * StandInHorses::kSalePrice;
                     record = true;
                 }
-                if (record) steps.push_back(worldCharacterUpdate(state.tables(), *hero));
+                // A talent's answer redraws the popup from the hero's record
+                // (its refines left, its ingots): the record goes first. A
+                // sale's answer carries its proceeds, which the client adds
+                // itself; the record after it is the sum.
+                if (record && hero->horses.size() < owned)
+                    steps.push_back(worldCharacterUpdate(state.tables(), *hero));
+                else if (record)
+                    steps.insert(steps.begin(), worldCharacterUpdate(state.tables(), *hero));
                 return steps;
             });
         });

@@ -19,12 +19,13 @@ namespace test {
 
 namespace {
 
-void load(const WorldCharacter& hero, StandInItems& items)
+void load(const WorldTables& tables, const WorldCharacter& hero, StandInItems& items)
 {
     for (const WorldItem& item : hero.items) items.items[item.id] = {item.typeId, item.count};
     for (const WorldEquipment& piece : hero.equipment) {
-        items.pieces[piece.id] = {piece.typeId, piece.slot, piece.wearer, piece.level, piece.attack, piece.defense,
-                                  10 * piece.level};
+        const WorldEquipTemplate* kind = tables.equipment(piece.typeId);
+        items.pieces[piece.id] = {piece.typeId, piece.slot,    piece.wearer,    piece.level,
+                                  piece.attack, piece.defense, 10 * piece.level, kind ? kind->quality : 0};
     }
     for (const WorldMagic& magic : hero.magic)
         items.magics[magic.id] = {magic.typeId, magic.wearer, magic.part, magic.level, magic.exp, 0};
@@ -179,7 +180,7 @@ StandInItems::Steps strengthen(WorldState& state, WorldCharacter& hero, const st
     if (record.has_defense()) reply.set_defense(record.defense());
     if (record.has_hp()) reply.set_maxhp(record.hp());
     reply.set_battlepower(record.battlepower());
-    return {Step::makeReply(StandInItems::kLvUpEquip, reply), worldCharacterUpdate(state.tables(), hero)};
+    return {worldCharacterUpdate(state.tables(), hero), Step::makeReply(StandInItems::kLvUpEquip, reply)};
 }
 
 }  // namespace
@@ -202,9 +203,11 @@ void installItemReplies(StandInWorld& world)
                     steps = strengthen(state, *hero, words);
                 } else {
                     StandInItems items;
-                    load(*hero, items);
+                    load(state.tables(), *hero, items);
                     steps = items.answer(name, words);
                     store(items, *hero);
+                    // The dismantle screen's own words for a worn piece.
+                    if (steps.empty() && name == "DessembleEquip") steps.push_back(worldRefusal("已穿戴的装备不能分解"));
                 }
                 // A piece put on or taken off changes its wearers' figures:
                 // their records follow the answer, and the lineup's power.

@@ -148,7 +148,7 @@ void fillWorldCharacter(const WorldTables& tables, const WorldCharacter& hero, P
     info->set_userguidestep(hero.guideStep);
     info->set_horseinterferecount(0);
     info->set_todayrefreshhorsegeniuscount(std::max(0, tables.horseRefineLimit(hero.vip) - hero.horseRefines));
-    info->set_horsegeniusinterferecount(0);
+    info->set_horsegeniusinterferecount(hero.horseGoldIn);
     info->set_boughtattackleveltime(hero.boughtAttackTimes);
     info->set_buystaminatime(hero.boughtStamina);
     info->set_buyqitime(hero.boughtQi);

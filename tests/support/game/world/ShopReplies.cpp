@@ -4,7 +4,9 @@
 // <entry id> <count>", within the pieces left and the hero's quota). The
 // hero pays in ingots or silver; the goods arrive with a
 // "DataGetAllAwardList" push and the new balances with a character update.
-// A purchase the hero cannot make gets no answer. Top-ups are credited only
+// A purchase the hero cannot make is refused by the error reply in the
+// words of the screen's own check (short of ingots or silver, below the
+// pack's VIP level, a pack bought, the sale over or sold out). Top-ups are credited only
 // by worldTopUp's steps, which a test or script pushes.
 
 #include <algorithm>
@@ -30,15 +32,21 @@ constexpr int kSaleList = 341;
 constexpr int kBuySaleItem = 342;
 constexpr int kTopUpGoodList = 1225;
 
-// Takes the price of `count` pieces; false (nothing taken) when the hero
-// cannot pay.
-bool pay(WorldCharacter& hero, int ingots, int silver, int count)
+// Takes the price of `count` pieces; false (nothing taken, the refusal in
+// `steps` in the words of the screen's own check) when the hero cannot pay.
+bool pay(WorldCharacter& hero, int ingots, int silver, int count, std::vector<Step>& steps)
 {
     if (ingots > 0) {
-        if (hero.dollar < ingots * count) return false;
+        if (hero.dollar < ingots * count) {
+            steps.push_back(worldRefusal(kWorldShortOfIngots));
+            return false;
+        }
         worldSpendIngots(hero, ingots * count);
     } else if (silver > 0) {
-        if (hero.coin < silver * count) return false;
+        if (hero.coin < silver * count) {
+            steps.push_back(worldRefusal(kWorldShortOfSilver));
+            return false;
+        }
         hero.coin -= silver * count;
     }
     return true;
@@ -140,14 +148,20 @@ void installShopReplies(StandInWorld& world)
         // The goods and their prices are the item table's (ingots win when
         // both prices are set).
         const WorldItemTemplate* kind = state.tables().item(typeId);
-        if (kind == nullptr || !kind->inShop || count < 1 || count > 999) return;
+        if (kind == nullptr || !kind->inShop || count < 1 || count > 999) {
+            steps.push_back(worldRefusal(kWorldCannotNow));
+            return;
+        }
         const bool gift = kind->giftPack;
         if (gift) {
             const bool bought = std::find(hero.boughtVipGifts.begin(), hero.boughtVipGifts.end(), typeId) !=
                                 hero.boughtVipGifts.end();
-            if (count != 1 || bought || hero.vip < kind->vipLevel) return;
+            if (count != 1 || bought || hero.vip < kind->vipLevel) {
+                steps.push_back(worldRefusal(hero.vip < kind->vipLevel ? "VIP等级不足，请充值" : "已购买"));
+                return;
+            }
         }
-        if (!pay(hero, kind->ingotPrice, kind->ingotPrice > 0 ? 0 : kind->silverPrice, count)) return;
+        if (!pay(hero, kind->ingotPrice, kind->ingotPrice > 0 ? 0 : kind->silverPrice, count, steps)) return;
         if (gift) hero.boughtVipGifts.push_back(typeId);
         P::Buy reply;
         reply.set_itemid(typeId);
@@ -163,13 +177,19 @@ void installShopReplies(StandInWorld& world)
                                                                        std::vector<Step>& steps) {
         const long long id = numberArgument(command.line, 0);
         const int count = static_cast<int>(numberArgument(command.line, 1));
-        if (state.saleEndsAt <= state.now()) return;
         auto entry = std::find_if(state.sale.begin(), state.sale.end(),
                                   [id](const WorldSaleEntry& e) { return e.id == id; });
-        if (entry == state.sale.end() || count < 1) return;
+        if (state.saleEndsAt <= state.now() || entry == state.sale.end() || count < 1) {
+            steps.push_back(worldRefusal("活动已结束"));
+            return;
+        }
         const int quota = entry->quota - hero.saleBought[id];
-        if (count > quota || count > entry->remaining) return;
-        if (!pay(hero, entry->dollar, entry->coin, count)) return;
+        if (count > quota || count > entry->remaining) {
+            // The words of the purchase popup's cap.
+            steps.push_back(worldRefusal("该道具最多只能购买" + std::to_string(std::max(0, std::min(quota, entry->remaining))) + "个"));
+            return;
+        }
+        if (!pay(hero, entry->dollar, entry->coin, count, steps)) return;
         entry->remaining -= count;
         hero.saleBought[id] += count;
         P::BuySaleItem reply;

@@ -283,6 +283,8 @@ void installTrialsReplies(StandInWorld& world)
                 tower.buffs[tower.offer[choice]] += kBuffStep;
                 tower.offerPending = false;
             } else {
+                // The buff page's own words for an offer the stars do not cover.
+                steps.push_back(worldRefusal(tower.offerPending && choice < 3 ? "星星不够" : kWorldCannotNow));
                 return;
             }
             steps.push_back(Step::makeReply(kStatus, towerStatus(tower)));
@@ -385,15 +387,20 @@ void installTrialsReplies(StandInWorld& world)
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
-            if (hero == nullptr || hero->dollar < kRevivePrice) return;
+            if (hero == nullptr) return;
+            if (hero->dollar < kRevivePrice) {
+                steps.push_back(worldRefusal(kWorldShortOfIngots));
+                return;
+            }
             worldSpendIngots(*hero, kRevivePrice);
             hero->tower.revives += kRevivesBought;
             P::BuyLiudaoReviveTime reply;
             reply.set_revivetime(hero->tower.revives);
             reply.set_dollar(hero->dollar);
-            steps.push_back(Step::makeReply(kRevive, reply));
-            // The reply's balance is not read by the tower: the record brings it.
+            // The reply's balance is not read by the tower: the record brings
+            // it, before the answer the tower redraws on.
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
+            steps.push_back(Step::makeReply(kRevive, reply));
         });
         return steps;
     });
@@ -449,7 +456,8 @@ void installTrialsReplies(StandInWorld& world)
 
     // The hero takes the position for a scroll (the world lets him win); a
     // holder that is no longer there makes the client refresh. Without a
-    // scroll, or while the debate is closed, the status as it stands.
+    // scroll, or while the debate is closed, the status as it stands; his
+    // own position is refused by the error reply.
     server.onCommand("AttackLundao", [&world](const Command& command) {
         const long long position = numberArgument(command.line, 0);
         const long long holder = numberArgument(command.line, 1);
@@ -462,6 +470,12 @@ void installTrialsReplies(StandInWorld& world)
             if (!debate.running || position < 0 || position >= static_cast<long long>(debate.positions.size()) ||
                 heldOf(*hero, kDebateScroll) < 1) {
                 steps.push_back(Step::makeReply(kLundaoStatus, debateStatus(state, *hero)));
+                return;
+            }
+            // The page offers the hero's own position a fight button too and
+            // leaves it to us: a fight against himself costs no scroll.
+            if (debate.positions[static_cast<size_t>(position)].holderId == hero->id) {
+                steps.push_back(worldRefusal("你已占领该位置，无需挑战"));
                 return;
             }
             steps.push_back(worldGiveItem(state, *hero, kDebateScroll, -1));
@@ -486,8 +500,13 @@ void installTrialsReplies(StandInWorld& world)
             WorldCharacter* hero = state.heroOf(command.connection);
             keepDebatePhase(state);
             WorldDebate& debate = state.debate;
-            if (hero == nullptr || debate.running) return;
-            if (std::find(debate.admired.begin(), debate.admired.end(), hero->id) != debate.admired.end()) return;
+            if (hero == nullptr) return;
+            // The worship page's own words for a second worship.
+            if (debate.running ||
+                std::find(debate.admired.begin(), debate.admired.end(), hero->id) != debate.admired.end()) {
+                steps.push_back(worldRefusal(debate.running ? kWorldCannotNow : "今日已经膜拜过，请明日再来。"));
+                return;
+            }
             debate.admired.push_back(hero->id);
             P::AdmireLundao reply;
             reply.set_ganwu(50);
@@ -528,7 +547,7 @@ void installTrialsReplies(StandInWorld& world)
     // "SummonGhostLord false" while no cool-down runs, "... true" paying to
     // clear it: a new lord, the first fight's award, then the fresh list. A
     // summon the day has none left for, or one the cool-down holds back,
-    // gets the list as it stands.
+    // gets the list as it stands and the error reply.
     server.onCommand("SummonGhostLord", [&world](const Command& command) {
         const bool pay = command.line.find("true") != std::string::npos;
         std::vector<Step> steps;
@@ -556,8 +575,16 @@ void installTrialsReplies(StandInWorld& world)
                 if (hero->dollar != dollar) steps.push_back(worldCharacterUpdate(state.tables(), *hero));
                 steps.push_back(worldGiveItem(state, *hero, kLordAward, kLordAwardCount));
                 steps.push_back(Step::makeReply(kSummonLord, reply));
+                steps.push_back(lordList(state, *hero));
+                return;
             }
+            // The list as it stands, then the refusal: the summon waits for
+            // its own answer, which the list is not.
             steps.push_back(lordList(state, *hero));
+            const bool cooling = secondsLeft(state, lords.coolDownEndsAt) > 0;
+            steps.push_back(worldRefusal(lords.summonsLeft <= 0 ? "今日降妖次数已经用完"
+                                         : cooling && pay     ? "元宝不足，无法清除冷却时间"
+                                                              : kWorldCannotNow));
         });
         return steps;
     });
@@ -627,7 +654,11 @@ void installTrialsReplies(StandInWorld& world)
                 makes = makes && held >= need.count;
             }
             if (!makes) {
+                // The status, then the refusal: the recipe waits for its own answer.
                 steps.push_back(Step::makeReply(kAlchemyStatus, alchemyStatus(*hero)));
+                steps.push_back(worldRefusal(recipe == nullptr || recipe->opensAt > hero->alchemy.level
+                                                 ? kWorldCannotNow
+                                                 : "材料不足"));
                 return;
             }
             std::vector<WorldAward> taken;

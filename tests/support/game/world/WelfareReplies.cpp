@@ -111,10 +111,18 @@ void fillNewcomer(const WorldTables& tables, const WorldCharacter& hero, P::GetN
 }
 
 // A purchase the hero may make: within his VIP level's purchases a day, and
-// paid for.
-bool canBuy(const WorldState& state, const WorldCharacter& hero, int bought, int price)
+// paid for; else its refusal in `steps`, in the purchase prompt's words.
+bool canBuy(const WorldState& state, const WorldCharacter& hero, int bought, int price, std::vector<Step>& steps)
 {
-    return bought < state.tables().purchaseLimit(hero.vip) && hero.dollar >= price;
+    if (bought >= state.tables().purchaseLimit(hero.vip)) {
+        steps.push_back(worldRefusal(kWorldPurchasesUsed));
+        return false;
+    }
+    if (hero.dollar < price) {
+        steps.push_back(worldRefusal(kWorldShortOfIngots));
+        return false;
+    }
+    return true;
 }
 
 using HeroStep = std::function<void(WorldState&, WorldCharacter&, std::vector<Step>&)>;
@@ -210,7 +218,11 @@ void installWelfareReplies(StandInWorld& world)
             if (hero == nullptr || index < 0 || index >= static_cast<long long>(rows.size())) return;
             hero->levelAwardsTaken.resize(rows.size(), false);
             const WorldLevelAward& row = rows[static_cast<size_t>(index)];
-            if (hero->levelAwardsTaken[index] || hero->level < row.level) return;
+            // The level award page's own words.
+            if (hero->levelAwardsTaken[index] || hero->level < row.level) {
+                steps.push_back(worldRefusal(hero->levelAwardsTaken[index] ? "已领取" : "请努力提升等级，领取丰厚奖励"));
+                return;
+            }
             hero->levelAwardsTaken[index] = true;
             P::TakeLevelAchievementAward reply;
             fillLevelStatus(state.tables(), *hero, reply.mutable_status());
@@ -257,14 +269,19 @@ void installWelfareReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr || day < 1 || day > newcomerDays(state.tables(), *hero)) return;
-            if (hero->newcomerTaken[day - 1] || day > hero->loginDays) return;
+            // The newcomer page's own words.
+            if (hero->newcomerTaken[day - 1] || day > hero->loginDays) {
+                steps.push_back(worldRefusal(hero->newcomerTaken[day - 1] ? "已领取" : "明天登录游戏，领取丰厚奖励"));
+                return;
+            }
             hero->newcomerTaken[day - 1] = true;
             P::TakeNewcomerAward reply;
             std::vector<Step> gains;
             worldGrant(state, *hero, state.tables().loginAward(static_cast<int>(day)), reply.mutable_awards(), gains);
             fillNewcomer(state.tables(), *hero, reply.mutable_status());
-            steps.push_back(Step::makeReply(kTakeNewcomer, reply));
+            // The gains first: the newcomer page redraws on the answer.
             for (Step& gain : gains) steps.push_back(std::move(gain));
+            steps.push_back(Step::makeReply(kTakeNewcomer, reply));
         });
         world.log("newcomer day " + std::to_string(day));
         return steps;
@@ -272,7 +289,7 @@ void installWelfareReplies(StandInWorld& world)
 
     server.onCommand("BuyStamina", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
         const int price = state.tables().staminaPrice(hero.boughtStamina);
-        if (!canBuy(state, hero, hero.boughtStamina, price)) return;
+        if (!canBuy(state, hero, hero.boughtStamina, price, steps)) return;
         worldSpendIngots(hero, price);
         hero.stamina += kStaminaBought;
         hero.boughtStamina += 1;
@@ -286,7 +303,7 @@ void installWelfareReplies(StandInWorld& world)
     }));
     server.onCommand("BuyQi", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
         const int price = state.tables().staminaPrice(hero.boughtQi);
-        if (!canBuy(state, hero, hero.boughtQi, price)) return;
+        if (!canBuy(state, hero, hero.boughtQi, price, steps)) return;
         worldSpendIngots(hero, price);
         hero.qi += kQiBought;
         hero.boughtQi += 1;
@@ -300,7 +317,7 @@ void installWelfareReplies(StandInWorld& world)
     }));
     server.onCommand("BuyGodStamina", forHero(world, [](WorldState& state, WorldCharacter& hero, std::vector<Step>& steps) {
         const int price = state.tables().staminaPrice(hero.boughtGodStamina);
-        if (!canBuy(state, hero, hero.boughtGodStamina, price)) return;
+        if (!canBuy(state, hero, hero.boughtGodStamina, price, steps)) return;
         worldSpendIngots(hero, price);
         hero.godStamina += kGodStaminaBought;
         hero.boughtGodStamina += 1;
@@ -324,7 +341,10 @@ void installWelfareReplies(StandInWorld& world)
             const std::vector<WorldAward> awards = worldAwards(state.tables().sceneAward(scene));
             const bool allStars = !awards.empty() && worldSceneAllStars(state.tables(), *hero, scene);
             std::vector<long long>& eaten = hero->peachesEaten;
-            if (!allStars || std::find(eaten.begin(), eaten.end(), scene) != eaten.end()) return;
+            if (!allStars || std::find(eaten.begin(), eaten.end(), scene) != eaten.end()) {
+                steps.push_back(worldRefusal(allStars ? "已领取" : "星星不够"));
+                return;
+            }
             eaten.push_back(scene);
             P::EatPeach reply;
             reply.set_sceneid(scene);

@@ -83,6 +83,27 @@ void installWorldReplies(StandInWorld& world)
     installActivityReplies(world);
     installRankedReplies(world);
     installDrawReplies(world);
+    worldAnswerEveryCommand(world);
+}
+
+void worldAnswerEveryCommand(StandInWorld& world)
+{
+    // A command a reply file turns down without a word would leave the
+    // client's indicator waiting until it calls the network unstable: the
+    // server refuses out loud, so every answer without a frame becomes the
+    // error reply. A reply file that knows why says so itself, in the words
+    // of the screen's own check; this is the floor under all of them.
+    StandInGameServer& server = world.gameServer();
+    for (const std::string& verb : server.verbs()) {
+        StandInGameServer::Responder inner = server.responder(verb);
+        server.onCommand(verb, [&world, inner](const StandInGameServer::Command& command) {
+            std::vector<StandInGameServer::Step> steps = inner(command);
+            if (!steps.empty()) return steps;
+            world.log("refused: " + command.line);
+            steps.push_back(worldRefusal(kWorldCannotNow));
+            return steps;
+        });
+    }
 }
 
 StandInGameServer::Step worldCharacterUpdate(const WorldTables& tables, const WorldCharacter& hero)

@@ -159,6 +159,18 @@ void worldSpendIngots(WorldCharacter& hero, int ingots);
 // words the client shows: a refused command is answered, so no screen waits
 // for a reply that never comes.
 StandInGameServer::Step worldRefusal(const std::string& message);
+// The words of a refusal whose screen has no check of its own to name.
+constexpr const char* kWorldCannotNow = "当前无法进行此操作";
+// The words of the screens' own checks that the world's refusals repeat.
+constexpr const char* kWorldShortOfIngots = "元宝不足";
+constexpr const char* kWorldShortOfSilver = "银两不足";
+// The purchase prompt's words once the day's purchases are used.
+constexpr const char* kWorldPurchasesUsed = "今日购买次数已用完，提升VIP等级可增加购买次数";
+// Wraps every command the game server answers so that one its reply file
+// answers with no frame at all gets the error reply (kWorldCannotNow): no
+// command meets silence. installWorldReplies calls it last.
+class StandInWorld;
+void worldAnswerEveryCommand(StandInWorld& world);
 // Where the item ids that stand for a hero's currencies lie in the tables.
 constexpr long long kWorldSilverItem = 40001;
 constexpr long long kWorldIngotItem = 40002;

@@ -187,6 +187,10 @@ struct WorldTempleGhosts {
     int kickBelievers = 20;
 };
 
+// A mount talent refine's promise: every this many refines the last gives a
+// gold talent (grade 4 or more in the talent table).
+constexpr int kWorldGoldTalentRefines = 10;
+
 struct WorldCharacter {
     long long id = 0;
     std::string name;
@@ -304,6 +308,10 @@ struct WorldCharacter {
     int tenDraws = 0;
     // Free refines of mount talents made today; the day's share rewarded.
     int horseRefines = 0;
+    // Talent refines left until the one the talent screen promises a gold
+    // talent of ("再洗练N次，必出超强金色天赋"): the world's own figure, the
+    // tables name none (kWorldGoldTalentRefines).
+    int horseGoldIn = kWorldGoldTalentRefines;
     bool sharedToday = false;
     // The day (since the epoch, UTC) of the hero's daily counts; 0 before
     // he first comes.

@@ -274,6 +274,7 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
         WorldEquipTemplate piece;
         piece.id = equipment.number(row, "id");
         piece.type = toInt(equipment.text(row, "type"));
+        piece.quality = toInt(equipment.text(row, "quality"));
         piece.attack = toInt(equipment.text(row, "baseAttack"));
         piece.defence = toInt(equipment.text(row, "baseDefense"));
         piece.life = toInt(equipment.text(row, "baseHp"));

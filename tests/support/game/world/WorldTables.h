@@ -175,6 +175,7 @@ struct WorldTempleLevel {
 struct WorldEquipTemplate {
     long long id = 0;
     int type = 0;
+    int quality = 0;
     int attack = 0;
     int defence = 0;
     int life = 0;
