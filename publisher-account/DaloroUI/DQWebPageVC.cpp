@@ -12,6 +12,7 @@ DQWebPageVC::DQWebPageVC()
     delegate.didFinishLoad = [this] { webViewDidFinishLoad(); };
     delegate.didFailLoad = [this] { webViewDidFailLoad(); };
     delegate.didFirstPaint = [this] { webViewDidFirstPaint(); };
+    delegate.didDie = [this] { webViewDidDie(); };
     m_webView.setDelegate(std::move(delegate));
 }
 

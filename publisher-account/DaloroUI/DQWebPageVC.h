@@ -35,6 +35,9 @@ protected:
     // browser, at once).
     virtual void webViewDidFinishLoad();
     virtual void webViewDidFailLoad() { stopIndicator(); }
+    // The page's engine or program has ended: the game's message shows in
+    // the page's place.
+    virtual void webViewDidDie() {}
     void stopIndicator() { m_indicatorAnimating = false; }
 
 private:

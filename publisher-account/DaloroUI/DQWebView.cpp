@@ -205,6 +205,7 @@ void DQWebView::died(Death death)
         m_loading = false;
         if (m_delegate.didFailLoad) m_delegate.didFailLoad();
     }
+    if (m_delegate.didDie) m_delegate.didDie();
 }
 
 bool DQWebView::canGoBack() const

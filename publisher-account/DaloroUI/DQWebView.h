@@ -40,6 +40,9 @@ public:
         // In the game: the page has drawn itself after the busy indicator
         // was asked for (setBusyIndicator).
         std::function<void()> didFirstPaint;
+        // In the game: the page's engine or its program has ended (death()
+        // says which); the page is dead until it is reloaded or left.
+        std::function<void()> didDie;
     };
     // Where the pages of this view show; decided at the first load.
     enum Mode { kUndecided, kInGame, kBrowser };

@@ -53,6 +53,13 @@ void UserHtmlVC::webViewDidFailLoad()
     DQWebPageVC::webViewDidFailLoad();
 }
 
+void UserHtmlVC::webViewDidDie()
+{
+    // The game's message stands where the page was: no page's title is
+    // over it, only the page's own name.
+    setTitle(pageName());
+}
+
 void UserHtmlVC::popAction()
 {
     if (webView().canGoBack()) {

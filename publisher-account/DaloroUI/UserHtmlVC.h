@@ -33,6 +33,7 @@ public:
 protected:
     void webViewDidFinishLoad() override;
     void webViewDidFailLoad() override;
+    void webViewDidDie() override;
 
 private:
     UserHtmlVC() = default;

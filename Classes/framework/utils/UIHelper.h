@@ -157,6 +157,12 @@ public:
     // what is shown changes.
     static std::string shownFigure(const std::string& value, int64_t lowest = 0);
     static int64_t shownFigure(int64_t value, int64_t lowest = 0);
+    // A player's name in the room its row gives it: cut to its head and "…"
+    // when it is wider than `room` points on one line (the record keeps it
+    // whole), so it never runs over the row's buttons and figures. `tail`
+    // (the "(VIP2)" after a speaker's name) stays whole after the cut name.
+    static void showName(marmot::MMLabelTTF* label, const std::string& name, float room,
+                         const std::string& tail = std::string());
     // "Lv." followed by a level as shownFigure shows it, never below 1; ""
     // for a text that holds no level.
     static std::string levelText(const std::string& level);

@@ -1,6 +1,7 @@
 // Picture numbers of UIHelper: figures drawn with digit pictures
 // ("ft_<digit>_<style>.png") or from a strip of 11 glyphs, icon image names by
 // display kind, and large numbers shortened with unit words.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -282,6 +283,26 @@ std::string UIHelper::shownFigure(const std::string& value, int64_t lowest)
 int64_t UIHelper::shownFigure(int64_t value, int64_t lowest)
 {
     return value < lowest ? lowest : value;
+}
+
+void UIHelper::showName(marmot::MMLabelTTF* label, const std::string& name, float room, const std::string& tail)
+{
+    if (label == nullptr) return;
+    if (tail.empty()) {
+        label->setWidthLimit(room);
+        label->setString(name.c_str());
+        return;
+    }
+    // The tail's own width first, then the name cut to what is left of the
+    // room, then both on the one line.
+    label->setWidthLimit(0);
+    label->setString(tail.c_str());
+    const float tailWidth = label->getContentSize().width;
+    label->setWidthLimit(std::max(1.0f, room - tailWidth));
+    label->setString(name.c_str());
+    const std::string head = label->getShownString();
+    label->setWidthLimit(room);
+    label->setString((head + tail).c_str());
 }
 
 std::string UIHelper::levelText(const std::string& level)

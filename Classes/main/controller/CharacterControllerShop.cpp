@@ -34,11 +34,13 @@ void CharacterController::getTopUpGoodListData(marmot::MMObject* msg)
     Vx::Protocol::TopUpGoodList reply;
     if (!replybody::readList(msg, reply, who)) return;
     // A good is bought by its id: one without it is left out, the others
-    // kept; so is one priced below 0, which its row cannot show ("0元").
+    // kept; so is one priced below 0, which its row cannot show ("0元"), and
+    // one giving ingots below 0 (its row would offer 0 for the price).
     replybody::LeftOut leftOut(who);
     if (!leftOut.keepShown(reply.mutable_goods(), "goods", [](const Vx::Protocol::TopUpGood& good) -> const char* {
             if (!good.has_id()) return "its id";
-            return good.price() < 0 ? "a price of 0 or more" : nullptr;
+            if (good.price() < 0) return "a price of 0 or more";
+            return good.dollar() < 0 ? "ingots of 0 or more" : nullptr;
         }))
         return;
     PersonManager* manager = PersonManager::shareManager();

@@ -21,6 +21,16 @@ namespace marmot {
 
 namespace {
 
+// Characters that draw as nothing of their own: the joiners and variation
+// selectors inside an emoji, its skin tones, the tag characters of a flag.
+// Drawn as glyphs they would add a replacement mark each to the one for the
+// emoji itself.
+bool drawsAsNothing(char32_t c)
+{
+    return c == 0x200B || c == 0x200C || c == 0x200D || c == 0x2060 || c == 0xFEFF || (c >= 0xFE00 && c <= 0xFE0F) ||
+           (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
 std::u32string decodeUtf8(const std::string& s)
 {
     std::u32string out;
@@ -42,8 +52,9 @@ std::u32string decodeUtf8(const std::string& s)
             cp = (cp << 6) | (cc & 0x3F);
         }
         if (!ok) { out += U'\uFFFD'; ++i; continue; }
-        out += cp;
         i += n;
+        if (drawsAsNothing(cp)) continue;
+        out += cp;
     }
     return out;
 }
@@ -134,18 +145,31 @@ struct Fonts {
     }
 
     // The face that has a glyph for c (primary first) and the glyph index.
+    // A character neither face has (an emoji in a name) draws as the
+    // replacement character, which reads as "a character here", where the
+    // face's own empty glyph reads as an empty box; only when neither face
+    // has that either is it the primary face's empty glyph.
     FT_Face pick(char32_t c, FT_UInt& index) const
     {
-        index = FT_Get_Char_Index(primary, c);
-        if (index == 0 && fallback && fallback != primary) {
-            FT_UInt alt = FT_Get_Char_Index(fallback, c);
-            if (alt != 0) {
-                index = alt;
-                return fallback;
-            }
-        }
+        if (FT_Face face = find(c, index)) return face;
+        if (FT_Face face = find(U'\uFFFD', index)) return face;
+        index = 0;
         return primary;
     }
+
+private:
+    FT_Face find(char32_t c, FT_UInt& index) const
+    {
+        index = FT_Get_Char_Index(primary, c);
+        if (index != 0) return primary;
+        if (fallback && fallback != primary) {
+            index = FT_Get_Char_Index(fallback, c);
+            if (index != 0) return fallback;
+        }
+        return nullptr;
+    }
+
+public:
 
     // Advance in 26.6 units.
     long advance(char32_t c) const

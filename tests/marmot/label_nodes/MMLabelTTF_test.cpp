@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "label_test_support.h"
 #include "marmot/MMDirector.h"
@@ -219,6 +221,48 @@ TEST_F(LabelTTF, WidthLimitCutsWithAnEllipsis)
     label->setWidthLimit(0);
     EXPECT_EQ(std::string(label->getShownString()), name);
     EXPECT_GT(label->getContentSize().width, 400);
+}
+
+// A character no font has (an emoji in a player's name) draws as the
+// replacement character, the same pixels; the joiners, variation selectors
+// and skin tones inside an emoji add nothing of their own, so an emoji
+// sequence is one mark per emoji. The text as set is kept.
+TEST_F(LabelTTF, ACharacterNoFontHasDrawsAsTheReplacementCharacter)
+{
+    // The label's pixels, white on black, from the frame read back.
+    auto drawn = [this](const std::string& text) {
+        MMLabelTTF* label = MMLabelTTF::create(text.c_str(), "font/汉仪菱心体简.ttf", 24);
+        EXPECT_NE(label, nullptr);
+        std::vector<int> out;
+        if (label == nullptr) return out;
+        EXPECT_EQ(label->getString(), text);
+        label->setAnchorPoint(MMPointZero);
+        label->setPosition(2, 2);
+        show(label);
+        const MMSize size = label->getContentSize();
+        out.push_back(static_cast<int>(size.width));
+        for (int y = 2; y < 2 + static_cast<int>(size.height); ++y)
+            for (int x = 2; x < std::min(126, 2 + static_cast<int>(size.width)); ++x) out.push_back(harness->pixel(x, y)[0]);
+        return out;
+    };
+    const std::string mark = "\uFFFD";
+    const std::vector<int> one = drawn("侠" + mark);
+    ASSERT_GT(one.size(), 1u);
+    EXPECT_GT(*std::max_element(one.begin() + 1, one.end()), 200);
+    const struct {
+        const char* what;
+        std::string text;
+        std::string same;
+    } cases[] = {
+        {"an emoji", "侠\U0001F600", "侠" + mark},
+        {"an emoji with its variation selector", "侠\U0001F60A\uFE0F", "侠" + mark},
+        {"an emoji with a skin tone", "侠\U0001F44D\U0001F3FD", "侠" + mark},
+        {"a family joined by joiners", "\U0001F468\u200D\U0001F469\u200D\U0001F467", mark + mark + mark},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(drawn(c.text), drawn(c.same));
+    }
 }
 
 // A text block of fixed room keeps as many lines as it is given and ends the

@@ -408,3 +408,42 @@ TEST_F(InGameWebViewTest, ARedirectToARefusedSchemeSaysSoAndThePageStays)
     clickPoints(120, linkPoints(20));
     ASSERT_TRUE(until([page] { return page->titleText() == "第二页"; })) << page->titleText();
 }
+
+// The page dies on a page further on, its engine ended or its program
+// killed: the game's message stands under the page's own name, not the
+// title of the page that died; retry brings that page back with its title.
+TEST_F(InGameWebViewTest, ADeadPageIsTitledWithThePagesOwnName)
+{
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+    untilFirstPageShows(page);
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "its program killed" : "its engine ended");
+        clickPoints(120, linkPoints(20));
+        ASSERT_TRUE(until([page] { return page->titleText() == "第二页" && page->webView().isPageDrawn(); }))
+            << page->titleText();
+        if (killed) {
+            const int program = pageProgram();
+            ASSERT_GT(program, 0);
+            expectedEnds[program] = "was ended by signal 9";
+            ::kill(program, SIGKILL);
+        } else {
+            evaluate(page, "location.href = '/moved'; 1");
+        }
+        ASSERT_TRUE(until([page] { return page->webView().isDead(); }));
+        ASSERT_TRUE(untilPixel(kRetryX - 40, kDeadButtonsY, kRetryBlue)) << describe(pixel(kRetryX - 40, kDeadButtonsY));
+        EXPECT_EQ(page->webView().death(), killed ? DQWebView::kProgramEnded : DQWebView::kPageCrashed);
+        EXPECT_EQ(page->titleText(), "用户中心");
+        EXPECT_TRUE(display()->writePNG(window, shots() + (killed ? "/dead-page-killed-title.png" : "/dead-page-title.png")));
+        if (killed) {
+            display()->click(window, kRetryX, kDeadButtonsY);
+            ASSERT_TRUE(until([page] { return page->titleText() == "第二页" && page->webView().isPageDrawn(); }))
+                << page->titleText();
+        } else {
+            // Back steps back to the first page.
+            display()->click(window, kBackX, kDeadButtonsY);
+            ASSERT_TRUE(until([page] { return page->titleText() == "用户中心" && page->webView().isPageDrawn(); }))
+                << page->titleText();
+        }
+        EXPECT_FALSE(page->webView().isDead());
+    }
+}

@@ -56,6 +56,19 @@ std::string pastANamesLimit()
     return name;
 }
 
+// A name of the most characters a name holds (255), and one of emoji (no
+// font of the client's has them).
+std::string atANamesLimit()
+{
+    std::string name;
+    for (int i = 0; i < 255; ++i) name += "侠";
+    return name;
+}
+std::string ofEmoji()
+{
+    return "\U0001F600\U0001F525\U0001F468\u200D\U0001F469\u200D\U0001F467";
+}
+
 // A chat line of another player, as the server sends one.
 P::Speak chatLine()
 {
@@ -311,6 +324,15 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road)
         line = chatLine();
         line.set_speakername(pastANamesLimit());
         add("chat-speaker-name-256-characters", 30, line.SerializePartialAsString());
+        line = chatLine();
+        line.clear_speakername();
+        add("chat-without-speaker-name", 30, line.SerializePartialAsString());
+        line = chatLine();
+        line.set_speakername(atANamesLimit());
+        add("chat-speaker-name-255-characters", 30, line.SerializePartialAsString());
+        line = chatLine();
+        line.set_speakername(ofEmoji());
+        add("chat-speaker-name-of-emoji", 30, line.SerializePartialAsString());
     }
     add("arena-ranks-minus-3", 20,
         changed<P::MyArenaData>(road, 20, [](const P::MyArenaData& m) { return m.canchallenge_size(); },
@@ -331,6 +353,26 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road)
     add("top-up-good-price-minus-5", 1225,
         changed<P::TopUpGoodList>(road, 1225, [](const P::TopUpGoodList& m) { return m.goods_size(); },
                                   [](P::TopUpGoodList& m) { m.mutable_goods(0)->set_price(-5); }, 2));
+    add("top-up-good-ingots-minus-5", 1225,
+        changed<P::TopUpGoodList>(road, 1225, [](const P::TopUpGoodList& m) { return m.goods_size(); },
+                                  [](P::TopUpGoodList& m) { m.mutable_goods(0)->set_dollar(-5); }, 2));
+    // Records at the edges a row shows whole: a free sale entry, names at
+    // the limit and of emoji.
+    add("sale-entry-price-0", 341,
+        changed<P::SaleList>(road, 341, [](const P::SaleList& m) { return m.items_size(); },
+                             [](P::SaleList& m) {
+                                 m.mutable_items(0)->set_dollar(0);
+                                 m.mutable_items(0)->set_coin(0);
+                             }));
+    add("arena-opponent-name-255-characters", 20,
+        changed<P::MyArenaData>(road, 20, [](const P::MyArenaData& m) { return m.canchallenge_size(); },
+                                [](P::MyArenaData& m) { m.mutable_canchallenge(0)->set_name(atANamesLimit()); }));
+    add("friends-name-255-characters", 26,
+        changed<P::GetFriends>(road, 26, [](const P::GetFriends& m) { return m.friendlist_size(); },
+                               [](P::GetFriends& m) { m.mutable_friendlist(0)->set_name(atANamesLimit()); }));
+    add("arena-opponent-name-of-emoji", 20,
+        changed<P::MyArenaData>(road, 20, [](const P::MyArenaData& m) { return m.canchallenge_size(); },
+                                [](P::MyArenaData& m) { m.mutable_canchallenge(0)->set_name(ofEmoji()); }));
 
     // Figures past the ends of their range.
     add("arena-rank-123456", 20,

@@ -50,7 +50,9 @@ void showPrice(const std::string& ingots, const std::string& silver, marmot::MML
         price->setString(silver.c_str());
         ItemScreens::showFrame(currency, "bg_017.png");
     } else {
-        price->setString("");
+        // Free: the price a purchase takes, 0 ingots, not an empty box.
+        price->setString("0");
+        ItemScreens::showFrame(currency, "bg_016.png");
     }
     layoutPrice(price, currency, background, true);
 }

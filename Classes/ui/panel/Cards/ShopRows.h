@@ -23,8 +23,8 @@ namespace shoprows {
 // The small icon of the item's code and the quality background and border.
 void showIcon(const sClient::Item* item, marmot::MMMenuItemImage* iconButton, marmot::MMSprite* icon);
 // Ingots when their price is above 0 ("bg_016.png"), else silver when that is
-// ("bg_017.png"), else an empty text with the icon unchanged; the icon sits
-// after the text, the background 130 points wider than the text.
+// ("bg_017.png"), else "0" ingots (a free good: what buying it takes); the
+// icon sits after the text, the background 130 points wider than the text.
 void showPrice(const std::string& ingots, const std::string& silver, marmot::MMLabelTTF* price,
                marmot::MMSprite* currency, marmot::extension::MMScale9Sprite* background);
 // Places the currency icon after the price text and sizes its background.

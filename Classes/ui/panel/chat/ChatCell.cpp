@@ -147,16 +147,20 @@ void ChatCell::callBackBtn(marmot::MMObject*)
     m_pParentPanel->callbackFromChild(0, m_pRecord);
 }
 
+// The room of a line's name: over its bubble (480 points, the name 4 in
+// from its side), or across a system line's (600).
+constexpr float kNameRoom = 470;
+constexpr float kSystemNameRoom = 570;
+
 void ChatCell::showSystemMsg()
 {
-    if (m_lSystemName) m_lSystemName->setString(("[系统]" + m_pRecord->speakerName + "：").c_str());
+    UIHelper::showName(m_lSystemName, "[系统]" + m_pRecord->speakerName, kSystemNameRoom, "：");
     if (m_lSystemContent) m_lSystemContent->setString(cutDownContent(m_pRecord->content, kContentLimit).c_str());
 }
 
 void ChatCell::showMyselfMsg()
 {
-    const std::string name = m_pRecord->speakerName + "(VIP" + m_pRecord->speakerVipLevel + ")";
-    if (m_lMyselfName) m_lMyselfName->setString(name.c_str());
+    UIHelper::showName(m_lMyselfName, m_pRecord->speakerName, kNameRoom, "(VIP" + m_pRecord->speakerVipLevel + ")");
     if (m_lMyselfContent) m_lMyselfContent->setString(cutDownContent(m_pRecord->content, kContentLimit).c_str());
     if (m_sMyselfChatBG) m_sMyselfChatBG->setAnchorPoint(marmot::MMPoint(1, 0));
     showPortrait(m_sMyselfIcon, m_sMyselfIconBG);
@@ -164,8 +168,7 @@ void ChatCell::showMyselfMsg()
 
 void ChatCell::showOthersMsg()
 {
-    const std::string name = m_pRecord->speakerName + "(VIP" + m_pRecord->speakerVipLevel + ")";
-    if (m_lOthersName) m_lOthersName->setString(name.c_str());
+    UIHelper::showName(m_lOthersName, m_pRecord->speakerName, kNameRoom, "(VIP" + m_pRecord->speakerVipLevel + ")");
     if (m_lOthersContent) m_lOthersContent->setString(cutDownContent(m_pRecord->content, kContentLimit).c_str());
     if (m_sOthersChatBG) m_sOthersChatBG->setAnchorPoint(marmot::MMPoint(0, 0));
     showPortrait(m_sOthersIcon, m_sOthersIconBG);

@@ -9,6 +9,8 @@
 // callbackFromSubUI with 0 (left button), 1 (right button) or 2 (the row).
 namespace friendrow {
 enum Button { kLeft = 0, kRight = 1, kRow = 2 };
+// The room of a row's name, from its left to the left button's rim (阵容).
+constexpr float kNameRoom = 195;
 // Whether a row shows its left button for a friend kind (-1: a kind
 // without captions, the row stays as it is).
 int leftButtonShown(int friendType);

@@ -76,7 +76,7 @@ void FriendSearchCell::setData(marmot::MMObject* object)
         return;
     }
     m_pRecord = record;
-    if (m_pName) m_pName->setString(record->m_name.c_str());
+    UIHelper::showName(m_pName, record->m_name, friendrow::kNameRoom);
     if (m_pLevel) {
         m_pLevel->removeAllChildrenWithCleanup(true);
         const std::string level = UIHelper::shownFigure(record->m_level, 1);

@@ -78,7 +78,7 @@ void FriendsCell::setData(marmot::MMObject* object)
         return;
     }
     m_pRecord = record;
-    if (m_pName) m_pName->setString(record->m_name.c_str());
+    UIHelper::showName(m_pName, record->m_name, friendrow::kNameRoom);
     if (m_pLevel) m_pLevel->setString(UIHelper::levelText(record->m_level).c_str());
     const char* left = nullptr;
     const char* right = nullptr;

@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/jingjichang/PKMeCell.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Classes/framework/utils/LayoutMember.h"
@@ -195,7 +196,6 @@ void PKMeCell::setData(marmot::MMObject* object)
 
     lv->setString(UIHelper::levelText(row->m_level).c_str());
     l4->setString(UIHelper::shownFigure(points).c_str());
-    name->setString(row->m_name.c_str());
 
     rank->setString(" ");
     rank->removeAllChildrenWithCleanup(true);
@@ -203,6 +203,9 @@ void PKMeCell::setData(marmot::MMObject* object)
     marmot::MMNode* digits = UIHelper::getShownNum(row->m_rank, 2, -3, 0, false);
     rank->addChild(digits);
     digits->setPositionX(digits->getPositionX() - digits->getContentSize().width / 2 + 5);
+    // The name ends before the rank's medal or figure, however long the rank.
+    marmot::MMNode* figure = r >= 1 && r <= 3 ? static_cast<marmot::MMNode*>(m_sNameSprite) : digits;
+    showName(name, row->m_name, figure);
 
     // A row without a lineup is still drawn whole, with the fallback
     // portrait, so a reused row never shows the player it showed before.
@@ -213,6 +216,21 @@ void PKMeCell::setData(marmot::MMObject* object)
         UIHelper::setQualityBgFrame(shown->quality, m_sIconBG, m_sIcon);
     }
     m_lBattlePower->setString(UIHelper::shownFigure(row->m_battlePower).c_str());
+}
+
+void PKMeCell::showName(marmot::MMLabelTTF* label, const std::string& text, marmot::MMNode* figure)
+{
+    constexpr float kGap = 10;
+    // From the name's left to the window's middle at most (a short rank).
+    constexpr float kMostRoom = 185;
+    float room = kMostRoom;
+    if (figure && label->getParent()) {
+        // The figure's left edge, in the space the name is placed in.
+        const marmot::MMPoint figureLeft =
+            label->getParent()->convertToNodeSpace(figure->convertToWorldSpace(marmot::MMPointZero));
+        room = std::min(room, figureLeft.x - label->getPositionX() - kGap);
+    }
+    UIHelper::showName(label, text, std::max(room, 40.0f));
 }
 
 void PKMeCell::refresh(marmot::MMObject*)

@@ -59,6 +59,10 @@ public:
     marmot::extension::MMScale9Sprite* background() const { return bg; }
 
 private:
+    // The player's name on `label`, cut before the rank's `figure` (its
+    // medal or its digits).
+    void showName(marmot::MMLabelTTF* label, const std::string& text, marmot::MMNode* figure);
+
     PKPanel* panel() const;
 
     marmot::MMLabelTTF* name = nullptr;

@@ -109,7 +109,9 @@ void LiudaoRankCell::setData(marmot::MMObject* data)
     m_data->retain();
     const int place = std::atoi(m_data->m_rank.c_str());
 
-    setLabel(m_infoNode, 0, m_data->m_name);
+    // The name ends before the award's caption (奖励).
+    UIHelper::showName(m_infoNode ? dynamic_cast<marmot::MMLabelTTF*>(m_infoNode->getChildByTag(0)) : nullptr,
+                       m_data->m_name, 130);
     setLabel(m_infoNode, 1, UIHelper::levelText(m_data->m_level));
     Liudao* level = LiudaoManager::shareManager()->getLvByID(m_data->m_levelId);
     if (level) {

@@ -91,7 +91,8 @@ void RobbyInfoCell::setData(marmot::MMObject* data)
         marmot::MMLog("RobbyInfoCell::setData: result kind %d is not shown", result->resultType);
         return;
     }
-    if (name) name->setString((result->resultType == 2 ? result->senderName : result->targetName).c_str());
+    // The name ends before the result's mark.
+    UIHelper::showName(name, result->resultType == 2 ? result->senderName : result->targetName, 180);
     if (s1 && !s1->initWithSpriteFrameName(icon)) marmot::MMLog("RobbyInfoCell: no frame %s", icon);
     show(s1, true);
     const bool harassed = result->resultType == 2;

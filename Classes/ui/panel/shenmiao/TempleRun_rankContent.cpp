@@ -91,7 +91,8 @@ void TempleRun_rankContent::setData(const void* rankData)
     if (rankData == nullptr) return;
     const auto& entry = *static_cast<const Vx::Protocol::TempleRankData*>(rankData);
     marmot::MMLog("trd->name()==%s", entry.name().c_str());
-    if (name) name->setString(entry.name().c_str());
+    // The name ends before the believers' figure.
+    UIHelper::showName(name, entry.name(), 160);
     if (xinTuNum) xinTuNum->setString(UIHelper::shownFigure(std::to_string(entry.believer())).c_str());
     // The award amount shows the factor's whole part, cut toward zero.
     if (awardNum) awardNum->setString(UIHelper::shownFigure(std::to_string(static_cast<long long>(entry.factor()))).c_str());

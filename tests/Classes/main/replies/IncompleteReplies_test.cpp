@@ -304,7 +304,8 @@ TEST_F(IncompleteReplies, AWholeListWithOneBadRecordKeepsTheOthers)
         // Records that cannot be shown as the screens show them: an opponent
         // ranked below 1 (the gold medal of the first) or named past a name's
         // limit (255 characters; a 100 KB name was drawn as nothing), a sale
-        // entry or a top-up good priced below 0 (an empty price, "0元").
+        // entry or a top-up good priced below 0 (an empty price, "0元"), a
+        // top-up good giving ingots below 0 (a row offering 0 for its price).
         {"arena-ranks-minus-3", [] { return ArenaManager::shareManager()->getArenaList(); },
          nameOf<ArenaData>(&ArenaData::m_id), arenaBesides, 1},
         {"arena-opponent-name-256-characters", [] { return ArenaManager::shareManager()->getArenaList(); },
@@ -312,6 +313,8 @@ TEST_F(IncompleteReplies, AWholeListWithOneBadRecordKeepsTheOthers)
         {"sale-entry-price-minus-5", [] { return ItemManager::shareManager()->getSaleItemList(); },
          nameOf<sClient::SaleItemData>(&sClient::SaleItemData::buyID)},
         {"top-up-good-price-minus-5", [] { return PersonManager::shareManager()->getRechargeList(); },
+         nameOf<RechargeData>(&RechargeData::goodId)},
+        {"top-up-good-ingots-minus-5", [] { return PersonManager::shareManager()->getRechargeList(); },
          nameOf<RechargeData>(&RechargeData::goodId)},
     };
     for (const Row& row : rows) {
@@ -557,9 +560,10 @@ TEST_F(IncompleteReplies, AListReplyWithoutThePlayersOwnFiguresKeepsThem)
 
 // A chat line that cannot be shown as the chat shows it is left out with one
 // log line, the lines kept as they were: its text in another wire type (an
-// empty bubble), no speaker's id (a player popup for nobody), a speaker's
-// name past a name's limit (a 100 KB one was drawn as nothing). A whole
-// line is listed, its speaker's name at the limit too.
+// empty bubble), no speaker's id (a player popup for nobody), no speaker's
+// name (a line headed "(VIP2)" alone), a speaker's name past a name's limit
+// (a 100 KB one was drawn as nothing). A whole line is listed, its
+// speaker's name at the limit too.
 TEST_F(IncompleteReplies, AChatLineThatCannotBeShownIsLeftOut)
 {
     auto lines = [] {
@@ -582,6 +586,15 @@ TEST_F(IncompleteReplies, AChatLineThatCannotBeShownIsLeftOut)
          "CharacterController::speak: left out the line (without its speaker's id)"},
         {"chat-speaker-name-256-characters", replyCase("chat-speaker-name-256-characters").body,
          "CharacterController::speak: left out the line (without a name within its limit)"},
+        {"chat-without-speaker-name", replyCase("chat-without-speaker-name").body,
+         "CharacterController::speak: left out the line (without its speaker's name)"},
+        {"chat-speaker-name-empty", [] {
+             Vx::Protocol::Speak line;
+             line.ParsePartialFromString(replyCase("chat-without-speaker-name").body);
+             line.set_speakername("");
+             return line.SerializePartialAsString();
+         }(),
+         "CharacterController::speak: left out the line (without its speaker's name)"},
         {"chat-speaker-name-100-kb", hundredKb.SerializeAsString(),
          "CharacterController::speak: left out the line (without a name within its limit)"},
     };

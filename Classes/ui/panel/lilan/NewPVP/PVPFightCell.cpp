@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightCell.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -219,14 +220,21 @@ void PVPFightCell::showNameNode(marmot::MMNode* node, std::string name, std::str
     if (nameLabel == nullptr) return;
     float width = 0;
     if (hasPlayer) {
-        nameLabel->setString(name.c_str());
-        width = nameLabel->getContentSize().width;
+        // The name and its level end before the fight button.
+        constexpr float kRoom = 310;
+        float levelWidth = 0;
         if (levelLabel) {
             levelLabel->setString(("      " + UIHelper::levelText(level)).c_str());
+            levelWidth = levelLabel->getContentSize().width;
+        }
+        UIHelper::showName(nameLabel, name, std::max(60.0f, kRoom - levelWidth));
+        width = nameLabel->getContentSize().width;
+        if (levelLabel) {
             levelLabel->setPosition(marmot::MMPoint(nameLabel->getContentSize().width, 15));
-            width += levelLabel->getContentSize().width;
+            width += levelWidth;
         }
     } else {
+        nameLabel->setWidthLimit(0);
         nameLabel->setString("无人占领");
         width = nameLabel->getContentSize().width;
     }

@@ -173,7 +173,8 @@ void PVPFightPanel::setData(marmot::MMObject*)
     if (m_lItemValue) m_lItemValue->setString(UIHelper::shownFigure(decimal(fight->getJinxianlingCount())).c_str());
     if (fight->getHasTopPlayer()) {
         OtherPlayerData* top = fight->getOtherPlayerData();
-        if (m_lPVPFirstName) m_lPVPFirstName->setString(top->getName().c_str());
+        // The champion's name ends before his level.
+        UIHelper::showName(m_lPVPFirstName, top->getName(), 200);
         if (m_lPVPFirstGanwu) m_lPVPFirstGanwu->setString(UIHelper::shownFigure(decimal(fight->getTopPlayerGanwu())).c_str());
         if (lvLabel) {
             lvLabel->setVisible(true);
