@@ -155,6 +155,13 @@ void worldCountTopUp(WorldCharacter& hero, int dollar);
 // accumulated spending event (`eventSpent`). Every price in ingots the world
 // takes goes through here.
 void worldSpendIngots(WorldCharacter& hero, int ingots);
+// The end of a hero's day on the world's clock, `days` days ago (1: the day
+// that just ended; more: he was away since): the arena's place becomes
+// yesterday's, which the daily awards go by (ArenaReplies.cpp); the tower's
+// climb becomes yesterday's result with the buff it leaves, and a new climb
+// starts (TrialsReplies.cpp).
+void worldArenaDayEnds(WorldCharacter& hero);
+void worldTowerDayEnds(const WorldState& state, WorldCharacter& hero, long long days);
 // The server's error reply ("generalError") refusing a command, with the
 // words the client shows: a refused command is answered, so no screen waits
 // for a reply that never comes.

@@ -41,7 +41,28 @@ WorldCharacter* WorldState::heroOf(int connection)
     auto hero = characters.find(signedIn->characterId);
     if (hero == characters.end()) return nullptr;
     keepDay(hero->second);
+    keepEvents(hero->second);
     return &hero->second;
+}
+
+void WorldState::keepEvents(WorldCharacter& hero)
+{
+    const long long at = now();
+    for (WorldTimedEvent* event : {&collectionEvent, &topUpEvent, &treasureEvent, &spendingEvent, &bowlEvent}) {
+        if (event->keep(at) > 0 || event->repeats) continue;
+        if (static_cast<size_t>(event->flag) < hero.activityOpening.size())
+            hero.activityOpening[static_cast<size_t>(event->flag)] = false;
+    }
+    if (hero.events.topUpPeriod != topUpEvent.period) {
+        hero.events.topUpPeriod = topUpEvent.period;
+        hero.eventToppedUp = 0;
+        hero.topUpTiersTaken.clear();
+    }
+    if (hero.events.spendingPeriod != spendingEvent.period) {
+        hero.events.spendingPeriod = spendingEvent.period;
+        hero.eventSpent = 0;
+        hero.spendingTiersTaken.clear();
+    }
 }
 
 void WorldState::keepDay(WorldCharacter& hero)
@@ -65,6 +86,10 @@ void WorldState::keepDay(WorldCharacter& hero)
     hero.monthCardTakenToday = false;
     hero.monthCardDaysLeft = static_cast<int>(std::max(0LL, hero.monthCardDaysLeft - days));
     hero.loginDays += 1;
+    // Yesterday's figures: the arena's place and the tower's climb of the
+    // day that ended, or nothing done for a hero away longer.
+    worldArenaDayEnds(hero);
+    worldTowerDayEnds(*this, hero, days);
     debate.admired.erase(std::remove(debate.admired.begin(), debate.admired.end(), hero.id), debate.admired.end());
 }
 
@@ -151,6 +176,7 @@ WorldState WorldState::demo()
                               {123456789012LL, "慕容青锋", 10041, 60, 90, 18, 300}};
     state.debate.topId = 123456789012LL;
     state.debate.topName = "慕容青锋";
+    state.debate.topTypeId = 10041;
     state.debate.topLevel = 60;
     state.debate.topGanwu = 300;
     state.debate.winnerTypeId = 10041;

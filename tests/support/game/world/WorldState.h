@@ -119,6 +119,36 @@ struct WorldEvents {
     std::vector<bool> vipShopBought = std::vector<bool>(8, false);
     std::vector<int> exchangesMade = {0, 0, 0};
     int bowlLevel = 0;
+    // The periods of the accumulated top-up and spending events that the
+    // hero's amounts and tiers belong to (WorldTimedEvent::period).
+    long long topUpPeriod = 0;
+    long long spendingPeriod = 0;
+};
+
+// One of the events hub's timed events on the world's clock: when it ends
+// (seconds since the epoch; 0: a period from the first look), how long a
+// period lasts, and whether at its end
+// the next period opens (the amounts and tiers counted afresh) or the event
+// closes (its activity switch goes off for every hero). `period` counts the
+// periods that opened after the first.
+struct WorldTimedEvent {
+    int flag = 0;  // the activity switch that shows its page
+    long long endsAt = 0;
+    long long lasts = 0;
+    bool repeats = false;
+    long long period = 0;
+
+    // Brings the event to the world's clock: a repeating event's periods
+    // follow each other. Seconds left, 0 once a closing event is over.
+    long long keep(long long now)
+    {
+        if (endsAt == 0) endsAt = now + lasts;
+        while (repeats && lasts > 0 && now >= endsAt) {
+            endsAt += lasts;
+            ++period;
+        }
+        return now < endsAt ? endsAt - now : 0;
+    }
 };
 
 // A demon lord: found (summoned) by a player, fought by him and his friends
@@ -435,6 +465,9 @@ struct WorldDebatePosition {
     int minutes = 0;
     int debuff = 0;
     int ganwu = 0;
+    // Where the world's clock stood when `minutes` was last counted (0: at
+    // the next look); the minutes held and the insight grow with it.
+    long long countedAt = 0;
 };
 
 // The debate: running (the fight) or closed (the worship), when the phase
@@ -450,12 +483,15 @@ struct WorldDebate {
     std::vector<WorldDebatePosition> positions;
     long long topId = 0;
     std::string topName;
+    long long topTypeId = 10002;
     int topLevel = 1;
     int topGanwu = 0;
     long long winnerTypeId = 10002;
     std::string winnerName;
     int winnerLevel = 1;
     std::vector<long long> admired;
+    // Insight a player gained in this fight at positions he has since lost.
+    std::map<long long, int> banked;
 };
 
 // The ranked event: its phase (the status type; 5 while it is not held),
@@ -540,6 +576,18 @@ struct WorldState {
     // means no sale).
     std::vector<WorldSaleEntry> sale;
     long long saleEndsAt = 0;
+    // The events hub's timed events: the collection goals, the treasure
+    // exchange and the treasure bowl close at their end; the accumulated
+    // top-up and spending open their next period.
+    WorldTimedEvent collectionEvent{2, 0, 3 * 86400 + 5 * 3600 + 12 * 60 + 30, false};
+    WorldTimedEvent topUpEvent{3, 0, 3 * 86400 + 5 * 3600, true};
+    WorldTimedEvent treasureEvent{10, 0, 86400 + 2 * 3600 + 3 * 60 + 4, false};
+    WorldTimedEvent spendingEvent{12, 0, 3 * 86400 + 5 * 3600, true};
+    WorldTimedEvent bowlEvent{19, 0, 2 * 86400 + 3661, false};
+    // Every timed event brought to the world's clock, and the hero's part
+    // with it: the amounts of a new period start again, a closed event's
+    // switch goes off.
+    void keepEvents(WorldCharacter& hero);
     // The top-up goods; the world credits top-ups only when a test or the
     // run's script says so (worldTopUp).
     std::vector<WorldTopUpGood> topUpGoods;
