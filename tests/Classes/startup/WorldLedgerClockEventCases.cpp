@@ -1,8 +1,9 @@
 // What the screens count with time, kept true by the world's clock with the
 // client connected: the events hub's countdowns (each event ends: the next
 // period opens, or the event closes and its page goes), the arena's and the
-// tower's yesterday (what the hero did the day before, on the world's clock)
-// and the debate's minutes held and insight, which grow as the clock runs.
+// tower's and the temple ranking's yesterday (what the hero did the day
+// before, on the world's clock), the temple ranking's week, and the debate's
+// minutes held and insight, which grow as the clock runs.
 // Each case moves the world's clock past a period or a midnight and checks
 // the world, the client's model and the screen's words.
 
@@ -41,6 +42,10 @@
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightCell.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightPanel.h"
 #include "Classes/ui/panel/liudao/LiudaoLayer.h"
+#include "Classes/ui/panel/shenmiao/TempleRunHooks.h"
+#include "Classes/ui/panel/shenmiao/TempleRun_rank.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "Classes/ui/uiMain/UIMain.h"
@@ -493,6 +498,66 @@ TEST_F(WorldClockScreens, TheDebatesMinutesHeldAndInsightGrowOnTheWorldsClock)
     send("GetLundaoStatus");
     EXPECT_EQ(fight->getGanwuToday(), 15) << "five minutes at a position";
     EXPECT_EQ(fight->getPositonData(1)->getOccupiedMinutes(), 5);
+}
+
+// The temple's believer ranking runs by the week on the world's clock: the
+// popup counts the believers gained in the week, whose award is taken once a
+// week; past midnight it names the place the ranking gave the hero
+// yesterday; past the next Monday the new week counts afresh and its award
+// is due again.
+TEST_F(WorldClockScreens, TheTempleRankingsWeekAndYesterdayRunOnTheWorldsClock)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const StandInGameServer::Step update = world->withState([this](WorldState& state) {
+        hero(state).believers = 120;
+        return marmot::test::worldCharacterUpdate(state.tables(), hero(state));
+    });
+    world->gameServer().push(update.reply.typeId, update.reply.body);
+    settle();
+    auto popup = [] {
+        marmot::MMArray* tips = Singleton<TipManager>::getInstance()->getContainer()->getChildren();
+        for (unsigned int i = 0; tips && i < tips->count(); ++i)
+            if (auto* found = dynamic_cast<TempleRun_rank*>(tips->objectAtIndex(i))) return found;
+        return static_cast<TempleRun_rank*>(nullptr);
+    };
+    auto reopen = [&] {
+        Singleton<TipManager>::getInstance()->removeAllTips();
+        ASSERT_TRUE(TempleRunHooks::openRanking) << "the start-up opens no ranking";
+        TempleRunHooks::openRanking(nullptr);
+        settle();
+        for (int i = 0; i < 10; ++i) kit.frame();
+        ASSERT_NE(popup(), nullptr);
+    };
+    auto takenInWorld = [this] {
+        return world->withState([this](WorldState& state) { return hero(state).believerRankAwardTaken; });
+    };
+
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    EXPECT_EQ(textOf(popup()->getBelieverLabel()), "120");
+    EXPECT_EQ(textOf(popup()->getRankLabel()), "20名开外") << "a new hero had no place yesterday";
+    send("TakeBelieverRankAward");
+    ASSERT_TRUE(takenInWorld()) << "the week's award";
+
+    pastMidnight();
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    EXPECT_EQ(textOf(popup()->getRankLabel()), "4") << "below the world's three players of 900, 600 and 400";
+    EXPECT_TRUE(takenInWorld()) << "the week's award is taken once a week";
+
+    // Past the next Monday's midnight.
+    world->withState([](WorldState& state) {
+        const long long week = 7 * kDay;
+        const long long sinceMonday = ((state.now() - 4 * kDay) % week + week) % week;
+        state.clock.set(state.now() - sinceMonday + week + 30);
+    });
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    EXPECT_EQ(textOf(popup()->getBelieverLabel()), "0") << "believers gained in the new week";
+    EXPECT_FALSE(takenInWorld()) << "the new week's award is due again";
+    EXPECT_FALSE(popup()->getTakenStamp()->isVisible());
+    EXPECT_EQ(popup()->getSecondsLeft(), 7 * kDay - 30);
+    const long long pills = worldNow().bag[40006];
+    send("TakeBelieverRankAward");
+    EXPECT_FALSE(takenInWorld()) << "no believers gained in the new week";
+    EXPECT_EQ(worldNow().bag[40006], pills);
 }
 
 }  // namespace

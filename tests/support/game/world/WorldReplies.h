@@ -162,6 +162,8 @@ void worldSpendIngots(WorldCharacter& hero, int ingots);
 // starts (TrialsReplies.cpp).
 void worldArenaDayEnds(WorldCharacter& hero);
 void worldTowerDayEnds(const WorldState& state, WorldCharacter& hero, long long days);
+// The temple's believer ranking places him for yesterday (TempleReplies.cpp).
+void worldTempleDayEnds(const WorldState& state, WorldCharacter& hero);
 // The server's error reply ("generalError") refusing a command, with the
 // words the client shows: a refused command is answered, so no screen waits
 // for a reply that never comes.

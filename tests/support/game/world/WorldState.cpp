@@ -90,6 +90,7 @@ void WorldState::keepDay(WorldCharacter& hero)
     // day that ended, or nothing done for a hero away longer.
     worldArenaDayEnds(hero);
     worldTowerDayEnds(*this, hero, days);
+    worldTempleDayEnds(*this, hero);
     debate.admired.erase(std::remove(debate.admired.begin(), debate.admired.end(), hero.id), debate.admired.end());
 }
 

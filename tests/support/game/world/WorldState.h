@@ -280,6 +280,12 @@ struct WorldCharacter {
     // the believer ranking's award of the period was taken.
     std::vector<long long> templeAssistants;
     bool believerRankAwardTaken = false;
+    // The believer ranking's period (weeks from a Monday, 0 before the
+    // hero's first look) and the believers he had when it began; his place
+    // in the ranking when his last day ended (0: none).
+    long long templePeriod = 0;
+    int believersBeforePeriod = 0;
+    int yesterdayTempleRank = 0;
     // The arena: the hero's place (0 until his first arena request puts him
     // below the ladder), points, the award masks (reached, taken),
     // yesterday's place and the first-place award flag.
