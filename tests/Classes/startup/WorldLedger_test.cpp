@@ -164,6 +164,9 @@ protected:
         std::vector<StandInGameServer::Step> pushes;
         world->withState([&](WorldState& state) {
             if (c.prepare) c.prepare(state, hero(state), pushes);
+        });
+        // Once what a move of the clock in `prepare` brought has been told.
+        world->withState([&](WorldState& state) {
             pushes.push_back(marmot::test::worldCharacterUpdate(state.tables(), hero(state)));
             pushes.push_back(StandInGameServer::Step::makeReply(51, marmot::test::worldLevelRecords(state, hero(state))));
         });
