@@ -101,6 +101,13 @@ bool worldSceneAllStars(const WorldTables& tables, const WorldCharacter& hero, l
 // The recent chat and the announcements a hero hears on coming in
 // (SocialReplies.cpp).
 std::vector<StandInGameServer::Step> worldSocialPushes(const WorldState& state);
+// What a connected hero is told of what time brought him (WorldTime.cpp):
+// a point regenerated, the character update; a new day, everything the day
+// reset: the character update with the day's counts, the campaign's level
+// records with their attempts, the draws' record and the day-change push
+// ("LiudaoNextDay"); a free draw come due, the draws' record.
+std::vector<StandInGameServer::Step> worldTimePushes(const WorldState& state, const WorldCharacter& hero,
+                                                     const WorldTimeNews& news);
 // The character update push of a hero (its whole record).
 StandInGameServer::Step worldCharacterUpdate(const WorldTables& tables, const WorldCharacter& hero);
 // The ranked event (RankedReplies.cpp). A tier's bracket: sixteen players

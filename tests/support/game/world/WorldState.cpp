@@ -31,7 +31,7 @@ WorldAccount* WorldState::sessionAccount(int connection)
 
 long long WorldClock::now() const
 {
-    return m_set ? m_at : static_cast<long long>(std::time(nullptr));
+    return m_set ? m_at : static_cast<long long>(std::time(nullptr)) + m_offset;
 }
 
 WorldCharacter* WorldState::heroOf(int connection)
@@ -40,9 +40,49 @@ WorldCharacter* WorldState::heroOf(int connection)
     if (signedIn == nullptr) return nullptr;
     auto hero = characters.find(signedIn->characterId);
     if (hero == characters.end()) return nullptr;
-    keepDay(hero->second);
-    keepEvents(hero->second);
+    keepTime(hero->second);
     return &hero->second;
+}
+
+bool WorldState::keepRegen(WorldCharacter& hero)
+{
+    const long long at = now();
+    bool came = false;
+    for (const WorldRegen& regen : worldRegens()) {
+        int& pool = hero.*regen.pool;
+        long long& since = hero.*regen.since;
+        // A full pool does not bank time towards the points it will lack;
+        // nor does a clock set back count from the future.
+        if (since == 0 || since > at || pool >= regen.cap) {
+            since = at;
+            continue;
+        }
+        const long long points = (at - since) / regen.period;
+        if (points <= 0) continue;
+        const long long room = regen.cap - pool;
+        if (points >= room) {
+            pool = regen.cap;
+            since = at;
+        } else {
+            pool += static_cast<int>(points);
+            since += points * regen.period;
+        }
+        came = true;
+    }
+    return came;
+}
+
+WorldTimeNews WorldState::keepTime(WorldCharacter& hero)
+{
+    const long long at = now();
+    WorldTimeNews news;
+    news.dayTurned = keepDay(hero);
+    news.regenerated = keepRegen(hero);
+    keepEvents(hero);
+    for (long long due : hero.nextFreeDrawAt)
+        if (hero.timeSeenAt > 0 && due > hero.timeSeenAt && due <= at) news.drawDue = true;
+    hero.timeSeenAt = at;
+    return news;
 }
 
 void WorldState::keepEvents(WorldCharacter& hero)
@@ -65,11 +105,11 @@ void WorldState::keepEvents(WorldCharacter& hero)
     }
 }
 
-void WorldState::keepDay(WorldCharacter& hero)
+bool WorldState::keepDay(WorldCharacter& hero)
 {
     const long long today = now() / 86400;
     if (hero.day == 0) hero.day = today;
-    if (hero.day >= today) return;
+    if (hero.day >= today) return false;
     const long long days = today - hero.day;
     hero.day = today;
     hero.boughtStamina = hero.boughtQi = hero.boughtGodStamina = hero.boughtAttackTimes = 0;
@@ -92,6 +132,7 @@ void WorldState::keepDay(WorldCharacter& hero)
     worldTowerDayEnds(*this, hero, days);
     worldTempleDayEnds(*this, hero);
     debate.admired.erase(std::remove(debate.admired.begin(), debate.admired.end(), hero.id), debate.admired.end());
+    return true;
 }
 
 bool WorldState::nameTaken(const std::string& name) const

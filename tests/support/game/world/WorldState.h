@@ -344,6 +344,43 @@ struct WorldCharacter {
     // The day (since the epoch, UTC) of the hero's daily counts; 0 before
     // he first comes.
     long long day = 0;
+    // Regeneration on the world's clock: since when each pool has counted
+    // towards its next point (0: from the first look; a full pool counts
+    // from when it was last seen full), and when the world last looked at
+    // the hero's time (keepTime).
+    long long staminaSince = 0;
+    long long qiSince = 0;
+    long long godStaminaSince = 0;
+    long long timeSeenAt = 0;
+};
+
+// What comes back with time, as the player information popup says: a
+// stamina point every 3 minutes up to 60, a point of energy and of magic
+// power every 30 minutes up to 30. Time never fills a pool past its cap;
+// purchases and pills may.
+struct WorldRegen {
+    int WorldCharacter::*pool;
+    long long WorldCharacter::*since;
+    int cap;
+    long long period;
+};
+inline const std::vector<WorldRegen>& worldRegens()
+{
+    static const std::vector<WorldRegen> regens = {
+        {&WorldCharacter::stamina, &WorldCharacter::staminaSince, 60, 3 * 60},
+        {&WorldCharacter::qi, &WorldCharacter::qiSince, 30, 30 * 60},
+        {&WorldCharacter::godStamina, &WorldCharacter::godStaminaSince, 30, 30 * 60},
+    };
+    return regens;
+}
+
+// What time brought a hero since the world last looked (WorldState::keepTime).
+struct WorldTimeNews {
+    bool dayTurned = false;
+    bool regenerated = false;
+    // A free draw whose wait ran out on the world's clock.
+    bool drawDue = false;
+    bool any() const { return dayTurned || regenerated || drawDue; }
 };
 
 // One top-up good the world offers (price in yuan, ingots credited).
@@ -536,25 +573,41 @@ struct WorldRanked {
 
 // The world's clock, in seconds since the epoch: the real time until a test
 // sets it; from then on it stands where it was put and moves only as told.
+// A run shifts it instead (shift()): it keeps running, that far ahead.
 // The world's timers (cool-downs, escapes, free draws, the sale, the days
-// of the daily counts) all run on it.
+// of the daily counts, regeneration) all run on it.
 class WorldClock {
 public:
     long long now() const;
+    // Moves a running clock ahead of the real time by `seconds` (a set one
+    // simply moves).
+    void shift(long long seconds)
+    {
+        if (m_set) m_at += seconds;
+        else m_offset += seconds;
+        ++m_moves;
+    }
     void set(long long seconds)
     {
         m_set = true;
         m_at = seconds;
+        ++m_moves;
     }
     void advance(long long seconds)
     {
         if (!m_set) set(now());
         m_at += seconds;
+        ++m_moves;
     }
+    // How often a test set or moved the clock: StandInWorld tells connected
+    // heroes what the move brought (StandInWorld::passTime).
+    long long moves() const { return m_moves; }
 
 private:
     bool m_set = false;
     long long m_at = 0;
+    long long m_offset = 0;
+    long long m_moves = 0;
 };
 
 struct WorldState {
@@ -610,14 +663,20 @@ struct WorldState {
     // The account signed in on a game connection, and its hero; null when
     // the connection has not logged in or the account has no hero yet.
     WorldAccount* sessionAccount(int connection);
-    // The hero of a connection, his day's counts started afresh when the
-    // world's clock has passed into a day after his last (keepDay).
+    // The hero of a connection, brought up to the world's clock (keepTime).
     WorldCharacter* heroOf(int connection);
     // A new day (UTC, by the world's clock) since the hero last came: the
     // day's purchases, attempts, free draws, worship, peaches, summons, the
     // sign-in award, the VIP shop's offers and the top-up of the day start
     // again, a login day is counted, and a running month card has a day less.
-    void keepDay(WorldCharacter& hero);
+    // True when the day turned.
+    bool keepDay(WorldCharacter& hero);
+    // The points time brought the hero's pools (worldRegens); true when one
+    // came.
+    bool keepRegen(WorldCharacter& hero);
+    // The hero brought up to the world's clock: his day and his pools, and
+    // whether a free draw came due since the world last looked.
+    WorldTimeNews keepTime(WorldCharacter& hero);
     long long now() const { return clock.now(); }
     WorldClock clock;
     // Whether a player of the world bears `name`: a hero, a player of the
