@@ -1,5 +1,5 @@
 // What the screens count with time, kept true by the world's clock with the
-// client connected: the events hub's countdowns (each event ends: the next
+// client connected: the timed sale, the events hub's countdowns (each event ends: the next
 // period opens, or the event closes and its page goes), the arena's and the
 // tower's and the temple ranking's yesterday (what the hero did the day
 // before, on the world's clock), the temple ranking's week, and the debate's
@@ -32,6 +32,8 @@
 #include "Classes/main/object/Person.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/ui/panel/ListHeadLayer.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/ui/panel/Cards/CardsPanel.h"
 #include "Classes/ui/panel/activitys/ActivityPanel.h"
 #include "Classes/ui/panel/activitys/CollectHeroPanel.h"
 #include "Classes/ui/panel/activitys/ShopXianbao.h"
@@ -558,6 +560,56 @@ TEST_F(WorldClockScreens, TheTempleRankingsWeekAndYesterdayRunOnTheWorldsClock)
     send("TakeBelieverRankAward");
     EXPECT_FALSE(takenInWorld()) << "no believers gained in the new week";
     EXPECT_EQ(worldNow().bag[40006], pills);
+}
+
+// The shop's timed sale runs on the world's clock and ends: moved by half an
+// hour, the next list has as many seconds fewer, which the sale tab's
+// countdown shows; past its end the list is empty with no time left, the
+// sale tab goes and a purchase of an entry takes and gives nothing.
+TEST_F(WorldClockScreens, TheTimedSaleEndsOnTheWorldsClock)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::vector<long long> told;
+    marmot::test::NotificationLog lists({"UIUpdateSaleList"});
+    lists.setHook([&](const std::string&, marmot::MMObject*) { told.push_back(ItemManager::shareManager()->getSaleTime()); });
+    auto* shop = dynamic_cast<CardsPanel*>(open(PanelType_Macket));
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(told.empty()) << "the shop asked for no sale list";
+    const long long left = told.back();
+    ASSERT_GT(left, 3600) << "the sale runs";
+    // The sale tab, by its tab button.
+    marmot::MMNode* tabs = shop->getListHead() ? shop->getListHead()->getCheckNode() : nullptr;
+    marmot::MMNode* saleTab = nullptr;
+    for (unsigned int i = 0; tabs && tabs->getChildren() && i < tabs->getChildren()->count() && !saleTab; ++i)
+        if (auto* menu = dynamic_cast<marmot::MMMenu*>(tabs->getChildren()->objectAtIndex(i)))
+            saleTab = menu->getChildByTag(3);
+    ASSERT_NE(saleTab, nullptr) << "the shop has no sale tab";
+    tapNode(saleTab);
+    ASSERT_EQ(shop->getCurrentTab(), 3);
+
+    const long long moved = 1800;
+    advance(moved);
+    send("GetSaleList");
+    EXPECT_EQ(told.back(), left - moved) << "the list after the world's clock moved " << moved << " s";
+    kit.frame(1.0);  // the tab's next tick writes what the list told
+    std::string shown = "(no countdown)";
+    marmot::MMArray* children = shop->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        auto* label = dynamic_cast<marmot::MMLabelTTF*>(children->objectAtIndex(i));
+        if (label && label->getTag() == CardsPanel::kCountdownTag) shown = label->getString();
+    }
+    bool agrees = false;
+    for (long long t = told.back(); t >= told.back() - 20 && !agrees; --t) agrees = shown == CardsPanel::saleTimeText(t);
+    EXPECT_TRUE(agrees) << "the sale tab shows " << shown << " with " << told.back() << " s left";
+
+    advance(told.back() + 60);
+    send("GetSaleList");
+    EXPECT_EQ(told.back(), 0) << "the sale has ended";
+    EXPECT_EQ(shop->getSaleArray()->count(), 0u);
+    EXPECT_EQ(shop->getTabNames().size(), 3u) << "the sale tab stays";
+    const Books held = worldNow();
+    send("BuySaleItem 701 1");
+    EXPECT_EQ(differences(held, worldNow(), true), "") << "a purchase of the ended sale";
 }
 
 }  // namespace

@@ -490,13 +490,13 @@ const std::vector<TimeFigure>& timeFigures()
          "time to the top grade's free draw", "three days", "TopDrawCountdownRunsOut", ""},
         {"panel/zhumo/ZhumoCell.cpp|a label ticked every second", "demon lords", "time to a lord's escape",
          "its escape", "FightGhostLordEscaped", ""},
-        // The events' clock, yesterday's figures and the accruals
-        // (WorldLedgerClockEventCases.cpp); the timed sale and the daily
-        // awards await their cases.
-        {"panel/Cards/CardsPanel.cpp|a countdown formatted", "shop", "time left of the timed sale", "its end", "",
-         "awaits its case: the timed sale's countdown"},
-        {"panel/Cards/CardsPanel.cpp|a label ticked every second", "shop", "time left of the timed sale", "its end",
-         "", "awaits its case: the timed sale's countdown"},
+        // The timed sale, the events' clock, yesterday's figures and the
+        // accruals (WorldLedgerClockEventCases.cpp); the daily awards await
+        // their cases.
+        {"panel/Cards/CardsPanel.cpp|a countdown formatted", "shop", "time left of the timed sale",
+         "two hours, then ended", "WorldClockScreens.TheTimedSaleEndsOnTheWorldsClock", ""},
+        {"panel/Cards/CardsPanel.cpp|a label ticked every second", "shop", "time left of the timed sale",
+         "two hours, then ended", "WorldClockScreens.TheTimedSaleEndsOnTheWorldsClock", ""},
         {"panel/activitys/ActivityPages.cpp|a countdown formatted", "events hub", "time left of an event",
          "its end (the next period or the close)", "WorldClockScreens.TheEventsCountdownsEndOnTheWorldsClock", ""},
         {"panel/activitys/CollectHeroPanel.cpp|a label ticked every second", "events hub",
