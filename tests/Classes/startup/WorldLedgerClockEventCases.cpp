@@ -1,11 +1,12 @@
 // What the screens count with time, kept true by the world's clock with the
-// client connected: the timed sale, the events hub's countdowns (each event ends: the next
-// period opens, or the event closes and its page goes), the arena's and the
-// tower's and the temple ranking's yesterday (what the hero did the day
-// before, on the world's clock), the temple ranking's week, and the debate's
-// minutes held and insight, which grow as the clock runs.
-// Each case moves the world's clock past a period or a midnight and checks
-// the world, the client's model and the screen's words.
+// client connected: the timed sale and the events hub's countdowns (each
+// event ends: the next period opens, or the event closes and its page
+// goes), the arena's, the tower's and the temple ranking's yesterday (what
+// the hero did the day before), the temple ranking's week, the debate's
+// minutes held and insight, which grow as the clock runs, and the daily
+// awards, due again each day. Each case moves the world's clock past a
+// period or a midnight and checks the world, the client's model and the
+// screen's words.
 
 #include <gtest/gtest.h>
 
@@ -287,7 +288,8 @@ TEST_F(WorldClockScreens, TheEventsCountdownsEndOnTheWorldsClock)
         if (event.prepare) {
             std::vector<StandInGameServer::Step> pushes;
             world->withState([&](WorldState& state) { event.prepare(state, hero(state), pushes); });
-            for (const StandInGameServer::Step& step : pushes) world->gameServer().push(step.reply.typeId, step.reply.body);
+            for (const StandInGameServer::Step& step : pushes)
+                world->gameServer().push(step.reply.typeId, step.reply.body);
             settle();
         }
         // What each status told, read as it arrives (the page counts down from it).
@@ -610,6 +612,47 @@ TEST_F(WorldClockScreens, TheTimedSaleEndsOnTheWorldsClock)
     const Books held = worldNow();
     send("BuySaleItem 701 1");
     EXPECT_EQ(differences(held, worldNow(), true), "") << "a purchase of the ended sale";
+}
+
+// What a page offers once a day is due again past the world's midnight,
+// with the client connected: the VIP shop's offer bought today, the daily
+// top-up award taken today, the debate's worship made today.
+TEST_F(WorldClockScreens, TheDailyAwardsAreDueAgainPastMidnight)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::vector<StandInGameServer::Step> pushes = world->withState([this](WorldState& state) {
+        state.debate.running = false;
+        state.debate.endsAt = state.now() + 3 * kDay;
+        return marmot::test::worldTopUp(state.tables(), hero(state), 60);
+    });
+    for (const StandInGameServer::Step& step : pushes) world->gameServer().push(step.reply.typeId, step.reply.body);
+    settle();
+    auto offerBought = [] {
+        marmot::MMArray* offers = Singleton<ActivityManager>::getInstance()->getVIPShopItemList();
+        auto* first = offers && offers->count() > 0 ? dynamic_cast<VIPShopItemData*>(offers->objectAtIndex(0)) : nullptr;
+        return first == nullptr ? -1 : first->isbought ? 1 : 0;
+    };
+    LundaoStatusData* debate = Singleton<LundaoManager>::getInstance()->getLundaoStatusData();
+
+    send("GetVIPShopItemList");
+    send("BuyVIPShopItem 0");
+    EXPECT_EQ(offerBought(), 1);
+    send("GetDailyTopUpAward");
+    EXPECT_TRUE(me()->getHasTakenDailyTopUpAward());
+    send("AdmireLundao");
+    send("GetLundaoStatus");
+    EXPECT_FALSE(debate->getCanAdmire());
+
+    pastMidnight();
+    send("GetVIPShopItemList");
+    EXPECT_EQ(offerBought(), 0) << "the VIP shop's offer of a new day";
+    send("GetLundaoStatus");
+    EXPECT_TRUE(debate->getCanAdmire()) << "the debate's worship of a new day";
+    EXPECT_FALSE(me()->getHasTakenDailyTopUpAward()) << "the daily top-up award of a new day";
+    world->withState([this](WorldState& state) {
+        EXPECT_FALSE(hero(state).events.vipShopBought[0]);
+        EXPECT_FALSE(hero(state).dailyTopUpTaken);
+    });
 }
 
 }  // namespace
