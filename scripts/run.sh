@@ -20,6 +20,10 @@
 # bundle's box of addresses over the login screen (off by default: a player
 # sees the login screen itself). RUN_HERO_LEVEL=N makes a new hero start at
 # level N (the trials' demon lords open at 30, the debate at 45).
+# RUN_CLOCK_AT=HH:MM:SS starts the world's clock at that time of today (UTC,
+# the world's days) and lets it run, so a run plays through the world's
+# midnight within minutes (regeneration and the new day reach the client as
+# they come).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${RUN_SKIP_BUILD:-}" ]; then
@@ -60,6 +64,9 @@ if [ -n "${RUN_TOP_UP:-}" ]; then
 fi
 if [ -n "${RUN_HERO_LEVEL:-}" ]; then
   WORLD_EXTRA+=(--hero-level "$RUN_HERO_LEVEL")
+fi
+if [ -n "${RUN_CLOCK_AT:-}" ]; then
+  WORLD_EXTRA+=(--clock-at "$RUN_CLOCK_AT")
 fi
 
 fresh=""

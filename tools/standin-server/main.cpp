@@ -4,7 +4,7 @@
 // every command it receives.
 //
 //   standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] [--guide]
-//                  [--top-up INGOTS]
+//                  [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS]
 //
 // --port: the game server's port (default 2346; 0 picks a free one). The
 // HTTP services take a free port. --bundle: the client's resource folder,
@@ -47,7 +47,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] "
-                 "[--guide] [--top-up INGOTS] [--hero-level N]\n");
+                 "[--guide] [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS]\n");
     return 2;
 }
 
@@ -98,6 +98,7 @@ int main(int argc, char** argv)
     std::string configOut;
     bool publisher = false;
     bool guide = false;
+    long long clockAt = -1;  // seconds into the world's day, -1: the real time
     int topUp = 0;
     int heroLevel = 1;
     for (int i = 1; i < argc; ++i) {
@@ -116,6 +117,14 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--top-up") == 0 && i + 1 < argc) {
             topUp = std::atoi(argv[++i]);
             if (topUp <= 0) return usage();
+        } else if (std::strcmp(argv[i], "--clock-at") == 0 && i + 1 < argc) {
+            int hours = -1;
+            int minutes = -1;
+            int secs = -1;
+            if (std::sscanf(argv[++i], "%d:%d:%d", &hours, &minutes, &secs) != 3 || hours < 0 || hours > 23 ||
+                minutes < 0 || minutes > 59 || secs < 0 || secs > 59)
+                return usage();
+            clockAt = hours * 3600LL + minutes * 60 + secs;
         } else if (std::strcmp(argv[i], "--hero-level") == 0 && i + 1 < argc) {
             heroLevel = std::atoi(argv[++i]);
             if (heroLevel < 1 || heroLevel > 100) return usage();
@@ -150,6 +159,10 @@ int main(int argc, char** argv)
         // A hero of a later level for a run that plays the features that
         // open there (the trials' demon lords at 30, the debate at 45).
         state.startKit.level = heroLevel;
+        if (clockAt >= 0) {
+            const long long now = state.clock.now();
+            state.clock.shift(now / 86400 * 86400 + clockAt - now);
+        }
         marmot::test::StandInWorld world(settings, state);
         world.setLog([](const std::string& line) {
             std::printf("world: %s\n", line.c_str());
@@ -197,8 +210,14 @@ int main(int argc, char** argv)
                     world.serviceUrl().c_str());
         std::fflush(stdout);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds < 0 ? 0 : seconds);
+        auto nextTick = std::chrono::steady_clock::now();
         while (!s_stop && (seconds < 0 || std::chrono::steady_clock::now() < end)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // The world's clock runs: what it brings reaches the connected heroes.
+            if (std::chrono::steady_clock::now() >= nextTick) {
+                world.passTime();
+                nextTick += std::chrono::seconds(1);
+            }
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "standin-server: %s\n", error.what());

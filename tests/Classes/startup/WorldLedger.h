@@ -151,7 +151,61 @@ struct LedgerCase {
     // The command is the hero's login anew: the connection is closed and
     // opened again (the command's text only names the verb).
     bool login = false;
+    // Time passing with the client connected, once the case's state has
+    // reached it and before the command (null: none): the seconds the
+    // world's clock moves, given the state after `prepare`. The books before
+    // are those before the time passed; a time case may send no command
+    // (`command` null). After it the world's and the client's day counts
+    // must agree.
+    std::function<long long(const WorldState&)> elapse;
+    // The screen's words afterwards: complaints where what it shows is not
+    // what the world holds (null: none).
+    std::function<void(Context&)> screen;
 };
+
+// What the day counts and resets, in the world or in the player model the
+// client built: purchases of stamina, energy and magic power, the level
+// attempts bought, the free mount talent refines left and the free draws
+// of the lowest grade left today, the attacks made today by level.
+struct DayCounts {
+    long long staminaBought = 0;
+    long long qiBought = 0;
+    long long godStaminaBought = 0;
+    long long attemptsBought = 0;
+    long long freeRefinesLeft = 0;
+    long long freeLowDrawsLeft = 0;
+    std::map<long long, long long> attacksToday;
+};
+DayCounts worldDayCounts(const WorldState& state, const WorldCharacter& hero);
+// The client's, for the levels `like` counts.
+DayCounts clientDayCounts(const DayCounts& like);
+// The differences of `actual` from `expected`, "" when there are none.
+std::string differences(const DayCounts& expected, const DayCounts& actual);
+
+// The world's clock set `seconds` before a midnight of the world's days
+// with the hero's day that one and his pools counting from now, so a case
+// that moves the clock past midnight crosses exactly one day.
+void clockBeforeMidnight(WorldState& state, WorldCharacter& hero, long long seconds);
+
+// A figure a screen shows that moves with the world's clock or its day, as
+// the game's code shows it (a site: a file under Classes/ui and what the
+// scan of timeFigureSites() found there), and the case that moves the
+// world's clock past its period with the client connected: a ledger case's
+// id or a test's "Suite.Name". A site that shows nothing of the world's
+// clock names why instead (`reason`).
+struct TimeFigure {
+    const char* site;
+    const char* screen;
+    const char* figure;
+    const char* period;
+    const char* kase;
+    const char* reason;
+};
+const std::vector<TimeFigure>& timeFigures();
+// The sites of the game's screens that show a figure moving with the clock
+// or the day, by a scan of Classes/ui: "<file under Classes/ui>|<what>",
+// each with the first line that showed it.
+std::map<std::string, std::string> timeFigureSites();
 
 // The id of the hero's first record of that type in one of his lists, or 0.
 template <typename Records>
@@ -227,5 +281,8 @@ std::vector<LedgerCase> eventCases();
 // Commands in the states their screens allow but the world refuses: short of
 // their price, at the day's limit, taken already, on one's own record.
 std::vector<LedgerCase> refusalCases();
+// Time with the client connected: regeneration, the new day's counts and
+// prices, cool-downs run out.
+std::vector<LedgerCase> timeCases();
 
 }  // namespace ledger

@@ -172,8 +172,10 @@ std::vector<LedgerCase> socialCases()
          },
          [](const WorldCharacter&) { return std::string("PlatformLogin"); }, nullptr,
          [](const Books& b, Context& c) {
+             // Counted once: when the day turned (the hero was connected), not
+             // again at the login.
              const int days = c.world.withState([](WorldState& state) { return state.characters.begin()->second.loginDays; });
-             if (days != c.hero.loginDays + 1) c.complaints.push_back("the new day's login was not counted");
+             if (days != 2) c.complaints.push_back("the new day's login was counted " + std::to_string(days - 1) + " times");
              return b;
          },
          1, nullptr, true},

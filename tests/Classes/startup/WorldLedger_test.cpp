@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "Classes/framework/utils/AwardData.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/framework/PanelType.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/MMScrollPanel.h"
@@ -77,11 +79,19 @@ namespace {
 
 using namespace ledger;
 
+// The client's clock in a time case: where the world's clock stands, so
+// what the client counts down by itself runs with the world's time.
+std::atomic<long long> g_clientClock{0};
+int64_t followedClock()
+{
+    return g_clientClock.load();
+}
+
 // Every command of the world that takes or gives, with its cases.
 std::vector<LedgerCase> ledgerCases()
 {
     std::vector<LedgerCase> all;
-    for (auto part : {baseCases, trialsCases, socialCases, itemCases, eventCases, refusalCases}) {
+    for (auto part : {baseCases, trialsCases, socialCases, itemCases, eventCases, refusalCases, timeCases}) {
         std::vector<LedgerCase> cases = part();
         all.insert(all.end(), cases.begin(), cases.end());
     }
@@ -103,6 +113,8 @@ protected:
     void TearDown() override
     {
         ArenaManager::resetForTests();
+        UIHelper::setClockForTests(nullptr);
+        Person::setClockForTests(nullptr);
         WorldClientFixture::TearDown();
     }
 
@@ -162,13 +174,31 @@ protected:
         std::vector<StandInGameServer::Step> pushes;
         world->withState([&](WorldState& state) {
             if (c.prepare) c.prepare(state, hero(state), pushes);
+        });
+        // Once what a move of the clock in `prepare` brought has been told.
+        world->withState([&](WorldState& state) {
             pushes.push_back(marmot::test::worldCharacterUpdate(state.tables(), hero(state)));
             pushes.push_back(StandInGameServer::Step::makeReply(51, marmot::test::worldLevelRecords(state, hero(state))));
         });
+        if (c.elapse) {
+            g_clientClock = world->withState([](WorldState& state) { return state.now(); });
+            UIHelper::setClockForTests(followedClock);
+            Person::setClockForTests(followedClock);
+        }
         for (const StandInGameServer::Step& step : pushes) world->gameServer().push(step.reply.typeId, step.reply.body);
         ASSERT_TRUE(settle()) << "the case's state did not reach the client: "
                               << differences(worldNow(), clientBooks());
         const Books before = worldNow();
+        if (c.elapse) {
+            // Time passes with the client connected: what it brings, the
+            // world tells the client by itself.
+            world->withState([&](WorldState& state) {
+                const long long seconds = c.elapse(state);
+                state.clock.advance(seconds);
+                g_clientClock += seconds;
+            });
+            settle();
+        }
         const WorldCharacter heroBefore = world->withState([this](WorldState& state) { return hero(state); });
         const long long price = c.price ? c.price() : 0;
 
@@ -183,8 +213,8 @@ protected:
              "ArenaDataPointsGet", "DataAttackArena", "TypeOneAttackArena", "UIUpdateMakeAlchemist", "DataRecruitNpc", "DataShilianchou", "DataRefreshHorseGenius",
              "EatDailyPeach", "DataBuyVIPShopItem", "DataTakeTreasureAwards", "DataLevelUpJubaopen", "KickGhost"});
         if (c.onClient) c.onClient();
-        const std::string line = c.command(heroBefore);
-        for (int i = 0; i < c.times; ++i) {
+        const std::string line = c.command ? c.command(heroBefore) : std::string("(time only)");
+        for (int i = 0; i < c.times && c.command; ++i) {
             if (c.login) {
                 GameManager::shareManager()->closeSocket();
                 connect("demo", demoToken());
@@ -246,6 +276,13 @@ protected:
         const Books afterClient = clientBooks();
         EXPECT_EQ(differences(expected, afterWorld, true), "") << "the world after \"" << line << "\"";
         EXPECT_EQ(differences(expected, afterClient), "") << "the client after \"" << line << "\"";
+        if (c.elapse) {
+            const DayCounts worldCounts =
+                world->withState([this](WorldState& state) { return worldDayCounts(state, hero(state)); });
+            EXPECT_EQ(differences(worldCounts, clientDayCounts(worldCounts)), "")
+                << "the client's day counts after \"" << line << "\"";
+        }
+        if (c.screen) c.screen(context);
         for (const std::string& complaint : context.complaints) ADD_FAILURE() << complaint;
     }
 };
@@ -263,6 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, WorldLedger, ::testing::Range<size_t>(0, ledg
 // The verb a case sends.
 std::string verbOf(const LedgerCase& c)
 {
+    if (!c.command) return std::string();
     // Any hero with a lineup will do: the verb does not depend on him.
     WorldCharacter hero;
     hero.companions.resize(8);
@@ -342,7 +380,8 @@ class WorldLedgerTable : public WorldClientFixture {};
 TEST_F(WorldLedgerTable, EveryCommandOfTheWorldHasACase)
 {
     std::set<std::string> cased;
-    for (const LedgerCase& c : ledgerCases()) cased.insert(verbOf(c));
+    for (const LedgerCase& c : ledgerCases())
+        if (c.command) cased.insert(verbOf(c));
     std::vector<std::string> answered = world->gameServer().verbs();
     for (const std::string& kind : world->appService().answeredKinds()) answered.push_back("HTTP " + kind);
     for (const std::string& path : world->appService().answeredPaths()) answered.push_back("HTTP " + path);
@@ -356,6 +395,44 @@ TEST_F(WorldLedgerTable, EveryCommandOfTheWorldHasACase)
     const std::set<std::string> known(answered.begin(), answered.end());
     for (const auto& entry : withoutCase()) EXPECT_EQ(known.count(entry.first), 1u) << entry.first << " is not answered";
     for (const std::string& verb : cased) EXPECT_EQ(known.count(verb), 1u) << "a case sends " << verb;
+}
+
+// The ledger's time is complete by construction as its commands are: every
+// figure the game's screens show that moves with the clock or the day (a
+// countdown formatted, a label ticked every second, a count of today or
+// yesterday, the regeneration's words, time measured on the client's clock)
+// is a site of the scan, and every site is a row of timeFigures() with the
+// case that moves the world's clock past its period with the client
+// connected, or the reason it shows nothing of the world's clock. A new
+// time-bound figure without its row fails here, by its file and what it is.
+TEST_F(WorldLedgerTable, EveryTimeBoundFigureOfTheScreensHasACase)
+{
+    std::set<std::string> cases;
+    for (const LedgerCase& c : ledgerCases()) cases.insert(c.id);
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j)
+            cases.insert(std::string(suite.name()) + "." + suite.GetTestInfo(j)->name());
+    }
+    const std::map<std::string, std::string> sites = timeFigureSites();
+    ASSERT_FALSE(sites.empty()) << "the scan found no time-bound figure at all";
+    std::map<std::string, const TimeFigure*> rows;
+    for (const TimeFigure& row : timeFigures()) {
+        EXPECT_TRUE(rows.emplace(row.site, &row).second) << "two rows for " << row.site;
+        EXPECT_EQ(sites.count(row.site), 1u) << "the row of " << row.site << " (" << row.figure
+                                             << ") names a site the screens no longer have";
+        const bool cased = row.kase != nullptr && *row.kase != '\0';
+        const bool excused = row.reason != nullptr && *row.reason != '\0';
+        EXPECT_NE(cased, excused) << row.site << ": a row names its case or its reason, one of them";
+        if (cased) {
+            EXPECT_EQ(cases.count(row.kase), 1u) << row.site << " (" << row.figure << "): no case or test named "
+                                                 << row.kase;
+        }
+    }
+    for (const auto& site : sites)
+        EXPECT_EQ(rows.count(site.first), 1u) << "a time-bound figure without a case: " << site.first
+                                              << ", first seen at \"" << site.second << "\"";
 }
 
 // Every action the bag offers on an item's row leads somewhere: opening and

@@ -246,11 +246,22 @@ void StandInGameServer::setAnswerListener(AnswerListener listener)
 
 void StandInGameServer::send(Step step)
 {
+    sendTo(0, std::move(step));
+}
+
+void StandInGameServer::sendTo(int connection, Step step)
+{
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(std::move(step));
+        m_queue.emplace_back(connection, std::move(step));
     }
     wake();
+}
+
+void StandInGameServer::setPrelude(Responder prelude)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_prelude = std::move(prelude);
 }
 
 void StandInGameServer::push(int typeId, const google::protobuf::MessageLite& message, int sequence)
@@ -374,6 +385,13 @@ StandInGameServer::Connection* StandInGameServer::newest()
     return nullptr;
 }
 
+StandInGameServer::Connection* StandInGameServer::byIndex(int index)
+{
+    for (auto& connection : m_connections)
+        if (connection->index == index && connection->fd >= 0) return connection.get();
+    return nullptr;
+}
+
 void StandInGameServer::run()
 {
     std::vector<pollfd> fds;
@@ -400,14 +418,14 @@ void StandInGameServer::run()
             }
         }
 
-        std::deque<Step> steps;
+        std::deque<std::pair<int, Step>> steps;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stop) return;
             steps.swap(m_queue);
             m_inFlight = steps.size();
         }
-        for (const Step& step : steps) carryOut(newest(), step);
+        for (const auto& step : steps) carryOut(step.first == 0 ? newest() : byIndex(step.first), step.second);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_inFlight = 0;
@@ -487,6 +505,7 @@ bool StandInGameServer::readFrom(Connection& connection)
 void StandInGameServer::handleCommand(Connection& connection, Command command)
 {
     Responder responder;
+    Responder prelude;
     CommandListener listener;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -494,10 +513,17 @@ void StandInGameServer::handleCommand(Connection& connection, Command command)
         m_answering = true;
         const auto found = m_responders.find(command.verb);
         if (found != m_responders.end() && !m_stalled) responder = found->second;
+        if (!m_stalled) prelude = m_prelude;
         listener = m_listener;
     }
     m_changed.notify_all();
     if (listener) listener(command);
+    if (prelude) {
+        for (const Step& step : prelude(command)) {
+            if (connection.fd < 0) break;
+            carryOut(&connection, step);
+        }
+    }
     if (responder) {
         for (const Step& step : responder(command)) {
             if (connection.fd < 0) break;

@@ -98,9 +98,16 @@ public:
     void clearScripts();
     void setCommandListener(CommandListener listener);
     void setAnswerListener(AnswerListener listener);
+    // Steps carried out on a command's connection before its script answers
+    // it (on the server thread), whatever its verb: what a world has to tell
+    // a player before any answer.
+    void setPrelude(Responder prelude);
 
     // Immediate steps on the newest open connection (queued in order).
     void send(Step step);
+    // A step for the connection with this 1-based index, queued in order with
+    // the others; dropped when that connection is closed by then.
+    void sendTo(int connection, Step step);
     void push(int typeId, const google::protobuf::MessageLite& message, int sequence = 0);
     void push(int typeId, std::string body = std::string(), int sequence = 0);
     void pushRaw(std::string bytes);
@@ -168,6 +175,7 @@ private:
     void drop(Connection& connection, bool reset);
     bool write(Connection& connection, const std::string& bytes);
     Connection* newest();
+    Connection* byIndex(int index);
 
     int m_listen = -1;
     int m_port = 0;
@@ -179,13 +187,15 @@ private:
     bool m_stop = false;
     bool m_stalled = false;
     bool m_stalledSeen = false;  // the server thread's view, for setStalled to wait on
-    std::deque<Step> m_queue;
+    // Queued steps with the connection they are for (0: the newest).
+    std::deque<std::pair<int, Step>> m_queue;
     size_t m_inFlight = 0;
     bool m_answering = false;  // a command is being answered
     std::map<int, Carried> m_carried;  // by the client's port
     std::map<std::string, Responder> m_responders;
     std::vector<Step> m_onConnect;
     CommandListener m_listener;
+    Responder m_prelude;
     AnswerListener m_answerListener;
     std::vector<Command> m_commands;
     int m_connectionCount = 0;

@@ -33,7 +33,6 @@ constexpr int kTakeDailyMonthVipAward = 492;
 
 constexpr int kMonthCardDollar = 250;
 constexpr int kMonthCardDays = 30;
-constexpr int kEventSeconds = 3 * 86400 + 5 * 3600;
 
 // A tier: its threshold and the item it gives.
 struct Tier {
@@ -194,9 +193,12 @@ void installActivityReplies(StandInWorld& world)
         steps.push_back(Step::makeReply(kTakeDailyMonthVipAward, reply));
     }));
 
-    server.onCommand("GetTopUpAwardList", forHero(world, [](WorldState&, WorldCharacter& hero, std::vector<Step>& steps) {
+    // The accumulated events run in periods on the world's clock: each list
+    // tells what is left of the current one (WorldState::keepEvents).
+    server.onCommand("GetTopUpAwardList", forHero(world, [](WorldState& state, WorldCharacter& hero,
+                                                            std::vector<Step>& steps) {
         P::TopUpAwardList list;
-        list.set_remainingseconds(kEventSeconds);
+        list.set_remainingseconds(static_cast<int>(state.topUpEvent.keep(state.now())));
         list.set_toppedup(hero.eventToppedUp);
         fillTiers(&list, kTopUpTiers, hero.topUpTiersTaken);
         steps.push_back(Step::makeReply(kTopUpAwardList, list));
@@ -209,10 +211,10 @@ void installActivityReplies(StandInWorld& world)
         })(command);
     });
 
-    server.onCommand("GetConsumptionAwardList", forHero(world, [](WorldState&, WorldCharacter& hero,
+    server.onCommand("GetConsumptionAwardList", forHero(world, [](WorldState& state, WorldCharacter& hero,
                                                                   std::vector<Step>& steps) {
         P::ConsumptionAwardList list;
-        list.set_remainingseconds(kEventSeconds);
+        list.set_remainingseconds(static_cast<int>(state.spendingEvent.keep(state.now())));
         list.set_consumeddollar(hero.eventSpent);
         fillTiers(&list, kSpendingTiers, hero.spendingTiersTaken);
         steps.push_back(Step::makeReply(kConsumptionAwardList, list));

@@ -151,6 +151,19 @@ int itemCount(const WorldCharacter& hero, long long typeId)
 
 }  // namespace
 
+// The hero keeps his place while away, so the day that ended saw him there.
+void worldArenaDayEnds(WorldCharacter& hero)
+{
+    hero.yesterdayArenaRank = hero.arenaRank;
+    hero.canTakeTopArenaAward = hero.arenaRank == 1;
+    // The top hundred's points are a new day's award: reached again by
+    // yesterday's place (markReached), not yet taken.
+    const int daily = 1 << kTopHundredBit;
+    hero.arenaReached &= ~daily;
+    hero.arenaTaken &= ~daily;
+    if (hero.yesterdayArenaRank >= 1 && hero.yesterdayArenaRank <= 100) hero.arenaReached |= daily;
+}
+
 void installArenaReplies(StandInWorld& world)
 {
     StandInGameServer& server = world.gameServer();

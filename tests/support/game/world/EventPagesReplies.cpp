@@ -32,11 +32,6 @@ constexpr int kTreasureList = 1161;
 constexpr int kVipShopItems = 1120;
 constexpr int kBuyVipShopItem = 1121;
 
-// Seconds left in each event (the same for every hero).
-constexpr int kCollectSeconds = 3 * 86400 + 5 * 3600 + 12 * 60 + 30;
-constexpr int64_t kTreasureSeconds = 86400 + 2 * 3600 + 3 * 60 + 4;
-constexpr int kBowlSeconds = 2 * 86400 + 3661;
-
 using Grant = WorldAward;
 
 // One offer per VIP level 0 to 7.
@@ -130,8 +125,23 @@ bool goalTaken(const WorldCharacter& hero, size_t index)
     return index < hero.events.collectTaken.size() && hero.events.collectTaken[index];
 }
 
+// The seconds left of a timed event on the world's clock; an event that
+// has closed tells 0 and takes no more claims (WorldState::keepEvents).
+long long secondsLeft(WorldState& state, WorldTimedEvent& event)
+{
+    return event.keep(state.now());
+}
+
+// A closed event's status comes after the character update whose activity
+// switches no longer show its page.
+void tellClosed(const WorldState& state, const WorldCharacter& hero, long long left, std::vector<Step>& steps)
+{
+    if (left <= 0) steps.push_back(worldCharacterUpdate(state.tables(), hero));
+}
+
 // Entry i of the status belongs to the goal with id i + 1.
-void fillCollection(const WorldTables& tables, const WorldCharacter& hero, P::CollectionAchievementStatus* status)
+void fillCollection(const WorldTables& tables, const WorldCharacter& hero, long long left,
+                    P::CollectionAchievementStatus* status)
 {
     const std::vector<WorldCollectionGoal>& goals = tables.collectionGoals();
     for (size_t i = 0; i < goals.size(); ++i) {
@@ -141,7 +151,7 @@ void fillCollection(const WorldTables& tables, const WorldCharacter& hero, P::Co
         status->add_requirement(requirement);
         status->add_taken(goalTaken(hero, i));
     }
-    status->set_remainingseconds(kCollectSeconds);
+    status->set_remainingseconds(static_cast<int>(left));
 }
 
 bool canBuy(const WorldCharacter& hero, int level)
@@ -162,7 +172,7 @@ void fillVipShop(const WorldCharacter& hero, P::GetVIPShopItems* list)
     }
 }
 
-void fillTreasure(const WorldCharacter& hero, P::GetTreasureAwardsList* list)
+void fillTreasure(const WorldCharacter& hero, long long left, P::GetTreasureAwardsList* list)
 {
     for (int i = 0; i < kRuleCount; ++i) {
         P::TreasureAwardInfo* rule = list->add_rules();
@@ -172,15 +182,15 @@ void fillTreasure(const WorldCharacter& hero, P::GetTreasureAwardsList* list)
         *rule->mutable_newitems() = preview(kRules[i].reward);
         for (const Grant& cost : kRules[i].costs) *rule->add_costitems() = preview(cost);
     }
-    list->set_remainingseconds(kTreasureSeconds);
+    list->set_remainingseconds(left);
 }
 
-void fillBowl(const WorldCharacter& hero, P::JubaopenStatus* status)
+void fillBowl(const WorldCharacter& hero, long long left, P::JubaopenStatus* status)
 {
     const int level = hero.events.bowlLevel;
     status->set_level(level);
     status->set_coin(level < kBowlMax ? kBowlPrices[level] : 0);
-    status->set_remainingseconds(kBowlSeconds);
+    status->set_remainingseconds(static_cast<int>(left));
     status->set_maxlevel(kBowlMax);
 }
 
@@ -233,13 +243,16 @@ void installEventPagesReplies(StandInWorld& world)
     server.onCommand("GetCollectionAchievementStatus",
                      forHero(world, [](WorldState& state, WorldCharacter& hero, const Command&,
                                        std::vector<Step>& steps) {
+                         const long long left = secondsLeft(state, state.collectionEvent);
+                         tellClosed(state, hero, left, steps);
                          P::CollectionAchievementStatus status;
-                         fillCollection(state.tables(), hero, &status);
+                         fillCollection(state.tables(), hero, left, &status);
                          steps.push_back(Step::makeReply(kCollectionStatus, status));
                      }));
     server.onCommand("TakeCollectionAward", forHero(world, [&world](WorldState& state, WorldCharacter& hero,
                                                                     const Command& command, std::vector<Step>& steps) {
         const long long index = argument(command);
+        const long long left = secondsLeft(state, state.collectionEvent);
         P::TakeCollectionAchievement reply;
         std::vector<Step> pushes;
         const std::vector<WorldCollectionGoal>& goals = state.tables().collectionGoals();
@@ -247,13 +260,13 @@ void installEventPagesReplies(StandInWorld& world)
         const int progress = index >= 0 && index < static_cast<long long>(goals.size())
                                  ? worldCollectionProgress(state.tables(), hero, goals[index], &requirement)
                                  : -1;
-        if (progress >= 0 && progress >= requirement && !goalTaken(hero, static_cast<size_t>(index))) {
+        if (left > 0 && progress >= 0 && progress >= requirement && !goalTaken(hero, static_cast<size_t>(index))) {
             hero.events.collectTaken.resize(goals.size(), false);
             hero.events.collectTaken[index] = true;
             worldGrant(state, hero, worldAwards(goals[index].award), reply.mutable_awards(), pushes);
             world.log("collection goal " + std::to_string(index) + " taken");
         }
-        fillCollection(state.tables(), hero, reply.mutable_status());
+        fillCollection(state.tables(), hero, left, reply.mutable_status());
         // The model first, so the page redraws from the new holdings.
         steps.insert(steps.end(), pushes.begin(), pushes.end());
         steps.push_back(Step::makeReply(kTakeCollection, reply));
@@ -284,17 +297,21 @@ void installEventPagesReplies(StandInWorld& world)
     }));
 
     server.onCommand("GetTreasureAwardsList",
-                     forHero(world, [](WorldState&, WorldCharacter& hero, const Command&, std::vector<Step>& steps) {
+                     forHero(world, [](WorldState& state, WorldCharacter& hero, const Command&,
+                                       std::vector<Step>& steps) {
+                         const long long left = secondsLeft(state, state.treasureEvent);
+                         tellClosed(state, hero, left, steps);
                          P::GetTreasureAwardsList list;
-                         fillTreasure(hero, &list);
+                         fillTreasure(hero, left, &list);
                          steps.push_back(Step::makeReply(kTreasureList, list));
                      }));
     server.onCommand("TakeTreasureAwards", forHero(world, [&world](WorldState& state, WorldCharacter& hero,
                                                                    const Command& command, std::vector<Step>& steps) {
         const long long index = argument(command);
+        const long long left = secondsLeft(state, state.treasureEvent);
         P::TakeTreasureAwards reply;
         std::vector<Step> pushes;
-        if (index >= 0 && index < kRuleCount && hero.events.exchangesMade[index] < kRules[index].total) {
+        if (left > 0 && index >= 0 && index < kRuleCount && hero.events.exchangesMade[index] < kRules[index].total) {
             const Rule& rule = kRules[index];
             bool enough = true;
             for (const Grant& cost : rule.costs) enough = enough && held(hero, cost) >= cost.count;
@@ -308,34 +325,38 @@ void installEventPagesReplies(StandInWorld& world)
                 world.log("treasure rule " + std::to_string(index) + " exchanged");
             }
         }
-        fillTreasure(hero, reply.mutable_status());
+        fillTreasure(hero, left, reply.mutable_status());
         // The model first, so the page redraws from the new holdings.
         steps.insert(steps.end(), pushes.begin(), pushes.end());
         steps.push_back(Step::makeReply(kTakeTreasure, reply));
     }));
 
     server.onCommand("JubaopenStatus",
-                     forHero(world, [](WorldState&, WorldCharacter& hero, const Command&, std::vector<Step>& steps) {
+                     forHero(world, [](WorldState& state, WorldCharacter& hero, const Command&,
+                                       std::vector<Step>& steps) {
+                         const long long left = secondsLeft(state, state.bowlEvent);
+                         tellClosed(state, hero, left, steps);
                          P::JubaopenStatus status;
-                         fillBowl(hero, &status);
+                         fillBowl(hero, left, &status);
                          steps.push_back(Step::makeReply(kBowlStatus, status));
                      }));
     server.onCommand("LevelUpJubaopen", forHero(world, [&world](WorldState& state, WorldCharacter& hero, const Command&,
                                                                 std::vector<Step>& steps) {
         const int level = hero.events.bowlLevel;
-        if (level >= kBowlMax || hero.dollar < kBowlPrices[level]) {
+        const long long left = secondsLeft(state, state.bowlEvent);
+        if (left <= 0 || level >= kBowlMax || hero.dollar < kBowlPrices[level]) {
             // The status, then the refusal: the raise waits for its own answer.
             P::JubaopenStatus status;
-            fillBowl(hero, &status);
+            fillBowl(hero, left, &status);
             steps.push_back(Step::makeReply(kBowlStatus, status));
-            steps.push_back(worldRefusal(level >= kBowlMax ? "财神赐福次数已用完" : kWorldShortOfIngots));
+            steps.push_back(worldRefusal(left <= 0 ? "活动已结束" : level >= kBowlMax ? "财神赐福次数已用完" : kWorldShortOfIngots));
             return;
         }
         worldSpendIngots(hero, kBowlPrices[level]);
         hero.dollar += kBowlWins[level];
         ++hero.events.bowlLevel;
         P::LevelUpJubaopen reply;
-        fillBowl(hero, reply.mutable_status());
+        fillBowl(hero, left, reply.mutable_status());
         P::Award win;
         win.set_entitytype(P::EntityType(105));
         win.set_preview(false);

@@ -372,7 +372,8 @@ void installLoginReplies(StandInWorld& world)
                 steps.push_back(Step::makeReply(1, login));
                 return;
             }
-            state.keepDay(hero->second);
+            // The login carries the whole state: what time brought is in it.
+            state.keepTime(hero->second);
             steps = stateOf(state, hero->second);
             for (Step& step : worldSocialPushes(state)) steps.push_back(std::move(step));
         });

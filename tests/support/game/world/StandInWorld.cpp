@@ -1,8 +1,11 @@
 #include "tests/support/game/world/StandInWorld.h"
 
+#include "tests/support/game/world/WorldReplies.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -90,6 +93,19 @@ bool StandInWorld::start()
     m_app.reset(new StandInAppService(m_settings.service, 1 << 30));
     m_game.reset(new StandInGameServer(m_settings.gamePort));
     installWorldReplies(*this);
+    // Whatever a connected hero sends, what time brought him since comes
+    // first, so the answer finds the client at the world's figures.
+    m_game->setPrelude([this](const StandInGameServer::Command& command) {
+        return withState([&](WorldState& state) {
+            std::vector<StandInGameServer::Step> steps;
+            WorldAccount* account = state.sessionAccount(command.connection);
+            auto hero = account ? state.characters.find(account->characterId) : state.characters.end();
+            if (hero == state.characters.end()) return steps;
+            const WorldTimeNews news = state.keepTime(hero->second);
+            if (news.any()) steps = worldTimePushes(state, hero->second, news);
+            return steps;
+        });
+    });
     if (!m_app->start()) return false;
 
     // The resource update's files: a manifest of one text file.
@@ -118,6 +134,33 @@ void StandInWorld::stop()
         std::error_code ignored;
         std::filesystem::remove_all(m_filesRoot, ignored);
         m_filesRoot.clear();
+    }
+}
+
+void StandInWorld::passTime()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    passTimeLocked();
+}
+
+void StandInWorld::passTimeLocked()
+{
+    if (!m_game || !m_state.shipped) return;
+    // A hero's newest connection is the one he plays on.
+    std::map<long long, int> connections;
+    for (const auto& session : m_state.sessions) {
+        WorldAccount* account = m_state.account(session.second);
+        if (account == nullptr || account->characterId == 0) continue;
+        int& newest = connections[account->characterId];
+        newest = std::max(newest, session.first);
+    }
+    for (const auto& entry : connections) {
+        auto hero = m_state.characters.find(entry.first);
+        if (hero == m_state.characters.end()) continue;
+        const WorldTimeNews news = m_state.keepTime(hero->second);
+        if (!news.any()) continue;
+        for (StandInGameServer::Step& step : worldTimePushes(m_state, hero->second, news))
+            m_game->sendTo(entry.second, std::move(step));
     }
 }
 

@@ -56,19 +56,39 @@ public:
     StandInGameServer& gameServer() { return *m_game; }
     StandInAppService& appService() { return *m_app; }
 
-    // Runs `change` on the state under the world's lock.
+    // Runs `change` on the state under the world's lock. A change that moves
+    // the world's clock tells the connected heroes what the move brought
+    // (passTime), as a running world would have while they played.
     template <typename F>
     auto withState(F change)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        ClockWatch watch(*this);
         return change(m_state);
     }
+
+    // Brings every connected hero up to the world's clock and pushes him what
+    // time brought: regenerated points, a new day, a free draw come due
+    // (worldTimePushes). The run program calls it every second; a test's
+    // move of the clock calls it by itself.
+    void passTime();
 
     // A line for the log of a local run ("" keeps quiet).
     void setLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
     void log(const std::string& line);
 
 private:
+    struct ClockWatch {
+        explicit ClockWatch(StandInWorld& world) : world(world), moves(world.m_state.clock.moves()) {}
+        ~ClockWatch()
+        {
+            if (world.m_state.clock.moves() != moves) world.passTimeLocked();
+        }
+        StandInWorld& world;
+        long long moves;
+    };
+    void passTimeLocked();
+
     Settings m_settings;
     WorldState m_state;
     std::mutex m_mutex;

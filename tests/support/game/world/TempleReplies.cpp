@@ -15,7 +15,9 @@
 //
 // The believer ranking and the protector slots: "GetTempleRanks" ranks the
 // hero among the world's players by believers (the period ends at the next
-// Monday, 00:00 UTC; 100 believers claim 5 stamina pills once);
+// Monday, 00:00 UTC of the world's clock; 100 believers gained in the period
+// claim 5 stamina pills once a period; yesterday's place is the one the
+// ranking gave the hero when his day turned);
 // "TempleAssistants" and "SetAssistant <slot> <id>" answer with the
 // protector ids, slot by slot (a slot the temple level has not opened, a
 // companion not on the hero's bench or one already guarding is refused with
@@ -152,24 +154,48 @@ P::CaptureHorseResult captured(WorldState& state, WorldCharacter& hero, long lon
     return result;
 }
 
+constexpr long long kWeek = 7 * 86400;
+// The epoch fell on a Thursday: Mondays lie 4 days after its week starts.
+constexpr long long kMondayOffset = 4 * 86400;
+
 // Seconds to the next Monday, 00:00 UTC: the end of the ranking's period.
 int secondsToPeriodEnd(const WorldState& state)
 {
-    const long long now = state.now();
-    const long long week = 7 * 86400;
-    // The epoch fell on a Thursday: Mondays lie 4 days after its week starts.
-    const long long sinceMonday = ((now - 4 * 86400) % week + week) % week;
-    return static_cast<int>(week - sinceMonday);
+    const long long sinceMonday = ((state.now() - kMondayOffset) % kWeek + kWeek) % kWeek;
+    return static_cast<int>(kWeek - sinceMonday);
 }
 
-P::TempleRanks ranksFor(const WorldState& state, const WorldCharacter& hero)
+// The ranking's period of the world's clock: a new one counts the believers
+// gained afresh and its award is due again. The hero's first look starts his
+// first period, which counts every believer he has.
+void keepTemplePeriod(const WorldState& state, WorldCharacter& hero)
 {
-    struct Ranked {
-        long long id;
-        std::string name;
-        int believers;
-        int templeLevel;
-    };
+    const long long sinceFirstMonday = state.now() - kMondayOffset;
+    const long long sinceMonday = (sinceFirstMonday % kWeek + kWeek) % kWeek;
+    const long long period = (sinceFirstMonday - sinceMonday) / kWeek + 1;
+    if (hero.templePeriod == period) return;
+    if (hero.templePeriod != 0) {
+        hero.believersBeforePeriod = hero.believers;
+        hero.believerRankAwardTaken = false;
+    }
+    hero.templePeriod = period;
+}
+
+int believersInPeriod(const WorldCharacter& hero)
+{
+    return hero.believers - hero.believersBeforePeriod;
+}
+
+struct Ranked {
+    long long id;
+    std::string name;
+    int believers;
+    int templeLevel;
+};
+
+// The hero among the world's players, the most believers first.
+std::vector<Ranked> templeRanking(const WorldState& state, const WorldCharacter& hero)
+{
     std::vector<Ranked> ranked{{hero.id, hero.name, hero.believers, hero.templeLevel}};
     int believers = 900;
     for (const WorldPlayer& player : state.social.players) {
@@ -178,6 +204,12 @@ P::TempleRanks ranksFor(const WorldState& state, const WorldCharacter& hero)
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const Ranked& a, const Ranked& b) { return a.believers > b.believers; });
+    return ranked;
+}
+
+P::TempleRanks ranksFor(const WorldState& state, const WorldCharacter& hero)
+{
+    const std::vector<Ranked> ranked = templeRanking(state, hero);
     P::TempleRanks ranks;
     for (size_t i = 0; i < ranked.size() && i < 20; ++i) {
         P::TempleRankData* row = ranks.add_list();
@@ -189,7 +221,8 @@ P::TempleRanks ranksFor(const WorldState& state, const WorldCharacter& hero)
         row->set_templelevel(ranked[i].templeLevel);
     }
     ranks.set_remainingseconds(secondsToPeriodEnd(state));
-    ranks.set_addbeliever(hero.believers);
+    ranks.set_addbeliever(believersInPeriod(hero));
+    if (hero.yesterdayTempleRank > 0) ranks.set_yesterdaytemplerank(hero.yesterdayTempleRank);
     ranks.set_awardstr("7:" + std::to_string(kRankAwardItem) + ":5");
     ranks.set_hastakenaward(hero.believerRankAwardTaken);
     ranks.set_awardbelievernum(kRankAwardBelievers);
@@ -224,8 +257,10 @@ void installRankAndProtectorReplies(StandInWorld& world)
     server.onCommand("GetTempleRanks", [&world](const StandInGameServer::Command& command) {
         return world.withState([&](WorldState& state) {
             std::vector<Step> steps;
-            if (WorldCharacter* hero = state.heroOf(command.connection))
+            if (WorldCharacter* hero = state.heroOf(command.connection)) {
+                keepTemplePeriod(state, *hero);
                 steps.push_back(Step::makeReply(kTempleRanks, ranksFor(state, *hero)));
+            }
             return steps;
         });
     });
@@ -235,7 +270,8 @@ void installRankAndProtectorReplies(StandInWorld& world)
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return steps;
             P::TakeBelieverRankAward reply;
-            const bool granted = !hero->believerRankAwardTaken && hero->believers >= kRankAwardBelievers;
+            keepTemplePeriod(state, *hero);
+            const bool granted = !hero->believerRankAwardTaken && believersInPeriod(*hero) >= kRankAwardBelievers;
             reply.set_success(granted);
             if (granted) {
                 hero->believerRankAwardTaken = true;
@@ -277,9 +313,20 @@ void installRankAndProtectorReplies(StandInWorld& world)
 
 }  // namespace
 
+void worldTempleDayEnds(const WorldState& state, WorldCharacter& hero)
+{
+    // His believers stay while he is away: the ranking of the day that ended
+    // placed him by them (within its twenty rows).
+    const std::vector<Ranked> ranked = templeRanking(state, hero);
+    hero.yesterdayTempleRank = 0;
+    for (size_t i = 0; i < ranked.size() && i < 20; ++i)
+        if (ranked[i].id == hero.id) hero.yesterdayTempleRank = static_cast<int>(i) + 1;
+}
+
 int worldGainBelievers(WorldState& state, WorldCharacter& hero, int believers, std::vector<Step>& pushes)
 {
     const WorldTables& tables = state.tables();
+    keepTemplePeriod(state, hero);
     hero.believers += std::max(0, believers);
     int risen = 0;
     for (const WorldTempleLevel* next = tables.templeLevel(hero.templeLevel + 1);

@@ -109,9 +109,49 @@ int heldOf(const WorldCharacter& hero, long long typeId)
     return 0;
 }
 
+// Insight a holder gains for each minute he holds a position.
+constexpr int kInsightPerMinute = 3;
+
+// The insight a player gained in this fight: at the positions he lost and
+// at those he holds.
+int insightOf(const WorldDebate& debate, long long id)
+{
+    const auto banked = debate.banked.find(id);
+    int insight = banked == debate.banked.end() ? 0 : banked->second;
+    for (const WorldDebatePosition& position : debate.positions)
+        if (position.holderId == id) insight += position.ganwu;
+    return insight;
+}
+
+// The held positions' minutes and insight counted up to `until` on the
+// world's clock (whole minutes; the rest counts at the next look); a holder
+// whose insight passes the top player's becomes the top player.
+void countHeldMinutes(WorldDebate& debate, long long until)
+{
+    for (WorldDebatePosition& position : debate.positions) {
+        if (position.holderId == 0) continue;
+        if (position.countedAt == 0) position.countedAt = until;
+        const long long minutes = std::max(0LL, (until - position.countedAt) / 60);
+        position.minutes += static_cast<int>(minutes);
+        position.ganwu += static_cast<int>(minutes) * kInsightPerMinute;
+        position.countedAt += minutes * 60;
+    }
+    for (const WorldDebatePosition& position : debate.positions) {
+        if (position.holderId == 0) continue;
+        const int insight = insightOf(debate, position.holderId);
+        if (position.holderId != debate.topId && insight <= debate.topGanwu) continue;
+        debate.topId = position.holderId;
+        debate.topName = position.holderName;
+        debate.topTypeId = position.holderTypeId;
+        debate.topLevel = position.holderLevel;
+        debate.topGanwu = std::max(debate.topGanwu, insight);
+    }
+}
+
 // The debate's phases as the world's clock has them: a fight that reached
 // its end closes (its top player is the winner to worship) and the worship
 // runs to the next opening, which starts a fight with its positions free.
+// While a fight runs the holders' minutes and insight grow with the clock.
 void keepDebatePhase(WorldState& state)
 {
     WorldDebate& debate = state.debate;
@@ -120,17 +160,23 @@ void keepDebatePhase(WorldState& state)
         debate.endsAt = now + (debate.running ? WorldDebate::kFightLasts : WorldDebate::kWorshipLasts);
     while (now >= debate.endsAt) {
         if (debate.running) {
+            countHeldMinutes(debate, debate.endsAt);
             if (debate.topId != 0) {
                 debate.winnerName = debate.topName;
+                debate.winnerTypeId = debate.topTypeId;
                 debate.winnerLevel = debate.topLevel;
             }
             debate.endsAt += WorldDebate::kWorshipLasts;
         } else {
             for (WorldDebatePosition& position : debate.positions) position = WorldDebatePosition{};
+            debate.banked.clear();
+            debate.topId = 0;
+            debate.topGanwu = 0;
             debate.endsAt += WorldDebate::kFightLasts;
         }
         debate.running = !debate.running;
     }
+    if (debate.running) countHeldMinutes(debate, now);
 }
 
 P::LundaoStatus debateStatus(WorldState& state, const WorldCharacter& hero)
@@ -147,13 +193,10 @@ P::LundaoStatus debateStatus(WorldState& state, const WorldCharacter& hero)
         *status.mutable_admiretarget() = otherPlayer(0, debate.winnerName, debate.winnerTypeId, debate.winnerLevel);
     if (!debate.running) return status;
     P::LundaoFightStatus* fight = status.mutable_fightstatus();
-    int ganwu = 0;
-    for (const WorldDebatePosition& position : debate.positions)
-        if (position.holderId == heroId) ganwu += position.ganwu;
-    fight->set_ganwutoday(ganwu);
+    fight->set_ganwutoday(insightOf(debate, heroId));
     fight->set_jinxianlingcount(heldOf(hero, kDebateScroll));
     if (debate.topId != 0) {
-        *fight->mutable_topplayer() = otherPlayer(debate.topId, debate.topName, debate.winnerTypeId, debate.topLevel);
+        *fight->mutable_topplayer() = otherPlayer(debate.topId, debate.topName, debate.topTypeId, debate.topLevel);
         fight->set_topplayerganwu(debate.topGanwu);
     }
     for (size_t i = 0; i < debate.positions.size(); ++i) {
@@ -233,6 +276,45 @@ bool clearCoolDown(const WorldState& state, WorldCharacter& hero, bool pay)
     return true;
 }
 
+// One row of the tower's ranking: a player by how far he climbed.
+struct TowerClimber {
+    long long id;
+    std::string name;
+    int level;
+    int group;
+    int floor;
+};
+
+// The tower's ranking of today: the world's players who climbed (the first
+// two of the social lists, on floors 30 and 12 of the first tier) and the
+// hero, the higher floor first; the hero below a player on his own floor.
+std::vector<TowerClimber> towerRanking(const WorldState& state, const WorldCharacter& hero)
+{
+    std::vector<TowerClimber> ranking;
+    const int floors[] = {30, 12};
+    for (size_t i = 0; i < state.social.players.size() && i < 2; ++i) {
+        const WorldPlayer& player = state.social.players[i];
+        ranking.push_back({player.id, player.name, player.level, 101, floors[i]});
+    }
+    const TowerClimber me{hero.id, hero.name, hero.level, hero.tower.group, hero.tower.floor};
+    auto above = [&me](const TowerClimber& other) {
+        return other.group > me.group || (other.group == me.group && other.floor >= me.floor);
+    };
+    ranking.insert(std::stable_partition(ranking.begin(), ranking.end(), above), me);
+    return ranking;
+}
+
+size_t towerPlace(const WorldState& state, const WorldCharacter& hero)
+{
+    const std::vector<TowerClimber> ranking = towerRanking(state, hero);
+    for (size_t i = 0; i < ranking.size(); ++i)
+        if (ranking[i].id == hero.id) return i + 1;
+    return 0;
+}
+
+// The start buff a day's climb leaves for the next: 5% for every ten stars.
+constexpr int kStarsPerInheritedStep = 10;
+
 P::AlchemistStatus alchemyStatus(const WorldCharacter& hero)
 {
     P::AlchemistStatus status;
@@ -242,6 +324,27 @@ P::AlchemistStatus alchemyStatus(const WorldCharacter& hero)
 }
 
 }  // namespace
+
+void worldTowerDayEnds(const WorldState& state, WorldCharacter& hero, long long days)
+{
+    const WorldTower& today = hero.tower;
+    const bool climbed = today.allStars > 0 || today.group > 101 || today.floor > 1;
+    WorldTower next;
+    next.yesterdayStars = 0;
+    next.yesterdayGroup = 0;
+    next.yesterdayFloor = 0;
+    next.yesterdayRank = 0;
+    // A day away leaves no result; the day that just ended leaves the
+    // climb's stars, the floor reached and the place the ranking gave it.
+    if (days == 1 && climbed) {
+        next.yesterdayStars = today.allStars;
+        next.yesterdayGroup = today.group;
+        next.yesterdayFloor = today.floor;
+        next.yesterdayRank = static_cast<int>(towerPlace(state, hero));
+    }
+    next.inheritedBuff = kBuffStep * (next.yesterdayStars / kStarsPerInheritedStep);
+    hero.tower = next;
+}
 
 void installTrialsReplies(StandInWorld& world)
 {
@@ -414,23 +517,15 @@ void installTrialsReplies(StandInWorld& world)
             if (hero == nullptr) return;
             P::LiudaoRankList list;
             int place = 0;
-            const int floors[] = {30, 12, 0};
-            for (size_t i = 0; i < state.social.players.size() && i < 3; ++i) {
-                const WorldPlayer& player = state.social.players[i];
-                if (floors[i] == 0) continue;
+            for (const TowerClimber& climber : towerRanking(state, *hero)) {
                 P::LiudaoRankData* row = list.add_list();
-                row->set_id(player.id);
-                row->set_name(player.name);
-                row->set_levelid(levelIdOf(101, floors[i]));
+                row->set_id(climber.id);
+                row->set_name(climber.name);
+                row->set_levelid(levelIdOf(climber.group, climber.floor));
                 row->set_rank(++place);
-                row->set_level(player.level);
+                row->set_level(climber.level);
             }
-            P::LiudaoRankData* me = list.add_list();
-            me->set_id(hero->id);
-            me->set_name(hero->name);
-            me->set_levelid(levelIdOf(hero->tower.group, hero->tower.floor));
-            me->set_rank(++place);
-            me->set_level(hero->level);
+            // A player who has not climbed today comes last, without a floor.
             if (!state.social.players.empty()) {
                 P::LiudaoRankData* idle = list.add_list();
                 idle->set_id(state.social.players.back().id);
@@ -483,7 +578,10 @@ void installTrialsReplies(StandInWorld& world)
             P::AttackLundao reply;
             reply.set_emptyposition(held.holderId == 0);
             reply.set_needrefresh(held.holderId != holder);
+            // The holder keeps the insight he gained there.
+            if (held.holderId != 0) debate.banked[held.holderId] += held.ganwu;
             held = WorldDebatePosition{};
+            held.countedAt = state.now();
             held.holderId = hero->id;
             held.holderName = hero->name;
             held.holderTypeId = hero->companions.empty() ? 10001 : hero->companions.front().typeId;

@@ -101,6 +101,13 @@ bool worldSceneAllStars(const WorldTables& tables, const WorldCharacter& hero, l
 // The recent chat and the announcements a hero hears on coming in
 // (SocialReplies.cpp).
 std::vector<StandInGameServer::Step> worldSocialPushes(const WorldState& state);
+// What a connected hero is told of what time brought him (WorldTime.cpp):
+// a point regenerated, the character update; a new day, everything the day
+// reset: the character update with the day's counts, the campaign's level
+// records with their attempts, the draws' record and the day-change push
+// ("LiudaoNextDay"); a free draw come due, the draws' record.
+std::vector<StandInGameServer::Step> worldTimePushes(const WorldState& state, const WorldCharacter& hero,
+                                                     const WorldTimeNews& news);
 // The character update push of a hero (its whole record).
 StandInGameServer::Step worldCharacterUpdate(const WorldTables& tables, const WorldCharacter& hero);
 // The ranked event (RankedReplies.cpp). A tier's bracket: sixteen players
@@ -155,6 +162,15 @@ void worldCountTopUp(WorldCharacter& hero, int dollar);
 // accumulated spending event (`eventSpent`). Every price in ingots the world
 // takes goes through here.
 void worldSpendIngots(WorldCharacter& hero, int ingots);
+// The end of a hero's day on the world's clock, `days` days ago (1: the day
+// that just ended; more: he was away since): the arena's place becomes
+// yesterday's, which the daily awards go by (ArenaReplies.cpp); the tower's
+// climb becomes yesterday's result with the buff it leaves, and a new climb
+// starts (TrialsReplies.cpp).
+void worldArenaDayEnds(WorldCharacter& hero);
+void worldTowerDayEnds(const WorldState& state, WorldCharacter& hero, long long days);
+// The temple's believer ranking places him for yesterday (TempleReplies.cpp).
+void worldTempleDayEnds(const WorldState& state, WorldCharacter& hero);
 // The server's error reply ("generalError") refusing a command, with the
 // words the client shows: a refused command is answered, so no screen waits
 // for a reply that never comes.

@@ -31,7 +31,7 @@ WorldAccount* WorldState::sessionAccount(int connection)
 
 long long WorldClock::now() const
 {
-    return m_set ? m_at : static_cast<long long>(std::time(nullptr));
+    return m_set ? m_at : static_cast<long long>(std::time(nullptr)) + m_offset;
 }
 
 WorldCharacter* WorldState::heroOf(int connection)
@@ -40,15 +40,76 @@ WorldCharacter* WorldState::heroOf(int connection)
     if (signedIn == nullptr) return nullptr;
     auto hero = characters.find(signedIn->characterId);
     if (hero == characters.end()) return nullptr;
-    keepDay(hero->second);
+    keepTime(hero->second);
     return &hero->second;
 }
 
-void WorldState::keepDay(WorldCharacter& hero)
+bool WorldState::keepRegen(WorldCharacter& hero)
+{
+    const long long at = now();
+    bool came = false;
+    for (const WorldRegen& regen : worldRegens()) {
+        int& pool = hero.*regen.pool;
+        long long& since = hero.*regen.since;
+        // A full pool does not bank time towards the points it will lack;
+        // nor does a clock set back count from the future.
+        if (since == 0 || since > at || pool >= regen.cap) {
+            since = at;
+            continue;
+        }
+        const long long points = (at - since) / regen.period;
+        if (points <= 0) continue;
+        const long long room = regen.cap - pool;
+        if (points >= room) {
+            pool = regen.cap;
+            since = at;
+        } else {
+            pool += static_cast<int>(points);
+            since += points * regen.period;
+        }
+        came = true;
+    }
+    return came;
+}
+
+WorldTimeNews WorldState::keepTime(WorldCharacter& hero)
+{
+    const long long at = now();
+    WorldTimeNews news;
+    news.dayTurned = keepDay(hero);
+    news.regenerated = keepRegen(hero);
+    keepEvents(hero);
+    for (long long due : hero.nextFreeDrawAt)
+        if (hero.timeSeenAt > 0 && due > hero.timeSeenAt && due <= at) news.drawDue = true;
+    hero.timeSeenAt = at;
+    return news;
+}
+
+void WorldState::keepEvents(WorldCharacter& hero)
+{
+    const long long at = now();
+    for (WorldTimedEvent* event : {&collectionEvent, &topUpEvent, &treasureEvent, &spendingEvent, &bowlEvent}) {
+        if (event->keep(at) > 0 || event->repeats) continue;
+        if (static_cast<size_t>(event->flag) < hero.activityOpening.size())
+            hero.activityOpening[static_cast<size_t>(event->flag)] = false;
+    }
+    if (hero.events.topUpPeriod != topUpEvent.period) {
+        hero.events.topUpPeriod = topUpEvent.period;
+        hero.eventToppedUp = 0;
+        hero.topUpTiersTaken.clear();
+    }
+    if (hero.events.spendingPeriod != spendingEvent.period) {
+        hero.events.spendingPeriod = spendingEvent.period;
+        hero.eventSpent = 0;
+        hero.spendingTiersTaken.clear();
+    }
+}
+
+bool WorldState::keepDay(WorldCharacter& hero)
 {
     const long long today = now() / 86400;
     if (hero.day == 0) hero.day = today;
-    if (hero.day >= today) return;
+    if (hero.day >= today) return false;
     const long long days = today - hero.day;
     hero.day = today;
     hero.boughtStamina = hero.boughtQi = hero.boughtGodStamina = hero.boughtAttackTimes = 0;
@@ -65,7 +126,13 @@ void WorldState::keepDay(WorldCharacter& hero)
     hero.monthCardTakenToday = false;
     hero.monthCardDaysLeft = static_cast<int>(std::max(0LL, hero.monthCardDaysLeft - days));
     hero.loginDays += 1;
+    // Yesterday's figures: the arena's place and the tower's climb of the
+    // day that ended, or nothing done for a hero away longer.
+    worldArenaDayEnds(hero);
+    worldTowerDayEnds(*this, hero, days);
+    worldTempleDayEnds(*this, hero);
     debate.admired.erase(std::remove(debate.admired.begin(), debate.admired.end(), hero.id), debate.admired.end());
+    return true;
 }
 
 bool WorldState::nameTaken(const std::string& name) const
@@ -151,6 +218,7 @@ WorldState WorldState::demo()
                               {123456789012LL, "慕容青锋", 10041, 60, 90, 18, 300}};
     state.debate.topId = 123456789012LL;
     state.debate.topName = "慕容青锋";
+    state.debate.topTypeId = 10041;
     state.debate.topLevel = 60;
     state.debate.topGanwu = 300;
     state.debate.winnerTypeId = 10041;

@@ -119,6 +119,36 @@ struct WorldEvents {
     std::vector<bool> vipShopBought = std::vector<bool>(8, false);
     std::vector<int> exchangesMade = {0, 0, 0};
     int bowlLevel = 0;
+    // The periods of the accumulated top-up and spending events that the
+    // hero's amounts and tiers belong to (WorldTimedEvent::period).
+    long long topUpPeriod = 0;
+    long long spendingPeriod = 0;
+};
+
+// One of the events hub's timed events on the world's clock: when it ends
+// (seconds since the epoch; 0: a period from the first look), how long a
+// period lasts, and whether at its end
+// the next period opens (the amounts and tiers counted afresh) or the event
+// closes (its activity switch goes off for every hero). `period` counts the
+// periods that opened after the first.
+struct WorldTimedEvent {
+    int flag = 0;  // the activity switch that shows its page
+    long long endsAt = 0;
+    long long lasts = 0;
+    bool repeats = false;
+    long long period = 0;
+
+    // Brings the event to the world's clock: a repeating event's periods
+    // follow each other. Seconds left, 0 once a closing event is over.
+    long long keep(long long now)
+    {
+        if (endsAt == 0) endsAt = now + lasts;
+        while (repeats && lasts > 0 && now >= endsAt) {
+            endsAt += lasts;
+            ++period;
+        }
+        return now < endsAt ? endsAt - now : 0;
+    }
 };
 
 // A demon lord: found (summoned) by a player, fought by him and his friends
@@ -254,6 +284,12 @@ struct WorldCharacter {
     // the believer ranking's award of the period was taken.
     std::vector<long long> templeAssistants;
     bool believerRankAwardTaken = false;
+    // The believer ranking's period (weeks from a Monday, 0 before the
+    // hero's first look) and the believers he had when it began; his place
+    // in the ranking when his last day ended (0: none).
+    long long templePeriod = 0;
+    int believersBeforePeriod = 0;
+    int yesterdayTempleRank = 0;
     // The arena: the hero's place (0 until his first arena request puts him
     // below the ladder), points, the award masks (reached, taken),
     // yesterday's place and the first-place award flag.
@@ -316,6 +352,43 @@ struct WorldCharacter {
     // The day (since the epoch, UTC) of the hero's daily counts; 0 before
     // he first comes.
     long long day = 0;
+    // Regeneration on the world's clock: since when each pool has counted
+    // towards its next point (0: from the first look; a full pool counts
+    // from when it was last seen full), and when the world last looked at
+    // the hero's time (keepTime).
+    long long staminaSince = 0;
+    long long qiSince = 0;
+    long long godStaminaSince = 0;
+    long long timeSeenAt = 0;
+};
+
+// What comes back with time, as the player information popup says: a
+// stamina point every 3 minutes up to 60, a point of energy and of magic
+// power every 30 minutes up to 30. Time never fills a pool past its cap;
+// purchases and pills may.
+struct WorldRegen {
+    int WorldCharacter::*pool;
+    long long WorldCharacter::*since;
+    int cap;
+    long long period;
+};
+inline const std::vector<WorldRegen>& worldRegens()
+{
+    static const std::vector<WorldRegen> regens = {
+        {&WorldCharacter::stamina, &WorldCharacter::staminaSince, 60, 3 * 60},
+        {&WorldCharacter::qi, &WorldCharacter::qiSince, 30, 30 * 60},
+        {&WorldCharacter::godStamina, &WorldCharacter::godStaminaSince, 30, 30 * 60},
+    };
+    return regens;
+}
+
+// What time brought a hero since the world last looked (WorldState::keepTime).
+struct WorldTimeNews {
+    bool dayTurned = false;
+    bool regenerated = false;
+    // A free draw whose wait ran out on the world's clock.
+    bool drawDue = false;
+    bool any() const { return dayTurned || regenerated || drawDue; }
 };
 
 // One top-up good the world offers (price in yuan, ingots credited).
@@ -443,6 +516,9 @@ struct WorldDebatePosition {
     int minutes = 0;
     int debuff = 0;
     int ganwu = 0;
+    // Where the world's clock stood when `minutes` was last counted (0: at
+    // the next look); the minutes held and the insight grow with it.
+    long long countedAt = 0;
 };
 
 // The debate: running (the fight) or closed (the worship), when the phase
@@ -458,12 +534,15 @@ struct WorldDebate {
     std::vector<WorldDebatePosition> positions;
     long long topId = 0;
     std::string topName;
+    long long topTypeId = 10002;
     int topLevel = 1;
     int topGanwu = 0;
     long long winnerTypeId = 10002;
     std::string winnerName;
     int winnerLevel = 1;
     std::vector<long long> admired;
+    // Insight a player gained in this fight at positions he has since lost.
+    std::map<long long, int> banked;
 };
 
 // The ranked event: its phase (the status type; 5 while it is not held),
@@ -502,25 +581,41 @@ struct WorldRanked {
 
 // The world's clock, in seconds since the epoch: the real time until a test
 // sets it; from then on it stands where it was put and moves only as told.
+// A run shifts it instead (shift()): it keeps running, that far ahead.
 // The world's timers (cool-downs, escapes, free draws, the sale, the days
-// of the daily counts) all run on it.
+// of the daily counts, regeneration) all run on it.
 class WorldClock {
 public:
     long long now() const;
+    // Moves a running clock ahead of the real time by `seconds` (a set one
+    // simply moves).
+    void shift(long long seconds)
+    {
+        if (m_set) m_at += seconds;
+        else m_offset += seconds;
+        ++m_moves;
+    }
     void set(long long seconds)
     {
         m_set = true;
         m_at = seconds;
+        ++m_moves;
     }
     void advance(long long seconds)
     {
         if (!m_set) set(now());
         m_at += seconds;
+        ++m_moves;
     }
+    // How often a test set or moved the clock: StandInWorld tells connected
+    // heroes what the move brought (StandInWorld::passTime).
+    long long moves() const { return m_moves; }
 
 private:
     bool m_set = false;
     long long m_at = 0;
+    long long m_offset = 0;
+    long long m_moves = 0;
 };
 
 struct WorldState {
@@ -548,6 +643,18 @@ struct WorldState {
     // means no sale).
     std::vector<WorldSaleEntry> sale;
     long long saleEndsAt = 0;
+    // The events hub's timed events: the collection goals, the treasure
+    // exchange and the treasure bowl close at their end; the accumulated
+    // top-up and spending open their next period.
+    WorldTimedEvent collectionEvent{2, 0, 3 * 86400 + 5 * 3600 + 12 * 60 + 30, false};
+    WorldTimedEvent topUpEvent{3, 0, 3 * 86400 + 5 * 3600, true};
+    WorldTimedEvent treasureEvent{10, 0, 86400 + 2 * 3600 + 3 * 60 + 4, false};
+    WorldTimedEvent spendingEvent{12, 0, 3 * 86400 + 5 * 3600, true};
+    WorldTimedEvent bowlEvent{19, 0, 2 * 86400 + 3661, false};
+    // Every timed event brought to the world's clock, and the hero's part
+    // with it: the amounts of a new period start again, a closed event's
+    // switch goes off.
+    void keepEvents(WorldCharacter& hero);
     // The top-up goods; the world credits top-ups only when a test or the
     // run's script says so (worldTopUp).
     std::vector<WorldTopUpGood> topUpGoods;
@@ -564,14 +671,20 @@ struct WorldState {
     // The account signed in on a game connection, and its hero; null when
     // the connection has not logged in or the account has no hero yet.
     WorldAccount* sessionAccount(int connection);
-    // The hero of a connection, his day's counts started afresh when the
-    // world's clock has passed into a day after his last (keepDay).
+    // The hero of a connection, brought up to the world's clock (keepTime).
     WorldCharacter* heroOf(int connection);
     // A new day (UTC, by the world's clock) since the hero last came: the
     // day's purchases, attempts, free draws, worship, peaches, summons, the
     // sign-in award, the VIP shop's offers and the top-up of the day start
     // again, a login day is counted, and a running month card has a day less.
-    void keepDay(WorldCharacter& hero);
+    // True when the day turned.
+    bool keepDay(WorldCharacter& hero);
+    // The points time brought the hero's pools (worldRegens); true when one
+    // came.
+    bool keepRegen(WorldCharacter& hero);
+    // The hero brought up to the world's clock: his day and his pools, and
+    // whether a free draw came due since the world last looked.
+    WorldTimeNews keepTime(WorldCharacter& hero);
     long long now() const { return clock.now(); }
     WorldClock clock;
     // Whether a player of the world bears `name`: a hero, a player of the
