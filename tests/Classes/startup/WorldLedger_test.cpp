@@ -243,8 +243,13 @@ protected:
         EXPECT_EQ(differences(expected, afterWorld, true), "") << "the world after \"" << line << "\"";
         EXPECT_EQ(differences(expected, afterClient), "") << "the client after \"" << line << "\"";
         if (c.elapse) {
-            const DayCounts worldCounts =
-                world->withState([this](WorldState& state) { return worldDayCounts(state, hero(state)); });
+            // The world's counts as its next answer finds them: brought up to
+            // its clock (on a copy: the check changes nothing).
+            const DayCounts worldCounts = world->withState([this](WorldState& state) {
+                WorldState copy = state;
+                copy.keepTime(hero(copy));
+                return worldDayCounts(copy, hero(copy));
+            });
             EXPECT_EQ(differences(worldCounts, clientDayCounts(worldCounts)), "")
                 << "the client's day counts after \"" << line << "\"";
         }
