@@ -322,6 +322,7 @@ const std::map<std::string, std::string>& withoutCase()
         // Not game commands: the walk's and the tests' levers of the world.
         {"WorldSetHeroLevel", "the walk's lever to a trials-level hero; no screen sends it"},
         {"WorldSetRankedPhase", "the walk's lever of the ranked event's phase; no screen sends it"},
+        {"WorldMoveClock", "a local play's lever of the world's clock; no screen sends it (the time cases move it)"},
         // The app and account services: accounts and start-up, no books.
         {"HTTP bindPlatform", "the account binding: no hero's books"},
         {"HTTP client", "the client codes check"},

@@ -58,6 +58,7 @@ void installShopReplies(StandInWorld& world);
 void installActivityReplies(StandInWorld& world);
 void installRankedReplies(StandInWorld& world);
 void installDrawReplies(StandInWorld& world);
+void installWorldTimeReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -83,6 +84,7 @@ void installWorldReplies(StandInWorld& world)
     installActivityReplies(world);
     installRankedReplies(world);
     installDrawReplies(world);
+    installWorldTimeReplies(world);
 }
 
 StandInGameServer::Step worldCharacterUpdate(const WorldTables& tables, const WorldCharacter& hero)
