@@ -179,11 +179,6 @@ long long drawRowPrice(int grade)
     return row->getPriceLabel()->isVisible() ? number(row->getPriceLabel()->getString()) : 0;
 }
 
-Books nothingChanges(const Books& b, Context&)
-{
-    return b;
-}
-
 long long pastMidnight(const WorldState&)
 {
     return 120;
@@ -352,7 +347,21 @@ std::vector<LedgerCase> timeCases()
              h.boughtAttackTimes = 2;
              h.boughtGodStamina = 1;
          },
-         nullptr, nullptr, nothingChanges, 1, nullptr, false, pastMidnight, nullptr},
+         nullptr,
+         // The attempts the level detail offers today: what it lets the
+         // player attack.
+         [] {
+             TaskLevel* level = TaskManager::shareManager()->getTaskLevelByID(50001);
+             return level ? number(level->dailyLimit) - number(level->attackCountToday) : -1;
+         },
+         [](const Books& b, Context& c) {
+             const long long limit = number(cell("XLevel", "id", "50001", "dailyLimit"));
+             if (c.shownPrice != limit)
+                 c.complaints.push_back("the level offers " + std::to_string(c.shownPrice) + " of its " +
+                                        std::to_string(limit) + " attempts on the new day");
+             return b;
+         },
+         1, nullptr, false, pastMidnight, nullptr},
         {"SweepCoolDownRunsOut",
          "the sweep's cool-down running, then its 300 seconds: the level asks nothing to clear it and sweeps",
          [](WorldState& state, WorldCharacter& h, auto&) {

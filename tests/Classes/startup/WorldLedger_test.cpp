@@ -277,8 +277,13 @@ protected:
         EXPECT_EQ(differences(expected, afterWorld, true), "") << "the world after \"" << line << "\"";
         EXPECT_EQ(differences(expected, afterClient), "") << "the client after \"" << line << "\"";
         if (c.elapse) {
-            const DayCounts worldCounts =
-                world->withState([this](WorldState& state) { return worldDayCounts(state, hero(state)); });
+            // The world's counts as its next answer finds them: brought up to
+            // its clock (on a copy: the check changes nothing).
+            const DayCounts worldCounts = world->withState([this](WorldState& state) {
+                WorldState copy = state;
+                copy.keepTime(hero(copy));
+                return worldDayCounts(copy, hero(copy));
+            });
             EXPECT_EQ(differences(worldCounts, clientDayCounts(worldCounts)), "")
                 << "the client's day counts after \"" << line << "\"";
         }
@@ -351,6 +356,7 @@ const std::map<std::string, std::string>& withoutCase()
         // Not game commands: the walk's and the tests' levers of the world.
         {"WorldSetHeroLevel", "the walk's lever to a trials-level hero; no screen sends it"},
         {"WorldSetRankedPhase", "the walk's lever of the ranked event's phase; no screen sends it"},
+        {"WorldMoveClock", "a local play's lever of the world's clock; no screen sends it (the time cases move it)"},
         // The app and account services: accounts and start-up, no books.
         {"HTTP bindPlatform", "the account binding: no hero's books"},
         {"HTTP client", "the client codes check"},

@@ -58,6 +58,7 @@ void installShopReplies(StandInWorld& world);
 void installActivityReplies(StandInWorld& world);
 void installRankedReplies(StandInWorld& world);
 void installDrawReplies(StandInWorld& world);
+void installWorldTimeReplies(StandInWorld& world);
 
 void installWorldReplies(StandInWorld& world)
 {
@@ -84,6 +85,9 @@ void installWorldReplies(StandInWorld& world)
     installRankedReplies(world);
     installDrawReplies(world);
     worldAnswerEveryCommand(world);
+    // The walk's lever of the clock answers nothing, as its other levers: it
+    // stays outside the floor of refusals.
+    installWorldTimeReplies(world);
 }
 
 void worldAnswerEveryCommand(StandInWorld& world)

@@ -3,6 +3,7 @@
 // none of it by itself, so every prompt shows and takes the world's figures.
 
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/game/world/StandInWorld.h"
 #include "tests/support/game/world/WorldReplies.h"
 
 namespace marmot {
@@ -25,6 +26,21 @@ std::vector<StandInGameServer::Step> worldTimePushes(const WorldState& state, co
     if (news.dayTurned || news.drawDue) steps.push_back(worldRecruitInfo(state, hero));
     if (news.dayTurned) steps.push_back(StandInGameServer::Step::makeReply(kNextDay, std::string()));
     return steps;
+}
+
+// "WorldMoveClock <seconds>": a world-only command, the lever of a local
+// play: the world's clock runs on that far ahead, and what the time brings
+// reaches the connected heroes at once. No screen sends it; it is answered
+// by nothing.
+void installWorldTimeReplies(StandInWorld& world)
+{
+    world.gameServer().onCommand("WorldMoveClock", [&world](const StandInGameServer::Command& command) {
+        const long long seconds = numberArgument(command.line);
+        if (seconds > 0 && seconds <= 366LL * 86400)
+            world.withState([seconds](WorldState& state) { state.clock.shift(seconds); });
+        world.log("the world's clock moved " + std::to_string(seconds) + " s");
+        return std::vector<StandInGameServer::Step>();
+    });
 }
 
 }  // namespace test
