@@ -103,6 +103,9 @@ public:
 
     GAMEINFO_PROPERTY(int64_t, LastConnectTime)
     GAMEINFO_PROPERTY(bool, IsReconnect)
+    // The latest connection's login named the player (a login reply with his
+    // record); the game is built only for a player the server has named.
+    GAMEINFO_PROPERTY(bool, PlayerNamed)
     GAMEINFO_PROPERTY(bool, IsLoadOK)
     GAMEINFO_PROPERTY(bool, IsCardsPanel)
     GAMEINFO_PROPERTY(bool, IsOther)

@@ -4,6 +4,7 @@
 #include "Classes/framework/Encrypt.h"
 #include "Classes/framework/Socket.h"
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/framework/utils/UIHelper.h"
@@ -30,6 +31,7 @@
 #include <sys/time.h>
 
 #include <algorithm>
+#include <deque>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -132,18 +134,106 @@ void GameManager::loginAnswered(marmot::MMObject* msg)
     Singleton<UILoading>::getInstance()->showReconnecting(false);
 }
 
+namespace {
+
+// Ticks the kept screen requests wait for the login's replies to be
+// dispatched before they go out anyway.
+constexpr int kResendWaitTicks = 180;
+
+// The kept screen requests on their way out again after a reconnect, one
+// at a time (the one manager's).
+struct Resend {
+    const void* screen;
+    std::string command;
+    bool background;
+};
+std::deque<Resend> s_resends;
+bool s_resendStarted = false;
+int s_resendWaits = 0;
+
+}  // namespace
+
 void GameManager::loginResult(marmot::MMObject* result)
 {
+    if (GameInfo::getInstance()->getPlayerNamed()) cancelLoginTimeout();
     auto* text = dynamic_cast<marmot::MMString*>(result);
     if (!m_returnAwaited || text == nullptr || text->getCString() != std::string("1")) return;
     m_returnAwaited = false;
-    if (m_screenRequests.empty()) return;
-    marmot::MMLog("GameManager: the client is back; %zu request(s) of the open screens go out again",
-                  m_screenRequests.size());
-    // A screen's answer may open or close another screen: the list is walked
-    // as it was.
-    const std::vector<ScreenRequest> requests = m_screenRequests;
-    for (const ScreenRequest& request : requests) sendMessage(request.command, request.background);
+    if (m_screenRequests.empty() || m_resendScheduled) return;
+    // Not from inside the login's replies: the pump hides the ring once a
+    // listed reply's observers have run, and the login's lists, all-info and
+    // pushes that follow would take with them the ring of these requests,
+    // which then could wait for ever unseen. Sent once the login's replies
+    // have been dispatched, each has its ring and the time-out of its first ask.
+    s_resendWaits = 0;
+    s_resendStarted = false;
+    s_resends.clear();
+    MainScheduler::get()->scheduleSelector(schedule_selector(GameManager::resendScreenRequests), this, 0.0f, false);
+    m_resendScheduled = true;
+}
+
+void GameManager::resendScreenRequests(float dt)
+{
+    (void)dt;
+    if (!s_resendStarted) {
+        // The login's replies still queued (a few seconds' worth at most).
+        if (MessageHandler::shareMessageHandler()->pendingCount() > 0 && ++s_resendWaits < kResendWaitTicks) return;
+        s_resendStarted = true;
+        // A screen's answer may open or close another screen: the list is
+        // taken as it was.
+        for (const ScreenRequest& request : m_screenRequests)
+            s_resends.push_back({request.screen, request.command, request.background});
+        marmot::MMLog("GameManager: the client is back; %zu request(s) of the open screens go out again",
+                      s_resends.size());
+    }
+    if (s_resends.empty() || !m_socket) {
+        s_resends.clear();
+        MainScheduler::get()->unscheduleSelector(schedule_selector(GameManager::resendScreenRequests), this);
+        m_resendScheduled = false;
+        return;
+    }
+    // One at a time, as each went out when its screen opened: the ring of
+    // one ends with the first listed answer, which would leave another
+    // waiting unseen.
+    if (Singleton<UILoading>::getInstance()->isShowing()) return;
+    const Resend next = s_resends.front();
+    s_resends.pop_front();
+    const bool stillAsked =
+        std::any_of(m_screenRequests.begin(), m_screenRequests.end(), [&next](const ScreenRequest& r) {
+            return r.screen == next.screen && r.command == next.command;
+        });
+    if (stillAsked) sendMessage(next.command, next.background);
+}
+
+void GameManager::loginTimeout(float dt)
+{
+    (void)dt;
+    m_loginTimeoutScheduled = false;
+    // Named in time, or still connecting (the connection's ring tells the
+    // player, and the attempt goes on).
+    if (GameInfo::getInstance()->getPlayerNamed() || !s_isConnect) return;
+    marmot::MMLog("GameManager: the login named no player within %.0f s; the connection is closed",
+                  static_cast<double>(UILoading::kConnectionSeconds));
+    UILoading* loading = Singleton<UILoading>::getInstance();
+    const bool ringShowing = loading->isShowing();
+    MMToast* toast = Singleton<MMToast>::getInstance();
+    const bool told =
+        !ringShowing && toast->getParent() != nullptr && toast->getText() == UILoading::kReconnectingText;
+    // Where the connection's ring still turns, its end is this one; where a
+    // reply took it away before the login was answered, the player is told
+    // here, as a connection wait that runs out tells him.
+    loading->removeLoading();
+    if (!told) Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(UILoading::kReconnectingText);
+    loading->resetTimeoutCount();
+    GameInfo::getInstance()->setSocketConnect(false);
+    closeSocket();
+}
+
+void GameManager::cancelLoginTimeout()
+{
+    if (!m_loginTimeoutScheduled) return;
+    MainScheduler::get()->unscheduleSelector(schedule_selector(GameManager::loginTimeout), this);
+    m_loginTimeoutScheduled = false;
 }
 
 void GameManager::askForScreen(const void* screen, const std::string& command, bool background)
@@ -152,6 +242,13 @@ void GameManager::askForScreen(const void* screen, const std::string& command, b
     m_screenRequests.erase(std::remove_if(m_screenRequests.begin(), m_screenRequests.end(), same),
                            m_screenRequests.end());
     m_screenRequests.push_back({screen, command, background});
+    if (reconnecting() && !GameInfo::getInstance()->getSocketConnect()) {
+        // Nothing goes out before the reconnect's login: a ring now would
+        // turn for a request never sent and end in the unstable-network
+        // toast. The ask is kept and goes out once the client is back.
+        marmot::MMLog("GameManager: \"%s\" waits for the reconnect under way", command.c_str());
+        return;
+    }
     sendMessage(command, background);
 }
 
@@ -223,6 +320,8 @@ void GameManager::connect()
 {
     s_isConnect = false;
     m_loginAnswered = false;
+    // Each connection's login names the player anew.
+    GameInfo::getInstance()->setPlayerNamed(false);
 
     // Made here, on the main thread, never by a posting thread.
     MessageHandler::shareMessageHandler();
@@ -252,6 +351,15 @@ void GameManager::connect()
     MainScheduler::get()->scheduleSelector(schedule_selector(GameManager::showTimeout), this, 1.0f, 1, 30.0f,
                                            false);
     m_timeoutScheduled = true;
+
+    // A sign-in's login has the connection's wait to name the player; one
+    // that does not is given up, and the player is back where he tapped.
+    cancelLoginTimeout();
+    if (!s_isReconnect) {
+        MainScheduler::get()->scheduleSelector(schedule_selector(GameManager::loginTimeout), this, 0.0f, 0,
+                                               UILoading::kConnectionSeconds, false);
+        m_loginTimeoutScheduled = true;
+    }
 }
 
 void GameManager::login(std::shared_ptr<Socket> socket, std::shared_ptr<std::atomic<bool>> done)
@@ -292,7 +400,8 @@ void GameManager::sendMessage(const std::string& command, bool background)
     gettimeofday(&now, nullptr);
     const int64_t milliseconds = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_usec / 1000;
 
-    const bool canGoOut = m_socket && (info->getSocketConnect() || background);
+    // Between a reconnect and its login the new connection carries nothing.
+    const bool canGoOut = m_socket && !s_isReconnect && (info->getSocketConnect() || background);
     if (!canGoOut && reconnecting()) {
         // The tap is not swallowed by a wheel whose time-out would only ask
         // again for the reconnect already on its way: the player hears that
@@ -332,6 +441,9 @@ void GameManager::reConnect()
         return;
     }
     closeSocket();
+    // Not connected until the reconnect's login: nothing is sent into an
+    // attempt that has no connection yet.
+    GameInfo::getInstance()->setSocketConnect(false);
     s_isReconnect = true;
     m_returnAwaited = true;
     GameInfo::getInstance()->setIsReconnect(true);
@@ -382,6 +494,13 @@ void GameManager::endSession()
 void GameManager::closeSocket()
 {
     cancelReconnect();
+    cancelLoginTimeout();
+    s_resends.clear();
+    if (m_resendScheduled) {
+        // Asked again after the next login instead.
+        MainScheduler::get()->unscheduleSelector(schedule_selector(GameManager::resendScreenRequests), this);
+        m_resendScheduled = false;
+    }
     dropSocket();
     Singleton<UILoading>::getInstance()->showReconnecting(false);
     if (m_timeoutScheduled) {

@@ -154,6 +154,13 @@ private:
     // Observer of the login's outcome ("UILoginResult"): after a reconnect,
     // the kept screen requests go out again.
     void loginResult(marmot::MMObject* result);
+    // The kept screen requests, sent again once the login's reply has been
+    // dispatched (scheduled selector).
+    void resendScreenRequests(float dt);
+    // A sign-in whose login has not named the player when the connection's
+    // wait runs out (scheduled selector).
+    void loginTimeout(float dt);
+    void cancelLoginTimeout();
     void cancelReconnect();
     // Connect thread body.
     static void login(std::shared_ptr<Socket> socket, std::shared_ptr<std::atomic<bool>> done);
@@ -178,6 +185,8 @@ private:
     std::vector<std::pair<std::string, marmot::MMNode*>> m_controllers;
     bool m_timeoutScheduled = false;
     bool m_reconnectScheduled = false;
+    bool m_loginTimeoutScheduled = false;
+    bool m_resendScheduled = false;
     bool m_sessionEnded = false;
     // The server has answered the login of the latest connection.
     bool m_loginAnswered = false;

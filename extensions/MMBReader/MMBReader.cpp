@@ -756,7 +756,9 @@ MMSpriteFrame* MMBReader::spriteFrameNamed(const std::string& sheet, const std::
     if (!resolveFileName(m_rootPath, sheet, "sprite sheet", path)) return nullptr;
     MMSpriteFrameCache* frameCache = MMSpriteFrameCache::sharedSpriteFrameCache();
     if (m_loadedSpriteSheets.insert(path).second) frameCache->addSpriteFramesWithFile(path.c_str());
-    return frameCache->spriteFrameByName(file.c_str());
+    MMSpriteFrame* frame = frameCache->spriteFrameByName(file.c_str());
+    if (!frame) frameCache->noteMissingFrame(file.c_str());
+    return frame;
 }
 
 MMNode* MMBReader::readNestedFile(const std::string& file, const MMSize& containerSize)

@@ -110,7 +110,10 @@ MMSprite* MMSprite::createWithSpriteFrame(MMSpriteFrame* pSpriteFrame)
 
 MMSprite* MMSprite::createWithSpriteFrameName(const char* pszSpriteFrameName)
 {
-    return createWithSpriteFrame(MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(pszSpriteFrameName));
+    MMSpriteFrameCache* frames = MMSpriteFrameCache::sharedSpriteFrameCache();
+    MMSpriteFrame* frame = frames->spriteFrameByName(pszSpriteFrameName);
+    if (!frame) frames->noteMissingFrame(pszSpriteFrameName);
+    return createWithSpriteFrame(frame);
 }
 
 bool MMSprite::init()
@@ -184,7 +187,10 @@ bool MMSprite::initWithSpriteFrame(MMSpriteFrame* pSpriteFrame)
 
 bool MMSprite::initWithSpriteFrameName(const char* pszSpriteFrameName)
 {
-    return initWithSpriteFrame(MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(pszSpriteFrameName));
+    MMSpriteFrameCache* frames = MMSpriteFrameCache::sharedSpriteFrameCache();
+    MMSpriteFrame* frame = frames->spriteFrameByName(pszSpriteFrameName);
+    if (!frame) frames->noteMissingFrame(pszSpriteFrameName);
+    return initWithSpriteFrame(frame);
 }
 
 // -------------------------------------------------------- texture and blending

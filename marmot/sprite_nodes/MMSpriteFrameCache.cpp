@@ -73,6 +73,34 @@ unsigned int MMSpriteFrameCache::frameCount() const
     return m_pSpriteFrames->count();
 }
 
+std::vector<std::string> MMSpriteFrameCache::frameNames() const
+{
+    std::vector<std::string> names;
+    MMDictElement* element = nullptr;
+    MMDICT_FOREACH(m_pSpriteFrames, element)
+    {
+        names.push_back(element->getStrKeyString());
+    }
+    return names;
+}
+
+void MMSpriteFrameCache::noteMissingFrame(const char* name)
+{
+    const std::string missing = name ? name : "";
+    MMLog("MMSpriteFrameCache: no sprite frame named %s in the loaded sheets", missing.c_str());
+    // One entry per name is enough to say what is missing; the list stays small.
+    for (const std::string& known : m_missingFrames)
+        if (known == missing) return;
+    if (m_missingFrames.size() < 1000) m_missingFrames.push_back(missing);
+}
+
+std::vector<std::string> MMSpriteFrameCache::takeMissingFrames()
+{
+    std::vector<std::string> taken;
+    taken.swap(m_missingFrames);
+    return taken;
+}
+
 void MMSpriteFrameCache::addSpriteFramesWithDictionary(MMDictionary* dictionary, MMTexture2D* pobTexture)
 {
     if (!dictionary) return;

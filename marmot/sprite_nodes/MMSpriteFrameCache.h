@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "marmot/cocoa/MMObject.h"
 
@@ -46,11 +47,19 @@ public:
 
     bool isFileLoaded(const std::string& plist) const { return m_pLoadedFileNames->count(plist) != 0; }
     unsigned int frameCount() const;
+    // Every cached frame name (aliases not included).
+    std::vector<std::string> frameNames() const;
+
+    // A picture asked for by a name no loaded sheet defines: logged, and
+    // kept until taken, so a check can tell which screen drew nothing.
+    void noteMissingFrame(const char* name);
+    std::vector<std::string> takeMissingFrames();
 
 protected:
     MMDictionary* m_pSpriteFrames;
     MMDictionary* m_pSpriteFramesAliases;
     std::set<std::string>* m_pLoadedFileNames;
+    std::vector<std::string> m_missingFrames;
 };
 
 }  // namespace marmot

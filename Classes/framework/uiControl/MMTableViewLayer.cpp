@@ -265,13 +265,16 @@ void MMTableViewLayer::reload(marmot::MMArray* data, CellType type, bool keepOff
         m_firstFillDone = true;
         setInitContenOffSetMax(m_initialOffsetAtMax);
         m_rememberedOffset = table->getContentOffset();
+        m_rememberedFits = false;
     }
     if (keepOffset) setPreContentOffSet();
 }
 
 void MMTableViewLayer::getPreContentOffSet()
 {
-    if (m_rememberOffset && m_tableView) m_rememberedOffset = m_tableView->getContentOffset();
+    if (!m_rememberOffset || !m_tableView) return;
+    m_rememberedOffset = m_tableView->getContentOffset();
+    m_rememberedFits = m_tableView->maxContainerOffset().y <= m_tableView->minContainerOffset().y;
 }
 
 void MMTableViewLayer::setPreContentOffSet()
@@ -279,11 +282,16 @@ void MMTableViewLayer::setPreContentOffSet()
     if (m_rememberOffset && m_tableView) {
         // Within the offsets that keep the rows in the view: a list grown
         // or shrunk since would otherwise leave rows outside it, hidden by
-        // the clip yet taking the taps meant for what lies there. A list
-        // shorter than the view has its extremes the other way round.
-        const float a = m_tableView->minContainerOffset().y;
-        const float b = m_tableView->maxContainerOffset().y;
-        m_rememberedOffset.y = std::max(std::min(a, b), std::min(std::max(a, b), m_rememberedOffset.y));
+        // the clip yet taking the taps meant for what lies there. A list no
+        // taller than the view has nothing to scroll: it shows from the top,
+        // as its first fill does, never with an empty band above its rows;
+        // and one that showed its top that way still does once it grows.
+        const float minimum = m_tableView->minContainerOffset().y;
+        const float maximum = m_tableView->maxContainerOffset().y;
+        if (maximum <= minimum || m_rememberedFits)
+            m_rememberedOffset.y = minimum;
+        else
+            m_rememberedOffset.y = std::max(minimum, std::min(maximum, m_rememberedOffset.y));
         m_tableView->setContentOffset(m_rememberedOffset, false);
     }
     m_rememberOffset = true;

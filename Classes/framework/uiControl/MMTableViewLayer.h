@@ -127,6 +127,8 @@ private:
     marmot::MMArray* m_data = nullptr;  // not retained
     marmot::MMPoint m_rememberedOffset;
     bool m_rememberOffset = false;
+    // The remembered list fitted its view (nothing to scroll): it showed its top.
+    bool m_rememberedFits = false;
     int m_touchPriority = 0;
     bool m_initialOffsetAtMax = false;
     bool m_firstFillDone = false;

@@ -287,6 +287,9 @@ void CharacterController::login(marmot::MMObject* msg)
             }
         }
     }
+    // Only a reply that says who the player is lets the game be built for him.
+    GameInfo::getInstance()->setPlayerNamed(success && reply.has_character() &&
+                                            PersonManager::shareManager()->getMe() != nullptr);
     if (reply.has_needshowguide()) GameInfo::getInstance()->setIsNeedshowGuide(reply.needshowguide());
     post("UILoginResult", marmot::MMString::createWithFormat("%d", success ? 1 : 0));
 

@@ -417,6 +417,16 @@ void UIMain::updataPanel(MMObject* object)
     marmot::MMNode* heroCreate = getChildByTag(kHeroCreateTag);
     if (heroCreate != nullptr && heroCreate != m_logo) heroCreate->removeFromParentAndCleanup(true);
     if (m_helpPage != nullptr) return;
+    // The lists and the all-info reply alone do not say who plays: without
+    // a login that named him, no game and no guide are built for a stranger
+    // to the server; the login screen stays, and the sign-in's time-out
+    // brings the player back to it.
+    const bool hasRecord = MainSceneHooks::hasPlayer && MainSceneHooks::hasPlayer();
+    if (!GameInfo::getInstance()->getPlayerNamed() || !hasRecord) {
+        marmot::MMLog("UIMain: the game is not built: the server has not named the player (%s)",
+                      hasRecord ? "no login reply with his record" : "no player record");
+        return;
+    }
 
     marmot::MMLog("产生Helppage!");
     removeChildByTag(kLoginTag, true);

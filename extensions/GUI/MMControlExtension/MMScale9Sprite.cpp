@@ -224,8 +224,10 @@ bool MMScale9Sprite::initWithSpriteFrameName(const char* spriteFrameName, const 
     if (!spriteFrameName)
         return false;
     MMSpriteFrame* frame = MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(spriteFrameName);
-    if (!frame)
+    if (!frame) {
+        MMSpriteFrameCache::sharedSpriteFrameCache()->noteMissingFrame(spriteFrameName);
         return false;
+    }
     return initWithSpriteFrame(frame, capInsets);
 }
 

@@ -880,7 +880,8 @@ TEST(Session, ChosenServerComesFromTheServerList)
 // 30 s after an attempt began, the ring goes unless the attempt brought a
 // connection whose login the server answered: a server that took the
 // connection and never answered the login holds the player no longer than
-// one that took none.
+// one that took none; it holds him even less, as a sign-in whose login has
+// named nobody when the connection's wait runs out is given up then.
 TEST(Session, ConnectTimeOutHidesTheIndicatorUnlessTheLoginWasAnswered)
 {
     int closedPort;
@@ -892,10 +893,11 @@ TEST(Session, ConnectTimeOutHidesTheIndicatorUnlessTheLoginWasAnswered)
         const char* what;
         bool reachable;
         bool answered;
+        bool shownAt29;  // the ring, just before the 30-second check
     } cases[] = {
-        {"no connection", false, false},
-        {"connected, the login unanswered", true, false},
-        {"connected, the login answered", true, true},
+        {"no connection", false, false, true},
+        {"connected, the login unanswered", true, false, false},
+        {"connected, the login answered", true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -908,6 +910,8 @@ TEST(Session, ConnectTimeOutHidesTheIndicatorUnlessTheLoginWasAnswered)
         GameManager::shareManager()->initConnection("hero01", "s3cret");
         if (c.answered) {
             ASSERT_TRUE(h.runUntil("CharacterLogin"));
+            // The player's record came with it, as the character controller notes.
+            GameInfo::getInstance()->setPlayerNamed(true);
         } else {
             ASSERT_TRUE(h.waitQueued(1));
             // Outcome known; the events stay queued (no frame of 1/30 s dispatches them).
@@ -923,7 +927,7 @@ TEST(Session, ConnectTimeOutHidesTheIndicatorUnlessTheLoginWasAnswered)
         Harness::loading()->removeLoading();
         Harness::loading()->addLoading(false, false, false);
         h.advance(29.0f - static_cast<float>(h.seconds()));
-        EXPECT_TRUE(h.loadingShown());
+        EXPECT_EQ(h.loadingShown(), c.shownAt29);
         h.advance(1.5f);
         h.advance(1.5f);
         h.advance(5.0f);

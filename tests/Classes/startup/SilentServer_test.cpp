@@ -22,11 +22,15 @@
 #include <functional>
 #include <thread>
 
+#include "Classes/framework/PanelType.h"
 #include "Classes/framework/Socket.h"
 #include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/main/ServerConfig.h"
+#include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/uiMain/UILoading.h"
+#include "marmot/cocoa/MMInteger.h"
 #include "marmot/platform/linux/MMScreenshot.h"
+#include "marmot/support/MMNotificationCenter.h"
 #include "tests/support/Waits.h"
 
 using namespace startuptest;
@@ -134,7 +138,7 @@ protected:
         return true;
     }
     static bool ringShown() { return Singleton<UILoading>::getInstance()->isShowing(); }
-    LoginPanel* login() { return main() ? dynamic_cast<LoginPanel*>(main()->getChildByTag(UIMain::kLoginTag)) : nullptr; }
+    LoginPanel* login() { return loginScreen(); }
     HeroCreatePanel* heroCreation()
     {
         return dynamic_cast<HeroCreatePanel*>(main()->getChildByTag(UIMain::kHeroCreateTag));
@@ -143,28 +147,6 @@ protected:
     std::vector<std::string> toastsSince(size_t from) const
     {
         return std::vector<std::string>(m_toasts.begin() + static_cast<long>(from), m_toasts.end());
-    }
-
-    // From the start to the login screen, its notices closed and the
-    // server list in.
-    void toTheLoginScreen()
-    {
-        // The real login screen, not the fixture's bare one.
-        std::remove(files.writablePath("mmb/LoginPanel.mmbi").c_str());
-        launch(960);
-        startToLogin();
-        ASSERT_NE(login(), nullptr);
-        ASSERT_TRUE(runUntil([&] { return login()->getChildByTag(LoginPanel::kNoticeTag) != nullptr; }));
-        auto* notices = dynamic_cast<AnnounceOfLogin*>(login()->getChildByTag(LoginPanel::kNoticeTag));
-        ASSERT_NE(notices, nullptr);
-        harness->frame(1.0 / 30);
-        tap(notices->getInfo()->getBtnByType(CommonInfo_BtnMiddle));
-        ASSERT_TRUE(runUntil([&] {
-            LoginPanel* panel = login();
-            return panel && panel->getServerNameLabel() &&
-                   std::string(panel->getServerNameLabel()->getString()) !=
-                       WordController::GetInstance()->GetWordByKey("PChooseServer");
-        }));
     }
 
     // The chosen server's entry of the list, as the connection reads it.
@@ -350,3 +332,175 @@ INSTANTIATE_TEST_SUITE_P(Silences, SilentServerTest,
                          [](const ::testing::TestParamInfo<Silence>& info) { return name(info.param); });
 
 }  // namespace
+
+// A login that does not say who the player is: the server answers the
+// sign-in with the hero's lists and the all-info reply but no login reply,
+// or with a login reply that holds no player record. The sign-in is a
+// returning player's, past the guide (the world makes his hero as the
+// login comes in).
+class UnnamedLoginTest : public SilentServerTest {
+protected:
+    enum class Unnamed { kNoLoginReply, kNoRecord };
+
+    static void leaveUnnamed(Unnamed how, Steps& steps)
+    {
+        for (auto it = steps.begin(); it != steps.end(); ++it) {
+            if (it->reply.typeId != 1) continue;  // "CharacterLogin"
+            if (how == Unnamed::kNoLoginReply) {
+                steps.erase(it);
+                return;
+            }
+            Vx::Protocol::Login login;
+            login.ParseFromString(it->reply.body);
+            login.clear_character();
+            *it = StandInGameServer::Step::makeReply(1, login);
+            return;
+        }
+    }
+
+    // Signs in as a returning player whose login is left unnamed `how`; the
+    // player must be back on the login screen in the connection's wait, and
+    // get in with his next tap.
+    void backOnAWorkingLoginScreen(Unnamed how);
+
+    std::shared_ptr<std::atomic<bool>> m_editing = std::make_shared<std::atomic<bool>>(true);
+};
+
+void UnnamedLoginTest::backOnAWorkingLoginScreen(Unnamed how)
+{
+    const char* const what = how == Unnamed::kNoLoginReply ? "no-login-reply" : "login-reply-without-record";
+    marmot::test::NotificationLog log({"CharacterAllInfo", "uiCreateHelpPage"});
+    toTheLoginScreen();
+    scriptReturningPlayer(nullptr, [how](Steps& steps) { leaveUnnamed(how, steps); }, m_editing);
+    const size_t toastsBefore = m_toasts.size();
+    m_shot = how == Unnamed::kNoLoginReply ? "unnamed-login-no-login-reply" : "unnamed-login-without-record";
+    tapGuest();
+    const double tapped = m_seconds;
+    ASSERT_TRUE(play([] { return GameManager::shareManager()->getSocket() != nullptr; }, 10));
+    const double attempt = m_seconds;
+    ASSERT_TRUE(play([&] { return log.count("CharacterAllInfo") > 0; }, 10)) << "the lists never came";
+
+    // Back: the retrying toast over the login screen, no ring, no game.
+    const bool back = play([&] { return m_toasts.size() > toastsBefore && !ringShown(); }, 20);
+    std::printf("unnamed login (%s): %s %.2f s after the connection attempt began (%.2f s after the tap); "
+                "login screen %s, game %s, opening story %s, new-player guide %s, ring %s, toasts:",
+                what, back ? "back" : "NOT back", m_seconds - attempt, m_seconds - tapped,
+                login() ? "shown" : "gone", game() ? "built" : "none",
+                main()->getChildByTag(UIMain::kComicTag) ? "playing" : "none",
+                GameInfo::getInstance()->getIsNew() ? "on" : "off", ringShown() ? "turning" : "gone");
+    for (size_t i = toastsBefore; i < m_toasts.size(); ++i) std::printf(" \"%s\"", m_toasts[i].c_str());
+    std::printf("\n");
+    ASSERT_TRUE(back);
+    EXPECT_LE(m_seconds - attempt, UILoading::kConnectionSeconds + 0.1);
+    EXPECT_EQ(toastsSince(toastsBefore), std::vector<std::string>{kRetrying});
+    ASSERT_NE(login(), nullptr);
+    EXPECT_TRUE(login()->isVisible());
+    EXPECT_EQ(game(), nullptr);
+    EXPECT_EQ(main()->getChildByTag(UIMain::kComicTag), nullptr) << "the opening story of a new hero";
+    EXPECT_FALSE(GameInfo::getInstance()->getIsNew()) << "the guide started for a player nobody named";
+    EXPECT_EQ(log.count("uiCreateHelpPage"), 1u);
+    EXPECT_EQ(GameManager::shareManager()->getSocket(), nullptr) << "the unnamed session was kept";
+
+    // The screen works: the guest's button again, the server answering whole now.
+    m_editing->store(false);
+    for (int i = 0; i < 5; ++i) frame();
+    tapGuest();
+    ASSERT_TRUE(play([&] { return game() != nullptr; }, 30)) << "the tap again did not get in";
+    EXPECT_EQ(login(), nullptr);
+    EXPECT_FALSE(GameInfo::getInstance()->getIsNew());
+}
+
+TEST_F(UnnamedLoginTest, WithoutALoginReplyThePlayerIsBackOnAWorkingLoginScreen)
+{
+    backOnAWorkingLoginScreen(Unnamed::kNoLoginReply);
+}
+
+TEST_F(UnnamedLoginTest, WithALoginReplyWithoutHisRecordThePlayerIsBackOnAWorkingLoginScreen)
+{
+    backOnAWorkingLoginScreen(Unnamed::kNoRecord);
+}
+
+// After a reconnect, a screen asks again what it asked when it opened; an
+// ask that gets no answer has the ring and the time-out of its first ask.
+TEST_F(UnnamedLoginTest, AScreensAskAgainAfterAReconnectHasItsRingAndTimeOut)
+{
+    marmot::test::NotificationLog log({"CharacterLogin"});
+    toTheLoginScreen();
+    scriptReturningPlayer(nullptr);
+    tapGuest();
+    ASSERT_TRUE(play([&] { return game() != nullptr && !ringShown(); }, 30)) << "not in the game";
+    StandInGameServer& server = world->gameServer();
+    auto asked = [&server] {
+        int count = 0;
+        for (const auto& command : server.commands()) count += command.verb == "ReadMail" ? 1 : 0;
+        return count;
+    };
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(
+        "uiChangePanel", marmot::MMInteger::create(PanelType_Mail));
+    ASSERT_TRUE(play([&] { return asked() == 1 && !ringShown(); }, 10)) << "the mail screen's ask";
+
+    // The mail screen's ask goes unanswered from now on; the connection breaks.
+    silenceThe("ReadMail", false);
+    const size_t logins = log.count("CharacterLogin");
+    const size_t toastsBefore = m_toasts.size();
+    server.closeConnection();
+    ASSERT_TRUE(play([&] { return log.count("CharacterLogin") > logins; }, 30)) << "no reconnection";
+    const double back = m_seconds;
+    ASSERT_TRUE(play([&] { return asked() == 2; }, 5)) << "the ask did not go out again";
+    const double sentAgain = m_seconds;
+    const bool ringAfterAsk = ringShown();
+    const bool ended = play([] { return !ringShown(); }, 20);
+    std::printf("repeated ask after a reconnect: out again %.2f s after the login's reply, ring %s when it went "
+                "out, gone %.2f s after it went out, toasts:",
+                sentAgain - back, ringAfterAsk ? "shown" : "NOT shown", m_seconds - sentAgain);
+    for (size_t i = toastsBefore; i < m_toasts.size(); ++i) std::printf(" \"%s\"", m_toasts[i].c_str());
+    std::printf("\n");
+    EXPECT_TRUE(ringAfterAsk) << "the ask again waits unseen";
+    ASSERT_TRUE(ended);
+    EXPECT_NEAR(m_seconds - sentAgain, UILoading::kRequestSeconds, 0.2);
+    EXPECT_EQ(toastsSince(toastsBefore), std::vector<std::string>{kUnstable});
+}
+
+// While a reconnect's attempt is under way nothing can go out: a screen
+// opened then shows no ring and no toast for an ask that never left (the
+// ring would turn for nothing, then tell of an unstable network); its ask
+// waits for the return.
+TEST_F(UnnamedLoginTest, AScreensAskDuringAReconnectShowsNoRingForWhatNeverLeft)
+{
+    toTheLoginScreen();
+    scriptReturningPlayer(nullptr);
+    tapGuest();
+    ASSERT_TRUE(play([&] { return game() != nullptr && !ringShown(); }, 30)) << "not in the game";
+    StandInGameServer& server = world->gameServer();
+    auto asked = [&server] {
+        int count = 0;
+        for (const auto& command : server.commands()) count += command.verb == "ReadMail" ? 1 : 0;
+        return count;
+    };
+
+    // The connection breaks; the reconnect's attempt hangs.
+    SilentPort nowhere;
+    ASSERT_GT(nowhere.port(), 0);
+    chosenServer()->setServerPort(std::to_string(nowhere.port()));
+    m_hangingAttempt = true;
+    server.closeConnection();
+    ASSERT_TRUE(play([] { return GameManager::shareManager()->reconnecting() && ringShown(); }, 10));
+    // The attempt's own wait ends and says so; the attempt goes on.
+    ASSERT_TRUE(play([] { return !ringShown(); }, 20));
+    ASSERT_TRUE(GameManager::shareManager()->reconnecting());
+
+    const size_t toastsBefore = m_toasts.size();
+    marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(
+        "uiChangePanel", marmot::MMInteger::create(PanelType_Mail));
+    bool ringSeen = false;
+    play([&] {
+        ringSeen = ringSeen || ringShown();
+        return false;
+    }, 6);
+    std::printf("an ask during a reconnect: ring %s, commands out %d, toasts:", ringSeen ? "SHOWN" : "none", asked());
+    for (size_t i = toastsBefore; i < m_toasts.size(); ++i) std::printf(" \"%s\"", m_toasts[i].c_str());
+    std::printf("\n");
+    EXPECT_FALSE(ringSeen) << "a ring for an ask that never went out";
+    EXPECT_TRUE(toastsSince(toastsBefore).empty()) << "a toast for an ask that never went out";
+    EXPECT_EQ(asked(), 0);
+}

@@ -10,10 +10,13 @@
 #include <SDL2/SDL_keycode.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,7 @@
 #include "tests/support/game/StandInPublisherService.h"
 #include "tests/support/game/WireQuiet.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldState.h"
 
 namespace startuptest {
 
@@ -328,6 +332,74 @@ protected:
         }
         return done();
     }
+    LoginPanel* loginScreen()
+    {
+        return main() ? dynamic_cast<LoginPanel*>(main()->getChildByTag(UIMain::kLoginTag)) : nullptr;
+    }
+    // From the start to the real login screen, its notices closed and the
+    // server list in.
+    void toTheLoginScreen()
+    {
+        // The real login screen, not the fixture's bare one.
+        std::remove(files.writablePath("mmb/LoginPanel.mmbi").c_str());
+        launch(960);
+        startToLogin();
+        ASSERT_NE(loginScreen(), nullptr);
+        ASSERT_TRUE(runUntil([&] { return loginScreen()->getChildByTag(LoginPanel::kNoticeTag) != nullptr; }));
+        auto* notices = dynamic_cast<AnnounceOfLogin*>(loginScreen()->getChildByTag(LoginPanel::kNoticeTag));
+        ASSERT_NE(notices, nullptr);
+        harness->frame(1.0 / 30);
+        tap(notices->getInfo()->getBtnByType(CommonInfo_BtnMiddle));
+        ASSERT_TRUE(runUntil([&] {
+            LoginPanel* panel = loginScreen();
+            return panel && panel->getServerNameLabel() &&
+                   std::string(panel->getServerNameLabel()->getString()) !=
+                       WordController::GetInstance()->GetWordByKey("PChooseServer");
+        }));
+    }
+    // The world's login of a returning player: the hero of the account that
+    // signs in is made, past the guide, as its first login comes in, and
+    // `shape` sets him up; `edit` changes each answer while `*editing` holds.
+    using Steps = std::vector<marmot::test::StandInGameServer::Step>;
+    void scriptReturningPlayer(std::function<void(marmot::test::WorldCharacter&)> shape,
+                               std::function<void(Steps&)> edit = nullptr,
+                               std::shared_ptr<std::atomic<bool>> editing = nullptr)
+    {
+        using marmot::test::StandInGameServer;
+        StandInGameServer& server = world->gameServer();
+        const StandInGameServer::Responder answer = server.responder("PlatformLogin");
+        const StandInGameServer::Responder create = server.responder("CreateCharacter");
+        ASSERT_TRUE(answer && create);
+        StandInWorld* inWorld = world.get();
+        server.onCommand("PlatformLogin", [=](const StandInGameServer::Command& command) {
+            Steps steps = answer(command);
+            if (steps.size() == 1) {
+                StandInGameServer::Command made = command;
+                made.verb = "CreateCharacter";
+                made.line = "-1 CreateCharacter 云游客 10901";
+                create(made);
+                inWorld->withState([&shape](marmot::test::WorldState& state) {
+                    for (auto& hero : state.characters) {
+                        hero.second.guideStep = 11;
+                        if (shape) shape(hero.second);
+                    }
+                });
+                steps = answer(command);
+            }
+            if (edit && (!editing || editing->load())) edit(steps);
+            return steps;
+        });
+    }
+    // The guest's button and its question: the account, then the connection.
+    void tapGuest()
+    {
+        tap(itemFor(loginScreen(), loginScreen(), loginScreen(), "onGuest"));
+        harness->frame(1.0 / 30);
+        if (MessageBox* box = findNode<MessageBox>(harness->director()->getRunningScene()))
+            tap(itemFor(box, box, box, "sure"));
+    }
+    HelpPage* game() { return main() ? dynamic_cast<HelpPage*>(main()->getChildByTag(UIMain::kHelpPageTag)) : nullptr; }
+
     std::string music()
     {
         MarmotAudio::CDLongAudioSource* source = MarmotAudio::CDAudioManager::sharedManager()->backgroundMusic();

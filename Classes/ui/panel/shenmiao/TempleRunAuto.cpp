@@ -44,11 +44,14 @@
 #include "marmot/menu_nodes/MMMenuItemSprite.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/MMNotificationCenter.h"
 
 using marmot::MMPoint;
 
 namespace {
+
+const char* const kStopButtonSheet = "image/ui/task/taskRes.plist";
 
 TipManager* tips()
 {
@@ -329,6 +332,9 @@ void TempleRun::autoRun()
     warning->setColor(marmot::mmColor3B{254, 98, 0});
     warning->setPosition(centre + MMPoint(0, 236));
     overlay->addChild(warning);
+    // The stop button's face lives in the campaign's sheet, which no screen
+    // before this one need have loaded: without it there is nothing to tap.
+    marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kStopButtonSheet);
     marmot::MMSprite* normal = marmot::MMSprite::createWithSpriteFrameName("bt_normal_005.png");
     marmot::MMMenuItemSprite* stop = marmot::MMMenuItemSprite::create(
         normal ? static_cast<marmot::MMNode*>(normal) : marmot::MMSprite::create(), nullptr, this,

@@ -170,6 +170,43 @@ TEST_F(TableViewLayerTest, AReloadKeepsTheOffsetClampedButAFirstFillStartsAtItsE
     EXPECT_EQ(topRow(layer, 40), 0);
 }
 
+// A list reloaded at its old position after it grew or shrank, as the
+// screens that keep their place do (lords, awards, temple lists, chat): a
+// list no taller than its view shows from the top, with no empty band above
+// its first row, and a list that showed its top keeps showing it.
+TEST_F(TableViewLayerTest, AReloadedListThatFitsItsViewShowsItsTop)
+{
+    open();
+    uicontrol::ProbeRowType probe(*files, CellType_MailCell);
+    const struct {
+        const char* what;
+        int before;
+        int shownTop;  // the row scrolled to the top before the reload; -1: scrolled to the end
+        int after;
+        int top;  // the row at the top of the view after the reload
+    } cases[] = {
+        {"scrolled to the end, shrinks below the view", 40, -1, 3, 0},
+        {"scrolled halfway, shrinks below the view", 40, 20, 2, 0},
+        {"scrolled to the end, shrinks to the view's height", 40, -1, 5, 0},
+        {"one row, grows within the view", 1, 0, 4, 0},
+        {"fits the view, grows past it", 3, 0, 40, 0},
+        {"scrolled halfway, shrinks but still scrolls", 40, 20, 30, 10},
+    };
+    for (const auto& c : cases) {
+        MMTableViewLayer* layer = list();
+        layer->reload(numbers(c.before), CellType_MailCell, true);
+        if (c.shownTop < 0)
+            layer->setContentOffSet(MMPoint(0, 0));
+        else
+            layer->setContainOffSetByIndex(c.shownTop + 2);
+        layer->reload(numbers(c.before), CellType_MailCell, true);  // the offset now kept
+        layer->reload(numbers(c.after), CellType_MailCell, true);
+        EXPECT_EQ(topRow(layer, c.after), c.top) << c.what;
+        if (c.top == 0) EXPECT_FLOAT_EQ(rowY(layer, 0), 400 - 30) << c.what << ": the first row's centre";
+        layer->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(TableViewLayerTest, RowsGetIndexDataPriorityAndPanelAndAreRefilledWhenReused)
 {
     open();

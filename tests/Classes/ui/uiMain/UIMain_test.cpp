@@ -37,6 +37,8 @@ protected:
         registerPanels({0});
         // An empty tutorial state: past the guide at level 50.
         MainSceneHooks::finishGuideIndex = [] { return 11; };
+        // The login named the player.
+        GameInfo::getInstance()->setPlayerNamed(true);
     }
     void TearDown() override
     {
@@ -180,6 +182,29 @@ TEST_F(UIMainTest, OnePanelHostPerLoginAndTheWayBackToLogin)
     post("uiQuit", marmot::MMString::create("1"));
     EXPECT_FALSE(Singleton<TipManager>::getInstance()->hasContainer());
     EXPECT_EQ(main->getHelpPage(), nullptr);
+}
+
+// The all-info reply of a login that named nobody (no login reply, or one
+// without the player's record) builds no game and starts no guide.
+TEST_F(UIMainTest, NoGameAndNoGuideForAPlayerTheLoginDidNotName)
+{
+    MainSceneHooks::createOpeningComic = [] { return marmot::MMLayer::create(); };
+    MainSceneHooks::finishGuideIndex = [] { return 0; };
+    player[MainSceneHooks::PlayerValue::Level] = "1";
+    ASSERT_NE(openMain(), nullptr);
+    const struct {
+        bool named;
+        bool record;
+    } cases[] = {{false, true}, {true, false}, {false, false}};
+    for (const auto& c : cases) {
+        GameInfo::getInstance()->setPlayerNamed(c.named);
+        const bool record = c.record;
+        MainSceneHooks::hasPlayer = [record] { return record; };
+        post("uiCreateHelpPage");
+        EXPECT_EQ(main->getHelpPage(), nullptr) << c.named << c.record;
+        EXPECT_EQ(main->getChildByTag(UIMain::kComicTag), nullptr) << c.named << c.record;
+        EXPECT_FALSE(GameInfo::getInstance()->getIsNew()) << c.named << c.record;
+    }
 }
 
 TEST_F(UIMainTest, ANewPlayerGetsTheOpeningComicOrSkipsTheGuide)

@@ -22,6 +22,7 @@
 #include "Classes/ui/panel/zhumo/ZhumoCell.h"
 #include "Classes/ui/panel/zhumo/ZhumoLayer.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
+#include "extensions/GUI/MMScrollView/MMTableViewCell.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
@@ -329,6 +330,48 @@ TEST_F(DemonLordPage, SummonsWithAndWithoutACoolDown)
     EXPECT_EQ(text(head()->getCoolDownLabel()), "00:00:00");
     tapNode(head()->getSummonButton());
     EXPECT_EQ(lastCommand(2), "SummonGhostLord false");
+}
+
+// The lords' list reloads where it was when a new list comes (lords
+// escape, a summon adds one); a list that no longer fills the view shows
+// from its top, never with an empty band above its first row.
+TEST_F(DemonLordPage, AListThatShrinksOrGrowsWithinTheViewShowsFromItsTop)
+{
+    ASSERT_NE(open(2, 0), nullptr);
+    auto push = [this](int lords) {
+        P::GetGhostLordList wire;
+        for (int i = 0; i < lords; ++i) *wire.add_mylordlist() = lord(100 + i, 9000000000501LL, "侠客", 900, 3);
+        wire.set_todaysummonlordremainingcount(2);
+        wire.set_cooldowntime(0);
+        const int before = h.count("UIGetGhostLordList");
+        h.server.push(kLordList, wire);
+        ASSERT_TRUE(h.runUntil("UIGetGhostLordList", before + 1));
+        frames();
+    };
+    // The gap between the view's upper edge and the first row's, on the screen.
+    auto bandAbove = [this]() -> float {
+        MMTableViewLayer* layer = page->getTableView();
+        marmot::extension::MMTableView* table = layer->getTableView();
+        marmot::extension::MMTableViewCell* first = table ? table->cellAtIndex(0) : nullptr;
+        if (first == nullptr) return -1;
+        const float viewTop = table->convertToWorldSpace(marmot::MMPoint(0, layer->getViewSize().height)).y;
+        return viewTop - first->convertToWorldSpace(marmot::MMPoint(0, layer->getCellSize().height)).y;
+    };
+    push(9);
+    const float rowHeight = page->getTableView()->getCellSize().height;
+    ASSERT_GT(9 * rowHeight, page->getTableView()->getViewSize().height) << "nine lords fill the view";
+    page->getTableView()->setContentOffSet(marmot::MMPoint(0, 0));  // down to the last lord
+    push(9);
+    EXPECT_LT(bandAbove(), 0) << "the list kept its place at its end";
+    const struct {
+        int lords;
+        const char* what;
+    } steps[] = {{1, "eight lords escaped"}, {3, "two lords summoned"}, {2, "one more escaped"}};
+    for (const auto& step : steps) {
+        push(step.lords);
+        EXPECT_NEAR(bandAbove(), 0, 0.5) << step.what << ": " << step.lords << " row(s) under an empty band";
+    }
+    shoot("demon-lords-after-escapes.png");
 }
 
 }  // namespace
