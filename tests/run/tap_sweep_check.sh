@@ -41,9 +41,7 @@ case "$road" in
   guest) ;;
   channel) road_env=(RUN_CHANNEL=publisher) ;;
   guide) road_env=(RUN_GUIDE=1) ;;
-  # The talent popup's priced buttons ask the world only with ingots in
-  # hand: the run credits a top-up (tools/walk/steps/PopupSteps.cpp).
-  popups) road_env=(RUN_TOP_UP=100000); road_args=(--road popups) ;;
+  popups) road_args=(--road popups) ;;
   *) echo "tap sweep: no road \"$road\" (guest, channel, guide or popups)" >&2; exit 2 ;;
 esac
 

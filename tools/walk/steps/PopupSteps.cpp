@@ -5,17 +5,13 @@
 // --sweep ...). The guest road shows the others (the top-up, rename, mail
 // composer, award, companion card and item detail popups).
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
-#include "Classes/main/GameInfo.h"
 #include "Classes/main/manager/HorseManager.h"
-#include "Classes/main/manager/PersonManager.h"
-#include "Classes/main/object/Person.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/object/HorseOne.h"
 #include "Classes/ui/tips/TipLayer.h"
@@ -24,12 +20,6 @@
 #include "Classes/ui/panel/equip/EquipInfoPanel.h"
 #include "Classes/ui/panel/horse/CardHorseInfo.h"
 #include "Classes/ui/panel/horse/HorseInfo.h"
-#include "Classes/ui/panel/horse/HorseTalentInfo.h"
-#include "Classes/ui/panel/messagebox/MessageBox.h"
-#include "Classes/ui/panel/common/CommonInfo.h"
-#include "Classes/framework/utils/SmartRes.h"
-#include "marmot/MMDirector.h"
-#include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/panel/jingjichang/PKMELian.h"
 #include "Classes/ui/panel/task/TaskAttackInfo.h"
@@ -53,8 +43,6 @@ const char* const kCompanion = "10003";
 const char* const kChatPlayer = "7001";
 const char* const kArenaRival = "7105";
 const char* const kSweptLevel = "50001";
-// The mount whose talents the sweep works on: four slots to open.
-const char* const kTalentMount = "60012";
 
 marmot::MMNotificationCenter* centre()
 {
@@ -117,109 +105,6 @@ std::function<void(const WalkContext&)> command(const std::string& line)
     return [line](const WalkContext&) { GameManager::shareManager()->sendMessage(line, false); };
 }
 
-// The hero's first mount of type `type`, or null.
-HorseOne* ownMount(const char* type)
-{
-    Person* me = PersonManager::shareManager()->getMe();
-    marmot::MMArray* mounts = me ? me->getHorseList(2) : nullptr;
-    for (unsigned int i = 0; mounts != nullptr && i < mounts->count(); ++i) {
-        auto* mount = dynamic_cast<HorseOne*>(mounts->objectAtIndex(i));
-        if (mount != nullptr && mount->id == type) return mount;
-    }
-    return nullptr;
-}
-
-long long ingots()
-{
-    Person* me = PersonManager::shareManager()->getMe();
-    return me ? std::atoll(me->dollar.c_str()) : 0;
-}
-
-// The shown button of `item` (its menu item), or null.
-marmot::MMNode* visibleButton(marmot::MMNode* item)
-{
-    return item != nullptr && item->isVisible() ? item : nullptr;
-}
-
-// The talent popup of a mount, as the mount list opens it for a ridden one,
-// with its first free slot opened (the activation through its prompt) and
-// chosen, so that every priced button of it asks the world when tapped: the
-// refines of the chosen slot, the activation of the next. The run's world
-// credits its top-up ingots on the top-up screen's first ask, which the
-// opener sends as that screen does.
-void addMountTalents(std::vector<WalkStep>& road)
-{
-    WalkStep opener;
-    opener.description = "the home screen, opening a mount's talents";
-    opener.startsAtHome = true;
-    opener.ready = homeFree;
-    opener.settleFrames = 5;
-    opener.next = [](const WalkContext&) {
-        GameManager::shareManager()->sendMessage("NewTopUpGoodList", false);
-        HorseOne* mount = ownMount(kTalentMount);
-        if (mount == nullptr) return;
-        GameInfo::getInstance()->setHorseID(mount->instanceId);
-        marmot::MMNode* node = UIHelper::getCCBLayer("mmb/", "HorseTalentInfo", HorseTalentInfoLoader::loader(),
-                                                     nullptr, "CommonInfo", CommonInfoLoader::loader());
-        if (node == nullptr) return;
-        node->setPosition(SmartRes::sharedRes()->getCenter());
-        if (auto* tip = dynamic_cast<TipLayer*>(node)) Singleton<TipManager>::getInstance()->addTip(tip);
-    };
-    road.push_back(opener);
-
-    // The first slot after the innate one is opened once, by its activation
-    // button and the prompt's OK, with the ingots the top-up brought.
-    WalkStep activate;
-    activate.description = "a mount's talents, opening the first slot";
-    activate.ready = [](const WalkContext& walk) {
-        return walk.settled() && topPopup<HorseTalentInfo>() != nullptr && ingots() >= 3000;
-    };
-    activate.settleFrames = 5;
-    activate.next = [](const WalkContext& walk) {
-        HorseTalentInfo* popup = topPopup<HorseTalentInfo>();
-        if (visibleButton(popup->getSelectButton(0)) == nullptr) walk.tapNode(visibleButton(popup->getActiveButton(0)));
-    };
-    road.push_back(activate);
-
-    WalkStep confirm;
-    confirm.description = "a mount's talents, the activation's prompt";
-    confirm.ready = [](const WalkContext& walk) {
-        HorseTalentInfo* popup = topPopup<HorseTalentInfo>();
-        return walk.settled() && popup != nullptr &&
-               (visibleButton(popup->getSelectButton(0)) != nullptr ||
-                find<MessageBox>(marmot::MMDirector::sharedDirector()->getRunningScene()) != nullptr);
-    };
-    confirm.settleFrames = 5;
-    confirm.next = [](const WalkContext& walk) {
-        if (MessageBox* prompt = find<MessageBox>(marmot::MMDirector::sharedDirector()->getRunningScene()))
-            walk.tapNode(walk.item(prompt, prompt, prompt, "sure"));
-    };
-    road.push_back(confirm);
-
-    WalkStep choose;
-    choose.description = "a mount's talents, choosing the opened slot";
-    choose.ready = [](const WalkContext& walk) {
-        HorseTalentInfo* popup = topPopup<HorseTalentInfo>();
-        return walk.settled() && popup != nullptr && visibleButton(popup->getSelectButton(0)) != nullptr;
-    };
-    choose.settleFrames = 5;
-    choose.next = [](const WalkContext& walk) {
-        walk.tapNode(topPopup<HorseTalentInfo>()->getSelectButton(0));
-    };
-    road.push_back(choose);
-
-    WalkStep popup;
-    popup.shot = "p13-mount-talents";
-    popup.description = "a mount's talents with a slot chosen";
-    popup.ready = [](const WalkContext& walk) {
-        HorseTalentInfo* shown = topPopup<HorseTalentInfo>();
-        return walk.settled() && shown != nullptr && shown->getSelectCase() == 0;
-    };
-    popup.settleFrames = 20;
-    popup.next = [](const WalkContext&) { Singleton<TipManager>::getInstance()->removeAllTips(); };
-    road.push_back(popup);
-}
-
 }  // namespace
 
 std::vector<WalkStep> popupWalkSteps()
@@ -263,6 +148,5 @@ std::vector<WalkStep> popupWalkSteps()
              popupOf<TaskAttackInfo>);
     addPopup(road, "p12-ten-challenges", "the arena's ten challenges", command(std::string("OneAttackArena ") + kArenaRival),
              popupOf<PKMELian>);
-    addMountTalents(road);
     return road;
 }
