@@ -412,7 +412,8 @@ void GameManager::sendMessage(const std::string& command, bool background)
     UILoading* loading = Singleton<UILoading>::getInstance();
     loading->addLoading(true, false, false);
     if (!canGoOut) return;
-    if (const char* answer = MessageHandler::answerTo(command)) loading->awaitAnswer(answer);
+    std::vector<std::string> answers = MessageHandler::answersTo(command);
+    if (!answers.empty()) loading->awaitAnswers(std::move(answers));
     m_socket->send(command, false, background);
     info->setLastConnectTime(milliseconds);
 }

@@ -61,27 +61,70 @@ const char* const kLoadingList[] = {
     "ShareGameStatus", "ShareGameResult",
 };
 
-// Requests that cost the player something (ingots, silver, held items), each
-// with the reply that answers it. The server sends the hero's new figures and
-// holdings first, and those replies are on the loading list too: were they to
-// hide the indicator, the button that sent the request would take a second
-// press (a double click) before the page knew the first one's outcome.
+// Requests that cost the player something (ingots, silver, held items,
+// scrolls, stamina), each with the replies that answer it. The server sends
+// the hero's new figures and holdings first, and those replies are on the
+// loading list too: were they to hide the indicator, the button that sent the
+// request would take a second press (a double click) before the page knew the
+// first one's outcome. A refusal ends the wait as well: the error replies end
+// any wait, and a screen whose refusal is its own status (the page as it
+// stands) names that status here. Every request a screen sends for a price
+// must be here; the world's ledger test fails on one that is not.
 struct PaidRequest {
     const char* verb;
     const char* answer;
+    const char* refusal;  // the screen's status that answers a refusal, or null
 };
 const PaidRequest kPaidRequests[] = {
-    {"BuyVIPShopItem", "DataBuyVIPShopItem"},   {"TakeTreasureAwards", "DataTakeTreasureAwards"},
-    {"LevelUpJubaopen", "DataLevelUpJubaopen"}, {"Buy", "ItemBuy"},
-    {"BuySaleItem", "DataBuySaleItem"},         {"RecruitNpc", "DataRecruitNpc"},
-    {"RecruitNpcInBatch", "DataShilianchou"},   {"ChangeName", "DataChangeName"},
-    {"SummonGhostLord", "SummonGhostLord"},     {"MakeAlchemist", "DataMakeAlchimest"},
-    {"ConvertArenaPoints", "ArenaDataPointsGet"}, {"BuyAttackLevelTimes", "BuyAttackLevelTimes"},
-    {"CoolDownSweepLevel", "CoolDownSweepLevel"}, {"BuyLiudaoReviveTime", "Buy_LiudaoReviveTime"},
-    {"BuyStamina", "DataBuyStamina"},           {"BuyQi", "DataBuyQi"},
-    {"BuyGodStamina", "DataBuyGodStamina"},     {"UseItem", "ItemUse"},
-    {"UseItemInBatch", "ItemUse"},
+    {"BuyVIPShopItem", "DataBuyVIPShopItem", nullptr},
+    {"TakeTreasureAwards", "DataTakeTreasureAwards", nullptr},
+    {"LevelUpJubaopen", "DataLevelUpJubaopen", nullptr},
+    {"Buy", "ItemBuy", nullptr},
+    {"BuySaleItem", "DataBuySaleItem", nullptr},
+    {"RecruitNpc", "DataRecruitNpc", nullptr},
+    {"RecruitNpcInBatch", "DataShilianchou", nullptr},
+    {"ChangeName", "DataChangeName", nullptr},
+    {"SummonGhostLord", "SummonGhostLord", "GetGhostLordList"},
+    {"MakeAlchemist", "DataMakeAlchimest", "DataGetAlchimestStatus"},
+    {"ConvertArenaPoints", "ArenaDataPointsGet", nullptr},
+    {"BuyAttackLevelTimes", "BuyAttackLevelTimes", nullptr},
+    {"CoolDownSweepLevel", "CoolDownSweepLevel", nullptr},
+    {"BuyLiudaoReviveTime", "Buy_LiudaoReviveTime", nullptr},
+    {"BuyStamina", "DataBuyStamina", nullptr},
+    {"BuyQi", "DataBuyQi", nullptr},
+    {"BuyGodStamina", "DataBuyGodStamina", nullptr},
+    {"UseItem", "ItemUse", nullptr},
+    {"UseItemInBatch", "ItemUse", nullptr},
+    {"RefreshHorseGenius", "DataRefreshHorseGenius", nullptr},
+    {"ActivateHorseGenius", "DataActivateHorseGenius", nullptr},
+    {"FightGhostLord", "FightGhostLord", "GetGhostLordList"},
+    {"CaptureDefeatedHorse", "DataCaptureHorseResult", nullptr},
+    {"CaptureHorseEvent", "DataCaptureHorseEvent", nullptr},
+    {"LvUpEquip", "LvUpEquip", nullptr},
+    {"upgradeActorRank", "DataUpgradeActorRank", nullptr},
+    {"EvolveLevel", "DataEvolveLevel", nullptr},
+    {"CombineBudda", "DataCombineBudda", nullptr},
+    {"RecruitBySpirit", "RecruitBySpiritNPC", nullptr},
+    {"ReleaseSoul", "DataReleaseSoul", nullptr},
+    {"ChooseBuff", "GetLiudaoStatus", nullptr},
+    // Stamina, challenge energy, god stamina and scrolls.
+    {"AttackLevel", "DataAttackLevel", nullptr},
+    {"SweepLevel", "SweepLevelRes", nullptr},
+    {"AttackArena", "DataAttackArena", nullptr},
+    {"OneAttackArena", "TypeOneAttackArena", nullptr},
+    {"AttackLundao", "DataAttackLundao", "DataLundaoStatus"},
+    {"CompleteNormalTempleTask", "CompleteTempleTask", nullptr},
+    {"CompleteBattleTempleTask", "CompleteTempleTask", nullptr},
+    {"CompleteAutoTempleTask", "CompleteTempleTask", nullptr},
 };
+
+const PaidRequest* paidRequest(const std::string& command)
+{
+    const std::string verb = command.substr(0, command.find(' '));
+    for (const PaidRequest& request : kPaidRequests)
+        if (verb == request.verb) return &request;
+    return nullptr;
+}
 
 // Replies that end whatever request waits: the server's refusals and the
 // session's ends.
@@ -92,10 +135,18 @@ const char* const kEndsAnyWait[] = {"generalError", "ExecutionError", "SystemMes
 
 const char* MessageHandler::answerTo(const std::string& command)
 {
-    const std::string verb = command.substr(0, command.find(' '));
-    for (const PaidRequest& request : kPaidRequests)
-        if (verb == request.verb) return request.answer;
-    return nullptr;
+    const PaidRequest* request = paidRequest(command);
+    return request ? request->answer : nullptr;
+}
+
+std::vector<std::string> MessageHandler::answersTo(const std::string& command)
+{
+    std::vector<std::string> answers;
+    if (const PaidRequest* request = paidRequest(command)) {
+        answers.push_back(request->answer);
+        if (request->refusal) answers.push_back(request->refusal);
+    }
+    return answers;
 }
 
 MessageHandler* MessageHandler::shareMessageHandler()
@@ -205,8 +256,7 @@ void MessageHandler::handlerMessage(Msg* msg)
     bool listed = false;
     for (const char* entry : m_loadingList) listed = listed || std::strcmp(entry, name) == 0;
     UILoading* loading = Singleton<UILoading>::getInstance();
-    const std::string& awaited = loading->awaitedAnswer();
-    bool endsWait = awaited.empty() ? listed : awaited == name;
+    bool endsWait = loading->awaitsAnswer() ? loading->awaits(name) : listed;
     for (const char* end : kEndsAnyWait) endsWait = endsWait || std::strcmp(end, name) == 0;
     if (endsWait) loading->removeLoading();
     if (listed) loading->resetTimeoutCount();

@@ -32,7 +32,7 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
     }
     if (scene->getChildByTag(kTag) != nullptr) {
         // A connection attempt's replies end its wait, whatever request waited before.
-        if (longWait) m_awaitedAnswer.clear();
+        if (longWait) m_awaitedAnswers.clear();
         // A wait with a time-out never hides behind a showing without one
         // (whose screen removes it when its own answer comes): the showing
         // takes this wait's time-out, so the ring cannot stay for ever.
@@ -57,7 +57,7 @@ void UILoading::addLoading(bool withTimeout, bool longWait, bool unused)
         m_timeoutCount = 0;
     }
     m_longWait = longWait;
-    m_awaitedAnswer.clear();
+    m_awaitedAnswers.clear();
     scene->addChild(this, kZOrder, kTag);
     if (marmot::MMNode* wheel = getChildByTag(kWheelTag)) {
         wheel->runAction(marmot::MMRepeatForever::create(marmot::MMRotateBy::create(0.3f, 180.0f)));
@@ -78,12 +78,19 @@ void UILoading::startTimeout(bool longWait)
 
 void UILoading::removeLoading()
 {
-    m_awaitedAnswer.clear();
+    m_awaitedAnswers.clear();
     marmot::MMNode* wheel = getChildByTag(kWheelTag);
     if (getParent() == nullptr || wheel == nullptr) return;
     wheel->stopAllActions();
     removeFromParentAndCleanup(false);
     cancelTimeout();
+}
+
+bool UILoading::awaits(const std::string& name) const
+{
+    for (const std::string& awaited : m_awaitedAnswers)
+        if (awaited == name) return true;
+    return false;
 }
 
 bool UILoading::isShowing()

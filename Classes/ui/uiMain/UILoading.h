@@ -2,6 +2,7 @@
 #define CLASSES_UI_UIMAIN_UILOADING_H
 
 #include <string>
+#include <vector>
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
@@ -16,9 +17,9 @@
 // reconnects; a connection attempt's time-out shows a toast and starts the
 // count again. A reply of the loading list also starts the count again.
 // While it waits for a request that costs something, only that request's
-// answer (or a reply that ends any request, an error) hides it: the pushes
-// the server sends before the answer do not, so the button cannot be
-// pressed again before its first press is answered.
+// answer, its screen's refusal status or a reply that ends any request (an
+// error) hides it: the pushes the server sends before the answer do not, so
+// the button cannot be pressed again before its first press is answered.
 // While the client waits to reconnect, a note under the wheel's place says
 // so; it takes no touch, so the screen below still answers.
 // Timers run on the application core's scheduler (MainScheduler).
@@ -47,10 +48,12 @@ public:
     void showTimeout();
     // A reply arrived: the next request time-out is again the first in a row.
     void resetTimeoutCount();
-    // The indicator now shown waits for the reply of this name (empty: for
-    // any reply of the loading list), until it is hidden.
-    void awaitAnswer(const std::string& name) { m_awaitedAnswer = name; }
-    const std::string& awaitedAnswer() const { return m_awaitedAnswer; }
+    // The indicator now shown waits for one of the replies of these names
+    // (none: for any reply of the loading list), until it is hidden.
+    void awaitAnswers(std::vector<std::string> names) { m_awaitedAnswers = std::move(names); }
+    bool awaitsAnswer() const { return !m_awaitedAnswers.empty(); }
+    // Whether the reply `name` is one the indicator waits for.
+    bool awaits(const std::string& name) const;
 
     bool isShowing();
     // Shows or hides the reconnecting note on the running scene (z-order
@@ -85,7 +88,7 @@ private:
     bool m_timeoutScheduled = false;
     float m_waited = 0.0f;
     float m_deadline = 0.0f;
-    std::string m_awaitedAnswer;
+    std::vector<std::string> m_awaitedAnswers;
 };
 
 #endif

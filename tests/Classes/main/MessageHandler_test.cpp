@@ -1,5 +1,7 @@
 #include "SessionTestHarness.h"
 
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -112,4 +114,63 @@ TEST(MessageHandler, PostingThreadsAndTheMainThreadShareTheQueue)
     for (auto& poster : posters) poster.join();
     EXPECT_EQ(h.count("ItemGet"), 4 * kPerThread);
     EXPECT_EQ(handler->pendingCount(), 0u);
+}
+
+// A request that costs something holds the indicator until the server
+// answers it, and any answer the server gives to it ends the wait: its own
+// reply, an error reply, or the status its screen's refusal comes with
+// (alchemy without its materials, a summon the cool-down holds back). The
+// hero's figures and holdings pushed before the answer, and the listed
+// replies of other screens, do not end it. Once the wait has ended, no
+// time-out follows: no network toast, none counted.
+TEST(MessageHandler, APaidRequestWaitsForAnAnswerToItself)
+{
+    using marmot::test::StandInGameServer;
+    Harness h({"CharacterLogin"});
+    h.withUserController();
+    h.server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(1, "", 0)});
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    ASSERT_TRUE(h.runUntil("CharacterLogin"));
+    ASSERT_TRUE(h.deliverAll());
+    UILoading* loading = Harness::loading();
+    loading->removeLoading();
+
+    struct Case {
+        const char* command;
+        std::vector<const char*> notAnswers;  // pushed first: the wait goes on
+        const char* answer;
+    };
+    const std::vector<const char*> pushes = {"CharacterUpProperty", "ItemGet", "UpdateHorse"};
+    const Case cases[] = {
+        {"MakeAlchemist 3", {"CharacterUpProperty", "ItemGet", "GetGhostLordList"}, "DataMakeAlchimest"},
+        {"MakeAlchemist 3", {"GetGhostLordList", "TempleRanks"}, "DataGetAlchimestStatus"},
+        {"SummonGhostLord false", {"DataGetAlchimestStatus", "ItemGet"}, "SummonGhostLord"},
+        {"SummonGhostLord true", {"CharacterUpProperty", "DataGetAlchimestStatus"}, "GetGhostLordList"},
+        {"RefreshHorseGenius 91 1 true", pushes, "DataRefreshHorseGenius"},
+        {"RefreshHorseGenius 91 2 false", pushes, "DataRefreshHorseGenius"},
+        {"ActivateHorseGenius 91 2", pushes, "DataActivateHorseGenius"},
+        {"ActivateHorseGenius 91 2", pushes, "ExecutionError"},
+        {"RefreshHorseGenius 91 1 true", pushes, "generalError"},
+        {"BuyVIPShopItem 4", pushes, "DataBuyVIPShopItem"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string verb = std::string(c.command).substr(0, std::string(c.command).find(' '));
+        h.server.onCommand(verb, std::vector<StandInGameServer::Step>{});
+        loading->resetTimeoutCount();
+        GameManager::shareManager()->sendMessage(c.command, false);
+        ASSERT_TRUE(h.loadingShown());
+        for (const char* push : c.notAnswers) {
+            h.deliver(push);
+            EXPECT_TRUE(h.loadingShown()) << "\"" << push << "\" ended the wait";
+        }
+        h.deliver(c.answer);
+        EXPECT_FALSE(h.loadingShown()) << "\"" << c.answer << "\" did not end the wait";
+        h.advance(UILoading::kRequestSeconds + 0.5f);
+        EXPECT_EQ(loading->getTimeoutCount(), 0);
+        EXPECT_NE(h.toast(), "您当前的网络不稳定，请稍后重试操作");
+        // What the error replies opened goes, for the next case.
+        loading->removeLoading();
+        Singleton<MessageBoxManager>::getInstance()->dismissAll();
+    }
 }

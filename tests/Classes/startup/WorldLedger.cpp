@@ -28,6 +28,32 @@
 
 namespace ledger {
 
+std::string taken(const Books& before, const Books& after)
+{
+    std::ostringstream out;
+    auto field = [&](const std::string& name, long long was, long long is) {
+        if (is < was) out << (out.tellp() > 0 ? ", " : "") << name << " " << was - is;
+    };
+    field("silver", before.silver, after.silver);
+    field("ingots", before.ingots, after.ingots);
+    field("merit", before.merit, after.merit);
+    field("stamina", before.stamina, after.stamina);
+    field("points", before.points, after.points);
+    field("god stamina", before.godStamina, after.godStamina);
+    field("challenge energy", before.qi, after.qi);
+    field("tower stars", before.towerStars, after.towerStars);
+    auto counts = [&field](const char* what, const std::map<long long, long long>& was,
+                           const std::map<long long, long long>& is) {
+        for (const auto& held : was) {
+            auto now = is.find(held.first);
+            field(what + std::to_string(held.first), held.second, now == is.end() ? 0 : now->second);
+        }
+    };
+    counts("item ", before.bag, after.bag);
+    counts("spirit stones of ", before.stones, after.stones);
+    return out.str();
+}
+
 std::string differences(const Books& expected, const Books& actual, bool world)
 {
     std::ostringstream out;

@@ -84,6 +84,12 @@ std::string differences(const Books& expected, const Books& actual, bool world =
 
 long long number(const std::string& text);
 
+// What the hero gave up from `before` to `after`, as a player pays a price
+// ("ingots 600, item 40030 1"): silver, ingots, merit, stamina, arena
+// points, god stamina, challenge energy, tower stars, the bag's items and
+// spirit stones; "" when nothing.
+std::string taken(const Books& before, const Books& after);
+
 Books worldBooks(const WorldState& state, const WorldCharacter& hero);
 
 Books clientBooks();

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,10 +21,10 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/framework/PanelType.h"
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/Socket.h"
 #include "Classes/framework/uiControl/MMScrollPanel.h"
 #include "Classes/framework/uiControl/MMSpriteEx.h"
 #include "Classes/framework/uiControl/MMToast.h"
-#include "Classes/framework/Socket.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
@@ -96,6 +98,19 @@ std::vector<LedgerCase> ledgerCases()
         all.insert(all.end(), cases.begin(), cases.end());
     }
     return all;
+}
+
+// The names of the replies a log holds, in order, each once in a row.
+std::string replyNames(const marmot::test::NotificationLog& log)
+{
+    std::string out;
+    std::string last;
+    for (const auto& entry : log.entries()) {
+        if (entry.name == last) continue;
+        out += (out.empty() ? "" : " ") + entry.name;
+        last = entry.name;
+    }
+    return out;
 }
 
 class WorldLedger : public WorldClientFixture, public ::testing::WithParamInterface<size_t> {
@@ -214,6 +229,11 @@ protected:
              "EatDailyPeach", "DataBuyVIPShopItem", "DataTakeTreasureAwards", "DataLevelUpJubaopen", "KickGhost"});
         if (c.onClient) c.onClient();
         const std::string line = c.command ? c.command(heroBefore) : std::string("(time only)");
+        const std::uint64_t readBefore = Socket::trafficForTests().framesRead;
+        // The replies of the loading list the command brought, for the table
+        // of priced requests.
+        marmot::test::NotificationLog replies({});
+        for (const char* name : MessageHandler::shareMessageHandler()->loadingList()) replies.watch(name);
         for (int i = 0; i < c.times && c.command; ++i) {
             if (c.login) {
                 GameManager::shareManager()->closeSocket();
@@ -246,6 +266,10 @@ protected:
             settle();
         }
         const bool indicatorShown = Singleton<UILoading>::getInstance()->isShowing();
+        const int timeouts = Singleton<UILoading>::getInstance()->getTimeoutCount();
+        const std::string toast = kit.toastText();
+        const bool answered = Socket::trafficForTests().framesRead > readBefore;
+        const bool held = !c.login && MessageHandler::answerTo(line) != nullptr;
         Context context{*world, heroBefore, {}, posts, price, {}};
         // A refusal's words are the ones the player reads.
         P::GeneralError refusal;
@@ -267,6 +291,30 @@ protected:
         // answer read the screen takes presses again.
         if (!differences(expected, before).empty()) {
             EXPECT_FALSE(indicatorShown) << "the indicator waits on after \"" << line << "\"";
+        }
+        // One press, one request: a request a screen sends for a price (the
+        // price it showed, or what the command takes) holds the indicator
+        // until the world has answered it.
+        const std::string paid = taken(before, expected);
+        const bool priced = !c.login && (price > 0 || !paid.empty());
+        if (priced || held) {
+            // The table of the client's priced requests: the request, the
+            // case (its screen's), the price, the replies read, held or not.
+            std::cout << (priced ? "priced request: " : "held request, nothing taken: ")
+                      << line.substr(0, line.find(' ')) << " | " << c.id << " | "
+                      << (paid.empty() ? "price " + std::to_string(price) : paid) << " | " << replyNames(replies)
+                      << " | " << (held ? "held" : "NOT HELD") << std::endl;
+        }
+        if (priced) {
+            EXPECT_TRUE(held) << "\"" << line << "\" takes " << (paid.empty() ? "the price shown" : paid)
+                              << " and does not hold the indicator until its answer";
+        }
+        // Any answer the world gives a held request ends its wait: its own
+        // reply, an error, the status its screen's refusal comes with.
+        if (held && answered) {
+            EXPECT_FALSE(indicatorShown) << "the indicator waits on after the world answered \"" << line << "\"";
+            EXPECT_EQ(timeouts, 0) << "a time-out counted after the world answered \"" << line << "\"";
+            EXPECT_NE(toast, "您当前的网络不稳定，请稍后重试操作") << "after \"" << line << "\"";
         }
         // What a case takes in ingots the spending event counts, unless the
         // case says what it counts.

@@ -321,6 +321,9 @@ WorldCharacter makeHero(WorldState& state, const std::string& name, long long he
         WorldHorse horse;
         horse.id = state.nextId++;
         horse.typeId = type;
+        // The first slot holds the type's innate talent; the others open
+        // one by one in the talent popup.
+        if (const long long innate = state.tables().horseInnateTalent(type)) horse.talents = {innate};
         hero.horses.push_back(horse);
     }
     hero.levels = state.startKit.levels;

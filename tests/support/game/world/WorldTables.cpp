@@ -299,8 +299,10 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
         m_towerFloors[floor.id] = floor;
     }
     const WorldTable& horses = tables["XHorse"];
-    for (size_t row = 0; row < horses.rows(); ++row)
+    for (size_t row = 0; row < horses.rows(); ++row) {
         m_horseQualities[horses.number(row, "id")] = toInt(horses.text(row, "quality"));
+        m_horseInnateTalents[horses.number(row, "id")] = horses.number(row, "geniusTypeId");
+    }
     const WorldTable& made = tables["XAlchemistRecipe"];
     for (size_t row = 0; row < made.rows(); ++row)
         m_alchemyRecipes.push_back({made.number(row, "id"), toInt(made.text(row, "needGoldMetallurgyLv")),
@@ -474,6 +476,12 @@ const WorldAlchemyLevel* WorldTables::alchemyLevel(int level) const
 {
     auto found = m_alchemyLevels.find(level);
     return found == m_alchemyLevels.end() ? nullptr : &found->second;
+}
+
+long long WorldTables::horseInnateTalent(long long id) const
+{
+    auto found = m_horseInnateTalents.find(id);
+    return found == m_horseInnateTalents.end() ? 0 : found->second;
 }
 
 int WorldTables::horseQuality(long long id) const

@@ -281,6 +281,9 @@ public:
     const TowerFloor* towerFloor(long long id) const;
     // A mount's quality by the mount table; -1 for an id it lacks.
     int horseQuality(long long id) const;
+    // A mount type's innate talent by the mount table (its first talent
+    // slot); 0 for an id it lacks.
+    long long horseInnateTalent(long long id) const;
     // The alchemy recipe table's rows; an alchemy level's row (null past the
     // table).
     const std::vector<WorldAlchemyRecipe>& alchemyRecipes() const { return m_alchemyRecipes; }
@@ -316,6 +319,7 @@ private:
     std::map<int, int> m_vipExp;
     std::map<long long, TowerFloor> m_towerFloors;
     std::map<long long, int> m_horseQualities;
+    std::map<long long, long long> m_horseInnateTalents;
     std::vector<WorldAlchemyRecipe> m_alchemyRecipes;
     std::map<int, WorldAlchemyLevel> m_alchemyLevels;
 };
