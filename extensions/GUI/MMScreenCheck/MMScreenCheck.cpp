@@ -1732,7 +1732,9 @@ private:
                                           : side == 1 ? box.getMaxX() >= screen.getMaxX() - tol
                                           : side == 2 ? box.getMinY() <= screen.getMinY() + tol
                                                       : box.getMaxY() >= screen.getMaxY() - tol;
-                if (atScreenEdge) continue;
+                // A row's end: its left or right side (above and below a
+                // control, a row's picture often leaves little room by design).
+                if (atScreenEdge || side > 1) continue;
                 std::snprintf(detail, sizeof detail, "%d px from its %s border", room, kSides[side]);
                 add(MMScreenFinding::kControlFlush, {button.node, entries()[ground].node}, detail);
                 continue;
@@ -1916,25 +1918,39 @@ private:
     }
 
     // A picture in a strip or list that reaches past the ends of the
-    // content along the axis it scrolls (a highlight wider than its icon's
-    // slot, at the first or the last icon): no scroll brings that part into
-    // view, the clip cuts it for good.
+    // content along the axis it scrolls, or runs along when too short to
+    // scroll (a highlight wider than its icon's slot, at the first or the
+    // last icon): no scroll brings that part into view, the clip cuts it
+    // for good.
     void picturesCutByTheirStrips()
     {
         const float tol = m_options.tolerance;
         for (const Entry& entry : entries()) {
             if (entry.what != kPicture || !entry.clipped || entry.clipper == nullptr) continue;
+            // A row already out of its frame has its finding.
+            if (reported(MMScreenFinding::kOutsideFrame, entry.node)) continue;
             const MMRect& whole = entry.whole;
             const MMRect& clip = entry.clip;
             MMRect content;
             if (!contentOf(entry.clipper, entry.node, content)) continue;
             bool horizontal = false, vertical = false;
             scrollAxes(entry.clipper, horizontal, vertical);
-            const bool pastX = horizontal && ((whole.getMinX() < content.getMinX() - tol &&
+            // A strip too short to scroll still runs its way: the way a list
+            // is set to scroll, else along its longer side.
+            bool alongX = horizontal || (!vertical && content.size.width >= content.size.height);
+            bool alongY = vertical || (!horizontal && content.size.height > content.size.width);
+            if (auto* scroll = dynamic_cast<MMScrollView*>(entry.clipper)) {
+                alongX = scroll->getDirection() != kMMScrollViewDirectionVertical;
+                alongY = scroll->getDirection() != kMMScrollViewDirectionHorizontal;
+            } else if (auto* widget = dynamic_cast<ui::ScrollView*>(entry.clipper)) {
+                alongX = widget->getDirection() != ui::kScrollDirVertical;
+                alongY = widget->getDirection() != ui::kScrollDirHorizontal;
+            }
+            const bool pastX = alongX && ((whole.getMinX() < content.getMinX() - tol &&
                                                whole.getMinX() < clip.getMinX() - tol) ||
                                               (whole.getMaxX() > content.getMaxX() + tol &&
                                                whole.getMaxX() > clip.getMaxX() + tol));
-            const bool pastY = vertical && ((whole.getMinY() < content.getMinY() - tol &&
+            const bool pastY = alongY && ((whole.getMinY() < content.getMinY() - tol &&
                                              whole.getMinY() < clip.getMinY() - tol) ||
                                             (whole.getMaxY() > content.getMaxY() + tol &&
                                              whole.getMaxY() > clip.getMaxY() + tol));
@@ -2073,23 +2089,28 @@ private:
                 if (std::min({onBorder, inside, outside}) < 0 ||
                     std::max({onBorder, inside, outside}) >= bare->height)
                     continue;
-                int shows = 0;
-                for (int x = row.x0; x < row.x1; ++x) {
-                    const std::uint8_t* line = bare->at(x, onBorder);
-                    shows += colourChange(line, bare->at(x, inside)) > kLineShows &&
-                             colourChange(line, bare->at(x, outside)) > kLineShows;
-                }
-                if (shows * 2 < row.x1 - row.x0) continue;
                 // The plate must lie over the border there: a picture the art
                 // leaves clear along it (a bar's open top) is no header.
                 std::vector<MMNode*> hidden = nodesOf(m_labels);
                 hidden.push_back(entries()[h].node);
                 Frame withoutPlate;
                 if (!p->without(hidden, withoutPlate)) continue;
-                int covered = 0;
-                for (int x = row.x0; x < row.x1; ++x)
+                hidden.back() = entries()[f].node;
+                Frame withoutFrame;
+                if (!p->without(hidden, withoutFrame)) continue;
+                // The border's row stands out from the rows beside it more
+                // than the same rows do without the frame (what the plate or
+                // the pictures on it draw there themselves).
+                auto standsOut = [&](const Frame& frame, int x) {
+                    const std::uint8_t* line = frame.at(x, onBorder);
+                    return std::min(colourChange(line, frame.at(x, inside)), colourChange(line, frame.at(x, outside)));
+                };
+                int covered = 0, shows = 0;
+                for (int x = row.x0; x < row.x1; ++x) {
                     covered += colourChange(bare->at(x, onBorder), withoutPlate.at(x, onBorder)) > kStillShows;
-                if (covered * 2 < row.x1 - row.x0) continue;
+                    shows += standsOut(*bare, x) - standsOut(withoutFrame, x) > kLineShows;
+                }
+                if (covered * 2 < row.x1 - row.x0 || shows * 2 < row.x1 - row.x0) continue;
                 add(MMScreenFinding::kBorderThroughHeader, {entries()[f].node, entries()[h].node},
                     "its edge at y " + std::to_string(static_cast<int>(edge)) + " shows through the header");
                 break;

@@ -125,16 +125,17 @@ TEST(ArtPainterTest, FramesHaveFillBorderAndALabel)
     EXPECT_EQ(at(ring, 40, 20, 2).g, 0xFF);
 }
 
-// A round button's caption, sized to fit, keeps clear of the rim: no
-// letter pixel (white on the dark fill) lies within two pixels of the rim's
-// inner edge, for two-letter captions (the temple's) and a single letter.
+// A round button's caption, sized to fit, keeps clear of the rim: no pixel
+// of its letters or their outline (white and red on the dark fill) lies
+// within two pixels of the rim's inner edge, for two-letter captions (the
+// temple's) and a single letter.
 TEST(ArtPainterTest, ARoundButtonsCaptionKeepsClearOfItsRim)
 {
     for (const char* caption : {"排行", "挂机", "显灵", "领"}) {
         for (const int side : {110, 180}) {
             const std::string line = "frame b.png size=" + std::to_string(side) + "x" + std::to_string(side) +
                                      " shape=circle fill=#202020 border=#FFFFFF border-width=4 label=\"" + caption +
-                                     "\" label-color=#FFFFFF label-outline=none";
+                                     "\" label-color=#FFFFFF label-outline=#FF0000";
             const std::vector<uint8_t> px = paintLine(line);
             ASSERT_EQ(px.size(), static_cast<size_t>(side) * side * 4) << line;
             const float centre = side / 2.0f, inner = side / 2.0f - 4;
