@@ -1733,8 +1733,9 @@ private:
                                           : side == 2 ? box.getMinY() <= screen.getMinY() + tol
                                                       : box.getMaxY() >= screen.getMaxY() - tol;
                 // A row's end: its left or right side (above and below a
-                // control, a row's picture often leaves little room by design).
-                if (atScreenEdge || side > 1) continue;
+                // control, a row's picture often leaves little room by design),
+                // of a row that a list shows (a panel's corner button is its own).
+                if (atScreenEdge || side > 1 || !entries()[ground].clipped) continue;
                 std::snprintf(detail, sizeof detail, "%d px from its %s border", room, kSides[side]);
                 add(MMScreenFinding::kControlFlush, {button.node, entries()[ground].node}, detail);
                 continue;
@@ -1997,6 +1998,10 @@ private:
             if (!effectBox(static_cast<int>(e), box) || dynamic_cast<MMArmature*>(entries()[e].node) == nullptr)
                 continue;
             const MMPoint middle(box.getMidX(), box.getMidY());
+            // The control it plays round, if it plays round one.
+            const Button* host = nullptr;
+            for (const Button& button : m_collector.buttons)
+                if (button.box.containsPoint(middle)) host = &button;
             Frame without;
             bool drawn = false;
             for (size_t j = 0; j < e; ++j) {
@@ -2005,6 +2010,9 @@ private:
                 if (!intersects(frameBox, box) || contains(box, frameBox, 0)) continue;
                 // A frame or bar: longer than the effect one way at least.
                 if (frameBox.size.width <= box.size.width && frameBox.size.height <= box.size.height) continue;
+                // A control set over the frame's edge on purpose (a button on
+                // a card's lower edge) takes its glow there with it.
+                if (host != nullptr && intersects(host->box, frameBox)) continue;
                 if (!drawn && !(drawn = p->without({entries()[e].node}, without))) break;
                 const Area frame = p->area(frameBox);
                 // The side of the frame that faces the effect's middle.

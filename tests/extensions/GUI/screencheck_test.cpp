@@ -997,11 +997,8 @@ TEST_F(ScreenCheckTest, ControlIntoItsFramesBorder)
     EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{item, frame}));
     EXPECT_NE(all[0].text.find("4 px into or past its left border"), std::string::npos) << all[0].text;
 
-    item->setPosition(18 + 30, 160);  // 2 from the border: flush against it
-    all = findings();
-    ASSERT_EQ(all.size(), 1u) << lines(all);
-    EXPECT_EQ(all[0].kind, MMScreenFinding::kControlFlush);
-    EXPECT_NE(all[0].text.find("2 px from its left border"), std::string::npos) << all[0].text;
+    item->setPosition(18 + 30, 160);  // 2 from a panel's border: the panel's own affair
+    EXPECT_TRUE(findings().empty()) << lines(findings());
 
     item->setPosition(10 + 30, 160);  // over the border out to the frame's edge
     EXPECT_TRUE(findings().empty()) << lines(findings());
@@ -1250,4 +1247,27 @@ TEST_F(ScreenCheckTest, RateWithoutItsCaption)
         caption->setPosition(c.at);
         EXPECT_TRUE(findings().empty()) << c.what << "\n" << lines(findings());
     }
+}
+
+// A button set against the end of a list's row, 2 pixels from its border,
+// is flush on the row's edge; in the row's middle, nothing.
+TEST_F(ScreenCheckTest, ControlFlushOnItsRowsEnd)
+{
+    extension::MMScrollView* list = extension::MMScrollView::create(MMSize(320, 200));
+    list->setDirection(extension::kMMScrollViewDirectionVertical);
+    list->setPosition(0, 60);
+    scene->addChild(list);
+    list->setContentSize(MMSize(320, 200));
+    MMSprite* row = framed(300, 100, 6);
+    list->getContainer()->addChild(row);
+    row->setPosition(160, 100);  // 10..310 wide, its border 6
+    MMMenuItemSprite* item = button(160, 100, list->getContainer());
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+
+    item->setPosition(310 - 6 - 2 - 30, 100);
+    std::vector<MMScreenFinding> all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kControlFlush);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{item, row}));
+    EXPECT_NE(all[0].text.find("2 px from its right border"), std::string::npos) << all[0].text;
 }
