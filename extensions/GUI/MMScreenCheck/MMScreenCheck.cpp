@@ -1947,14 +1947,20 @@ private:
                 alongX = widget->getDirection() != ui::kScrollDirVertical;
                 alongY = widget->getDirection() != ui::kScrollDirHorizontal;
             }
+            // A clip's side on the screen's edge: the screen cuts there, not the strip.
+            const MMRect& screen = m_options.designArea;
             const bool pastX = alongX && ((whole.getMinX() < content.getMinX() - tol &&
-                                               whole.getMinX() < clip.getMinX() - tol) ||
-                                              (whole.getMaxX() > content.getMaxX() + tol &&
-                                               whole.getMaxX() > clip.getMaxX() + tol));
+                                           whole.getMinX() < clip.getMinX() - tol &&
+                                           clip.getMinX() > screen.getMinX() + tol) ||
+                                          (whole.getMaxX() > content.getMaxX() + tol &&
+                                           whole.getMaxX() > clip.getMaxX() + tol &&
+                                           clip.getMaxX() < screen.getMaxX() - tol));
             const bool pastY = alongY && ((whole.getMinY() < content.getMinY() - tol &&
-                                             whole.getMinY() < clip.getMinY() - tol) ||
-                                            (whole.getMaxY() > content.getMaxY() + tol &&
-                                             whole.getMaxY() > clip.getMaxY() + tol));
+                                           whole.getMinY() < clip.getMinY() - tol &&
+                                           clip.getMinY() > screen.getMinY() + tol) ||
+                                          (whole.getMaxY() > content.getMaxY() + tol &&
+                                           whole.getMaxY() > clip.getMaxY() + tol &&
+                                           clip.getMaxY() < screen.getMaxY() - tol));
             if (!pastX && !pastY) continue;
             add(MMScreenFinding::kPictureCut, {entry.node, entry.clipper},
                 "its content " + boxText(content) + " ends inside it; the clip " + boxText(clip) + " cuts it");
