@@ -2004,7 +2004,8 @@ private:
             if (!effectBox(static_cast<int>(e), box) || dynamic_cast<MMArmature*>(entries()[e].node) == nullptr)
                 continue;
             const MMPoint middle(box.getMidX(), box.getMidY());
-            // The control it plays round, if it plays round one.
+            // The control it plays round: a ring or glow is a control's (a
+            // banner played over a panel's head is a picture of its own).
             const Button* host = nullptr;
             for (const Button& button : m_collector.buttons)
                 if (button.box.containsPoint(middle)) host = &button;
@@ -2018,7 +2019,7 @@ private:
                 if (frameBox.size.width <= box.size.width && frameBox.size.height <= box.size.height) continue;
                 // A control set over the frame's edge on purpose (a button on
                 // a card's lower edge) takes its glow there with it.
-                if (host != nullptr && intersects(host->box, frameBox)) continue;
+                if (host == nullptr || intersects(host->box, frameBox)) continue;
                 if (!drawn && !(drawn = p->without({entries()[e].node}, without))) break;
                 const Area frame = p->area(frameBox);
                 // The side of the frame that faces the effect's middle.
@@ -2191,8 +2192,10 @@ private:
                 const float overlapX = std::min(o.getMaxX(), f.getMaxX()) - std::max(o.getMinX(), f.getMinX());
                 const float gapX = std::max(o.getMinX() - f.getMaxX(), f.getMinX() - o.getMaxX());
                 const float gapY = o.getMinY() - f.getMaxY();
-                // Beside it on its line.
-                if (overlapY >= f.size.height / 2 && gapX <= 2 * em) captioned = true;
+                // Beside it on its line, or heading its line from the left
+                // (a table's row: "防御 88 +8", an icon before a bonus).
+                if (overlapY >= f.size.height / 2 && (gapX <= 2 * em || o.getMaxX() <= f.getMinX()))
+                    captioned = true;
                 // Over it, as a column's head.
                 if (gapY >= -em / 2 && gapY <= em && overlapX >= f.size.width / 2) captioned = true;
             }

@@ -1180,6 +1180,8 @@ TEST_F(ScreenCheckTest, EffectOverTheBorderOfABarBesideIt)
     ring->getBone("ring")->getDisplayManager()->changeDisplayWithIndex(0, true);
     ring->setPosition(160, 230);  // its top at 275: over the bar's lower border
     scene->addChild(ring, 1);
+    // The button it plays round.
+    MMMenuItemSprite* item = button(160, 230);
 
     std::vector<MMScreenFinding> all = findings();
     ASSERT_EQ(all.size(), 1u) << lines(all);
@@ -1187,6 +1189,7 @@ TEST_F(ScreenCheckTest, EffectOverTheBorderOfABarBesideIt)
     EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{ring, bar}));
 
     ring->setPosition(160, 200);  // its top at 245
+    item->setPosition(160, 200);
     EXPECT_TRUE(findings().empty()) << lines(findings());
 
     scene->removeChild(ring);
@@ -1242,6 +1245,7 @@ TEST_F(ScreenCheckTest, RateWithoutItsCaption)
     const Case cases[] = {
         {"beside it on its line", MMPoint(200 - rate->getContentSize().width / 2 - 30, 160)},
         {"over it, as a column's head", MMPoint(200, 160 + rate->getContentSize().height + 4)},
+        {"heading its line from the left, a column away", MMPoint(40, 160)},
     };
     for (const Case& c : cases) {
         caption->setPosition(c.at);
