@@ -282,7 +282,14 @@ std::vector<uint8_t> paintFrame(const ArtFrame& f)
             padX = std::max(padX, std::min(f.insets[0], f.insets[2]) / 2);
             padY = std::max(padY, std::min(f.insets[1], f.insets[3]) / 3);
         }
-        const int boxW = std::max(1, w - 2 * padX), boxH = std::max(1, h - 2 * padY);
+        int boxW = std::max(1, w - 2 * padX), boxH = std::max(1, h - 2 * padY);
+        if (f.shape == ArtShape::Circle) {
+            // A round button's caption fits the square inside its rim: the
+            // box's corners lie outside the circle.
+            const int side = std::max(1, static_cast<int>((std::min(w, h) - 2 * border) / std::sqrt(2.0f)) - 4);
+            boxW = std::min(boxW, side);
+            boxH = std::min(boxH, side);
+        }
         int size = f.labelSize > 0 ? f.labelSize : std::max(8, std::min(48, boxH * 3 / 4));
         MMTextRendererLinux::Bitmap text;
         for (;; --size) {

@@ -30,6 +30,7 @@
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
+#include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/support/user_default/MMUserDefault.h"
@@ -73,11 +74,19 @@ std::string awardBlock(int tier, const std::string& award)
             segment = remaining.substr(hash + 1);
             remaining = remaining.substr(0, hash);
         }
-        const std::vector<std::string> awards = split(segment, ',');
-        for (size_t j = 0; j < awards.size(); ++j) {
-            if (AwardData* award = UIHelper::getAwardByStr(awards[j])) text += award->name + "X" + award->count;
-            text += j + 1 < awards.size() ? "," : "\n";
+        // Only the awards a player can read are joined: one the client cannot
+        // read (or without a name) is left out with its separator, so no place
+        // reads ",元宝X2".
+        std::string shown;
+        for (const std::string& piece : split(segment, ',')) {
+            AwardData* award = UIHelper::getAwardByStr(piece);
+            if (award == nullptr || award->name.empty()) {
+                marmot::MMLog("xianwang: award \"%s\" of tier %d not shown", piece.c_str(), tier);
+                continue;
+            }
+            shown += (shown.empty() ? "" : ",") + award->name + "X" + award->count;
         }
+        text += shown + "\n";
     }
     return text;
 }

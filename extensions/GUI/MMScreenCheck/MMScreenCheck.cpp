@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,7 @@
 #include "marmot/math/kmGLMatrix.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
+#include "marmot/misc_nodes/MMProgressTimer.h"
 #include "marmot/particle_nodes/MMParticleSystem.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMGL.h"
@@ -98,6 +100,14 @@ const float kIconAspect = 2;
 // A picture over the whole screen this translucent and this dark dims it.
 const uint8_t kVeilOpacity = 250;
 const float kVeilLuminance = 0.25f;
+// An effect that changes this many pixels of a frame's border band runs
+// over it (more than a smoothed edge's glow).
+const int kEffectOverPixels = 24;
+// A header plate is at least this wide (points): a strip across a frame.
+const float kHeaderWidth = 200;
+// A border's row stands out as a line when it differs by this much (of 255)
+// from the rows beside it.
+const int kLineShows = 16;
 
 enum What { kOther, kPicture, kLabel };
 
@@ -643,6 +653,11 @@ const char* MMScreenCheck::kindName(MMScreenFinding::Kind kind)
     case MMScreenFinding::kUnderEffect: return "figure under an effect";
     case MMScreenFinding::kCaptionTouchesIcon: return "caption touching its icon";
     case MMScreenFinding::kLoadingShown: return "loading indicator shows";
+    case MMScreenFinding::kPictureCut: return "picture cut by its strip";
+    case MMScreenFinding::kEffectOverBorder: return "effect over a border";
+    case MMScreenFinding::kBorderThroughHeader: return "border through a header";
+    case MMScreenFinding::kControlFlush: return "control flush on its frame's edge";
+    case MMScreenFinding::kFigureUncaptioned: return "figure without its caption";
     }
     return "?";
 }
@@ -720,6 +735,10 @@ public:
         figuresUnderEffects();
         captionsTouchingIcons();
         loadingShown();
+        picturesCutByTheirStrips();
+        effectsOverBorders();
+        bordersThroughHeaders();
+        figuresWithoutCaptions();
     }
 
 private:
@@ -1696,12 +1715,31 @@ private:
             int side = 0;
             const int room = roomInShownSides(without, frame, box, ink, fill, side);
             int centreSide = 0;
-            if (room >= 0 || roomInShownSides(without, frame, box, middle, fill, centreSide) < 0) continue;
+            if (room >= kClearance || roomInShownSides(without, frame, box, middle, fill, centreSide) < 0) continue;
             if (reachesEdge(box, frame, ink)) continue;
             hidden.push_back(entries()[ground].node);
             if (!drawsAt(entries()[ground].node, hidden, without, frame, side, ink)) continue;
             static const char* const kSides[4] = {"left", "right", "bottom", "top"};
             char detail[96];
+            if (room >= 0) {
+                // Up against the border with less room than a text must keep:
+                // it reads as pressed into the row's edge. A frame's side on
+                // the screen's edge (the bars', a full-screen popup's) is the
+                // screen's own edge, where a control may sit close.
+                const MMRect& screen = m_options.designArea;
+                const float tol = m_options.tolerance;
+                const bool atScreenEdge = side == 0   ? box.getMinX() <= screen.getMinX() + tol
+                                          : side == 1 ? box.getMaxX() >= screen.getMaxX() - tol
+                                          : side == 2 ? box.getMinY() <= screen.getMinY() + tol
+                                                      : box.getMaxY() >= screen.getMaxY() - tol;
+                // A row's end: its left or right side (above and below a
+                // control, a row's picture often leaves little room by design),
+                // of a row that a list shows (a panel's corner button is its own).
+                if (atScreenEdge || side > 1 || !entries()[ground].clipped) continue;
+                std::snprintf(detail, sizeof detail, "%d px from its %s border", room, kSides[side]);
+                add(MMScreenFinding::kControlFlush, {button.node, entries()[ground].node}, detail);
+                continue;
+            }
             std::snprintf(detail, sizeof detail, "%d px into or past its %s border", -room, kSides[side]);
             add(MMScreenFinding::kControlOverBorder, {button.node, entries()[ground].node}, detail);
         }
@@ -1863,6 +1901,306 @@ private:
         for (const Entry& entry : entries())
             if (entry.what == kPicture && m_options.isLoading(entry.node))
                 add(MMScreenFinding::kLoadingShown, {entry.node}, "the screen still waits");
+    }
+
+    // ---- pictures a strip's ends cut for good
+
+    // The content a clip scrolls: the clipper's child that holds `node`
+    // (a scroll view's container), its world box in `box`.
+    static bool contentOf(MMNode* clipper, MMNode* node, MMRect& box)
+    {
+        MMNode* child = node;
+        while (child != nullptr && child->getParent() != clipper) child = child->getParent();
+        if (child == nullptr || child == node) return false;
+        const MMSize& size = child->getContentSize();
+        if (size.width <= 0 || size.height <= 0) return false;
+        box = contentBox(child);
+        return true;
+    }
+
+    // A picture in a strip or list that reaches past the ends of the
+    // content along the axis it scrolls, or runs along when too short to
+    // scroll (a highlight wider than its icon's slot, at the first or the
+    // last icon): no scroll brings that part into view, the clip cuts it
+    // for good.
+    void picturesCutByTheirStrips()
+    {
+        const float tol = m_options.tolerance;
+        for (const Entry& entry : entries()) {
+            if (entry.what != kPicture || !entry.clipped || entry.clipper == nullptr) continue;
+            // A row already out of its frame has its finding.
+            if (reported(MMScreenFinding::kOutsideFrame, entry.node)) continue;
+            const MMRect& whole = entry.whole;
+            const MMRect& clip = entry.clip;
+            MMRect content;
+            if (!contentOf(entry.clipper, entry.node, content)) continue;
+            bool horizontal = false, vertical = false;
+            scrollAxes(entry.clipper, horizontal, vertical);
+            // A strip too short to scroll still runs its way: the way a list
+            // is set to scroll, else along its longer side.
+            bool alongX = horizontal || (!vertical && content.size.width >= content.size.height);
+            bool alongY = vertical || (!horizontal && content.size.height > content.size.width);
+            if (auto* scroll = dynamic_cast<MMScrollView*>(entry.clipper)) {
+                alongX = scroll->getDirection() != kMMScrollViewDirectionVertical;
+                alongY = scroll->getDirection() != kMMScrollViewDirectionHorizontal;
+            } else if (auto* widget = dynamic_cast<ui::ScrollView*>(entry.clipper)) {
+                alongX = widget->getDirection() != ui::kScrollDirVertical;
+                alongY = widget->getDirection() != ui::kScrollDirHorizontal;
+            }
+            // A clip's side on the screen's edge: the screen cuts there, not the strip.
+            const MMRect& screen = m_options.designArea;
+            const bool pastX = alongX && ((whole.getMinX() < content.getMinX() - tol &&
+                                           whole.getMinX() < clip.getMinX() - tol &&
+                                           clip.getMinX() > screen.getMinX() + tol) ||
+                                          (whole.getMaxX() > content.getMaxX() + tol &&
+                                           whole.getMaxX() > clip.getMaxX() + tol &&
+                                           clip.getMaxX() < screen.getMaxX() - tol));
+            const bool pastY = alongY && ((whole.getMinY() < content.getMinY() - tol &&
+                                           whole.getMinY() < clip.getMinY() - tol &&
+                                           clip.getMinY() > screen.getMinY() + tol) ||
+                                          (whole.getMaxY() > content.getMaxY() + tol &&
+                                           whole.getMaxY() > clip.getMaxY() + tol &&
+                                           clip.getMaxY() < screen.getMaxY() - tol));
+            if (!pastX && !pastY) continue;
+            add(MMScreenFinding::kPictureCut, {entry.node, entry.clipper},
+                "its content " + boxText(content) + " ends inside it; the clip " + boxText(clip) + " cuts it");
+        }
+    }
+
+    // ---- effects over borders
+
+    // The pixels of `area` where two frames differ.
+    static int changedCount(const Area& area, const Frame& a, const Frame& b)
+    {
+        int count = 0;
+        for (int y = area.y0; y < area.y1; ++y)
+            for (int x = area.x0; x < area.x1; ++x) count += colourChange(a.at(x, y), b.at(x, y)) > kStillShows;
+        return count;
+    }
+
+    // The band of `area` along its `side` (0 left, 1 right, 2 bottom, 3
+    // top), `depth` pixels deep: where a frame's border lies.
+    static Area band(const Area& area, int side, int depth)
+    {
+        Area b = area;
+        if (side == 0) b.x1 = std::min(area.x1, area.x0 + depth);
+        if (side == 1) b.x0 = std::max(area.x0, area.x1 - depth);
+        if (side == 2) b.y1 = std::min(area.y1, area.y0 + depth);
+        if (side == 3) b.y0 = std::max(area.y0, area.y1 - depth);
+        return b;
+    }
+
+    // An effect played around a control (a glow ring) keeps to its own
+    // place: one whose middle lies outside a frame or bar drawn before it
+    // (the player bar beside a glowing button) and that changes the pixels
+    // of that picture's border band runs over its border.
+    void effectsOverBorders()
+    {
+        Pixels* p = pixels();
+        const Frame* shown = p ? p->shown() : nullptr;
+        if (shown == nullptr) return;
+        for (size_t e = 0; e < entries().size(); ++e) {
+            MMRect box;
+            if (!effectBox(static_cast<int>(e), box) || dynamic_cast<MMArmature*>(entries()[e].node) == nullptr)
+                continue;
+            const MMPoint middle(box.getMidX(), box.getMidY());
+            // The control it plays round: a ring or glow is a control's (a
+            // banner played over a panel's head is a picture of its own).
+            const Button* host = nullptr;
+            for (const Button& button : m_collector.buttons)
+                if (button.box.containsPoint(middle)) host = &button;
+            Frame without;
+            bool drawn = false;
+            for (size_t j = 0; j < e; ++j) {
+                MMRect frameBox;
+                if (!framePicture(static_cast<int>(j), frameBox) || frameBox.containsPoint(middle)) continue;
+                if (!intersects(frameBox, box) || contains(box, frameBox, 0)) continue;
+                // A frame or bar: longer than the effect one way at least.
+                if (frameBox.size.width <= box.size.width && frameBox.size.height <= box.size.height) continue;
+                // A control set over the frame's edge on purpose (a button on
+                // a card's lower edge) takes its glow there with it.
+                if (host == nullptr || intersects(host->box, frameBox)) continue;
+                if (!drawn && !(drawn = p->without({entries()[e].node}, without))) break;
+                const Area frame = p->area(frameBox);
+                // The side of the frame that faces the effect's middle.
+                const int side = middle.x < frameBox.getMinX()   ? 0
+                                 : middle.x > frameBox.getMaxX() ? 1
+                                 : middle.y < frameBox.getMinY() ? 2
+                                                                 : 3;
+                const Area border = band(frame, side, kBorderReach);
+                const Area under = intersectionOf(border, p->area(box));
+                if (under.empty()) continue;
+                const int changed = changedCount(under, *shown, without);
+                if (changed < kEffectOverPixels) continue;
+                // The border must be the frame's own pixels on the screen: a
+                // picture the screen covers (a band behind a panel) shows none.
+                Frame neither;
+                if (!p->without({entries()[e].node, entries()[j].node}, neither)) continue;
+                if (changedCount(under, without, neither) * 4 < under.count()) continue;
+                char detail[96];
+                std::snprintf(detail, sizeof detail, "%d px of its border changed", changed);
+                add(MMScreenFinding::kEffectOverBorder, {entries()[e].node, entries()[j].node}, detail);
+                break;
+            }
+        }
+    }
+
+    static Area intersectionOf(const Area& a, const Area& b)
+    {
+        Area r;
+        r.x0 = std::max(a.x0, b.x0);
+        r.y0 = std::max(a.y0, b.y0);
+        r.x1 = std::min(a.x1, b.x1);
+        r.y1 = std::min(a.y1, b.y1);
+        if (r.x1 < r.x0) r.x1 = r.x0;
+        if (r.y1 < r.y0) r.y1 = r.y0;
+        return r;
+    }
+
+    // ---- borders seen through a header
+
+    // A header plate laid across a frame's edge hides the edge: a
+    // translucent one lets the border show through as a line across the
+    // header. A frame drawn before the plate whose top or bottom edge runs
+    // through the plate's inside (a border's reach from the plate's own
+    // edges) shows through where, along most of the edge, the border's row
+    // stands out from the rows inside and outside the frame a reach away.
+    void bordersThroughHeaders()
+    {
+        Pixels* p = pixels();
+        const Frame* bare = textless();
+        if (bare == nullptr) return;
+        const float reach = kBorderReach + 4;
+        for (size_t h = 0; h < entries().size(); ++h) {
+            MMRect header;
+            if (!framePicture(static_cast<int>(h), header)) continue;
+            // A row of a list lies over what its list's view shows of it.
+            if (entries()[h].clipped) header = intersection(header, entries()[h].clip);
+            if (empty(header)) continue;
+            // A plate, not a veil over the screen nor a small badge.
+            if (contains(header, m_options.designArea, m_options.tolerance) || header.size.width < kHeaderWidth) continue;
+            for (size_t f = 0; f < h; ++f) {
+                MMRect frameBox;
+                if (!framePicture(static_cast<int>(f), frameBox) || contains(header, frameBox, 0)) continue;
+                if (frameBox.size.width < header.size.width * 0.8f) continue;
+                int side = -1;
+                if (frameBox.getMaxY() > header.getMinY() + reach && frameBox.getMaxY() < header.getMaxY() - reach &&
+                    frameBox.getMinY() < header.getMinY())
+                    side = 3;
+                else if (frameBox.getMinY() > header.getMinY() + reach && frameBox.getMinY() < header.getMaxY() - reach &&
+                         frameBox.getMaxY() > header.getMaxY())
+                    side = 2;
+                if (side < 0) continue;
+                const float x0 = std::max(header.getMinX(), frameBox.getMinX()) + reach;
+                const float x1 = std::min(header.getMaxX(), frameBox.getMaxX()) - reach;
+                if (x1 - x0 < kHeaderWidth / 2) continue;
+                const float edge = side == 3 ? frameBox.getMaxY() : frameBox.getMinY();
+                const Area row = p->area(MMRect(x0, edge, x1 - x0, 1));
+                if (row.empty()) continue;
+                const int inward = side == 3 ? -1 : 1;
+                const int onBorder = row.y0 + inward * 2 + (side == 3 ? 0 : -1);
+                const int inside = onBorder + inward * kBorderReach;
+                const int outside = row.y0 - inward * (kBorderReach + 2);
+                if (std::min({onBorder, inside, outside}) < 0 ||
+                    std::max({onBorder, inside, outside}) >= bare->height)
+                    continue;
+                // The plate must lie over the border there: a picture the art
+                // leaves clear along it (a bar's open top) is no header.
+                std::vector<MMNode*> hidden = nodesOf(m_labels);
+                hidden.push_back(entries()[h].node);
+                Frame withoutPlate;
+                if (!p->without(hidden, withoutPlate)) continue;
+                hidden.back() = entries()[f].node;
+                Frame withoutFrame;
+                if (!p->without(hidden, withoutFrame)) continue;
+                // The border's row stands out from the rows beside it more
+                // than the same rows do without the frame (what the plate or
+                // the pictures on it draw there themselves).
+                auto standsOut = [&](const Frame& frame, int x) {
+                    const std::uint8_t* line = frame.at(x, onBorder);
+                    return std::min(colourChange(line, frame.at(x, inside)), colourChange(line, frame.at(x, outside)));
+                };
+                int covered = 0, shows = 0;
+                for (int x = row.x0; x < row.x1; ++x) {
+                    covered += colourChange(bare->at(x, onBorder), withoutPlate.at(x, onBorder)) > kStillShows;
+                    shows += standsOut(*bare, x) - standsOut(withoutFrame, x) > kLineShows;
+                }
+                if (covered * 2 < row.x1 - row.x0 || shows * 2 < row.x1 - row.x0) continue;
+                add(MMScreenFinding::kBorderThroughHeader, {entries()[f].node, entries()[h].node},
+                    "its edge at y " + std::to_string(static_cast<int>(edge)) + " shows through the header");
+                break;
+            }
+        }
+    }
+
+    // ---- figures without their captions
+
+    // Whether a text is a bare rate or bonus: digits with a percent or a
+    // sign ("15%", "+30"), nothing that says what it raises. A plain count
+    // is judged by its own screen's tests (a level, an amount by its icon).
+    static bool bareFigure(const std::string& text)
+    {
+        bool digit = false, rate = false;
+        for (unsigned char c : text) {
+            if (std::isdigit(c)) {
+                digit = true;
+                continue;
+            }
+            if (c == '%' || c == '+') {
+                rate = true;
+                continue;
+            }
+            if (c != '-' && c != '.' && c != ' ') return false;
+        }
+        return digit && rate;
+    }
+
+    // A figure a player reads as what it is has a caption: a text or an
+    // icon beside it on its line (left or right, within two letters' room),
+    // or a caption over it that spans half of it or more (a column's head),
+    // or it stands on a picture of its own size (a badge, a button, a bar).
+    void figuresWithoutCaptions()
+    {
+        for (int i : m_judged) {
+            const Entry& figure = entries()[i];
+            if (dynamic_cast<MMLabelTTF*>(figure.node) == nullptr || !bareFigure(labelText(figure.node))) continue;
+            const MMRect& f = figure.box;
+            const float em = f.size.height;
+            const MMPoint middle(f.getMidX(), f.getMidY());
+            bool captioned = false;
+            MMRect ground;
+            const int g = groundAt(i, middle, ground);
+            if (g >= 0 && (ground.size.width <= kIconSide || ground.size.height <= kIconSide) &&
+                ground.size.width < f.size.width * 6)
+                captioned = true;
+            // On a progress bar: the bar says what it fills.
+            for (const Entry& other : entries())
+                if (!captioned && dynamic_cast<MMProgressTimer*>(other.node) != nullptr &&
+                    contentBox(other.node).containsPoint(middle))
+                    captioned = true;
+            for (size_t j = 0; j < entries().size() && !captioned; ++j) {
+                const Entry& other = entries()[j];
+                if (static_cast<int>(j) == i || other.what == kOther) continue;
+                const MMRect& o = other.box;
+                if (other.what == kLabel) {
+                    if (bareFigure(labelText(other.node)) || !hasLetters(labelText(other.node))) continue;
+                } else {
+                    MMRect icon;
+                    if (!iconPicture(static_cast<int>(j), icon) || icon.containsPoint(middle)) continue;
+                }
+                const float overlapY = std::min(o.getMaxY(), f.getMaxY()) - std::max(o.getMinY(), f.getMinY());
+                const float overlapX = std::min(o.getMaxX(), f.getMaxX()) - std::max(o.getMinX(), f.getMinX());
+                const float gapX = std::max(o.getMinX() - f.getMaxX(), f.getMinX() - o.getMaxX());
+                const float gapY = o.getMinY() - f.getMaxY();
+                // Beside it on its line, or heading its line from the left
+                // (a table's row: "防御 88 +8", an icon before a bonus).
+                if (overlapY >= f.size.height / 2 && (gapX <= 2 * em || o.getMaxX() <= f.getMinX()))
+                    captioned = true;
+                // Over it, as a column's head.
+                if (gapY >= -em / 2 && gapY <= em && overlapX >= f.size.width / 2) captioned = true;
+            }
+            if (!captioned) add(MMScreenFinding::kFigureUncaptioned, {figure.node}, "no caption beside or over it");
+        }
     }
 
     // ---- veils

@@ -9,8 +9,10 @@
 // to judge what the pixels show. It also finds texts that a clip cuts for
 // good or that reach their frame's border, list rows that run past their
 // frame, veils dimming the screen twice, speech bubbles over others,
-// controls run into their frame's border, texts an effect washes out,
-// captions touching their icons and a loading indicator over the screen.
+// controls run into their frame's border or flush against it, texts an
+// effect washes out, captions touching their icons, a loading indicator over
+// the screen, pictures a strip's ends cut for good, effects run over a
+// border, borders seen through a header and figures without a caption.
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +48,11 @@ struct MMScreenFinding {
         kUnderEffect,      // an effect drawn over a text washes it out
         kCaptionTouchesIcon,// a caption's letters touch the icon beside it, or reach over it
         kLoadingShown,     // a loading indicator shows over the screen
+        kPictureCut,       // a picture reaches past the ends of its strip's content: no scroll shows it whole
+        kEffectOverBorder, // an effect (a glow, a ring) runs over the border of a frame or bar it does not stand in
+        kBorderThroughHeader,// a frame's border shows through a translucent header laid across it
+        kControlFlush,     // a control's picture comes up against its frame's border, with no room between
+        kFigureUncaptioned,// a rate or bonus ("15%", "+30") with no caption or icon beside it to say what it is
     };
     Kind kind;
     // The nodes concerned (borrowed) and their descriptions with world boxes.

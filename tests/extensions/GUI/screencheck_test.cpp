@@ -997,6 +997,9 @@ TEST_F(ScreenCheckTest, ControlIntoItsFramesBorder)
     EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{item, frame}));
     EXPECT_NE(all[0].text.find("4 px into or past its left border"), std::string::npos) << all[0].text;
 
+    item->setPosition(18 + 30, 160);  // 2 from a panel's border: the panel's own affair
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+
     item->setPosition(10 + 30, 160);  // over the border out to the frame's edge
     EXPECT_TRUE(findings().empty()) << lines(findings());
 
@@ -1106,4 +1109,169 @@ TEST_F(ScreenCheckTest, LoadingIndicatorShows)
     EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{wheel}));
     wheel->setVisible(false);
     EXPECT_TRUE(loadingFindings().empty()) << lines(loadingFindings());
+}
+
+// A highlight wider than its icon's slot, on the first icon of a strip,
+// reaches past the start of the strip's content: no scroll shows it whole.
+// The same highlight on a middle icon is in view.
+TEST_F(ScreenCheckTest, PictureCutByTheEndsOfItsStrip)
+{
+    extension::MMScrollView* strip = extension::MMScrollView::create(MMSize(200, 80));
+    strip->setDirection(extension::kMMScrollViewDirectionHorizontal);
+    strip->setPosition(60, 120);
+    scene->addChild(strip);
+    strip->setContentSize(MMSize(400, 80));  // four slots of 100
+    strip->setContentOffset(MMPoint(0, 0));
+    // The strip's icons and highlight lie in its container, centred on their slots.
+    MMSprite* highlight = framed(110, 70, 3);
+    strip->getContainer()->addChild(highlight);
+    struct Case {
+        const char* what;
+        float x;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"on the first slot, 5 points past the content's start", 50, true},
+        {"on the second slot", 150, false},
+    };
+    for (const Case& c : cases) {
+        highlight->setPosition(c.x, 40);
+        std::vector<MMScreenFinding> all = findings();
+        if (!c.cut) {
+            EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
+            continue;
+        }
+        ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kPictureCut) << c.what;
+        EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{highlight, strip})) << c.what;
+    }
+}
+
+// A glow ring played round a button below a bar runs over the bar's
+// border when it reaches it; a few points lower, nothing.
+TEST_F(ScreenCheckTest, EffectOverTheBorderOfABarBesideIt)
+{
+    MMSprite* ground = plain(320, 320, mmc3(40, 34, 28));
+    ground->setPosition(160, 160);
+    scene->addChild(ground, -1);
+    MMSprite* bar = framed(320, 60, 4);
+    bar->setPosition(160, 290);  // 260..320 high, its border 4
+    scene->addChild(bar);
+
+    MMSprite* ringPicture = framed(90, 90, 6);
+    MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+        MMSpriteFrame::createWithTexture(ringPicture->getTexture(), MMRect(0, 0, 90, 90)), "ring.png");
+    extension::MMArmatureDataManager::purge();
+    extension::MMArmatureData* armatureData = extension::MMArmatureData::create();
+    armatureData->name = "ring";
+    extension::MMBoneData* bone = extension::MMBoneData::create();
+    bone->name = "ring";
+    extension::MMSpriteDisplayData* display = extension::MMSpriteDisplayData::create();
+    display->displayType = extension::DISPLAY_SPRITE;
+    display->displayName = "ring.png";
+    bone->addDisplayData(display);
+    armatureData->addBoneData(bone);
+    extension::MMAnimationData* animation = extension::MMAnimationData::create();
+    animation->name = "ring";
+    extension::MMArmatureDataManager::sharedArmatureDataManager()->addArmatureData("ring", armatureData);
+    extension::MMArmatureDataManager::sharedArmatureDataManager()->addAnimationData("ring", animation);
+    extension::MMArmature* ring = extension::MMArmature::create("ring");
+    ASSERT_NE(ring, nullptr);
+    ring->getBone("ring")->getDisplayManager()->changeDisplayWithIndex(0, true);
+    ring->setPosition(160, 230);  // its top at 275: over the bar's lower border
+    scene->addChild(ring, 1);
+    // The button it plays round.
+    MMMenuItemSprite* item = button(160, 230);
+
+    std::vector<MMScreenFinding> all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kEffectOverBorder);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{ring, bar}));
+
+    ring->setPosition(160, 200);  // its top at 245
+    item->setPosition(160, 200);
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+
+    scene->removeChild(ring);
+    extension::MMArmatureDataManager::purge();
+    MMSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrameByName("ring.png");
+}
+
+// A translucent header laid across a panel's top edge lets the border
+// show through as a line; the panel ending where the header ends, nothing.
+TEST_F(ScreenCheckTest, BorderShowingThroughAHeader)
+{
+    MMSprite* ground = plain(320, 320, mmc3(40, 34, 28));
+    ground->setPosition(160, 160);
+    scene->addChild(ground, -1);
+    MMSprite* panel = framed(300, 200, 6);
+    panel->setPosition(160, 130);  // 30..230 high: its top border inside the header
+    scene->addChild(panel);
+    MMSprite* header = plain(300, 80, mmc3(60, 48, 64));
+    header->setOpacity(160);
+    header->setPosition(160, 230);  // 190..270 high
+    scene->addChild(header);
+
+    std::vector<MMScreenFinding> all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kBorderThroughHeader);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{panel, header}));
+
+    panel->setScaleY(160.0f / 200);
+    panel->setPosition(160, 110);  // 30..190 high: below the header
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+}
+
+// A rate with no caption (a bare "15%") does not say what it raises; with a
+// caption beside it on its line or over it as a column's head, it does.
+TEST_F(ScreenCheckTest, RateWithoutItsCaption)
+{
+    MMSprite* ground = plain(320, 320, mmc3(40, 34, 28));
+    ground->setPosition(160, 160);
+    scene->addChild(ground, -1);
+    MMLabelTTF* rate = label("15%", 200, 160);
+    rate->setColor(mmc3(145, 255, 127));
+    std::vector<MMScreenFinding> all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kFigureUncaptioned);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{rate}));
+
+    MMLabelTTF* caption = label("生命", 0, 160);
+    caption->setColor(mmc3(255, 240, 200));
+    struct Case {
+        const char* what;
+        MMPoint at;
+    };
+    const Case cases[] = {
+        {"beside it on its line", MMPoint(200 - rate->getContentSize().width / 2 - 30, 160)},
+        {"over it, as a column's head", MMPoint(200, 160 + rate->getContentSize().height + 4)},
+        {"heading its line from the left, a column away", MMPoint(40, 160)},
+    };
+    for (const Case& c : cases) {
+        caption->setPosition(c.at);
+        EXPECT_TRUE(findings().empty()) << c.what << "\n" << lines(findings());
+    }
+}
+
+// A button set against the end of a list's row, 2 pixels from its border,
+// is flush on the row's edge; in the row's middle, nothing.
+TEST_F(ScreenCheckTest, ControlFlushOnItsRowsEnd)
+{
+    extension::MMScrollView* list = extension::MMScrollView::create(MMSize(320, 200));
+    list->setDirection(extension::kMMScrollViewDirectionVertical);
+    list->setPosition(0, 60);
+    scene->addChild(list);
+    list->setContentSize(MMSize(320, 200));
+    MMSprite* row = framed(300, 100, 6);
+    list->getContainer()->addChild(row);
+    row->setPosition(160, 100);  // 10..310 wide, its border 6
+    MMMenuItemSprite* item = button(160, 100, list->getContainer());
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+
+    item->setPosition(310 - 6 - 2 - 30, 100);
+    std::vector<MMScreenFinding> all = findings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kControlFlush);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{item, row}));
+    EXPECT_NE(all[0].text.find("2 px from its right border"), std::string::npos) << all[0].text;
 }

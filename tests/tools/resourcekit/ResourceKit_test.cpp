@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -121,6 +123,32 @@ TEST(ArtPainterTest, FramesHaveFillBorderAndALabel)
     EXPECT_EQ(at(ring, 40, 20, 20).a, 0) << "no fill: the middle stays clear";
     EXPECT_EQ(at(ring, 40, 0, 0).a, 0) << "outside the circle";
     EXPECT_EQ(at(ring, 40, 20, 2).g, 0xFF);
+}
+
+// A round button's caption, sized to fit, keeps clear of the rim: no pixel
+// of its letters or their outline (white and red on the dark fill) lies
+// within two pixels of the rim's inner edge, for two-letter captions (the
+// temple's) and a single letter.
+TEST(ArtPainterTest, ARoundButtonsCaptionKeepsClearOfItsRim)
+{
+    for (const char* caption : {"排行", "挂机", "显灵", "领"}) {
+        for (const int side : {110, 180}) {
+            const std::string line = "frame b.png size=" + std::to_string(side) + "x" + std::to_string(side) +
+                                     " shape=circle fill=#202020 border=#FFFFFF border-width=4 label=\"" + caption +
+                                     "\" label-color=#FFFFFF label-outline=#FF0000";
+            const std::vector<uint8_t> px = paintLine(line);
+            ASSERT_EQ(px.size(), static_cast<size_t>(side) * side * 4) << line;
+            const float centre = side / 2.0f, inner = side / 2.0f - 4;
+            float nearest = inner;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const float d = std::hypot(x + 0.5f - centre, y + 0.5f - centre);
+                    if (d < inner - 1 && at(px, side, x, y).r > 0x60) nearest = std::min(nearest, inner - d);
+                }
+            EXPECT_GE(nearest, 2.0f) << caption << " on a " << side << "-pixel circle: a letter " << nearest
+                                     << " px from the rim";
+        }
+    }
 }
 
 // A margin leaves clear rows and columns; the body keeps its border and fill inside them.

@@ -44,6 +44,8 @@ const char* kTabCaptions[] = {"全部", "世界"};
 // high, the bottom menu's body reaches 96 points up and the list ends 172
 // points up, so the button stands between the two.
 const float kSpeakY = 134;
+// The width of the screen frame's side borders (the panel host's frame).
+const float kFrameBorder = 8;
 
 marmot::MMNotificationCenter* centre()
 {
@@ -86,9 +88,11 @@ bool ChatPanel::init()
 
     const marmot::MMPoint centrePoint = SmartRes::sharedRes()->getCenter();
     const float offset = AutoLayer::shared()->getGlobalOffset();
-    marmot::MMLayerColor* shade =
-        marmot::MMLayerColor::create(marmot::mmColor4B{0, 0, 0, 102}, 640, 760 - 2 * offset);
-    shade->setPosition(marmot::MMPoint(-centrePoint.x, 90 - centrePoint.y));
+    // The list's shade lies inside the screen frame's side borders, which stay
+    // as bright as on every other panel.
+    marmot::MMLayerColor* shade = marmot::MMLayerColor::create(marmot::mmColor4B{0, 0, 0, 102},
+                                                               640 - 2 * kFrameBorder, 760 - 2 * offset);
+    shade->setPosition(marmot::MMPoint(kFrameBorder - centrePoint.x, 90 - centrePoint.y));
     addChild(shade);
     setTakesAllTouches(true);
 

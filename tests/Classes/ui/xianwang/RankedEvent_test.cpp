@@ -241,8 +241,8 @@ TEST_F(RankedEvent, TheHomePageShowsTiersAwardsAndSignsUp)
     shoot("home.png");
 
     // The description in red, then a block per tier, champion first; a place
-    // without its own segment repeats the first one; a bad award string
-    // leaves only its separator.
+    // without its own segment repeats the first one; a bad award string is
+    // left out with its separator (no place reads ",元宝X2").
     const std::vector<marmot::MMLabelTTF*> labels = homeLabels(home);
     ASSERT_EQ(labels.size(), 4u);
     EXPECT_STREQ(labels[0]->getString(), "三界豪杰齐聚，争夺仙王之位！");
@@ -252,7 +252,7 @@ TEST_F(RankedEvent, TheHomePageShowsTiersAwardsAndSignsUp)
                                           "\n  决赛：    " + award("7:40019:2") + "," + award("7:40006:4") +
                                           "\n  半决赛：" + award("7:40006:3") + "\n  8强：     " +
                                           award("7:40006:2") + "\n  16强：    " + award("7:40006:1") + "\n");
-    const std::string same = "," + award("7:40006:2") + "\n";
+    const std::string same = award("7:40006:2") + "\n";
     EXPECT_EQ(labels[2]->getString(), "天仙奖励:\n  冠军：    " + same + "  决赛：    " + same + "  半决赛：" + same +
                                           "  8强：     " + same + "  16强：    " + same);
     const std::string first = award("7:40019:5") + "\n";

@@ -753,6 +753,43 @@ TEST_F(Home, AsAPlayerSeesIt)
     EXPECT_TRUE(bar->getMenu()->isTouchEnabled());
 }
 
+// The chat mark flashes its three dots on the chat button, under its
+// caption: inside the button's picture, not beside it as a stray dot.
+TEST_F(Home, TheChatMarkFlashesOnTheChatButton)
+{
+    MainInterface* screen = home();
+    ASSERT_NE(screen, nullptr);
+    GameInfo::getInstance()->ChatFlashing = false;
+    MMNotificationCenter::sharedNotificationCenter()->postNotification("uiSpeak", nullptr);
+    MMNode* dots = screen->getSpeakNode();
+    ASSERT_NE(dots, nullptr);
+    auto shown = [&]() {
+        int n = 0;
+        for (int tag = 1; tag <= 3; ++tag) n += dots->getChildByTag(tag) && dots->getChildByTag(tag)->isVisible();
+        return n;
+    };
+    // One dot every 0.4 s: all three within a second and a half.
+    for (int i = 0; i < 45 && shown() < 3; ++i) frames();
+    ASSERT_EQ(shown(), 3);
+    MMNode* chat = walkItem(screen, "onChat");
+    ASSERT_NE(chat, nullptr);
+    const MMRect button = MMRectApplyAffineTransform(
+        MMRect(0, 0, chat->getContentSize().width, chat->getContentSize().height), chat->nodeToWorldTransform());
+    for (int tag = 1; tag <= 3; ++tag) {
+        MMNode* dot = dots->getChildByTag(tag);
+        const MMRect box = MMRectApplyAffineTransform(
+            MMRect(0, 0, dot->getContentSize().width, dot->getContentSize().height), dot->nodeToWorldTransform());
+        EXPECT_TRUE(button.containsPoint(box.origin) &&
+                    button.containsPoint(MMPoint(box.getMaxX(), box.getMaxY())))
+            << "dot " << tag << " [" << box.origin.x << "," << box.origin.y << "] outside the chat button ["
+            << button.origin.x << "," << button.origin.y << " " << button.size.width << "x" << button.size.height << "]";
+        // Under the caption: in the button's lower third.
+        EXPECT_LT(box.getMaxY(), button.getMinY() + button.size.height / 3 + 1) << "dot " << tag;
+    }
+    h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/home/chat-mark.png");
+    GameInfo::getInstance()->ChatFlashing = false;
+}
+
 // The home screen lowers the top bar beneath its own player bar: the bar's
 // texts are hidden whole on purpose. A player bar that left them half shown
 // would be a fault, and the screen check still says so.
