@@ -3,8 +3,9 @@
 // event ends: the next period opens, or the event closes and its page
 // goes), the arena's, the tower's and the temple ranking's yesterday (what
 // the hero did the day before), the temple ranking's week, the debate's
-// minutes held and insight, which grow as the clock runs, and the daily
-// awards, due again each day. Each case moves the world's clock past a
+// minutes held and insight, which grow as the clock runs, the daily
+// awards, due again each day, worship and the daily peach by its hours and
+// its day. Each case moves the world's clock past a
 // period or a midnight and checks the world, the client's model and the
 // screen's words.
 
@@ -40,6 +41,8 @@
 #include "Classes/ui/panel/activitys/ShopXianbao.h"
 #include "Classes/ui/panel/activitys/TierAwardPage.h"
 #include "Classes/ui/panel/activitys/TreasureBowlPanel.h"
+#include "Classes/ui/panel/adventure/BaiShenLayer.h"
+#include "Classes/ui/panel/adventure/PeachPanel.h"
 #include "Classes/ui/panel/jingjichang/PKPanel.h"
 #include "Classes/ui/panel/jingjichang/RankAwardCell.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightCell.h"
@@ -653,6 +656,121 @@ TEST_F(WorldClockScreens, TheDailyAwardsAreDueAgainPastMidnight)
         EXPECT_FALSE(hero(state).events.vipShopBought[0]);
         EXPECT_FALSE(hero(state).dailyTopUpTaken);
     });
+}
+
+// Worship is due again past the world's midnight with the client connected:
+// the page that said "worshipped" offers it again without being opened anew,
+// and the world takes the new day's worship with its award.
+TEST_F(WorldClockScreens, TheWorshipIsDueAgainPastMidnight)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    GameInfo::getInstance()->setAdventrueSubIndex(ScrollPanelType_BaiShen);
+    auto* hub = dynamic_cast<MMScrollPanel*>(open(PanelType_Adventrue));
+    ASSERT_NE(hub, nullptr);
+    auto* page = dynamic_cast<BaiShenLayer*>(hub->getPanel(ScrollPanelType_BaiShen));
+    ASSERT_NE(page, nullptr);
+    GameInfo* game = GameInfo::getInstance();
+    auto agrees = [&](bool due, int days) {
+        world->withState([&](WorldState& state) {
+            EXPECT_EQ(hero(state).canWorship, due) << "the world";
+            EXPECT_EQ(hero(state).worshipDays, days) << "the world's days of worship";
+        });
+        EXPECT_EQ(game->CanFenbao, due) << "the client's model";
+        EXPECT_EQ(game->FenbaoAccDays, days) << "the client's days of worship";
+        EXPECT_EQ(page->getMobaiNode()->isVisible(), due) << "the worship button";
+        EXPECT_EQ(page->getYimobaiNode()->isVisible(), !due) << "the \"worshipped\" sign";
+    };
+    ASSERT_NO_FATAL_FAILURE(agrees(true, 0));
+    auto worship = [&] {
+        Books before = worldNow();
+        send("TryFenbao");
+        Books after = worldNow();
+        EXPECT_EQ(after.bag[40006], before.bag[40006] + 2) << "the award the page previews";
+        EXPECT_EQ(differences(after, clientBooks()), "");
+    };
+    worship();
+    agrees(false, 1);
+
+    pastMidnight();
+    settle();
+    for (int i = 0; i < 10; ++i) kit.frame();
+    agrees(true, 1);
+    worship();
+    agrees(false, 2);
+}
+
+// The daily peach's page keeps the world's hours and day with the client
+// connected: its clock is the world's, the evening window opens at 18:00 on
+// the world's clock with the page as it stands, the next day both windows are
+// to come again and the noon peach is eaten anew, its 30 stamina given each
+// time.
+TEST_F(WorldClockScreens, TheDailyPeachFollowsTheWorldsHoursAndDay)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    // Half a minute past noon of the world's next day.
+    world->withState([](WorldState& state) { state.clock.set((state.now() / kDay + 1) * kDay + 12 * 3600 + 30); });
+    GameInfo::getInstance()->setAdventrueSubIndex(ScrollPanelType_Peach);
+    auto* hub = dynamic_cast<MMScrollPanel*>(open(PanelType_Adventrue));
+    ASSERT_NE(hub, nullptr);
+    auto* page = dynamic_cast<PeachPanel*>(hub->getPanel(ScrollPanelType_Peach));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getInfoNode(), nullptr);
+    ASSERT_NE(page->getButtonNode(), nullptr);
+    const char* open = PeachPanel::stateText(PeachPanel::kOpen);
+    const char* eaten = PeachPanel::stateText(PeachPanel::kEaten);
+    const char* notYet = PeachPanel::stateText(PeachPanel::kNotYet);
+    // The world, the client's model and the page's words and button.
+    auto agrees = [&](const std::string& cells, bool button) {
+        for (int i = 0; i < 10; ++i) kit.frame();
+        long long now = 0;
+        world->withState([&](WorldState& state) {
+            now = state.now();
+            EXPECT_EQ(me()->getPeachEatNoon(), hero(state).peachNoon) << "the noon peach in the client's model";
+            EXPECT_EQ(me()->getPeachEatNight(), hero(state).peachNight) << "the evening peach in the client's model";
+        });
+        EXPECT_LE(page->getClock(), now + 20);
+        EXPECT_GE(page->getClock(), now) << "the page's clock is behind the world's by " << now - page->getClock()
+                                         << " s";
+        const std::string shown = textOf(page->getInfoNode()->getChildByTag(0)->getChildByTag(0)) + "/" +
+                                  textOf(page->getInfoNode()->getChildByTag(1)->getChildByTag(0));
+        EXPECT_EQ(shown, cells);
+        EXPECT_EQ(page->getButtonNode()->isVisible(), button) << "the eat button";
+    };
+    auto eat = [&] {
+        Books expected = worldNow();
+        expected.stamina += 30;
+        send("EatDailyPeach");
+        EXPECT_EQ(differences(expected, worldNow(), true), "") << "a peach's stamina";
+        EXPECT_EQ(differences(expected, clientBooks()), "");
+    };
+    {
+        SCOPED_TRACE("noon");
+        agrees(std::string(open) + "/" + notYet, true);
+        eat();
+        agrees(std::string(eaten) + "/" + notYet, false);
+    }
+    {
+        SCOPED_TRACE("the evening, the page left open");
+        advance(6 * 3600);
+        settle();
+        agrees(std::string(eaten) + "/" + open, true);
+        eat();
+        agrees(std::string(eaten) + "/" + eaten, false);
+    }
+    {
+        SCOPED_TRACE("past midnight");
+        pastMidnight();
+        settle();
+        agrees(std::string(notYet) + "/" + notYet, false);
+    }
+    {
+        SCOPED_TRACE("the next noon");
+        advance(12 * 3600);
+        settle();
+        agrees(std::string(open) + "/" + notYet, true);
+        eat();
+        agrees(std::string(eaten) + "/" + notYet, false);
+    }
 }
 
 }  // namespace

@@ -501,8 +501,7 @@ const std::vector<TimeFigure>& timeFigures()
          "its escape", "FightGhostLordEscaped", ""},
         // The timed sale, the events' clock, yesterday's figures and the
         // accruals, the VIP shop's, the daily top-up's and the debate's daily
-        // awards (WorldLedgerClockEventCases.cpp); the worship page's and the
-        // daily peach's await their cases.
+        // awards, worship and the daily peach (WorldLedgerClockEventCases.cpp).
         {"panel/Cards/CardsPanel.cpp|a countdown formatted", "shop", "time left of the timed sale",
          "two hours, then ended", "WorldClockScreens.TheTimedSaleEndsOnTheWorldsClock", ""},
         {"panel/Cards/CardsPanel.cpp|a label ticked every second", "shop", "time left of the timed sale",
@@ -527,12 +526,12 @@ const std::vector<TimeFigure>& timeFigures()
          "a day", "WorldClockScreens.TheDailyAwardsAreDueAgainPastMidnight", ""},
         {"panel/activitys/VIPShopCell.cpp|a count of the day", "VIP shop", "today's offer bought", "a day",
          "WorldClockScreens.TheDailyAwardsAreDueAgainPastMidnight", ""},
-        {"panel/adventure/BaiShenLayer.cpp|a count of the day", "worship", "worshipped today", "a day", "",
-         "awaits its case: the daily awards"},
-        {"panel/adventure/PeachPanel.cpp|a count of the day", "daily peach", "the peaches eaten today", "a day", "",
-         "awaits its case: the daily awards"},
+        {"panel/adventure/BaiShenLayer.cpp|a count of the day", "worship", "worshipped today", "a day",
+         "WorldClockScreens.TheWorshipIsDueAgainPastMidnight", ""},
+        {"panel/adventure/PeachPanel.cpp|a count of the day", "daily peach", "the peaches eaten today", "a day",
+         "WorldClockScreens.TheDailyPeachFollowsTheWorldsHoursAndDay", ""},
         {"panel/adventure/PeachPanel.cpp|a label ticked every second", "daily peach", "time to the next peach",
-         "its hours", "", "awaits its case: the daily awards"},
+         "its hours (12, 14, 18 and 20 o'clock UTC)", "WorldClockScreens.TheDailyPeachFollowsTheWorldsHoursAndDay", ""},
         {"panel/lilan/NewPVP/PVPCanbaiPanel.cpp|a count of the day", "debate's worship", "worshipped today",
          "a day", "WorldClockScreens.TheDailyAwardsAreDueAgainPastMidnight", ""},
         {"panel/lilan/NewPVP/PVPFightPanel.cpp|a count of the day", "debate",

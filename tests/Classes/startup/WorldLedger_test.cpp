@@ -457,7 +457,8 @@ TEST_F(WorldLedgerTable, EveryCommandOfTheWorldHasACase)
 // yesterday, the regeneration's words, time measured on the client's clock)
 // is a site of the scan, and every site is a row of timeFigures() with the
 // case that moves the world's clock past its period with the client
-// connected, or the reason it shows nothing of the world's clock. A new
+// connected, or the reason it shows nothing of the world's clock (a row
+// that only awaits its case is refused). A new
 // time-bound figure without its row fails here, by its file and what it is.
 TEST_F(WorldLedgerTable, EveryTimeBoundFigureOfTheScreensHasACase)
 {
@@ -479,6 +480,12 @@ TEST_F(WorldLedgerTable, EveryTimeBoundFigureOfTheScreensHasACase)
         const bool cased = row.kase != nullptr && *row.kase != '\0';
         const bool excused = row.reason != nullptr && *row.reason != '\0';
         EXPECT_NE(cased, excused) << row.site << ": a row names its case or its reason, one of them";
+        // A reason is for a site that shows nothing of the world's clock; a
+        // figure that still waits for its case has none.
+        if (excused) {
+            EXPECT_NE(std::string(row.reason).rfind("awaits", 0), 0u)
+                << row.site << " (" << row.figure << "): \"" << row.reason << "\" is no reason, the row needs its case";
+        }
         if (cased) {
             EXPECT_EQ(cases.count(row.kase), 1u) << row.site << " (" << row.figure << "): no case or test named "
                                                  << row.kase;

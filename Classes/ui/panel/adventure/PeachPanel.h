@@ -49,6 +49,9 @@ public:
     int getEatStatus(int start, int end) const;
 
     int64_t getClock() const { return m_clock; }
+    // The eat button's node and the node of the two windows' cells.
+    marmot::MMNode* getButtonNode() const { return m_btnNode; }
+    marmot::MMNode* getInfoNode() const { return m_infoNode; }
     static const char* stateText(int state);
 
 private:

@@ -141,6 +141,20 @@ StandInGameServer::Responder forHero(StandInWorld& world, HeroStep step)
 
 }  // namespace
 
+Step worldPeachStatus(const WorldState& state, const WorldCharacter& hero)
+{
+    P::TodayPeachStatus status;
+    fillPeach(hero, static_cast<std::time_t>(state.now()), &status);
+    return Step::makeReply(kTodayPeachStatus, status);
+}
+
+Step worldWorshipStatus(const WorldCharacter& hero)
+{
+    P::FenbaoStatus status;
+    fillFenbao(hero, &status);
+    return Step::makeReply(kFenbaoStatus, status);
+}
+
 void installWelfareReplies(StandInWorld& world)
 {
     StandInGameServer& server = world.gameServer();

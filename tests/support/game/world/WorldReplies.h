@@ -105,9 +105,16 @@ std::vector<StandInGameServer::Step> worldSocialPushes(const WorldState& state);
 // a point regenerated, the character update; a new day, everything the day
 // reset: the character update with the day's counts, the campaign's level
 // records with their attempts, the draws' record and the day-change push
-// ("LiudaoNextDay"); a free draw come due, the draws' record.
+// ("LiudaoNextDay"), the worship status and the daily peach's; a free draw
+// come due, the draws' record; a window of the daily peach opened or closed,
+// the daily peach's status.
 std::vector<StandInGameServer::Step> worldTimePushes(const WorldState& state, const WorldCharacter& hero,
                                                      const WorldTimeNews& news);
+// The status of the daily peach (its windows eaten, the world's time) and
+// of worship (due today, the days worshipped, the award it gives) as pushes
+// (WelfareReplies.cpp).
+StandInGameServer::Step worldPeachStatus(const WorldState& state, const WorldCharacter& hero);
+StandInGameServer::Step worldWorshipStatus(const WorldCharacter& hero);
 // The character update push of a hero (its whole record).
 StandInGameServer::Step worldCharacterUpdate(const WorldTables& tables, const WorldCharacter& hero);
 // The ranked event (RankedReplies.cpp). A tier's bracket: sixteen players

@@ -72,6 +72,19 @@ bool WorldState::keepRegen(WorldCharacter& hero)
     return came;
 }
 
+bool worldPeachHourPassed(long long from, long long to)
+{
+    if (to <= from) return false;
+    // More than a day always holds one.
+    if (to - from > 86400) return true;
+    for (long long day = from / 86400; day <= to / 86400; ++day)
+        for (long long hour : {12, 14, 18, 20}) {
+            const long long at = day * 86400 + hour * 3600;
+            if (at > from && at <= to) return true;
+        }
+    return false;
+}
+
 WorldTimeNews WorldState::keepTime(WorldCharacter& hero)
 {
     const long long at = now();
@@ -81,6 +94,7 @@ WorldTimeNews WorldState::keepTime(WorldCharacter& hero)
     keepEvents(hero);
     for (long long due : hero.nextFreeDrawAt)
         if (hero.timeSeenAt > 0 && due > hero.timeSeenAt && due <= at) news.drawDue = true;
+    news.peachHourPassed = hero.timeSeenAt > 0 && worldPeachHourPassed(hero.timeSeenAt, at);
     hero.timeSeenAt = at;
     return news;
 }

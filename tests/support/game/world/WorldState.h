@@ -382,13 +382,20 @@ inline const std::vector<WorldRegen>& worldRegens()
     return regens;
 }
 
+// Whether the world's clock passed an hour at which a window of the daily
+// peach opens or closes (12:00 and 14:00, 18:00 and 20:00 UTC) after `from`
+// and up to `to`.
+bool worldPeachHourPassed(long long from, long long to);
+
 // What time brought a hero since the world last looked (WorldState::keepTime).
 struct WorldTimeNews {
     bool dayTurned = false;
     bool regenerated = false;
     // A free draw whose wait ran out on the world's clock.
     bool drawDue = false;
-    bool any() const { return dayTurned || regenerated || drawDue; }
+    // A window of the daily peach opened or closed (worldPeachHourPassed).
+    bool peachHourPassed = false;
+    bool any() const { return dayTurned || regenerated || drawDue || peachHourPassed; }
 };
 
 // One top-up good the world offers (price in yuan, ingots credited).
