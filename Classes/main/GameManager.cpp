@@ -212,6 +212,21 @@ void GameManager::loginTimeout(float dt)
     // Named in time, or still connecting (the connection's ring tells the
     // player, and the attempt goes on).
     if (GameInfo::getInstance()->getPlayerNamed() || !s_isConnect) return;
+    // A server that has not yet answered at all, or whose answer still waits
+    // in the queue, has not refused to name him: a slow answer is the
+    // connection's own waits' to judge (its ring, the 30-second check), and
+    // this one looks again until that check's time.
+    m_loginWaited += UILoading::kConnectionSeconds;
+    const bool unheard = Socket::trafficForTests().framesRead == 0 ||
+                         MessageHandler::shareMessageHandler()->pendingCount() > 0;
+    if (unheard) {
+        if (m_loginWaited < 30.0f) {
+            MainScheduler::get()->scheduleSelector(schedule_selector(GameManager::loginTimeout), this, 0.0f, 0,
+                                                   UILoading::kConnectionSeconds, false);
+            m_loginTimeoutScheduled = true;
+        }
+        return;
+    }
     marmot::MMLog("GameManager: the login named no player within %.0f s; the connection is closed",
                   static_cast<double>(UILoading::kConnectionSeconds));
     UILoading* loading = Singleton<UILoading>::getInstance();
@@ -355,6 +370,7 @@ void GameManager::connect()
     // A sign-in's login has the connection's wait to name the player; one
     // that does not is given up, and the player is back where he tapped.
     cancelLoginTimeout();
+    m_loginWaited = 0.0f;
     if (!s_isReconnect) {
         MainScheduler::get()->scheduleSelector(schedule_selector(GameManager::loginTimeout), this, 0.0f, 0,
                                                UILoading::kConnectionSeconds, false);

@@ -190,6 +190,8 @@ private:
     bool m_sessionEnded = false;
     // The server has answered the login of the latest connection.
     bool m_loginAnswered = false;
+    // Seconds the current sign-in has waited for its login to name the player.
+    float m_loginWaited = 0.0f;
     // A reconnect is under way: its successful login brings the client back.
     bool m_returnAwaited = false;
     struct ScreenRequest {

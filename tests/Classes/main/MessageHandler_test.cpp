@@ -132,6 +132,9 @@ TEST(MessageHandler, APaidRequestWaitsForAnAnswerToItself)
     GameManager::shareManager()->initConnection("hero01", "s3cret");
     ASSERT_TRUE(h.runUntil("CharacterLogin"));
     ASSERT_TRUE(h.deliverAll());
+    // The player's record came with it, as the character controller notes:
+    // the login named him, and the session stays.
+    GameInfo::getInstance()->setPlayerNamed(true);
     UILoading* loading = Harness::loading();
     loading->removeLoading();
 

@@ -880,8 +880,8 @@ TEST(Session, ChosenServerComesFromTheServerList)
 // 30 s after an attempt began, the ring goes unless the attempt brought a
 // connection whose login the server answered: a server that took the
 // connection and never answered the login holds the player no longer than
-// one that took none; it holds him even less, as a sign-in whose login has
-// named nobody when the connection's wait runs out is given up then.
+// one that took none. (A login answered without naming him is given up
+// sooner, when the connection's wait runs out: UnnamedLoginTest.)
 TEST(Session, ConnectTimeOutHidesTheIndicatorUnlessTheLoginWasAnswered)
 {
     int closedPort;
@@ -896,7 +896,7 @@ TEST(Session, ConnectTimeOutHidesTheIndicatorUnlessTheLoginWasAnswered)
         bool shownAt29;  // the ring, just before the 30-second check
     } cases[] = {
         {"no connection", false, false, true},
-        {"connected, the login unanswered", true, false, false},
+        {"connected, the login unanswered", true, false, true},
         {"connected, the login answered", true, true, true},
     };
     for (const auto& c : cases) {

@@ -296,7 +296,7 @@ protected:
         // price it showed, or what the command takes) holds the indicator
         // until the world has answered it.
         const std::string paid = taken(before, expected);
-        const bool priced = !c.login && (price > 0 || !paid.empty());
+        const bool priced = !c.login && c.command && (price > 0 || !paid.empty());
         if (priced || held) {
             // The table of the client's priced requests: the request, the
             // case (its screen's), the price, the replies read, held or not.

@@ -241,10 +241,11 @@ TEST_F(CampaignScreen, EnteringFetchesOnceAndTheListGrowsAfterAWin)
 }
 
 // The campaign opened while the client reconnects (the connection broke and
-// the server is away): its request for the level records cannot go out, and
-// the player is told so. Once the server is back and the reconnect's login
-// is answered, the screen asks again and fills with scenes and levels,
-// without the player leaving it.
+// the server is away): its request for the level records cannot go out and
+// is kept, with no network toast for a request that never left (the
+// reconnecting note says why nothing comes). Once the server is back and the
+// reconnect's login is answered, the screen asks again and fills with scenes
+// and levels, without the player leaving it.
 TEST_F(CampaignScreen, ACampaignOpenedDuringAnOutageFillsWhenTheClientIsBack)
 {
     using Step = StandInGameServer::Step;
@@ -267,12 +268,15 @@ TEST_F(CampaignScreen, ACampaignOpenedDuringAnOutageFillsWhenTheClientIsBack)
     panel->setPosition(MMPoint(320, 480));
     h.kit.scene()->addChild(panel);
     h.kit.frame();
-    EXPECT_EQ(h.toast(), "您当前的网络不稳定，请稍后重试操作") << "the request did not go out";
+    EXPECT_EQ(h.toast(), "") << "a toast for a request that never went out";
+    EXPECT_FALSE(h.loadingShown()) << "a ring for a request that never went out";
     DT_TaskMenu* menu = panel->getDataCenter()->getMenuData();
     EXPECT_TRUE(menu == nullptr || menu->getTaskLevel() == nullptr) << "nothing to show yet";
 
     serverUp->store(true);
     ASSERT_TRUE(h.runUntil("CharacterLogin"));
+    // The kept ask goes out once the login's replies have been dispatched.
+    for (int i = 0; i < 60 && !h.runUntil("UIGetLevelRecord"); ++i) h.frame();
     ASSERT_TRUE(h.runUntil("UIGetLevelRecord"));
     h.kit.frame();
     const double filledAt = h.seconds() - brokeAt;
