@@ -5,7 +5,6 @@
 #include "Classes/main/GameManager.h"
 #include "Classes/main/MainScheduler.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
-#include "Classes/ui/uiMain/UILoadingTouchLayer.h"
 #include "marmot/MMDirector.h"
 #include "marmot/MMScheduler.h"
 #include "marmot/actions/MMRepeatForever.h"
@@ -19,10 +18,6 @@
 
 UILoading::~UILoading()
 {
-    if (m_pressGuard != nullptr) {
-        m_pressGuard->removeFromParentAndCleanup(true);
-        m_pressGuard->release();
-    }
     if (m_reconnectingNote == nullptr) return;
     m_reconnectingNote->removeFromParentAndCleanup(true);
     m_reconnectingNote->release();
@@ -83,50 +78,12 @@ void UILoading::startTimeout(bool longWait)
 
 void UILoading::removeLoading()
 {
-    // A paid wait answered sooner than a double click takes: its second
-    // click must not reach the button again.
-    const bool paidAnsweredFast = !m_awaitedAnswers.empty() && m_timeoutScheduled && m_waited < kPressSeconds;
-    const float pressLeft = kPressSeconds - m_waited;
     m_awaitedAnswers.clear();
     marmot::MMNode* wheel = getChildByTag(kWheelTag);
     if (getParent() == nullptr || wheel == nullptr) return;
     wheel->stopAllActions();
     removeFromParentAndCleanup(false);
     cancelTimeout();
-    if (paidAnsweredFast) holdPresses(pressLeft);
-}
-
-void UILoading::holdPresses(float seconds)
-{
-    marmot::MMScene* scene = marmot::MMDirector::sharedDirector()->getRunningScene();
-    if (scene == nullptr) return;
-    if (m_pressGuard == nullptr) {
-        UILoadingTouchLayer* guard = UILoadingTouchLayer::create();
-        if (guard == nullptr) return;
-        guard->retain();
-        m_pressGuard = guard;
-    }
-    if (m_pressGuard->getParent() != scene) {
-        if (m_pressGuard->getParent() != nullptr) m_pressGuard->removeFromParentAndCleanup(false);
-        scene->addChild(m_pressGuard, kZOrder, kPressGuardTag);
-    }
-    static_cast<UILoadingTouchLayer*>(m_pressGuard)->setLoadingVisible(true, true);
-    m_pressLeft = seconds;
-    MainScheduler::get()->unscheduleSelector(schedule_selector(UILoading::pressGuardTick), this);
-    MainScheduler::get()->scheduleSelector(schedule_selector(UILoading::pressGuardTick), this, 0.0f, false);
-}
-
-void UILoading::pressGuardTick(float dt)
-{
-    m_pressLeft -= dt;
-    if (m_pressLeft > 0.0f) return;
-    MainScheduler::get()->unscheduleSelector(schedule_selector(UILoading::pressGuardTick), this);
-    if (m_pressGuard != nullptr && m_pressGuard->getParent() != nullptr) m_pressGuard->removeFromParentAndCleanup(false);
-}
-
-bool UILoading::isHoldingPresses() const
-{
-    return m_pressGuard != nullptr && m_pressGuard->getParent() != nullptr;
 }
 
 bool UILoading::awaits(const std::string& name) const

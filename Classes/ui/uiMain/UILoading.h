@@ -22,10 +22,6 @@
 // the button cannot be pressed again before its first press is answered.
 // While the client waits to reconnect, a note under the wheel's place says
 // so; it takes no touch, so the screen below still answers.
-// A paid request answered within a double click's reach (kPressSeconds of
-// its press) leaves an invisible layer that swallows touches for the rest of
-// that time: a fast server would otherwise let the second click of a double
-// click buy again. isShowing() is false meanwhile.
 // Timers run on the application core's scheduler (MainScheduler).
 class UILoading : public marmot::MMLayer, public Singleton<UILoading>, public MessageBoxCallBack {
 public:
@@ -37,8 +33,6 @@ public:
     static constexpr float kRequestSeconds = 4.0f;
     static constexpr float kConnectionSeconds = 8.0f;
     static constexpr int kReconnectingTag = 239;
-    static constexpr int kPressGuardTag = 240;
-    static constexpr float kPressSeconds = 0.35f;
     static constexpr const char* kReconnectingText = "暂时无法回到云岭，重试中";
 
     UILoading() = default;
@@ -66,8 +60,6 @@ public:
     // just over the wheel's, tag 239, below the wheel's place).
     void showReconnecting(bool shown);
     bool isReconnectingShown() const;
-    // Whether the rest of a paid press's double-click time still swallows touches.
-    bool isHoldingPresses() const;
     int getTimeoutCount() const { return m_timeoutCount; }
     bool isLongWait() const { return m_longWait; }
 
@@ -88,15 +80,9 @@ private:
     // Counts a new wait of 8 s (longWait) or 4 s from now.
     void startTimeout(bool longWait);
     void cancelTimeout();
-    // Swallows touches for `seconds` more (the rest of a paid press's time).
-    void holdPresses(float seconds);
-    void pressGuardTick(float dt);
 
     // The reconnecting note, made on its first showing; retained.
     marmot::MMNode* m_reconnectingNote = nullptr;
-    // The press guard, made on its first use; retained.
-    marmot::MMNode* m_pressGuard = nullptr;
-    float m_pressLeft = 0.0f;
     int m_timeoutCount = 0;
     bool m_longWait = false;
     bool m_timeoutScheduled = false;

@@ -1,9 +1,6 @@
 #include "SessionTestHarness.h"
 
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
-#include "marmot/menu_nodes/MMMenu.h"
-#include "marmot/menu_nodes/MMMenuItem.h"
-#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 
 #include <gtest/gtest.h>
 
@@ -179,65 +176,4 @@ TEST(MessageHandler, APaidRequestWaitsForAnAnswerToItself)
         loading->removeLoading();
         Singleton<MessageBoxManager>::getInstance()->dismissAll();
     }
-}
-
-// One press, one purchase, however fast the server: a paid request answered
-// before a double click's second click leaves the button unreachable for the
-// rest of the double click, and then it takes a press again.
-TEST(MessageHandler, ADoubleClickOnAPaidButtonBuysOnceHoweverFastTheAnswer)
-{
-    using marmot::test::StandInGameServer;
-    Harness h({"CharacterLogin"});
-    h.withUserController();
-    h.server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(1, "", 0)});
-    GameManager::shareManager()->initConnection("hero01", "s3cret");
-    ASSERT_TRUE(h.runUntil("CharacterLogin"));
-    ASSERT_TRUE(h.deliverAll());
-    GameInfo::getInstance()->setPlayerNamed(true);
-    UILoading* loading = Harness::loading();
-    loading->removeLoading();
-    h.server.onCommand("RefreshHorseGenius", std::vector<StandInGameServer::Step>{});
-
-    // The talents' paid refine, as its button sends it.
-    struct Refine : marmot::MMObject {
-        int presses = 0;
-        void on(marmot::MMObject*)
-        {
-            ++presses;
-            GameManager::shareManager()->sendMessage("RefreshHorseGenius 91 1 true", false);
-        }
-    };
-    auto* refine = new Refine();
-    marmot::MMMenuItem* button = marmot::MMMenuItem::create(refine, menu_selector(Refine::on));
-    button->setContentSize(marmot::MMSize(200, 80));
-    button->setPosition(marmot::MMPoint(320, 300));
-    marmot::MMMenu* menu = marmot::MMMenu::create(button, nullptr);
-    menu->setPosition(marmot::MMPoint(0, 0));
-    h.kit.scene()->addChild(menu);
-    h.kit.frame(0.0);
-
-    h.kit.tap(320, 300);
-    ASSERT_EQ(refine->presses, 1);
-    ASSERT_TRUE(h.loadingShown());
-    // The answer comes within the same frame: the ring goes at once.
-    h.deliver("DataRefreshHorseGenius");
-    EXPECT_FALSE(h.loadingShown());
-    h.advance(0.06f);
-    h.kit.tap(320, 300);
-    EXPECT_EQ(refine->presses, 1) << "the double click's second click bought again";
-    h.advance(UILoading::kPressSeconds);
-    EXPECT_FALSE(loading->isHoldingPresses());
-    h.kit.tap(320, 300);
-    EXPECT_EQ(refine->presses, 2) << "a press after the double click's time is a press";
-    h.deliver("DataRefreshHorseGenius");
-    h.advance(UILoading::kPressSeconds);
-
-    // A free request, answered as fast, leaves nothing behind.
-    loading->removeLoading();
-    GameManager::shareManager()->sendMessage("GetFriends", false);
-    h.deliver("GetFriendsToClient");
-    EXPECT_FALSE(loading->isHoldingPresses());
-
-    menu->removeFromParentAndCleanup(true);
-    refine->release();
 }
