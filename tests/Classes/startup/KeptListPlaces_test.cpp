@@ -29,6 +29,7 @@
 #include "Classes/ui/panel/chat/ChatPanel.h"
 #include "Classes/ui/panel/friends/FriendPanel.h"
 #include "Classes/ui/panel/lilan/LilianPanel.h"
+#include "Classes/ui/panel/mail/MailPanel.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
 #include "Classes/ui/panel/zhumo/ZhumoLayer.h"
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
@@ -284,6 +285,20 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
             line.channel = i < 2 ? 1 : 2;
             state.social.chat.push_back(line);
         }
+        // The mailbox: eight letters of players, two battle reports.
+        state.social.mailbox.clear();
+        for (int i = 0; i < 10; ++i) {
+            marmot::test::WorldMail mail;
+            mail.id = 9100 + i;
+            mail.senderId = 7001;
+            mail.senderName = "路人0";
+            mail.subject = "信" + std::to_string(i + 1);
+            mail.content = "见字如面";
+            mail.type = i < 8 ? 0 : 1;
+            mail.status = 1;
+            mail.sendTime = 1700000000 + i;
+            state.social.mailbox.push_back(mail);
+        }
         // Friends: ten followed, two fans.
         state.social.players.clear();
         state.social.follows.clear();
@@ -457,9 +472,20 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
                                 {{"the spirit stones' tab", [&]() { tapTab(companions, 1); }},
                                  {"the companions' tab again", [&]() { tapTab(companions, 0); }}}};
 
+    // The mail: every letter, the two battle reports, every letter.
+    MailPanel* mail = nullptr;
+    const Screen mailLists{"the mail",
+                           [&]() -> MMTableViewLayer* {
+                               openPanel(PanelType_Mail);
+                               mail = findNode<MailPanel>(game());
+                               return mail ? mail->getMailTable() : nullptr;
+                           },
+                           {{"the battle reports' tab", [&]() { tapTab(mail, 1); }},
+                            {"every letter's tab again", [&]() { tapTab(mail, 0); }}}};
+
     std::string faults;
     for (const Screen* screen :
-         {&levelAwards, &newcomerAwards, &demonLords, &chatLines, &friendLists, &companionLists})
+         {&levelAwards, &newcomerAwards, &demonLords, &chatLines, &mailLists, &friendLists, &companionLists})
         faults += walk(*screen);
     EXPECT_EQ(faults, "");
 }
