@@ -28,6 +28,8 @@
 #include "Classes/ui/panel/adventure/VipLingPanel.h"
 #include "Classes/ui/panel/chat/ChatPanel.h"
 #include "Classes/ui/panel/friends/FriendPanel.h"
+#include "Classes/ui/panel/horse/HorseCell.h"
+#include "Classes/ui/panel/horse/HorsePanel.h"
 #include "Classes/ui/panel/lilan/LilianPanel.h"
 #include "Classes/ui/panel/mail/MailPanel.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
@@ -328,6 +330,15 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
             more.isMain = false;
             hero.companions.push_back(more);
         }
+        // Eight mounts, none ridden.
+        const std::vector<marmot::test::WorldHorse> stable = hero.horses;
+        for (size_t i = 0; !stable.empty() && hero.horses.size() < 8; ++i) {
+            marmot::test::WorldHorse more = stable[i % stable.size()];
+            more.id = 750001 + static_cast<long long>(i);
+            more.rider = 0;
+            hero.horses.push_back(more);
+        }
+        for (marmot::test::WorldHorse& horse : hero.horses) horse.rider = 0;
         hero.spiritStones.clear();
         for (size_t i = 1; i < 3 && i < kit.size(); ++i)
             hero.spiritStones.push_back({800001 + static_cast<long long>(i), kit[i].typeId, 5});
@@ -483,9 +494,36 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
                            {{"the battle reports' tab", [&]() { tapTab(mail, 1); }},
                             {"every letter's tab again", [&]() { tapTab(mail, 0); }}}};
 
+    // The mounts: eight, each released from the last row shown.
+    HorsePanel* mounts = nullptr;
+    auto releaseLast = [&]() {
+        MMTableView* table = mounts->getTableView()->getTableView();
+        ASSERT_NE(table, nullptr);
+        const unsigned int rows = table->getDataSource()->numberOfCellsInTableView(table);
+        marmot::extension::MMTableViewCell* cell = rows > 0 ? table->cellAtIndex(rows - 1) : nullptr;
+        auto* row = cell ? dynamic_cast<HorseCell*>(cell->getChildByTag(MMTableViewLayer::kRowTag)) : nullptr;
+        ASSERT_NE(row, nullptr) << "the last mount is not shown";
+        tapOn(itemFor(row, row, row, "onAbandon"));
+        MessageBox* box = findNode<MessageBox>(harness->director()->getRunningScene());
+        ASSERT_NE(box, nullptr) << "no question before the release";
+        tapOn(itemFor(box, box, box, "sure"));
+        closePopups();
+    };
+    const Screen mountList{"the mounts",
+                           [&]() -> MMTableViewLayer* {
+                               openPanel(PanelType_Horse);
+                               mounts = findNode<HorsePanel>(game());
+                               return mounts ? mounts->getTableView() : nullptr;
+                           },
+                           {{"the last mount released", releaseLast},
+                            {"a second mount released", releaseLast},
+                            {"a third mount released", releaseLast},
+                            {"a fourth mount released", releaseLast},
+                            {"a fifth mount released", releaseLast}}};
+
     std::string faults;
     for (const Screen* screen :
-         {&levelAwards, &newcomerAwards, &demonLords, &chatLines, &mailLists, &friendLists, &companionLists})
+         {&levelAwards, &newcomerAwards, &demonLords, &chatLines, &mailLists, &friendLists, &companionLists, &mountList})
         faults += walk(*screen);
     EXPECT_EQ(faults, "");
 }
