@@ -232,6 +232,10 @@ protected:
         // Whether play makes the list shorter than its view (a page whose
         // rows stay, only marked claimed, never does).
         bool shrinks = true;
+        // Whether a list that showed all its rows from the top, grown past
+        // its view, still shows its first row at the top (the chat shows
+        // its newest lines instead).
+        bool grownFromTheTop = true;
     };
 
     // Opens the screen, drags its list to the end, and reads the rows'
@@ -251,6 +255,7 @@ protected:
         if (table->getContentOffset().y < table->maxContainerOffset().y - 0.5f)
             faults << screen.name << ": the drags did not reach the list's end\n";
         bool shorter = false;
+        bool fitted = false;
         for (const Step& step : screen.steps) {
             const size_t asked = world->gameServer().commandLines().size();
             const float rows = table->getContentSize().height;
@@ -263,6 +268,15 @@ protected:
             if (world->gameServer().commandLines().size() == asked && table->getContentSize().height == rows)
                 faults << screen.name << ", " << step.what << ": asked the world nothing and changed no row\n";
             const bool fits = table->getContentSize().height <= table->getViewSize().height;
+            if (screen.grownFromTheTop && fitted && !fits) {
+                const float viewTop = table->convertToWorldSpace(MMPoint(0, table->getViewSize().height)).y;
+                const float top =
+                    table->getContainer()->convertToWorldSpace(MMPoint(0, table->getContentSize().height)).y;
+                if (std::fabs(top - viewTop) > 0.5f)
+                    faults << screen.name << ", " << step.what << ": grown past its view, its first row "
+                           << top - viewTop << " points above the view's top\n";
+            }
+            fitted = fits;
             shorter = shorter || fits;
             shoot(fileName(std::string(screen.name) + " " + step.what) + ".png");
             const std::string fault = placeFault(layer);
@@ -433,7 +447,9 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
                                return chat ? chat->getTableLayer() : nullptr;
                            },
                            {{"the world channel's tab", [&]() { tapTab(chat, 1); }},
-                            {"every line's tab again", [&]() { tapTab(chat, 0); }}}};
+                            {"every line's tab again", [&]() { tapTab(chat, 0); }}},
+                           true,
+                           false};
 
     // Friends: ten followed, two fans, ten followed.
     FriendPanel* friends = nullptr;
