@@ -132,8 +132,8 @@ protected:
                     marmot::MMNode* item = box->getBtnByType(type);
                     if (item == nullptr || !item->isVisible()) continue;
                     const marmot::MMSize size = item->getContentSize();
-                    if (screencheck::tapRefusal(item, item->convertToWorldSpace(MMPoint(size.width / 2, size.height / 2)))
-                            .empty()) {
+                    const MMPoint middle = item->convertToWorldSpace(MMPoint(size.width / 2, size.height / 2));
+                    if (screencheck::tapRefusal(item, middle).empty()) {
                         button = item;
                         return true;
                     }
@@ -178,8 +178,6 @@ protected:
     void turnTo(MMScrollPanel* hub, int kind)
     {
         ASSERT_NE(hub, nullptr);
-        marmot::MMNode* icon = hub->iconOf(kind);
-        ASSERT_NE(icon, nullptr);
         tapOn(hub->iconOf(kind));
         settle(30);
         closePopups();
@@ -392,8 +390,9 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
          {"a second award claimed", claimLast},
          {"a third award claimed", claimLast}}};
 
-    // The demon lords: nine found; eight leave the list (escaped, killed)
-    // before a summon's list; later summons add one each.
+    // The demon lords: nine found; eight leave the world's list (as a
+    // server drops lords long escaped) before a summon brings the list;
+    // later summons add one each.
     ZhumoLayer* lords = nullptr;
     auto summon = [&]() {
         ASSERT_NE(lords, nullptr);
@@ -539,7 +538,8 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
 
     std::string faults;
     for (const Screen* screen :
-         {&levelAwards, &newcomerAwards, &demonLords, &chatLines, &mailLists, &friendLists, &companionLists, &mountList})
+         {&levelAwards, &newcomerAwards, &demonLords, &chatLines, &mailLists, &friendLists, &companionLists,
+          &mountList})
         faults += walk(*screen);
     EXPECT_EQ(faults, "");
 }
