@@ -19,6 +19,7 @@
 #include "Classes/framework/uiControl/MMSpriteEx.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/framework/uiControl/ScrollPanelType.h"
+#include "Classes/main/object/Item.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/ListHeadLayer.h"
 #include "Classes/ui/panel/adventure/AdventrueScrollPanel.h"
@@ -26,6 +27,8 @@
 #include "Classes/ui/panel/adventure/NoviceWelfarePanel.h"
 #include "Classes/ui/panel/adventure/VipLingCell.h"
 #include "Classes/ui/panel/adventure/VipLingPanel.h"
+#include "Classes/ui/panel/bag/BagCell.h"
+#include "Classes/ui/panel/bag/BagPanel.h"
 #include "Classes/ui/panel/chat/ChatPanel.h"
 #include "Classes/ui/panel/friends/FriendPanel.h"
 #include "Classes/ui/panel/horse/HorseCell.h"
@@ -351,6 +354,9 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
             hero.horses.push_back(more);
         }
         for (marmot::test::WorldHorse& horse : hero.horses) horse.rider = 0;
+        // Nine stamina pills, three of each kind (a row a kind in the bag).
+        const long long pills[] = {40006, 40007, 40106};
+        for (int i = 0; i < 9; ++i) hero.items.push_back({760001 + i, pills[i % 3], 1});
         hero.spiritStones.clear();
         for (size_t i = 1; i < 3 && i < kit.size(); ++i)
             hero.spiritStones.push_back({800001 + static_cast<long long>(i), kit[i].typeId, 5});
@@ -536,10 +542,38 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
                             {"a fourth mount released", releaseLast},
                             {"a fifth mount released", releaseLast}}};
 
+    // The bag: its items and three kinds of pills, the pills used one at a
+    // time from the end of the list until their rows go.
+    BagPanel* bag = nullptr;
+    auto useAPill = [&]() {
+        MMTableView* table = bag->getTableView()->getTableView();
+        ASSERT_NE(table, nullptr);
+        BagCell* pill = nullptr;
+        const unsigned int rows = table->getDataSource()->numberOfCellsInTableView(table);
+        for (unsigned int i = rows; pill == nullptr && i > 0; --i) {
+            marmot::extension::MMTableViewCell* cell = table->cellAtIndex(i - 1);
+            auto* row = cell ? dynamic_cast<BagCell*>(cell->getChildByTag(MMTableViewLayer::kRowTag)) : nullptr;
+            const std::string type = row && row->getItem() ? row->getItem()->id : "";
+            if (type == "40006" || type == "40007" || type == "40106") pill = row;
+        }
+        ASSERT_NE(pill, nullptr) << "no pill shown";
+        tapOn(itemFor(pill, pill, pill, "onUse"));
+        closePopups();
+    };
+    std::vector<Step> pillSteps;
+    for (int i = 1; i <= 6; ++i) pillSteps.push_back({"pill " + std::to_string(i) + " used", useAPill});
+    const Screen bagItems{"the bag",
+                          [&]() -> MMTableViewLayer* {
+                              openPanel(PanelType_Package);
+                              bag = findNode<BagPanel>(game());
+                              return bag ? bag->getTableView() : nullptr;
+                          },
+                          pillSteps};
+
     std::string faults;
     for (const Screen* screen :
          {&levelAwards, &newcomerAwards, &demonLords, &chatLines, &mailLists, &friendLists, &companionLists,
-          &mountList})
+          &mountList, &bagItems})
         faults += walk(*screen);
     EXPECT_EQ(faults, "");
 }
