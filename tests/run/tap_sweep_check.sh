@@ -41,7 +41,9 @@ case "$road" in
   guest) ;;
   channel) road_env=(RUN_CHANNEL=publisher) ;;
   guide) road_env=(RUN_GUIDE=1) ;;
-  popups) road_args=(--road popups) ;;
+  # The mount talents' priced buttons ask the world only with ingots in
+  # hand: the road takes them from the run's top-up (RUN_TOP_UP).
+  popups) road_env=(RUN_TOP_UP=100000); road_args=(--road popups) ;;
   *) echo "tap sweep: no road \"$road\" (guest, channel, guide or popups)" >&2; exit 2 ;;
 esac
 
