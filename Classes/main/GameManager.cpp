@@ -426,10 +426,19 @@ void GameManager::sendMessage(const std::string& command, bool background)
         return;
     }
     UILoading* loading = Singleton<UILoading>::getInstance();
+    std::vector<std::string> answers = MessageHandler::answersTo(command);
+    if (!answers.empty() && loading->repeatsPaidPress(command)) {
+        // A double click's second click, let through by an answer that came
+        // sooner than it: one press buys once.
+        marmot::MMLog("GameManager: the same paid request again within a double click; not sent");
+        return;
+    }
     loading->addLoading(true, false, false);
     if (!canGoOut) return;
-    std::vector<std::string> answers = MessageHandler::answersTo(command);
-    if (!answers.empty()) loading->awaitAnswers(std::move(answers));
+    if (!answers.empty()) {
+        loading->notePaidPress(command);
+        loading->awaitAnswers(std::move(answers));
+    }
     m_socket->send(command, false, background);
     info->setLastConnectTime(milliseconds);
 }

@@ -86,6 +86,29 @@ void UILoading::removeLoading()
     cancelTimeout();
 }
 
+void UILoading::notePaidPress(const std::string& command)
+{
+    m_lastPaid = command;
+    m_sincePaid = 0.0f;
+    // Counted again from now, on the scheduler that runs now.
+    marmot::MMScheduler* scheduler = MainScheduler::get();
+    scheduler->unscheduleSelector(schedule_selector(UILoading::pressTick), this);
+    scheduler->scheduleSelector(schedule_selector(UILoading::pressTick), this, 0.0f, false);
+}
+
+bool UILoading::repeatsPaidPress(const std::string& command) const
+{
+    return !m_lastPaid.empty() && m_lastPaid == command && m_sincePaid < kPressSeconds;
+}
+
+void UILoading::pressTick(float dt)
+{
+    m_sincePaid += dt;
+    if (m_sincePaid < kPressSeconds) return;
+    MainScheduler::get()->unscheduleSelector(schedule_selector(UILoading::pressTick), this);
+    m_lastPaid.clear();
+}
+
 bool UILoading::awaits(const std::string& name) const
 {
     for (const std::string& awaited : m_awaitedAnswers)

@@ -22,6 +22,10 @@
 // the button cannot be pressed again before its first press is answered.
 // While the client waits to reconnect, a note under the wheel's place says
 // so; it takes no touch, so the screen below still answers.
+// A paid request is also remembered for a double click's time from its
+// sending (kPressSeconds): a server that answers sooner than a double
+// click's second click takes the wheel away before that click, which would
+// otherwise buy again.
 // Timers run on the application core's scheduler (MainScheduler).
 class UILoading : public marmot::MMLayer, public Singleton<UILoading>, public MessageBoxCallBack {
 public:
@@ -33,6 +37,7 @@ public:
     static constexpr float kRequestSeconds = 4.0f;
     static constexpr float kConnectionSeconds = 8.0f;
     static constexpr int kReconnectingTag = 239;
+    static constexpr float kPressSeconds = 0.35f;
     static constexpr const char* kReconnectingText = "暂时无法回到云岭，重试中";
 
     UILoading() = default;
@@ -60,6 +65,11 @@ public:
     // just over the wheel's, tag 239, below the wheel's place).
     void showReconnecting(bool shown);
     bool isReconnectingShown() const;
+    // The paid request `command` goes out now.
+    void notePaidPress(const std::string& command);
+    // Whether `command` is the paid request that went out less than
+    // kPressSeconds ago: the second click of a double click.
+    bool repeatsPaidPress(const std::string& command) const;
     int getTimeoutCount() const { return m_timeoutCount; }
     bool isLongWait() const { return m_longWait; }
 
@@ -80,6 +90,8 @@ private:
     // Counts a new wait of 8 s (longWait) or 4 s from now.
     void startTimeout(bool longWait);
     void cancelTimeout();
+    // Counts the time since the last paid request went out.
+    void pressTick(float dt);
 
     // The reconnecting note, made on its first showing; retained.
     marmot::MMNode* m_reconnectingNote = nullptr;
@@ -89,6 +101,8 @@ private:
     float m_waited = 0.0f;
     float m_deadline = 0.0f;
     std::vector<std::string> m_awaitedAnswers;
+    std::string m_lastPaid;
+    float m_sincePaid = 0.0f;
 };
 
 #endif

@@ -1,6 +1,9 @@
 #include "SessionTestHarness.h"
 
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/menu_nodes/MMMenuItem.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +179,81 @@ TEST(MessageHandler, APaidRequestWaitsForAnAnswerToItself)
         loading->removeLoading();
         Singleton<MessageBoxManager>::getInstance()->dismissAll();
     }
+}
+
+// One press, one purchase, however fast the server: a double click on a paid
+// button whose answer came before the second click (the wheel already gone)
+// sends one request; a press after a double click's time, another paid
+// button, or a free request are sent as ever.
+TEST(MessageHandler, ADoubleClickOnAPaidButtonBuysOnceHoweverFastTheAnswer)
+{
+    using marmot::test::StandInGameServer;
+    Harness h({"CharacterLogin"});
+    h.withUserController();
+    h.server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(1, "", 0)});
+    GameManager::shareManager()->initConnection("hero01", "s3cret");
+    ASSERT_TRUE(h.runUntil("CharacterLogin"));
+    ASSERT_TRUE(h.deliverAll());
+    GameInfo::getInstance()->setPlayerNamed(true);
+    UILoading* loading = Harness::loading();
+    loading->removeLoading();
+    std::atomic<int> refines{0};
+    std::atomic<int> friends{0};
+    h.server.setCommandListener([&](const StandInGameServer::Command& command) {
+        if (command.verb == "RefreshHorseGenius") ++refines;
+        if (command.verb == "GetFriends") ++friends;
+    });
+    h.server.onCommand("RefreshHorseGenius", std::vector<StandInGameServer::Step>{});
+    h.server.onCommand("GetFriends", std::vector<StandInGameServer::Step>{});
+
+    // The talents' paid refine and silver refine, as their buttons send them.
+    struct Buttons : marmot::MMObject {
+        void paid(marmot::MMObject*) { GameManager::shareManager()->sendMessage("RefreshHorseGenius 91 1 true", false); }
+        void silver(marmot::MMObject*) { GameManager::shareManager()->sendMessage("RefreshHorseGenius 91 1 false", false); }
+    };
+    auto* buttons = new Buttons();
+    marmot::MMMenuItem* paid = marmot::MMMenuItem::create(buttons, menu_selector(Buttons::paid));
+    paid->setContentSize(marmot::MMSize(200, 80));
+    paid->setPosition(marmot::MMPoint(320, 300));
+    marmot::MMMenuItem* silver = marmot::MMMenuItem::create(buttons, menu_selector(Buttons::silver));
+    silver->setContentSize(marmot::MMSize(200, 80));
+    silver->setPosition(marmot::MMPoint(320, 500));
+    marmot::MMMenu* menu = marmot::MMMenu::create(paid, silver, nullptr);
+    menu->setPosition(marmot::MMPoint(0, 0));
+    h.kit.scene()->addChild(menu);
+    h.kit.frame(0.0);
+
+    const auto sent = [&](const std::atomic<int>& counter) {
+        EXPECT_TRUE(h.waitQuiet());
+        return counter.load();
+    };
+    h.kit.tap(320, 300);
+    EXPECT_EQ(sent(refines), 1);
+    ASSERT_TRUE(h.loadingShown());
+    // The answer is read before the second click: the wheel is gone.
+    h.deliver("DataRefreshHorseGenius");
+    ASSERT_FALSE(h.loadingShown());
+    h.advance(0.06f);
+    h.kit.tap(320, 300);
+    EXPECT_EQ(sent(refines), 1) << "the double click's second click bought again";
+    EXPECT_FALSE(h.loadingShown()) << "a click that sends nothing waits for nothing";
+    // Another paid button within the same time is a press of its own.
+    h.kit.tap(320, 500);
+    EXPECT_EQ(sent(refines), 2);
+    h.deliver("DataRefreshHorseGenius");
+    // A press once a double click's time has passed buys again.
+    h.advance(UILoading::kPressSeconds);
+    h.kit.tap(320, 300);
+    EXPECT_EQ(sent(refines), 3) << "a press after the double click's time is a press";
+    h.deliver("DataRefreshHorseGenius");
+
+    // A free request asked twice at once goes out twice.
+    GameManager::shareManager()->sendMessage("GetFriends", false);
+    GameManager::shareManager()->sendMessage("GetFriends", false);
+    EXPECT_EQ(sent(friends), 2);
+    loading->removeLoading();
+
+    h.server.setCommandListener(nullptr);
+    menu->removeFromParentAndCleanup(true);
+    buttons->release();
 }
