@@ -19,7 +19,6 @@
 #include "Classes/ui/panel/Recharge/RechargeInfo.h"
 #include "Classes/ui/panel/character/RenwuPanel.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
-#include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/panel/horse/HorseChoiceCell.h"
 #include "Classes/ui/panel/horse/HorseChoiceList.h"
 #include "Classes/ui/panel/horse/HorsePanel.h"
