@@ -18,11 +18,6 @@
 
 UILoading::~UILoading()
 {
-    if (m_pressClock != nullptr) {
-        if (!m_pressClock->last.empty())
-            MainScheduler::get()->unscheduleSelector(schedule_selector(UILoading::PressClock::tick), m_pressClock);
-        m_pressClock->release();
-    }
     if (m_reconnectingNote == nullptr) return;
     m_reconnectingNote->removeFromParentAndCleanup(true);
     m_reconnectingNote->release();
@@ -93,27 +88,25 @@ void UILoading::removeLoading()
 
 void UILoading::notePaidPress(const std::string& command)
 {
-    if (m_pressClock == nullptr) m_pressClock = new PressClock();
-    m_pressClock->last = command;
-    m_pressClock->since = 0.0f;
+    m_lastPaid = command;
+    m_sincePaid = 0.0f;
     // Counted again from now, on the scheduler that runs now.
     marmot::MMScheduler* scheduler = MainScheduler::get();
-    scheduler->unscheduleSelector(schedule_selector(UILoading::PressClock::tick), m_pressClock);
-    scheduler->scheduleSelector(schedule_selector(UILoading::PressClock::tick), m_pressClock, 0.0f, false);
+    scheduler->unscheduleSelector(schedule_selector(UILoading::pressTick), this);
+    scheduler->scheduleSelector(schedule_selector(UILoading::pressTick), this, 0.0f, false);
 }
 
 bool UILoading::repeatsPaidPress(const std::string& command) const
 {
-    return m_pressClock != nullptr && !m_pressClock->last.empty() && m_pressClock->last == command &&
-           m_pressClock->since < kPressSeconds;
+    return !m_lastPaid.empty() && m_lastPaid == command && m_sincePaid < kPressSeconds;
 }
 
-void UILoading::PressClock::tick(float dt)
+void UILoading::pressTick(float dt)
 {
-    since += dt;
-    if (since < kPressSeconds) return;
-    MainScheduler::get()->unscheduleSelector(schedule_selector(UILoading::PressClock::tick), this);
-    last.clear();
+    m_sincePaid += dt;
+    if (m_sincePaid < kPressSeconds) return;
+    MainScheduler::get()->unscheduleSelector(schedule_selector(UILoading::pressTick), this);
+    m_lastPaid.clear();
 }
 
 bool UILoading::awaits(const std::string& name) const

@@ -90,6 +90,8 @@ private:
     // Counts a new wait of 8 s (longWait) or 4 s from now.
     void startTimeout(bool longWait);
     void cancelTimeout();
+    // Counts the time since the last paid request went out.
+    void pressTick(float dt);
 
     // The reconnecting note, made on its first showing; retained.
     marmot::MMNode* m_reconnectingNote = nullptr;
@@ -99,16 +101,8 @@ private:
     float m_waited = 0.0f;
     float m_deadline = 0.0f;
     std::vector<std::string> m_awaitedAnswers;
-    // Counts the time since the last paid request went out, as a target of
-    // its own on the main scheduler: the indicator's own timers stop while it
-    // is off the scene, and the answer takes it off long before a later press.
-    class PressClock : public marmot::MMObject {
-    public:
-        std::string last;
-        float since = 0.0f;
-        void tick(float dt);
-    };
-    PressClock* m_pressClock = nullptr;
+    std::string m_lastPaid;
+    float m_sincePaid = 0.0f;
 };
 
 #endif

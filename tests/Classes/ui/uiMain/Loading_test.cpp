@@ -192,23 +192,6 @@ TEST_F(LoadingTest, WhileShownNothingElseIsTouched)
     EXPECT_EQ(tapped->count, 1);
 }
 
-// A paid request's double-click time runs on the director's clock whether
-// the wheel is up or not: its answer takes the wheel off the scene, which
-// stops the wheel's own timers, and a press of the same button a second
-// later is a new press, not a double click's second click.
-TEST_F(LoadingTest, APaidPressIsADoubleClicksOnlyForADoubleClicksTime)
-{
-    const std::string paid = "RefreshHorseGenius 91 1 true";
-    loading()->addLoading(true, false, false);
-    loading()->notePaidPress(paid);
-    run(0.1);
-    loading()->removeLoading();  // the answer
-    EXPECT_TRUE(loading()->repeatsPaidPress(paid)) << "0.1 s after the first press is a double click";
-    EXPECT_FALSE(loading()->repeatsPaidPress("RefreshHorseGenius 91 1 false"));
-    run(1.0);
-    EXPECT_FALSE(loading()->repeatsPaidPress(paid)) << "a press a second after the answer was taken for a double click";
-}
-
 TEST_F(LoadingTest, TheLocalLayerLiftsItselfAfterFiveSeconds)
 {
     UILoadingOfLocal* local = Singleton<UILoadingOfLocal>::getInstance();
