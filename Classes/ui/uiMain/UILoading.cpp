@@ -16,8 +16,38 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
 
+// Times the last paid request. Not the indicator itself: a node leaving the
+// scene has its timers paused, and the indicator leaves it when the answer
+// comes, which would hold the press back for good.
+class UILoadingPressClock : public marmot::MMObject {
+public:
+    std::string command;
+    float since = 0.0f;
+
+    void start(const std::string& paid)
+    {
+        command = paid;
+        since = 0.0f;
+        // The time of the frames that taps come in (the director's), every
+        // frame's, the first one's too (a timer skips its first step).
+        marmot::MMScheduler* scheduler = marmot::MMDirector::sharedDirector()->getScheduler();
+        scheduler->unscheduleUpdateForTarget(this);
+        scheduler->scheduleUpdateForTarget(this, 0, false);
+    }
+
+    void update(float dt) override
+    {
+        since += dt;
+        if (since < UILoading::kPressSeconds) return;
+        marmot::MMDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(this);
+        command.clear();
+    }
+};
+
 UILoading::~UILoading()
 {
+    // A clock still counting is held by its scheduler until its time is up.
+    if (m_pressClock != nullptr) m_pressClock->release();
     if (m_reconnectingNote == nullptr) return;
     m_reconnectingNote->removeFromParentAndCleanup(true);
     m_reconnectingNote->release();
@@ -88,25 +118,14 @@ void UILoading::removeLoading()
 
 void UILoading::notePaidPress(const std::string& command)
 {
-    m_lastPaid = command;
-    m_sincePaid = 0.0f;
-    // Counted again from now, on the scheduler that runs now.
-    marmot::MMScheduler* scheduler = MainScheduler::get();
-    scheduler->unscheduleSelector(schedule_selector(UILoading::pressTick), this);
-    scheduler->scheduleSelector(schedule_selector(UILoading::pressTick), this, 0.0f, false);
+    if (m_pressClock == nullptr) m_pressClock = new UILoadingPressClock();
+    m_pressClock->start(command);
 }
 
 bool UILoading::repeatsPaidPress(const std::string& command) const
 {
-    return !m_lastPaid.empty() && m_lastPaid == command && m_sincePaid < kPressSeconds;
-}
-
-void UILoading::pressTick(float dt)
-{
-    m_sincePaid += dt;
-    if (m_sincePaid < kPressSeconds) return;
-    MainScheduler::get()->unscheduleSelector(schedule_selector(UILoading::pressTick), this);
-    m_lastPaid.clear();
+    return m_pressClock != nullptr && !m_pressClock->command.empty() && m_pressClock->command == command &&
+           m_pressClock->since < kPressSeconds;
 }
 
 bool UILoading::awaits(const std::string& name) const

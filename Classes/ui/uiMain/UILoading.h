@@ -23,10 +23,12 @@
 // While the client waits to reconnect, a note under the wheel's place says
 // so; it takes no touch, so the screen below still answers.
 // A paid request is also remembered for a double click's time from its
-// sending (kPressSeconds): a server that answers sooner than a double
-// click's second click takes the wheel away before that click, which would
-// otherwise buy again.
+// sending (kPressSeconds, on the director's frames, where taps come in): a
+// server that answers sooner than a double click's second click takes the
+// wheel away before that click, which would otherwise buy again.
 // Timers run on the application core's scheduler (MainScheduler).
+class UILoadingPressClock;
+
 class UILoading : public marmot::MMLayer, public Singleton<UILoading>, public MessageBoxCallBack {
 public:
     static constexpr int kTag = 238;
@@ -90,8 +92,6 @@ private:
     // Counts a new wait of 8 s (longWait) or 4 s from now.
     void startTimeout(bool longWait);
     void cancelTimeout();
-    // Counts the time since the last paid request went out.
-    void pressTick(float dt);
 
     // The reconnecting note, made on its first showing; retained.
     marmot::MMNode* m_reconnectingNote = nullptr;
@@ -101,8 +101,8 @@ private:
     float m_waited = 0.0f;
     float m_deadline = 0.0f;
     std::vector<std::string> m_awaitedAnswers;
-    std::string m_lastPaid;
-    float m_sincePaid = 0.0f;
+    // The last paid request and the time since it went out; made on the first.
+    UILoadingPressClock* m_pressClock = nullptr;
 };
 
 #endif

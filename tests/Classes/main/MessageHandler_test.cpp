@@ -1,5 +1,6 @@
 #include "SessionTestHarness.h"
 
+#include "Classes/main/MainScheduler.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenu.h"
@@ -9,6 +10,7 @@
 
 #include <cstring>
 
+#include <algorithm>
 #include <atomic>
 
 using sessiontest::Harness;
@@ -164,6 +166,8 @@ TEST(MessageHandler, APaidRequestWaitsForAnAnswerToItself)
         const std::string verb = std::string(c.command).substr(0, std::string(c.command).find(' '));
         h.server.onCommand(verb, std::vector<StandInGameServer::Step>{});
         loading->resetTimeoutCount();
+        // A case repeating the last one's request is a later press, not a double click's second click.
+        h.kit.frame(UILoading::kPressSeconds);
         GameManager::shareManager()->sendMessage(c.command, false);
         ASSERT_TRUE(h.loadingShown());
         for (const char* push : c.notAnswers) {
@@ -221,7 +225,14 @@ TEST(MessageHandler, ADoubleClickOnAPaidButtonBuysOnceHoweverFastTheAnswer)
     marmot::MMMenu* menu = marmot::MMMenu::create(paid, silver, nullptr);
     menu->setPosition(marmot::MMPoint(0, 0));
     h.kit.scene()->addChild(menu);
-    h.kit.frame(0.0);
+    // Time passes on the director's scheduler, as in a real run, where the
+    // indicator's own timers pause while it is off the scene.
+    MainScheduler::setForTests(nullptr);
+    const auto pass = [&](float seconds) {
+        EXPECT_TRUE(h.waitQuiet());
+        for (float left = seconds; left > 0.0f; left -= 1.0f / 60) h.kit.frame(std::min(left, 1.0f / 60));
+    };
+    pass(0.0f);
 
     const auto sent = [&](const std::atomic<int>& counter) {
         EXPECT_TRUE(h.waitQuiet());
@@ -233,7 +244,7 @@ TEST(MessageHandler, ADoubleClickOnAPaidButtonBuysOnceHoweverFastTheAnswer)
     // The answer is read before the second click: the wheel is gone.
     h.deliver("DataRefreshHorseGenius");
     ASSERT_FALSE(h.loadingShown());
-    h.advance(0.06f);
+    pass(0.06f);
     h.kit.tap(320, 300);
     EXPECT_EQ(sent(refines), 1) << "the double click's second click bought again";
     EXPECT_FALSE(h.loadingShown()) << "a click that sends nothing waits for nothing";
@@ -242,9 +253,13 @@ TEST(MessageHandler, ADoubleClickOnAPaidButtonBuysOnceHoweverFastTheAnswer)
     EXPECT_EQ(sent(refines), 2);
     h.deliver("DataRefreshHorseGenius");
     // A press once a double click's time has passed buys again.
-    h.advance(UILoading::kPressSeconds);
+    pass(UILoading::kPressSeconds);
     h.kit.tap(320, 300);
     EXPECT_EQ(sent(refines), 3) << "a press after the double click's time is a press";
+    h.deliver("DataRefreshHorseGenius");
+    pass(1.0f);
+    h.kit.tap(320, 300);
+    EXPECT_EQ(sent(refines), 4) << "a press a second later is a press";
     h.deliver("DataRefreshHorseGenius");
 
     // A free request asked twice at once goes out twice.

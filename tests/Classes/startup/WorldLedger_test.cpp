@@ -250,6 +250,8 @@ protected:
                 const bool sent = !GameInfo::getInstance()->getIsNew();
                 Singleton<UILoading>::getInstance()->resetTimeoutCount();
                 const uint64_t framesBefore = framesWritten();
+                // A line repeating the last one is a later press, not a double click's second click.
+                kit.frame(UILoading::kPressSeconds);
                 GameManager::shareManager()->sendMessage(line, false);
                 if (sent) {
                     EXPECT_GT(framesWritten(), framesBefore) << "the world answered nothing to \"" << line << "\"";
@@ -567,6 +569,7 @@ TEST_F(WorldLedgerOrder, TheTalentPopupRedrawsOnTheRefinesLeftAfterTheRefine)
     ASSERT_TRUE(settle());
     std::vector<int> left;
     for (int i = 0; i < 2; ++i) {
+        kit.frame(UILoading::kPressSeconds);  // two presses, not a double click
         GameManager::shareManager()->sendMessage(line, false);
         settle();
         left.push_back(world->withState([this](WorldState& state) {

@@ -274,6 +274,7 @@ TEST_F(Draws, EachRowShowsItsFreeDrawAndAPressSendsWhatThePlayerCanPay)
         markCommands();
         const size_t boxes = h.kit.boxTexts().size();
         const int before = c.limitType >= 0 ? counted(LimitType(c.limitType)) : 0;
+        h.kit.frame(UILoading::kPressSeconds);  // each case's press is a press of its own
         tapNode(cell->getButton());
         if (c.sent.empty()) {
             ASSERT_EQ(h.kit.boxTexts().size(), boxes + 1);
@@ -403,6 +404,7 @@ TEST_F(Draws, TheTopGradePopupPricesSingleAndTenDraws)
             const int before = counted(type);
             markCommands();
             const size_t boxes = h.kit.boxTexts().size();
+            h.kit.frame(UILoading::kPressSeconds);  // each case's press is a press of its own
             tapNode(left ? layer->getLeftButton() : layer->getRightButton());
             EXPECT_EQ(sentAfter(expected.size()), expected) << (left ? "single" : "ten");
             EXPECT_EQ(h.kit.boxTexts().size(), boxes + (expected.empty() ? 1 : 0));

@@ -9,6 +9,7 @@
 #include "Classes/ui/panel/ListHeadLayer.h"
 #include "Classes/ui/panel/xianyou/XianyouHuashenCell.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
+#include "Classes/ui/uiMain/UILoading.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 
@@ -146,6 +147,7 @@ TEST_F(Evolution, ARefusalOrSilenceLeavesTheButtonUsable)
 
     // No answer at all: the request's time-out frees the button.
     h.server.onCommand("EvolveLevel", std::vector<marmot::test::StandInGameServer::Step>{});
+    h.kit.frame(UILoading::kPressSeconds);  // the player presses again, later than a double click
     tapEvolve();
     EXPECT_EQ(commands(2), (Texts{"EvolveLevel 4001", "EvolveLevel 4001"}));
     EXPECT_TRUE(panel<HuashenPanel>()->isWaiting());

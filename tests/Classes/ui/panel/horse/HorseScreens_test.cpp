@@ -33,6 +33,7 @@
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "Classes/ui/uiMain/UILoading.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -411,6 +412,7 @@ TEST_F(HorseScreensTest, TalentPopupPricesCommandsAndRedraw)
     clearScreen();
     // A plain talent sends at once and counts.
     me->getHorseByID("801")->geniusIds[1] = "2";
+    h.kit.frame(UILoading::kPressSeconds);  // a press of its own, later than a double click
     popup->callBackRightBtn(nullptr);
     EXPECT_EQ(nextCommand(), "RefreshHorseGenius 801 1 true");
     EXPECT_EQ(marmot::MMUserDefault::sharedUserDefault()->getIntegerForKey("rider01horse"), 1);

@@ -23,6 +23,7 @@
 #include "Classes/ui/panel/jingjichang/RankAwardCell.h"
 #include "Classes/ui/panel/mail/SendMailPanel.h"
 #include "Classes/ui/panel/messagebox/MessageCenter.h"
+#include "Classes/ui/uiMain/UILoading.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
@@ -345,6 +346,7 @@ TEST_F(ArenaScreens, TenChallengesAskThenShowOneRowPerFightAndContinue)
 
     // Continue asks again, and yes repeats the request.
     me()->qi = "25";
+    h.kit.frame(UILoading::kPressSeconds);  // the player presses on, later than a double click
     popup->fightContinue();
     EXPECT_TRUE(h.hasBox(WordFormat::format(word("tenChallenge").c_str(), {"慕容青锋", 10})));
     popup->msgBoxCallBackOK(nullptr);

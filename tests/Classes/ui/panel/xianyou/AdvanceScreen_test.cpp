@@ -9,6 +9,7 @@
 #include "Classes/ui/panel/xianyou/XianyouAdvancePanel.h"
 #include "Classes/ui/panel/xianyou/XianyouAdvanceSuccess.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
+#include "Classes/ui/uiMain/UILoading.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/platform/linux/MMScreenshot.h"
@@ -185,6 +186,7 @@ TEST_F(AdvanceScreen, ResultPopupOnlyOnSuccess)
 
     // Success: the companion update came first, so the popup shows rank 1.
     world.lock(), world.refuseRankUp = false;
+    h.kit.frame(UILoading::kPressSeconds);  // the player presses again, later than a double click
     panel<XianyouAdvancePanel>()->onAdvance(nullptr);
     waitFor("UI_AdvanceResult", 2);
     auto* result = topPopup<XianyouAdvanceSuccess>();
