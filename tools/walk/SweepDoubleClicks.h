@@ -10,7 +10,7 @@
 // for the world to answer it and for the client to read that answer off the
 // connection (a fast server), then lets the frames run and lands the second
 // click where the first did with the frame that delivers a click made
-// kGapMillis of scripted time after the first (at 30 frames a second, 67 ms
+// kGapMillis of scripted time after the first (at 30 frames a second, 66.7 ms
 // after it), if the control still takes a click there (a popup,
 // the battle or the answer's screen that came over it takes it instead, and
 // then no second click is made: it would be another control's); the

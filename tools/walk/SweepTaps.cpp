@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 
-
 #include "tools/walk/SweepExceptions.h"
 #include "tools/walk/SweepParts.h"
 
