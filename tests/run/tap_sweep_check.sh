@@ -16,10 +16,11 @@
 # A control whose click asks the game's server for something is
 # double-clicked (tools/walk/SweepDoubleClicks.h): its line is followed by
 # one whose effect reads "double click: N requests (first click F, second
-# S), cost …" (verdict double; expected, when the sweep's list of expected
+# S …), cost …" (verdict double; expected, when the sweep's list of expected
 # double clicks names it; finding, when it costs something and its second
-# click, made before the first click's answer was in, asked again). The summary counts the controls tried and the
-# requests per double click, and lists them.
+# click, made 60 ms of scripted time after the first, once a fast server's
+# answer was read, asked again). The summary counts the controls tried and
+# the requests per double click, and lists them.
 # With TAP_SWEEP_RESULTS set to a folder, a copy of the results goes there as
 # ROAD-FIRST.tsv. A failing stretch keeps its folder (each walk's log, the
 # client's log and screenshots, the world's data folder) and names it, with
@@ -41,7 +42,9 @@ case "$road" in
   guest) ;;
   channel) road_env=(RUN_CHANNEL=publisher) ;;
   guide) road_env=(RUN_GUIDE=1) ;;
-  popups) road_args=(--road popups) ;;
+  # The mount talents' priced buttons ask the world only with ingots in
+  # hand: the road takes them from the run's top-up (RUN_TOP_UP).
+  popups) road_env=(RUN_TOP_UP=100000); road_args=(--road popups) ;;
   *) echo "tap sweep: no road \"$road\" (guest, channel, guide or popups)" >&2; exit 2 ;;
 esac
 

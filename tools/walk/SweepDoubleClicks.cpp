@@ -9,6 +9,7 @@
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/Person.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/platform/MMTime.h"
 #include "tools/screencheck/ScreenCheck.h"
 #include "tools/walk/SweepExceptions.h"
 #include "tools/walk/Walk.h"
@@ -51,6 +52,14 @@ std::uint64_t written()
     return Socket::trafficForTests().framesWritten;
 }
 
+// The engine's clock (the walk's scripted one), in microseconds.
+std::int64_t scriptedNow()
+{
+    marmot::mm_timeval now;
+    marmot::MMTime::gettimeofdayMarmot(&now, nullptr);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_usec;
+}
+
 }  // namespace
 
 void DoubleClick::before(const marmot::MMPoint& point)
@@ -71,13 +80,20 @@ bool DoubleClick::afterFirst()
     m_first = first - m_written;
     m_written = first;
     m_tried = m_due = true;
+    m_firstAt = m_secondAt = scriptedNow();
     return true;
+}
+
+bool DoubleClick::landsNow() const
+{
+    return scriptedNow() - m_firstAt >= static_cast<std::int64_t>(kGapMillis) * 1000;
 }
 
 void DoubleClick::second(const WalkContext& walk, marmot::MMNode* control, bool answered)
 {
     m_due = false;
     m_answered = answered;
+    m_secondAt = scriptedNow();
     m_notMade = control == nullptr ? "the control is gone" : screencheck::tapRefusal(control, m_point);
     if (!m_notMade.empty()) return;
     walk.tapAgain();
@@ -95,8 +111,9 @@ DoubleClick::Line DoubleClick::judge(const std::string& screen, const std::strin
     Line line;
     line.effect = "double click: " + std::to_string(m_first + m_second) + " requests (first click " +
                   std::to_string(m_first) + ", " +
-                  (m_notMade.empty() ? "second " + std::to_string(m_second) +
-                                           (m_answered ? " after the first's answer" : " before the first's answer")
+                  (m_notMade.empty() ? "second " + std::to_string(m_second) + " " +
+                                           std::to_string((m_secondAt - m_firstAt) / 1000) + " ms after it, " +
+                                           (m_answered ? "after the first's answer" : "before the first's answer")
                                      : "second not made: " + m_notMade) +
                   "), " + (cost.empty() ? "costs nothing" : "cost " + cost);
     const std::string expected = expectedDouble(screen, control);
@@ -104,11 +121,11 @@ DoubleClick::Line DoubleClick::judge(const std::string& screen, const std::strin
     // Only a double click that cost something tells whether the control
     // asks again (a purchase the world refused tells nothing).
     if (cost.empty()) return line;
-    if (m_second > 0 && !m_answered) {
+    if (m_second > 0) {
         line.verdict = expected.empty() ? "finding" : "expected";
-        line.reason = expected.empty()
-                          ? "a control that costs something asked again from a second click made before its answer"
-                          : expected;
+        line.reason = expected.empty() ? "a control that costs something asked again from the second click of a "
+                                         "double click"
+                                       : expected;
     } else if (!expected.empty()) {
         line.verdict = "finding";
         line.reason = "listed as asking twice, which it no longer does: its entry goes (" + expected + ")";

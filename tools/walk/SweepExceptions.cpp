@@ -14,6 +14,7 @@
 #include "Classes/ui/panel/jingjichang/PKMeCell.h"
 #include "Classes/ui/panel/liudao/LiudaoRankCell.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightCell.h"
+#include "Classes/ui/panel/horse/HorseTalentInfo.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/xianwang/xianwangfight.h"
@@ -135,6 +136,18 @@ bool finalViewShown(MMNode* control)
     return false;
 }
 
+// The mount talents' select button of the slot chosen already.
+bool chosenTalentSlot(MMNode* control)
+{
+    for (MMNode* n = control; n != nullptr; n = n->getParent()) {
+        if (auto* popup = dynamic_cast<HorseTalentInfo*>(n)) {
+            const int chosen = popup->getSelectCase();
+            return chosen >= 0 && control == popup->getSelectButton(chosen);
+        }
+    }
+    return false;
+}
+
 // A list row whose row class takes no tap of its own (every one but the
 // six-path ranking's, whose rows open the player's popup).
 bool rowWithoutOwnTap(MMNode* control)
@@ -191,6 +204,9 @@ const std::vector<Exception> kExceptions = {
      "the message field holds the keyboard from the composer's opening: a click on it keeps the player typing"},
     {{"54-gift-code"}, "CDKeyPanel/MMEditBox",
      "the code field holds the keyboard from the road's typing: a click on it keeps the player typing"},
+    {{"p13-mount-talents"}, "HorseTalentInfo/MMMenu/MMMenuItemImage",
+     "the select button of the talent slot chosen already: choosing it again leaves the highlight where it is",
+     chosenTalentSlot},
     {{"p11-sweep-result"}, "TaskAttackInfo/TaskAwardTable",
      "the sweep results' rows list each run's awards; the list does nothing on a tap"},
     {{"31-vip-shop", "65-events-collection-goals", "73-adventure-level-awards", "74-adventure-newcomer-awards"},

@@ -81,6 +81,16 @@ std::vector<bool> photographedNow(const WalkContext& walk, const std::vector<Wal
 
 // ---- waits (SweepWaits.cpp)
 
+// The most real time a double click's first click waits for the world's
+// answer to be read (a fast server answers in milliseconds).
+const std::chrono::seconds kAnswerWait(5);
+
+// The world has answered every command the client wrote and the client has
+// read every frame of those answers off the connection (not necessarily
+// handled them yet); waited for in real time up to `bound`. False when the
+// bound passed first.
+bool answerRead(TapSweep::WorldLog& world, std::chrono::milliseconds bound);
+
 // Nothing the client asked for is on its way: no loading indicator, every
 // command it wrote to the world answered and every frame the world wrote
 // read and handled, no HTTP request open.

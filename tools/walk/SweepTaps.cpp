@@ -141,7 +141,10 @@ TapSweep::Status TapSweep::tapFrame(const WalkContext& walk)
             ++m_current;
         return Status::Running;
     }
-    m_double.afterFirst();
+    // A fast server: the first click's answer read before the frames go on.
+    if (m_double.afterFirst() && !answerRead(m_world, kAnswerWait))
+        std::printf("sweep: %s: the world's answer to a double click's first click was not read within %lld s\n",
+                    m_steps[m_step].shot.c_str(), static_cast<long long>(kAnswerWait.count()));
     m_frames = 0;
     m_settling.start(kLeastWait);
     m_phase = Phase::Wait;
@@ -151,12 +154,10 @@ TapSweep::Status TapSweep::tapFrame(const WalkContext& walk)
 void TapSweep::waitFrame(const WalkContext& walk)
 {
     if (m_double.due()) {
-        // The double click's second click, as soon as no loading indicator
-        // holds the screen (or the wait's bound has passed).
-        if (!walk.settled()) {
-            m_settling.frame(walk, m_world);
-            if (!m_settling.timedOut()) return;
-        }
+        // The double click's second click, with the frame that delivers a
+        // click made a double click's gap after the first, whatever holds
+        // the screen by then.
+        if (!m_double.landsNow()) return;
         m_double.second(walk, controlNow(m_tappedKey), answersIn(walk, m_world));
         m_settling.start(kLeastWait);
         return;
@@ -194,6 +195,8 @@ void TapSweep::waitFrame(const WalkContext& walk)
         const DoubleClick::Line line = m_double.judge(m_steps[m_step].shot, named);
         if (line.verdict != "double") m_doublesNoted.insert(m_steps[m_step].shot + "\t" + named);
         writeLine(currentNumber(), named, line.effect, line.verdict, line.reason);
+        // What a double click that asked twice left, for the reader of the log.
+        if (line.verdict == "finding") photograph(m_steps[m_step].shot + "-" + currentNumber() + "-double-click");
     }
     m_frames = 0;
     m_phase = Phase::Undo;

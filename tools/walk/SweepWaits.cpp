@@ -3,6 +3,7 @@
 // screen's parts still).
 
 #include <cstdio>
+#include <thread>
 
 #include "Classes/framework/Socket.h"
 #include "Classes/main/MessageHandler.h"
@@ -78,6 +79,25 @@ bool TapSweep::WorldLog::answered(int port, std::uint64_t& commands, std::uint64
 }
 
 namespace sweep {
+
+bool answerRead(TapSweep::WorldLog& world, std::chrono::milliseconds bound)
+{
+    const auto until = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const Socket::Traffic wire = Socket::trafficForTests();
+        world.poll();
+        std::uint64_t commands = 0;
+        std::uint64_t frames = 0;
+        if (wire.localPort == 0 || !wire.reading) return true;
+        if (world.answered(wire.localPort, commands, frames) && commands >= wire.framesWritten &&
+            wire.framesRead >= frames)
+            return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        // The world and the client's reader are other threads and processes:
+        // look again shortly.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 bool answersIn(const WalkContext& walk, TapSweep::WorldLog& world)
 {

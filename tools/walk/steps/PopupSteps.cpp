@@ -3,7 +3,9 @@
 // it (an icon's detail by its template, a reply's popup by the command a
 // screen sends): a road for the tap sweep only (marmot-walk --road popups
 // --sweep ...). The guest road shows the others (the top-up, rename, mail
-// composer, award, companion card and item detail popups).
+// composer, award, companion card and item detail popups). The mount
+// talents' popup comes last: it needs a ridden mount and ingots, which its
+// steps bring about through the screens a player takes.
 
 #include <functional>
 #include <string>
@@ -107,6 +109,10 @@ std::function<void(const WalkContext&)> command(const std::string& line)
 
 }  // namespace
 
+// The mount talents' popup, reached from the home screen as a player reaches
+// it (MountTalentSteps.cpp).
+void addMountTalentSteps(std::vector<WalkStep>& road);
+
 std::vector<WalkStep> popupWalkSteps()
 {
     // The guest road to the home screen, which the popups open from.
@@ -148,5 +154,6 @@ std::vector<WalkStep> popupWalkSteps()
              popupOf<TaskAttackInfo>);
     addPopup(road, "p12-ten-challenges", "the arena's ten challenges", command(std::string("OneAttackArena ") + kArenaRival),
              popupOf<PKMELian>);
+    addMountTalentSteps(road);
     return road;
 }
