@@ -1,6 +1,7 @@
 #include "marmot/menu_nodes/MMMenu.h"
 
 #include "marmot/MMDirector.h"
+#include "marmot/base_nodes/MMContentClip.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
@@ -184,6 +185,9 @@ void MMMenu::mmTouchCancelled(MMTouch* touch, MMEvent* event)
 MMMenuItem* MMMenu::itemForTouch(MMTouch* touch)
 {
     MMPoint touchLocation = touch->getLocation();
+    // Where a list's view cuts this menu away the player sees something
+    // else, and the tap is for that.
+    if (!MMContentClip::showsPoint(this, touchLocation)) return nullptr;
     MMObject* obj = nullptr;
     MMARRAY_FOREACH(m_pChildren, obj)
     {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Classes/framework/uiControl/ScrollViewBase.h"
 #include "Classes/framework/uiControl/TapFilter.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/MMDirector.h"
+#include "marmot/base_nodes/MMContentClip.h"
 #include "marmot/textures/MMTextureCache.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
@@ -139,15 +139,7 @@ bool MMSpriteEx::isTouchInRect(marmot::MMTouch* touch)
 bool MMSpriteEx::isTouchShown(marmot::MMTouch* touch)
 {
     const MMPoint gl = marmot::MMDirector::sharedDirector()->convertToGL(touch->getLocationInView());
-    for (marmot::MMNode* node = getParent(); node != nullptr; node = node->getParent()) {
-        marmot::MMRect clip;
-        if (auto* game = dynamic_cast<ScrollViewBase*>(node)) {
-            if (game->clipRect(clip) && !clip.containsPoint(gl)) return false;
-        } else if (auto* engine = dynamic_cast<marmot::extension::MMScrollView*>(node)) {
-            if (engine->isClippingToBounds() && !engine->getViewRect().containsPoint(gl)) return false;
-        }
-    }
-    return true;
+    return marmot::MMContentClip::showsPoint(this, gl);
 }
 
 bool MMSpriteEx::listPosition(MMPoint& out)

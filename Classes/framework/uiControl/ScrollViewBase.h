@@ -1,6 +1,7 @@
 #ifndef CLASSES_FRAMEWORK_UICONTROL_SCROLLVIEWBASE_H
 #define CLASSES_FRAMEWORK_UICONTROL_SCROLLVIEWBASE_H
 
+#include "marmot/base_nodes/MMContentClip.h"
 #include "marmot/cocoa/MMGeometry.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 
@@ -20,7 +21,7 @@ namespace extool {
 // The container's position is the content offset. The node-level content
 // size (MMNode::getContentSize) is the view size; getContentSize() asked of
 // the scroll view is the container's size.
-class ScrollViewBase : public marmot::MMLayer {
+class ScrollViewBase : public marmot::MMLayer, public marmot::MMContentClip {
 public:
     // Axes: 0 horizontal, 1 vertical, 2 both; any other value restricts no
     // axis while dragging and relocates none.
@@ -51,6 +52,7 @@ public:
     // The rectangle on screen (world points) the content is cut to; false
     // when the view does not clip.
     bool clipRect(marmot::MMRect& world);
+    bool contentClip(marmot::MMRect& world) override { return clipRect(world); }
     marmot::MMNode* getContainer() { return m_container; }
     // Replaces every child by `node`, which becomes the container; null only
     // removes the children.

@@ -2,6 +2,7 @@
 
 #include "marmot/MMDirector.h"
 #include "marmot/MMMacros.h"
+#include "marmot/base_nodes/MMContentClip.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
@@ -196,6 +197,9 @@ MMPoint MMControl::getTouchLocation(MMTouch* touch)
 bool MMControl::isTouchInside(MMTouch* touch)
 {
     MMPoint touchLocation = touch->getLocation();
+    // Where a list's view cuts the control away it is not there for a finger.
+    if (!MMContentClip::showsPoint(this, touchLocation))
+        return false;
     // A control without a parent is tested in world space.
     if (m_pParent)
         touchLocation = m_pParent->convertToNodeSpace(touchLocation);

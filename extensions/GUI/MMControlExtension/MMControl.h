@@ -70,7 +70,8 @@ public:
                                                         MMControlEvent controlEvents);
     // The touch in the control's own node space.
     virtual MMPoint getTouchLocation(MMTouch* touch);
-    // The touch within the bounding box, tested in the parent's space.
+    // The touch within the bounding box, tested in the parent's space, and
+    // not where a clipping ancestor (a list's view) cuts the control away.
     virtual bool isTouchInside(MMTouch* touch);
 
     bool hasVisibleParents();

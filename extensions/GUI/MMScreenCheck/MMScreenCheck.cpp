@@ -26,6 +26,7 @@
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/base_nodes/MMContentClip.h"
 #include "marmot/base_nodes/MMRGBAProtocol.h"
 #include "marmot/draw_nodes/MMDrawNode.h"
 #include "marmot/label_nodes/MMLabelAtlas.h"
@@ -371,6 +372,8 @@ struct Claim {
 
 MMMenuItem* menuItemAt(MMMenu* menu, const MMPoint& world)
 {
+    // The menu's own rule: none of its items where a clip above cuts it away.
+    if (!MMContentClip::showsPoint(menu, world)) return nullptr;
     MMArray* children = menu->getChildren();
     for (unsigned int i = 0; children && i < children->count(); ++i) {
         auto* item = dynamic_cast<MMMenuItem*>(children->objectAtIndex(i));

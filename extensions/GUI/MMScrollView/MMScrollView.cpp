@@ -349,6 +349,13 @@ void MMScrollView::addChild(MMNode* child)
     addChild(child, child->getZOrder(), child->getTag());
 }
 
+bool MMScrollView::contentClip(MMRect& world)
+{
+    if (!m_bClippingToBounds) return false;
+    world = getViewRect();
+    return true;
+}
+
 MMRect MMScrollView::getViewRect()
 {
     MMPoint screenPos = convertToWorldSpace(MMPointZero);

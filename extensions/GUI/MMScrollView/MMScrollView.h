@@ -4,6 +4,7 @@
 // past a small physical threshold, may be pulled past its edges while bouncing
 // is on, glides on after release and springs back inside its limits. Drawing
 // is clipped to the view's rectangle on screen with the GL scissor.
+#include "marmot/base_nodes/MMContentClip.h"
 #include "marmot/cocoa/MMGeometry.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayer.h"
 
@@ -35,7 +36,7 @@ public:
 // Points to inches on this screen: the GL view's mean scale over the DPI.
 float convertDistanceFromPointToInch(float pointDis);
 
-class MMScrollView : public MMLayer {
+class MMScrollView : public MMLayer, public MMContentClip {
 public:
     MMScrollView();
     ~MMScrollView() override;
@@ -85,6 +86,8 @@ public:
     void updateInset();
     // The view's rectangle in world space.
     MMRect getViewRect();
+    // The view's rectangle while it clips.
+    bool contentClip(MMRect& world) override;
 
     bool mmTouchBegan(MMTouch* pTouch, MMEvent* pEvent) override;
     void mmTouchMoved(MMTouch* pTouch, MMEvent* pEvent) override;

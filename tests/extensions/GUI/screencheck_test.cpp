@@ -770,6 +770,23 @@ TEST_F(ScreenCheckTest, ButtonWhoseTapALayerBelowTakes)
     EXPECT_TRUE(findings().empty()) << lines(findings());
 }
 
+// A list row's button that the list's view cuts in half reaches over a
+// header button beyond the view's edge: where the view cuts the row away, a
+// tap is the header's, as the player sees it.
+TEST_F(ScreenCheckTest, AButtonAListCutsAwayTakesNoTapThere)
+{
+    MMMenuItemSprite* header = button(160, 170);  // 150..190
+    extension::MMScrollView* list = extension::MMScrollView::create(MMSize(200, 100));
+    list->setDirection(extension::kMMScrollViewDirectionVertical);
+    list->setContentSize(MMSize(200, 300));
+    list->setContentOffset(MMPoint(0, 0));
+    list->setPosition(60, 50);  // 50..150
+    scene->addChild(list);
+    button(100, 105, list->getContainer());  // 135..175 on the screen, 150..175 cut away
+    EXPECT_TRUE(findings().empty()) << lines(findings());
+    EXPECT_EQ(MMScreenCheck::tapRefusal(header, MMPoint(160, 170)), "");
+}
+
 namespace {
 // A layer that acts on a touch's start, as a dialogue that goes on at a tap.
 class StartCounter : public MMLayer {

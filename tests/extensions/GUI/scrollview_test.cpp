@@ -2,9 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "extensions/GUI/MMControlExtension/MMControlButton.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
+#include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/menu_nodes/MMMenuItemSprite.h"
+#include "marmot/sprite_nodes/MMSprite.h"
 #include "tests/extensions/GUI/scrollview_test_support.h"
 
 using namespace marmot;
@@ -18,6 +23,14 @@ public:
     int zooms = 0;
     void scrollViewDidScroll(MMScrollView*) override { ++scrolls; }
     void scrollViewDidZoom(MMScrollView*) override { ++zooms; }
+};
+
+// Notes which button a tap reached, by its tag.
+class Taps : public MMObject {
+public:
+    std::vector<int> tags;
+    void tapped(MMObject* sender) { tags.push_back(static_cast<MMNode*>(sender)->getTag()); }
+    void released(MMObject* sender, unsigned int) { tapped(sender); }
 };
 
 class ScrollViewTest : public test::ScrollTestBase {
@@ -294,4 +307,74 @@ TEST_F(ScrollViewTest, ContainerAndChildrenFollowTheViewRules)
     EXPECT_EQ(sv->getContentSize().width, 500);
     EXPECT_EQ(sv->minContainerOffset().x, -300);
     EXPECT_EQ(sv->minContainerOffset().y, 100);
+}
+
+// A row's button that the view's upper edge cuts in half, and a header button
+// beyond that edge where the row is cut away: a tap there is the header's,
+// which the player sees, not the row's, which he does not; inside the view
+// the row's. The row's button registers last, so it is asked first.
+TEST_F(ScrollViewTest, AButtonCutAwayByTheViewLeavesTheTapToWhatShowsThere)
+{
+    enum { kHeader = 1, kRow = 2 };
+    enum Kind { kMenuItem, kControl };
+    // A 60 x 40 button of the kind centred at (x, y) of `parent`.
+    auto button = [](Kind kind, MMNode* parent, float x, float y, int tag, Taps* taps) {
+        if (kind == kMenuItem) {
+            MMSprite* picture = MMSprite::create();
+            picture->setTextureRect(MMRect(0, 0, 60, 40));
+            MMMenuItemSprite* item = MMMenuItemSprite::create(picture, nullptr, taps, menu_selector(Taps::tapped));
+            item->setPosition(x, y);
+            item->setTag(tag);
+            MMMenu* menu = MMMenu::create();
+            menu->setPosition(0, 0);
+            menu->addChild(item);
+            parent->addChild(menu);
+        } else {
+            MMControlButton* control = MMControlButton::create();
+            control->setPreferredSize(MMSize(60, 40));
+            control->setPosition(x, y);
+            control->setTag(tag);
+            control->addTargetWithActionForControlEvents(taps, cccontrol_selector(Taps::released),
+                                                         MMControlEventTouchUpInside);
+            parent->addChild(control);
+        }
+    };
+    const struct {
+        Kind kind;
+        bool clipping;
+        float y;     // of the tap
+        int reached;
+    } cases[] = {
+        {kMenuItem, true, 160, kHeader},  // beyond the view's edge (150)
+        {kMenuItem, true, 140, kRow},
+        {kMenuItem, false, 160, kRow},    // a view that does not clip shows the whole row
+        {kControl, true, 160, kHeader},
+        {kControl, true, 140, kRow},
+        {kControl, false, 160, kRow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind == kMenuItem ? "menu item" : "control") + (c.clipping ? ", clipped" : "") +
+                     ", tap at y " + std::to_string(static_cast<int>(c.y)));
+        Taps* taps = new Taps();
+        MMNode* screen = MMNode::create();
+        scene->addChild(screen);
+        button(c.kind, screen, 100, 170, kHeader, taps);  // 150..190 on the screen
+        MMScrollView* sv = MMScrollView::create(MMSize(100, 100));  // 50..150 on the screen
+        sv->setDirection(kMMScrollViewDirectionVertical);
+        sv->setContentSize(MMSize(100, 300));
+        sv->setPosition(50, 50);
+        sv->setClippingToBounds(c.clipping);
+        sv->setContentOffset(MMPoint(0, 0));
+        button(c.kind, sv->getContainer(), 50, 100, kRow, taps);  // 130..170 on the screen
+        screen->addChild(sv);
+        frames(1);
+
+        harness->click(100, kSize - c.y);
+        frames(1);
+        EXPECT_EQ(taps->tags, std::vector<int>{c.reached});
+
+        screen->removeFromParentAndCleanup(true);
+        frames(1);
+        taps->release();
+    }
 }

@@ -192,8 +192,12 @@ TEST_F(TablePanelTest, ATouchBegunOutsideTheVisibleListIsNoTap)
     const MMPoint b = at(0, 1);
     ASSERT_GT(b.y + 20, 750);
     take();
-    tap(b.x, b.y + 20);  // on the part of the button above the list
-    EXPECT_EQ(take(), (V{"ignored 100"}));
+    uicontrol::TouchProbe* beyond = uicontrol::TouchProbe::create(10);  // what lies above the list
+    scene->addChild(beyond);
+    frame();
+    tap(b.x, b.y + 20);  // where the list cuts the button away: the button is not there
+    EXPECT_EQ(take(), V{});
+    EXPECT_EQ(beyond->began, 1);
     tap(b.x, b.y - 20);  // on the part inside
     EXPECT_EQ(take(), (V{"clicked 100", "button 100"}));
 }

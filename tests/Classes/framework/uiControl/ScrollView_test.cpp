@@ -2,7 +2,7 @@
 // turn in both directions, the ends, the last page exactly), its short glide,
 // the move delegate that takes the finger over, the bounce-off offsets, the
 // zoom path and where added nodes go; the strip view's moved flag and its
-// swallowing switch.
+// swallowing switch; taps where either view cuts its content away.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,9 @@
 
 #include "Classes/framework/uiControl/ScrollView.h"
 #include "Classes/ui/panel/ScrollViewOfAdventrue.h"
+#include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/menu_nodes/MMMenuItemSprite.h"
+#include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
 #include "tests/Classes/framework/uiControl/UiControlTest.h"
 
@@ -202,4 +205,62 @@ TEST_F(GameScrollViewTest, TheStripSwallowsUnlessTurnedOff)
     strip->setTouchEnabled(true);  // registers again
     tap(100, 350);
     EXPECT_EQ(after->began, 1);
+}
+
+namespace {
+
+// Notes which menu item a tap reached, by its tag.
+struct Taps : public MMObject {
+    std::vector<int> tags;
+    void tapped(MMObject* sender) { tags.push_back(static_cast<MMNode*>(sender)->getTag()); }
+};
+
+// A menu at `parent`'s origin holding a 60 x 40 item centred at (x, y).
+void buttonAt(MMNode* parent, float x, float y, int tag, Taps* taps)
+{
+    MMSprite* picture = MMSprite::create();
+    picture->setTextureRect(MMRect(0, 0, 60, 40));
+    MMMenuItemSprite* item = MMMenuItemSprite::create(picture, nullptr, taps, menu_selector(Taps::tapped));
+    item->setPosition(x, y);
+    item->setTag(tag);
+    MMMenu* menu = MMMenu::create();
+    menu->setPosition(0, 0);
+    menu->addChild(item);
+    parent->addChild(menu);
+}
+
+}  // namespace
+
+// A row's button half beyond the view's upper edge (400) under a header
+// button: the tap beyond the edge is the header's, the one inside the row's,
+// in the paging view and in the strip.
+TEST_F(GameScrollViewTest, AButtonCutAwayByTheViewLeavesTheTapToWhatShowsThere)
+{
+    enum { kHeader = 1, kRow = 2 };
+    for (bool strip : {false, true}) {
+        SCOPED_TRACE(strip ? "strip" : "paging view");
+        Taps taps;
+        MMNode* screen = MMNode::create();
+        scene->addChild(screen);
+        buttonAt(screen, 320, 420, kHeader, &taps);  // 400..440
+        extool::ScrollViewBase* view = nullptr;
+        if (strip) {
+            view = extension::ScrollViewOfAdventrue::create();
+        } else {
+            view = extool::MMScrollView::create();
+        }
+        view->setViewSize(MMSize(640, 400));
+        view->setContentSize(MMSize(640, 400));
+        screen->addChild(view);
+        buttonAt(view->getContainer(), 320, 400, kRow, &taps);  // 380..420
+        frame();
+
+        harness->click(320, height - 410);
+        frame();
+        harness->click(320, height - 390);
+        frame();
+        EXPECT_EQ(taps.tags, (std::vector<int>{kHeader, kRow}));
+        screen->removeFromParentAndCleanup(true);
+        frame();
+    }
 }

@@ -350,18 +350,23 @@ TEST_F(ActivityPages, VipShopListsBoughtOffersLastAndAPressBuysOrExplains)
         Texts commands;
         const char* toastText;
         bool box;
+        bool atEnd;  // the row shows once the list is scrolled to its end
     };
     const std::vector<Case> cases = {
-        {4, {"BuyVIPShopItem 4"}, "", false},
-        {2, {"BuyVIPShopItem 2"}, "", false},
-        {5, {}, "VIP等级不足，请充值", false},
-        {0, {}, "", true},  // 400 ingots of 300
+        {4, {"BuyVIPShopItem 4"}, "", false, false},
+        {2, {"BuyVIPShopItem 2"}, "", false, false},
+        {5, {}, "VIP等级不足，请充值", false, false},
+        {0, {}, "", true, true},  // 400 ingots of 300; the fourth row, below the view at first
     };
     for (const Case& c : cases) {
         VIPShopCell* row = rowOf(c.level);
         ASSERT_NE(row, nullptr) << c.level;
         markCommands();
         clearScreen();
+        if (c.atEnd) {
+            shop->getTable()->setContentOffSet(marmot::MMPoint(0, 0));
+            frames();
+        }
         tapNode(row->getBuyButton());
         EXPECT_EQ(commandsAfterLogin(c.commands.size()), c.commands) << c.level;
         EXPECT_EQ(h.toast(), c.toastText) << c.level;

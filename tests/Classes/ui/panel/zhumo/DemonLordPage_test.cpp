@@ -131,6 +131,18 @@ protected:
         ASSERT_TRUE(h.runUntil("UIGetGhostLordList", before + 1));
         frames();
     }
+    // A list of `lords` live lords of the player's own, two summons left.
+    void listOf(int lords)
+    {
+        P::GetGhostLordList wire;
+        for (int i = 0; i < lords; ++i) *wire.add_mylordlist() = lord(100 + i, 9000000000501LL, "侠客", 900, 3);
+        wire.set_todaysummonlordremainingcount(2);
+        wire.set_cooldowntime(0);
+        const int before = h.count("UIGetGhostLordList");
+        h.server.push(kLordList, wire);
+        ASSERT_TRUE(h.runUntil("UIGetGhostLordList", before + 1));
+        frames();
+    }
     ZhumoHeadLayer* head() { return dynamic_cast<ZhumoHeadLayer*>(page->getChildByTag(ZhumoLayer::kHeadTag)); }
     std::vector<ZhumoCell*> rows()
     {
@@ -338,16 +350,7 @@ TEST_F(DemonLordPage, SummonsWithAndWithoutACoolDown)
 TEST_F(DemonLordPage, AListThatShrinksOrGrowsWithinTheViewShowsFromItsTop)
 {
     ASSERT_NE(open(2, 0), nullptr);
-    auto push = [this](int lords) {
-        P::GetGhostLordList wire;
-        for (int i = 0; i < lords; ++i) *wire.add_mylordlist() = lord(100 + i, 9000000000501LL, "侠客", 900, 3);
-        wire.set_todaysummonlordremainingcount(2);
-        wire.set_cooldowntime(0);
-        const int before = h.count("UIGetGhostLordList");
-        h.server.push(kLordList, wire);
-        ASSERT_TRUE(h.runUntil("UIGetGhostLordList", before + 1));
-        frames();
-    };
+    auto push = [this](int lords) { listOf(lords); };
     // The gap between the view's upper edge and the first row's, on the screen.
     auto bandAbove = [this]() -> float {
         MMTableViewLayer* layer = page->getTableView();
@@ -372,6 +375,35 @@ TEST_F(DemonLordPage, AListThatShrinksOrGrowsWithinTheViewShowsFromItsTop)
         EXPECT_NEAR(bandAbove(), 0, 0.5) << step.what << ": " << step.lords << " row(s) under an empty band";
     }
     shoot("demon-lords-after-escapes.png");
+}
+
+// Scrolled to its end, the lords' list leaves its first rows under the
+// page's header, where its view cuts them away; a hidden row's fight button
+// lies under the middle of the summon button, where a person taps it. The
+// tap is the summon's: one summon goes out, and no fight.
+TEST_F(DemonLordPage, ATapOnTheSummonOverAListScrolledToItsEndSummons)
+{
+    ASSERT_NE(open(2, 0), nullptr);
+    listOf(9);
+    page->getTableView()->setContentOffSet(marmot::MMPoint(0, 0));  // down to the last lord
+    frames();
+    marmot::MMNode* summon = head()->getSummonButton();
+    ASSERT_NE(summon, nullptr);
+    const marmot::MMSize size = summon->getContentSize();
+    const marmot::MMPoint middle = summon->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
+    int hiddenUnder = 0;
+    for (ZhumoCell* row : rows()) {
+        marmot::MMNode* fight = fightButton(row);
+        if (fight == nullptr) continue;
+        const marmot::MMPoint a = fight->convertToWorldSpace(marmot::MMPointZero);
+        const marmot::MMPoint b = fight->convertToWorldSpace(marmot::MMPoint(fight->getContentSize().width,
+                                                                              fight->getContentSize().height));
+        if (marmot::MMRect(a.x, a.y, b.x - a.x, b.y - a.y).containsPoint(middle)) ++hiddenUnder;
+    }
+    ASSERT_EQ(hiddenUnder, 1) << "a hidden row's fight button under the summon's middle";
+
+    tapNode(summon);
+    EXPECT_EQ(commandsAfterLogin(), (Texts{"SummonGhostLord false"}));
 }
 
 }  // namespace
