@@ -404,7 +404,7 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
         ASSERT_NE(lords, nullptr);
         auto* head = dynamic_cast<ZhumoHeadLayer*>(lords->getChildByTag(ZhumoLayer::kHeadTag));
         ASSERT_NE(head, nullptr);
-        tapOn(head->getSummonButton(), 0.8f);
+        tapOn(head->getSummonButton());
         // While the cool-down runs, the summon asks first whether to pay to clear it.
         if (MessageBox* box = findNode<MessageBox>(harness->director()->getRunningScene()))
             tapOn(itemFor(box, box, box, "sure"));

@@ -43,6 +43,10 @@ const char* const kRetrying = "暂时无法回到云岭，重试中";
 const char* const kUnstable = "您当前的网络不稳定，请稍后重试操作";
 
 std::atomic<int64_t> s_millis{1000000};
+// Set once the server has written a reply cut off part way, with the
+// scripted time it did.
+std::atomic<bool> s_cutWritten{false};
+std::atomic<int64_t> s_cutAt{0};
 int64_t scriptedMillis()
 {
     return s_millis.load();
@@ -90,6 +94,7 @@ protected:
     {
         StartupTest::SetUp();
         s_millis = 1000000;
+        s_cutWritten = false;
         Socket::setClockForTests(scriptedMillis);
     }
     void TearDown() override
@@ -113,6 +118,19 @@ protected:
         harness->frame(1.0 / 30);
         s_millis += 1000 / 30;
         m_seconds += 1.0 / 30;
+        // A reply cut off part way is a break once the stall's time has
+        // passed on the scripted clock; the reader looks at that clock only
+        // every slice of real time, so from then on each frame waits until
+        // the reader has either broken off or looked at the clock again,
+        // rather than racing ahead of it.
+        if (s_cutWritten.load() && s_millis.load() >= s_cutAt.load() + Socket::kFrameStallMillis) {
+            const uint64_t idle = Socket::trafficForTests().idleWithinFrame;
+            EXPECT_TRUE(waitUntil([idle] {
+                const Socket::Traffic now = Socket::trafficForTests();
+                return !now.reading || now.idleWithinFrame > idle;
+            }));
+            if (!Socket::trafficForTests().reading) s_cutWritten = false;
+        }
         MMToast* toast = Singleton<MMToast>::getInstance();
         if (toast->getParent() != nullptr) {
             m_toasts.push_back(toast->getText());
@@ -171,6 +189,8 @@ protected:
             if (!cut || steps.empty()) return std::vector<StandInGameServer::Step>{};
             const StandInGameServer::Reply& reply = steps.front().reply;
             const std::string frame = StandInGameServer::frame(reply.typeId, reply.body, reply.sequence);
+            s_cutAt = s_millis.load();
+            s_cutWritten = true;
             return std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeRaw(frame.substr(0, frame.size() / 2))};
         });
     }
