@@ -133,12 +133,6 @@ const char* const kEndsAnyWait[] = {"generalError", "ExecutionError", "SystemMes
 
 }  // namespace
 
-const char* MessageHandler::answerTo(const std::string& command)
-{
-    const PaidRequest* request = paidRequest(command);
-    return request ? request->answer : nullptr;
-}
-
 std::vector<std::string> MessageHandler::answersTo(const std::string& command)
 {
     std::vector<std::string> answers;

@@ -39,9 +39,6 @@ public:
     void update(float dt) override;
     void handlerMessage(Msg* msg);
 
-    // The reply that answers a request costing the player something, or
-    // null for any other request.
-    static const char* answerTo(const std::string& command);
     // Every reply that ends the wait of a request costing the player
     // something (the indicator waits for these alone, and for the error
     // replies): its answer, then the status its screen's refusal comes with;

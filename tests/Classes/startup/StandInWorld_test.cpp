@@ -289,8 +289,8 @@ protected:
         for (const char* name : names) centre->removeObserver(listener, name);
         // A request that costs something holds the indicator until its
         // answer: the answer the client waits for is the one that came.
-        if (MessageHandler::answerTo(command) != nullptr && Singleton<UILoading>::getInstance()->isShowing()) {
-            ADD_FAILURE() << "the indicator still waits for " << MessageHandler::answerTo(command) << " after \""
+        if (!MessageHandler::answersTo(command).empty() && Singleton<UILoading>::getInstance()->isShowing()) {
+            ADD_FAILURE() << "the indicator still waits for " << MessageHandler::answersTo(command).front() << " after \""
                           << command << "\"";
         }
         return listener->seen.size() >= names.size();

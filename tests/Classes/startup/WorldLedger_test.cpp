@@ -271,7 +271,7 @@ protected:
         const int timeouts = Singleton<UILoading>::getInstance()->getTimeoutCount();
         const std::string toast = kit.toastText();
         const bool answered = Socket::trafficForTests().framesRead > readBefore;
-        const bool held = !c.login && MessageHandler::answerTo(line) != nullptr;
+        const bool held = !c.login && !MessageHandler::answersTo(line).empty();
         Context context{*world, heroBefore, {}, posts, price, {}};
         // A refusal's words are the ones the player reads.
         P::GeneralError refusal;
