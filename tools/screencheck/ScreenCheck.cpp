@@ -1,7 +1,10 @@
 #include "tools/screencheck/ScreenCheck.h"
 
+#include <algorithm>
+
 #include "Classes/framework/uiControl/MMPanel.h"
 #include "Classes/framework/uiControl/MMSpriteEx.h"
+#include "Classes/framework/uiControl/ScrollView.h"
 #include "Classes/framework/uiControl/ScrollViewBase.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/ui/panel/common/KeTextFieldTTF.h"
@@ -11,6 +14,8 @@
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
+#include "Classes/ui/tips/TipLayer.h"
+#include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/ui/uiMain/TopMenu.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "marmot/menu_nodes/MMMenuItemSprite.h"
@@ -134,8 +139,22 @@ marmot::extension::MMScreenCheckOptions options()
         const marmot::MMSize view = scroll->getViewSize();
         const marmot::MMSize& content = scroll->getContentSize();
         const int direction = scroll->getDirection();
-        horizontal = direction != extool::ScrollViewBase::kVertical && content.width > view.width + 0.5f;
+        // A paging view turns to its pages, however wide its container.
+        const auto* pager = dynamic_cast<extool::MMScrollView*>(scroll);
+        const bool pages = pager != nullptr && pager->getPageNum() > 1;
+        horizontal = direction != extool::ScrollViewBase::kVertical && (content.width > view.width + 0.5f || pages);
         vertical = direction != extool::ScrollViewBase::kHorizontal && content.height > view.height + 0.5f;
+        return true;
+    };
+    // A paging view reaches its last page, past its container's own width.
+    options.reachOf = [](marmot::MMNode* node, marmot::MMRect& reach) {
+        auto* pager = dynamic_cast<extool::MMScrollView*>(node);
+        marmot::MMNode* container = pager != nullptr ? pager->getContainer() : nullptr;
+        if (container == nullptr || pager->getPageNum() <= 1) return false;
+        const marmot::MMSize& content = container->getContentSize();
+        const float width = std::max(content.width, static_cast<float>(pager->getPageNum()) * pager->getPageSize());
+        reach = marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, width, content.height),
+                                                   container->nodeToWorldTransform());
         return true;
     };
     // The battle's speech bubble speaks for the fighter it stands beside.
@@ -180,6 +199,10 @@ marmot::extension::MMScreenCheckOptions options()
     };
     // The game's popups stand in the shared frame.
     options.isDialog = [](marmot::MMNode* node) { return dynamic_cast<CommonInfo*>(node) != nullptr; };
+    // The popups of the popup stack (TipManager), each modal over the screen.
+    options.isPopup = [](marmot::MMNode* node) {
+        return dynamic_cast<TipLayer*>(node) != nullptr && dynamic_cast<AllInfoLayer*>(node->getParent()) != nullptr;
+    };
     options.guide = [](marmot::extension::MMScreenGuide& guide) {
         // The new-player guide while it shows a step: its hole, its button
         // and what the step asks for.

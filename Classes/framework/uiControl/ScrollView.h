@@ -38,6 +38,7 @@ public:
     void setSdelegata(ScrollerDelegate* delegate) { m_pagingDelegate = delegate; }
 
     int getPageNum() const { return m_pageCount; }
+    float getPageSize() const { return m_pageSize; }
     float getOrigenPos() const { return m_originPosition; }
 
     // Takes single-finger movement over (not retained); assigned directly.

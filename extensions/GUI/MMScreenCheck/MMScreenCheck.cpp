@@ -273,6 +273,8 @@ public:
 
     std::vector<Entry> entries;
     std::vector<Button> buttons;
+    // Buttons whose centre their clip does not show now (box and centre whole).
+    std::vector<Button> unseen;
     std::map<MMNode*, int> index;
 
     void collect(MMNode* node, bool clipped, const MMRect& clip, MMNode* clipper = nullptr)
@@ -352,7 +354,11 @@ private:
             button.node = node;
             button.centre = MMPoint(hit.getMidX(), hit.getMidY());
             // A button scrolled out of its list's view is not there for the player.
-            if (clipped && !clip.containsPoint(button.centre)) return;
+            if (clipped && !clip.containsPoint(button.centre)) {
+                button.box = hit;
+                unseen.push_back(button);
+                return;
+            }
             button.box = clipped ? intersection(hit, clip) : hit;
             if (!empty(button.box)) buttons.push_back(button);
         }
@@ -661,6 +667,8 @@ const char* MMScreenCheck::kindName(MMScreenFinding::Kind kind)
     case MMScreenFinding::kBorderThroughHeader: return "border through a header";
     case MMScreenFinding::kControlFlush: return "control flush on its frame's edge";
     case MMScreenFinding::kFigureUncaptioned: return "figure without its caption";
+    case MMScreenFinding::kControlOutOfView: return "control out of its view";
+    case MMScreenFinding::kPopupUnveiled: return "popup without its veil";
     }
     return "?";
 }
@@ -742,6 +750,8 @@ public:
         effectsOverBorders();
         bordersThroughHeaders();
         figuresWithoutCaptions();
+        controlsOutOfTheirViews();
+        popupUnveiled();
     }
 
 private:
@@ -2212,11 +2222,10 @@ private:
     // dimming. Two that show one over the other dim the screen twice.
     void veils()
     {
-        const float tol = m_options.tolerance;
         std::vector<int> shown;
         for (size_t j = 0; j < entries().size(); ++j) {
             const Entry& entry = entries()[j];
-            if (entry.what != kPicture || !contains(entry.box, m_options.designArea, tol)) continue;
+            if (entry.what != kPicture || !contains(entry.box, m_options.designArea, m_options.tolerance)) continue;
             // A window of the director's overlay over a dialog has its own finding.
             if (inOverlay(entry.node)) continue;
             // An opaque picture over the whole screen hides every veil under it.
@@ -2224,12 +2233,7 @@ private:
                 shown.clear();
                 continue;
             }
-            auto* rgba = dynamic_cast<MMRGBAProtocol*>(entry.node);
-            if (rgba == nullptr) continue;
-            const mmColor3B& colour = rgba->getDisplayedColor();
-            const std::uint8_t rgb[3] = {colour.r, colour.g, colour.b};
-            if (luminance(rgb) > kVeilLuminance) continue;
-            shown.push_back(static_cast<int>(j));
+            if (isVeil(static_cast<int>(j))) shown.push_back(static_cast<int>(j));
         }
         for (size_t k = 1; k < shown.size(); ++k)
             add(MMScreenFinding::kVeilsStacked, {entries()[shown[k]].node, entries()[shown[k - 1]].node},
@@ -2267,6 +2271,102 @@ private:
                 if (intersects(text.box, box)) add(MMScreenFinding::kBubbleOver, {text.node, bubble.node}, "");
             }
         }
+    }
+
+    // ---- controls no scroll brings into view
+
+    // The world box of all that the clip `clipper` can scroll into its view,
+    // for a control `node` inside it: what the game says, else its content
+    // (the clipper's child that holds the control).
+    bool reachOf(MMNode* clipper, MMNode* node, MMRect& reach) const
+    {
+        if (m_options.reachOf && m_options.reachOf(clipper, reach)) return true;
+        return contentOf(clipper, node, reach);
+    }
+
+    // A control inside views that clip it (a list, a strip, a page view),
+    // whose centre no scroll of them ever shows: outside a clip along an axis
+    // its view does not scroll, or past the ends of what it scrolls along one
+    // it does (a portrait placed off its page, under the view's edge). A
+    // player neither sees nor taps it. One a scroll brings in (a list's row
+    // further down, another page) is there for the player later.
+    void controlsOutOfTheirViews()
+    {
+        const float tol = m_options.tolerance;
+        for (const Button& button : m_collector.unseen) {
+            const MMPoint& c = button.centre;
+            std::string why;
+            MMNode* cutter = nullptr;
+            for (MMNode* n = button.node->getParent(); n != nullptr && cutter == nullptr; n = n->getParent()) {
+                MMRect clip;
+                if (!clipOfChildren(n, m_options, clip)) continue;
+                const bool outX = c.x < clip.getMinX() - tol || c.x > clip.getMaxX() + tol;
+                const bool outY = c.y < clip.getMinY() - tol || c.y > clip.getMaxY() + tol;
+                if (!outX && !outY) continue;
+                bool horizontal = false, vertical = false;
+                scrollAxes(n, horizontal, vertical);
+                MMRect reach;
+                const bool known = reachOf(n, button.node, reach);
+                // Along an axis it scrolls, as far as its content reaches.
+                const bool pastX = horizontal ? known && (c.x < reach.getMinX() - tol || c.x > reach.getMaxX() + tol)
+                                              : outX;
+                const bool pastY = vertical ? known && (c.y < reach.getMinY() - tol || c.y > reach.getMaxY() + tol)
+                                            : outY;
+                if (!pastX && !pastY) continue;
+                cutter = n;
+                why = "the clip " + boxText(clip) + " never shows its centre " + at(c).substr(7);
+                if (known && (horizontal || vertical)) why += ", past its content " + boxText(reach);
+            }
+            if (cutter != nullptr) add(MMScreenFinding::kControlOutOfView, {button.node, cutter}, why);
+        }
+    }
+
+    // ---- the topmost popup's veil
+
+    // A picture over the whole screen that lets it show through, darker: a
+    // veil (the director's overlay aside, which has its own findings).
+    bool isVeil(int j) const
+    {
+        const Entry& entry = entries()[j];
+        if (entry.what != kPicture || inOverlay(entry.node) || entry.opacity >= kVeilOpacity) return false;
+        if (!contains(entry.box, m_options.designArea, m_options.tolerance)) return false;
+        auto* rgba = dynamic_cast<MMRGBAProtocol*>(entry.node);
+        if (rgba == nullptr) return false;
+        const mmColor3B& colour = rgba->getDisplayedColor();
+        const std::uint8_t rgb[3] = {colour.r, colour.g, colour.b};
+        return luminance(rgb) <= kVeilLuminance;
+    }
+
+    // The topmost popup stands on a dimmed screen, as every popup does: a
+    // veil of its own, or one drawn right under it with nothing drawn between
+    // (which would stand out bright around the popup), or a veil drawn over
+    // the popup as well (the guide's). A popup whose own opaque picture
+    // covers the whole screen hides what is under it and needs none.
+    void popupUnveiled()
+    {
+        if (!m_options.isPopup) return;
+        int top = -1;
+        for (size_t j = 0; j < entries().size(); ++j)
+            if (!inOverlay(entries()[j].node) && m_options.isPopup(entries()[j].node)) top = static_cast<int>(j);
+        if (top < 0) return;
+        const Entry& popup = entries()[top];
+        int veil = -1;
+        for (size_t j = 0; j < entries().size(); ++j)
+            if (isVeil(static_cast<int>(j))) veil = static_cast<int>(j);
+        if (veil >= popup.first) return;
+        for (int j = popup.first; j <= popup.last; ++j) {
+            const Entry& entry = entries()[j];
+            if (entry.what == kPicture && entry.opacity >= kVeilOpacity &&
+                contains(entry.box, m_options.designArea, m_options.tolerance))
+                return;
+        }
+        std::vector<MMNode*> bright{popup.node};
+        for (int j = veil + 1; veil >= 0 && j < popup.first; ++j)
+            if (entries()[j].what == kPicture && !isVeil(j)) bright.push_back(entries()[j].node);
+        if (veil >= 0 && bright.size() == 1) return;
+        add(MMScreenFinding::kPopupUnveiled, veil < 0 ? bright : std::vector<MMNode*>{popup.node, bright[1]},
+            veil < 0 ? "nothing dims the screen under it"
+                     : "pictures drawn after the screen's veil stand undimmed under it");
     }
 
     // ---- texts wider than their room

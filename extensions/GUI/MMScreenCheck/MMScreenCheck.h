@@ -12,7 +12,9 @@
 // controls run into their frame's border or flush against it, texts an
 // effect washes out, captions touching their icons, a loading indicator over
 // the screen, pictures a strip's ends cut for good, effects run over a
-// border, borders seen through a header and figures without a caption.
+// border, borders seen through a header, figures without a caption,
+// controls placed where no scroll of their view shows them and a popup that
+// leaves the screen under it undimmed.
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +55,8 @@ struct MMScreenFinding {
         kBorderThroughHeader,// a frame's border shows through a translucent header laid across it
         kControlFlush,     // a control's picture comes up against its frame's border, with no room between
         kFigureUncaptioned,// a rate or bonus ("15%", "+30") with no caption or icon beside it to say what it is
+        kControlOutOfView, // a control in a view that clips it, where no scroll of the view ever shows it
+        kPopupUnveiled,    // the topmost popup leaves the screen under it undimmed: no veil of its own
     };
     Kind kind;
     // The nodes concerned (borrowed) and their descriptions with world boxes.
@@ -102,6 +106,13 @@ struct MMScreenCheckOptions {
     // Whether `node` is a loading indicator's picture (a turning wheel):
     // while one shows, the screen still waits.
     std::function<bool(MMNode* node)> isLoading;
+    // The world box of all that `node`, a clip the engine does not know (see
+    // clipOf), can scroll into its view, when that is more than its content
+    // (the pages a paging view turns to): true when the game knows.
+    std::function<bool(MMNode* node, MMRect& worldReach)> reachOf;
+    // Whether `node` is one of the scene's popups (a modal layer of its
+    // popup stack): the topmost one dims the screen under it.
+    std::function<bool(MMNode* node)> isPopup;
     // Draw the scene again to settle what a player sees: whether a covered
     // button or text still shows, and how a text stands out (needs the GL
     // view; without it boxes decide covers alone and contrast is not judged).

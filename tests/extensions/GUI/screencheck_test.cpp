@@ -8,7 +8,8 @@
 // against their frame's border or cut by a clip for good, rows over their
 // frame's border or a footer's edge, veils stacked, a speech bubble over
 // another's figures, a control into its frame's border, a caption touching
-// its icon, a figure under an effect and a loading indicator over the screen.
+// its icon, a figure under an effect, a loading indicator over the screen, a
+// control no scroll of its view shows and a popup without its veil.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -677,6 +678,101 @@ TEST_F(ScreenCheckTest, RowsIntoTheFramesBorderOrOverAFootersEdge)
         EXPECT_EQ(all[0].kind, MMScreenFinding::kOutsideFrame) << c.what;
         EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{row, c.under})) << c.what;
     }
+}
+
+// A control a view clips, standing where no scroll of the view ever shows
+// it: under a strip that scrolls sideways only, or before the start of what
+// it scrolls (a portrait set off its page). One further along, which a
+// scroll brings into view, is there for the player later.
+TEST_F(ScreenCheckTest, AControlWhereNoScrollOfItsViewShowsIt)
+{
+    extension::MMScrollView* strip = extension::MMScrollView::create(MMSize(200, 100));
+    strip->setDirection(extension::kMMScrollViewDirectionHorizontal);
+    strip->setContentSize(MMSize(400, 100));
+    strip->setPosition(60, 110);
+    scene->addChild(strip);
+    MMMenuItemSprite* item = button(0, 0, strip);
+    struct Case {
+        const char* what;
+        MMPoint at;  // in the strip's content
+        bool out;
+    };
+    const Case cases[] = {
+        {"in the view", MMPoint(100, 50), false},
+        {"further along, where a scroll brings it", MMPoint(330, 50), false},
+        {"under a strip that scrolls sideways", MMPoint(100, -60), true},
+        {"before the start of the content", MMPoint(-60, 50), true},
+    };
+    for (const Case& c : cases) {
+        item->setPosition(c.at);
+        strip->setContentOffset(MMPoint(0, 0));
+        std::vector<MMScreenFinding> all = findings();
+        if (!c.out) {
+            EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
+            continue;
+        }
+        ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kControlOutOfView) << c.what;
+        EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{item, strip})) << c.what;
+    }
+}
+
+// The topmost popup stands on a dimmed screen: a veil of its own, or one
+// right under it, or one over it too (a guide's), and nothing to find;
+// without one, or with a panel of the screen drawn between the veil and the
+// popup (bright around it), a finding.
+TEST_F(ScreenCheckTest, APopupWithoutItsVeil)
+{
+    MMSprite* ground = plain(320, 320, mmc3(120, 110, 100));
+    ground->setPosition(160, 160);
+    scene->addChild(ground, 0);
+    MMSprite* panel = plain(280, 120, mmc3(160, 120, 60));
+    panel->setPosition(160, 60);
+    panel->retain();  // put in and taken out case by case
+    MMLayer* popup = MMLayer::create();
+    scene->addChild(popup, 5);
+    MMSprite* card = plain(200, 160, mmc3(50, 40, 70));
+    card->setPosition(160, 180);
+    popup->addChild(card);
+    auto veil = [] { return MMLayerColor::create(mmc4(0, 0, 0, 150), kSize, kSize); };
+    auto popupFindings = [&]() {
+        harness->frame(1.0 / 60);
+        MMScreenCheckOptions options;
+        options.designArea = MMRect(0, 0, kSize, kSize);
+        options.isPopup = [&](MMNode* node) { return node == popup; };
+        return MMScreenCheck::check(scene, options);
+    };
+    struct Case {
+        const char* what;
+        int veilZ;       // in the scene; 0 none, -1 the popup's own
+        bool panelOver;  // the panel drawn after the veil, before the popup
+        bool unveiled;
+    };
+    const Case cases[] = {
+        {"its own veil", -1, false, false},
+        {"a veil right under it", 2, false, false},
+        {"a veil over it too", 9, false, false},
+        {"no veil", 0, false, true},
+        {"a panel between the veil and the popup", 2, true, true},
+    };
+    for (const Case& c : cases) {
+        MMLayerColor* dim = c.veilZ != 0 ? veil() : nullptr;
+        if (c.veilZ == -1) popup->addChild(dim, -1);
+        else if (dim != nullptr) scene->addChild(dim, c.veilZ);
+        scene->addChild(panel, c.panelOver ? 3 : 1);
+        std::vector<MMScreenFinding> all = popupFindings();
+        if (dim != nullptr) dim->removeFromParent();
+        panel->removeFromParent();
+        if (!c.unveiled) {
+            EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
+            continue;
+        }
+        ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kPopupUnveiled) << c.what;
+        EXPECT_EQ(all[0].nodes.front(), popup) << c.what;
+        if (c.panelOver) EXPECT_EQ(all[0].nodes.back(), panel) << c.what;
+    }
+    panel->release();
 }
 
 // Two veils over the whole screen, one over the other, dim it twice; one,
