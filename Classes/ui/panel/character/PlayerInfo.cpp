@@ -38,6 +38,8 @@ namespace {
 
 const char* const kPortraitFolder = "image/element/character/renwu/";
 const int kHeadStep = 120;
+// Room kept between a portrait and what is beside it (the view's edge, the position plate).
+const float kPortraitMargin = 6;
 
 void stack(marmot::MMNode* popup, const marmot::MMPoint& at)
 {
@@ -251,6 +253,26 @@ void PlayerInfo::showDiziList()
     m_strip->setContentSize(marmot::MMSize(static_cast<float>(count * kHeadStep), 640));
 }
 
+marmot::MMRect PlayerInfo::portraitRoom()
+{
+    extool::MMScrollView* carousel = getCarousel();
+    marmot::MMNode* container = carousel ? carousel->getContainer() : nullptr;
+    if (!container) return marmot::MMRect();
+    // From just above the view's lower edge up to just under the position
+    // plate: the name and level row above the plate stays readable, and the
+    // view cuts nothing of the figure.
+    const float bottom = container->convertToNodeSpace(carousel->convertToWorldSpace(marmot::MMPoint(0, 0))).y +
+                         kPortraitMargin;
+    float top = bottom + carousel->getViewSize().height - 2 * kPortraitMargin;
+    if (m_posBg && m_posBg->getParent()) {
+        const marmot::MMRect plate = m_posBg->boundingBox();
+        const marmot::MMPoint under = container->convertToNodeSpace(
+            m_posBg->getParent()->convertToWorldSpace(marmot::MMPoint(plate.getMidX(), plate.getMinY())));
+        top = std::min(top, under.y - kPortraitMargin);
+    }
+    return marmot::MMRect(0, bottom, static_cast<float>(m_pageWidth), std::max(0.0f, top - bottom));
+}
+
 void PlayerInfo::updataCharacterFace()
 {
     extool::MMScrollView* carousel = getCarousel();
@@ -260,16 +282,18 @@ void PlayerInfo::updataCharacterFace()
     marmot::MMNode* container = carousel->getContainer();
     auto* menu = dynamic_cast<marmot::MMMenu*>(container->getChildByTag(kPortraitMenuTag));
     if (!menu) {
+        // At the container's origin: each portrait's place is given in the
+        // container's own points, on its member's page.
         menu = marmot::MMMenu::create();
         menu->setPosition(marmot::MMPoint(0, 0));
         container->addChild(menu, 0, kPortraitMenuTag);
     }
-    const float g = AutoLayer::shared()->getGlobalOffset();
+    const marmot::MMRect room = portraitRoom();
     for (int i = 0; i < count; ++i) {
         NPC* npc = member(i);
         if (!npc) continue;
-        const marmot::MMPoint home(static_cast<float>(m_pageWidth * i - m_pageWidth / 2 + 40),
-                                   -(m_pageHeight / 2) - 220 + g);
+        // Standing in the middle of its page, on the room's floor.
+        const marmot::MMPoint home(static_cast<float>(m_pageWidth * i) + m_pageWidth / 2.0f, room.getMinY());
         auto* item = dynamic_cast<marmot::MMMenuItemImage*>(menu->getChildByTag(i));
         if (!item) {
             item = marmot::MMMenuItemImage::create();
@@ -287,7 +311,9 @@ void PlayerInfo::updataCharacterFace()
             item->setNormalImage(
                 marmot::MMSprite::create((std::string(kPortraitFolder) + "friend000_a.png").c_str()));
         }
-        item->setScale(m_portraitScale);
+        // The figure's scale, or less where a taller picture would not fit the room.
+        const float height = item->getContentSize().height;
+        item->setScale(height > 0 ? std::min(m_portraitScale, room.size.height / height) : m_portraitScale);
     }
 }
 

@@ -79,6 +79,7 @@ public:
     int getCurrentIndex() const { return m_nDiziIndex; }
     const LineupView& view() const { return m_view; }
     marmot::MMLabelTTF* getPosLabel() const { return m_pos; }
+    marmot::MMSprite* getPosPlate() const { return m_posBg; }
     marmot::extension::MMScrollView* getStrip() const { return m_strip; }
     marmot::MMArray* getHeads() const { return m_heads; }
     extool::MMScrollView* getCarousel();
@@ -89,6 +90,9 @@ public:
 private:
     NPC* member(int index);
     LineupView::Source source();
+    // Where a portrait may stand on its page, in the carousel container's
+    // points: its floor's height (the x is the page's) and its height.
+    marmot::MMRect portraitRoom();
 
     LineupView m_view;
     marmot::MMLabelTTF* m_pos = nullptr;

@@ -7,8 +7,11 @@
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
 
+#include <memory>
+
 #include "Classes/framework/PanelType.h"
 #include "Classes/framework/uiControl/ScrollView.h"
+#include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/controller/CharacterHooks.h"
 #include "Classes/main/controller/ViewedTeamStore.h"
@@ -20,13 +23,16 @@
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/character/BattlePowerChangeLayer.h"
 #include "Classes/ui/panel/character/DiziListLayer.h"
+#include "Classes/ui/panel/character/NPCInfo.h"
 #include "Classes/ui/panel/character/PlayerInfo.h"
 #include "Classes/ui/panel/character/RenwuPanel.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/uiMain/AllEffectLayer.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/misc_nodes/MMProgressTimer.h"
@@ -315,6 +321,62 @@ TEST_F(Lineup, AnotherPlayersLineupComesFromTheViewedStore)
     EXPECT_EQ(store.npcs->count(), 2u);
     popup->callBackClose(nullptr);
     EXPECT_EQ(popups->getChildrenCount(), 0u);
+}
+
+// The member's full-length portrait stands on his page between the position
+// plate and the stats row, whole inside the carousel's view; a tap on it
+// through the window opens his detail, a drag across it does not.
+TEST_F(Lineup, AnotherPlayersPortraitShowsAndATapOpensHisDetail)
+{
+    registerCompanionFeature();
+    ASSERT_TRUE(signInWith(20, lineupOf(1)));
+    ASSERT_NE(openHost(), nullptr);
+    Store store;
+    // The store the detail reads too; let go whatever the test's end.
+    std::unique_ptr<ViewedTeamStore, void (*)(ViewedTeamStore*)> hook(
+        CharacterHooks::viewedTeam = &store, [](ViewedTeamStore*) { CharacterHooks::viewedTeam = nullptr; });
+    Vx::Protocol::TeamInfo team;
+    *team.mutable_info()->add_npclist() = playermodel::npc(9101, 10002, 1, 5000);
+    *team.mutable_info()->add_npclist() = playermodel::npc(9102, 10003, 2, 4000);
+    deliver("DataViewTeam", team);
+    frames();
+    AllInfoLayer* popups = Singleton<TipManager>::getInstance()->getContainer();
+    ASSERT_EQ(popups->getChildrenCount(), 1u);
+    auto* popup = dynamic_cast<PlayerInfo*>(static_cast<MMNode*>(popups->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(popup, nullptr);
+    frames();
+
+    extool::MMScrollView* carousel = popup->getCarousel();
+    ASSERT_NE(carousel, nullptr);
+    auto* menu = dynamic_cast<MMMenu*>(carousel->getContainer()->getChildByTag(PlayerInfo::kPortraitMenuTag));
+    ASSERT_NE(menu, nullptr);
+    MMNode* portrait = menu->getChildByTag(0);
+    ASSERT_NE(portrait, nullptr);
+    MMRect view;
+    ASSERT_TRUE(carousel->clipRect(view));
+    const MMSize size = portrait->getContentSize();
+    const MMRect box =
+        MMRectApplyAffineTransform(MMRect(0, 0, size.width, size.height), portrait->nodeToWorldTransform());
+    EXPECT_TRUE(view.containsPoint(box.origin) && view.containsPoint(MMPoint(box.getMaxX(), box.getMaxY())))
+        << "portrait " << screentest::pt(box.origin) << " to " << screentest::pt(MMPoint(box.getMaxX(), box.getMaxY()))
+        << ", view " << screentest::pt(view.origin) << " to " << screentest::pt(MMPoint(view.getMaxX(), view.getMaxY()));
+    MMSprite* plate = popup->getPosPlate();
+    ASSERT_NE(plate, nullptr);
+    const MMRect under = MMRectApplyAffineTransform(plate->boundingBox(), plate->getParent()->nodeToWorldTransform());
+    EXPECT_LT(box.getMaxY(), under.getMinY()) << "the portrait reaches the position plate and the name row above it";
+    h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/lineup/other-player-portrait.png");
+
+    // A drag across the portrait is a swipe, not a tap.
+    drag(box.getMidX() - 30, box.getMidY(), 60, 0);
+    frames(10);
+    EXPECT_EQ(popups->getChildrenCount(), 1u) << "a drag opened the detail";
+    ASSERT_EQ(popup->getCurrentIndex(), 0);
+    tapNode(menu->getChildByTag(0));
+    frames();
+    ASSERT_EQ(popups->getChildrenCount(), 2u) << "the tap on the portrait opened nothing";
+    EXPECT_NE(dynamic_cast<NPCInfo*>(static_cast<MMNode*>(popups->getChildren()->objectAtIndex(1))), nullptr);
+    Singleton<TipManager>::getInstance()->removeAllTips();
+    frames();
 }
 
 TEST_F(Lineup, ASecondBattlePowerChangeReplacesTheFigure)
