@@ -5,6 +5,7 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/helper/AutoLayer.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/manager/ItemManager.h"
@@ -21,6 +22,7 @@
 #include "extensions/MarmotStudio/Armature/MMArmature.h"
 #include "marmot/MMMacros.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSprite.h"
@@ -28,6 +30,9 @@
 namespace {
 
 constexpr long long kSecretArtFloor = 80000;
+// The screen under the popup dims as under every other popup (the shared
+// frame's dimming).
+constexpr unsigned char kDimOpacity = 155;
 constexpr int kSuccessEffect = 2;
 constexpr int kBackgroundEffect = 3;
 
@@ -65,6 +70,11 @@ bool XianyouAdvanceSuccess::init()
 {
     if (!TipLayer::init()) return false;
     setTouchEnabled(true);
+    // The popup has no shared frame, whose dimming other popups stand on:
+    // its own, over the whole screen around its centre.
+    marmot::MMLayerColor* dim = marmot::MMLayerColor::create(marmot::mmc4(0, 0, 0, kDimOpacity));
+    dim->setPosition(marmot::MMPoint(-320, -480 + AutoLayer::shared()->getGlobalOffset()));
+    addChild(dim, -1);
     return true;
 }
 
