@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -33,6 +35,7 @@
 #include "marmot/textures/MMTextureCache.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/ResourceFixture.h"
+#include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
 #include "tools/screencheck/ScreenCheck.h"
 
 namespace fs = std::filesystem;
@@ -146,6 +149,37 @@ void KitScreen::screenshot(const std::string& path)
         << path;
     for (const std::string& finding : screencheck::check(fs::path(path).stem().string(), m_scene))
         ADD_FAILURE() << finding;
+}
+
+bool KitScreen::inkBox(marmot::MMNode* node, marmot::MMRect& box)
+{
+    std::vector<std::uint8_t> with, without;
+    int width = 0, height = 0;
+    if (node == nullptr || !marmot::extension::MMScreenCheck::drawFrame(with, width, height)) return false;
+    const bool shown = node->isVisible();
+    node->setVisible(false);
+    const bool drawn = marmot::extension::MMScreenCheck::drawFrame(without, width, height);
+    node->setVisible(shown);
+    if (!drawn || with.size() != without.size()) return false;
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t at = (static_cast<size_t>(y) * width + x) * 4;
+            int change = 0;
+            for (int c = 0; c < 3; ++c) change = std::max(change, std::abs(with[at + c] - without[at + c]));
+            if (change <= 24) continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    if (x1 < 0) return false;
+    // Frame pixels (rows from the bottom) to design points.
+    marmot::MMEGLView* view = marmot::MMEGLView::sharedOpenGLView();
+    const marmot::MMRect& port = view->getViewPortRect();
+    const float sx = view->getScaleX(), sy = view->getScaleY();
+    box = marmot::MMRect((x0 - port.origin.x) / sx, (y0 - port.origin.y) / sy, (x1 + 1 - x0) / sx, (y1 + 1 - y0) / sy);
+    return true;
 }
 
 bool KitScreen::loadingShown() const

@@ -10,7 +10,9 @@
 #include <vector>
 
 namespace marmot {
+class MMNode;
 class MMScene;
+class MMRect;
 namespace test {
 class HeadlessHarness;
 class ResourceFixture;
@@ -43,6 +45,12 @@ public:
     // PNG at `path` and runs the screen check on the running scene; each
     // finding that no exception excuses fails the test, named after the file.
     void screenshot(const std::string& path);
+
+    // Where `node` shows on the screen as it stands: the box, in design
+    // points, of the pixels that drawing it changes (drawn with and without
+    // it). False when it changes none (hidden under what is drawn after it)
+    // or nothing can be drawn.
+    bool inkBox(marmot::MMNode* node, marmot::MMRect& box);
 
     // What the kit shows on the running scene.
     bool loadingShown() const;

@@ -208,7 +208,9 @@ void EquipStrengthenInfo::setData(Equipe* piece)
     for (marmot::MMSprite* type : {m_pType, m_pType1, m_pType2}) {
         ItemScreens::showFrame(type, UIHelper::getEquipIconByType(strtoi(piece->type)));
     }
-    UIHelper::showEquipeTalent(piece->talentTypeId, m_lTalentLabel, m_sTalentStar, m_sTalentBg);
+    // A piece without a talent shows no plate, also after one that had one.
+    if (!UIHelper::showEquipeTalent(piece->talentTypeId, m_lTalentLabel, m_sTalentStar, m_sTalentBg))
+        UIHelper::setEquipeTalentShown(false, m_lTalentLabel, m_sTalentStar, m_sTalentBg);
 
     Person* me = ItemScreens::player("EquipStrengthenInfo");
     const int p = me ? strtoi(me->level) : 0;

@@ -64,6 +64,7 @@ public:
     bool isLevelAllowed() const { return m_levelAllowed; }
     marmot::MMLabelTTF* getStrengthCount() const { return m_pStrengthCount; }
     marmot::MMSprite* getSelectSprite() const { return m_sSelectSprite; }
+    marmot::MMLabelTTF* getTalentLabel() const { return m_lTalentLabel; }
 
 private:
     // The several-times count: P - L near the player's level, else 10; at least 1.

@@ -250,10 +250,21 @@ TEST_F(EquipScreens, StrengthenCostsStepsAndTheReply)
     Person* me = signIn(30, "2100");
     GameInfo::getInstance()->setEquipSubIndex(0);
     EquipPanels* panel = openList();
+    Singleton<TalentManager>::getInstance()->initTalent(nullptr, nullptr);
+    me->getEquipByID("7001")->talentTypeId = "601";
     ItemScreens::openEquipStrengthen(me->getEquipByID("7001"), panel);
     h.kit.frame();
     EquipStrengthenInfo* popup = topPopup<EquipStrengthenInfo>();
     ASSERT_NE(popup, nullptr);
+    screenshot("equipment-strengthen.png");
+    // What the player reads of it: the talent on its plate, and the marked
+    // choice's caption beside its mark, not under it.
+    marmot::MMRect talent, caption, mark;
+    EXPECT_TRUE(h.kit.inkBox(popup->getTalentLabel(), talent)) << "the talent's text does not show on its plate";
+    ASSERT_TRUE(h.kit.inkBox(popup->getStrengthCount(), caption));
+    ASSERT_TRUE(h.kit.inkBox(popup->getSelectSprite(), mark));
+    EXPECT_FALSE(mark.intersectsRect(caption)) << "the mark lies over \"" << popup->getStrengthCount()->getString()
+                                               << "\"";
 
     // Player 30, piece 12: ten steps, levels 12 to 21 (9 × 2 + 3) × 100.
     EXPECT_EQ(std::string(popup->getStrengthCount()->getString()), "强化10次");
