@@ -171,6 +171,14 @@ protected:
         h.kit.screenshot(folder + "/" + name);
     }
 
+    // The room (points) between the title plate and the status line under it.
+    float underTitle(LiudaoLayer* tower, marmot::MMNode* line)
+    {
+        marmot::MMRect plate, status;
+        if (!h.kit.inkBox(tower->getRectNode(), plate) || !h.kit.inkBox(line, status)) return -1;
+        return plate.getMinY() - status.getMaxY();
+    }
+
     // The popup added last.
     marmot::MMObject* topTip()
     {
@@ -254,6 +262,7 @@ TEST_F(LiudaoScreens, AClimbFromTheStartPageThroughAttacksAwardAndOffers)
     EXPECT_EQ(labelAt(play->getPlusNode(), 1), "5%");
     EXPECT_EQ(std::string(play->getBtnFont()->getString()), "下一层");
     shoot("floor.png");
+    EXPECT_GE(underTitle(tower, play->getInfoNode()), 10) << "the status line against the title plate";
 
     // Attacking difficulty 2 of a fresh floor.
     reply(kStatus, floorStatus(1004), "uiLiudaoPlay");
@@ -321,6 +330,7 @@ TEST_F(LiudaoScreens, AClimbFromTheStartPageThroughAttacksAwardAndOffers)
     EXPECT_TRUE(shows(offers->getBtnNode()->getChildByTag(0)->getChildByTag(0)->getChildByTag(1), "ft_liudao_001.png"));
     EXPECT_TRUE(shows(offers->getBtnNode()->getChildByTag(1)->getChildByTag(0)->getChildByTag(1), "ft_liudao_002.png"));
     shoot("offers.png");
+    EXPECT_GE(underTitle(tower, offers->getInfoNode()), 10) << "the status line against the title plate";
     const size_t sent = commandsAfterLogin().size();
     offers->onPlayBuf(itemOf(1));
     EXPECT_EQ(h.toast(), "星星不够");
