@@ -441,6 +441,12 @@ TEST_F(TempleGhostTest, TheSummaryOpensTheResultRows)
     }
 
     screenshot("temple-harassment-results.png");
+    // The believers' figure ends a letter's room before the merit's sign.
+    marmot::MMRect believers, merit;
+    ASSERT_TRUE(h.kit.inkBox(rows[0]->getBelieverLabel(), believers));
+    ASSERT_TRUE(h.kit.inkBox(rows[0]->getMeritSign(), merit));
+    EXPECT_GE(merit.getMinX() - believers.getMaxX(), 12) << "\"+200\" ends at " << believers.getMaxX()
+                                                           << ", the merit's sign begins at " << merit.getMinX();
 
     // A row that showed a success, refilled with a failure; an unknown kind
     // leaves it as it was.
