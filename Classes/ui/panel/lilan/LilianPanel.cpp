@@ -155,21 +155,27 @@ void LilianPanel::onExit()
 
 void LilianPanel::showAlchemyStatus(marmot::MMObject*)
 {
-    // Once per visit: a second status (another screen's request) only turns.
-    if (!m_alchemyShown) {
-        static const struct {
-            ScrollPanelType page;
-            AlchemyType alchemy;
-        } kPages[] = {{ScrollPanelType_AlchemyFirst, AlchemyType_0},
-                      {ScrollPanelType_AlchemySecond, AlchemyType_2},
-                      {ScrollPanelType_AlchemyThird, AlchemyType_1}};
-        for (const auto& entry : kPages) {
-            AlchemyPanel* page = AlchemyPanel::create();
-            if (page == nullptr) continue;
-            page->setScrollPanelType(entry.page);
-            addPanel(page, kPageTouchRect, 0);
-            page->setAlchemyType(entry.alchemy);
-        }
+    // A later status (the answer to a refused recipe, another screen's
+    // request) redraws the pages with it and leaves the player on the page
+    // he turned to: the turn to the remembered page is the visit's first.
+    if (m_alchemyShown) {
+        for (ScrollPanelType kind :
+             {ScrollPanelType_AlchemyFirst, ScrollPanelType_AlchemySecond, ScrollPanelType_AlchemyThird})
+            if (auto* page = dynamic_cast<AlchemyPanel*>(getPanel(kind))) page->updateUI();
+        return;
+    }
+    static const struct {
+        ScrollPanelType page;
+        AlchemyType alchemy;
+    } kPages[] = {{ScrollPanelType_AlchemyFirst, AlchemyType_0},
+                  {ScrollPanelType_AlchemySecond, AlchemyType_2},
+                  {ScrollPanelType_AlchemyThird, AlchemyType_1}};
+    for (const auto& entry : kPages) {
+        AlchemyPanel* page = AlchemyPanel::create();
+        if (page == nullptr) continue;
+        page->setScrollPanelType(entry.page);
+        addPanel(page, kPageTouchRect, 0);
+        page->setAlchemyType(entry.alchemy);
     }
     m_alchemyShown = true;
     changeTo();

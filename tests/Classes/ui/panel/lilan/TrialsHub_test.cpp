@@ -13,6 +13,7 @@
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/CellType.h"
+#include "Classes/framework/uiControl/MMSpriteEx.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/controller/BattleController.h"
@@ -404,6 +405,42 @@ TEST_F(TrialsHub, AlchemyPagesShowLevelProgressAndRecipeRows)
     frames();
     tapNode(locked->getItemNode(0)->getChildByTag(0)->getChildByTag(0));
     EXPECT_EQ(objectsOf("UIShowTemplateItemInfo"), Texts{"40030"});
+}
+
+// A refused recipe is answered with the alchemy status as it stands: the
+// pages show it, and the hub stays on the alchemy page the player turned to
+// (it jumped back to the remembered page, the tower).
+TEST_F(TrialsHub, ARefusedRecipeLeavesTheHubOnItsPage)
+{
+    enter(30);
+    LilianPanel* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    reply(kAlchemyStatus, alchemyState(1, 0), "UIUpdateAlchemy");
+    ASSERT_EQ(hub->getCurrentKind(), 1) << "the remembered page";
+    tapNode(hub->iconOf(2));
+    frames(10);
+    ASSERT_EQ(hub->getCurrentKind(), 2) << "the title strip's alchemy icon";
+
+    Person* me = PersonManager::shareManager()->getMe();
+    for (auto [type, count] : {std::pair<const char*, const char*>{"40030", "3"}, {"40031", "1"}}) {
+        auto* item = new sClient::Item();
+        item->id = type;
+        item->instanceId = std::string("8") + type;
+        item->count = count;
+        me->getItemList()->addObject(item);
+        item->release();
+    }
+    AlchemyPanel* page = alchemyPage(hub, 2);
+    page->updateUI();
+    frames();
+    markCommands();
+    tapNode(rows<AlchemyCell>(page->getTableView())[0]->getBuildButton());
+    EXPECT_EQ(commandsAfterLogin(1), Texts{"MakeAlchemist 11"});
+    reply(kAlchemyStatus, alchemyState(1, 5), "UIUpdateAlchemy");
+    frames(10);
+    EXPECT_EQ(hub->getCurrentKind(), 2) << "the refusal turned the hub";
+    EXPECT_EQ(text(page->getExpLabel()), "5/100");
+    EXPECT_EQ(kinds(hub), (Kinds{1, 2, 3, 4, 5}));
 }
 
 TEST_F(TrialsHub, TheLevelUpPanelReadsAlchemysLevelAndAwards)
