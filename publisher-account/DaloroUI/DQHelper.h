@@ -17,15 +17,18 @@ public:
     static constexpr float kOpenSide = 180;
     static constexpr float kRadius = 90;
     static constexpr float kMenuSeconds = 0.1f;
-    // Where it first docks on the right edge, in points below the top: between
-    // the game's first rows of buttons there (100, the start the publisher
-    // gives it, lay over the home screen's top-up button).
-    static constexpr float kStartY = 130;
+    // Where it first docks on the right edge, in points below the top: in the
+    // top corner, over the top bar's empty end. Lower down it lay on what the
+    // game shows along that edge (at 100, the publisher's start, the home
+    // screen's top-up button; at 130 its ring, the sign-in's toast and the
+    // border of every popup's frame, which reaches that edge from 70 points
+    // down to 410).
+    static constexpr float kStartY = 30;
     // NEXTVC: the sectors, and none.
     enum Entry { kCustomerService = 0, kGifts = 1, kUserCenter = 2, kLogOut = 3, kNoEntry = 4 };
 
-    // Makes the helper, docks it on the right edge 100 points below the top
-    // and adds it to `parent` (autoreleased; the parent holds it).
+    // Makes the helper, docks it on the right edge kStartY points below the
+    // top and adds it to `parent` (autoreleased; the parent holds it).
     static DQHelper* loadToView(DQView* parent);
     ~DQHelper() override;
     const char* className() const override { return "DQHelper"; }

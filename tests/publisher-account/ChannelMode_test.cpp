@@ -13,10 +13,16 @@
 
 #include <json/json.h>
 
+#include "Classes/framework/Singleton.h"
+#include "Classes/framework/uiControl/MMToast.h"
+#include "Classes/framework/utils/SmartRes.h"
+#include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/channel/ChannelService.h"
 #include "Classes/main/channel/FakeChannelService.h"
 #include "Classes/main/channel/GameChannelManager.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 #include "publisher-account/Channel/DQChannelService.h"
 #include "publisher-account/DQLogin/DQAlterLoginVC.h"
@@ -27,12 +33,15 @@
 #include "publisher-account/DaloroUI/DQAlertController.h"
 #include "publisher-account/DaloroUI/DQHelper.h"
 #include "publisher-account/DaloroUI/DQOverlay.h"
+#include "publisher-account/DaloroUI/DQOverlayNode.h"
 #include "publisher-account/DaloroUI/DQWindow.h"
 #include "publisher-account/Model/ShareVale.h"
 #include "tests/publisher-account/PublisherFixture.h"
 #include "tests/support/NotificationLog.h"
 #include "tests/support/StandInHttpServer.h"
+#include "tests/support/game/KitScreen.h"
 #include "tests/support/game/LoginTestBed.h"
+#include "marmot/cocoa/MMGeometry.h"
 
 using marmot::test::StandInHttpReply;
 using marmot::test::StandInHttpRequest;
@@ -222,6 +231,59 @@ TEST_F(ChannelModeTest, TheClientsSignInBecomesTheGamesChannelSignIn)
     EXPECT_EQ(log->names(), (std::vector<std::string>{"uiQuit", "UI_LOGIN_OPT_OK"}));
     EXPECT_EQ(service->userId(), "");
     EXPECT_TRUE(helper->isHidden());
+}
+
+// Where the helper first docks it stays clear of what the game shows after a
+// sign-in wherever it is: the toast over its whole course ("登录成功") and the
+// shared frame every popup stands in (the notices first).
+TEST_F(ChannelModeTest, TheHelperFirstDocksClearOfToastsAndPopupFrames)
+{
+    publisher.addAccount("alice", "pw1");
+    publisher.addSubAccount("alice", "大号");
+    GameChannelManager::getInstance()->login();
+    ASSERT_NE(view(), nullptr);
+    view()->loginName().setText("alice");
+    view()->loginPwd().setText("pw1");
+    view()->gotoLoginAndQuickRegister();
+    passSteps(false, false, false, 0);
+    ASSERT_FALSE(last("SDKLOGIN").empty());
+    auto* helper = dynamic_cast<DQHelper*>(DQWindow::applicationWindow()->firstSubviewNamed("DQHelper"));
+    ASSERT_NE(helper, nullptr);
+    ASSERT_FALSE(helper->isHidden());
+    auto* overlay = dynamic_cast<DQOverlayNode*>(DQOverlay::shared().root());
+    ASSERT_NE(overlay, nullptr);
+    marmot::MMNode* drawn = overlay->nodeForView(helper);
+    ASSERT_NE(drawn, nullptr);
+    marmot::MMRect helperBox;
+    ASSERT_TRUE(bed->kit().inkBox(drawn, helperBox));
+
+    auto describe = [](const marmot::MMRect& box) {
+        return "[" + std::to_string(static_cast<int>(box.origin.x)) + "," +
+               std::to_string(static_cast<int>(box.origin.y)) + " " + std::to_string(static_cast<int>(box.size.width)) +
+               "x" + std::to_string(static_cast<int>(box.size.height)) + "]";
+    };
+    // The toast as it comes and as it goes, on the screen alone.
+    MMToast* toast = Singleton<MMToast>::getInstance();
+    toast->showToast("登录成功");
+    for (double ran = 0; ran <= 1.4; ran += 0.2) {
+        marmot::MMRect box;
+        if (bed->kit().inkBox(toast, box))
+            EXPECT_FALSE(box.intersectsRect(helperBox))
+                << "after " << ran << " s the helper " << describe(helperBox) << " lies on the toast " << describe(box);
+        bed->frame(0.2);
+    }
+    // A popup's shared frame at the screen's centre.
+    auto* frame =
+        dynamic_cast<CommonInfo*>(UIHelper::getCCBLayer("mmb/", "CommonInfo", CommonInfoLoader::loader(), nullptr));
+    ASSERT_NE(frame, nullptr);
+    frame->setPosition(SmartRes::sharedRes()->getCenter());
+    bed->kit().scene()->addChild(frame, 100);
+    bed->frame();
+    marmot::MMRect box;
+    ASSERT_TRUE(bed->kit().inkBox(frame->getBackground(), box));
+    EXPECT_FALSE(box.intersectsRect(helperBox))
+        << "the helper " << describe(helperBox) << " lies on the popup frame " << describe(box);
+    frame->removeFromParent();
 }
 
 TEST_F(ChannelModeTest, RolesGoToTheServiceWithoutAttachAndIncompleteOnesStayHome)
