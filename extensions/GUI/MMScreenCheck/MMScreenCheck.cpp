@@ -2285,9 +2285,11 @@ private:
     }
 
     // A control inside views that clip it (a list, a strip, a page view),
-    // whose centre no scroll of them ever shows: outside a clip along an axis
-    // its view does not scroll, or past the ends of what it scrolls along one
-    // it does (a portrait placed off its page, under the view's edge). A
+    // whose centre no scroll of them ever shows: past the ends of what a view
+    // scrolls along an axis it scrolls; along one it does not, outside the
+    // clip, unless the view's content fits the view that way and holds it (a
+    // strip scrolled past its end shows its whole content again at a touch).
+    // A portrait placed under its page or off its start is such a control: a
     // player neither sees nor taps it. One a scroll brings in (a list's row
     // further down, another page) is there for the player later.
     void controlsOutOfTheirViews()
@@ -2300,22 +2302,26 @@ private:
             for (MMNode* n = button.node->getParent(); n != nullptr && cutter == nullptr; n = n->getParent()) {
                 MMRect clip;
                 if (!clipOfChildren(n, m_options, clip)) continue;
-                const bool outX = c.x < clip.getMinX() - tol || c.x > clip.getMaxX() + tol;
-                const bool outY = c.y < clip.getMinY() - tol || c.y > clip.getMaxY() + tol;
-                if (!outX && !outY) continue;
                 bool horizontal = false, vertical = false;
                 scrollAxes(n, horizontal, vertical);
                 MMRect reach;
                 const bool known = reachOf(n, button.node, reach);
-                // Along an axis it scrolls, as far as its content reaches.
-                const bool pastX = horizontal ? known && (c.x < reach.getMinX() - tol || c.x > reach.getMaxX() + tol)
-                                              : outX;
-                const bool pastY = vertical ? known && (c.y < reach.getMinY() - tol || c.y > reach.getMaxY() + tol)
-                                            : outY;
-                if (!pastX && !pastY) continue;
+                // Along one axis: x (0) or y (1).
+                auto out = [&](int axis) {
+                    const float v = axis == 0 ? c.x : c.y;
+                    const float v0 = axis == 0 ? clip.getMinX() : clip.getMinY();
+                    const float v1 = axis == 0 ? clip.getMaxX() : clip.getMaxY();
+                    const float r0 = axis == 0 ? reach.getMinX() : reach.getMinY();
+                    const float r1 = axis == 0 ? reach.getMaxX() : reach.getMaxY();
+                    const bool inReach = known && v >= r0 - tol && v <= r1 + tol;
+                    if (axis == 0 ? horizontal : vertical) return known && !inReach;
+                    if (v >= v0 - tol && v <= v1 + tol) return false;
+                    return !(inReach && r1 - r0 <= v1 - v0 + tol);
+                };
+                if (!out(0) && !out(1)) continue;
                 cutter = n;
                 why = "the clip " + boxText(clip) + " never shows its centre " + at(c).substr(7);
-                if (known && (horizontal || vertical)) why += ", past its content " + boxText(reach);
+                if (known) why += ", its content " + boxText(reach);
             }
             if (cutter != nullptr) add(MMScreenFinding::kControlOutOfView, {button.node, cutter}, why);
         }
@@ -2355,9 +2361,9 @@ private:
             if (isVeil(static_cast<int>(j))) veil = static_cast<int>(j);
         if (veil >= popup.first) return;
         for (int j = popup.first; j <= popup.last; ++j) {
-            const Entry& entry = entries()[j];
-            if (entry.what == kPicture && entry.opacity >= kVeilOpacity &&
-                contains(entry.box, m_options.designArea, m_options.tolerance))
+            MMRect box;
+            if (framePicture(j, box) && entries()[j].opacity >= kVeilOpacity &&
+                contains(box, m_options.designArea, m_options.tolerance))
                 return;
         }
         std::vector<MMNode*> bright{popup.node};

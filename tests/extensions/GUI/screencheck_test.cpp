@@ -683,29 +683,34 @@ TEST_F(ScreenCheckTest, RowsIntoTheFramesBorderOrOverAFootersEdge)
 // A control a view clips, standing where no scroll of the view ever shows
 // it: under a strip that scrolls sideways only, or before the start of what
 // it scrolls (a portrait set off its page). One further along, which a
-// scroll brings into view, is there for the player later.
+// scroll brings into view, is there for the player later; so is one a strip
+// left scrolled past its end hides, when its content fits the view (a touch
+// brings the whole content back).
 TEST_F(ScreenCheckTest, AControlWhereNoScrollOfItsViewShowsIt)
 {
     extension::MMScrollView* strip = extension::MMScrollView::create(MMSize(200, 100));
     strip->setDirection(extension::kMMScrollViewDirectionHorizontal);
-    strip->setContentSize(MMSize(400, 100));
     strip->setPosition(60, 110);
     scene->addChild(strip);
     MMMenuItemSprite* item = button(0, 0, strip);
     struct Case {
         const char* what;
+        float contentWidth;
+        float offset;
         MMPoint at;  // in the strip's content
         bool out;
     };
     const Case cases[] = {
-        {"in the view", MMPoint(100, 50), false},
-        {"further along, where a scroll brings it", MMPoint(330, 50), false},
-        {"under a strip that scrolls sideways", MMPoint(100, -60), true},
-        {"before the start of the content", MMPoint(-60, 50), true},
+        {"in the view", 400, 0, MMPoint(100, 50), false},
+        {"further along, where a scroll brings it", 400, 0, MMPoint(330, 50), false},
+        {"hidden by a strip scrolled past its end", 200, -60, MMPoint(30, 50), false},
+        {"under a strip that scrolls sideways", 400, 0, MMPoint(100, -60), true},
+        {"before the start of the content", 400, 0, MMPoint(-60, 50), true},
     };
     for (const Case& c : cases) {
+        strip->setContentSize(MMSize(c.contentWidth, 100));
         item->setPosition(c.at);
-        strip->setContentOffset(MMPoint(0, 0));
+        strip->setContentOffset(MMPoint(c.offset, 0));
         std::vector<MMScreenFinding> all = findings();
         if (!c.out) {
             EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
@@ -770,9 +775,17 @@ TEST_F(ScreenCheckTest, APopupWithoutItsVeil)
         ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
         EXPECT_EQ(all[0].kind, MMScreenFinding::kPopupUnveiled) << c.what;
         EXPECT_EQ(all[0].nodes.front(), popup) << c.what;
-        if (c.panelOver) EXPECT_EQ(all[0].nodes.back(), panel) << c.what;
+        if (c.panelOver) {
+            EXPECT_EQ(all[0].nodes.back(), panel) << c.what;
+        }
     }
     panel->release();
+    // A popup whose own page (a nine-slice picture) covers the whole screen,
+    // opaque, hides what is under it: it needs no veil.
+    extension::MMScale9Sprite* page = framedNine(kSize, kSize, 6);
+    page->setPosition(kSize / 2, kSize / 2);
+    popup->addChild(page, -1);
+    EXPECT_TRUE(popupFindings().empty()) << lines(popupFindings());
 }
 
 // Two veils over the whole screen, one over the other, dim it twice; one,
