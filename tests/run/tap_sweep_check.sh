@@ -19,8 +19,12 @@
 # S …), cost …" (verdict double; expected, when the sweep's list of expected
 # double clicks names it; finding, when it costs something and its second
 # click, made 60 ms of scripted time after the first, once a fast server's
-# answer was read, asked again). The summary counts the controls tried and
-# the requests per double click, and lists them.
+# answer was read, asked again). The screen check judges the popups road's
+# screens, which no walk photographs, as the road brought them, and each
+# popup a tap opened for its veil and for controls its views never show: a
+# line per finding, its effect "screen check: …", verdict finding. The
+# summary counts the controls tried and the requests per double click, and
+# lists them.
 # With TAP_SWEEP_RESULTS set to a folder, a copy of the results goes there as
 # ROAD-FIRST.tsv. A failing stretch keeps its folder (each walk's log, the
 # client's log and screenshots, the world's data folder) and names it, with
@@ -102,7 +106,7 @@ if [ -n "${TAP_SWEEP_RESULTS:-}" ]; then
   mkdir -p "$TAP_SWEEP_RESULTS"
   cp "$results" "$TAP_SWEEP_RESULTS/$road-${stretch%%:*}.tsv"
 fi
-controls="$(awk -F'\t' '$5 !~ /^double click:/' "$results" | wc -l)"
+controls="$(awk -F'\t' '$5 !~ /^(double click|screen check):/' "$results" | wc -l)"
 if [ "$controls" = 0 ]; then
   fail "no control was tapped"
 fi
@@ -111,6 +115,7 @@ fi
 # double clicks.
 summary="$(awk -F'\t' '
   $5 ~ /^double click:/ { next }
+  $5 ~ /^screen check:/ { checked++; next }
   { n++ }
   $6 == "ok" { ok++ }
   $3 ~ /\./ && $4 ~ / > MessageBox\// { boxes++ }
@@ -119,7 +124,7 @@ summary="$(awk -F'\t' '
   $6 == "exception" { excused++ }
   $6 == "gone" { gone++ }
   $6 == "finding" { findings++ }
-  END { printf "%d controls: %d did something, %d box buttons answered, %d controls of lists behind a button, %d bar buttons shared, %d listed exceptions, %d gone for a listed reason, %d findings", n, ok, boxes, lists, shared, excused, gone, findings }' "$results")"
+  END { printf "%d controls: %d did something, %d box buttons answered, %d controls of lists behind a button, %d bar buttons shared, %d listed exceptions, %d gone for a listed reason, %d findings (%d of the screen check)", n, ok, boxes, lists, shared, excused, gone, findings, checked }' "$results")"
 doubles="$(awk -F'\t' '
   $5 ~ /^double click:/ {
     tried++
@@ -138,7 +143,7 @@ findings="$(awk -F'\t' '$6 == "finding"' "$results")"
 if [ -n "$findings" ]; then
   echo "tap sweep: $road $stretch: $summary" >&2
   echo "tap sweep: $doubles" >&2
-  echo "tap sweep: controls that did nothing, were gone, were out of a player's reach or asked twice (add one to the sweep's exceptions only with its screens and its design's reason):" >&2
+  echo "tap sweep: controls that did nothing, were gone, were out of a player's reach or asked twice (add one to the sweep's exceptions only with its screens and its design's reason), and what the screen check found on the popups road's screens and on popups the taps opened:" >&2
   printf '%s\n' "$findings" >&2
   fail "findings"
 fi

@@ -240,10 +240,17 @@ std::string tapRefusal(marmot::MMNode* node, const marmot::MMPoint& world)
 
 std::vector<std::string> check(const std::string& screen, marmot::MMNode* root)
 {
+    return check(screen, {}, root);
+}
+
+std::vector<std::string> check(const std::string& screen, const std::vector<MMScreenFinding::Kind>& kinds,
+                               marmot::MMNode* root)
+{
     if (root == nullptr) root = marmot::MMDirector::sharedDirector()->getRunningScene();
     const marmot::extension::MMScreenCheckOptions options = screencheck::options();
     std::vector<std::string> out;
     for (const MMScreenFinding& finding : MMScreenCheck::check(root, options)) {
+        if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), finding.kind) == kinds.end()) continue;
         if (!excused(screen, finding)) out.push_back(screen + ": " + finding.text);
     }
     return out;

@@ -20,6 +20,10 @@ namespace screencheck {
 // exception excuses, one line each beginning with `screen`. Empty when the
 // screen is as a player should see it.
 std::vector<std::string> check(const std::string& screen, marmot::MMNode* root = nullptr);
+// The same, only the findings of `kinds`.
+std::vector<std::string> check(const std::string& screen,
+                               const std::vector<marmot::extension::MMScreenFinding::Kind>& kinds,
+                               marmot::MMNode* root = nullptr);
 
 // An answer for layers the check cannot ask itself (another library's, as
 // the publisher's window): true when `layer` is one, with whether it takes

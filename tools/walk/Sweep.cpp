@@ -28,6 +28,7 @@
 #include "marmot/support/MMNotificationCenter.h"
 #include "publisher-account/DaloroUI/DQBaseVC.h"
 #include "publisher-account/DaloroUI/DQOverlay.h"
+#include "tools/screencheck/ScreenCheck.h"
 #include "tools/walk/SweepExceptions.h"
 #include "tools/walk/SweepParts.h"
 #include "tools/walk/steps/StepHelpers.h"
@@ -246,6 +247,12 @@ void TapSweep::baselineFrame(const WalkContext& walk)
             if (!target.alternative.empty()) m_alternativeOf[target.key] = target.alternative;
         }
         std::printf("sweep: %s: %zu controls\n", m_steps[m_step].shot.c_str(), m_keys.size());
+        // No walk photographs the popups road's screens: the screen check
+        // judges each here, as the road brought it (once, not again in a
+        // fresh walk that goes on there).
+        if (m_settings.road == "popups" && m_settings.resumeShot != m_steps[m_step].shot)
+            for (const std::string& finding : screencheck::check(m_steps[m_step].shot))
+                writeLine("-", "the screen", "screen check: " + finding, "finding", "");
     }
     m_phase = m_follow.active ? Phase::Reopen : Phase::Tap;
     m_frames = 0;

@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
+#include "tools/screencheck/ScreenCheck.h"
 #include "tools/walk/SweepExceptions.h"
 #include "tools/walk/SweepParts.h"
 
 using namespace sweep;
+using marmot::extension::MMScreenFinding;
 
 namespace {
 
@@ -189,6 +192,18 @@ void TapSweep::waitFrame(const WalkContext& walk)
     m_battled = after.battle && !m_before->battle;
     const std::string control = m_follow.active ? m_follow.descriptions[m_follow.next] : m_descriptions[m_current];
     record(control, effect.empty() ? "nothing" : effect);
+    // A popup a tap opened, which no screenshot shows: it stands on a dimmed
+    // screen, and its controls where its views show them.
+    bool opened = false;
+    for (MMNode* popup : after.popups) opened = opened || !contains(m_before->popups, popup);
+    if (opened) {
+        const std::string named = m_follow.active ? m_follow.openerDescription + " > " + control : control;
+        const std::vector<std::string> findings = screencheck::check(
+            m_steps[m_step].shot, {MMScreenFinding::kPopupUnveiled, MMScreenFinding::kControlOutOfView});
+        for (const std::string& finding : findings)
+            writeLine(currentNumber(), named, "screen check: " + finding, "finding", "");
+        if (!findings.empty()) photograph(m_steps[m_step].shot + "-" + currentNumber() + "-screen-check");
+    }
     if (m_double.tried()) {
         // The double click's line, named as the tap's.
         const std::string named = m_follow.active ? m_follow.openerDescription + " > " + control : control;
