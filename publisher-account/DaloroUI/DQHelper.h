@@ -18,12 +18,13 @@ public:
     static constexpr float kRadius = 90;
     static constexpr float kMenuSeconds = 0.1f;
     // Where it first docks on the right edge, in points below the top: in the
-    // top corner, over the top bar's empty end. Lower down it lay on what the
-    // game shows along that edge (at 100, the publisher's start, the home
-    // screen's top-up button; at 130 its ring, the sign-in's toast and the
-    // border of every popup's frame, which reaches that edge from 70 points
-    // down to 410).
-    static constexpr float kStartY = 30;
+    // top corner, its drawn ring's top on the screen's top edge, over the top
+    // bar's empty end and clear of the bar's lower border. Lower down it lay
+    // on what the game shows along that edge (at 100, the publisher's start,
+    // the home screen's top-up button; at 130 its ring, the sign-in's toast
+    // and the border of every popup's frame, which reaches that edge from 70
+    // points down to 410).
+    static constexpr float kStartY = 28.5f;
     // NEXTVC: the sectors, and none.
     enum Entry { kCustomerService = 0, kGifts = 1, kUserCenter = 2, kLogOut = 3, kNoEntry = 4 };
 
