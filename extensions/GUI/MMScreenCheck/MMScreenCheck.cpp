@@ -2331,11 +2331,11 @@ private:
 
     // A picture over the whole screen that lets it show through, darker: a
     // veil (the director's overlay aside, which has its own findings).
-    bool isVeil(int j) const
+    bool isVeil(int j, bool anywhere = false) const
     {
         const Entry& entry = entries()[j];
         if (entry.what != kPicture || inOverlay(entry.node) || entry.opacity >= kVeilOpacity) return false;
-        if (!contains(entry.box, m_options.designArea, m_options.tolerance)) return false;
+        if (!anywhere && !contains(entry.box, m_options.designArea, m_options.tolerance)) return false;
         auto* rgba = dynamic_cast<MMRGBAProtocol*>(entry.node);
         if (rgba == nullptr) return false;
         const mmColor3B& colour = rgba->getDisplayedColor();
@@ -2356,9 +2356,18 @@ private:
             if (!inOverlay(entries()[j].node) && m_options.isPopup(entries()[j].node)) top = static_cast<int>(j);
         if (top < 0) return;
         const Entry& popup = entries()[top];
+        // The loading indicator's veil comes and goes with each request: it
+        // is none of the popup's.
+        auto loading = [this](MMNode* node) {
+            MMNode* parent = node->getParent();
+            MMArray* siblings = parent != nullptr && m_options.isLoading ? parent->getChildren() : nullptr;
+            for (unsigned int k = 0; siblings != nullptr && k < siblings->count(); ++k)
+                if (m_options.isLoading(static_cast<MMNode*>(siblings->objectAtIndex(k)))) return true;
+            return false;
+        };
         int veil = -1;
         for (size_t j = 0; j < entries().size(); ++j)
-            if (isVeil(static_cast<int>(j))) veil = static_cast<int>(j);
+            if (isVeil(static_cast<int>(j)) && !loading(entries()[j].node)) veil = static_cast<int>(j);
         if (veil >= popup.first) return;
         for (int j = popup.first; j <= popup.last; ++j) {
             MMRect box;
@@ -2368,8 +2377,19 @@ private:
         }
         std::vector<MMNode*> bright{popup.node};
         for (int j = veil + 1; veil >= 0 && j < popup.first; ++j)
-            if (entries()[j].what == kPicture && !isVeil(j)) bright.push_back(entries()[j].node);
+            if (entries()[j].what == kPicture && !isVeil(j) && !loading(entries()[j].node))
+                bright.push_back(entries()[j].node);
         if (veil >= 0 && bright.size() == 1) return;
+        // A dimming of its own that misses part of the screen (laid out for
+        // another place of the popup).
+        int partial = -1;
+        for (int j = popup.first; j <= popup.last && partial < 0; ++j)
+            if (isVeil(j, true) && entries()[j].box.size.width >= m_options.designArea.size.width / 2) partial = j;
+        if (veil < 0 && partial >= 0) {
+            add(MMScreenFinding::kPopupUnveiled, {popup.node, entries()[partial].node},
+                "its dimming " + boxText(entries()[partial].box) + " leaves part of the screen undimmed");
+            return;
+        }
         add(MMScreenFinding::kPopupUnveiled, veil < 0 ? bright : std::vector<MMNode*>{popup.node, bright[1]},
             veil < 0 ? "nothing dims the screen under it"
                      : "pictures drawn after the screen's veil stand undimmed under it");

@@ -780,6 +780,16 @@ TEST_F(ScreenCheckTest, APopupWithoutItsVeil)
         }
     }
     panel->release();
+    // Its own dimming laid out for another place of the popup leaves a band
+    // of the screen bright.
+    MMLayerColor* shifted = veil();
+    shifted->setPosition(0, 50);
+    popup->addChild(shifted, -1);
+    std::vector<MMScreenFinding> all = popupFindings();
+    ASSERT_EQ(all.size(), 1u) << lines(all);
+    EXPECT_EQ(all[0].kind, MMScreenFinding::kPopupUnveiled);
+    EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{popup, shifted}));
+    shifted->removeFromParent();
     // A popup whose own page (a nine-slice picture) covers the whole screen,
     // opaque, hides what is under it: it needs no veil.
     extension::MMScale9Sprite* page = framedNine(kSize, kSize, 6);
