@@ -81,6 +81,10 @@ bool CommonInfo::init()
 void CommonInfo::onEnter()
 {
     TipLayer::onEnter();
+    // The dimming covers the screen wherever the popup stands (the bag's
+    // item detail stands 50 points above the centre: the screen's lowest
+    // 50 points stayed bright).
+    moveBgToCenter();
 }
 
 void CommonInfo::onExit()

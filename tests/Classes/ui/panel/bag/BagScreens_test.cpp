@@ -421,6 +421,10 @@ TEST_F(BagScreens, IconsOpenTheDetailOrTheGiftPreview)
     tapIcon(rowOf("40001"));
     auto* info = topPopup<ItemInfo>();
     ASSERT_NE(info, nullptr);
+    // Raised above the centre, it still dims the whole screen under it.
+    h.kit.frame();
+    fs::create_directories(uikit::stagedResourceFolder() + "/../screenshots/items");
+    h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/items/bag-item-detail.png");
     EXPECT_EQ(info->getItem(), me->getItemByID("7001"));
     EXPECT_EQ(info->getInfo()->getCaption(CommonInfo_BtnRight)->getString(), std::string("使用"));
     EXPECT_EQ(info->getInfo()->getCaption(CommonInfo_BtnLeft)->getString(), std::string("关闭"));
