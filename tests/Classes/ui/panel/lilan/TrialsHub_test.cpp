@@ -441,6 +441,7 @@ TEST_F(TrialsHub, ARefusedRecipeLeavesTheHubOnItsPage)
     EXPECT_EQ(hub->getCurrentKind(), 2) << "the refusal turned the hub";
     EXPECT_EQ(text(page->getExpLabel()), "5/100");
     EXPECT_EQ(kinds(hub), (Kinds{1, 2, 3, 4, 5}));
+    shoot("alchemy-refused.png");
 }
 
 TEST_F(TrialsHub, TheLevelUpPanelReadsAlchemysLevelAndAwards)
