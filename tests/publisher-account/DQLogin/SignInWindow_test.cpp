@@ -218,22 +218,27 @@ TEST_F(SignInWindowTest, TheHelperAndItsMenuFloatOverTheScene)
     EXPECT_TRUE(near(harness->pixel(10, 10), 40, 140, 60)) << describe(harness->pixel(10, 10));
     auto* helper = dynamic_cast<DQHelper*>(DQWindow::applicationWindow()->firstSubviewNamed("DQHelper"));
     ASSERT_NE(helper, nullptr);
-    // Docked half off the right edge, 130 points down (clear of the game's
-    // top-up button), its caption in the half that shows.
-    EXPECT_TRUE(near(pixelPoints(this, 314, 146), 204, 92, 10, 30)) << describe(pixelPoints(this, 314, 146));
+    // Docked half off the right edge in the top corner (kStartY points down,
+    // clear of the game's top-up button, toasts and popup frames), its
+    // caption in the half that shows.
+    const float top = DQHelper::kStartY;
+    EXPECT_TRUE(near(pixelPoints(this, 314, top + 16), 204, 92, 10, 30)) << describe(pixelPoints(this, 314, top + 16));
     // The caption's first letter stands well inside the half that shows.
     int white = 0;
     for (float x = 300; x <= 306; x += 1)
-        for (float y = 124; y <= 136; y += 1) white += pixelPoints(this, x, y)[2] > 150;
+        for (float y = top - 6; y <= top + 6; y += 1) white += pixelPoints(this, x, y)[2] > 150;
     EXPECT_GT(white, 10) << "no caption in the visible half";
 
-    // A tap brings it out, a second opens the menu.
-    tapPoints(314, 130);
+    // A tap brings it out, a second opens the menu, which makes room for
+    // itself below the top edge.
+    tapPoints(314, top);
     frames(6);
     EXPECT_EQ(helper->STATU(), DQHelperButton::kFree);
-    tapPoints(270, 130);
-    frames(10);
+    tapPoints(270, top);
+    frames(20);
     ASSERT_EQ(helper->STATU(), DQHelperButton::kMenuOpen);
+    const MMPoint centre = helper->center();
+    EXPECT_FLOAT_EQ(centre.y, DQHelperButton::kMenuMarginPoints);
     screenshot("helper-menu");
     // The longest caption keeps clear of the disc's rim.
     MMLabelTTF* userCentre = labelShowing(DQOverlay::shared().root(), "用户中心");
@@ -241,16 +246,17 @@ TEST_F(SignInWindowTest, TheHelperAndItsMenuFloatOverTheScene)
         userCentre = labelShowing(MMDirector::sharedDirector()->getRunningScene(), "用户中心");
     ASSERT_NE(userCentre, nullptr);
     EXPECT_LE(userCentre->boundingBox().getMaxX(), DQViewNode::pt(DQHelper::kRadius - 4));
-    // Centre (210, 130): the gifts sector above, the user centre to the right
-    // (under its caption's line).
-    EXPECT_GT(pixelPoints(this, 210, 60)[0], 100) << describe(pixelPoints(this, 210, 60));
-    EXPECT_LT(pixelPoints(this, 210, 60)[2], 100) << describe(pixelPoints(this, 210, 60));
-    const auto right = pixelPoints(this, 280, 150);
+    // The gifts sector above the centre, the user centre to the right (under
+    // its caption's line).
+    const auto above = pixelPoints(this, centre.x, centre.y - 70);
+    EXPECT_GT(above[0], 100) << describe(above);
+    EXPECT_LT(above[2], 100) << describe(above);
+    const auto right = pixelPoints(this, centre.x + 70, centre.y + 20);
     EXPECT_GT(right[1], right[0] + 30) << describe(right);
     EXPECT_GT(right[1], right[2] + 30) << describe(right);
 
     // A tap on the gifts sector opens its page over the game; back brings the helper back.
-    tapPoints(210, 65);
+    tapPoints(centre.x, centre.y - 65);
     frames(3);
     auto* nav = dynamic_cast<DQBaseNav*>(DQOverlay::shared().topPage());
     ASSERT_NE(nav, nullptr);
@@ -269,7 +275,7 @@ TEST_F(SignInWindowTest, TheHelperAndItsMenuFloatOverTheScene)
     EXPECT_FALSE(helper->isHidden());
 
     // The log-out sector below the button.
-    tapPoints(210, 200);
+    tapPoints(centre.x, centre.y + 70);
     frames(2);
     EXPECT_EQ(codes, std::vector<int>{-9});
     EXPECT_TRUE(helper->isHidden());
@@ -279,19 +285,23 @@ TEST_F(SignInWindowTest, DraggingTheHelperDocksItWhereItIsDropped)
 {
     DQHelper* helper = DQHelper::loadToView(DQWindow::applicationWindow());
     frames(5);
-    // It starts docked 130 points down the right edge (260 pixels).
-    harness->mouseDown(628, 260);
+    // It starts docked kStartY points down the right edge (twice as many
+    // pixels); dragged 100 points down and 42 from the right edge.
+    const float top = DQHelper::kStartY;
+    const int y = static_cast<int>(2 * top);
+    harness->mouseDown(628, y);
     frames(1);
     for (int step = 1; step <= 10; step++) {
-        harness->mouseMove(628 - 7 * step, 260 + 20 * step);
+        harness->mouseMove(628 - 7 * step, y + 20 * step);
         frames(1);
     }
-    harness->mouseUp(558, 460);
+    harness->mouseUp(558, y + 200);
     frames(10);
     // 42 points from the right edge: docked on it, half off the screen.
     EXPECT_FLOAT_EQ(helper->center().x, 320);
-    EXPECT_NEAR(helper->center().y, 230, 0.5f);
+    EXPECT_NEAR(helper->center().y, y / 2.0f + 100, 0.5f);
     EXPECT_EQ(helper->STATU(), DQHelperButton::kDocked);
-    EXPECT_TRUE(near(pixelPoints(this, 314, 246), 204, 92, 10, 30)) << describe(pixelPoints(this, 314, 246));
-    EXPECT_TRUE(near(pixelPoints(this, 314, 130), 40, 140, 60)) << describe(pixelPoints(this, 314, 130));
+    EXPECT_TRUE(near(pixelPoints(this, 314, y / 2.0f + 116), 204, 92, 10, 30))
+        << describe(pixelPoints(this, 314, y / 2.0f + 116));
+    EXPECT_TRUE(near(pixelPoints(this, 314, top), 40, 140, 60)) << describe(pixelPoints(this, 314, top));
 }

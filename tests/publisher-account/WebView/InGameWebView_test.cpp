@@ -28,13 +28,14 @@ TEST_F(InGameWebViewTest, TheHelperOpensTheUserCentreInTheGameAndBackWalksItsHis
     DQHelper* helper = DQHelper::loadToView(DQWindow::applicationWindow());
     frames(12);
     // Out of the edge, the menu, the user centre to the right of the button.
-    clickPoints(314, 100);
+    clickPoints(314, DQHelper::kStartY);
     ASSERT_TRUE(until([helper] { return helper->STATU() == DQHelperButton::kFree; }));
     frames(6);
-    clickPoints(270, 100);
+    clickPoints(270, DQHelper::kStartY);
     ASSERT_TRUE(until([helper] { return helper->STATU() == DQHelperButton::kMenuOpen; }));
     frames(10);
-    clickPoints(280, 110);
+    // The open menu makes room for itself below the top edge.
+    clickPoints(helper->center().x + 70, helper->center().y - 20);
     ASSERT_TRUE(until([this] { return shownPage() != nullptr; }));
     UserHtmlVC* page = shownPage();
     EXPECT_EQ(page->style(), UserHtmlVC::kUserCenter);
