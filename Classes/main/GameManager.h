@@ -151,14 +151,18 @@ private:
     void reconnectNow(float dt);
     // Observer of the login's reply.
     void loginAnswered(marmot::MMObject* msg);
+    // Observer of the reply that brings the player's whole state, after
+    // which the game is built for him.
+    void stateAnswered(marmot::MMObject* msg);
     // Observer of the login's outcome ("UILoginResult"): after a reconnect,
     // the kept screen requests go out again.
     void loginResult(marmot::MMObject* result);
     // The kept screen requests, sent again once the login's reply has been
     // dispatched (scheduled selector).
     void resendScreenRequests(float dt);
-    // A sign-in whose login has not named the player when the connection's
-    // wait runs out (scheduled selector).
+    // A sign-in whose login has not named the player, or named him and
+    // brought none of his state, when the connection's wait runs out
+    // (scheduled selector).
     void loginTimeout(float dt);
     void cancelLoginTimeout();
     void cancelReconnect();
@@ -190,6 +194,8 @@ private:
     bool m_sessionEnded = false;
     // The server has answered the login of the latest connection.
     bool m_loginAnswered = false;
+    // ... and brought the player's whole state.
+    bool m_stateAnswered = false;
     // Seconds the current sign-in has waited for its login to name the player.
     float m_loginWaited = 0.0f;
     // A reconnect is under way: its successful login brings the client back.

@@ -133,7 +133,9 @@ TEST(MessageHandler, APaidRequestWaitsForAnAnswerToItself)
     using marmot::test::StandInGameServer;
     Harness h({"CharacterLogin"});
     h.withUserController();
-    h.server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(1, "", 0)});
+    // The login's reply, then the player's state.
+    h.server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(1, "", 0),
+                                                                            StandInGameServer::Step::makeReply(4, "", 0)});
     GameManager::shareManager()->initConnection("hero01", "s3cret");
     ASSERT_TRUE(h.runUntil("CharacterLogin"));
     ASSERT_TRUE(h.deliverAll());
@@ -194,7 +196,9 @@ TEST(MessageHandler, ADoubleClickOnAPaidButtonBuysOnceHoweverFastTheAnswer)
     using marmot::test::StandInGameServer;
     Harness h({"CharacterLogin"});
     h.withUserController();
-    h.server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(1, "", 0)});
+    // The login's reply, then the player's state.
+    h.server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(1, "", 0),
+                                                                            StandInGameServer::Step::makeReply(4, "", 0)});
     GameManager::shareManager()->initConnection("hero01", "s3cret");
     ASSERT_TRUE(h.runUntil("CharacterLogin"));
     ASSERT_TRUE(h.deliverAll());

@@ -904,7 +904,8 @@ TEST(Session, ConnectTimeOutHidesTheIndicatorUnlessTheLoginWasAnswered)
         Harness h({"connectError", "connected", "CharacterLogin"});
         if (c.answered) {
             h.withUserController();
-            h.server.onCommand("PlatformLogin", std::vector<Step>{Step::makeReply(1, "", 0)});
+            // The login's reply, then the player's state.
+            h.server.onCommand("PlatformLogin", std::vector<Step>{Step::makeReply(1, "", 0), Step::makeReply(4, "", 0)});
         }
         if (!c.reachable) GameInfo::getInstance()->setServerPort(closedPort);
         GameManager::shareManager()->initConnection("hero01", "s3cret");
@@ -912,6 +913,7 @@ TEST(Session, ConnectTimeOutHidesTheIndicatorUnlessTheLoginWasAnswered)
             ASSERT_TRUE(h.runUntil("CharacterLogin"));
             // The player's record came with it, as the character controller notes.
             GameInfo::getInstance()->setPlayerNamed(true);
+            ASSERT_TRUE(h.deliverAll());
         } else {
             ASSERT_TRUE(h.waitQueued(1));
             // Outcome known; the events stay queued (no frame of 1/30 s dispatches them).
