@@ -55,7 +55,7 @@ GameInfo::GameInfo()
     : MacketSubIndex(0), MailSubIndex(0), FriendSubIndex(0), XianyouSubIndex(0), EquipSubIndex(0),
       HorseSubIndex(0), PKSubIndex(0), AdventrueSubIndex(18), LilianSubIndex(1), RechargeOpen(false),
       ServerPort(2346), SelectedIndex(-1), SocketConnect(false), ServerIP(kDefaultServerIP), IsNew(false),
-      LastConnectTime(0), IsReconnect(false), PlayerNamed(false), IsLoadOK(false), IsCardsPanel(false), IsOther(true),
+      LastConnectTime(0), IsReconnect(false), PlayerNamed(false), PlayerStateCame(false), IsLoadOK(false), IsCardsPanel(false), IsOther(true),
       TableViewChangeCount(0), ActivitySubIndex(8), ShenmiaoSubIndex(0), IsCharacterLvUp(false),
       IsTempleLvUp(false), IsAlchemyLvUp(false), LvUpAwardType(1), IsForceChangePanel(false),
       IsCompleteTaskLvUp(false), ShareType(0), LoginActionScale(2), LoginActionTime(0.1f), BagSubIndex(0),

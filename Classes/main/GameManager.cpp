@@ -123,8 +123,6 @@ GameManager* GameManager::shareManager()
             s_sharedManager, callfuncO_selector(GameManager::loginAnswered), "CharacterLogin", nullptr);
         marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
             s_sharedManager, callfuncO_selector(GameManager::loginResult), "UILoginResult", nullptr);
-        marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
-            s_sharedManager, callfuncO_selector(GameManager::stateAnswered), "CharacterAllInfo", nullptr);
     }
     return s_sharedManager;
 }
@@ -157,11 +155,14 @@ int s_resendWaits = 0;
 
 }  // namespace
 
-void GameManager::stateAnswered(marmot::MMObject* msg)
+bool GameManager::loginBroughtTheGame()
 {
-    (void)msg;
-    m_stateAnswered = true;
-    if (GameInfo::getInstance()->getPlayerNamed()) cancelLoginTimeout();
+    // Named, and his state has come, or he has no hero yet (its creation
+    // brings the state).
+    if (!GameInfo::getInstance()->getPlayerNamed()) return false;
+    if (GameInfo::getInstance()->getPlayerStateCame()) return true;
+    Person* me = PersonManager::shareManager()->getMe();
+    return me != nullptr && me->id == "0";
 }
 
 void GameManager::loginResult(marmot::MMObject* result)
@@ -172,11 +173,8 @@ void GameManager::loginResult(marmot::MMObject* result)
         // A refusal is the server's answer, shown by the login's reply (or
         // left silent, as a plain failure is): no wait runs out after it.
         cancelLoginTimeout();
-    } else if (GameInfo::getInstance()->getPlayerNamed()) {
-        // The login's work is done once the player's state has come, or when
-        // he has no hero yet (its creation brings the state).
-        Person* me = PersonManager::shareManager()->getMe();
-        if (m_stateAnswered || (me != nullptr && me->id == "0")) cancelLoginTimeout();
+    } else if (loginBroughtTheGame()) {
+        cancelLoginTimeout();
     }
     if (!m_returnAwaited || text == nullptr || text->getCString() != std::string("1")) return;
     m_returnAwaited = false;
@@ -233,7 +231,7 @@ void GameManager::loginTimeout(float dt)
     // Still connecting (the connection's ring tells the player, and the
     // attempt goes on), or in time.
     const bool named = GameInfo::getInstance()->getPlayerNamed();
-    if (!s_isConnect || (named && m_stateAnswered)) return;
+    if (!s_isConnect || loginBroughtTheGame()) return;
     // A server that has not yet answered at all, or whose answer still waits
     // in the queue, has not refused to name him: a slow answer is the
     // connection's own waits' to judge (its ring, the 30-second check), and
@@ -372,9 +370,9 @@ void GameManager::connect()
 {
     s_isConnect = false;
     m_loginAnswered = false;
-    m_stateAnswered = false;
-    // Each connection's login names the player anew.
+    // Each connection's login names the player anew and brings his state.
     GameInfo::getInstance()->setPlayerNamed(false);
+    GameInfo::getInstance()->setPlayerStateCame(false);
 
     // Made here, on the main thread, never by a posting thread.
     MessageHandler::shareMessageHandler();

@@ -151,9 +151,9 @@ private:
     void reconnectNow(float dt);
     // Observer of the login's reply.
     void loginAnswered(marmot::MMObject* msg);
-    // Observer of the reply that brings the player's whole state, after
-    // which the game is built for him.
-    void stateAnswered(marmot::MMObject* msg);
+    // Whether the latest connection's login has brought what the game is
+    // built from: the player named and his state, or a player with no hero.
+    static bool loginBroughtTheGame();
     // Observer of the login's outcome ("UILoginResult"): after a reconnect,
     // the kept screen requests go out again.
     void loginResult(marmot::MMObject* result);
@@ -194,8 +194,6 @@ private:
     bool m_sessionEnded = false;
     // The server has answered the login of the latest connection.
     bool m_loginAnswered = false;
-    // ... and brought the player's whole state.
-    bool m_stateAnswered = false;
     // Seconds the current sign-in has waited for its login to name the player.
     float m_loginWaited = 0.0f;
     // A reconnect is under way: its successful login brings the client back.

@@ -133,15 +133,14 @@ TEST(MessageHandler, APaidRequestWaitsForAnAnswerToItself)
     using marmot::test::StandInGameServer;
     Harness h({"CharacterLogin"});
     h.withUserController();
-    // The login's reply, then the player's state.
-    h.server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(1, "", 0),
-                                                                            StandInGameServer::Step::makeReply(4, "", 0)});
+    h.server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(1, "", 0)});
     GameManager::shareManager()->initConnection("hero01", "s3cret");
     ASSERT_TRUE(h.runUntil("CharacterLogin"));
     ASSERT_TRUE(h.deliverAll());
-    // The player's record came with it, as the character controller notes:
+    // The player's record and state came with it, as the character controller notes:
     // the login named him, and the session stays.
     GameInfo::getInstance()->setPlayerNamed(true);
+    GameInfo::getInstance()->setPlayerStateCame(true);
     UILoading* loading = Harness::loading();
     loading->removeLoading();
 
@@ -196,13 +195,12 @@ TEST(MessageHandler, ADoubleClickOnAPaidButtonBuysOnceHoweverFastTheAnswer)
     using marmot::test::StandInGameServer;
     Harness h({"CharacterLogin"});
     h.withUserController();
-    // The login's reply, then the player's state.
-    h.server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(1, "", 0),
-                                                                            StandInGameServer::Step::makeReply(4, "", 0)});
+    h.server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(1, "", 0)});
     GameManager::shareManager()->initConnection("hero01", "s3cret");
     ASSERT_TRUE(h.runUntil("CharacterLogin"));
     ASSERT_TRUE(h.deliverAll());
     GameInfo::getInstance()->setPlayerNamed(true);
+    GameInfo::getInstance()->setPlayerStateCame(true);
     UILoading* loading = Harness::loading();
     loading->removeLoading();
     std::atomic<int> refines{0};

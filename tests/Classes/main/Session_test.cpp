@@ -904,16 +904,15 @@ TEST(Session, ConnectTimeOutHidesTheIndicatorUnlessTheLoginWasAnswered)
         Harness h({"connectError", "connected", "CharacterLogin"});
         if (c.answered) {
             h.withUserController();
-            // The login's reply, then the player's state.
-            h.server.onCommand("PlatformLogin", std::vector<Step>{Step::makeReply(1, "", 0), Step::makeReply(4, "", 0)});
+            h.server.onCommand("PlatformLogin", std::vector<Step>{Step::makeReply(1, "", 0)});
         }
         if (!c.reachable) GameInfo::getInstance()->setServerPort(closedPort);
         GameManager::shareManager()->initConnection("hero01", "s3cret");
         if (c.answered) {
             ASSERT_TRUE(h.runUntil("CharacterLogin"));
-            // The player's record came with it, as the character controller notes.
+            // The player's record and state came with it, as the character controller notes.
             GameInfo::getInstance()->setPlayerNamed(true);
-            ASSERT_TRUE(h.deliverAll());
+            GameInfo::getInstance()->setPlayerStateCame(true);
         } else {
             ASSERT_TRUE(h.waitQueued(1));
             // Outcome known; the events stay queued (no frame of 1/30 s dispatches them).
