@@ -106,6 +106,9 @@ public:
     // The latest connection's login named the player (a login reply with his
     // record); the game is built only for a player the server has named.
     GAMEINFO_PROPERTY(bool, PlayerNamed)
+    // ... and brought his whole state (the all-info reply), after which the
+    // game is built for him.
+    GAMEINFO_PROPERTY(bool, PlayerStateCame)
     GAMEINFO_PROPERTY(bool, IsLoadOK)
     GAMEINFO_PROPERTY(bool, IsCardsPanel)
     GAMEINFO_PROPERTY(bool, IsOther)

@@ -16,6 +16,8 @@
 #include "Classes/main/StoreUtils.h"
 #include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/PanelManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/ui/panel/Award/AwardCell.h"
 #include "Classes/ui/panel/ItemScreens.h"
@@ -153,10 +155,27 @@ int s_resendWaits = 0;
 
 }  // namespace
 
+bool GameManager::loginBroughtTheGame()
+{
+    // Named, and his state has come, or he has no hero yet (its creation
+    // brings the state).
+    if (!GameInfo::getInstance()->getPlayerNamed()) return false;
+    if (GameInfo::getInstance()->getPlayerStateCame()) return true;
+    Person* me = PersonManager::shareManager()->getMe();
+    return me != nullptr && me->id == "0";
+}
+
 void GameManager::loginResult(marmot::MMObject* result)
 {
-    if (GameInfo::getInstance()->getPlayerNamed()) cancelLoginTimeout();
     auto* text = dynamic_cast<marmot::MMString*>(result);
+    const bool refused = text != nullptr && text->getCString() == std::string("0");
+    if (refused) {
+        // A refusal is the server's answer, shown by the login's reply (or
+        // left silent, as a plain failure is): no wait runs out after it.
+        cancelLoginTimeout();
+    } else if (loginBroughtTheGame()) {
+        cancelLoginTimeout();
+    }
     if (!m_returnAwaited || text == nullptr || text->getCString() != std::string("1")) return;
     m_returnAwaited = false;
     if (m_screenRequests.empty() || m_resendScheduled) return;
@@ -209,9 +228,10 @@ void GameManager::loginTimeout(float dt)
 {
     (void)dt;
     m_loginTimeoutScheduled = false;
-    // Named in time, or still connecting (the connection's ring tells the
-    // player, and the attempt goes on).
-    if (GameInfo::getInstance()->getPlayerNamed() || !s_isConnect) return;
+    // Still connecting (the connection's ring tells the player, and the
+    // attempt goes on), or in time.
+    const bool named = GameInfo::getInstance()->getPlayerNamed();
+    if (!s_isConnect || loginBroughtTheGame()) return;
     // A server that has not yet answered at all, or whose answer still waits
     // in the queue, has not refused to name him: a slow answer is the
     // connection's own waits' to judge (its ring, the 30-second check), and
@@ -227,9 +247,24 @@ void GameManager::loginTimeout(float dt)
         }
         return;
     }
+    UILoading* loading = Singleton<UILoading>::getInstance();
+    if (named) {
+        // Answered by half: the login named him, but his state never came,
+        // so no game is built. The login screen's own words for a sign-in
+        // that did not go through; the next tap signs in afresh.
+        marmot::MMLog("GameManager: the login named the player but brought none of his state within %.0f s; "
+                      "the connection is closed",
+                      static_cast<double>(UILoading::kConnectionSeconds));
+        loading->removeLoading();
+        Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
+            WordController::GetInstance()->GetWordByKey("LoginFailureR"));
+        loading->resetTimeoutCount();
+        GameInfo::getInstance()->setSocketConnect(false);
+        closeSocket();
+        return;
+    }
     marmot::MMLog("GameManager: the login named no player within %.0f s; the connection is closed",
                   static_cast<double>(UILoading::kConnectionSeconds));
-    UILoading* loading = Singleton<UILoading>::getInstance();
     const bool ringShowing = loading->isShowing();
     MMToast* toast = Singleton<MMToast>::getInstance();
     const bool told =
@@ -335,8 +370,9 @@ void GameManager::connect()
 {
     s_isConnect = false;
     m_loginAnswered = false;
-    // Each connection's login names the player anew.
+    // Each connection's login names the player anew and brings his state.
     GameInfo::getInstance()->setPlayerNamed(false);
+    GameInfo::getInstance()->setPlayerStateCame(false);
 
     // Made here, on the main thread, never by a posting thread.
     MessageHandler::shareMessageHandler();
@@ -427,16 +463,11 @@ void GameManager::sendMessage(const std::string& command, bool background)
     }
     UILoading* loading = Singleton<UILoading>::getInstance();
     std::vector<std::string> answers = MessageHandler::answersTo(command);
-    if (!answers.empty() && loading->repeatsPaidPress(command)) {
-        // A double click's second click, let through by an answer that came
-        // sooner than it: one press buys once.
-        marmot::MMLog("GameManager: the same paid request again within a double click; not sent");
-        return;
-    }
     loading->addLoading(true, false, false);
     if (!canGoOut) return;
     if (!answers.empty()) {
-        loading->notePaidPress(command);
+        // A double click's second click is not taken where this tap was.
+        loading->notePaidPress();
         loading->awaitAnswers(std::move(answers));
     }
     m_socket->send(command, false, background);

@@ -151,14 +151,18 @@ private:
     void reconnectNow(float dt);
     // Observer of the login's reply.
     void loginAnswered(marmot::MMObject* msg);
+    // Whether the latest connection's login has brought what the game is
+    // built from: the player named and his state, or a player with no hero.
+    static bool loginBroughtTheGame();
     // Observer of the login's outcome ("UILoginResult"): after a reconnect,
     // the kept screen requests go out again.
     void loginResult(marmot::MMObject* result);
     // The kept screen requests, sent again once the login's reply has been
     // dispatched (scheduled selector).
     void resendScreenRequests(float dt);
-    // A sign-in whose login has not named the player when the connection's
-    // wait runs out (scheduled selector).
+    // A sign-in whose login has not named the player, or named him and
+    // brought none of his state, when the connection's wait runs out
+    // (scheduled selector).
     void loginTimeout(float dt);
     void cancelLoginTimeout();
     void cancelReconnect();

@@ -18,6 +18,7 @@ MMTouchDispatcher::MMTouchDispatcher()
       m_bToRemove(false),
       m_pHandlersToAdd(nullptr),
       m_pHandlersToRemove(nullptr),
+      m_pDispatchedTouch(nullptr),
       m_bToQuit(false),
       m_bDispatchEvents(true),
       m_sHandlerHelperData{MMTOUCHBEGAN, MMTOUCHMOVED, MMTOUCHENDED, MMTOUCHCANCELLED}
@@ -196,6 +197,8 @@ void MMTouchDispatcher::touches(MMSet* pTouches, MMEvent* pEvent, unsigned int u
     // Kept alive through the callbacks even if one of them lets go of us.
     retain();
     ++m_nLockDepth;
+    // A callback may feed a touch in again: the outer one is handed on after it.
+    MMTouch* const outerTouch = m_pDispatchedTouch;
 
     const unsigned int targetedCount = m_pTargetedHandlers->count();
     const unsigned int standardCount = m_pStandardHandlers->count();
@@ -205,6 +208,7 @@ void MMTouchDispatcher::touches(MMSet* pTouches, MMEvent* pEvent, unsigned int u
     if (targetedCount > 0) {
         for (MMSetIterator it = pTouches->begin(); it != pTouches->end(); ++it) {
             MMTouch* touch = static_cast<MMTouch*>(*it);
+            m_pDispatchedTouch = touch;
             for (unsigned int i = 0; i < targetedCount; ++i) {
                 MMTargetedTouchHandler* handler =
                     static_cast<MMTargetedTouchHandler*>(m_pTargetedHandlers->objectAtIndex(i));
@@ -246,6 +250,7 @@ void MMTouchDispatcher::touches(MMSet* pTouches, MMEvent* pEvent, unsigned int u
     }
 
     if (standardCount > 0 && mutableTouches->count() > 0) {
+        m_pDispatchedTouch = static_cast<MMTouch*>(*mutableTouches->begin());
         for (unsigned int i = 0; i < standardCount; ++i) {
             MMTouchHandler* handler = static_cast<MMTouchHandler*>(m_pStandardHandlers->objectAtIndex(i));
             MMTouchDelegate* delegate = handler->getDelegate();
@@ -272,6 +277,7 @@ void MMTouchDispatcher::touches(MMSet* pTouches, MMEvent* pEvent, unsigned int u
         mutableTouches->release();
     }
 
+    m_pDispatchedTouch = outerTouch;
     --m_nLockDepth;
     if (m_nLockDepth == 0) {
         if (m_bToRemove) {

@@ -13,6 +13,7 @@ namespace marmot {
 class MMArray;
 class MMTouchDelegate;
 class MMTouchHandler;
+class MMTouch;
 
 enum {
     MMTOUCHBEGAN,
@@ -51,6 +52,11 @@ public:
     // reading only (a screen check asks who a tap would reach).
     MMArray* getTargetedHandlers() const { return m_pTargetedHandlers; }
 
+    // The touch whose phase the delegates are being handed now (for standard
+    // delegates, the first of the set), or null between dispatches; borrowed.
+    // What a delegate does in answer can ask where the touch was.
+    MMTouch* getDispatchedTouch() const { return m_pDispatchedTouch; }
+
     MMTouchHandler* findHandler(MMTouchDelegate* pDelegate);
     MMTouchHandler* findHandler(MMArray* pArray, MMTouchDelegate* pDelegate);
 
@@ -74,6 +80,7 @@ private:
     bool m_bToRemove;
     MMArray* m_pHandlersToAdd;
     mmCArray* m_pHandlersToRemove;
+    MMTouch* m_pDispatchedTouch;
     bool m_bToQuit;
     bool m_bDispatchEvents;
     int m_sHandlerHelperData[mmTouchMax];

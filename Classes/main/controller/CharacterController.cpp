@@ -312,6 +312,7 @@ void CharacterController::allInfo(marmot::MMObject* msg)
 {
     Vx::Protocol::AllInfo reply;
     if (!parseBody(msg, reply, "allInfo")) return;
+    GameInfo::getInstance()->setPlayerStateCame(true);
     marmot::MMLog("allInfo 0");
     if (Person* person = me("allInfo")) person->sortAllList();
     marmot::MMLog("allInfo 1");

@@ -14,23 +14,30 @@
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/touch_dispatcher/MMTargetedTouchDelegate.h"
+#include "marmot/touch_dispatcher/MMTouch.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
 
-// Times the last paid request. Not the indicator itself: a node leaving the
-// scene has its timers paused, and the indicator leaves it when the answer
-// comes, which would hold the press back for good.
-class UILoadingPressClock : public marmot::MMObject {
+// Where the last tap that sent a paid request was, and the time since. Not
+// the indicator itself: a node leaving the scene has its timers paused, and
+// the indicator leaves it when the answer comes. Registered with the touch
+// dispatcher above the indicator, it takes only the double click's second
+// click; it is no node, so nothing reads it as a layer over the screen.
+class UILoadingPressGuard : public marmot::MMObject, public marmot::MMTargetedTouchDelegate {
 public:
-    std::string command;
-    float since = 0.0f;
+    marmot::MMPoint point;
+    float since = UILoading::kPressSeconds;
 
-    void start(const std::string& paid)
+    void arm(const marmot::MMPoint& tapped)
     {
-        command = paid;
+        point = tapped;
         since = 0.0f;
+        marmot::MMDirector* director = marmot::MMDirector::sharedDirector();
+        // Once per dispatcher; a later registration is ignored.
+        director->getTouchDispatcher()->addTargetedDelegate(this, UILoading::kTouchPriority - 1, true);
         // The time of the frames that taps come in (the director's), every
         // frame's, the first one's too (a timer skips its first step).
-        marmot::MMScheduler* scheduler = marmot::MMDirector::sharedDirector()->getScheduler();
+        marmot::MMScheduler* scheduler = director->getScheduler();
         scheduler->unscheduleUpdateForTarget(this);
         scheduler->scheduleUpdateForTarget(this, 0, false);
     }
@@ -40,14 +47,26 @@ public:
         since += dt;
         if (since < UILoading::kPressSeconds) return;
         marmot::MMDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(this);
-        command.clear();
+    }
+
+    bool mmTouchBegan(marmot::MMTouch* touch, marmot::MMEvent* event) override
+    {
+        (void)event;
+        if (since >= UILoading::kPressSeconds) return false;
+        const marmot::MMPoint at = touch->getLocationInView();
+        const float dx = at.x - point.x;
+        const float dy = at.y - point.y;
+        if (dx * dx + dy * dy > UILoading::kPressReach * UILoading::kPressReach) return false;
+        // Claimed, so its move and release go nowhere either.
+        marmot::MMLog("UILoading: the second click of a double click on a paid control; not taken");
+        return true;
     }
 };
 
 UILoading::~UILoading()
 {
-    // A clock still counting is held by its scheduler until its time is up.
-    if (m_pressClock != nullptr) m_pressClock->release();
+    // A guard still counting is held by its scheduler and dispatcher.
+    if (m_pressGuard != nullptr) m_pressGuard->release();
     if (m_reconnectingNote == nullptr) return;
     m_reconnectingNote->removeFromParentAndCleanup(true);
     m_reconnectingNote->release();
@@ -116,16 +135,14 @@ void UILoading::removeLoading()
     cancelTimeout();
 }
 
-void UILoading::notePaidPress(const std::string& command)
+void UILoading::notePaidPress()
 {
-    if (m_pressClock == nullptr) m_pressClock = new UILoadingPressClock();
-    m_pressClock->start(command);
-}
-
-bool UILoading::repeatsPaidPress(const std::string& command) const
-{
-    return m_pressClock != nullptr && !m_pressClock->command.empty() && m_pressClock->command == command &&
-           m_pressClock->since < kPressSeconds;
+    marmot::MMTouchDispatcher* dispatcher = marmot::MMDirector::sharedDirector()->getTouchDispatcher();
+    marmot::MMTouch* touch = dispatcher ? dispatcher->getDispatchedTouch() : nullptr;
+    // A request no tap sent (a timer's, an answer's) leaves the taps alone.
+    if (touch == nullptr) return;
+    if (m_pressGuard == nullptr) m_pressGuard = new UILoadingPressGuard();
+    m_pressGuard->arm(touch->getLocationInView());
 }
 
 bool UILoading::awaits(const std::string& name) const

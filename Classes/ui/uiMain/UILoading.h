@@ -22,12 +22,17 @@
 // the button cannot be pressed again before its first press is answered.
 // While the client waits to reconnect, a note under the wheel's place says
 // so; it takes no touch, so the screen below still answers.
-// A paid request is also remembered for a double click's time from its
-// sending (kPressSeconds, on the director's frames, where taps come in): a
-// server that answers sooner than a double click's second click takes the
-// wheel away before that click, which would otherwise buy again.
+// A tap that sends a paid request is also remembered for a double click's
+// time (kPressSeconds, on the director's frames, where taps come in): a
+// server that answers sooner than the second click takes the wheel away
+// before it, and the answer may have put another row's button, or a fresh
+// prompt, under the pointer. A click that begins within kPressReach of that
+// tap before the time is up is the double click's second click: it is taken
+// before anything else sees it (no screen runs its handler), so it neither
+// buys again nor leaves a screen believing a command of its own travels.
+// Taps elsewhere, later taps and requests no tap sent are not held back.
 // Timers run on the application core's scheduler (MainScheduler).
-class UILoadingPressClock;
+class UILoadingPressGuard;
 
 class UILoading : public marmot::MMLayer, public Singleton<UILoading>, public MessageBoxCallBack {
 public:
@@ -40,6 +45,9 @@ public:
     static constexpr float kConnectionSeconds = 8.0f;
     static constexpr int kReconnectingTag = 239;
     static constexpr float kPressSeconds = 0.35f;
+    // How far (design points) a double click's second click may land from
+    // its first: a hand's slip, well short of the next control's middle.
+    static constexpr float kPressReach = 32.0f;
     static constexpr const char* kReconnectingText = "暂时无法回到云岭，重试中";
 
     UILoading() = default;
@@ -67,11 +75,9 @@ public:
     // just over the wheel's, tag 239, below the wheel's place).
     void showReconnecting(bool shown);
     bool isReconnectingShown() const;
-    // The paid request `command` goes out now.
-    void notePaidPress(const std::string& command);
-    // Whether `command` is the paid request that went out less than
-    // kPressSeconds ago: the second click of a double click.
-    bool repeatsPaidPress(const std::string& command) const;
+    // A paid request goes out now: when a tap sent it, a click there within
+    // a double click's time is not taken.
+    void notePaidPress();
     int getTimeoutCount() const { return m_timeoutCount; }
     bool isLongWait() const { return m_longWait; }
 
@@ -101,8 +107,8 @@ private:
     float m_waited = 0.0f;
     float m_deadline = 0.0f;
     std::vector<std::string> m_awaitedAnswers;
-    // The last paid request and the time since it went out; made on the first.
-    UILoadingPressClock* m_pressClock = nullptr;
+    // Where the last paid tap was and the time since; made on the first.
+    UILoadingPressGuard* m_pressGuard = nullptr;
 };
 
 #endif

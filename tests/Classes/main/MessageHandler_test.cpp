@@ -137,9 +137,10 @@ TEST(MessageHandler, APaidRequestWaitsForAnAnswerToItself)
     GameManager::shareManager()->initConnection("hero01", "s3cret");
     ASSERT_TRUE(h.runUntil("CharacterLogin"));
     ASSERT_TRUE(h.deliverAll());
-    // The player's record came with it, as the character controller notes:
+    // The player's record and state came with it, as the character controller notes:
     // the login named him, and the session stays.
     GameInfo::getInstance()->setPlayerNamed(true);
+    GameInfo::getInstance()->setPlayerStateCame(true);
     UILoading* loading = Harness::loading();
     loading->removeLoading();
 
@@ -199,6 +200,7 @@ TEST(MessageHandler, ADoubleClickOnAPaidButtonBuysOnceHoweverFastTheAnswer)
     ASSERT_TRUE(h.runUntil("CharacterLogin"));
     ASSERT_TRUE(h.deliverAll());
     GameInfo::getInstance()->setPlayerNamed(true);
+    GameInfo::getInstance()->setPlayerStateCame(true);
     UILoading* loading = Harness::loading();
     loading->removeLoading();
     std::atomic<int> refines{0};

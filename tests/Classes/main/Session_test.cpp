@@ -910,8 +910,9 @@ TEST(Session, ConnectTimeOutHidesTheIndicatorUnlessTheLoginWasAnswered)
         GameManager::shareManager()->initConnection("hero01", "s3cret");
         if (c.answered) {
             ASSERT_TRUE(h.runUntil("CharacterLogin"));
-            // The player's record came with it, as the character controller notes.
+            // The player's record and state came with it, as the character controller notes.
             GameInfo::getInstance()->setPlayerNamed(true);
+            GameInfo::getInstance()->setPlayerStateCame(true);
         } else {
             ASSERT_TRUE(h.waitQueued(1));
             // Outcome known; the events stay queued (no frame of 1/30 s dispatches them).

@@ -6,7 +6,7 @@
 // than its view shows its first row at the view's top, never under an
 // empty band; a longer one covers the view, neither end pulled inside it.
 
-#include "tests/Classes/startup/StartupFixture.h"
+#include "tests/Classes/startup/InGameFixture.h"
 
 #include <cctype>
 #include <cmath>
@@ -53,18 +53,6 @@ using marmot::MMPoint;
 using marmot::extension::MMTableView;
 using marmot::test::WorldState;
 
-// The first node under `root` (itself included) that `match` accepts.
-marmot::MMNode* findWhere(marmot::MMNode* root, const std::function<bool(marmot::MMNode*)>& match)
-{
-    if (root == nullptr) return nullptr;
-    if (match(root)) return root;
-    marmot::MMArray* children = root->getChildren();
-    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
-        if (marmot::MMNode* found = findWhere(static_cast<marmot::MMNode*>(children->objectAtIndex(i)), match))
-            return found;
-    return nullptr;
-}
-
 // Where a list's rows stand in its view, on the screen: "" when a list
 // shorter than its view has its first row at the view's top and a longer
 // one covers the view; else what is wrong.
@@ -107,48 +95,8 @@ std::string fileName(const std::string& words)
     return name;
 }
 
-class KeptListPlaces : public StartupTest {
+class KeptListPlaces : public InGameTest {
 protected:
-    // Frames of 1/30 s, the world's replies read between them.
-    void settle(int count = 20)
-    {
-        for (int i = 0; i < count; ++i) {
-            EXPECT_TRUE(marmot::extension::MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs));
-            EXPECT_TRUE(marmot::test::waitWireQuiet(world->gameServer()));
-            harness->frame(1.0 / 30);
-        }
-    }
-    // The award notices and prompts up over the screen, each closed by its
-    // own button as a player closes it.
-    void closePopups()
-    {
-        for (int i = 0; i < 10; ++i) {
-            marmot::MMNode* scene = harness->director()->getRunningScene();
-            // The topmost notice: the one whose button a tap reaches.
-            bool any = false;
-            marmot::MMNode* button = nullptr;
-            findWhere(scene, [&](marmot::MMNode* node) {
-                auto* box = dynamic_cast<CommonInfo*>(node);
-                if (box == nullptr || !box->isVisible()) return false;
-                any = true;
-                for (CommonInfo_BtnType type : {CommonInfo_BtnMiddle, CommonInfo_BtnClose, CommonInfo_BtnRight}) {
-                    marmot::MMNode* item = box->getBtnByType(type);
-                    if (item == nullptr || !item->isVisible()) continue;
-                    const marmot::MMSize size = item->getContentSize();
-                    const MMPoint middle = item->convertToWorldSpace(MMPoint(size.width / 2, size.height / 2));
-                    if (screencheck::tapRefusal(item, middle).empty()) {
-                        button = item;
-                        return true;
-                    }
-                }
-                return false;
-            });
-            if (!any) return;
-            ASSERT_NE(button, nullptr) << "a notice without a button a tap reaches";
-            tapOn(button);
-            settle(5);
-        }
-    }
     // The screen as the window shows it, into the screenshots' folder.
     void shoot(const std::string& name)
     {
@@ -159,44 +107,6 @@ protected:
         const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/lists";
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/" + name, rgba, width, height));
-    }
-    void openPanel(int type)
-    {
-        marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(
-            "uiChangePanel", marmot::MMInteger::create(type));
-        settle();
-        closePopups();
-    }
-    // A tap in the middle of what the node draws, through the window.
-    void tapOn(marmot::MMNode* node, float up = 0.5f)
-    {
-        ASSERT_NE(node, nullptr);
-        const marmot::MMSize size = node->getContentSize();
-        const MMPoint point = node->convertToWorldSpace(MMPoint(size.width / 2, size.height * up));
-        EXPECT_EQ(screencheck::tapRefusal(node, point), "") << "a tap no player can make";
-        tapAt(point);
-        settle();
-    }
-    // The hub's page of `kind`, turned to by a tap on its title icon.
-    void turnTo(MMScrollPanel* hub, int kind)
-    {
-        ASSERT_NE(hub, nullptr);
-        tapOn(hub->iconOf(kind));
-        settle(30);
-        closePopups();
-    }
-    // The tab `tab` of a screen's list header, tapped.
-    void tapTab(MMPanel* panel, int tab)
-    {
-        ListHeadLayer* head = panel ? panel->getListHead() : nullptr;
-        ASSERT_NE(head, nullptr);
-        tapOn(findWhere(head, [head, tab](marmot::MMNode* node) {
-            auto* item = dynamic_cast<marmot::MMMenuItem*>(node);
-            if (item == nullptr || item->getTag() != tab || item->getTarget() != head) return false;
-            for (marmot::MMNode* up = item; up != nullptr; up = up->getParent())
-                if (!up->isVisible()) return false;
-            return true;
-        }));
     }
     // Finger drags upwards over the list until it shows its last rows.
     void dragToTheEnd(MMTableViewLayer* layer)

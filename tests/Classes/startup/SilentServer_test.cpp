@@ -440,6 +440,91 @@ TEST_F(UnnamedLoginTest, WithALoginReplyWithoutHisRecordThePlayerIsBackOnAWorkin
     backOnAWorkingLoginScreen(Unnamed::kNoRecord);
 }
 
+// A login the server answers, though not with the player's game: a refusal
+// (the wrong password, with its box; a failed login, which its reply leaves
+// without words) is an answer, and no wait runs out after it; a login that
+// names the player but never brings his state (no all-info reply) is told
+// as a sign-in that did not go through, in the login screen's own words,
+// within the connection's wait. Either way the login screen works: the
+// next tap, the server answering whole, gets in.
+TEST_F(UnnamedLoginTest, ARefusedLoginIsAnAnswerAndOneAnsweredByHalfIsToldSo)
+{
+    const char* const passwordWrong = "密码错误";
+    const char* const loginFailed = "登录失败，请稍后再试";
+    const struct {
+        const char* what;
+        int error;          // the login reply's error; 0 keeps the reply as it is
+        bool dropState;     // the all-info reply left out
+        const char* box;    // the box shown, or null
+        std::vector<std::string> toasts;
+    } cases[] = {
+        {"the wrong password", Vx::Protocol::LOGIN_ERROR_WRONG_PASSWORD, false, passwordWrong, {}},
+        {"a failed login", Vx::Protocol::LOGIN_ERROR_FAILED, false, nullptr, {}},
+        {"named, his state never sent", 0, true, nullptr, {loginFailed}},
+    };
+    marmot::test::NotificationLog log({"CharacterLogin"});
+    toTheLoginScreen();
+    int error = 0;
+    bool dropState = false;
+    scriptReturningPlayer(nullptr,
+                          [&error, &dropState](Steps& steps) {
+                              for (auto it = steps.begin(); it != steps.end();) {
+                                  if (dropState && it->reply.typeId == 4) {  // "CharacterAllInfo"
+                                      it = steps.erase(it);
+                                      continue;
+                                  }
+                                  if (error != 0 && it->reply.typeId == 1) {  // "CharacterLogin"
+                                      Vx::Protocol::Login login;
+                                      login.ParseFromString(it->reply.body);
+                                      login.clear_character();
+                                      login.set_error(static_cast<Vx::Protocol::LoginError>(error));
+                                      steps = {StandInGameServer::Step::makeReply(1, login)};
+                                      return;
+                                  }
+                                  ++it;
+                              }
+                          },
+                          m_editing);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        error = c.error;
+        dropState = c.dropState;
+        m_editing->store(true);
+        const size_t toastsBefore = m_toasts.size();
+        const size_t logins = log.count("CharacterLogin");
+        tapGuest();
+        ASSERT_TRUE(play([] { return GameManager::shareManager()->getSocket() != nullptr; }, 10));
+        const double attempt = m_seconds;
+        ASSERT_TRUE(play([&] { return log.count("CharacterLogin") > logins && !ringShown(); }, 10))
+            << "the login was not answered";
+        // Longer than the connection's wait.
+        play([] { return false; }, UILoading::kConnectionSeconds + 4.0);
+        EXPECT_EQ(toastsSince(toastsBefore), c.toasts);
+        if (!c.toasts.empty()) {
+            EXPECT_LE(m_toastAt[toastsBefore] - attempt, UILoading::kConnectionSeconds + 0.1);
+            EXPECT_EQ(GameManager::shareManager()->getSocket(), nullptr) << "the half-answered session was kept";
+        }
+        EXPECT_FALSE(ringShown());
+        EXPECT_EQ(game(), nullptr);
+        ASSERT_NE(login(), nullptr);
+        auto* box = findNode<MessageBox>(harness->director()->getRunningScene());
+        if (c.box == nullptr) {
+            EXPECT_EQ(box, nullptr) << "a box after the login";
+        } else {
+            ASSERT_NE(box, nullptr) << "no box";
+            EXPECT_NE(labelReading(box, c.box), nullptr) << "the box does not read " << c.box;
+            // Its one button.
+            tap(itemFor(box, box, box, "close"));
+            frame();
+        }
+    }
+    // The screen works: the guest's button again, the server answering whole now.
+    m_editing->store(false);
+    for (int i = 0; i < 5; ++i) frame();
+    tapGuest();
+    ASSERT_TRUE(play([&] { return game() != nullptr; }, 30)) << "the tap again did not get in";
+}
+
 // After a reconnect, a screen asks again what it asked when it opened; an
 // ask that gets no answer has the ring and the time-out of its first ask.
 TEST_F(UnnamedLoginTest, AScreensAskAgainAfterAReconnectHasItsRingAndTimeOut)

@@ -867,6 +867,8 @@ TEST_F(WorldLedgerScreens, ATakenNameIsRefusedWhileTheRenameDialogStaysOpen)
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->getRenameCards(), 1);
     auto confirm = [&](const char* name) {
+        // Typing the name takes the player longer than a double click.
+        kit.frame(UILoading::kPressSeconds);
         dialog()->getField()->setText(name);
         marmot::MMNode* button = dialog()->getFrame()->getBtnByType(CommonInfo_BtnRight);
         const marmot::MMSize size = button->getContentSize();

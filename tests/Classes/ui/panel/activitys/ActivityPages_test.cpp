@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -363,6 +364,7 @@ TEST_F(ActivityPages, VipShopListsBoughtOffersLastAndAPressBuysOrExplains)
         ASSERT_NE(row, nullptr) << c.level;
         markCommands();
         clearScreen();
+        h.kit.frame(UILoading::kPressSeconds);  // each case's press is a press of its own
         if (c.atEnd) {
             shop->getTable()->setContentOffSet(marmot::MMPoint(0, 0));
             frames();

@@ -526,6 +526,7 @@ TEST_F(ArenaScreens, ExchangeRowsSendOrRefuseByPrice)
     rows = rowsOf<LingJiangLayer>(arena->getTableLayer());
     ASSERT_EQ(rows.size(), 3u);
     Singleton<MMToast>::getInstance()->complete();
+    h.kit.frame(UILoading::kPressSeconds);  // the player presses again, later than a double click
     tapNode(rows[0]->members().m_pBtn);
     EXPECT_EQ(h.kit.toastText(), "积分不足");
     EXPECT_EQ(commands(), Texts{});

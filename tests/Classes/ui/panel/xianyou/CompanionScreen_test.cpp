@@ -5,6 +5,7 @@
 
 #include "tests/Classes/ui/panel/xianyou/CompanionScreenTest.h"
 
+#include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/framework/PanelType.h"
 #include "Classes/main/object/CombineBuddaData.h"
 #include "marmot/cocoa/MMString.h"
@@ -222,6 +223,7 @@ TEST_F(CompanionScreen, SpiritStoneRows)
     // The host's reveal of the new companion is not this screen's.
     Singleton<TipManager>::getInstance()->removeAllTips();
     frames();
+    h.kit.frame(UILoading::kPressSeconds);  // the player presses again, later than a double click
     tapNode(enough->getRecruitButton());
     EXPECT_EQ(boxes(), Texts{"已经有该伙伴，不能再召唤！"});
     EXPECT_EQ(commands(), Texts{"RecruitBySpirit 3001"});

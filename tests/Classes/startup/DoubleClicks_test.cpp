@@ -1,0 +1,249 @@
+// One press buys one thing, however fast the world answers, on the screens
+// of the real client after its start-up against the stand-in world. A
+// double click is made as a person makes one against a fast server: the
+// first click's answer is read (the bought row gone, the next row's button
+// slid under the pointer, a fresh prompt up) before the second click lands
+// on the same point, within a double click's time of the first. Then the
+// player presses there again, deliberately, later than a double click: that
+// press buys again. Clicks go through the window.
+
+#include "tests/Classes/startup/InGameFixture.h"
+
+#include <algorithm>
+
+#include "Classes/framework/PanelType.h"
+#include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/framework/uiControl/ScrollPanelType.h"
+#include "Classes/ui/panel/Cards/BuyItemInfo.h"
+#include "Classes/ui/panel/Cards/CardsPanel.h"
+#include "Classes/ui/panel/Cards/GiftsCell.h"
+#include "Classes/ui/panel/Cards/SaleItemCell.h"
+#include "Classes/ui/panel/activitys/ActivityPanel.h"
+#include "Classes/ui/panel/activitys/ShopXianbao.h"
+#include "Classes/ui/panel/activitys/ShopXianbaoCell.h"
+#include "Classes/ui/panel/activitys/VIPShopCell.h"
+#include "Classes/ui/panel/activitys/VIPShopPanel.h"
+#include "Classes/ui/panel/adventure/AdventrueScrollPanel.h"
+#include "Classes/ui/panel/adventure/VipLingCell.h"
+#include "Classes/ui/panel/adventure/VipLingPanel.h"
+#include "Classes/ui/panel/messagebox/MessageBoxEx.h"
+#include "Classes/ui/uiMain/UILoading.h"
+#include "extensions/GUI/MMScrollView/MMTableView.h"
+#include "extensions/GUI/MMScrollView/MMTableViewCell.h"
+#include "tests/support/NotificationLog.h"
+
+using namespace startuptest;
+
+namespace {
+
+using marmot::MMPoint;
+using marmot::test::WorldCharacter;
+using marmot::test::WorldState;
+
+class DoubleClicks : public InGameTest {
+protected:
+    // A returning player who can buy and claim everything below: VIP 6,
+    // ingots and exchange tokens to spare, every level award due, a sale on.
+    void signIn()
+    {
+        toTheLoginScreen();
+        world->withState([](WorldState& state) {
+            state.sale = {{31, 40006, 10, 0, 50, 10}, {32, 40007, 20, 0, 50, 10}, {33, 40021, 30, 0, 50, 10}};
+            state.saleEndsAt = state.now() + 3600;
+        });
+        scriptReturningPlayer([](WorldCharacter& hero) {
+            hero.level = 60;
+            hero.vip = 6;
+            hero.dollar = 50000;
+            hero.levelAwardsTaken.clear();
+            hero.boughtVipGifts.clear();
+            hero.items.push_back({770001, 40097, 6});
+        });
+        tapGuest();
+        ASSERT_TRUE(runUntil([&] { return game() != nullptr && game()->getCurPanel() != nullptr; }, 900))
+            << "not in the game";
+        settle(40);
+        closePopups();
+    }
+
+    int asked(const std::string& verb) const
+    {
+        const auto commands = world->gameServer().commands();
+        return static_cast<int>(std::count_if(commands.begin(), commands.end(),
+                                              [&verb](const auto& command) { return command.verb == verb; }));
+    }
+
+    // A double click at `point` against a fast server: the first click, its
+    // answer read in frames of 1/60 s, then the second click at the same
+    // point before a double click's time has passed. "" or what went wrong.
+    std::string doubleClick(const MMPoint& point, const std::string& answer)
+    {
+        marmot::test::NotificationLog log({answer});
+        tapAt(point);
+        double since = 0.0;
+        while (log.count(answer) == 0 || Singleton<UILoading>::getInstance()->isShowing()) {
+            if (since > 0.25) return "the first click's answer was not read within 0.25 s";
+            EXPECT_TRUE(marmot::test::waitWireQuiet(world->gameServer()));
+            harness->frame(1.0 / 60);
+            since += 1.0 / 60;
+        }
+        // What the answer brought is on the screen (a list reloads on the
+        // frame after the one that read it).
+        harness->frame(1.0 / 60);
+        tapAt(point);
+        return "";
+    }
+
+    // The row of `type` at `index` of a list as it shows now.
+    template <typename Row>
+    Row* rowOf(MMTableViewLayer* layer, unsigned int index)
+    {
+        marmot::extension::MMTableView* table = layer ? layer->getTableView() : nullptr;
+        marmot::extension::MMTableViewCell* cell = table ? table->cellAtIndex(index) : nullptr;
+        return cell ? dynamic_cast<Row*>(cell->getChildByTag(MMTableViewLayer::kRowTag)) : nullptr;
+    }
+
+    template <typename Hub, typename Page>
+    Page* hubPage(int panel, int kind)
+    {
+        openPanel(panel);
+        auto* hub = findNode<Hub>(game());
+        turnTo(hub, kind);
+        return hub ? dynamic_cast<Page*>(hub->getPanel(kind)) : nullptr;
+    }
+};
+
+// Lists whose rows leave, or move away, once bought or claimed: the bought
+// gift pack leaves the shop's list, a bought VIP offer goes to the end of
+// its list, a claimed level award leaves; an exchange row and a sale row
+// stay, and the sale's 确定 closes its popup over the list. A double click
+// on the first row's button buys the one good the player pressed; a press
+// there once a double click's time has passed buys the next.
+TEST_F(DoubleClicks, ADoubleClickOnAListBuysOneThingAndALaterPressAnother)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    CardsPanel* shop = nullptr;
+    VIPShopPanel* offers = nullptr;
+    ShopXianbao* exchange = nullptr;
+    VipLingPanel* levelAwards = nullptr;
+    struct List {
+        const char* name;
+        const char* verb;
+        const char* answer;
+        // Shows the list.
+        std::function<void()> open;
+        // The button a press buys with, the first row's (its popup opened first).
+        std::function<marmot::MMNode*()> button;
+    };
+    const List lists[] = {
+        {"gift packs (商城 → 礼包)", "Buy", "ItemBuy",
+         [&] {
+             openPanel(PanelType_Macket);
+             shop = findNode<CardsPanel>(game());
+             tapTab(shop, 2);
+         },
+         [&]() -> marmot::MMNode* {
+             GiftsCell* row = rowOf<GiftsCell>(shop ? shop->getTableView() : nullptr, 0);
+             return row ? itemFor(row, row, row, "callBackBtn") : nullptr;
+         }},
+        {"the timed sale's goods (商城 → 特卖, 购买, 确定)", "BuySaleItem", "DataBuySaleItem",
+         [&] {
+             openPanel(PanelType_Macket);
+             shop = findNode<CardsPanel>(game());
+             tapTab(shop, 3);
+         },
+         [&]() -> marmot::MMNode* {
+             SaleItemCell* row = rowOf<SaleItemCell>(shop ? shop->getTableView() : nullptr, 0);
+             if (row == nullptr) return nullptr;
+             tapOn(itemFor(row, row, row, "callBackRightBtn"));
+             auto* popup = findNode<BuyItemInfo>(harness->director()->getRunningScene());
+             return popup && popup->getInfo() ? popup->getInfo()->getBtnByType(CommonInfo_BtnRight) : nullptr;
+         }},
+        {"the VIP shop's offers", "BuyVIPShopItem", "DataBuyVIPShopItem",
+         [&] { offers = hubPage<ActivityPanel, VIPShopPanel>(PanelType_OpenServiceActivities, ScrollPanelType_VIPShop); },
+         [&]() -> marmot::MMNode* {
+             VIPShopCell* row = rowOf<VIPShopCell>(offers ? offers->getTable() : nullptr, 0);
+             return row ? itemFor(row, row, row, "lingqu") : nullptr;
+         }},
+        {"the treasure exchange's rows", "TakeTreasureAwards", "DataTakeTreasureAwards",
+         [&] { exchange = hubPage<ActivityPanel, ShopXianbao>(PanelType_OpenServiceActivities, ScrollPanelType_ShopXianbao); },
+         [&]() -> marmot::MMNode* {
+             ShopXianbaoCell* row = rowOf<ShopXianbaoCell>(exchange ? exchange->getTable() : nullptr, 0);
+             return row ? itemFor(row, row, row, "lingqu") : nullptr;
+         }},
+        {"the level awards", "TakeLevelAchievementAward", "TakeLevelAchievementAward",
+         [&] { levelAwards = hubPage<AdventrueScrollPanel, VipLingPanel>(PanelType_Adventrue, ScrollPanelType_VipLing); },
+         [&]() -> marmot::MMNode* {
+             VipLingCell* row = rowOf<VipLingCell>(levelAwards ? levelAwards->getTable() : nullptr, 0);
+             return row ? itemFor(row, row, row, "onLingqu") : nullptr;
+         }},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.name);
+        openPanel(PanelType_Interface);
+        list.open();
+        marmot::MMNode* button = list.button();
+        ASSERT_NE(button, nullptr) << "no button to buy with";
+        const MMPoint point = middleOf(button);
+        const int before = asked(list.verb);
+        ASSERT_EQ(doubleClick(point, list.answer), "");
+        settle();
+        EXPECT_EQ(asked(list.verb) - before, 1) << "a double click asked " << asked(list.verb) - before << " times";
+        EXPECT_EQ(findNode<BuyItemInfo>(harness->director()->getRunningScene()), nullptr)
+            << "the double click's second click opened a purchase popup";
+        closePopups();
+        // A deliberate press, later than a double click.
+        button = list.button();
+        ASSERT_NE(button, nullptr) << "no button to buy with after the double click";
+        tapAt(middleOf(button));
+        settle();
+        EXPECT_EQ(asked(list.verb) - before, 2) << "the press after the double click";
+        closePopups();
+    }
+}
+
+// The stamina, energy and god stamina (the player's 魔力) prompts stay open
+// after 确定 and are replaced by a fresh prompt with the next price when the
+// purchase is answered: the player buys again and again from one prompt. A
+// double click on 确定 buys once, and the fresh prompt's 确定 buys again on
+// the next deliberate press.
+TEST_F(DoubleClicks, ADoubleClickOnABuyPromptBuysOnceAndThePromptBuysAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    const struct {
+        const char* name;
+        int panel;            // the screen that hosts the prompt
+        const char* runShort; // what that screen posts when the player runs short
+        const char* verb;
+        const char* answer;
+    } prompts[] = {
+        {"stamina (the campaign)", PanelType_Task, "UIBuyStamina", "BuyStamina", "DataBuyStamina"},
+        {"energy (the arena)", PanelType_PK, "UIBuyQi", "BuyQi", "DataBuyQi"},
+        {"god stamina (the temple)", PanelType_TempleRun, "UIBuyGodStamina", "BuyGodStamina", "DataBuyGodStamina"},
+    };
+    auto confirm = [&]() -> marmot::MMNode* {
+        auto* box = findNode<MessageBoxEx>(harness->director()->getRunningScene());
+        return box ? itemFor(box, box, box, "sure") : nullptr;
+    };
+    for (const auto& prompt : prompts) {
+        SCOPED_TRACE(prompt.name);
+        openPanel(prompt.panel);
+        marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(prompt.runShort);
+        settle();
+        marmot::MMNode* sure = confirm();
+        ASSERT_NE(sure, nullptr) << "no prompt";
+        const int before = asked(prompt.verb);
+        ASSERT_EQ(doubleClick(middleOf(sure), prompt.answer), "");
+        settle();
+        EXPECT_EQ(asked(prompt.verb) - before, 1) << "a double click on 确定";
+        sure = confirm();
+        ASSERT_NE(sure, nullptr) << "the prompt did not stay for the next purchase";
+        tapOn(sure);
+        EXPECT_EQ(asked(prompt.verb) - before, 2) << "the prompt's 确定 pressed again sent nothing";
+        // The prompt closed by its own 取消, for the next screen.
+        auto* box = findNode<MessageBoxEx>(harness->director()->getRunningScene());
+        if (box) tapOn(itemFor(box, box, box, "cancel"));
+    }
+}
+
+}  // namespace
