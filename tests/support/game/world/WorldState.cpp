@@ -31,7 +31,8 @@ WorldAccount* WorldState::sessionAccount(int connection)
 
 long long WorldClock::now() const
 {
-    return m_set ? m_at : static_cast<long long>(std::time(nullptr)) + m_offset;
+    if (m_set) return m_at;
+    return (m_realTime ? m_realTime() : static_cast<long long>(std::time(nullptr))) + m_offset;
 }
 
 WorldCharacter* WorldState::heroOf(int connection)
