@@ -193,6 +193,20 @@ long long linksOf(const WorldCharacter& hero, const WorldCompanion& companion)
     return mask;
 }
 
+// The first item of the item table whose row offers no use: no operation,
+// no jump, and no currency the bag never holds.
+long long unusableItem()
+{
+    const WorldTable& items = table("XItem");
+    for (size_t row = 0; row < items.rows(); ++row) {
+        const long long id = number(items.text(row, "id"));
+        const bool currency = id <= 40004 || id == 40094 || id == 40095;
+        if (!currency && number(items.text(row, "operation")) == 0 && number(items.text(row, "panelType")) == 0)
+            return id;
+    }
+    return 0;
+}
+
 // A bench companion put into the second slot, by the design's rule: the
 // slot's companion goes to the bench, and the pieces, the magic items but
 // the innate one (slot 1) and the mount he wore pass to the newcomer.
@@ -375,6 +389,25 @@ std::vector<LedgerCase> bookCases()
              e.own(type, -1);
              return e;
          }},
+        {"SellHorseRidden", "a mount a companion rides released (the mount list offers only the free ones): "
+         "refused, the mount kept",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             for (auto& horse : h.horses)
+                 if (horse.typeId == kMount) horse.rider = inSlot(h, kSlot);
+             tellOwned(state, h, pushes);
+         },
+         [](const WorldCharacter& h) { return "SellHorse " + text(idOfType(h.horses, kMount)); }, nullptr,
+         [](const Books& b, Context& c) { return refusedWith(b, c, marmot::test::kWorldCannotNow); }},
+        {"UseItemWithoutAUse", "an item whose row offers no use (no button on its bag row) used: refused in the "
+         "use's answer, the item kept",
+         [](WorldState& state, WorldCharacter& h, auto& pushes) { give(state, h, unusableItem(), 1, pushes); },
+         [](const WorldCharacter& h) { return "UseItem " + text(stackOf(h, unusableItem())); }, nullptr,
+         [](const Books& b, Context& c) {
+             P::UseItem use;
+             if (!c.reply("ItemUse", use) || use.message().empty())
+                 c.complaints.push_back("the use was not refused in its answer");
+             return b;
+         }},
         {"ReleaseSoulProtector", "a temple protector released (the release screen lists none): refused, nothing "
          "taken, the temple keeps him",
          [](WorldState& state, WorldCharacter& h, auto& pushes) {
@@ -392,7 +425,11 @@ std::vector<LedgerCase> bookCases()
         {"SetAssistantFirstBench",
          "the first bench companion made the temple's first protector: his flag, the perfect matches he completes, "
          "and the release screen leaves him out",
-         nullptr, [](const WorldCharacter& h) { return "SetAssistant 0 " + text(firstBench(h)); }, nullptr,
+         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+             // A second bench companion, whom the release screen lists.
+             marmot::test::worldGrant(state, h, {{10, 10004, 1}}, nullptr, pushes);
+         },
+         [](const WorldCharacter& h) { return "SetAssistant 0 " + text(firstBench(h)); }, nullptr,
          [](const Books& b, Context& c) {
              WorldCharacter hero = c.hero;
              const long long id = firstBench(hero);
@@ -413,6 +450,8 @@ std::vector<LedgerCase> bookCases()
                  for (long long id : h.templeAssistants)
                      if (listed.count(id) > 0)
                          c.complaints.push_back("the release screen lists the protector " + text(id));
+                 if (listed.count(companionOfType(h, 10004)) == 0)
+                     c.complaints.push_back("the release screen does not list the bench's other companion");
              });
          }},
         {"SetAssistantCompletesAPerfectMatch",

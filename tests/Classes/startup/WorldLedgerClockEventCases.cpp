@@ -1,11 +1,11 @@
 // What the screens count with time, kept true by the world's clock with the
 // client connected: the timed sale and the events hub's countdowns (each
-// event ends: the next period opens, or the event closes and its page
-// goes), the arena's, the tower's and the temple ranking's yesterday (what
-// the hero did the day before), the temple ranking's week, the debate's
-// minutes held and insight, which grow as the clock runs, the daily
-// awards, due again each day, worship and the daily peach by its hours and
-// its day. Each case moves the world's clock past a
+// event ends: the next period opens, or the event closes and its page goes,
+// before any screen asks), the arena's, the tower's and the temple
+// ranking's yesterday (what the hero did the day before), the temple
+// ranking's week, the debate's minutes held and insight, which grow as the
+// clock runs, the daily awards, due again each day, worship and the daily
+// peach by its hours and its day. Each case moves the world's clock past a
 // period or a midnight and checks the world, the client's model and the
 // screen's words.
 
@@ -320,6 +320,17 @@ TEST_F(WorldClockScreens, TheEventsCountdownsEndOnTheWorldsClock)
 
         // A minute past the end.
         advance(told.back() + 60);
+        if (!event.repeats) {
+            // What the clock closed reaches the screens before any of them
+            // asks: the hub reopened first has no page for the event.
+            settle();
+            EXPECT_FALSE(me()->activityOpening[event.flag]) << "the client keeps the event's switch on";
+            open(PanelType_Mail);
+            GameInfo::getInstance()->setActivitySubIndex(event.page);
+            auto* first = dynamic_cast<MMScrollPanel*>(open(PanelType_OpenServiceActivities));
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->getPanel(event.page), nullptr) << "the first reopening of the hub shows the ended event";
+        }
         send(event.status);
         if (event.repeats) {
             EXPECT_GT(told.back(), 0) << "the next period opens";
