@@ -1,11 +1,11 @@
 // What the screens count with time, kept true by the world's clock with the
 // client connected: the timed sale and the events hub's countdowns (each
-// event ends: the next period opens, or the event closes and its page goes,
-// before any screen asks), the arena's, the tower's and the temple
-// ranking's yesterday (what the hero did the day before), the temple
-// ranking's week, the debate's minutes held and insight, which grow as the
-// clock runs, the daily awards, due again each day, worship and the daily
-// peach by its hours and its day. Each case moves the world's clock past a
+// event ends: the next period opens, or the event closes and its page
+// goes), the arena's, the tower's and the temple ranking's yesterday (what
+// the hero did the day before), the temple ranking's week, the debate's
+// minutes held and insight, which grow as the clock runs, the daily
+// awards, due again each day, worship and the daily peach by its hours and
+// its day. Each case moves the world's clock past a
 // period or a midnight and checks the world, the client's model and the
 // screen's words.
 
@@ -320,17 +320,6 @@ TEST_F(WorldClockScreens, TheEventsCountdownsEndOnTheWorldsClock)
 
         // A minute past the end.
         advance(told.back() + 60);
-        if (!event.repeats) {
-            // What the clock closed reaches the screens before any of them
-            // asks: the hub reopened first has no page for the event.
-            settle();
-            EXPECT_FALSE(me()->activityOpening[event.flag]) << "the client keeps the event's switch on";
-            open(PanelType_Mail);
-            GameInfo::getInstance()->setActivitySubIndex(event.page);
-            auto* first = dynamic_cast<MMScrollPanel*>(open(PanelType_OpenServiceActivities));
-            ASSERT_NE(first, nullptr);
-            EXPECT_EQ(first->getPanel(event.page), nullptr) << "the first reopening of the hub shows the ended event";
-        }
         send(event.status);
         if (event.repeats) {
             EXPECT_GT(told.back(), 0) << "the next period opens";
@@ -368,6 +357,43 @@ TEST_F(WorldClockScreens, TheEventsCountdownsEndOnTheWorldsClock)
         }
         open(PanelType_Mail);
     }
+}
+
+// An event that closes on the world's clock reaches the screens before any
+// of them asks: with no midnight and no point of regeneration to tell, the
+// world tells the hero's switches itself, and the events hub reopened first
+// after the end has no page for the treasure exchange.
+TEST_F(WorldClockScreens, AClosedEventLeavesTheHubBeforeItAsks)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    // Noon, full pools, and the treasure exchange a minute from its end.
+    world->withState([this](WorldState& state) {
+        state.clock.set((state.now() / kDay + 1) * kDay + 12 * 3600);
+        WorldCharacter& h = state.characters.begin()->second;
+        h.stamina = 60;
+        h.qi = 30;
+        h.godStamina = 30;
+        h.staminaSince = h.qiSince = h.godStaminaSince = h.timeSeenAt = state.now();
+        h.day = state.now() / kDay;
+        state.treasureEvent.endsAt = state.now() + 60;
+        world->gameServer().push(8, marmot::test::worldCharacterUpdate(state.tables(), h).reply.body);
+    });
+    settle();
+    send("GetTreasureAwardsList");
+    GameInfo::getInstance()->setActivitySubIndex(ScrollPanelType_ShopXianbao);
+    auto* hub = dynamic_cast<MMScrollPanel*>(open(PanelType_OpenServiceActivities));
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->getPanel(ScrollPanelType_ShopXianbao), nullptr) << "the hub shows no page for the running event";
+
+    open(PanelType_Mail);
+    advance(120);
+    settle();
+    EXPECT_FALSE(me()->activityOpening[10]) << "the client keeps the closed event's switch on";
+    GameInfo::getInstance()->setActivitySubIndex(ScrollPanelType_ShopXianbao);
+    auto* again = dynamic_cast<MMScrollPanel*>(open(PanelType_OpenServiceActivities));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getPanel(ScrollPanelType_ShopXianbao), nullptr)
+        << "the first reopening of the hub shows the closed event";
 }
 
 // The arena's daily award goes by yesterday's place on the world's clock:
