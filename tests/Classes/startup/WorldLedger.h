@@ -201,8 +201,7 @@ struct Gate {
 };
 // The gates, by the screens: the arena from level 15, the trials hub from
 // 20 (alchemy and the ranked event with it), its tower from 25, demon lords
-// from 30 and debate from 45, the campaign's sweep from VIP 1, the temple's
-// automatic run from VIP 3.
+// from 30 and debate from 45, the temple's automatic run from VIP 3.
 const std::vector<Gate>& gates();
 // The hero raised to the gate of the command `verb` (nothing for a command
 // without one).

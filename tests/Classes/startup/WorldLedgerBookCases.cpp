@@ -444,14 +444,19 @@ std::vector<LedgerCase> bookCases()
          },
          1, nullptr, false, nullptr,
          [](Context& c) {
+             // The screen lists the bench but its protectors (and the hero).
              const std::set<long long> listed = releaseScreenLists();
              c.world.withState([&](WorldState& state) {
                  const WorldCharacter& h = state.characters.begin()->second;
-                 for (long long id : h.templeAssistants)
-                     if (listed.count(id) > 0)
-                         c.complaints.push_back("the release screen lists the protector " + text(id));
-                 if (listed.count(companionOfType(h, 10004)) == 0)
-                     c.complaints.push_back("the release screen does not list the bench's other companion");
+                 for (const auto& companion : h.companions) {
+                     const bool spare = (companion.position < 1 || companion.position > 8) && !companion.isMain &&
+                                        !isProtector(h, companion.id);
+                     if (spare && listed.count(companion.id) == 0)
+                         c.complaints.push_back("the release screen leaves out the spare companion " + text(companion.id));
+                     if (!spare && listed.count(companion.id) > 0)
+                         c.complaints.push_back("the release screen lists " + text(companion.id) +
+                                                (isProtector(h, companion.id) ? ", a protector" : ", no spare companion"));
+                 }
              });
          }},
         {"SetAssistantCompletesAPerfectMatch",

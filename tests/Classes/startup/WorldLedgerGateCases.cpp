@@ -56,8 +56,6 @@ const std::vector<Gate>& gates()
         {"FightGhostLord", 30, 0, floorWords()},
         {"AttackLundao", 45, 0, toast("Open_Hero", 45)},
         {"AdmireLundao", 45, 0, toast("Open_Hero", 45)},
-        // The level detail shows the sweep from VIP 1, without a toast.
-        {"SweepLevel", 0, 1, floorWords()},
         // The temple's automatic run's own toast.
         {"CompleteAutoTempleTask", 0, 3, [] { return std::string("需要VIP3级开启"); }},
     };

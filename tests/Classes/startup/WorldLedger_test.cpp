@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -770,13 +771,16 @@ TEST_F(WorldLedgerScreens, TheAwardsShownAreHeld)
     kit.screenshot(folder + "/mail-award.png");
     Singleton<TipManager>::getInstance()->removeAllTips();
 
-    // A task of the temple's automatic run: its award, then the bag holding it.
+    // A task of the temple's automatic run (from VIP 3): its award, then the
+    // bag holding it.
     world->withState([](WorldState& state) {
         for (auto& hero : state.characters) {
             hero.second.godStamina = 5;
             hero.second.templeTask = 2;
+            hero.second.vip = std::max(hero.second.vip, 3);
         }
     });
+    pushHeroRecord();
     ASSERT_NE(open(PanelType_TempleRun), nullptr);
     const long long pills = held("40007");
     send("CompleteAutoTempleTask");

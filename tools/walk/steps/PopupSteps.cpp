@@ -45,6 +45,8 @@ const char* const kCompanion = "10003";
 const char* const kChatPlayer = "7001";
 const char* const kArenaRival = "7105";
 const char* const kSweptLevel = "50001";
+// The level the arena opens at.
+constexpr int kArenaLevel = 15;
 
 marmot::MMNotificationCenter* centre()
 {
@@ -152,7 +154,13 @@ std::vector<WalkStep> popupWalkSteps()
     }
     addPopup(road, "p11-sweep-result", "a level's sweep results", command(std::string("SweepLevel ") + kSweptLevel),
              popupOf<TaskAttackInfo>);
-    addPopup(road, "p12-ten-challenges", "the arena's ten challenges", command(std::string("OneAttackArena ") + kArenaRival),
+    // The arena opens at level 15: the stand-in world raises the hero there
+    // first (its world-only command, as the trials' steps use it).
+    addPopup(road, "p12-ten-challenges", "the arena's ten challenges",
+             [](const WalkContext&) {
+                 GameManager::shareManager()->sendMessage("WorldSetHeroLevel " + std::to_string(kArenaLevel), true);
+                 GameManager::shareManager()->sendMessage(std::string("OneAttackArena ") + kArenaRival, false);
+             },
              popupOf<PKMELian>);
     addMountTalentSteps(road);
     return road;

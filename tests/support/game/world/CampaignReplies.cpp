@@ -34,8 +34,6 @@ const char kIngotsShort[] = "元宝不足";
 // the sweep button's for stamina short of a run.
 const char kLevelLocked[] = "打掉前一关才能继续除魔";
 const char kStaminaShort[] = "体力不足";
-// The level detail shows the sweep from VIP 1.
-constexpr int kSweepVip = 1;
 
 WorldLevelRecord& recordOf(WorldCharacter& hero, long long levelId)
 {
@@ -204,11 +202,11 @@ void installCampaignReplies(StandInWorld& world)
             int star = 0;
             for (const WorldLevelRecord& won : hero->levels)
                 if (won.levelId == levelId) star = won.star;
-            // What the level detail offers no sweep for (below VIP 1, a
-            // level never won) is refused, and so is one that would run
-            // nothing, in the detail's words: the day's attempts used,
-            // stamina short of a run.
-            if (hero->vip < kSweepVip || star < 1) {
+            // What the level detail offers no sweep for (a level never won)
+            // is refused, and so is one that would run nothing, in the
+            // detail's words: the day's attempts used, stamina short of a
+            // run.
+            if (star < 1) {
                 steps.push_back(worldRefusal(kWorldCannotNow));
                 return;
             }
