@@ -488,6 +488,42 @@ std::string verbOf(const LedgerCase& c)
     return verb;
 }
 
+Books refusal(const Books& b, Context& c, const std::string& words)
+{
+    P::GeneralError error;
+    if (!c.reply("generalError", error))
+        c.complaints.push_back("no error reply");
+    else if (!words.empty() && error.message() != words)
+        c.complaints.push_back("the refusal reads \"" + error.message() + "\", not \"" + words + "\"");
+    return b;
+}
+
+namespace {
+
+const char* const kFusionNeeds[] = {"requirement1", "requirement2", "requirement3"};
+
+}  // namespace
+
+void giveFirstFusion(WorldState& state, WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes)
+{
+    std::vector<WorldAward> needs;
+    for (const char* column : kFusionNeeds) needs.push_back({10, number(cell("XEvolution", "id", "1", column)), 1});
+    marmot::test::worldGrant(state, h, needs, nullptr, pushes);
+    give(state, h, 40020, static_cast<int>(number(cell("XEvolution", "id", "1", "drugCount"))), pushes);
+}
+
+Books firstFusion(const Books& b, Context& c)
+{
+    Books e = b;
+    for (const char* column : kFusionNeeds) e.own(number(cell("XEvolution", "id", "1", column)), -1);
+    e.own(number(cell("XEvolution", "id", "1", "targetId")), 1);
+    e.add(40020, -number(cell("XEvolution", "id", "1", "drugCount")));
+    const Books now = c.worldNow();
+    e.companions = now.companions;
+    e.power = now.power;
+    return e;
+}
+
 bool shows(const Context& c, const WorldAward& award)
 {
     for (const WorldAward& a : c.shown)

@@ -307,6 +307,17 @@ void showCampaignTopBar();
 std::string topBarIngots();
 std::string shownIngots(long long ingots);
 
+// Nothing changes, and the world's error reply says `words` (any words for
+// ""): a complaint in the context otherwise.
+Books refusal(const Books& b, Context& c, const std::string& words);
+
+// The fusion table's first recipe with every companion it asks and its
+// pills, given the hero with the pushes that tell the client; and the books
+// after it: the companions it takes go, its target joins, its pills are
+// taken.
+void giveFirstFusion(WorldState& state, WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes);
+Books firstFusion(const Books& b, Context& c);
+
 // Whether the award popup showed `award`.
 bool shows(const Context& c, const WorldAward& award);
 

@@ -107,24 +107,6 @@ void leaves(WorldCharacter& hero, long long id)
                           hero.companions.end());
 }
 
-// Nothing changes, and the world said why.
-Books refusedWith(const Books& b, Context& c, const std::string& words)
-{
-    P::GeneralError error;
-    if (!c.reply("generalError", error))
-        c.complaints.push_back("no error reply");
-    else if (!words.empty() && error.message() != words)
-        c.complaints.push_back("the refusal reads \"" + error.message() + "\", not \"" + words + "\"");
-    return b;
-}
-
-// The hero's owned lists told to the client as a login tells them, after a
-// case has set what he wears and where.
-void tellOwned(const WorldState& state, const WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes)
-{
-    for (StandInGameServer::Step& step : marmot::test::worldOwnedLists(state, h)) pushes.push_back(std::move(step));
-}
-
 // The slot the gear moves are played on: the second, the first the hero
 // does not hold himself.
 constexpr int kSlot = 2;
@@ -310,7 +292,6 @@ std::vector<LedgerCase> bookCases()
              }
              for (auto& horse : h.horses)
                  if (horse.typeId == kMount) horse.rider = wearer;
-             tellOwned(state, h, pushes);
          },
          [](const WorldCharacter& h) { return "ChangeNpcPosition " + text(firstBench(h)) + " " + text(kSlot); },
          nullptr, swapped},
@@ -324,9 +305,9 @@ std::vector<LedgerCase> bookCases()
          nullptr,
          [](const Books& b, Context& c) {
              const long long sword = firstOfType(c.hero.equipment, kSword);
-             if (sword == 0) return refusedWith(b, c, "");
+             if (sword == 0) return refusal(b, c, "");
              for (const auto& piece : c.hero.equipment)
-                 if (piece.id == sword && piece.wearer != 0) return refusedWith(b, c, "已穿戴的装备不能分解");
+                 if (piece.id == sword && piece.wearer != 0) return refusal(b, c, "已穿戴的装备不能分解");
              if (c.shown.empty()) c.complaints.push_back("no award shown");
              Books e = gained(b, c.shown);
              e.own(kSword, -1);
@@ -358,7 +339,7 @@ std::vector<LedgerCase> bookCases()
          nullptr, [](const WorldCharacter& h) { return "ReleaseSoul " + text(firstBench(h)) + ":0:1"; }, nullptr,
          [](const Books& b, Context& c) {
              const long long id = firstBench(c.hero);
-             if (id == 0 || isProtector(c.hero, id)) return refusedWith(b, c, marmot::test::kWorldCannotNow);
+             if (id == 0 || isProtector(c.hero, id)) return refusal(b, c, marmot::test::kWorldCannotNow);
              WorldCharacter hero = c.hero;
              long long type = 0;
              for (const auto& companion : hero.companions)
@@ -374,7 +355,6 @@ std::vector<LedgerCase> bookCases()
          [](WorldState& state, WorldCharacter& h, auto& pushes) {
              for (auto& piece : h.equipment)
                  if (piece.typeId == kSword) piece.wearer = firstBench(h);
-             tellOwned(state, h, pushes);
          },
          [](const WorldCharacter& h) { return "ReleaseSoul " + text(firstBench(h)) + ":0:1"; }, nullptr,
          [](const Books& b, Context& c) {
@@ -394,10 +374,9 @@ std::vector<LedgerCase> bookCases()
          [](WorldState& state, WorldCharacter& h, auto& pushes) {
              for (auto& horse : h.horses)
                  if (horse.typeId == kMount) horse.rider = inSlot(h, kSlot);
-             tellOwned(state, h, pushes);
          },
          [](const WorldCharacter& h) { return "SellHorse " + text(idOfType(h.horses, kMount)); }, nullptr,
-         [](const Books& b, Context& c) { return refusedWith(b, c, marmot::test::kWorldCannotNow); }},
+         [](const Books& b, Context& c) { return refusal(b, c, marmot::test::kWorldCannotNow); }},
         {"UseItemWithoutAUse", "an item whose row offers no use (no button on its bag row) used: refused in the "
          "use's answer, the item kept",
          [](WorldState& state, WorldCharacter& h, auto& pushes) { give(state, h, unusableItem(), 1, pushes); },
@@ -412,16 +391,15 @@ std::vector<LedgerCase> bookCases()
          "taken, the temple keeps him",
          [](WorldState& state, WorldCharacter& h, auto& pushes) {
              h.templeAssistants = {firstBench(h)};
-             tellOwned(state, h, pushes);
          },
          [](const WorldCharacter& h) { return "ReleaseSoul " + text(firstBench(h)) + ":0:1"; }, nullptr,
-         [](const Books& b, Context& c) { return refusedWith(b, c, marmot::test::kWorldCannotNow); }},
+         [](const Books& b, Context& c) { return refusal(b, c, marmot::test::kWorldCannotNow); }},
         {"ReleaseSoulLineupCompanion", "a lineup companion released: refused, nothing taken", nullptr,
          [](const WorldCharacter& h) { return "ReleaseSoul " + text(inSlot(h, kSlot)) + ":0:1"; }, nullptr,
-         [](const Books& b, Context& c) { return refusedWith(b, c, marmot::test::kWorldCannotNow); }},
+         [](const Books& b, Context& c) { return refusal(b, c, marmot::test::kWorldCannotNow); }},
         {"ReleaseSoulTheHero", "the hero's own companion released: refused, nothing taken", nullptr,
          [](const WorldCharacter& h) { return "ReleaseSoul " + text(h.companions[0].id) + ":0:1"; }, nullptr,
-         [](const Books& b, Context& c) { return refusedWith(b, c, marmot::test::kWorldCannotNow); }},
+         [](const Books& b, Context& c) { return refusal(b, c, marmot::test::kWorldCannotNow); }},
         {"SetAssistantFirstBench",
          "the first bench companion made the temple's first protector: his flag, the perfect matches he completes, "
          "and the release screen leaves him out",
@@ -479,38 +457,22 @@ std::vector<LedgerCase> bookCases()
         {"CombineBuddaOfALineupCompanion",
          "a fusion whose companion of a kind stands only in the lineup: refused in the fusion screen's words",
          [](WorldState& state, WorldCharacter& h, auto& pushes) {
-             std::vector<marmot::test::WorldAward> needs;
-             for (const char* column : {"requirement1", "requirement2", "requirement3"})
-                 needs.push_back({10, number(cell("XEvolution", "id", "1", column)), 1});
-             marmot::test::worldGrant(state, h, needs, nullptr, pushes);
-             give(state, h, 40020, static_cast<int>(number(cell("XEvolution", "id", "1", "drugCount"))), pushes);
+             giveFirstFusion(state, h, pushes);
+             const long long first = number(cell("XEvolution", "id", "1", "requirement1"));
              for (auto& companion : h.companions)
-                 if (companion.typeId == needs[0].typeId) companion.position = 4;
-             tellOwned(state, h, pushes);
+                 if (companion.typeId == first) companion.position = 4;
          },
          [](const WorldCharacter&) { return std::string("CombineBudda 1 false"); }, nullptr,
-         [](const Books& b, Context& c) { return refusedWith(b, c, "用于融合的伙伴不能上阵"); }},
+         [](const Books& b, Context& c) { return refusal(b, c, "用于融合的伙伴不能上阵"); }},
         {"CombineBuddaOfAProtector",
          "a fusion that takes a temple protector (the screen asks first): he goes, and the temple names him no more",
          [](WorldState& state, WorldCharacter& h, auto& pushes) {
-             std::vector<marmot::test::WorldAward> needs;
-             for (const char* column : {"requirement1", "requirement2", "requirement3"})
-                 needs.push_back({10, number(cell("XEvolution", "id", "1", column)), 1});
-             marmot::test::worldGrant(state, h, needs, nullptr, pushes);
-             give(state, h, 40020, static_cast<int>(number(cell("XEvolution", "id", "1", "drugCount"))), pushes);
-             h.templeAssistants = {companionOfType(h, needs[0].typeId)};
-             tellOwned(state, h, pushes);
+             giveFirstFusion(state, h, pushes);
+             h.templeAssistants = {companionOfType(h, number(cell("XEvolution", "id", "1", "requirement1")))};
          },
          [](const WorldCharacter&) { return std::string("CombineBudda 1 false"); }, nullptr,
          [](const Books& b, Context& c) {
-             Books e = b;
-             for (const char* column : {"requirement1", "requirement2", "requirement3"})
-                 e.own(number(cell("XEvolution", "id", "1", column)), -1);
-             e.own(number(cell("XEvolution", "id", "1", "targetId")), 1);
-             e.add(40020, -number(cell("XEvolution", "id", "1", "drugCount")));
-             const Books now = c.worldNow();
-             e.companions = now.companions;
-             e.power = now.power;
+             const Books e = firstFusion(b, c);
              const std::vector<long long> guards = c.world.withState(
                  [](WorldState& state) { return state.characters.begin()->second.templeAssistants; });
              for (long long id : guards)

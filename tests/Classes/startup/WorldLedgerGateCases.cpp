@@ -9,7 +9,6 @@
 
 #include "Classes/framework/utils/WordFormat.h"
 #include "Classes/main/controller/WordController.h"
-#include "Classes/main/protocol/Morvane.pb.h"
 #include "WorldLedger.h"
 #include "tests/support/game/world/WorldReplies.h"
 
@@ -107,14 +106,7 @@ std::vector<LedgerCase> gateCases(const std::vector<LedgerCase>& cases)
             c.times = 1;
             const std::function<std::string()> words =
                 at.first < kHubLevel && gate.level > kHubLevel ? toast("Open_Adventure", kHubLevel) : gate.words;
-            c.expect = [words](const Books& b, Context& context) {
-                P::GeneralError error;
-                if (!context.reply("generalError", error))
-                    context.complaints.push_back("no error reply");
-                else if (error.message() != words())
-                    context.complaints.push_back("the refusal reads \"" + error.message() + "\", not \"" + words() + "\"");
-                return b;
-            };
+            c.expect = [words](const Books& b, Context& context) { return refusal(b, context, words()); };
             out.push_back(c);
         }
     }

@@ -453,25 +453,8 @@ std::vector<LedgerCase> itemCases()
              return e;
          }},
         {"CombineBudda", "a fusion with every companion of its recipe: the recipe's pills, the target joins",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
-             std::vector<long long> needs;
-             for (const char* column : {"requirement1", "requirement2", "requirement3"})
-                 needs.push_back(number(cell("XEvolution", "id", "1", column)));
-             join(state, h, needs, pushes);
-             give(state, h, 40020, static_cast<int>(number(cell("XEvolution", "id", "1", "drugCount"))), pushes);
-         },
-         [](const WorldCharacter&) { return std::string("CombineBudda 1 false"); }, nullptr,
-         [](const Books& b, Context& c) {
-             Books e = b;
-             for (const char* column : {"requirement1", "requirement2", "requirement3"})
-                 e.own(number(cell("XEvolution", "id", "1", column)), -1);
-             e.own(number(cell("XEvolution", "id", "1", "targetId")), 1);
-             e.add(40020, -number(cell("XEvolution", "id", "1", "drugCount")));
-             const Books now = c.worldNow();
-             e.companions = now.companions;
-             e.power = now.power;
-             return e;
-         }},
+         giveFirstFusion, [](const WorldCharacter&) { return std::string("CombineBudda 1 false"); }, nullptr,
+         firstFusion},
         {"CombineBuddaShort", "a fusion missing two companions of its recipe: refused",
          [](WorldState& state, WorldCharacter& h, auto& pushes) {
              join(state, h, {number(cell("XEvolution", "id", "1", "requirement1"))}, pushes);

@@ -45,8 +45,9 @@ const char* const kCompanion = "10003";
 const char* const kChatPlayer = "7001";
 const char* const kArenaRival = "7105";
 const char* const kSweptLevel = "50001";
-// The level the arena opens at.
-constexpr int kArenaLevel = 15;
+// A level the arena is open at: past 15, where it opens, so that the level
+// brings no new-function prompt over the popup.
+constexpr int kArenaLevel = 16;
 
 marmot::MMNotificationCenter* centre()
 {
@@ -154,7 +155,7 @@ std::vector<WalkStep> popupWalkSteps()
     }
     addPopup(road, "p11-sweep-result", "a level's sweep results", command(std::string("SweepLevel ") + kSweptLevel),
              popupOf<TaskAttackInfo>);
-    // The arena opens at level 15: the stand-in world raises the hero there
+    // The arena opens at level 15: the stand-in world raises the hero past it
     // first (its world-only command, as the trials' steps use it).
     addPopup(road, "p12-ten-challenges", "the arena's ten challenges",
              [](const WalkContext&) {
