@@ -396,7 +396,9 @@ struct WorldTimeNews {
     bool drawDue = false;
     // A window of the daily peach opened or closed (worldPeachHourPassed).
     bool peachHourPassed = false;
-    bool any() const { return dayTurned || regenerated || drawDue || peachHourPassed; }
+    // A timed event closed: its activity switch went off.
+    bool eventClosed = false;
+    bool any() const { return dayTurned || regenerated || drawDue || peachHourPassed || eventClosed; }
 };
 
 // One top-up good the world offers (price in yuan, ingots credited).
@@ -681,8 +683,8 @@ struct WorldState {
     WorldTimedEvent bowlEvent{19, 0, 2 * 86400 + 3661, false};
     // Every timed event brought to the world's clock, and the hero's part
     // with it: the amounts of a new period start again, a closed event's
-    // switch goes off.
-    void keepEvents(WorldCharacter& hero);
+    // switch goes off. True when a switch of the hero went off.
+    bool keepEvents(WorldCharacter& hero);
     // The top-up goods; the world credits top-ups only when a test or the
     // run's script says so (worldTopUp).
     std::vector<WorldTopUpGood> topUpGoods;
