@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/game/world/WorldStore.h"
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/framework/PanelType.h"
@@ -344,6 +345,13 @@ protected:
         EXPECT_EQ(differences(expected, afterWorld, true), "") << "the world after \"" << line << "\"";
         EXPECT_EQ(differences(expected, afterClient), "") << "the client after \"" << line << "\"";
         EXPECT_EQ(recordDifferences(afterWorld, afterClient), "") << "the records after \"" << line << "\"";
+        // The world as its store would keep it comes back whole: a field the
+        // store missed or misread shows here on the figures a command made.
+        const std::string kept = world->withState([](WorldState& state) { return marmot::test::worldStoreText(state); });
+        WorldState read = WorldState::demo();
+        std::string why;
+        EXPECT_TRUE(marmot::test::readWorldStoreText(kept, read, &why)) << why << " after \"" << line << "\"";
+        EXPECT_EQ(marmot::test::worldStoreText(read), kept) << "the world's store after \"" << line << "\"";
         if (c.elapse) {
             // The world's counts as its next answer finds them: brought up to
             // its clock (on a copy: the check changes nothing).
