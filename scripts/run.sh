@@ -9,8 +9,10 @@
 # uses the build as it is; RUN_BUILD_DIR overrides the build folder;
 # RUN_SHOTS the folder of the walk's screenshots (default
 # build/screenshots/walk); RUN_DATA_DIR the client's data folder (with a
-# display default build/run-data, kept between runs; headless a fresh
-# folder, removed afterwards, so the walk always makes a first start);
+# display default build/run-data, kept between runs, and the world kept in
+# it too, standin-world.store, so every run continues the last one; headless
+# a fresh folder and a fresh world, removed afterwards, so the walk always
+# makes a first start);
 # RUN_CHANNEL=publisher plays channel mode through the publisher's account
 # client against a stand-in publisher service (account player / 123456);
 # headless, the walk takes the channel road (screenshots by default in
@@ -19,11 +21,13 @@
 # guide road (build/screenshots/walk-guide). RUN_DEBUG=1 shows the debug
 # bundle's box of addresses over the login screen (off by default: a player
 # sees the login screen itself). RUN_HERO_LEVEL=N makes a new hero start at
-# level N (the trials' demon lords open at 30, the debate at 45).
-# RUN_CLOCK_AT=HH:MM:SS starts the world's clock at that time of today (UTC,
-# the world's days) and lets it run, so a run plays through the world's
-# midnight within minutes (regeneration and the new day reach the client as
-# they come).
+# level N and raises a kept hero below N to N (the trials' demon lords open
+# at 30, the debate at 45). RUN_CLOCK_AT=HH:MM:SS starts the world's clock at
+# that time of today (UTC, the world's days), or moves a kept world's clock
+# on to the next such time, and lets it run, so a run plays through the
+# world's midnight within minutes (regeneration and the new day reach the
+# client as they come). RUN_GUIDE and the start kit are a new hero's; a kept
+# hero plays on: remove the data folder to start afresh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${RUN_SKIP_BUILD:-}" ]; then
@@ -82,6 +86,11 @@ mkdir -p "$DATA/Documents"
 LOG="$DATA/standin-world.log"
 CFG="$DATA/Documents/game.over.cfg"
 rm -f "$CFG"
+# In a window the world lives on with the client's data folder, as a game
+# server does; the walk starts afresh.
+if [ "$headless" = 0 ]; then
+  WORLD_EXTRA+=(--store "$DATA/standin-world.store")
+fi
 
 "$WORLD_BIN" --port 0 --bundle "$B/res" --config-out "$CFG" ${WORLD_EXTRA[@]+"${WORLD_EXTRA[@]}"} >"$LOG" 2>&1 &
 WORLD=$!

@@ -4,7 +4,7 @@
 // every command it receives.
 //
 //   standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] [--guide]
-//                  [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS]
+//                  [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS] [--store FILE]
 //
 // --port: the game server's port (default 2346; 0 picks a free one). The
 // HTTP services take a free port. --bundle: the client's resource folder,
@@ -19,9 +19,17 @@
 // offered to skip the new-player guide. --top-up: the client buys nothing
 // itself, so the world credits a hero INGOTS once, the first time he opens
 // the top-up screen, as though he had paid there (a "DataTopUp" push).
+// --store: the world is kept in FILE (WorldStore): a world that finds one
+// continues it, and every change is written there before its answer leaves;
+// without it the world starts fresh and keeps nothing. --hero-level N makes a
+// new hero start at level N and raises a kept hero below it to N; --clock-at
+// starts a fresh world's clock at that time of today and moves a kept one on
+// to the next such time (a kept clock never goes back). --guide and the start
+// kit are a new hero's; --top-up credits any hero who has had no top-up yet.
 
 #include "tests/support/game/StandInPublisherService.h"
 #include "tests/support/game/world/StandInWorld.h"
+#include "tests/support/game/world/WorldStore.h"
 
 #include <unistd.h>
 
@@ -47,7 +55,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] "
-                 "[--guide] [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS]\n");
+                 "[--guide] [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS] [--store FILE]\n");
     return 2;
 }
 
@@ -88,6 +96,19 @@ std::unique_ptr<marmot::test::StandInPublisherService> startPublisher(const std:
     return service;
 }
 
+// --hero-level on a kept world: a hero below the level, and his own
+// companion, are raised to it, as a new hero would start there.
+void raiseKeptHeroes(marmot::test::WorldState& state, int level)
+{
+    for (auto& entry : state.characters) {
+        marmot::test::WorldCharacter& hero = entry.second;
+        if (hero.level >= level) continue;
+        hero.level = level;
+        for (marmot::test::WorldCompanion& companion : hero.companions)
+            if (companion.isMain) companion.level = level;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -101,6 +122,7 @@ int main(int argc, char** argv)
     long long clockAt = -1;  // seconds into the world's day, -1: the real time
     int topUp = 0;
     int heroLevel = 1;
+    std::string storePath;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
@@ -125,6 +147,9 @@ int main(int argc, char** argv)
                 minutes < 0 || minutes > 59 || secs < 0 || secs > 59)
                 return usage();
             clockAt = hours * 3600LL + minutes * 60 + secs;
+        } else if (std::strcmp(argv[i], "--store") == 0 && i + 1 < argc) {
+            storePath = argv[++i];
+            if (storePath.empty()) return usage();
         } else if (std::strcmp(argv[i], "--hero-level") == 0 && i + 1 < argc) {
             heroLevel = std::atoi(argv[++i]);
             if (heroLevel < 1 || heroLevel > 100) return usage();
@@ -159,15 +184,30 @@ int main(int argc, char** argv)
         // A hero of a later level for a run that plays the features that
         // open there (the trials' demon lords at 30, the debate at 45).
         state.startKit.level = heroLevel;
-        if (clockAt >= 0) {
-            const long long now = state.clock.now();
-            state.clock.shift(now / 86400 * 86400 + clockAt - now);
-        }
-        marmot::test::StandInWorld world(settings, state);
-        world.setLog([](const std::string& line) {
+        const auto log = [](const std::string& line) {
             std::printf("world: %s\n", line.c_str());
             std::fflush(stdout);
-        });
+        };
+        std::unique_ptr<marmot::test::WorldStore> store;
+        bool kept = false;
+        if (!storePath.empty()) {
+            store.reset(new marmot::test::WorldStore(storePath, log));
+            const marmot::test::WorldStore::Opened opened = store->open(state);
+            if (opened == marmot::test::WorldStore::Opened::Failed) return 1;
+            kept = opened == marmot::test::WorldStore::Opened::Continued;
+        }
+        if (kept) raiseKeptHeroes(state, heroLevel);
+        if (clockAt >= 0) {
+            const long long now = state.clock.now();
+            long long at = now / 86400 * 86400 + clockAt;
+            // A kept world's clock only goes on: time never runs back over
+            // what its heroes did.
+            if (kept && at < now) at += 86400;
+            state.clock.shift(at - now);
+        }
+        marmot::test::StandInWorld world(settings, state);
+        world.setLog(log);
+        if (store) world.keepIn(std::move(store));
         if (!world.start()) {
             std::fprintf(stderr, "standin-server: the HTTP services could not start\n");
             return 1;

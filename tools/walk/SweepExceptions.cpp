@@ -267,7 +267,9 @@ const std::vector<Exception> kGone = {
      "game's clock (the world gives 125 s after a fight or a summon): frames run on while the sweep waits for "
      "the world's answers, so on a loaded machine the cool-down may be over when the sweep comes back, and the "
      "summon goes out without a box"},
-    {{"p12-ten-challenges"}, "PKMELian/MMMenu/MMMenuItemImage btn_common_normal.png @440,180 > MessageBox",
+    // (Its height is left out: the popup is read where its opening left it, a
+    // few points apart from one walk to the next.)
+    {{"p12-ten-challenges"}, "PKMELian/MMMenu/MMMenuItemImage btn_common_normal.png @440,",
      "the ten challenges' 再战 asks with a box only while the hero has energy; each replay of this popup's road "
      "fights ten challenges (\"OneAttackArena\") and spends it, so the box does not come again"},
 };

@@ -252,6 +252,15 @@ protected:
         return listener->reply;
     }
 
+    // The hero raised to `level` in the world, where a screen opens only from
+    // a level (the world refuses its commands below it).
+    void atLeastLevel(int level)
+    {
+        world->withState([level](marmot::test::WorldState& state) {
+            for (auto& hero : state.characters) hero.second.level = std::max(hero.second.level, level);
+        });
+    }
+
     // Frames until `name` has been seen, waiting for arrivals in between.
     bool runUntil(const std::string& name)
     {
@@ -949,6 +958,8 @@ TEST_F(StandInWorldTest, TheWorldClimbsTheTowerAndHoldsTheDebate)
     ASSERT_TRUE(runUntil("UILoginResult"));
     manager->creatAccount("青云", 1);
     ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    // The tower opens at level 25, the debate at 45.
+    atLeastLevel(45);
     LiudaoManager* tower = LiudaoManager::shareManager();
 
     ASSERT_TRUE(answered("LiudaoStatus", {"uiLiudaoStart"}));
@@ -1012,6 +1023,8 @@ TEST_F(StandInWorldTest, DemonLordsAndAlchemyOfTheWorld)
     ASSERT_TRUE(runUntil("UILoginResult"));
     manager->creatAccount("青云", 1);
     ASSERT_TRUE(runUntil("uiCreateHelpPage"));
+    // The demon lords open at level 30.
+    atLeastLevel(30);
     Person* me = PersonManager::shareManager()->getMe();
     ZhumoData* lords = me->getZhumoData();
 
@@ -1083,6 +1096,8 @@ TEST_F(StandInWorldTest, TheWorldRunsTheRankedEventPhaseByPhase)
     manager->initManager();
     manager->initConfig();
     ASSERT_TRUE(signInWithNewHero());
+    // The trials hub, and its ranked event, open at level 20.
+    atLeastLevel(20);
     RankedReplies replies;
     auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
     for (const char* name : {"XianWangStatus", "XianWangBaoMing", "XianWangXiaZhu", "XianWangHistory", "XianWangLast"})
@@ -1982,8 +1997,10 @@ TEST_F(StandInWorldTest, ANewcomersSessionAddsUpFromReplyToReplyAndScreenToScree
         EXPECT_EQ(goal->activeNpcCount, held) << "goal " << i;
     }
 
-    // An arena challenge: the rival fights with the battle power the ladder
-    // shows; the fight counts once towards the arena goal.
+    // An arena challenge (the arena opens at level 15): the rival fights with
+    // the battle power the ladder shows; the fight counts once towards the
+    // arena goal.
+    atLeastLevel(15);
     ASSERT_TRUE(answered("GetRanks", {"uiArenaData"}));
     std::string rivalPower;
     marmot::MMObject* object = nullptr;

@@ -18,6 +18,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/ui/panel/messagebox/DT_MessageEx.h"
 #include "Classes/ui/panel/messagebox/MessageBoxEx.h"
+#include "Classes/ui/uiMain/TopMenu.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/cocoa/MMInteger.h"
@@ -86,6 +87,11 @@ std::string differences(const Books& expected, const Books& actual, bool world)
     counts("item ", expected.bag, actual.bag);
     counts("spirit stones of ", expected.stones, actual.stones);
     counts("owned of type ", expected.owned, actual.owned);
+    for (const auto& entry : expected.records) {
+        auto got = actual.records.find(entry.first);
+        const std::string is = got == actual.records.end() ? "(none)" : got->second;
+        if (is != entry.second) out << entry.first << " " << is << " (expected " << entry.second << "); ";
+    }
     for (const auto& entry : expected.companions) {
         auto got = actual.companions.find(entry.first);
         const Figures none;
@@ -99,6 +105,36 @@ std::string differences(const Books& expected, const Books& actual, bool world)
     }
     return out.str();
 }
+
+std::string recordDifferences(const Books& world, const Books& client)
+{
+    std::ostringstream out;
+    std::map<std::string, std::string> all = world.records;
+    for (const auto& entry : client.records) all.emplace(entry.first, std::string());
+    for (const auto& entry : all) {
+        auto w = world.records.find(entry.first);
+        auto c = client.records.find(entry.first);
+        const std::string inWorld = w == world.records.end() ? "(none)" : w->second;
+        const std::string inClient = c == client.records.end() ? "(none)" : c->second;
+        if (inWorld != inClient) out << entry.first << ": world " << inWorld << ", client " << inClient << "; ";
+    }
+    return out.str();
+}
+
+namespace {
+
+std::string text(long long value)
+{
+    return std::to_string(value);
+}
+
+// A lineup place as both sides mean it: 1 to 8, anything else the bench.
+std::string place(long long position)
+{
+    return text(position >= 1 && position <= 8 ? position : 0);
+}
+
+}  // namespace
 
 long long number(const std::string& text)
 {
@@ -133,7 +169,27 @@ Books worldBooks(const WorldState& state, const WorldCharacter& hero)
     for (const marmot::test::WorldCompanion& companion : hero.companions) {
         const marmot::test::WorldFigures f = marmot::test::worldCompanionFigures(state.tables(), companion, &hero);
         books.companions[companion.id] = {f.attack, f.defence, f.power, companion.potential, companion.evolveLevel};
+        const std::string who = "companion " + text(companion.id) + " ";
+        books.records[who + "place"] = place(companion.position);
+        books.records[who + "protector"] = text(marmot::test::worldIsProtector(hero, companion.id));
+        books.records[who + "links"] = text(marmot::test::worldRelation(state.tables(), hero, companion));
     }
+    for (const auto& piece : hero.equipment) {
+        const std::string what = "equipment " + text(piece.id) + " ";
+        books.records[what + "wearer"] = text(piece.wearer);
+        books.records[what + "level"] = text(piece.level);
+        books.records[what + "stat"] = text(piece.attack > 0 ? piece.attack : piece.defense > 0 ? piece.defense : piece.life);
+    }
+    for (const auto& magic : hero.magic) {
+        const std::string what = "magic " + text(magic.id) + " ";
+        books.records[what + "wearer"] = text(magic.wearer);
+        books.records[what + "slot"] = text(magic.wearer == 0 ? 0 : magic.part);
+        books.records[what + "level"] = text(magic.level);
+        books.records[what + "exp"] = text(magic.exp);
+    }
+    for (const auto& horse : hero.horses) books.records["mount " + text(horse.id) + " rider"] = text(horse.rider);
+    for (size_t flag = 0; flag < hero.activityOpening.size(); ++flag)
+        books.records["event " + text(static_cast<long long>(flag)) + " open"] = text(hero.activityOpening[flag]);
     return books;
 }
 
@@ -176,7 +232,36 @@ Books clientBooks()
         auto* npc = static_cast<NPC*>(npcs->objectAtIndex(i));
         books.companions[number(npc->instanceId)] = {number(npc->attack), number(npc->defense), number(npc->sortValue),
                                                      number(npc->potential), number(npc->evolvelevel)};
+        const std::string who = "companion " + npc->instanceId + " ";
+        books.records[who + "place"] = place(number(npc->position));
+        books.records[who + "protector"] = text(npc->inhufa);
+        books.records[who + "links"] = text(number(npc->relation));
     }
+    marmot::MMArray* pieces = me->getEquipList();
+    for (unsigned int i = 0; pieces && i < pieces->count(); ++i) {
+        auto* piece = static_cast<Equipe*>(pieces->objectAtIndex(i));
+        const std::string what = "equipment " + piece->instanceId + " ";
+        books.records[what + "wearer"] = text(number(piece->equiptorid));
+        books.records[what + "level"] = text(number(piece->level));
+        books.records[what + "stat"] = text(number(piece->mainStatValue));
+    }
+    marmot::MMArray* magics = me->getWugongList();
+    for (unsigned int i = 0; magics && i < magics->count(); ++i) {
+        auto* magic = static_cast<MagicWeapon*>(magics->objectAtIndex(i));
+        const std::string what = "magic " + magic->instanceId + " ";
+        const long long wearer = number(magic->equiptorid);
+        books.records[what + "wearer"] = text(wearer);
+        books.records[what + "slot"] = text(wearer == 0 ? 0 : number(magic->equippart));
+        books.records[what + "level"] = text(number(magic->level));
+        books.records[what + "exp"] = text(number(magic->exp));
+    }
+    marmot::MMArray* horses = me->getHorseList(2);
+    for (unsigned int i = 0; horses && i < horses->count(); ++i) {
+        auto* horse = static_cast<HorseOne*>(horses->objectAtIndex(i));
+        books.records["mount " + horse->instanceId + " rider"] = text(number(horse->equiptorid));
+    }
+    for (int flag = 0; flag < Person::kActivityFlags; ++flag)
+        books.records["event " + text(flag) + " open"] = text(me->activityOpening[flag]);
     return books;
 }
 
@@ -291,6 +376,7 @@ Books levelled(Books books, const WorldState& state, WorldCharacter hero)
 
 void wearSword(WorldState& state, WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes)
 {
+    const WorldCharacter before = h;
     P::UpdateEquip update;
     for (auto& piece : h.equipment) {
         if (piece.typeId != 30001) continue;
@@ -298,8 +384,9 @@ void wearSword(WorldState& state, WorldCharacter& h, std::vector<StandInGameServ
         *update.add_equip() = marmot::test::worldEquipRecord(piece);
     }
     pushes.push_back(StandInGameServer::Step::makeReply(261, update));  // "UpdateEquip"
-    pushes.push_back(marmot::test::worldCompanionUpdate(state.tables(), h.companions[0], &h));
-    pushes.push_back(marmot::test::worldBattlePowerUpdate(state.tables(), h));
+    // Its wearer's figures, and those of whoever wore it before.
+    for (StandInGameServer::Step& step : marmot::test::worldCompanionChanges(state.tables(), before, h))
+        pushes.push_back(std::move(step));
 }
 
 long long swordOf(const WorldCharacter& h)
@@ -368,6 +455,73 @@ long long promptFigureAfter(int kind, int price, const char* key)
     for (size_t i = 0; i + 1 < texts.size(); ++i)
         if (texts[i] == text) return number(texts[i + 1]);
     return -1;
+}
+
+void showCampaignTopBar()
+{
+    TopMenu::getInstance()->setMenuType(1);
+}
+
+std::string topBarIngots()
+{
+    TopMenuLayer* bar = TopMenu::getInstance()->getLayer();
+    marmot::MMNode* shown = bar ? bar->getTaskNode() : nullptr;
+    marmot::MMNode* group = shown ? shown->getChildByTag(2) : nullptr;
+    auto* label = group ? dynamic_cast<marmot::MMLabelTTF*>(group->getChildByTag(0)) : nullptr;
+    return label ? label->getString() : std::string("(no top bar)");
+}
+
+std::string shownIngots(long long ingots)
+{
+    return UIHelper::getNumberOfLabel(std::to_string(ingots));
+}
+
+std::string verbOf(const LedgerCase& c)
+{
+    if (!c.command) return std::string();
+    // Any hero with a lineup will do: the verb does not depend on him.
+    WorldCharacter hero;
+    hero.companions.resize(8);
+    std::istringstream words(c.command(hero));
+    std::string verb;
+    words >> verb;
+    return verb;
+}
+
+Books refusal(const Books& b, Context& c, const std::string& words)
+{
+    P::GeneralError error;
+    if (!c.reply("generalError", error))
+        c.complaints.push_back("no error reply");
+    else if (!words.empty() && error.message() != words)
+        c.complaints.push_back("the refusal reads \"" + error.message() + "\", not \"" + words + "\"");
+    return b;
+}
+
+namespace {
+
+const char* const kFusionNeeds[] = {"requirement1", "requirement2", "requirement3"};
+
+}  // namespace
+
+void giveFirstFusion(WorldState& state, WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes)
+{
+    std::vector<WorldAward> needs;
+    for (const char* column : kFusionNeeds) needs.push_back({10, number(cell("XEvolution", "id", "1", column)), 1});
+    marmot::test::worldGrant(state, h, needs, nullptr, pushes);
+    give(state, h, 40020, static_cast<int>(number(cell("XEvolution", "id", "1", "drugCount"))), pushes);
+}
+
+Books firstFusion(const Books& b, Context& c)
+{
+    Books e = b;
+    for (const char* column : kFusionNeeds) e.own(number(cell("XEvolution", "id", "1", column)), -1);
+    e.own(number(cell("XEvolution", "id", "1", "targetId")), 1);
+    e.add(40020, -number(cell("XEvolution", "id", "1", "drugCount")));
+    const Books now = c.worldNow();
+    e.companions = now.companions;
+    e.power = now.power;
+    return e;
 }
 
 bool shows(const Context& c, const WorldAward& award)

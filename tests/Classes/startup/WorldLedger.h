@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/main/Msg.h"
@@ -60,6 +61,14 @@ struct Books {
     // Companions, equipment, magic items and mounts owned, by type (their
     // type ids lie apart): count.
     std::map<long long, long long> owned;
+    // Each record of the hero, field by field, as "<kind> <id> <field>":
+    // a companion's lineup place ("place"; 0 on the bench), his protector
+    // flag and the perfect matches that hold ("links"); a piece's wearer,
+    // strengthen level and main stat; a magic item's wearer, slot, level and
+    // experience; a mount's rider; an event's activity switch ("event
+    // <flag> open"). The world's and the client's must agree entry by entry;
+    // a case's expectation names the entries the tables decide.
+    std::map<std::string, std::string> records;
 
     void add(long long type, long long count)
     {
@@ -79,8 +88,13 @@ struct Books {
 };
 
 // The differences of `actual` from `expected`, "" when there are none; the
-// world's books also hold what the spending event counted.
+// world's books also hold what the spending event counted. Of the records
+// only the entries `expected` names are compared.
 std::string differences(const Books& expected, const Books& actual, bool world = false);
+
+// Where the world's records and the client's differ, entry by entry ("" when
+// they agree): one book per record.
+std::string recordDifferences(const Books& world, const Books& client);
 
 long long number(const std::string& text);
 
@@ -167,7 +181,31 @@ struct LedgerCase {
     // The screen's words afterwards: complaints where what it shows is not
     // what the world holds (null: none).
     std::function<void(Context&)> screen;
+    // The command is played below the gate of its screen (gates()); every
+    // other case of a gated command starts at its gate.
+    bool belowGate = false;
 };
+
+// The verb a case sends ("" for a case of time alone).
+std::string verbOf(const LedgerCase& c);
+
+// A command the screens open only from a player level or a VIP level, and
+// the words they show below it (the panel host's toasts, the temple's).
+struct Gate {
+    const char* verb;
+    int level;
+    int vip;
+    // The words below the gate (read when the case runs: the word table is
+    // the client's).
+    std::function<std::string()> words;
+};
+// The gates, by the screens: the arena from level 15, the trials hub from
+// 20 (alchemy and the ranked event with it), its tower from 25, demon lords
+// from 30 and debate from 45, the temple's automatic run from VIP 3.
+const std::vector<Gate>& gates();
+// The hero raised to the gate of the command `verb` (nothing for a command
+// without one).
+void openGates(const std::string& verb, WorldCharacter& hero);
 
 // What the day counts and resets, in the world or in the player model the
 // client built: purchases of stamina, energy and magic power, the level
@@ -262,6 +300,24 @@ size_t vipAwardRow();
 // the player reads it in the prompt's rows (-1 when it shows none).
 long long promptFigureAfter(int kind, int price, const char* key);
 
+// The campaign's top bar (the bar with stamina, silver and ingots) made to
+// show, and the ingots it shows as the player reads them, beside the text
+// it would show for `ingots`.
+void showCampaignTopBar();
+std::string topBarIngots();
+std::string shownIngots(long long ingots);
+
+// Nothing changes, and the world's error reply says `words` (any words for
+// ""): a complaint in the context otherwise.
+Books refusal(const Books& b, Context& c, const std::string& words);
+
+// The fusion table's first recipe with every companion it asks and its
+// pills, given the hero with the pushes that tell the client; and the books
+// after it: the companions it takes go, its target joins, its pills are
+// taken.
+void giveFirstFusion(WorldState& state, WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes);
+Books firstFusion(const Books& b, Context& c);
+
 // Whether the award popup showed `award`.
 bool shows(const Context& c, const WorldAward& award);
 
@@ -290,5 +346,41 @@ std::vector<LedgerCase> refusalCases();
 // Time with the client connected: regeneration, the new day's counts and
 // prices, cool-downs run out.
 std::vector<LedgerCase> timeCases();
+// Where two books meet: a lineup slot's gear and its newcomer, protectors
+// and the release screen, a released or fused companion and what he wore.
+std::vector<LedgerCase> bookCases();
+// The kinds of record the books hold one book each of, as bits.
+enum : unsigned {
+    kCompanionRecords = 1,
+    kEquipmentRecords = 2,
+    kMagicRecords = 4,
+    kMountRecords = 8,
+    kItemRecords = 16,  // the bag's stacks
+    kSlotRecords = 32,  // lineup slots
+    kProtectorRecords = 64,
+    kEventRecords = 128,
+};
+
+// A command of the world (its verb; "" for time passing with the client
+// connected) with the kinds of record it changes: those it changes or
+// removes of what the hero holds, or refuses to (what it only adds, an award
+// or a draw, its own cases hold); and the ledger case that plays it in the
+// pairs, or why it changes no record.
+struct VerbKinds {
+    const char* verb;
+    unsigned kinds;
+    const char* move;
+    const char* reason;
+};
+// Every command of the world that is not a pure query (withoutCase()).
+const std::vector<VerbKinds>& verbKinds();
+// Every ordered pair of moves whose commands share a kind of record (a move
+// after itself among them): the ledger case ids, first and second.
+std::vector<std::pair<std::string, std::string>> ledgerPairs();
+
+// Every gated command below its gate, made from its first case of `cases`:
+// refused in the gate's words, nothing taken (a page of the trials hub also
+// below the hub's own level).
+std::vector<LedgerCase> gateCases(const std::vector<LedgerCase>& cases);
 
 }  // namespace ledger

@@ -13,6 +13,19 @@
 
 namespace ledger {
 
+namespace {
+
+// The campaign's top bar shows the ingots the world holds once the answer is
+// in (the answer alone sets the model's ingots, not the bar).
+void topBarFollows(Context& c)
+{
+    const std::string shown = topBarIngots();
+    const std::string held = shownIngots(c.worldNow().ingots);
+    if (shown != held) c.complaints.push_back("the campaign's top bar shows " + shown + " ingots, the world holds " + held);
+}
+
+}  // namespace
+
 std::vector<LedgerCase> baseCases()
 {
     auto level = [](const char* id, const char* column) { return number(cell("XLevel", "id", id, column)); };
@@ -66,11 +79,46 @@ std::vector<LedgerCase> baseCases()
              e.ingots -= c.shownPrice;
              if (c.shownPrice <= 0) c.complaints.push_back("no cool-down was running");
              return e;
+         },
+         1, showCampaignTopBar, false, nullptr, topBarFollows},
+        {"BuyAttackLevelTimesWithAttemptsLeft", "a level's attempts bought while it has them all (its prompt left "
+         "open across midnight): refused, nothing taken, the day's price row unmoved",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.vip = 2;
+             h.boughtAttackTimes = 1;
+             h.levels = {{50001, 1, 0}};
+         },
+         [](const WorldCharacter&) { return std::string("BuyAttackLevelTimes 50001"); }, nullptr,
+         [](const Books& b, Context& c) {
+             P::GeneralError error;
+             if (!c.reply("generalError", error)) c.complaints.push_back("no error reply");
+             const int bought =
+                 c.world.withState([](WorldState& state) { return state.characters.begin()->second.boughtAttackTimes; });
+             if (bought != c.hero.boughtAttackTimes)
+                 c.complaints.push_back("the day's purchases moved from " + std::to_string(c.hero.boughtAttackTimes) +
+                                        " to " + std::to_string(bought));
+             return b;
          }},
-        {"BuyAttackLevelTimesFirst", "a level's first attempts bought at VIP 2: the reset table's first row",
+        {"AttackLevelShortOfStamina", "a level attacked with stamina above 0 but short of its cost (the list sends "
+         "it): refused in the list's words, no battle",
+         [](WorldState&, WorldCharacter& h, auto&) {
+             h.stamina = static_cast<int>(number(cell("XLevel", "id", "50001", "staminaCost")) - 1);
+         },
+         [](const WorldCharacter&) { return std::string("AttackLevel 50001"); }, nullptr,
+         [](const Books& b, Context& c) {
+             P::AttackLevel attack;
+             if (c.reply("DataAttackLevel", attack)) c.complaints.push_back("the attack was answered with a battle");
+             P::GeneralError error;
+             if (!c.reply("generalError", error) || error.message() != "体力不足")
+                 c.complaints.push_back("the refusal reads \"" + error.message() + "\", not \"体力不足\"");
+             return b;
+         }},
+        {"BuyAttackLevelTimesFirst", "a level's first attempts bought at VIP 2 once the day's are used: the reset "
+         "table's first row, which the campaign's top bar shows taken",
          [](WorldState&, WorldCharacter& h, auto&) {
              h.vip = 2;
              h.boughtAttackTimes = 0;
+             h.levels = {{50001, 1, static_cast<int>(number(cell("XLevel", "id", "50001", "dailyLimit")))}};
          },
          [](const WorldCharacter&) { return std::string("BuyAttackLevelTimes 50001"); },
          resetPrice,
@@ -78,12 +126,14 @@ std::vector<LedgerCase> baseCases()
              Books e = b;
              e.ingots -= c.shownPrice;
              return e;
-         }},
+         },
+         1, showCampaignTopBar, false, nullptr, topBarFollows},
         {"BuyAttackLevelTimesThird", "a level's attempts bought a third time: the reset table's third row",
          [](WorldState&, WorldCharacter& h, auto&) {
              h.vip = 2;
              h.boughtAttackTimes = 2;
              h.dollar = 500;
+             h.levels = {{50001, 1, static_cast<int>(number(cell("XLevel", "id", "50001", "dailyLimit")))}};
          },
          [](const WorldCharacter&) { return std::string("BuyAttackLevelTimes 50001"); },
          resetPrice,
@@ -222,6 +272,7 @@ std::vector<LedgerCase> baseCases()
          [](const WorldCharacter& h) { return "upgradeActorRank " + std::to_string(companionOfType(h, 10001)) + " false"; },
          nullptr,
          [](const Books& b, Context& c) {
+             if (companionOfType(c.hero, 10001) == 0) return b;
              Books e = b;
              for (const WorldAward& a : marmot::test::worldAwards(cell("XNpc", "id", "10001", "gradeNeedStr1")))
                  e = gained(e, {{a.kind, a.typeId, -a.count}});
@@ -460,6 +511,7 @@ std::vector<LedgerCase> baseCases()
          },
          [](const WorldCharacter& h) { return "LvUpEquip " + std::to_string(swordOf(h)) + " 3"; }, nullptr,
          [](const Books& b, Context& c) {
+             if (swordOf(c.hero) == 0) return b;
              long long from = 0;
              for (const auto& piece : c.hero.equipment)
                  if (piece.typeId == 30001) from = piece.level;

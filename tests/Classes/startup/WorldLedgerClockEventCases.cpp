@@ -359,6 +359,43 @@ TEST_F(WorldClockScreens, TheEventsCountdownsEndOnTheWorldsClock)
     }
 }
 
+// An event that closes on the world's clock reaches the screens before any
+// of them asks: with no midnight and no point of regeneration to tell, the
+// world tells the hero's switches itself, and the events hub reopened first
+// after the end has no page for the treasure exchange.
+TEST_F(WorldClockScreens, AClosedEventLeavesTheHubBeforeItAsks)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    // Noon, full pools, and the treasure exchange a minute from its end.
+    world->withState([this](WorldState& state) {
+        state.clock.set((state.now() / kDay + 1) * kDay + 12 * 3600);
+        WorldCharacter& h = state.characters.begin()->second;
+        h.stamina = 60;
+        h.qi = 30;
+        h.godStamina = 30;
+        h.staminaSince = h.qiSince = h.godStaminaSince = h.timeSeenAt = state.now();
+        h.day = state.now() / kDay;
+        state.treasureEvent.endsAt = state.now() + 60;
+        world->gameServer().push(8, marmot::test::worldCharacterUpdate(state.tables(), h).reply.body);
+    });
+    settle();
+    send("GetTreasureAwardsList");
+    GameInfo::getInstance()->setActivitySubIndex(ScrollPanelType_ShopXianbao);
+    auto* hub = dynamic_cast<MMScrollPanel*>(open(PanelType_OpenServiceActivities));
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->getPanel(ScrollPanelType_ShopXianbao), nullptr) << "the hub shows no page for the running event";
+
+    open(PanelType_Mail);
+    advance(120);
+    settle();
+    EXPECT_FALSE(me()->activityOpening[10]) << "the client keeps the closed event's switch on";
+    GameInfo::getInstance()->setActivitySubIndex(ScrollPanelType_ShopXianbao);
+    auto* again = dynamic_cast<MMScrollPanel*>(open(PanelType_OpenServiceActivities));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getPanel(ScrollPanelType_ShopXianbao), nullptr)
+        << "the first reopening of the hub shows the closed event";
+}
+
 // The arena's daily award goes by yesterday's place on the world's clock:
 // the hero's place when the day turned is the place the arena tells, the top
 // hundred's daily points are due again each new day (their row on the award

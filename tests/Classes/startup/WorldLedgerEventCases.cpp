@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Classes/framework/Singleton.h"
+#include "Classes/main/manager/ActivityManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/jingjichang/PKPanel.h"
@@ -24,6 +26,12 @@ namespace {
 Books nothing(const Books& b, Context&)
 {
     return b;
+}
+
+// Whether an accumulated event's first tier was taken.
+bool tierTaken(const std::vector<bool>& taken)
+{
+    return !taken.empty() && taken[0];
 }
 
 Books shownHeld(const Books& b, Context& c)
@@ -149,7 +157,8 @@ std::vector<LedgerCase> eventCases()
              e = afterExperience(e, c.hero, static_cast<int>(runs * number(cell("XLevel", "id", "50001", "expAward"))));
              return c.world.withState([&](WorldState& state) { return levelled(e, state, c.hero); });
          }},
-        {"SweepLevelThatRunsNothing", "a sweep with stamina short of one run: nothing run, no cool-down",
+        {"SweepLevelShortOfStamina", "a sweep with stamina above 0 but short of one run (the button offers it): "
+         "refused in the sweep button's words, no empty sweep shown, no cool-down",
          [](WorldState&, WorldCharacter& h, auto&) {
              h.vip = 1;
              h.stamina = static_cast<int>(number(cell("XLevel", "id", "50001", "staminaCost")) - 1);
@@ -160,8 +169,11 @@ std::vector<LedgerCase> eventCases()
              const long long readyAt =
                  c.world.withState([](WorldState& state) { return state.characters.begin()->second.sweepReadyAt; });
              P::SweepLevel reply;
-             if (readyAt != 0 || (c.reply("SweepLevelRes", reply) && reply.nextsweeptime() != 0))
-                 c.complaints.push_back("a sweep that ran nothing started the cool-down");
+             if (c.reply("SweepLevelRes", reply)) c.complaints.push_back("a sweep that runs nothing was answered as a sweep");
+             if (readyAt != 0) c.complaints.push_back("a sweep that ran nothing started the cool-down");
+             P::GeneralError error;
+             if (!c.reply("generalError", error) || error.message() != "体力不足")
+                 c.complaints.push_back("the refusal reads \"" + error.message() + "\", not \"体力不足\"");
              return b;
          }},
         {"SweepLevelInTheCoolDown", "a sweep while the cool-down runs: refused",
@@ -224,7 +236,8 @@ std::vector<LedgerCase> eventCases()
         {"GetFirstTopUpAward", "the first top-up's award: the top-up table's row its page shows",
          [](WorldState&, WorldCharacter& h, auto&) { h.topUps = 1; },
          [](const WorldCharacter&) { return std::string("GetFirstTopUpAward"); }, nullptr,
-         [](const Books& b, Context&) {
+         [](const Books& b, Context& c) {
+             if (c.hero.firstTopUpTaken) return b;
              return gained(b, marmot::test::worldAwards(cell("DRward", "reward", "2026", "awardStr")));
          }},
         {"GetFirstTopUpAwardWithoutTopUp", "the first top-up's award before any top-up: refused", nullptr,
@@ -232,7 +245,8 @@ std::vector<LedgerCase> eventCases()
         {"GetSecondTopUpAward", "the second top-up's award: its row",
          [](WorldState&, WorldCharacter& h, auto&) { h.topUps = 2; },
          [](const WorldCharacter&) { return std::string("GetSecondTopUpAward"); }, nullptr,
-         [](const Books& b, Context&) {
+         [](const Books& b, Context& c) {
+             if (c.hero.secondTopUpTaken) return b;
              return gained(b, marmot::test::worldAwards(cell("DRward", "reward", "2029", "awardStr")));
          }},
         {"GetDailyTopUpAward", "the day's top-up award: its row",
@@ -241,17 +255,24 @@ std::vector<LedgerCase> eventCases()
              h.toppedUpToday = true;
          },
          [](const WorldCharacter&) { return std::string("GetDailyTopUpAward"); }, nullptr,
-         [](const Books& b, Context&) {
+         [](const Books& b, Context& c) {
+             if (c.hero.dailyTopUpTaken) return b;
              return gained(b, marmot::test::worldAwards(cell("DRward", "reward", "2032", "awardStr")));
          }},
         {"TakeTopUpAward", "the accumulated top-up's first tier: its award shown and held",
          [](WorldState&, WorldCharacter& h, auto&) { h.eventToppedUp = 1000; },
-         [](const WorldCharacter&) { return std::string("TakeTopUpAward 0"); }, nullptr, shownHeld},
+         [](const WorldCharacter&) { return std::string("TakeTopUpAward 0"); }, nullptr,
+         [](const Books& b, Context& c) {
+             return tierTaken(c.hero.topUpTiersTaken) || !c.hero.activityOpening[3] ? b : shownHeld(b, c);
+         }},
         {"TakeTopUpAwardNotReached", "a top-up tier not reached: refused", nullptr,
          [](const WorldCharacter&) { return std::string("TakeTopUpAward 0"); }, nullptr, nothing},
         {"TakeConsumptionAward", "the spending event's first tier once reached: its award shown and held",
          [](WorldState&, WorldCharacter& h, auto&) { h.eventSpent = 1000; },
-         [](const WorldCharacter&) { return std::string("TakeConsumptionAward 0"); }, nullptr, shownHeld},
+         [](const WorldCharacter&) { return std::string("TakeConsumptionAward 0"); }, nullptr,
+         [](const Books& b, Context& c) {
+             return tierTaken(c.hero.spendingTiersTaken) || !c.hero.activityOpening[12] ? b : shownHeld(b, c);
+         }},
         {"TakeConsumptionAwardNotReached", "a spending tier not reached: refused", nullptr,
          [](const WorldCharacter&) { return std::string("TakeConsumptionAward 0"); }, nullptr, nothing},
         {"TakeCollectionAward", "a collection goal reached: its row's award",
@@ -259,7 +280,9 @@ std::vector<LedgerCase> eventCases()
              marmot::test::worldGrant(state, h, {{10, 10004, 1}, {10, 10012, 1}, {10, 10013, 1}}, nullptr, pushes);
          },
          [](const WorldCharacter&) { return std::string("TakeCollectionAward 0"); }, nullptr,
-         [](const Books& b, Context&) {
+         [](const Books& b, Context& c) {
+             // Taken once; nothing once the event has closed.
+             if (c.hero.events.collectTaken[0] || !c.hero.activityOpening[2]) return b;
              return gained(b, marmot::test::worldAwards(cell("XRewardCollection", "id", "1", "awardString")));
          }},
         {"TakeCollectionAwardNotReached", "a collection goal not reached: refused", nullptr,
@@ -267,6 +290,8 @@ std::vector<LedgerCase> eventCases()
         {"BuyVIPShopItem", "the VIP shop's offer of the hero's level: the cost and award its page shows",
          nullptr, [](const WorldCharacter&) { return std::string("BuyVIPShopItem 0"); }, nullptr,
          [](const Books& b, Context& c) {
+             // An offer is bought once a day.
+             if (c.hero.events.vipShopBought[0]) return b;
              P::BuyVIPShopItem reply;
              if (!c.reply("DataBuyVIPShopItem", reply) || reply.status().itemlist_size() == 0)
                  c.complaints.push_back("the VIP shop did not answer");
@@ -281,6 +306,7 @@ std::vector<LedgerCase> eventCases()
          [](WorldState& state, WorldCharacter& h, auto& pushes) { give(state, h, 40097, 2, pushes); },
          [](const WorldCharacter&) { return std::string("TakeTreasureAwards 0"); }, nullptr,
          [](const Books& b, Context& c) {
+             if (!c.hero.activityOpening[10]) return b;
              P::TakeTreasureAwards reply;
              if (!c.reply("DataTakeTreasureAwards", reply) || reply.newitems_size() == 0)
                  c.complaints.push_back("the exchange gave nothing");
@@ -291,13 +317,16 @@ std::vector<LedgerCase> eventCases()
         {"TakeTreasureAwardsShort", "a treasure exchange without its costs: refused", nullptr,
          [](const WorldCharacter&) { return std::string("TakeTreasureAwards 0"); }, nullptr, nothing},
         {"LevelUpJubaopen", "a raise of the treasure bowl: the price its page shows, the win it shows",
-         nullptr, [](const WorldCharacter&) { return std::string("LevelUpJubaopen"); }, nullptr,
+         nullptr, [](const WorldCharacter&) { return std::string("LevelUpJubaopen"); },
+         [] { return static_cast<long long>(Singleton<ActivityManager>::getInstance()->getTreasureBowlCoin()); },
          [](const Books& b, Context& c) {
+             if (!c.hero.activityOpening[19]) return b;
              P::LevelUpJubaopen reply;
              if (!c.reply("DataLevelUpJubaopen", reply) || reply.awards_size() == 0)
                  c.complaints.push_back("the bowl showed no win");
-             // The price is the status's before the raise: the level's row.
-             const long long price = c.hero.events.bowlLevel == 0 ? 20 : 0;
+             // The price the page shows, from the last status (a hero who has
+             // not opened the page raises at the first row's).
+             const long long price = c.shownPrice > 0 ? c.shownPrice : c.hero.events.bowlLevel == 0 ? 20 : 0;
              Books e = b;
              e.ingots += (reply.awards_size() ? reply.awards(0).dollar() : 0) - price;
              e.spent += price;

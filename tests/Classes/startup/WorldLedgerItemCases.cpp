@@ -126,6 +126,58 @@ long long drawPrice(int grade)
     return row->getPriceLabel() ? number(row->getPriceLabel()->getString()) : 0;
 }
 
+// A magic item type's quality by the magic item table.
+long long magicQuality(long long type)
+{
+    return number(cell("XMagic", "id", std::to_string(type), "quality"));
+}
+
+// The experience a magic item of `quality` needs in all to stand at `level`,
+// by the experience table (row level - 1, its last row past it).
+long long magicExpToReach(long long quality, long long level)
+{
+    static const char* const columns[] = {"talismanEXPD", "talismanEXPB", "talismanEXPY",
+                                          "talismanEXPJ", "talismanEXPS", "talismanEXPSS"};
+    const WorldTable& exp = table("XMagicExp");
+    if (quality < 0 || quality > 5 || level < 1 || exp.rows() == 0) return 0;
+    const size_t row = std::min(static_cast<size_t>(level - 1), exp.rows() - 1);
+    return number(exp.text(row, columns[quality]));
+}
+
+// The books after `materials` are fed into `target`, as the feeding screen
+// previews it: each unworn material other than the target brings 25, 100
+// or 400 by its quality (丙 and below, 乙, 甲) and the experience it holds,
+// and the target's level follows its quality's experience column up to the
+// table's last level. Without a target or a material nothing changes.
+Books fed(const Books& b, Context& c, long long target, const std::vector<long long>& materials)
+{
+    const marmot::test::WorldMagic* fedItem = nullptr;
+    for (const auto& magic : c.hero.magic)
+        if (magic.id == target) fedItem = &magic;
+    if (fedItem == nullptr) return b;
+    Books e = b;
+    long long gained = 0;
+    int eaten = 0;
+    for (long long id : materials) {
+        for (const auto& magic : c.hero.magic) {
+            if (magic.id != id || id == target || magic.wearer != 0) continue;
+            const long long quality = magicQuality(magic.typeId);
+            gained += (quality == 0 ? 25 : quality == 1 ? 100 : quality == 2 ? 400 : 0) + magic.exp;
+            e.own(magic.typeId, -1);
+            ++eaten;
+        }
+    }
+    if (eaten == 0) return b;
+    const long long quality = magicQuality(fedItem->typeId);
+    const long long exp = fedItem->exp + gained;
+    long long level = fedItem->level;
+    const long long last = static_cast<long long>(table("XMagicExp").rows());
+    while (level < last && exp >= magicExpToReach(quality, level + 1)) ++level;
+    e.records["magic " + std::to_string(target) + " exp"] = std::to_string(exp);
+    e.records["magic " + std::to_string(target) + " level"] = std::to_string(level);
+    return e;
+}
+
 // A text the cases made from a table's rows name themselves with, kept for
 // the life of the cases.
 const char* kept(const std::string& text)
@@ -217,6 +269,8 @@ std::vector<LedgerCase> itemCases()
          nullptr, [](const WorldCharacter& h) { return "UseItemInBatch " + std::to_string(stackOf(h, 40006)) + " 3"; },
          nullptr,
          [](const Books& b, Context& c) {
+             auto held = b.bag.find(40006);
+             if (held == b.bag.end() || held->second < 3) return b;
              Books e = b;
              e.add(40006, -3);
              if (gained(Books(), c.shown).stamina <= 0) c.complaints.push_back("no stamina shown");
@@ -262,6 +316,11 @@ std::vector<LedgerCase> itemCases()
         {"DessembleMagic", "an unworn magic item dismantled: it goes, the award shown is held", nullptr,
          [](const WorldCharacter& h) { return "DessembleMagic " + std::to_string(magicOf(h, 20003)); }, nullptr,
          [](const Books& b, Context& c) {
+             // Gone already, or worn: the list offers neither.
+             const long long id = magicOf(c.hero, 20003);
+             for (const auto& magic : c.hero.magic)
+                 if (magic.id == id && magic.wearer != 0) return b;
+             if (id == 0) return b;
              Books e = b;
              e.own(20003, -1);
              return shownHeld(e, c);
@@ -291,22 +350,22 @@ std::vector<LedgerCase> itemCases()
                  return e;
              });
          }},
-        {"LvUpMagic", "a magic item fed another: the material goes", nullptr,
+        {"LvUpMagic", "a magic item fed another: the material goes, the experience and level the feeding screen "
+         "previews", nullptr,
          [](const WorldCharacter& h) {
              return "LvUpMagic " + std::to_string(magicOf(h, 20004)) + " " + std::to_string(magicOf(h, 20003));
          },
          nullptr,
-         [](const Books& b, Context&) {
-             Books e = b;
-             e.own(20003, -1);
-             return e;
-         }},
-        {"LvUpMagicAll", "a magic item fed every unworn one of the lowest quality: they go", nullptr,
-         [](const WorldCharacter& h) { return "LvUpMagicAll " + std::to_string(magicOf(h, 20004)) + " 0"; }, nullptr,
-         [](const Books& b, Context&) {
-             Books e = b;
-             e.own(20003, -1);
-             return e;
+         [](const Books& b, Context& c) { return fed(b, c, magicOf(c.hero, 20004), {magicOf(c.hero, 20003)}); }},
+        {"LvUpMagicAll", "a magic item fed every unworn one up to 乙 (the screen's first bound): they go, its "
+         "experience and level as the feeding screen previews them", nullptr,
+         [](const WorldCharacter& h) { return "LvUpMagicAll " + std::to_string(magicOf(h, 20004)) + " 1"; }, nullptr,
+         [](const Books& b, Context& c) {
+             const long long target = magicOf(c.hero, 20004);
+             std::vector<long long> materials;
+             for (const auto& magic : c.hero.magic)
+                 if (magic.id != target && magic.wearer == 0 && magicQuality(magic.typeId) <= 1) materials.push_back(magic.id);
+             return fed(b, c, target, materials);
          }},
         {"ReduceActorRank", "a rank taken back from 山野村夫: the rank's items returned, the figures of rank 0",
          [](WorldState& state, WorldCharacter& h, auto& pushes) {
@@ -320,8 +379,10 @@ std::vector<LedgerCase> itemCases()
          [](const WorldCharacter& h) { return "ReduceActorRank " + std::to_string(companionOfType(h, 10001)); },
          nullptr,
          [](const Books& b, Context& c) {
-             Books e = gained(b, marmot::test::worldAwards(cell("XNpc", "id", "10001", "gradeNeedStr1")));
+             // Changed in body, 山野村夫 is no more.
              const long long id = companionOfType(c.hero, 10001);
+             if (id == 0) return b;
+             Books e = gained(b, marmot::test::worldAwards(cell("XNpc", "id", "10001", "gradeNeedStr1")));
              return c.world.withState([&](WorldState& state) {
                  return refigured(e, state, c.hero, id, 0, static_cast<int>(b.companions.at(id).evolve));
              });
@@ -340,6 +401,7 @@ std::vector<LedgerCase> itemCases()
          },
          [](const WorldCharacter& h) { return "Evolve " + std::to_string(companionOfType(h, 10001)); }, nullptr,
          [](const Books& b, Context& c) {
+             if (companionOfType(c.hero, 10001) == 0) return b;
              Books e = b;
              e.own(10001, -1);
              return replaced(e, c, companionOfType(c.hero, 10001),
@@ -391,25 +453,8 @@ std::vector<LedgerCase> itemCases()
              return e;
          }},
         {"CombineBudda", "a fusion with every companion of its recipe: the recipe's pills, the target joins",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
-             std::vector<long long> needs;
-             for (const char* column : {"requirement1", "requirement2", "requirement3"})
-                 needs.push_back(number(cell("XEvolution", "id", "1", column)));
-             join(state, h, needs, pushes);
-             give(state, h, 40020, static_cast<int>(number(cell("XEvolution", "id", "1", "drugCount"))), pushes);
-         },
-         [](const WorldCharacter&) { return std::string("CombineBudda 1 false"); }, nullptr,
-         [](const Books& b, Context& c) {
-             Books e = b;
-             for (const char* column : {"requirement1", "requirement2", "requirement3"})
-                 e.own(number(cell("XEvolution", "id", "1", column)), -1);
-             e.own(number(cell("XEvolution", "id", "1", "targetId")), 1);
-             e.add(40020, -number(cell("XEvolution", "id", "1", "drugCount")));
-             const Books now = c.worldNow();
-             e.companions = now.companions;
-             e.power = now.power;
-             return e;
-         }},
+         giveFirstFusion, [](const WorldCharacter&) { return std::string("CombineBudda 1 false"); }, nullptr,
+         firstFusion},
         {"CombineBuddaShort", "a fusion missing two companions of its recipe: refused",
          [](WorldState& state, WorldCharacter& h, auto& pushes) {
              join(state, h, {number(cell("XEvolution", "id", "1", "requirement1"))}, pushes);
@@ -444,6 +489,11 @@ std::vector<LedgerCase> itemCases()
         {"SellHorse", "a mount released: it goes, the silver shown is held", nullptr,
          [](const WorldCharacter& h) { return "SellHorse " + std::to_string(horseOf(h, 60010)); }, nullptr,
          [](const Books& b, Context& c) {
+             // Gone already; ridden, the list does not offer it.
+             const long long id = horseOf(c.hero, 60010);
+             for (const auto& horse : c.hero.horses)
+                 if (horse.id == id && horse.rider != 0) return b;
+             if (id == 0) return b;
              Books e = b;
              e.own(60010, -1);
              return shownHeld(e, c);
@@ -463,6 +513,7 @@ std::vector<LedgerCase> itemCases()
          [](const WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 true"; },
          [] { return static_cast<long long>(HorseScreens::kRefinePrice); },
          [](const Books& b, Context& c) {
+             if (horseOf(c.hero, 60010) == 0) return b;
              Books e = b;
              e.ingots -= c.shownPrice;
              return e;
@@ -500,6 +551,7 @@ std::vector<LedgerCase> itemCases()
          [](const WorldCharacter& h) { return "ActivateHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1"; },
          [] { return static_cast<long long>(HorseScreens::kActivatePrice); },
          [](const Books& b, Context& c) {
+             if (horseOf(c.hero, 60010) == 0) return b;
              Books e = b;
              e.ingots -= c.shownPrice;
              return e;

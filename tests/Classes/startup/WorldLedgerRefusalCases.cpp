@@ -18,14 +18,7 @@ namespace {
 // `words` ("" when the reply's words are the world's own).
 std::function<Books(const Books&, Context&)> refused(std::string words)
 {
-    return [words](const Books& b, Context& c) {
-        P::GeneralError error;
-        if (!c.reply("generalError", error))
-            c.complaints.push_back("no error reply");
-        else if (!words.empty() && error.message() != words)
-            c.complaints.push_back("the refusal reads \"" + error.message() + "\", not \"" + words + "\"");
-        return b;
-    };
+    return [words](const Books& b, Context& c) { return refusal(b, c, words); };
 }
 
 // Nothing changes, and the mount and item rules' refusal came.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/game/world/WorldStore.h"
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/framework/PanelType.h"
@@ -93,10 +95,13 @@ int64_t followedClock()
 std::vector<LedgerCase> ledgerCases()
 {
     std::vector<LedgerCase> all;
-    for (auto part : {baseCases, trialsCases, socialCases, itemCases, eventCases, refusalCases, timeCases}) {
+    for (auto part : {baseCases, trialsCases, socialCases, itemCases, eventCases, refusalCases, timeCases, bookCases}) {
         std::vector<LedgerCase> cases = part();
         all.insert(all.end(), cases.begin(), cases.end());
     }
+    // Every gated command once below its gate, made from its first case.
+    std::vector<LedgerCase> gated = gateCases(all);
+    all.insert(all.end(), gated.begin(), gated.end());
     return all;
 }
 
@@ -121,6 +126,10 @@ protected:
         if (HasFatalFailure()) return;
         TaskManager::resetForTests();
         ArenaManager::resetForTests();
+        // The treasure bowl's page figures as a client holds them before its
+        // first status.
+        Singleton<ActivityManager>::getInstance()->setTreasureBowlCoin(0);
+        Singleton<ActivityManager>::getInstance()->setTreasureBowlLevel(0);
         registerGameFeatures();
         GameManager::shareManager()->initManager();
         GameManager::shareManager()->initConfig();
@@ -185,13 +194,19 @@ protected:
     void run(LedgerCase& c)
     {
         SCOPED_TRACE(c.name);
-        // The case's starting state, told to the client as the world tells it.
+        // The case's starting state, told to the client as the world tells it:
+        // a command the screens open only from a level is played at it.
         std::vector<StandInGameServer::Step> pushes;
         world->withState([&](WorldState& state) {
+            if (!c.belowGate) openGates(verbOf(c), hero(state));
             if (c.prepare) c.prepare(state, hero(state), pushes);
         });
-        // Once what a move of the clock in `prepare` brought has been told.
+        // Once what a move of the clock in `prepare` brought has been told,
+        // the whole of what the hero holds, as a login tells it: a case after
+        // another one starts from the books the world keeps.
         world->withState([&](WorldState& state) {
+            for (StandInGameServer::Step& step : marmot::test::worldOwnedLists(state, hero(state)))
+                pushes.push_back(std::move(step));
             pushes.push_back(marmot::test::worldCharacterUpdate(state.tables(), hero(state)));
             pushes.push_back(StandInGameServer::Step::makeReply(51, marmot::test::worldLevelRecords(state, hero(state))));
         });
@@ -288,7 +303,10 @@ protected:
                     {award->kind, number(award->typeId), static_cast<int>(number(award->count))});
             }
         }
-        Books expected = c.expect(before, context);
+        // The records a case expects are those it names: it starts from none.
+        Books unnamed = before;
+        unnamed.records.clear();
+        Books expected = c.expect(unnamed, context);
         // A command that took or gave something was answered: with its
         // answer read the screen takes presses again.
         if (!differences(expected, before).empty()) {
@@ -326,6 +344,14 @@ protected:
         const Books afterClient = clientBooks();
         EXPECT_EQ(differences(expected, afterWorld, true), "") << "the world after \"" << line << "\"";
         EXPECT_EQ(differences(expected, afterClient), "") << "the client after \"" << line << "\"";
+        EXPECT_EQ(recordDifferences(afterWorld, afterClient), "") << "the records after \"" << line << "\"";
+        // The world as its store would keep it comes back whole: a field the
+        // store missed or misread shows here on the figures a command made.
+        const std::string kept = world->withState([](WorldState& state) { return marmot::test::worldStoreText(state); });
+        WorldState read = WorldState::demo();
+        std::string why;
+        EXPECT_TRUE(marmot::test::readWorldStoreText(kept, read, &why)) << why << " after \"" << line << "\"";
+        EXPECT_EQ(marmot::test::worldStoreText(read), kept) << "the world's store after \"" << line << "\"";
         if (c.elapse) {
             // The world's counts as its next answer finds them: brought up to
             // its clock (on a copy: the check changes nothing).
@@ -352,18 +378,44 @@ TEST_P(WorldLedger, KeepsTheBooksAsTheTablesSay)
 INSTANTIATE_TEST_SUITE_P(Commands, WorldLedger, ::testing::Range<size_t>(0, ledgerCases().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return ledgerCases()[info.param].id; });
 
-// The verb a case sends.
-std::string verbOf(const LedgerCase& c)
+// The ledger over pairs: for every kind of record, every two commands that
+// change it played one after the other on one hero through the real client
+// (equip then swap, protect then release, swap then release, strengthen
+// then dismantle, feed then dismantle, buy then the clock...), the world,
+// the client and the tables agreeing after each. The pairs come from the
+// commands' kinds (verbKinds()), so a new command joins them by its kinds.
+class WorldLedgerPairs : public WorldLedger {};
+
+const LedgerCase* caseNamed(const std::string& id)
 {
-    if (!c.command) return std::string();
-    // Any hero with a lineup will do: the verb does not depend on him.
-    WorldCharacter hero;
-    hero.companions.resize(8);
-    std::istringstream words(c.command(hero));
-    std::string verb;
-    words >> verb;
-    return verb;
+    static const std::vector<LedgerCase> all = ledgerCases();
+    for (const LedgerCase& c : all)
+        if (id == c.id) return &c;
+    return nullptr;
 }
+
+TEST_P(WorldLedgerPairs, KeepOneBookPerRecord)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    const std::pair<std::string, std::string> pair = ledgerPairs()[GetParam()];
+    const LedgerCase* first = caseNamed(pair.first);
+    const LedgerCase* second = caseNamed(pair.second);
+    ASSERT_NE(first, nullptr) << pair.first;
+    ASSERT_NE(second, nullptr) << pair.second;
+    LedgerCase a = *first;
+    LedgerCase b = *second;
+    ASSERT_NO_FATAL_FAILURE(run(a));
+    SCOPED_TRACE("then");
+    run(b);
+}
+
+std::string pairName(const ::testing::TestParamInfo<size_t>& info)
+{
+    const auto pair = ledgerPairs()[info.param];
+    return pair.first + "Then" + pair.second;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, WorldLedgerPairs, ::testing::Range<size_t>(0, ledgerPairs().size()), pairName);
 
 // What the world answers that neither takes nor gives, each with why it has
 // no case: HTTP request kinds and plain paths by "HTTP <kind>".
@@ -451,6 +503,56 @@ TEST_F(WorldLedgerTable, EveryCommandOfTheWorldHasACase)
     const std::set<std::string> known(answered.begin(), answered.end());
     for (const auto& entry : withoutCase()) EXPECT_EQ(known.count(entry.first), 1u) << entry.first << " is not answered";
     for (const std::string& verb : cased) EXPECT_EQ(known.count(verb), 1u) << "a case sends " << verb;
+}
+
+// The pairs are complete by construction: every command the world answers
+// (but the pure queries and levers withoutCase() names) says which kinds of
+// record it changes and which case plays it, or why it changes none; a
+// command without its kinds fails here, and one with them joins the pairs
+// of its kinds.
+TEST_F(WorldLedgerTable, EveryCommandOfTheWorldSaysTheRecordsItChanges)
+{
+    std::map<std::string, const VerbKinds*> kinds;
+    std::map<std::string, const LedgerCase*> cases;
+    static const std::vector<LedgerCase> all = ledgerCases();
+    for (const LedgerCase& c : all) cases.emplace(c.id, &c);
+    for (const VerbKinds& verb : verbKinds()) {
+        EXPECT_TRUE(kinds.emplace(verb.verb, &verb).second) << "\"" << verb.verb << "\" twice";
+        const bool moved = verb.kinds != 0 && verb.move != nullptr;
+        const bool excused = verb.kinds == 0 && verb.reason != nullptr && *verb.reason != '\0';
+        EXPECT_TRUE(moved != excused) << "\"" << verb.verb << "\": kinds with the case that plays them, or a reason";
+        EXPECT_EQ(withoutCase().count(verb.verb), 0u) << verb.verb << " has kinds and a reason to have no case";
+        if (!moved) continue;
+        auto found = cases.find(verb.move);
+        ASSERT_NE(found, cases.end()) << verb.verb << " is played by " << verb.move << ", which is no case";
+        EXPECT_EQ(verbOf(*found->second), verb.verb) << verb.move << " does not send " << verb.verb;
+        if (*verb.verb == '\0') {
+            EXPECT_TRUE(found->second->elapse != nullptr) << verb.move << " passes no time";
+        }
+    }
+    const std::vector<std::string> answered = world->gameServer().verbs();
+    const std::set<std::string> known(answered.begin(), answered.end());
+    for (const std::string& verb : answered)
+        EXPECT_TRUE(kinds.count(verb) > 0 || withoutCase().count(verb) > 0)
+            << verb << " says neither the kinds of record it changes nor why it changes none";
+    for (const auto& entry : kinds) {
+        if (entry.first.empty()) continue;
+        EXPECT_EQ(known.count(entry.first), 1u) << entry.first << " is not answered";
+    }
+
+    // The table's size: by kind, its commands and the pairs that play them.
+    const char* names[] = {"companion", "equipment", "magic item", "mount", "item", "lineup slot", "protector", "event"};
+    const std::vector<std::pair<std::string, std::string>> pairs = ledgerPairs();
+    for (unsigned bit = 0; bit < 8; ++bit) {
+        std::set<std::string> moves;
+        for (const VerbKinds& verb : verbKinds())
+            if ((verb.kinds >> bit) & 1u) moves.insert(verb.move);
+        size_t played = 0;
+        for (const auto& pair : pairs) played += moves.count(pair.first) && moves.count(pair.second);
+        EXPECT_GE(moves.size(), 1u) << names[bit] << " is changed by no command";
+        std::cout << "kind " << names[bit] << ": " << moves.size() << " commands, " << played << " pairs" << std::endl;
+    }
+    std::cout << "pairs in all: " << pairs.size() << std::endl;
 }
 
 // The ledger's time is complete by construction as its commands are: every
@@ -677,13 +779,16 @@ TEST_F(WorldLedgerScreens, TheAwardsShownAreHeld)
     kit.screenshot(folder + "/mail-award.png");
     Singleton<TipManager>::getInstance()->removeAllTips();
 
-    // A task of the temple's automatic run: its award, then the bag holding it.
+    // A task of the temple's automatic run (from VIP 3): its award, then the
+    // bag holding it.
     world->withState([](WorldState& state) {
         for (auto& hero : state.characters) {
             hero.second.godStamina = 5;
             hero.second.templeTask = 2;
+            hero.second.vip = std::max(hero.second.vip, 3);
         }
     });
+    pushHeroRecord();
     ASSERT_NE(open(PanelType_TempleRun), nullptr);
     const long long pills = held("40007");
     send("CompleteAutoTempleTask");

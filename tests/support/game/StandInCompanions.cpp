@@ -342,8 +342,9 @@ StandInCompanions::Steps StandInCompanions::combine(int64_t recipeId, bool payIn
     int missing = 0;
     for (int64_t need : recipe.needs) {
         int64_t id = 0;
+        // A lineup companion and the player's own hero are never fused away.
         for (const auto& entry : companions) {
-            if (entry.second.typeId == need &&
+            if (entry.second.typeId == need && entry.second.position <= 0 && !entry.second.isMain &&
                 std::find(consumed.begin(), consumed.end(), entry.first) == consumed.end()) {
                 id = entry.first;
                 break;

@@ -7,6 +7,7 @@
 // talents' popup comes last: it needs a ridden mount and ingots, which its
 // steps bring about through the screens a player takes.
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -14,8 +15,10 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/manager/HorseManager.h"
+#include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/object/HorseOne.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/ui/tips/TipLayer.h"
 #include "Classes/ui/panel/character/NPCInfo.h"
 #include "Classes/ui/panel/character/PlayerInfo.h"
@@ -45,6 +48,9 @@ const char* const kCompanion = "10003";
 const char* const kChatPlayer = "7001";
 const char* const kArenaRival = "7105";
 const char* const kSweptLevel = "50001";
+// A level the arena is open at: past 15, where it opens, so that the level
+// brings no new-function prompt.
+constexpr int kArenaLevel = 16;
 
 marmot::MMNotificationCenter* centre()
 {
@@ -152,6 +158,27 @@ std::vector<WalkStep> popupWalkSteps()
     }
     addPopup(road, "p11-sweep-result", "a level's sweep results", command(std::string("SweepLevel ") + kSweptLevel),
              popupOf<TaskAttackInfo>);
+    // The arena opens at level 15: the stand-in world raises the hero past it
+    // (its world-only command, as the trials' steps use it), and the level-up
+    // panel that tells him is closed before the ten challenges open.
+    WalkStep raise;
+    raise.description = "the home screen, the world raising the hero past the arena's level";
+    raise.startsAtHome = true;
+    raise.ready = homeFree;
+    raise.settleFrames = 5;
+    raise.next = [](const WalkContext&) {
+        GameManager::shareManager()->sendMessage("WorldSetHeroLevel " + std::to_string(kArenaLevel), true);
+    };
+    road.push_back(raise);
+    WalkStep raised;
+    raised.description = "the level-up panel of the arena's level, closed";
+    raised.ready = [](const WalkContext& walk) {
+        Person* me = PersonManager::shareManager()->getMe();
+        return walk.settled() && me != nullptr && std::atoi(me->level.c_str()) >= kArenaLevel;
+    };
+    raised.settleFrames = 20;
+    raised.next = [](const WalkContext&) { Singleton<TipManager>::getInstance()->removeAllTips(); };
+    road.push_back(raised);
     addPopup(road, "p12-ten-challenges", "the arena's ten challenges", command(std::string("OneAttackArena ") + kArenaRival),
              popupOf<PKMELian>);
     addMountTalentSteps(road);

@@ -30,6 +30,10 @@ constexpr int kPurchaseVip = 2;
 const char kNoAttemptsLeft[] = "该副本今天的挑战次数已用完！";
 const char kCoolDownVip[] = "用元宝清除冷却时间需要达到VIP2级";
 const char kIngotsShort[] = "元宝不足";
+// The level list's words for a level whose predecessor is not yet won, and
+// the sweep button's for stamina short of a run.
+const char kLevelLocked[] = "打掉前一关才能继续除魔";
+const char kStaminaShort[] = "体力不足";
 
 WorldLevelRecord& recordOf(WorldCharacter& hero, long long levelId)
 {
@@ -139,9 +143,22 @@ void installCampaignReplies(StandInWorld& world)
             WorldCharacter* hero = state.heroOf(command.connection);
             const WorldTables& tables = state.tables();
             const WorldLevel* level = tables.level(levelId);
-            if (hero == nullptr || level == nullptr || !isOpen(tables, *hero, *level)) return;
+            if (hero == nullptr || level == nullptr) return;
+            // Refused in the words of the level list's own checks: a level
+            // not yet open, the day's attempts used, stamina short of the
+            // level's cost (the list sends the attack from 1 stamina on).
+            if (!isOpen(tables, *hero, *level)) {
+                steps.push_back(worldRefusal(kLevelLocked));
+                return;
+            }
+            int attacksToday = 0;
+            for (const WorldLevelRecord& done : hero->levels)
+                if (done.levelId == levelId) attacksToday = done.attacksToday;
+            if (attacksToday >= level->dailyLimit || hero->stamina < level->stamina) {
+                steps.push_back(worldRefusal(attacksToday >= level->dailyLimit ? kNoAttemptsLeft : kStaminaShort));
+                return;
+            }
             WorldLevelRecord& record = recordOf(*hero, levelId);
-            if (hero->stamina < level->stamina || record.attacksToday >= level->dailyLimit) return;
             P::BattleResult battle = levelBattle(tables, *hero, *level);
             std::vector<Step> levelUps;
             if (battle.win()) {
@@ -182,7 +199,22 @@ void installCampaignReplies(StandInWorld& world)
             WorldCharacter* hero = state.heroOf(command.connection);
             const WorldLevel* level = state.tables().level(levelId);
             if (hero == nullptr || level == nullptr || sweepLeft(state, *hero) > 0) return;
+            int star = 0;
+            for (const WorldLevelRecord& won : hero->levels)
+                if (won.levelId == levelId) star = won.star;
+            // What the level detail offers no sweep for (a level never won)
+            // is refused, and so is one that would run nothing, in the
+            // detail's words: the day's attempts used, stamina short of a
+            // run.
+            if (star < 1) {
+                steps.push_back(worldRefusal(kWorldCannotNow));
+                return;
+            }
             WorldLevelRecord& record = recordOf(*hero, levelId);
+            if (record.attacksToday >= level->dailyLimit || hero->stamina < level->stamina) {
+                steps.push_back(worldRefusal(record.attacksToday >= level->dailyLimit ? kNoAttemptsLeft : kStaminaShort));
+                return;
+            }
             P::SweepLevel reply;
             reply.set_levelid(levelId);
             // A won level is swept up to five runs (ten from VIP 4), while
@@ -206,12 +238,9 @@ void installCampaignReplies(StandInWorld& world)
                     exp->set_type(P::ExpType(1));
                 }
             }
-            // A sweep that ran nothing (no attempt left, stamina short of
-            // one run) starts no cool-down.
-            const bool ran = reply.resultlist_size() > 0;
-            if (ran) hero->sweepReadyAt = state.now() + kSweepCoolDown;
+            hero->sweepReadyAt = state.now() + kSweepCoolDown;
             reply.set_updatedattackcount(record.attacksToday);
-            reply.set_nextsweeptime(ran ? kSweepCoolDown : 0);
+            reply.set_nextsweeptime(kSweepCoolDown);
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             steps.push_back(Step::makeReply(154, reply));
             for (Step& step : levelUps) steps.push_back(std::move(step));
@@ -232,9 +261,17 @@ void installCampaignReplies(StandInWorld& world)
             if (hero == nullptr) return;
             const int price = state.tables().levelResetPrice(hero->boughtAttackTimes);
             // Refused by the error reply, in the words the level's screens
-            // use for what they would not offer.
+            // use for what they would not offer. The list offers fresh
+            // attempts only once the day's are used: a purchase while the
+            // level has attempts left (its prompt left open across
+            // midnight, or sent again) takes nothing.
+            int attacksToday = 0;
+            for (const WorldLevelRecord& record : hero->levels)
+                if (record.levelId == levelId) attacksToday = record.attacksToday;
+            const bool attemptsLeft = level != nullptr && attacksToday < level->dailyLimit;
             const char* refusal = level == nullptr || levelId > 50900 || hero->vip < kPurchaseVip
                                       ? kNoAttemptsLeft
+                                  : attemptsLeft         ? kWorldCannotNow
                                   : hero->dollar < price ? kIngotsShort
                                                          : nullptr;
             if (refusal != nullptr) {
@@ -248,6 +285,9 @@ void installCampaignReplies(StandInWorld& world)
             reply.set_levelid(levelId);
             reply.set_newdollar(hero->dollar);
             reply.set_boughttimes(hero->boughtAttackTimes);
+            // The hero's record first: the campaign's top bar redraws on it
+            // (the answer only sets the model's ingots).
+            steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             steps.push_back(Step::makeReply(152, reply));
         });
         return steps;
@@ -267,6 +307,7 @@ void installCampaignReplies(StandInWorld& world)
             hero->sweepReadyAt = 0;
             P::CoolDownSweepLevel reply;
             reply.set_newdollar(hero->dollar);
+            steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             steps.push_back(Step::makeReply(156, reply));
         });
         return steps;

@@ -11,7 +11,9 @@
 // WorldFigures.h. A change that moves the lineup's power pushes it.
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <string>
 
 #include "tests/support/game/StandInCompanions.h"
 #include "tests/support/game/world/StandInWorld.h"
@@ -68,6 +70,8 @@ void loadRules(const WorldTables& tables, const WorldCharacter& hero, long long 
         companion.position = c.position;
         companion.isMain = c.isMain;
         companion.evolveLevel = c.evolveLevel;
+        companion.relation = worldRelation(tables, hero, c);
+        companion.inHufa = worldIsProtector(hero, c.id);
         rules.companions[c.id] = companion;
     }
     // What the hero's companions, stones and goals can touch: every kind of
@@ -122,6 +126,23 @@ void loadRules(const WorldTables& tables, const WorldCharacter& hero, long long 
 
 void keep(const StandInCompanions& rules, WorldCharacter& hero, long long& nextId)
 {
+    // A companion who is gone (released, fused, changed in body) wears
+    // nothing and guards no temple: what he wore is unworn, as the client
+    // unworns it, and his protector slot is free.
+    for (const WorldCompanion& c : hero.companions) {
+        if (rules.companions.count(c.id) > 0) continue;
+        for (WorldEquipment& piece : hero.equipment)
+            if (piece.wearer == c.id) piece.wearer = 0;
+        for (WorldMagic& magic : hero.magic) {
+            if (magic.wearer != c.id) continue;
+            magic.wearer = 0;
+            magic.part = 0;
+        }
+        for (WorldHorse& horse : hero.horses)
+            if (horse.rider == c.id) horse.rider = 0;
+        hero.templeAssistants.erase(std::remove(hero.templeAssistants.begin(), hero.templeAssistants.end(), c.id),
+                                    hero.templeAssistants.end());
+    }
     std::vector<WorldCompanion> companions;
     for (const auto& entry : rules.companions) {
         WorldCompanion c;
@@ -175,6 +196,59 @@ std::vector<Step> takeGoalAward(WorldState& state, WorldCharacter& hero, StandIn
     return steps;
 }
 
+// The words the world refuses a companion command with that the screens
+// do not offer ("" for one it takes to the rules): a release of the hero
+// himself, of a lineup companion or of a temple protector (the release
+// screen lists none of them, so it has no words of its own), and a fusion
+// whose companion of a kind stands only in the lineup (the fusion screen's
+// own check).
+std::string refusalOf(const WorldTables& tables, const WorldCharacter& hero, const Command& command)
+{
+    if (command.verb == "ReleaseSoul") {
+        const std::vector<std::string> words = commandArguments(command.line);
+        std::string entries = words.empty() ? std::string() : words[0];
+        size_t from = 0;
+        while (from <= entries.size()) {
+            const size_t comma = entries.find(',', from);
+            const std::string entry = entries.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            long long id = 0;
+            int kind = -1, count = 0;
+            if (std::sscanf(entry.c_str(), "%lld:%d:%d", &id, &kind, &count) == 3 && kind == 0) {
+                bool held = false;
+                for (const WorldCompanion& c : hero.companions) {
+                    if (c.id != id) continue;
+                    held = true;
+                    if (c.isMain || (c.position >= 1 && c.position <= 8) || worldIsProtector(hero, c.id))
+                        return kWorldCannotNow;
+                }
+                // A companion who has gone is released no more.
+                if (!held) return kWorldCannotNow;
+            }
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+    }
+    if (command.verb == "CombineBudda") {
+        const long long recipeId = numberArgument(command.line);
+        for (const WorldFusionRecipe& recipe : tables.recipes()) {
+            if (recipe.id != recipeId) continue;
+            std::vector<long long> used;
+            for (long long need : recipe.needs) {
+                long long spare = 0;
+                bool inLineup = false;
+                for (const WorldCompanion& c : hero.companions) {
+                    if (c.typeId != need || std::find(used.begin(), used.end(), c.id) != used.end()) continue;
+                    if (c.isMain || (c.position >= 1 && c.position <= 8)) inLineup = true;
+                    else if (spare == 0) spare = c.id;
+                }
+                if (spare != 0) used.push_back(spare);
+                else if (inLineup) return "用于融合的伙伴不能上阵";
+            }
+        }
+    }
+    return std::string();
+}
+
 }  // namespace
 
 void installCompanionReplies(StandInWorld& world)
@@ -185,15 +259,36 @@ void installCompanionReplies(StandInWorld& world)
             return world.withState([&](WorldState& state) {
                 WorldCharacter* hero = state.heroOf(command.connection);
                 if (hero == nullptr) return std::vector<Step>();
-                const int power = worldBattlePower(state.tables(), *hero);
+                const WorldCharacter before = *hero;
                 StandInCompanions rules;
                 loadRules(state.tables(), *hero, state.nextId, rules);
                 if (command.verb == "TakeTianYuanAward")
                     return takeGoalAward(state, *hero, rules, numberArgument(command.line));
+                const std::string refusal = refusalOf(state.tables(), *hero, command);
+                if (!refusal.empty()) {
+                    world.log("companions refused: " + command.line);
+                    return std::vector<Step>{worldRefusal(refusal)};
+                }
                 std::vector<Step> steps = rules.answer(command);
+                // A fused companion's innate magic items go with him.
+                if (command.verb == "CombineBudda") {
+                    hero->magic.erase(std::remove_if(hero->magic.begin(), hero->magic.end(),
+                                                     [&rules](const WorldMagic& magic) {
+                                                         return magic.part == 1 && magic.wearer != 0 &&
+                                                                rules.companions.count(magic.wearer) == 0;
+                                                     }),
+                                      hero->magic.end());
+                }
                 keep(rules, *hero, state.nextId);
-                if (worldBattlePower(state.tables(), *hero) != power)
-                    steps.push_back(worldBattlePowerUpdate(state.tables(), *hero));
+                // Every record that moved follows the answer: the figures,
+                // the perfect matches a new or departed companion changes,
+                // and a new companion's own as the world holds him.
+                for (Step& step : worldCompanionChanges(state.tables(), before, *hero)) steps.push_back(std::move(step));
+                for (const WorldCompanion& c : hero->companions) {
+                    bool known = false;
+                    for (const WorldCompanion& old : before.companions) known = known || old.id == c.id;
+                    if (!known) steps.push_back(worldCompanionUpdate(state.tables(), c, hero));
+                }
                 world.log("companions: " + command.line);
                 return steps;
             });

@@ -115,7 +115,7 @@ P::Award drawOne(WorldState& state, WorldCharacter& hero, int grade, std::vector
     companion.quality = worldCompanionQuality(state.tables(), typeId);
     hero.companions.push_back(companion);
     P::NewNpc push;
-    fillWorldCompanion(state.tables(), companion, push.mutable_thenpc());
+    fillWorldCompanion(state.tables(), companion, push.mutable_thenpc(), &hero);
     pushes.push_back(Step::makeReply(kGetNpc, push));
     award.set_entitytype(P::ENTITY_TYPE_10);
     award.mutable_shadowentity()->set_count(1);

@@ -6,6 +6,9 @@
 // asks. A refine or activation the hero cannot pay is refused by an
 // "ExecutionError".
 
+#include <sstream>
+#include <string>
+
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/StandInHorses.h"
 #include "tests/support/game/world/StandInWorld.h"
@@ -43,6 +46,17 @@ void installHorseReplies(StandInWorld& world)
                 if (hero->dollar < price ||
                     (free && hero->horseRefines >= state.tables().horseRefineLimit(hero->vip)))
                     return std::vector<Step>{Step::makeReply(kExecutionError, Vx::Protocol::ExecutionError())};
+                // The mount list offers to release only the mounts nobody
+                // rides: one named while a companion rides it is refused.
+                if (name == "SellHorse") {
+                    const std::vector<std::string> words = commandArguments(command.line);
+                    std::string named = words.size() == 1 ? words[0] : words.size() == 2 && words[0] == "false" ? words[1] : "";
+                    for (size_t comma; (comma = named.find(',')) != std::string::npos;) named[comma] = ' ';
+                    std::istringstream ids(named);
+                    for (long long id = 0; ids >> id;)
+                        for (const WorldHorse& horse : hero->horses)
+                            if (horse.id == id && horse.rider != 0) return std::vector<Step>{worldRefusal(kWorldCannotNow)};
+                }
                 const size_t owned = hero->horses.size();
                 // The refine the talent screen promises a gold talent of.
                 const bool refine = name == "RefreshHorseGenius";

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "tests/support/game/StandInItems.h"
@@ -183,7 +185,103 @@ StandInItems::Steps strengthen(WorldState& state, WorldCharacter& hero, const st
     return {worldCharacterUpdate(state.tables(), hero), Step::makeReply(StandInItems::kLvUpEquip, reply)};
 }
 
+// A figure of a magic item at `level` as the feeding screen previews it:
+// the level-1 figure and its growth a level, in single precision, truncated.
+int magicFigure(double base, double growth, int level)
+{
+    return static_cast<int>(static_cast<float>(base) + static_cast<float>(level - 1) * static_cast<float>(growth));
+}
+
+// The experience one material brings, as the feeding screen counts it: a
+// figure by its quality and the experience it holds.
+int feedExp(const WorldTables& tables, const WorldMagic& material)
+{
+    const WorldMagicTemplate* kind = tables.magic(material.typeId);
+    const int quality = kind ? kind->quality : 0;
+    static const int kByQuality[] = {25, 100, 400};
+    return (quality >= 0 && quality <= 2 ? kByQuality[quality] : 0) + material.exp;
+}
+
+// Feeding magic items into one of the hero's: "LvUpMagic <target> a,b,c"
+// feeds those, "LvUpMagicAll <target> <bound>" every unworn one of quality
+// up to the bound. Worn items and the target itself are no material. The
+// target's experience grows by what each brings and its level follows the
+// experience table of its quality up to the table's last level, as the
+// feeding screen previews both. An unknown target or no material at all is
+// refused.
+StandInItems::Steps feedMagic(WorldState& state, WorldCharacter& hero, const std::string& verb,
+                              const std::vector<std::string>& words)
+{
+    const WorldTables& tables = state.tables();
+    const long long target = words.empty() ? 0 : std::atoll(words[0].c_str());
+    WorldMagic* fed = nullptr;
+    for (WorldMagic& magic : hero.magic)
+        if (magic.id == target) fed = &magic;
+    std::vector<long long> materials;
+    if (verb == "LvUpMagicAll") {
+        const int bound = words.size() > 1 ? std::atoi(words[1].c_str()) : -1;
+        for (const WorldMagic& magic : hero.magic) {
+            const WorldMagicTemplate* kind = tables.magic(magic.typeId);
+            if (magic.id != target && magic.wearer == 0 && kind && kind->quality <= bound) materials.push_back(magic.id);
+        }
+    } else if (words.size() > 1) {
+        std::istringstream list(words[1]);
+        for (std::string id; std::getline(list, id, ',');) materials.push_back(std::atoll(id.c_str()));
+    }
+    Vx::Protocol::LevelUpMagic reply;
+    reply.set_id(target);
+    int gained = 0;
+    for (long long id : materials) {
+        auto material = std::find_if(hero.magic.begin(), hero.magic.end(), [&](const WorldMagic& m) { return m.id == id; });
+        if (fed == nullptr || material == hero.magic.end() || id == target || material->wearer != 0) continue;
+        gained += feedExp(tables, *material);
+        reply.add_consumedmagics(id);
+    }
+    if (fed == nullptr || reply.consumedmagics_size() == 0) return {};
+    for (long long id : reply.consumedmagics())
+        hero.magic.erase(std::remove_if(hero.magic.begin(), hero.magic.end(), [id](const WorldMagic& m) { return m.id == id; }),
+                         hero.magic.end());
+    for (WorldMagic& magic : hero.magic)
+        if (magic.id == target) fed = &magic;
+    const WorldMagicTemplate* kind = tables.magic(fed->typeId);
+    const int quality = kind ? kind->quality : 0;
+    Vx::Protocol::NpcExpAward* award = reply.mutable_expaward();
+    award->set_id(target);
+    award->set_exp(gained);
+    award->set_oldlevel(fed->level);
+    fed->exp += gained;
+    while (fed->level < tables.magicLevels() && fed->exp >= tables.magicExpToReach(quality, fed->level + 1)) ++fed->level;
+    award->set_levelup(fed->level);
+    award->set_newexp(fed->exp);
+    award->set_type(Vx::Protocol::EXP_TYPE_3);
+    const Vx::Protocol::Magic record = worldMagicRecord(tables, *fed);
+    reply.set_power(record.power());
+    reply.set_magicpower(record.magicpower());
+    return {Step::makeReply(StandInItems::kDataLevelUpMagic, reply)};
+}
+
 }  // namespace
+
+Vx::Protocol::Magic worldMagicRecord(const WorldTables& tables, const WorldMagic& magic)
+{
+    const WorldMagicTemplate* kind = tables.magic(magic.typeId);
+    const WorldMagicTemplate none;
+    const WorldMagicTemplate& t = kind ? *kind : none;
+    Vx::Protocol::Magic record;
+    record.set_id(magic.id);
+    record.set_typeid_(magic.typeId);
+    record.set_category(Vx::Protocol::MAGIC_CATEGORY_1);
+    record.set_power(magicFigure(t.basePower, t.powerGrowth, magic.level));
+    record.set_magicpower(magicFigure(t.baseMagicPower, t.magicPowerGrowth, magic.level));
+    record.set_equippart(static_cast<Vx::Protocol::MagicPart>(magic.part));
+    record.set_level(magic.level);
+    record.set_equiptorid(magic.wearer);
+    record.set_battlepower(20 * magic.level);
+    record.set_exp(magic.exp);
+    record.set_nextlevelexp(tables.magicExpToReach(t.quality, magic.level + 1));
+    record.set_satisfied(false);
+    return record;
+}
 
 void installItemReplies(StandInWorld& world)
 {
@@ -195,12 +293,26 @@ void installItemReplies(StandInWorld& world)
                 if (hero == nullptr) return StandInItems::Steps{};
                 const std::vector<std::string> words = commandArguments(command.line);
                 StandInItems::Steps steps;
-                if ((name == "UseItem" || name == "UseItemInBatch") &&
-                    useByTable(state, *hero, words, name == "UseItemInBatch", steps))
-                    return steps;
+                if (name == "UseItem" || name == "UseItemInBatch") {
+                    if (useByTable(state, *hero, words, name == "UseItemInBatch", steps)) return steps;
+                    // An item whose row gives nothing on use (its bag row
+                    // offers no button) is refused in the use's answer, and
+                    // kept.
+                    Vx::Protocol::UseItem reply;
+                    const long long id = words.empty() ? 0 : std::atoll(words[0].c_str());
+                    reply.set_itemid(id);
+                    for (const WorldItem& item : hero->items)
+                        if (item.id == id) reply.set_newcount(item.count);
+                    if (!reply.has_newcount()) reply.set_newcount(0);
+                    reply.set_message(kWorldCannotNow);
+                    world.log("item use refused: " + command.line);
+                    return StandInItems::Steps{Step::makeReply(StandInItems::kItemUse, reply)};
+                }
                 const WorldCharacter before = *hero;
                 if (name == "LvUpEquip") {
                     steps = strengthen(state, *hero, words);
+                } else if (name == "LvUpMagic" || name == "LvUpMagicAll") {
+                    steps = feedMagic(state, *hero, name, words);
                 } else {
                     StandInItems items;
                     load(state.tables(), *hero, items);
@@ -211,18 +323,7 @@ void installItemReplies(StandInWorld& world)
                 }
                 // A piece put on or taken off changes its wearers' figures:
                 // their records follow the answer, and the lineup's power.
-                if (name == "Equip" || name == "LvUpEquip") {
-                    const WorldTables& tables = state.tables();
-                    for (const WorldCompanion& companion : hero->companions) {
-                        const WorldFigures was = worldCompanionFigures(tables, companion, &before);
-                        const WorldFigures now = worldCompanionFigures(tables, companion, hero);
-                        if (was.attack != now.attack || was.defence != now.defence || was.magic != now.magic ||
-                            was.life != now.life)
-                            steps.push_back(worldCompanionUpdate(tables, companion, hero));
-                    }
-                    if (worldBattlePower(tables, before) != worldBattlePower(tables, *hero))
-                        steps.push_back(worldBattlePowerUpdate(tables, *hero));
-                }
+                for (Step& step : worldCompanionChanges(state.tables(), before, *hero)) steps.push_back(std::move(step));
                 return steps;
             });
         });

@@ -1,7 +1,8 @@
 // The formation screen's commands: "ChangeNpcPosition id slot" puts a bench
 // companion into a lineup slot (its holder goes to the bench) and
-// "RearrangeNpc id..." orders the lineup; both answer with their message (a
-// change of the lineup's battle power follows as its own push).
+// "RearrangeNpc id..." orders the lineup; both answer with their message,
+// and the records of the companions whose figures or perfect matches moved
+// follow, with the lineup's battle power.
 
 #include <sstream>
 #include <vector>
@@ -42,22 +43,35 @@ void installLineupReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
-            const int before = worldBattlePower(state.tables(), *hero);
+            const WorldCharacter before = *hero;
             P::ChangeNpcPosition reply;
             reply.set_id(args[0]);
             reply.set_position(static_cast<int>(args[1]));
+            long long displaced = 0;
             for (WorldCompanion& companion : hero->companions) {
                 if (companion.position == args[1] && companion.id != args[0]) {
                     companion.position = 0;
+                    displaced = companion.id;
                     reply.set_affectednpcid(companion.id);
                     reply.set_affectednpcposition(0);
                 }
             }
             for (WorldCompanion& companion : hero->companions)
                 if (companion.id == args[0]) companion.position = static_cast<int>(args[1]);
+            // The slot's gear stays with the slot: the pieces, the magic
+            // items but the innate one (slot 1) and the mount of the
+            // companion who leaves pass to the one who takes his place.
+            if (displaced != 0) {
+                for (WorldEquipment& piece : hero->equipment)
+                    if (piece.wearer == displaced) piece.wearer = args[0];
+                for (WorldMagic& magic : hero->magic)
+                    if (magic.wearer == displaced && magic.part != 1) magic.wearer = args[0];
+                for (WorldHorse& horse : hero->horses)
+                    if (horse.rider == displaced) horse.rider = args[0];
+            }
             steps.push_back(Step::makeReply(13, reply));
-            // The lineup's battle power follows its members.
-            if (worldBattlePower(state.tables(), *hero) != before) steps.push_back(worldBattlePowerUpdate(state.tables(), *hero));
+            // The figures follow the gear, the perfect matches the lineup.
+            for (Step& step : worldCompanionChanges(state.tables(), before, *hero)) steps.push_back(std::move(step));
         });
         return steps;
     });
@@ -67,6 +81,7 @@ void installLineupReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
+            const WorldCharacter before = *hero;
             P::RearrangeNpc reply;
             for (size_t slot = 0; slot < ids.size() && slot < 8; ++slot) {
                 reply.add_npcidlist(ids[slot]);
@@ -74,6 +89,7 @@ void installLineupReplies(StandInWorld& world)
                     if (ids[slot] != 0 && companion.id == ids[slot]) companion.position = static_cast<int>(slot + 1);
             }
             steps.push_back(Step::makeReply(157, reply));
+            for (Step& step : worldCompanionChanges(state.tables(), before, *hero)) steps.push_back(std::move(step));
         });
         return steps;
     });

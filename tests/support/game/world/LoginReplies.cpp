@@ -9,7 +9,6 @@
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/JsonText.h"
 #include "tests/support/game/StandInHorses.h"
-#include "tests/support/game/StandInItems.h"
 #include "tests/support/game/world/StandInWorld.h"
 #include "tests/support/game/world/WorldFigures.h"
 #include "tests/support/game/world/WorldReplies.h"
@@ -44,6 +43,29 @@ StandInGameServer::Step worldCompanionUpdate(const WorldTables& tables, const Wo
     P::UpdateNpcList update;
     fillWorldCompanion(tables, companion, update.add_list(), owner);
     return Step::makeReply(302, update);  // "DataUpdateNpcList"
+}
+
+std::vector<Step> worldCompanionChanges(const WorldTables& tables, const WorldCharacter& before,
+                                        const WorldCharacter& after)
+{
+    std::vector<Step> steps;
+    for (const WorldCompanion& companion : after.companions) {
+        P::Npc now;
+        fillWorldCompanion(tables, companion, &now, &after);
+        // A companion who joined came with his own record.
+        P::Npc was;
+        bool known = false;
+        for (const WorldCompanion& old : before.companions) {
+            if (old.id != companion.id) continue;
+            fillWorldCompanion(tables, old, &was, &before);
+            known = true;
+        }
+        if (known && was.SerializeAsString() != now.SerializeAsString())
+            steps.push_back(worldCompanionUpdate(tables, companion, &after));
+    }
+    if (worldBattlePower(tables, before) != worldBattlePower(tables, after))
+        steps.push_back(worldBattlePowerUpdate(tables, after));
+    return steps;
 }
 
 int worldNextLevelExp(const WorldTables& tables, const WorldCharacter& hero)
@@ -179,7 +201,7 @@ void fillCompanion(const WorldTables& tables, const WorldCompanion& companion, P
     npc->set_level(companion.level);
     npc->set_position(companion.position);
     npc->set_ismain(companion.isMain);
-    npc->set_relation(0);
+    npc->set_relation(owner ? worldRelation(tables, *owner, companion) : 0);
     npc->set_attack(figures.attack);
     npc->set_defense(figures.defence);
     npc->set_magic(figures.magic);
@@ -193,7 +215,7 @@ void fillCompanion(const WorldTables& tables, const WorldCompanion& companion, P
     npc->set_potential(companion.potential);
     npc->set_evolvelevel(companion.evolveLevel);
     npc->set_inxiulian(false);
-    npc->set_inhufa(false);
+    npc->set_inhufa(owner != nullptr && worldIsProtector(*owner, companion.id));
     npc->set_activatedmifaindex(0);
 }
 
@@ -211,12 +233,8 @@ std::vector<Step> worldOwnedLists(const WorldState& state, const WorldCharacter&
     P::AllEquip equipment;
     for (const WorldEquipment& piece : hero.equipment) *equipment.add_equiplist() = worldEquipRecord(piece);
     steps.push_back(Step::makeReply(402, equipment));
-    // The magic items' records as the item replies make them.
-    StandInItems owned;
-    for (const WorldMagic& magic : hero.magic)
-        owned.magics[magic.id] = {magic.typeId, magic.wearer, magic.part, magic.level, magic.exp, 0};
     P::AllMagic magicItems;
-    for (const WorldMagic& magic : hero.magic) *magicItems.add_magiclist() = owned.magicRecord(magic.id);
+    for (const WorldMagic& magic : hero.magic) *magicItems.add_magiclist() = worldMagicRecord(tables, magic);
     steps.push_back(Step::makeReply(403, magicItems));
 
     P::AllItem items;

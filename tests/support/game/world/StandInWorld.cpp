@@ -1,6 +1,7 @@
 #include "tests/support/game/world/StandInWorld.h"
 
 #include "tests/support/game/world/WorldReplies.h"
+#include "tests/support/game/world/WorldStore.h"
 
 #include <stdlib.h>
 
@@ -154,14 +155,30 @@ void StandInWorld::passTimeLocked()
         int& newest = connections[account->characterId];
         newest = std::max(newest, session.first);
     }
+    std::vector<std::pair<int, std::vector<StandInGameServer::Step>>> news;
     for (const auto& entry : connections) {
         auto hero = m_state.characters.find(entry.first);
         if (hero == m_state.characters.end()) continue;
-        const WorldTimeNews news = m_state.keepTime(hero->second);
-        if (!news.any()) continue;
-        for (StandInGameServer::Step& step : worldTimePushes(m_state, hero->second, news))
-            m_game->sendTo(entry.second, std::move(step));
+        const WorldTimeNews brought = m_state.keepTime(hero->second);
+        if (brought.any()) news.emplace_back(entry.second, worldTimePushes(m_state, hero->second, brought));
     }
+    // What a hero is told is kept before it leaves. Marks alone (where the
+    // world last looked) wait for the next change: they bring the same again.
+    if (!news.empty()) keepLocked();
+    for (auto& told : news)
+        for (StandInGameServer::Step& step : told.second) m_game->sendTo(told.first, std::move(step));
+}
+
+void StandInWorld::keepIn(std::unique_ptr<WorldStore> store)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_store = std::move(store);
+    keepLocked();
+}
+
+void StandInWorld::keepLocked()
+{
+    if (m_store) m_store->keep(m_state);
 }
 
 std::string StandInWorld::serviceUrl() const

@@ -19,6 +19,8 @@
 namespace marmot {
 namespace test {
 
+class WorldStore;
+
 class StandInWorld {
 public:
     struct Settings {
@@ -59,13 +61,21 @@ public:
     // Runs `change` on the state under the world's lock. A change that moves
     // the world's clock tells the connected heroes what the move brought
     // (passTime), as a running world would have while they played.
+    // With a store, the change is on the disk when this returns, before any
+    // answer made from it leaves.
     template <typename F>
     auto withState(F change)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        StoreWatch kept(*this);
         ClockWatch watch(*this);
         return change(m_state);
     }
+
+    // Keeps the world in `store` from now on: every change of the state is
+    // written there (WorldStore::keep), the state as it stands at once. The
+    // run program's world has one; tests start fresh unless they ask.
+    void keepIn(std::unique_ptr<WorldStore> store);
 
     // Brings every connected hero up to the world's clock and pushes him what
     // time brought: regenerated points, a new day, a free draw come due
@@ -87,7 +97,14 @@ private:
         StandInWorld& world;
         long long moves;
     };
+    // Written after the change and what a move of the clock brought.
+    struct StoreWatch {
+        explicit StoreWatch(StandInWorld& world) : world(world) {}
+        ~StoreWatch() { world.keepLocked(); }
+        StandInWorld& world;
+    };
     void passTimeLocked();
+    void keepLocked();
 
     Settings m_settings;
     WorldState m_state;
@@ -97,6 +114,7 @@ private:
     std::string m_filesRoot;
     std::unique_ptr<StandInFileServer> m_files;
     std::function<void(const std::string&)> m_log;
+    std::unique_ptr<WorldStore> m_store;
 };
 
 // Installs the replies of every feature (WorldReplies.cpp).

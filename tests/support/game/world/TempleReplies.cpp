@@ -21,7 +21,9 @@
 // "TempleAssistants" and "SetAssistant <slot> <id>" answer with the
 // protector ids, slot by slot (a slot the temple level has not opened, a
 // companion not on the hero's bench or one already guarding is refused with
-// the list as it was).
+// the list as it was); the records of the companions a change made or
+// unmade protectors (their flag) and of those whose perfect matches it
+// completed come first.
 
 #include <algorithm>
 #include <string>
@@ -297,12 +299,16 @@ void installRankAndProtectorReplies(StandInWorld& world)
             if (hero == nullptr) return out;
             const long long slot = numberArgument(command.line, 0);
             const long long id = numberArgument(command.line, 1);
+            const WorldCharacter before = *hero;
             if (canAssist(*hero, slot, id)) {
                 std::vector<long long>& slots = hero->templeAssistants;
                 // Slots are filled in order: a later slot while one before is empty takes the first empty one.
                 if (slot < static_cast<long long>(slots.size())) slots[static_cast<size_t>(slot)] = id;
                 else slots.push_back(id);
             }
+            // The protectors' flags and the perfect matches they complete
+            // reach the model before the slots are redrawn from it.
+            out = worldCompanionChanges(state.tables(), before, *hero);
             out.push_back(Step::makeReply(kTempleAssistants, assistantsOf(*hero)));
             return out;
         });

@@ -1,6 +1,7 @@
 #include "tests/support/game/world/WorldFigures.h"
 
 #include <algorithm>
+#include <string>
 
 namespace marmot {
 namespace test {
@@ -64,6 +65,51 @@ WorldFigures worldWornFigures(const WorldCharacter& owner, long long companionId
     }
     worn.power = worldPower(worn);
     return worn;
+}
+
+bool worldIsProtector(const WorldCharacter& hero, long long companionId)
+{
+    return companionId != 0 &&
+           std::find(hero.templeAssistants.begin(), hero.templeAssistants.end(), companionId) !=
+               hero.templeAssistants.end();
+}
+
+int worldRelation(const WorldTables& tables, const WorldCharacter& hero, const WorldCompanion& companion)
+{
+    const WorldTemplate* t = tables.companion(companion.typeId);
+    if (t == nullptr) return 0;
+    auto present = [&hero](const std::string& type) {
+        for (const WorldCompanion& other : hero.companions) {
+            if (std::to_string(other.typeId) != type) continue;
+            if ((other.position >= 1 && other.position <= 8) || worldIsProtector(hero, other.id)) return true;
+        }
+        return false;
+    };
+    // Groups part at the full-width comma, a group's alternatives at ":";
+    // empty pieces are no group.
+    auto pieces = [](const std::string& text, const std::string& separator) {
+        std::vector<std::string> out;
+        size_t from = 0;
+        for (;;) {
+            const size_t at = text.find(separator, from);
+            const std::string piece = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+            if (!piece.empty()) out.push_back(piece);
+            if (at == std::string::npos) return out;
+            from = at + separator.size();
+        }
+    };
+    int mask = 0;
+    for (size_t link = 0; link < t->links.size() && link < 6; ++link) {
+        const std::vector<std::string> groups = pieces(t->links[link], "，");
+        bool holds = !groups.empty();
+        for (const std::string& group : groups) {
+            bool met = false;
+            for (const std::string& type : pieces(group, ":")) met = met || present(type);
+            holds = holds && met;
+        }
+        if (holds) mask |= 1 << link;
+    }
+    return mask;
 }
 
 WorldFigures worldMonsterFigures(const WorldTables& tables, long long typeId, int level)

@@ -36,6 +36,13 @@ WorldFigures worldCompanionFigures(const WorldTables& tables, const WorldCompani
                                    const WorldCharacter* owner = nullptr);
 // What the pieces a companion wears add to its figures (power included).
 WorldFigures worldWornFigures(const WorldCharacter& owner, long long companionId);
+// Whether the companion guards the hero's temple (one of his protectors).
+bool worldIsProtector(const WorldCharacter& hero, long long companionId);
+// The companion's perfect matches that hold, as its record's mask carries
+// them (bit i: link i + 1): a link of demand type 1 holds when each of its
+// groups names a type of a companion in the hero's lineup or among his
+// temple protectors.
+int worldRelation(const WorldTables& tables, const WorldCharacter& hero, const WorldCompanion& companion);
 // A monster of the monster table at a level.
 WorldFigures worldMonsterFigures(const WorldTables& tables, long long typeId, int level);
 // Attack, defence and magic in full, a fifth of the life.

@@ -11,7 +11,6 @@
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/game/StandInHorses.h"
-#include "tests/support/game/StandInItems.h"
 #include "tests/support/game/world/StandInWorld.h"
 
 namespace marmot {
@@ -84,6 +83,7 @@ void installWorldReplies(StandInWorld& world)
     installActivityReplies(world);
     installRankedReplies(world);
     installDrawReplies(world);
+    worldGateCommands(world);
     worldAnswerEveryCommand(world);
     // The walk's lever of the clock answers nothing, as its other levers: it
     // stays outside the floor of refusals.
@@ -191,7 +191,7 @@ void grantOwned(WorldState& state, WorldCharacter& hero, const WorldAward& grant
             companion.quality = worldCompanionQuality(state.tables(), grant.typeId);
             hero.companions.push_back(companion);
             Vx::Protocol::NewNpc push;
-            fillWorldCompanion(state.tables(), companion, push.mutable_thenpc());
+            fillWorldCompanion(state.tables(), companion, push.mutable_thenpc(), &hero);
             pushes.push_back(StandInGameServer::Step::makeReply(15, push));  // "GetNpc"
             if (listed && i == 0) fillWorldCompanion(state.tables(), companion, listed->mutable_npc());
         } else if (grant.kind == 3) {
@@ -199,9 +199,7 @@ void grantOwned(WorldState& state, WorldCharacter& hero, const WorldAward& grant
             magic.id = state.nextId++;
             magic.typeId = grant.typeId;
             hero.magic.push_back(magic);
-            StandInItems records;
-            records.magics[magic.id] = {magic.typeId, 0, 0, magic.level, magic.exp, 0};
-            *batch.add_magics() = records.magicRecord(magic.id);
+            *batch.add_magics() = worldMagicRecord(state.tables(), magic);
         } else if (grant.kind == 5) {
             const WorldEquipTemplate* kind = state.tables().equipment(grant.typeId);
             WorldEquipment piece;

@@ -18,6 +18,7 @@ class Award;
 class CharacterInfo;
 class Equip;
 class GetLevelRecords;
+class Magic;
 class XianWangBattleAll;
 class XianWangHistory;
 class XianWangStatus;
@@ -54,6 +55,12 @@ StandInGameServer::Step worldBattlePowerUpdate(const WorldTables& tables, const 
 // The update of one companion's record ("DataUpdateNpcList").
 StandInGameServer::Step worldCompanionUpdate(const WorldTables& tables, const WorldCompanion& companion,
                                              const WorldCharacter* owner = nullptr);
+// What follows an answer that changed the hero's companions or what they
+// wear: the update of every companion whose record (figures, perfect
+// matches, protector flag, place) differs from `before`, and the lineup's
+// power when it moved.
+std::vector<StandInGameServer::Step> worldCompanionChanges(const WorldTables& tables, const WorldCharacter& before,
+                                                           const WorldCharacter& after);
 // Experience for the hero: each time it reaches what the player level table
 // asks of his level, he rises a level (his own companion with him) and is
 // given the new level's award. Appends the pushes of the
@@ -86,6 +93,10 @@ int worldGainBelievers(WorldState& state, WorldCharacter& hero, int believers,
 void worldGainVipExp(const WorldTables& tables, WorldCharacter& hero, int exp);
 // The wire record of an owned piece of equipment.
 Vx::Protocol::Equip worldEquipRecord(const WorldEquipment& piece);
+// The wire record of an owned magic item: its level, experience and the
+// experience its next level asks by the experience table of its quality,
+// its power and magic power by its template at its level (ItemReplies.cpp).
+Vx::Protocol::Magic worldMagicRecord(const WorldTables& tables, const WorldMagic& magic);
 // What the hero owns, as the login lists it: companions, equipment, magic
 // items, the bag, spirit stones and mounts (LoginReplies.cpp); each list
 // replaces the client's.
@@ -189,10 +200,14 @@ constexpr const char* kWorldShortOfIngots = "元宝不足";
 constexpr const char* kWorldShortOfSilver = "银两不足";
 // The purchase prompt's words once the day's purchases are used.
 constexpr const char* kWorldPurchasesUsed = "今日购买次数已用完，提升VIP等级可增加购买次数";
+class StandInWorld;
+// Wraps the commands the screens open only from a player or VIP level so
+// that below it the world refuses them in the gate's words, taking nothing
+// (GateReplies.cpp). installWorldReplies calls it before the floor.
+void worldGateCommands(StandInWorld& world);
 // Wraps every command the game server answers so that one its reply file
 // answers with no frame at all gets the error reply (kWorldCannotNow): no
 // command meets silence. installWorldReplies calls it last.
-class StandInWorld;
 void worldAnswerEveryCommand(StandInWorld& world);
 // Where the item ids that stand for a hero's currencies lie in the tables.
 constexpr long long kWorldSilverItem = 40001;

@@ -31,7 +31,8 @@ WorldAccount* WorldState::sessionAccount(int connection)
 
 long long WorldClock::now() const
 {
-    return m_set ? m_at : static_cast<long long>(std::time(nullptr)) + m_offset;
+    if (m_set) return m_at;
+    return (m_realTime ? m_realTime() : static_cast<long long>(std::time(nullptr))) + m_offset;
 }
 
 WorldCharacter* WorldState::heroOf(int connection)
@@ -91,7 +92,7 @@ WorldTimeNews WorldState::keepTime(WorldCharacter& hero)
     WorldTimeNews news;
     news.dayTurned = keepDay(hero);
     news.regenerated = keepRegen(hero);
-    keepEvents(hero);
+    news.eventClosed = keepEvents(hero);
     for (long long due : hero.nextFreeDrawAt)
         if (hero.timeSeenAt > 0 && due > hero.timeSeenAt && due <= at) news.drawDue = true;
     news.peachHourPassed = hero.timeSeenAt > 0 && worldPeachHourPassed(hero.timeSeenAt, at);
@@ -99,13 +100,17 @@ WorldTimeNews WorldState::keepTime(WorldCharacter& hero)
     return news;
 }
 
-void WorldState::keepEvents(WorldCharacter& hero)
+bool WorldState::keepEvents(WorldCharacter& hero)
 {
     const long long at = now();
+    bool closed = false;
     for (WorldTimedEvent* event : {&collectionEvent, &topUpEvent, &treasureEvent, &spendingEvent, &bowlEvent}) {
         if (event->keep(at) > 0 || event->repeats) continue;
-        if (static_cast<size_t>(event->flag) < hero.activityOpening.size())
-            hero.activityOpening[static_cast<size_t>(event->flag)] = false;
+        const size_t flag = static_cast<size_t>(event->flag);
+        if (flag < hero.activityOpening.size() && hero.activityOpening[flag]) {
+            hero.activityOpening[flag] = false;
+            closed = true;
+        }
     }
     if (hero.events.topUpPeriod != topUpEvent.period) {
         hero.events.topUpPeriod = topUpEvent.period;
@@ -117,6 +122,7 @@ void WorldState::keepEvents(WorldCharacter& hero)
         hero.eventSpent = 0;
         hero.spendingTiersTaken.clear();
     }
+    return closed;
 }
 
 bool WorldState::keepDay(WorldCharacter& hero)

@@ -2,6 +2,7 @@
 // The content of the stand-in world: accounts, game servers and the players'
 // heroes with what they own. Plain values; StandInWorld guards them.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -395,7 +396,9 @@ struct WorldTimeNews {
     bool drawDue = false;
     // A window of the daily peach opened or closed (worldPeachHourPassed).
     bool peachHourPassed = false;
-    bool any() const { return dayTurned || regenerated || drawDue || peachHourPassed; }
+    // A timed event closed: its activity switch went off.
+    bool eventClosed = false;
+    bool any() const { return dayTurned || regenerated || drawDue || peachHourPassed || eventClosed; }
 };
 
 // One top-up good the world offers (price in yuan, ingots credited).
@@ -594,6 +597,25 @@ struct WorldRanked {
 class WorldClock {
 public:
     long long now() const;
+    // What the world's store keeps of the clock: whether it stands and
+    // where, and how far a running one is ahead of the real time. A running
+    // clock restored runs on from the real time, so the time the world was
+    // down counts.
+    struct Marks {
+        bool set = false;
+        long long at = 0;
+        long long offset = 0;
+    };
+    Marks marks() const { return {m_set, m_at, m_offset}; }
+    void restore(const Marks& marks)
+    {
+        m_set = marks.set;
+        m_at = marks.at;
+        m_offset = marks.offset;
+    }
+    // The real time a running clock follows: the system's, unless a test
+    // stands in for the time that passes while a world is down.
+    void followRealTime(std::function<long long()> realTime) { m_realTime = std::move(realTime); }
     // Moves a running clock ahead of the real time by `seconds` (a set one
     // simply moves).
     void shift(long long seconds)
@@ -623,6 +645,7 @@ private:
     long long m_at = 0;
     long long m_offset = 0;
     long long m_moves = 0;
+    std::function<long long()> m_realTime;  // empty: the system's clock
 };
 
 struct WorldState {
@@ -660,8 +683,8 @@ struct WorldState {
     WorldTimedEvent bowlEvent{19, 0, 2 * 86400 + 3661, false};
     // Every timed event brought to the world's clock, and the hero's part
     // with it: the amounts of a new period start again, a closed event's
-    // switch goes off.
-    void keepEvents(WorldCharacter& hero);
+    // switch goes off. True when a switch of the hero went off.
+    bool keepEvents(WorldCharacter& hero);
     // The top-up goods; the world credits top-ups only when a test or the
     // run's script says so (worldTopUp).
     std::vector<WorldTopUpGood> topUpGoods;

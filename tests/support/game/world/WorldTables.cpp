@@ -96,7 +96,7 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
                              "XRewardCollection", "XRewardRelation", "XRewareIntegral", "XRewardRank", "XItem",
                              "DRward", "XLevelTemple", "XLevelSix", "XPlayer", "XLevelReset", "XSpiritPrice", "XVip", "XScene",
                              "XTempleExp", "XRewardLevel", "XRewardLogin", "XEquip", "XEquipStrengthen", "XHorse",
-                             "XAlchemistRecipe", "XAlchemistExp"}) {
+                             "XAlchemistRecipe", "XAlchemistExp", "XMagic", "XMagicExp"}) {
         if (!tables[name].read(folder + name + ".csv")) {
             if (error) *error = folder + name + ".csv cannot be read";
             return false;
@@ -123,6 +123,11 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
         t.stoneReleaseMerit = toInt(npcs.text(row, "spiritMeritNum"));
         t.forcePrice = toInt(npcs.text(row, "compelPrice"));
         for (int rank = 1; rank <= 7; ++rank) t.rankItems.push_back(npcs.text(row, "gradeNeedStr" + std::to_string(rank)));
+        for (int link = 1; link <= 6; ++link) {
+            const std::string karma = "karma" + std::to_string(link);
+            t.links.push_back(toInt(npcs.text(row, karma + "DemandTypeInt")) == 1 ? npcs.text(row, karma + "DemandId")
+                                                                                 : std::string());
+        }
         m_companions[t.id] = t;
     }
     const WorldTable& monsters = tables["XMonster"];
@@ -303,6 +308,25 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
         m_horseQualities[horses.number(row, "id")] = toInt(horses.text(row, "quality"));
         m_horseInnateTalents[horses.number(row, "id")] = horses.number(row, "geniusTypeId");
     }
+    const WorldTable& magics = tables["XMagic"];
+    for (size_t row = 0; row < magics.rows(); ++row) {
+        WorldMagicTemplate t;
+        t.id = magics.number(row, "id");
+        t.quality = toInt(magics.text(row, "quality"));
+        t.basePower = std::atof(magics.text(row, "basePower").c_str());
+        t.powerGrowth = std::atof(magics.text(row, "increment").c_str());
+        t.baseMagicPower = std::atof(magics.text(row, "baseMagicPower").c_str());
+        t.magicPowerGrowth = std::atof(magics.text(row, "magicPowerIncrement").c_str());
+        m_magics[t.id] = t;
+    }
+    // The experience columns by quality, lowest first.
+    const WorldTable& magicExp = tables["XMagicExp"];
+    for (const char* column : {"talismanEXPD", "talismanEXPB", "talismanEXPY", "talismanEXPJ", "talismanEXPS",
+                               "talismanEXPSS"}) {
+        m_magicExp.emplace_back();
+        for (size_t row = 0; row < magicExp.rows(); ++row) m_magicExp.back().push_back(toInt(magicExp.text(row, column)));
+    }
+    m_magicLevels = static_cast<int>(magicExp.rows());
     const WorldTable& made = tables["XAlchemistRecipe"];
     for (size_t row = 0; row < made.rows(); ++row)
         m_alchemyRecipes.push_back({made.number(row, "id"), toInt(made.text(row, "needGoldMetallurgyLv")),
@@ -482,6 +506,22 @@ long long WorldTables::horseInnateTalent(long long id) const
 {
     auto found = m_horseInnateTalents.find(id);
     return found == m_horseInnateTalents.end() ? 0 : found->second;
+}
+
+const WorldMagicTemplate* WorldTables::magic(long long id) const
+{
+    auto found = m_magics.find(id);
+    return found == m_magics.end() ? nullptr : &found->second;
+}
+
+int WorldTables::magicExpToReach(int quality, int level) const
+{
+    if (quality < 0 || static_cast<size_t>(quality) >= m_magicExp.size() || level < 1) return 0;
+    const std::vector<int>& column = m_magicExp[static_cast<size_t>(quality)];
+    if (column.empty()) return 0;
+    // Row n - 1 for level n; past the table its last row.
+    const size_t row = std::min(static_cast<size_t>(level - 1), column.size() - 1);
+    return column[row];
 }
 
 int WorldTables::horseQuality(long long id) const

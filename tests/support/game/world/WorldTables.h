@@ -57,6 +57,10 @@ struct WorldTemplate {
     int stoneReleaseMerit = 0;  // one spirit stone released
     int forcePrice = 0;         // ingots paid for one missing companion of a fusion
     std::vector<std::string> rankItems;  // award texts, rank r -> r + 1 at index r
+    // The demands of its perfect matches, link i + 1 at index i: the
+    // companion types it asks, groups parted by "，" and alternatives by
+    // ":"; "" for a link that is not of demand type 1, which never counts.
+    std::vector<std::string> links;
 };
 
 // A campaign level.
@@ -183,6 +187,18 @@ struct WorldEquipTemplate {
     int growth = 0;
 };
 
+// A magic item's template: its quality, which prices feeding it and which
+// experience column its levels read, and the power and magic power it has
+// at level 1 and gains a level (the feeding screen's previews).
+struct WorldMagicTemplate {
+    long long id = 0;
+    int quality = 0;
+    double basePower = 0;
+    double powerGrowth = 0;
+    double baseMagicPower = 0;
+    double magicPowerGrowth = 0;
+};
+
 // An alchemy recipe: the alchemy level it opens at, the experience it
 // brings, what it takes and what it makes (award texts).
 struct WorldAlchemyRecipe {
@@ -288,6 +304,14 @@ public:
     // table).
     const std::vector<WorldAlchemyRecipe>& alchemyRecipes() const { return m_alchemyRecipes; }
     const WorldAlchemyLevel* alchemyLevel(int level) const;
+    // A magic item's template; null for an id the table lacks.
+    const WorldMagicTemplate* magic(long long id) const;
+    // The experience a magic item of `quality` needs in all to stand at
+    // `level` (the experience table's row level - 1, a running total; its
+    // last row past it; 0 for a quality the table lacks), and the last level
+    // the table has.
+    int magicExpToReach(int quality, int level) const;
+    int magicLevels() const { return m_magicLevels; }
 
 private:
     std::map<long long, WorldTemplate> m_companions;
@@ -322,6 +346,9 @@ private:
     std::map<long long, long long> m_horseInnateTalents;
     std::vector<WorldAlchemyRecipe> m_alchemyRecipes;
     std::map<int, WorldAlchemyLevel> m_alchemyLevels;
+    std::map<long long, WorldMagicTemplate> m_magics;
+    std::vector<std::vector<int>> m_magicExp;  // by quality, row by row
+    int m_magicLevels = 0;
 };
 
 }  // namespace test

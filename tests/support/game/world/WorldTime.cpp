@@ -21,7 +21,10 @@ std::vector<StandInGameServer::Step> worldTimePushes(const WorldState& state, co
                                                      const WorldTimeNews& news)
 {
     std::vector<StandInGameServer::Step> steps;
-    if (news.dayTurned || news.regenerated) steps.push_back(worldCharacterUpdate(state.tables(), hero));
+    // The hero's record carries the points, the day's counts and the
+    // activity switches (a closed event's page leaves the hub).
+    if (news.dayTurned || news.regenerated || news.eventClosed)
+        steps.push_back(worldCharacterUpdate(state.tables(), hero));
     if (news.dayTurned)
         steps.push_back(StandInGameServer::Step::makeReply(kLevelRecords, worldLevelRecords(state, hero)));
     if (news.dayTurned || news.drawDue) steps.push_back(worldRecruitInfo(state, hero));

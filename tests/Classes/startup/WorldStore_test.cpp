@@ -1,0 +1,514 @@
+// The world's store: every field it keeps comes back as it was written; a
+// document damaged or written by a newer world is set aside, said in one line
+// of the log, and the world starts fresh; and the run program's world, killed
+// outright in the middle of a stream of commands, comes back with every
+// command it had answered.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <zlib.h>
+
+#include "tests/support/TestPaths.h"
+#include "tests/support/Waits.h"
+#include "tests/support/game/world/WorldState.h"
+#include "tests/support/game/world/WorldStore.h"
+#include "tests/support/game/world/WorldStoreFields.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using marmot::test::WorldState;
+using marmot::test::WorldStore;
+using marmot::test::WorldStoreNames;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A folder of the test's own under the system's temporary folder, removed
+// at the end.
+struct Folder {
+    explicit Folder(const std::string& name)
+        : path(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~Folder() { fs::remove_all(path); }
+    fs::path path;
+};
+
+// The first line where two documents differ, with its neighbours; "" when
+// they are the same.
+std::string firstDifference(const std::string& a, const std::string& b)
+{
+    std::vector<std::string> lines[2];
+    for (int i = 0; i < 2; ++i) {
+        std::istringstream text(i == 0 ? a : b);
+        for (std::string line; std::getline(text, line);) lines[i].push_back(line);
+    }
+    for (size_t i = 0; i < std::max(lines[0].size(), lines[1].size()); ++i) {
+        const std::string left = i < lines[0].size() ? lines[0][i] : "(end)";
+        const std::string right = i < lines[1].size() ? lines[1][i] : "(end)";
+        if (left == right) continue;
+        std::string around;
+        for (size_t j = i >= 3 ? i - 3 : 0; j < i; ++j) around += lines[0][j] + "\n";
+        return "line " + std::to_string(i + 1) + ", after\n" + around + "written: " + left + "\nread back: " + right;
+    }
+    return "";
+}
+
+// Every field of a record, the kept and the left out alike, set to a value of
+// its own that no default holds: numbers counted up (past 2^32 for the wide
+// ones), texts with quotes, escapes and Chinese, two entries in every list
+// and map, every flag turned over.
+class Filler {
+public:
+    template <class... T>
+    void operator()(const WorldStoreNames&, T&... fields)
+    {
+        (fill(fields), ...);
+    }
+
+    void fill(bool& field) { field = !field; }
+    void fill(int& field) { field = 100000 + static_cast<int>(++m_next); }
+    void fill(long long& field) { field = (1LL << 40) + ++m_next; }
+    void fill(std::string& field) { field = "名\"字\\\n" + std::to_string(++m_next); }
+    void fill(marmot::test::WorldClock& clock) { clock.restore({true, (1LL << 33) + ++m_next, -(++m_next)}); }
+    void fill(std::shared_ptr<const marmot::test::WorldTables>&) {}
+    void fill(std::vector<bool>& list) { list = {true, false, true}; }
+    template <class T>
+    void fill(std::vector<T>& list)
+    {
+        list.assign(2, T{});
+        for (T& element : list) fill(element);
+    }
+    template <class T, size_t N>
+    void fill(T (&list)[N])
+    {
+        for (T& element : list) fill(element);
+    }
+    template <class A, class B>
+    void fill(std::pair<A, B>& pair)
+    {
+        fill(pair.first);
+        fill(pair.second);
+    }
+    template <class K, class V>
+    void fill(std::map<K, V>& map)
+    {
+        map.clear();
+        for (int i = 0; i < 2; ++i) {
+            K key{};
+            fill(key);
+            fill(map[key]);
+        }
+    }
+    template <class T>
+    auto fill(T& record) -> decltype(worldStoreFields(*this, record), void())
+    {
+        worldStoreFields(*this, record);
+    }
+
+private:
+    long long m_next = 0;
+};
+
+// Whatever a record of the world holds comes back from its document: a field
+// the reader skipped, misread or took under another's key would keep the
+// fresh world's value and show in the second document. What each start sets
+// afresh (the run's settings, its connections) stays the reader's own.
+TEST(WorldStoreTest, EveryKeptFieldComesBackAsItWasWritten)
+{
+    WorldState written = WorldState::demo();
+    Filler filler;
+    filler.fill(written);
+    const std::string text = marmot::test::worldStoreText(written);
+
+    WorldState read = WorldState::demo();
+    read.offerGuideSkip = true;
+    read.startKit.level = 33;
+    std::string error;
+    ASSERT_TRUE(marmot::test::readWorldStoreText(text, read, &error)) << error;
+    EXPECT_EQ(firstDifference(text, marmot::test::worldStoreText(read)), "");
+    EXPECT_NE(text, marmot::test::worldStoreText(WorldState::demo()));
+
+    EXPECT_TRUE(read.offerGuideSkip);
+    EXPECT_EQ(read.startKit.level, 33);
+    EXPECT_TRUE(read.sessions.empty());
+    EXPECT_EQ(read.servers.size(), WorldState::demo().servers.size());
+    EXPECT_EQ(text.find("\"sessions\""), std::string::npos);
+    EXPECT_EQ(text.find("\"startKit\""), std::string::npos);
+    // A standing clock stands where it stood; the marks of a running one
+    // let it run on from the real time.
+    EXPECT_EQ(read.clock.now(), written.clock.now());
+}
+
+// A document is set aside, never deleted, for every way it can be wrong; the
+// log says so in one line, the world starts from the state it was given, and
+// its first change makes a new document.
+TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
+{
+    Folder folder("world-store-refused");
+    const fs::path path = folder.path / "standin-world.store";
+    WorldState played = WorldState::demo();
+    played.nextId = 4242;
+    played.accounts.push_back({"guest1000", "secret", "token", true, 1000});
+    {
+        WorldStore store(path.string(), nullptr);
+        ASSERT_TRUE(store.keep(played));
+    }
+    const std::string whole = readFile(path);
+    const size_t bodyAt = whole.find('\n') + 1;
+    const std::string body = whole.substr(bodyAt);
+    // A header that tells the truth about `body`, with its version.
+    auto document = [](const std::string& body, int version) {
+        const auto sum = static_cast<unsigned>(crc32(0L, reinterpret_cast<const Bytef*>(body.data()),
+                                                    static_cast<uInt>(body.size())));
+        char header[96];
+        std::snprintf(header, sizeof header, "standin-world-store %d %zu %08x\n", version, body.size(), sum);
+        return header + body;
+    };
+    std::string flipped = whole;
+    flipped[flipped.find("4242")] = '5';
+    std::string wrongKind = body;
+    wrongKind.replace(wrongKind.find("4242"), 4, "\"many\"");
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"cut short in its body", whole.substr(0, bodyAt + body.size() / 2), "is damaged (it holds"},
+        {"a byte changed", flipped, "is damaged (its checksum does not match)"},
+        {"empty", "", "is damaged (it is not a store of this world)"},
+        {"another file", "{\"accounts\": []}\n", "is damaged (it is not a store of this world)"},
+        {"a body that is not JSON", document("{\"nextId\": ", 1), "is damaged (it is not JSON"},
+        {"a field of the wrong kind", document(wrongKind, 1), "is damaged (nextId is not a whole number)"},
+        {"written by a newer world", document(body, marmot::test::kWorldStoreVersion + 1),
+         "was written by a newer world (version 2, this world reads up to 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(folder.path)) fs::remove(entry.path());
+        writeFile(path, c.bytes);
+        std::vector<std::string> log;
+        WorldStore store(path.string(), [&log](const std::string& line) { log.push_back(line); });
+        WorldState state = WorldState::demo();
+        ASSERT_EQ(store.open(state), WorldStore::Opened::SetAside);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(path.string() + " " + c.said), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find("kept aside as " + store.setAside() + "; the world starts fresh"), std::string::npos)
+            << log[0];
+        EXPECT_EQ(readFile(store.setAside()), c.bytes);
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(marmot::test::worldStoreText(state), marmot::test::worldStoreText(WorldState::demo()));
+        ASSERT_TRUE(store.keep(state));
+        EXPECT_TRUE(fs::exists(path));
+        EXPECT_EQ(readFile(store.setAside()), c.bytes);
+    }
+
+    // The whole document is read back, and a second world refuses nothing.
+    writeFile(path, whole);
+    std::vector<std::string> log;
+    WorldStore store(path.string(), [&log](const std::string& line) { log.push_back(line); });
+    WorldState state = WorldState::demo();
+    ASSERT_EQ(store.open(state), WorldStore::Opened::Continued);
+    EXPECT_EQ(state.nextId, 4242);
+    ASSERT_NE(state.account("guest1000"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"the world is kept in " + path.string() + " (continued: 2 accounts, 0 heroes)"}));
+}
+
+// ---- The run program's world, killed outright ----
+
+// Little-endian, as the client frames its commands.
+void putInt(std::string& out, int value)
+{
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((static_cast<unsigned>(value) >> shift) & 0xFF));
+}
+int intAt(const std::string& in, size_t at)
+{
+    unsigned bits = 0;
+    for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(in[at + static_cast<size_t>(i)]);
+    return static_cast<int>(bits);
+}
+
+// standin-server as the test's child, its output read through a pipe.
+class WorldProcess {
+public:
+    explicit WorldProcess(const std::vector<std::string>& argv)
+    {
+        int pipe[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0) return;
+        std::vector<char*> args;
+        for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        const pid_t test = ::getpid();
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != test) ::_exit(127);
+            ::dup2(pipe[1], 1);
+            ::dup2(pipe[1], 2);
+            ::execv(args[0], args.data());
+            ::_exit(127);
+        }
+        ::close(pipe[1]);
+        m_out = pipe[0];
+    }
+    ~WorldProcess()
+    {
+        if (m_pid > 0 && !m_ended) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0) ::close(m_out);
+    }
+    WorldProcess(const WorldProcess&) = delete;
+    WorldProcess& operator=(const WorldProcess&) = delete;
+
+    // Reads its output until a line holds `text`; false after the fault wait
+    // or at its end without one.
+    bool waitForLine(const std::string& text, size_t times = 1)
+    {
+        const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
+        while (count(text) < times) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) return false;
+        }
+        return true;
+    }
+    // Ends it: SIGKILL or SIGTERM; reads what it said to the end.
+    // False when it did not end within the fault wait (it is killed then).
+    bool end(int signal, int* status = nullptr)
+    {
+        ::kill(m_pid, signal);
+        int ended = 0;
+        const bool inTime = marmot::test::waitUntil([&] { return ::waitpid(m_pid, &ended, WNOHANG) == m_pid; });
+        if (!inTime) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, &ended, 0);
+        }
+        m_ended = true;
+        if (status) *status = ended;
+        while (readSome(static_cast<int>(marmot::test::kFaultWait.count()))) {
+        }
+        return inTime;
+    }
+    const std::string& said() const { return m_said; }
+    size_t count(const std::string& text) const
+    {
+        size_t n = 0;
+        for (size_t at = m_said.find(text); at != std::string::npos; at = m_said.find(text, at + 1)) ++n;
+        return n;
+    }
+
+private:
+    bool readSome(int waitMs)
+    {
+        pollfd ready{m_out, POLLIN, 0};
+        if (::poll(&ready, 1, waitMs) <= 0) return false;
+        char bytes[4096];
+        const ssize_t n = ::read(m_out, bytes, sizeof bytes);
+        if (n <= 0) return false;
+        m_said.append(bytes, static_cast<size_t>(n));
+        return true;
+    }
+
+    pid_t m_pid = -1;
+    int m_out = -1;
+    bool m_ended = false;
+    std::string m_said;
+};
+
+// A game connection speaking the client's framing.
+class GameLine {
+public:
+    explicit GameLine(int port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_open = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~GameLine() { ::close(m_fd); }
+    bool open() const { return m_open; }
+    void send(const std::string& line)
+    {
+        std::string frame;
+        putInt(frame, 10000);
+        putInt(frame, static_cast<int>(line.size()));
+        frame += line;
+        ASSERT_EQ(::write(m_fd, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+    }
+    // Reads frames until `count` of type `typeId` have come; false after the
+    // fault wait or once the connection ended.
+    bool waitForFrames(int typeId, int count)
+    {
+        const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
+        while (framesOf(typeId) < count) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd ready{m_fd, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
+            char bytes[65536];
+            const ssize_t n = ::read(m_fd, bytes, sizeof bytes);
+            if (n <= 0) return false;
+            m_pending.append(bytes, static_cast<size_t>(n));
+            while (m_pending.size() >= 20 && m_pending.size() >= 20 + static_cast<size_t>(intAt(m_pending, 8))) {
+                ++m_frames[intAt(m_pending, 4)];
+                m_pending.erase(0, 20 + static_cast<size_t>(intAt(m_pending, 8)));
+            }
+        }
+        return true;
+    }
+    int framesOf(int typeId) { return m_frames[typeId]; }
+
+private:
+    int m_fd = -1;
+    bool m_open = false;
+    std::string m_pending;
+    std::map<int, int> m_frames;
+};
+
+constexpr int kLoginFrame = 1;
+constexpr int kHeroMadeFrame = 16;
+constexpr int kSendMailFrame = 22;
+const char* const kToken = "0123456789abcdef0123456789abcdef";
+
+// The game port the world's first line names.
+int gamePortOf(const std::string& said)
+{
+    const std::string key = "listening on 127.0.0.1:";
+    const size_t at = said.find(key);
+    return at == std::string::npos ? 0 : std::atoi(said.c_str() + at + key.size());
+}
+
+// The mails the kept world's hero sent, in order.
+std::vector<std::string> keptMails(const fs::path& path, std::string& why)
+{
+    WorldStore store(path.string(), [&why](const std::string& line) { why = line; });
+    WorldState state = WorldState::demo();
+    std::vector<std::string> mails;
+    if (store.open(state) != WorldStore::Opened::Continued) return mails;
+    for (const auto& sent : state.social.sent) mails.push_back(sent.second.content);
+    return mails;
+}
+
+// The run program's world with a store, killed with SIGKILL once the client
+// has read the k-th answer of a stream of mails written ahead of the answers:
+// it dies while it works on the commands behind, in its writes among them.
+// Restarted from the same file, its books hold every mail it answered (the
+// client's count and the world's own "answered" lines), in order, and at
+// most the one mail it was working on besides. The file is never refused.
+TEST(WorldStoreTest, AWorldKilledInTheMiddleOfAStreamKeepsEveryCommandItAnswered)
+{
+    Folder folder("world-store-killed");
+    const fs::path path = folder.path / "standin-world.store";
+    {
+        // The demo account with a known sign-in token, as it was left.
+        WorldState seed = WorldState::demo();
+        seed.account("demo")->token = kToken;
+        WorldStore store(path.string(), nullptr);
+        ASSERT_TRUE(store.keep(seed));
+    }
+    const std::string resources = marmot::test::stagedResourceDir();
+    const std::string program = fs::path(resources).parent_path() / "tools/standin-server/standin-server";
+    const std::vector<std::string> argv = {program, "--port", "0", "--bundle", resources, "--store", path.string()};
+    const std::string login = std::string("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"") +
+                              kToken + "\"}";
+    const int kills[] = {1, 2, 3, 5, 8, 13, 21, 34};
+    constexpr int kStream = 40;
+    std::vector<std::string> expected;
+    for (int round = 0; round < static_cast<int>(std::size(kills)); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        WorldProcess world(argv);
+        ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
+        EXPECT_EQ(world.count("the world is kept in " + path.string() + " (continued: "), 1u) << world.said();
+        GameLine line(gamePortOf(world.said()));
+        ASSERT_TRUE(line.open());
+        line.send(login);
+        ASSERT_TRUE(line.waitForFrames(kLoginFrame, 1));
+        if (round == 0) {
+            line.send("1 CreateCharacter 守夜人 10901");
+            ASSERT_TRUE(line.waitForFrames(kHeroMadeFrame, 1));
+        }
+        const size_t answeredBefore = round == 0 ? 2 : 1;
+        ASSERT_TRUE(world.waitForLine("answered:", answeredBefore)) << world.said();
+        std::vector<std::string> stream;
+        std::string burst;
+        for (int i = 0; i < kStream; ++i) {
+            stream.push_back("r" + std::to_string(round + 1) + "-m" + std::to_string(i + 1));
+            line.send(std::to_string(i + 2) + " SendMail 江临风 信 " + stream.back());
+        }
+        ASSERT_TRUE(line.waitForFrames(kSendMailFrame, kills[round]));
+        ASSERT_TRUE(world.end(SIGKILL));
+        // What reached the client before the connection broke.
+        line.waitForFrames(kSendMailFrame, kStream + 1);
+        const int read = line.framesOf(kSendMailFrame);
+        const int answered = static_cast<int>(world.count("answered:") - answeredBefore);
+
+        // A document begun and not yet renamed: the kill came in a write.
+        const bool inAWrite = fs::exists(path.string() + ".new");
+        std::string why;
+        const std::vector<std::string> mails = keptMails(path, why);
+        ASSERT_GE(mails.size(), expected.size()) << why;
+        const int kept = static_cast<int>(mails.size() - expected.size());
+        std::printf("kill %d: after the client read %d answers; the world had answered %d; %d kept%s\n", round + 1,
+                    read, answered, kept, inAWrite ? "; killed in a write" : "");
+        EXPECT_GE(kept, read) << "an answered mail was lost";
+        EXPECT_LE(kept, answered + 1) << "more than the command in flight was kept";
+        for (int i = 0; i < kept && i < kStream; ++i) expected.push_back(stream[static_cast<size_t>(i)]);
+        EXPECT_EQ(mails, expected);
+        EXPECT_TRUE(fs::exists(path));
+        for (const auto& entry : fs::directory_iterator(folder.path))
+            EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos) << entry.path();
+    }
+
+    // The last world comes back with its hero, and ends cleanly on SIGTERM.
+    WorldProcess world(argv);
+    ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
+    GameLine line(gamePortOf(world.said()));
+    ASSERT_TRUE(line.open());
+    line.send(login);
+    ASSERT_TRUE(world.waitForLine("world: login demo: with a hero")) << world.said();
+    int status = -1;
+    ASSERT_TRUE(world.end(SIGTERM, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << world.said();
+    std::string why;
+    EXPECT_EQ(keptMails(path, why), expected) << why;
+}
+
+}  // namespace
