@@ -1,4 +1,4 @@
-#include "tests/support/game/JsonText.h"
+#include "standin/JsonText.h"
 
 #include <memory>
 

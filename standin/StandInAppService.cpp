@@ -1,4 +1,4 @@
-#include "tests/support/game/StandInAppService.h"
+#include "standin/StandInAppService.h"
 
 #include <cctype>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include <json/json.h>
 
-#include "tests/support/game/JsonText.h"
+#include "standin/JsonText.h"
 
 namespace marmot {
 namespace test {

@@ -1,4 +1,4 @@
-#include "tests/support/game/StandInCompanions.h"
+#include "standin/StandInCompanions.h"
 
 #include <algorithm>
 #include <cstdio>

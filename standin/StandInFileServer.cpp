@@ -1,4 +1,4 @@
-#include "tests/support/StandInFileServer.h"
+#include "standin/StandInFileServer.h"
 
 #include <filesystem>
 #include <fstream>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/StandInHttpServer.h"
+#include "standin/StandInHttpServer.h"
 
 namespace marmot {
 namespace test {

@@ -1,4 +1,4 @@
-#include "tests/support/game/StandInGameServer.h"
+#include "standin/StandInGameServer.h"
 
 #include <google/protobuf/message_lite.h>
 
@@ -311,7 +311,7 @@ void StandInGameServer::setStalled(bool stalled)
     }
     wake();
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait_for(lock, kFaultWait, [&] { return m_stalledSeen == stalled; });
+    m_changed.wait_for(lock, kSureWait, [&] { return m_stalledSeen == stalled; });
 }
 
 std::vector<StandInGameServer::Command> StandInGameServer::commands() const

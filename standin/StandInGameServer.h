@@ -12,8 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/Waits.h"
-
 namespace google {
 namespace protobuf {
 class MessageLite;
@@ -125,12 +123,15 @@ public:
     int connectionCount() const;
     int openConnectionCount() const;
     // Waits for something sure to come: true once the condition holds, false
-    // only after a wait that a fault alone reaches.
-    bool waitForCommands(size_t count, std::chrono::milliseconds timeout = kFaultWait) const;
-    bool waitForConnections(int count, std::chrono::milliseconds timeout = kFaultWait) const;
+    // only after a wait that a fault alone reaches (the tests' own bound,
+    // tests/support/Waits.h, is as long; the servers include nothing of the
+    // tests).
+    static constexpr std::chrono::milliseconds kSureWait{30000};
+    bool waitForCommands(size_t count, std::chrono::milliseconds timeout = kSureWait) const;
+    bool waitForConnections(int count, std::chrono::milliseconds timeout = kSureWait) const;
     // Waits until every queued step has been carried out and no command is
     // being answered.
-    bool waitIdle(std::chrono::milliseconds timeout = kFaultWait) const;
+    bool waitIdle(std::chrono::milliseconds timeout = kSureWait) const;
 
     // What the connection from the client's 127.0.0.1:`clientPort` has
     // carried so far, as this server saw it. The frames it wrote are counted

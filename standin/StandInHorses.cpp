@@ -1,4 +1,4 @@
-#include "tests/support/game/StandInHorses.h"
+#include "standin/StandInHorses.h"
 
 #include <cstdlib>
 #include <sstream>

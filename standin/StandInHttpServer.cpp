@@ -1,4 +1,4 @@
-#include "StandInHttpServer.h"
+#include "standin/StandInHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "tests/support/game/StandInItems.h"
+#include "standin/StandInItems.h"
 
 #include <algorithm>
 #include <sstream>

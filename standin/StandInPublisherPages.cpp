@@ -1,9 +1,9 @@
-#include "tests/support/game/StandInPublisherPages.h"
+#include "standin/StandInPublisherPages.h"
 
 #include <map>
 
 #include "Classes/framework/MD5.h"
-#include "tests/support/StandInHttpServer.h"
+#include "standin/StandInHttpServer.h"
 
 namespace marmot {
 namespace test {

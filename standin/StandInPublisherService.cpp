@@ -1,4 +1,4 @@
-#include "tests/support/game/StandInPublisherService.h"
+#include "standin/StandInPublisherService.h"
 
 #include <zlib.h>
 
@@ -10,8 +10,8 @@
 #include <json/json.h>
 
 #include "Classes/framework/MD5.h"
-#include "tests/support/game/JsonText.h"
-#include "tests/support/game/StandInPublisherPages.h"
+#include "standin/JsonText.h"
+#include "standin/StandInPublisherPages.h"
 
 namespace marmot {
 namespace test {

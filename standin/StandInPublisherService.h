@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/StandInHttpServer.h"
-#include "tests/support/TestPaths.h"
+#include "standin/StandInHttpServer.h"
 
 namespace Json {
 class Value;
@@ -56,9 +55,12 @@ public:
     // The key array and app key of a game.cfg ("PublisherKeyArray",
     // "PublisherAppKey"); empty texts when the file cannot be read.
     static Settings fromConfigFile(const std::string& path);
-    // Those of the repository's res/game.cfg (inline: the stand-in server
-    // program links this class without the tests' path helpers).
-    static Settings fromRepositoryConfig() { return fromConfigFile(sourceDir() + "/res/game.cfg"); }
+    // Those of the res/game.cfg of the repository at `repository` (a test
+    // passes its sourceDir()).
+    static Settings fromRepositoryConfig(const std::string& repository)
+    {
+        return fromConfigFile(repository + "/res/game.cfg");
+    }
     // The lines a test's game.cfg needs so the client talks to this service.
     std::string configLines() const;
 

@@ -1,6 +1,6 @@
-#include "tests/support/game/StandInTempleGhosts.h"
+#include "standin/StandInTempleGhosts.h"
 
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {

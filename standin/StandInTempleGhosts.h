@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Classes/main/protocol/Morvane.pb.h"
-#include "tests/support/game/StandInGameServer.h"
-#include "tests/support/game/world/WorldState.h"
+#include "standin/StandInGameServer.h"
+#include "standin/world/WorldState.h"
 
 namespace marmot {
 namespace test {

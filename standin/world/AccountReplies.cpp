@@ -3,9 +3,9 @@
 
 #include <json/json.h>
 
-#include "tests/support/game/JsonText.h"
-#include "tests/support/game/world/StandInWorld.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/JsonText.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {

@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "Classes/main/protocol/Morvane.pb.h"
-#include "tests/support/game/world/StandInWorld.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tests/support/game/world/StandInWorld.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {

@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <map>
 
-#include "tests/support/game/StandInCompanions.h"
-#include "tests/support/game/world/StandInWorld.h"
-#include "tests/support/game/world/WorldFigures.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/StandInCompanions.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldFigures.h"
+#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {

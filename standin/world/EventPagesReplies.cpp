@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "Classes/main/protocol/Morvane.pb.h"
-#include "tests/support/game/world/StandInWorld.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {

@@ -4,8 +4,8 @@
 // of each kind of the start kit's items once per hero).
 
 #include "Classes/main/protocol/Morvane.pb.h"
-#include "tests/support/game/world/StandInWorld.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {

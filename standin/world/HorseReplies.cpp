@@ -7,9 +7,9 @@
 // "ExecutionError".
 
 #include "Classes/main/protocol/Morvane.pb.h"
-#include "tests/support/game/StandInHorses.h"
-#include "tests/support/game/world/StandInWorld.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/StandInHorses.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {

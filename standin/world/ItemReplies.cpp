@@ -9,10 +9,10 @@
 #include <map>
 #include <vector>
 
-#include "tests/support/game/StandInItems.h"
-#include "tests/support/game/world/StandInWorld.h"
-#include "tests/support/game/world/WorldFigures.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/StandInItems.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldFigures.h"
+#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {

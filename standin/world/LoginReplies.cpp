@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "Classes/main/protocol/Morvane.pb.h"
-#include "tests/support/game/JsonText.h"
-#include "tests/support/game/StandInHorses.h"
-#include "tests/support/game/StandInItems.h"
-#include "tests/support/game/world/StandInWorld.h"
-#include "tests/support/game/world/WorldFigures.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/JsonText.h"
+#include "standin/StandInHorses.h"
+#include "standin/StandInItems.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldFigures.h"
+#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {

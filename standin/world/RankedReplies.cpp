@@ -6,9 +6,9 @@
 // edition's bracket ("Last", empty when it was not fought).
 
 #include "Classes/main/protocol/Morvane.pb.h"
-#include "tests/support/game/world/StandInWorld.h"
-#include "tests/support/game/world/WorldBattles.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldBattles.h"
+#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {

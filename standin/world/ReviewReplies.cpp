@@ -2,7 +2,7 @@
 // client codes, the advertising-id report, the binding check and the
 // guide-variant query.
 
-#include "tests/support/game/world/StandInWorld.h"
+#include "standin/world/StandInWorld.h"
 
 namespace marmot {
 namespace test {

@@ -1,6 +1,6 @@
-#include "tests/support/game/world/StandInWorld.h"
+#include "standin/world/StandInWorld.h"
 
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldReplies.h"
 
 #include <stdlib.h>
 

@@ -11,10 +11,10 @@
 #include <mutex>
 #include <string>
 
-#include "tests/support/StandInFileServer.h"
-#include "tests/support/game/StandInAppService.h"
-#include "tests/support/game/StandInGameServer.h"
-#include "tests/support/game/world/WorldState.h"
+#include "standin/StandInAppService.h"
+#include "standin/StandInFileServer.h"
+#include "standin/StandInGameServer.h"
+#include "standin/world/WorldState.h"
 
 namespace marmot {
 namespace test {

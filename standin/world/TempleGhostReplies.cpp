@@ -5,9 +5,9 @@
 // ghost state by itself: a script or test pushes StandInTempleGhosts::status
 // of the hero's ghosts.
 
-#include "tests/support/game/StandInTempleGhosts.h"
-#include "tests/support/game/world/StandInWorld.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/StandInTempleGhosts.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {

@@ -1,4 +1,4 @@
-#include "tests/support/game/world/WorldBattles.h"
+#include "standin/world/WorldBattles.h"
 
 #include <algorithm>
 

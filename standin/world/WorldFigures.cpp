@@ -1,4 +1,4 @@
-#include "tests/support/game/world/WorldFigures.h"
+#include "standin/world/WorldFigures.h"
 
 #include <algorithm>
 

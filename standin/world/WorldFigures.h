@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "tests/support/game/world/WorldState.h"
-#include "tests/support/game/world/WorldTables.h"
+#include "standin/world/WorldState.h"
+#include "standin/world/WorldTables.h"
 
 namespace marmot {
 namespace test {

@@ -2,7 +2,7 @@
 // world to answer adds a file of its own beside these (its replies to its
 // own commands and requests) and one line here.
 
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldReplies.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +10,9 @@
 #include <random>
 
 #include "Classes/main/protocol/Morvane.pb.h"
-#include "tests/support/game/StandInHorses.h"
-#include "tests/support/game/StandInItems.h"
-#include "tests/support/game/world/StandInWorld.h"
+#include "standin/StandInHorses.h"
+#include "standin/StandInItems.h"
+#include "standin/world/StandInWorld.h"
 
 namespace marmot {
 namespace test {

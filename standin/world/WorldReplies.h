@@ -8,9 +8,9 @@
 
 #include <google/protobuf/repeated_field.h>
 
-#include "tests/support/game/StandInGameServer.h"  // commandArguments
-#include "tests/support/game/world/WorldState.h"
-#include "tests/support/game/world/WorldTables.h"
+#include "standin/StandInGameServer.h"  // commandArguments
+#include "standin/world/WorldState.h"
+#include "standin/world/WorldTables.h"
 
 namespace Vx {
 namespace Protocol {

@@ -1,9 +1,9 @@
-#include "tests/support/game/world/WorldState.h"
+#include "standin/world/WorldState.h"
 
 #include <algorithm>
 #include <ctime>
 
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/game/world/WorldTables.h"
+#include "standin/world/WorldTables.h"
 
 namespace marmot {
 namespace test {

@@ -1,4 +1,4 @@
-#include "tests/support/game/world/WorldTables.h"
+#include "standin/world/WorldTables.h"
 
 #include <algorithm>
 #include <cstdlib>

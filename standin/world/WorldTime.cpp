@@ -4,8 +4,8 @@
 // none of it by itself, so every prompt shows and takes the world's figures.
 
 #include "Classes/main/protocol/Morvane.pb.h"
-#include "tests/support/game/world/StandInWorld.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {

@@ -1,5 +1,5 @@
 // standin-server: the stand-in world on 127.0.0.1 for local runs of the
-// client: the game server (replies by feature, tests/support/game/world/)
+// client: the game server (replies by feature, standin/world/)
 // the app and account HTTP services and the resource download server. Prints
 // every command it receives.
 //
@@ -20,8 +20,8 @@
 // itself, so the world credits a hero INGOTS once, the first time he opens
 // the top-up screen, as though he had paid there (a "DataTopUp" push).
 
-#include "tests/support/game/StandInPublisherService.h"
-#include "tests/support/game/world/StandInWorld.h"
+#include "standin/StandInPublisherService.h"
+#include "standin/world/StandInWorld.h"
 
 #include <unistd.h>
 

@@ -75,7 +75,7 @@
 #include "marmot/support/MMNotificationCenter.h"
 #include "tests/support/NotificationLog.h"
 #include "tests/support/game/KitScreen.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldReplies.h"
 
 namespace {
 
