@@ -54,7 +54,7 @@
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 #include "marmot/textures/MMTextureCache.h"
-#include "tests/support/game/world/StandInWorld.h"
+#include "standin/world/StandInWorld.h"
 
 using namespace marmot;
 

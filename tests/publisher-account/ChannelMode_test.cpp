@@ -36,9 +36,9 @@
 #include "publisher-account/DaloroUI/DQOverlayNode.h"
 #include "publisher-account/DaloroUI/DQWindow.h"
 #include "publisher-account/Model/ShareVale.h"
+#include "standin/StandInHttpServer.h"
 #include "tests/publisher-account/PublisherFixture.h"
 #include "tests/support/NotificationLog.h"
-#include "tests/support/StandInHttpServer.h"
 #include "tests/support/game/KitScreen.h"
 #include "tests/support/game/LoginTestBed.h"
 #include "marmot/cocoa/MMGeometry.h"
@@ -152,7 +152,7 @@ protected:
                                                                          request.path.find('&', at) - at - key.size()));
         return StandInHttpReply{200, kCheckToken, {}, false};
     }};
-    StandInPublisherService publisher{StandInPublisherService::fromRepositoryConfig()};
+    StandInPublisherService publisher{StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir())};
     marmot::test::GameResourceFixture files;
     std::unique_ptr<marmot::test::LoginTestBed> bed;
     std::unique_ptr<marmot::test::NotificationLog> log;

@@ -25,8 +25,9 @@
 #include "publisher-account/NetWorkManager/NetWorkManager.h"
 #include "publisher-account/NetWorkManager/PnvNetTool.h"
 #include "publisher-account/Tool/URLEncode.h"
+#include "standin/StandInPublisherService.h"
 #include "tests/support/game/GameResourceFixture.h"
-#include "tests/support/game/StandInPublisherService.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
 
 namespace publishertest {
@@ -147,7 +148,7 @@ protected:
         for (float t = 0; t < seconds; t += dt) frame(dt);
     }
 
-    marmot::test::StandInPublisherService service{marmot::test::StandInPublisherService::fromRepositoryConfig()};
+    marmot::test::StandInPublisherService service{marmot::test::StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir())};
     std::unique_ptr<marmot::test::GameResourceFixture> files;
     marmot::MMScheduler* scheduler = nullptr;
 };

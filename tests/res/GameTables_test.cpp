@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "ResourceLint.h"
+#include "standin/world/WorldReplies.h"
+#include "standin/world/WorldTables.h"
 #include "tests/support/TestPaths.h"
-#include "tests/support/game/world/WorldReplies.h"
-#include "tests/support/game/world/WorldTables.h"
 
 namespace {
 
@@ -263,7 +263,7 @@ TEST_F(GameTables, EveryIdTheCodeNamesIsARow)
     };
     const std::string source = marmot::test::sourceDir();
     EXPECT_GT(scan(source + "/Classes", std::regex("\"([1-9][0-9]{4})\""), "the client"), 20);
-    EXPECT_GT(scan(source + "/tests/support/game/world", std::regex("\\b([1-9][0-9]{4})\\b"), "the world"), 20);
+    EXPECT_GT(scan(source + "/standin/world", std::regex("\\b([1-9][0-9]{4})\\b"), "the world"), 20);
 }
 
 // One thing, one name: no two items share a name, but for the two currencies

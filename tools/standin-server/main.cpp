@@ -1,5 +1,5 @@
 // standin-server: the stand-in world on 127.0.0.1 for local runs of the
-// client: the game server (replies by feature, tests/support/game/world/)
+// client: the game server (replies by feature, standin/world/)
 // the app and account HTTP services and the resource download server. Prints
 // every command it receives.
 //
@@ -27,9 +27,9 @@
 // to the next such time (a kept clock never goes back). --guide and the start
 // kit are a new hero's; --top-up credits any hero who has had no top-up yet.
 
-#include "tests/support/game/StandInPublisherService.h"
-#include "tests/support/game/world/StandInWorld.h"
-#include "tests/support/game/world/WorldStore.h"
+#include "standin/StandInPublisherService.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldStore.h"
 
 #include <unistd.h>
 

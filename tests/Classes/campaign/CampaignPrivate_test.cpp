@@ -23,8 +23,8 @@
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemSprite.h"
+#include "standin/StandInFileServer.h"
 #include "tests/support/ImageWriter.h"
-#include "tests/support/StandInFileServer.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/LoginTestBed.h"
 

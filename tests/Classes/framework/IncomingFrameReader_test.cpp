@@ -1,7 +1,7 @@
 #include "Classes/framework/IncomingFrameReader.h"
 
 #include "Classes/framework/SocketException.h"
-#include "tests/support/game/StandInGameServer.h"
+#include "standin/StandInGameServer.h"
 
 #include <gtest/gtest.h>
 

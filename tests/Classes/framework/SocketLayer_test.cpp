@@ -5,7 +5,7 @@
 #include "Classes/framework/TCPClientSocket.h"
 #include "Classes/framework/ThreadException.h"
 
-#include "tests/support/game/StandInGameServer.h"
+#include "standin/StandInGameServer.h"
 
 #include <gtest/gtest.h>
 

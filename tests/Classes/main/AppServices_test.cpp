@@ -28,7 +28,7 @@
 #include "marmot/support/user_default/MMUserDefault.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
-#include "tests/support/game/StandInAppService.h"
+#include "standin/StandInAppService.h"
 #include "tests/support/Waits.h"
 
 using marmot::MMObject;

@@ -17,7 +17,7 @@
 #include "Classes/ui/uiMain/UILoading.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
-#include "tests/support/game/StandInGameServer.h"
+#include "standin/StandInGameServer.h"
 #include "tests/support/game/WireQuiet.h"
 
 #include "marmot/MMScheduler.h"

@@ -25,11 +25,11 @@
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/support/user_default/MMUserDefault.h"
+#include "standin/StandInAppService.h"
+#include "standin/StandInHttpServer.h"
 #include "tests/support/NotificationLog.h"
-#include "tests/support/StandInHttpServer.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/LoginTestBed.h"
-#include "tests/support/game/StandInAppService.h"
 
 using namespace marmot;
 using marmot::test::StandInAppService;

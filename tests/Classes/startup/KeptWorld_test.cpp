@@ -11,7 +11,7 @@
 #include "StartupFixture.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/Person.h"
-#include "tests/support/game/world/WorldStore.h"
+#include "standin/world/WorldStore.h"
 
 namespace startuptest {
 

@@ -97,10 +97,10 @@
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
 #include "tests/support/game/LoginTestBed.h"
-#include "tests/support/game/StandInPublisherService.h"
+#include "standin/StandInPublisherService.h"
 #include "tests/support/game/WireQuiet.h"
-#include "tests/support/game/world/StandInWorld.h"
-#include "tests/support/game/world/WorldState.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldState.h"
 
 namespace startuptest {
 

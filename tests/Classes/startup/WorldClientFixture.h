@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "standin/world/StandInWorld.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
-#include "tests/support/game/world/StandInWorld.h"
 
 class WorldClientFixture : public ::testing::Test {
 protected:

@@ -24,8 +24,8 @@
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "tests/support/game/KitScreen.h"
-#include "tests/support/game/world/WorldFigures.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldFigures.h"
+#include "standin/world/WorldReplies.h"
 
 namespace ledger {
 

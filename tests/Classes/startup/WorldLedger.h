@@ -13,8 +13,8 @@
 
 #include "Classes/main/Msg.h"
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "standin/world/StandInWorld.h"
 #include "tests/support/NotificationLog.h"
-#include "tests/support/game/world/StandInWorld.h"
 
 namespace ledger {
 

@@ -8,8 +8,8 @@
 #include "Classes/ui/panel/task/TaskInfo.h"
 #include "WorldLedger.h"
 #include "marmot/cocoa/MMString.h"
-#include "tests/support/game/world/WorldFigures.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldFigures.h"
+#include "standin/world/WorldReplies.h"
 
 namespace ledger {
 

@@ -21,8 +21,8 @@
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/MMDirector.h"
 #include "tests/support/game/StandInHorses.h"
-#include "tests/support/game/world/WorldFigures.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldFigures.h"
+#include "standin/world/WorldReplies.h"
 
 namespace ledger {
 

@@ -64,7 +64,7 @@
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "tests/support/NotificationLog.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldReplies.h"
 
 namespace {
 

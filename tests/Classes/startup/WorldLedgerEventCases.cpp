@@ -17,7 +17,7 @@
 #include "Classes/ui/panel/shenmiao/TempleCatchHorse.h"
 #include "WorldLedger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldReplies.h"
 
 namespace ledger {
 

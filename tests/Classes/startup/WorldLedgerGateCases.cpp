@@ -10,7 +10,7 @@
 #include "Classes/framework/utils/WordFormat.h"
 #include "Classes/main/controller/WordController.h"
 #include "WorldLedger.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldReplies.h"
 
 namespace ledger {
 

@@ -18,8 +18,8 @@
 #include "WorldLedger.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
-#include "tests/support/game/world/WorldFigures.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldFigures.h"
+#include "standin/world/WorldReplies.h"
 
 namespace ledger {
 

@@ -8,7 +8,7 @@
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "WorldLedger.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldReplies.h"
 
 namespace ledger {
 

@@ -10,7 +10,7 @@
 #include "Classes/ui/panel/chat/ChatPanel.h"
 #include "WorldLedger.h"
 #include "marmot/cocoa/MMArray.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldReplies.h"
 
 namespace ledger {
 

@@ -24,8 +24,8 @@
 #include "marmot/cocoa/MMString.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "standin/world/WorldReplies.h"
 #include "tests/support/TestPaths.h"
-#include "tests/support/game/world/WorldReplies.h"
 
 namespace ledger {
 

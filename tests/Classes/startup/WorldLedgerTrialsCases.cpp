@@ -11,8 +11,8 @@
 #include "Classes/main/object/ZhumoData.h"
 #include "Classes/ui/panel/zhumo/ZhumoLayer.h"
 #include "WorldLedger.h"
+#include "standin/world/WorldReplies.h"
 #include "tests/support/game/KitScreen.h"
-#include "tests/support/game/world/WorldReplies.h"
 
 namespace ledger {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/game/world/WorldStore.h"
+#include "standin/world/WorldStore.h"
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/framework/PanelType.h"
@@ -77,7 +77,7 @@
 #include "marmot/support/MMNotificationCenter.h"
 #include "tests/support/NotificationLog.h"
 #include "tests/support/game/KitScreen.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldReplies.h"
 
 namespace {
 

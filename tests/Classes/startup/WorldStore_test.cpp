@@ -32,9 +32,9 @@
 
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
-#include "tests/support/game/world/WorldState.h"
-#include "tests/support/game/world/WorldStore.h"
-#include "tests/support/game/world/WorldStoreFields.h"
+#include "standin/world/WorldState.h"
+#include "standin/world/WorldStore.h"
+#include "standin/world/WorldStoreFields.h"
 
 namespace {
 

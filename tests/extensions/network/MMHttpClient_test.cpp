@@ -8,7 +8,7 @@
 #include "extensions/network/MMHttpResponse.h"
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
-#include "tests/support/StandInHttpServer.h"
+#include "standin/StandInHttpServer.h"
 #include "tests/support/Waits.h"
 
 using marmot::MMObject;

@@ -221,7 +221,7 @@ TEST_F(SignInFlowTest, SuccessLeadsToTheChooserWhoseChoiceIsTheResult)
     // The sub-account's login time, user name and sign (less its first character).
     const std::string sign = service.signFor("alice_2", "1700000000").substr(1);
     EXPECT_EQ(report.successes, std::vector<std::string>{"1700000000|alice_2|" + sign});
-    EXPECT_TRUE(URLEncode::isSignWithUserName(sign, "alice_2", service.fromRepositoryConfig().appKey, "1700000000"));
+    EXPECT_TRUE(URLEncode::isSignWithUserName(sign, "alice_2", service.fromRepositoryConfig(marmot::test::sourceDir()).appKey, "1700000000"));
 }
 
 TEST_F(SignInFlowTest, SwitchingAccountDuringThePauseStopsTheChain)

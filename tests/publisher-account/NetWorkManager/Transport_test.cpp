@@ -81,7 +81,7 @@ TEST_F(TransportTest, BodiesRoundTripThroughTheService)
     EXPECT_EQ(fields, longParameters());
     EXPECT_TRUE(fields["c"].isInt());
     // The Base64 breaks after 64 characters; CR and LF are coded like the others.
-    const std::string keys = StandInPublisherService::fromRepositoryConfig().keyArray;
+    const std::string keys = StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()).keyArray;
     std::vector<std::string> numbers;
     std::string text = call.codedText.substr(1, call.codedText.size() - 2);
     for (size_t at = 0, end; at <= text.size(); at = end + 1) {

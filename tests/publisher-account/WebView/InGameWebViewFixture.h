@@ -27,8 +27,8 @@
 #include "publisher-account/DaloroUI/DQWebViewHost.h"
 #include "publisher-account/DaloroUI/UserHtmlVC.h"
 #include "publisher-account/Model/ShareVale.h"
+#include "standin/StandInHttpServer.h"
 #include "tests/publisher-account/PublisherFixture.h"
-#include "tests/support/StandInHttpServer.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/x11/XvfbDisplay.h"
 

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/game/StandInGameServer.h"
+#include "standin/StandInGameServer.h"
 
 namespace Vx {
 namespace Protocol {

@@ -49,7 +49,7 @@
 #include "tests/support/game/ReplySchema.h"
 #include "tests/support/game/StagedGameResources.h"
 #include "tests/support/game/WireQuiet.h"
-#include "tests/support/game/world/StandInWorld.h"
+#include "standin/world/StandInWorld.h"
 
 namespace marmot {
 namespace test {

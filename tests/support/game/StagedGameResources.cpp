@@ -1,6 +1,6 @@
 #include "tests/support/game/StagedGameResources.h"
 #include "tests/support/TestPaths.h"
-#include "tests/support/game/world/WorldTables.h"
+#include "standin/world/WorldTables.h"
 
 #include <stdexcept>
 #include <string>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Classes/main/protocol/Morvane.pb.h"
-#include "tests/support/game/StandInGameServer.h"
+#include "standin/StandInGameServer.h"
 
 namespace marmot {
 namespace test {

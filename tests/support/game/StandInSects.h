@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/game/StandInGameServer.h"
+#include "standin/StandInGameServer.h"
 
 namespace Vx {
 namespace Protocol {

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "Classes/framework/Socket.h"
-#include "tests/support/game/StandInGameServer.h"
+#include "standin/StandInGameServer.h"
 
 namespace marmot {
 namespace test {

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <string>
 
-#include "tests/support/StandInHttpServer.h"
+#include "standin/StandInHttpServer.h"
 #include "tests/support/Waits.h"
 
 using marmot::test::StandInHttpReply;

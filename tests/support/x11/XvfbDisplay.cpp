@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "marmot/platform/linux/MMScreenshot.h"
-#include "Waits.h"
+#include "tests/support/Waits.h"
 
 namespace marmot {
 namespace test {

@@ -14,8 +14,8 @@
 #include "extensions/network/MMHttpResponse.h"
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
+#include "standin/StandInFileServer.h"
 #include "tests/support/ResourceFixture.h"
-#include "tests/support/StandInFileServer.h"
 #include "tests/support/Waits.h"
 
 using namespace marmot;

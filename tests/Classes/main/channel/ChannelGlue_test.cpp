@@ -22,7 +22,7 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Person.h"
 #include "marmot/support/user_default/MMUserDefault.h"
-#include "tests/support/StandInHttpServer.h"
+#include "standin/StandInHttpServer.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/LoginTestBed.h"
 #include "tests/support/NotificationLog.h"

@@ -15,7 +15,7 @@
 #include "Classes/main/controller/ItemController.h"
 #include "Classes/main/object/HorseOne.h"
 #include "marmot/cocoa/MMArray.h"
-#include "tests/support/game/StandInHorses.h"
+#include "standin/StandInHorses.h"
 #include "tests/support/game/StandInPlayerState.h"
 
 using charactertest::ControllerTest;

@@ -13,7 +13,7 @@
 #include "Classes/main/manager/LiudaoManager.h"
 #include "Classes/main/manager/TempleManager.h"
 #include "Classes/main/object/Item.h"
-#include "tests/support/game/StandInItems.h"
+#include "standin/StandInItems.h"
 
 namespace {
 

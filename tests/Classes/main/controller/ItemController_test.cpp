@@ -14,7 +14,7 @@
 #include "Classes/main/object/SaleItemData.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/cocoa/MMArray.h"
-#include "tests/support/game/StandInItems.h"
+#include "standin/StandInItems.h"
 
 using charactertest::ControllerTest;
 using namespace playermodel;

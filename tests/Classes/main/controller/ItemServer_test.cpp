@@ -8,7 +8,7 @@
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/MagicWeapon.h"
 #include "marmot/cocoa/MMArray.h"
-#include "tests/support/game/StandInItems.h"
+#include "standin/StandInItems.h"
 #include "tests/support/game/StandInPlayerState.h"
 
 using charactertest::ControllerTest;

@@ -19,7 +19,7 @@
 #include "Classes/main/object/ZhumoData.h"
 #include "Classes/main/object/Person.h"
 #include "marmot/cocoa/MMArray.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldReplies.h"
 
 namespace {
 

@@ -57,7 +57,7 @@
 #include "marmot/support/MMNotificationCenter.h"
 #include "ReplyRoadTest.h"
 #include "tests/support/game/ReplyRoad.h"
-#include "tests/support/game/StandInCompanions.h"
+#include "standin/StandInCompanions.h"
 #include "tests/support/game/TableRows.h"
 
 using marmot::test::ReplyRoad;

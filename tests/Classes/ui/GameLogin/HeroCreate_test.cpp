@@ -21,7 +21,7 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/MMNotificationCenter.h"
-#include "tests/support/game/StandInGameServer.h"
+#include "standin/StandInGameServer.h"
 #include "tests/support/game/WireQuiet.h"
 
 using namespace marmot;

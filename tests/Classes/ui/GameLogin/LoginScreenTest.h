@@ -25,7 +25,7 @@
 #include "tests/support/NotificationLog.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/LoginTestBed.h"
-#include "tests/support/game/StandInAppService.h"
+#include "standin/StandInAppService.h"
 
 namespace logintest {
 

@@ -23,8 +23,8 @@
 #include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/platform/linux/MMScreenshot.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "standin/StandInItems.h"
 #include "tests/support/HeadlessHarness.h"
-#include "tests/support/game/StandInItems.h"
 #include "tests/support/game/StandInPlayerState.h"
 #include "tests/support/game/TableRows.h"
 

@@ -15,9 +15,9 @@
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
+#include "standin/StandInGameServer.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/KitScreen.h"
-#include "tests/support/game/StandInGameServer.h"
 
 using namespace marmot;
 

@@ -38,7 +38,7 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "tests/support/game/StagedGameResources.h"
-#include "tests/support/game/world/WorldReplies.h"
+#include "standin/world/WorldReplies.h"
 
 namespace {
 

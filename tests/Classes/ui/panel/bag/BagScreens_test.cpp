@@ -34,7 +34,7 @@
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 #include "tests/support/HeadlessHarness.h"
-#include "tests/support/game/StandInItems.h"
+#include "standin/StandInItems.h"
 #include "tests/support/game/StandInPlayerState.h"
 
 using charactertest::ControllerTest;

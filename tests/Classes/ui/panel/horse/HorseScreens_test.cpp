@@ -42,7 +42,7 @@
 #include "marmot/platform/linux/MMScreenshot.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/user_default/MMUserDefault.h"
-#include "tests/support/game/StandInHorses.h"
+#include "standin/StandInHorses.h"
 
 using marmot::test::StandInHorses;
 using marmot::test::WorldHorse;

@@ -43,8 +43,8 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "standin/world/WorldReplies.h"
 #include "tests/support/game/StagedGameResources.h"
-#include "tests/support/game/world/WorldReplies.h"
 
 namespace {
 

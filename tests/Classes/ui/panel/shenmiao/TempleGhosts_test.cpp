@@ -35,7 +35,7 @@
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/platform/linux/MMScreenshot.h"
 #include "tests/support/DestructionWatch.h"
-#include "tests/support/game/StandInTempleGhosts.h"
+#include "standin/StandInTempleGhosts.h"
 
 #include <filesystem>
 

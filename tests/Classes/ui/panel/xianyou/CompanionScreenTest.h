@@ -32,11 +32,11 @@
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "standin/StandInCompanions.h"
 #include "tests/Classes/main/controller/CharacterControllerHarness.h"
 #include "tests/Classes/ui/panel/ScreenTest.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/game/StagedGameResources.h"
-#include "tests/support/game/StandInCompanions.h"
 #include "tests/support/game/StandInPlayerState.h"
 #include "tests/support/game/TableRows.h"
 

@@ -12,11 +12,11 @@
 #include "Classes/main/object/Announce.h"
 #include "Classes/ui/tips/announcements/AnnounceHttp.h"
 #include "marmot/cocoa/MMArray.h"
+#include "standin/StandInAppService.h"
 #include "tests/support/DestructionWatch.h"
 #include "tests/support/NotificationLog.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/LoginTestBed.h"
-#include "tests/support/game/StandInAppService.h"
 
 using namespace marmot;
 using marmot::test::StandInAppService;

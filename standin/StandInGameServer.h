@@ -1,0 +1,214 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace google {
+namespace protobuf {
+class MessageLite;
+}
+}  // namespace google
+
+namespace marmot {
+namespace test {
+
+// A stand-in game server on 127.0.0.1 (ephemeral port). It reads the client's
+// real framing (8-byte header: 10000 and the line length, then the line),
+// records every command line, answers with scripted replies in the real reply
+// framing (20-byte header, protobuf body), and can close, reset, stall or send
+// garbage on cue. One server thread serves every connection; all socket work
+// happens there, the calls below only queue work for it.
+class StandInGameServer {
+public:
+    // One server frame.
+    struct Reply {
+        int typeId = 0;
+        int sequence = 0;
+        std::string body;
+    };
+
+    enum class StepKind { Reply, Raw, Close, Reset };
+
+    // One thing the server does to the current connection.
+    struct Step {
+        StepKind kind = StepKind::Reply;
+        Reply reply;
+        std::string raw;
+
+        static Step makeReply(int typeId, const google::protobuf::MessageLite& message, int sequence = 0);
+        static Step makeReply(int typeId, std::string body = std::string(), int sequence = 0);
+        static Step makeRaw(std::string bytes);
+        static Step makeClose();
+        static Step makeReset();
+    };
+
+    // A command as it arrived.
+    struct Command {
+        int connection = 0;      // 1-based index of the connection it came on
+        int magic = 0;           // first header integer (10000 from a sound client)
+        int declaredLength = 0;  // second header integer
+        std::string line;        // the line itself
+        std::string frame;       // every byte of the frame, header included
+        std::string verb;        // "PlatformLogin" for the login JSON, else the word after the number
+    };
+
+    // Computes the steps answering a command; used for scripted flows.
+    using Responder = std::function<std::vector<Step>(const Command&)>;
+    // Told of every command as it arrives (on the server thread).
+    using CommandListener = std::function<void(const Command&)>;
+    // Told once a command has been answered (its replies written, or none),
+    // with the client's port and what its connection has carried by then
+    // (on the server thread).
+    struct Carried;
+    using AnswerListener = std::function<void(const Command&, int clientPort, const Carried&)>;
+
+    // Listens on 127.0.0.1:`port`; 0 picks a free port (see port()).
+    explicit StandInGameServer(int port = 0);
+    ~StandInGameServer();
+
+    StandInGameServer(const StandInGameServer&) = delete;
+    StandInGameServer& operator=(const StandInGameServer&) = delete;
+
+    int port() const { return m_port; }
+    const char* host() const { return "127.0.0.1"; }
+
+    // Scripts: every command with this verb is answered with these steps.
+    void onCommand(const std::string& verb, std::vector<Step> steps);
+    void onCommand(const std::string& verb, Responder responder);
+    // Steps run on every new connection right after it is accepted.
+    void onConnect(std::vector<Step> steps);
+    // Whether a script answers commands with this verb.
+    bool answers(const std::string& verb) const;
+    // The script that answers commands with this verb (empty when none), so
+    // a test can put its own in front of it and hand back to it.
+    Responder responder(const std::string& verb) const;
+    // Every verb a script answers, in order.
+    std::vector<std::string> verbs() const;
+    void clearScripts();
+    void setCommandListener(CommandListener listener);
+    void setAnswerListener(AnswerListener listener);
+    // Steps carried out on a command's connection before its script answers
+    // it (on the server thread), whatever its verb: what a world has to tell
+    // a player before any answer.
+    void setPrelude(Responder prelude);
+
+    // Immediate steps on the newest open connection (queued in order).
+    void send(Step step);
+    // A step for the connection with this 1-based index, queued in order with
+    // the others; dropped when that connection is closed by then.
+    void sendTo(int connection, Step step);
+    void push(int typeId, const google::protobuf::MessageLite& message, int sequence = 0);
+    void push(int typeId, std::string body = std::string(), int sequence = 0);
+    void pushRaw(std::string bytes);
+    void closeConnection();
+    void resetConnection();
+    // `count` deterministic pseudo-random bytes.
+    void sendGarbage(size_t count, uint32_t seed = 1);
+    // While stalled the server neither reads nor answers; queued steps still
+    // run. Returns once the server thread has taken the change.
+    void setStalled(bool stalled);
+
+    // Recording.
+    std::vector<Command> commands() const;
+    std::vector<std::string> commandLines() const;
+    int connectionCount() const;
+    int openConnectionCount() const;
+    // Waits for something sure to come: true once the condition holds, false
+    // only after a wait that a fault alone reaches (the tests' own bound,
+    // tests/support/Waits.h, is as long; the servers include nothing of the
+    // tests).
+    static constexpr std::chrono::milliseconds kSureWait{30000};
+    bool waitForCommands(size_t count, std::chrono::milliseconds timeout = kSureWait) const;
+    bool waitForConnections(int count, std::chrono::milliseconds timeout = kSureWait) const;
+    // Waits until every queued step has been carried out and no command is
+    // being answered.
+    bool waitIdle(std::chrono::milliseconds timeout = kSureWait) const;
+
+    // What the connection from the client's 127.0.0.1:`clientPort` has
+    // carried so far, as this server saw it. The frames it wrote are counted
+    // by their own headers (so raw steps count the whole frames they hold);
+    // once a header states a length no client reads, `framed` is false.
+    struct Carried {
+        bool accepted = false;          // false: no such connection accepted (yet)
+        bool open = false;
+        uint64_t commandsHandled = 0;   // read, recorded and answered
+        uint64_t framesWritten = 0;
+        bool framed = true;
+    };
+    Carried carried(int clientPort) const;
+    // Whether it neither reads nor answers now (setStalled).
+    bool stalled() const;
+    // True while no step is queued or being carried out and no command is
+    // being answered.
+    bool idle() const;
+
+    // The reply framing, for tests that build frames by hand.
+    static std::string frame(int typeId, const std::string& body, int sequence = 0);
+    static std::string frameHeader(int typeId, int bodyLength, int sequence = 0);
+
+private:
+    struct Connection {
+        int fd = -1;
+        int index = 0;
+        int peerPort = 0;
+        std::string pending;  // bytes read but not yet a whole frame
+        // The reply stream as the client's reader will cut it into frames.
+        unsigned char header[20] = {};
+        size_t headerHave = 0;
+        int64_t bodyLeft = -1;  // -1 while a header is being read
+    };
+
+    void run();
+    void wake();
+    void acceptOne();
+    bool readFrom(Connection& connection);
+    void handleCommand(Connection& connection, Command command);
+    void carryOut(Connection* connection, const Step& step);
+    void drop(Connection& connection, bool reset);
+    bool write(Connection& connection, const std::string& bytes);
+    Connection* newest();
+    Connection* byIndex(int index);
+
+    int m_listen = -1;
+    int m_port = 0;
+    int m_wakeRead = -1;
+    int m_wakeWrite = -1;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    bool m_stop = false;
+    bool m_stalled = false;
+    bool m_stalledSeen = false;  // the server thread's view, for setStalled to wait on
+    // Queued steps with the connection they are for (0: the newest).
+    std::deque<std::pair<int, Step>> m_queue;
+    size_t m_inFlight = 0;
+    bool m_answering = false;  // a command is being answered
+    std::map<int, Carried> m_carried;  // by the client's port
+    std::map<std::string, Responder> m_responders;
+    std::vector<Step> m_onConnect;
+    CommandListener m_listener;
+    Responder m_prelude;
+    AnswerListener m_answerListener;
+    std::vector<Command> m_commands;
+    int m_connectionCount = 0;
+    int m_openConnections = 0;
+
+    std::vector<std::unique_ptr<Connection>> m_connections;  // server thread only
+    std::thread m_thread;
+};
+
+// The words of a game command line after its sequence number and verb
+// ("<sequence> Verb <arguments...>").
+std::vector<std::string> commandArguments(const std::string& line);
+
+}  // namespace test
+}  // namespace marmot

@@ -1,0 +1,205 @@
+#include "standin/world/StandInWorld.h"
+
+#include "standin/world/WorldReplies.h"
+#include "standin/world/WorldStore.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <fstream>
+#include <sstream>
+
+namespace marmot {
+namespace test {
+
+namespace {
+
+bool readFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const char* blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// The value of "key=value" in a configuration text ("" when absent).
+std::string configValue(const std::string& text, const std::string& key)
+{
+    std::istringstream lines(text);
+    std::string line;
+    std::string value;
+    while (std::getline(lines, line)) {
+        line = trimmed(line);
+        if (line.empty() || line[0] == ';') continue;
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos && line.substr(0, eq) == key) value = line.substr(eq + 1);
+    }
+    return value;
+}
+
+}  // namespace
+
+bool StandInWorld::settingsFromBundle(const std::string& bundleRoot, Settings& out)
+{
+    std::string config;
+    std::string info;
+    if (!readFile(bundleRoot + "/game.cfg", config) || !readFile(bundleRoot + "/Info.plist", info)) return false;
+    out.service.seedHead = configValue(config, "PayloadSeedHead");
+    out.service.seedTail = configValue(config, "PayloadSeedTail");
+    out.service.openTag = configValue(config, "OpenServiceTag");
+    out.service.userTag = configValue(config, "UserServiceTag");
+    const std::string key = "<key>CFBundleIdentifier</key>";
+    const size_t at = info.find(key);
+    const size_t open = at == std::string::npos ? at : info.find("<string>", at + key.size());
+    const size_t close = open == std::string::npos ? open : info.find("</string>", open);
+    if (close == std::string::npos) return false;
+    out.service.bundleId = info.substr(open + 8, close - open - 8);
+    out.bundleRoot = bundleRoot;
+    return !out.service.seedHead.empty() && !out.service.bundleId.empty();
+}
+
+StandInWorld::StandInWorld(Settings settings, WorldState state)
+    : m_settings(std::move(settings)), m_state(std::move(state))
+{
+}
+
+StandInWorld::~StandInWorld()
+{
+    stop();
+}
+
+bool StandInWorld::start()
+{
+    if (!m_state.shipped) {
+        auto tables = std::make_shared<WorldTables>();
+        std::string error;
+        if (!tables->load(m_settings.bundleRoot, &error)) {
+            log("the world cannot start: " + error);
+            return false;
+        }
+        m_state.shipped = tables;
+    }
+    // A local run may last long: the service answers as many requests as come.
+    m_app.reset(new StandInAppService(m_settings.service, 1 << 30));
+    m_game.reset(new StandInGameServer(m_settings.gamePort));
+    installWorldReplies(*this);
+    // Whatever a connected hero sends, what time brought him since comes
+    // first, so the answer finds the client at the world's figures.
+    m_game->setPrelude([this](const StandInGameServer::Command& command) {
+        return withState([&](WorldState& state) {
+            std::vector<StandInGameServer::Step> steps;
+            WorldAccount* account = state.sessionAccount(command.connection);
+            auto hero = account ? state.characters.find(account->characterId) : state.characters.end();
+            if (hero == state.characters.end()) return steps;
+            const WorldTimeNews news = state.keepTime(hero->second);
+            if (news.any()) steps = worldTimePushes(state, hero->second, news);
+            return steps;
+        });
+    });
+    if (!m_app->start()) return false;
+
+    // The resource update's files: a manifest of one text file.
+    char folder[] = "/tmp/standin-world-files-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return false;
+    m_filesRoot = folder;
+    m_files.reset(new StandInFileServer(m_filesRoot, 1 << 30));
+    // The manifest carries the file's size and MD5 (of exactly this text).
+    const std::string text = "Files of the stand-in world's resource update.\n";
+    const char* digest = "ba146bcc330c00c427c8eb9924f4a26a";
+    const std::string version = "achieve-kq-slave/version/";
+    m_files->put(version + "files/world.txt", text);
+    m_files->put(version + "downConfig.csv", "id,size,MD5,name,clientPath,serverPath\n1," +
+                                                 std::to_string(text.size()) + "," + digest +
+                                                 ",world.txt,update/,files/world.txt\n");
+    return m_files->start();
+}
+
+void StandInWorld::stop()
+{
+    if (m_app) m_app->stop();
+    m_game.reset();
+    if (m_files) m_files->stop();
+    m_files.reset();
+    if (!m_filesRoot.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_filesRoot, ignored);
+        m_filesRoot.clear();
+    }
+}
+
+void StandInWorld::passTime()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    passTimeLocked();
+}
+
+void StandInWorld::passTimeLocked()
+{
+    if (!m_game || !m_state.shipped) return;
+    // A hero's newest connection is the one he plays on.
+    std::map<long long, int> connections;
+    for (const auto& session : m_state.sessions) {
+        WorldAccount* account = m_state.account(session.second);
+        if (account == nullptr || account->characterId == 0) continue;
+        int& newest = connections[account->characterId];
+        newest = std::max(newest, session.first);
+    }
+    std::vector<std::pair<int, std::vector<StandInGameServer::Step>>> news;
+    for (const auto& entry : connections) {
+        auto hero = m_state.characters.find(entry.first);
+        if (hero == m_state.characters.end()) continue;
+        const WorldTimeNews brought = m_state.keepTime(hero->second);
+        if (brought.any()) news.emplace_back(entry.second, worldTimePushes(m_state, hero->second, brought));
+    }
+    // What a hero is told is kept before it leaves. Marks alone (where the
+    // world last looked) wait for the next change: they bring the same again.
+    if (!news.empty()) keepLocked();
+    for (auto& told : news)
+        for (StandInGameServer::Step& step : told.second) m_game->sendTo(told.first, std::move(step));
+}
+
+void StandInWorld::keepIn(std::unique_ptr<WorldStore> store)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_store = std::move(store);
+    keepLocked();
+}
+
+void StandInWorld::keepLocked()
+{
+    if (m_store) m_store->keep(m_state);
+}
+
+std::string StandInWorld::serviceUrl() const
+{
+    return m_app ? m_app->baseUrl() : std::string();
+}
+
+std::string StandInWorld::downloadUrl() const
+{
+    return m_files ? m_files->baseUrl() : std::string();
+}
+
+int StandInWorld::gamePort() const
+{
+    return m_game ? m_game->port() : 0;
+}
+
+void StandInWorld::log(const std::string& line)
+{
+    if (m_log) m_log(line);
+}
+
+}  // namespace test
+}  // namespace marmot

@@ -1,0 +1,124 @@
+#pragma once
+// A small, scriptable world for local runs and end-to-end tests: the app and
+// account HTTP services (one StandInAppService answers both groups) and the
+// game server (StandInGameServer), both on 127.0.0.1, answering from one
+// WorldState. Each feature's replies live in a file of their own in this
+// folder and are installed by WorldReplies.cpp; the state is read and
+// changed under the world's lock, since replies run on the servers' threads.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "standin/StandInAppService.h"
+#include "standin/StandInFileServer.h"
+#include "standin/StandInGameServer.h"
+#include "standin/world/WorldState.h"
+
+namespace marmot {
+namespace test {
+
+class WorldStore;
+
+class StandInWorld {
+public:
+    struct Settings {
+        StandInAppService::Settings service;
+        int gamePort = 0;  // 0 picks a free port
+        // The client's bundle, whose tables ("config/*.csv") the world
+        // answers from.
+        std::string bundleRoot;
+    };
+
+    // The service settings a client reads from its "game.cfg" (seed texts
+    // and tags) and "Info.plist" (bundle identifier) in `bundleRoot`, and the
+    // bundle itself; false when either file cannot be read.
+    static bool settingsFromBundle(const std::string& bundleRoot, Settings& out);
+
+    explicit StandInWorld(Settings settings, WorldState state = WorldState::demo());
+    ~StandInWorld();
+
+    StandInWorld(const StandInWorld&) = delete;
+    StandInWorld& operator=(const StandInWorld&) = delete;
+
+    // Starts both servers and installs every feature's replies; false when
+    // a server cannot start or the bundle's tables cannot be read.
+    bool start();
+    void stop();
+
+    // The service address a client configures ("netaddress").
+    std::string serviceUrl() const;
+    // The resource download address ("downaddress"): a loopback file server
+    // with a version manifest of one small file (update/world.txt).
+    std::string downloadUrl() const;
+    int gamePort() const;
+    const char* host() const { return "127.0.0.1"; }
+
+    StandInGameServer& gameServer() { return *m_game; }
+    StandInAppService& appService() { return *m_app; }
+
+    // Runs `change` on the state under the world's lock. A change that moves
+    // the world's clock tells the connected heroes what the move brought
+    // (passTime), as a running world would have while they played.
+    // With a store, the change is on the disk when this returns, before any
+    // answer made from it leaves.
+    template <typename F>
+    auto withState(F change)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        StoreWatch kept(*this);
+        ClockWatch watch(*this);
+        return change(m_state);
+    }
+
+    // Keeps the world in `store` from now on: every change of the state is
+    // written there (WorldStore::keep), the state as it stands at once. The
+    // run program's world has one; tests start fresh unless they ask.
+    void keepIn(std::unique_ptr<WorldStore> store);
+
+    // Brings every connected hero up to the world's clock and pushes him what
+    // time brought: regenerated points, a new day, a free draw come due
+    // (worldTimePushes). The run program calls it every second; a test's
+    // move of the clock calls it by itself.
+    void passTime();
+
+    // A line for the log of a local run ("" keeps quiet).
+    void setLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
+    void log(const std::string& line);
+
+private:
+    struct ClockWatch {
+        explicit ClockWatch(StandInWorld& world) : world(world), moves(world.m_state.clock.moves()) {}
+        ~ClockWatch()
+        {
+            if (world.m_state.clock.moves() != moves) world.passTimeLocked();
+        }
+        StandInWorld& world;
+        long long moves;
+    };
+    // Written after the change and what a move of the clock brought.
+    struct StoreWatch {
+        explicit StoreWatch(StandInWorld& world) : world(world) {}
+        ~StoreWatch() { world.keepLocked(); }
+        StandInWorld& world;
+    };
+    void passTimeLocked();
+    void keepLocked();
+
+    Settings m_settings;
+    WorldState m_state;
+    std::mutex m_mutex;
+    std::unique_ptr<StandInAppService> m_app;
+    std::unique_ptr<StandInGameServer> m_game;
+    std::string m_filesRoot;
+    std::unique_ptr<StandInFileServer> m_files;
+    std::function<void(const std::string&)> m_log;
+    std::unique_ptr<WorldStore> m_store;
+};
+
+// Installs the replies of every feature (WorldReplies.cpp).
+void installWorldReplies(StandInWorld& world);
+
+}  // namespace test
+}  // namespace marmot
