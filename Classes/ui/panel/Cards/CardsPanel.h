@@ -49,6 +49,9 @@ public:
     void initTopUI();
     void initSubUI(int tab);
     void sendSaleItemMsg();
+    // The countdown from the sale's time: one tick at once, then one a
+    // second; nothing while the time is 0 or less.
+    void restartCountdown();
     void updateTime(float dt);
     void menuClick(marmot::MMObject* tabButton);
     void callBackRecharge(marmot::MMObject* sender);
