@@ -53,7 +53,7 @@ private:
     marmot::MMLabelTTF* m_lValue = nullptr;
     marmot::MMMenu* m_pMenu = nullptr;
     marmot::MMSprite* fragmentSprite = nullptr;
-    AwardData* m_award = nullptr;  // not retained
+    AwardData* m_award = nullptr;  // retained
 };
 
 class AwardCellLoader : public marmot::extension::MMLayerLoader {

@@ -55,7 +55,7 @@ private:
     marmot::MMLabelTTF* btnFlipLabel = nullptr;
     marmot::MMSprite* m_sBtnFont = nullptr;
     marmot::MMLabelTTF* titleFlipLabel = nullptr;
-    VIPData* m_pRow = nullptr;
+    VIPData* m_pRow = nullptr;  // retained
 };
 
 class VIPCellLoader : public marmot::extension::MMLayerLoader {

@@ -64,7 +64,7 @@ private:
     marmot::MMLabelTTF* m_its = nullptr;
     marmot::MMLabelTTF* m_numLabel = nullptr;
     marmot::MMSprite* m_fragmentSprite = nullptr;
-    CollectHeroAward* m_goal = nullptr;
+    CollectHeroAward* m_goal = nullptr;  // retained
     AwardV* m_award = nullptr;
     bool m_reached = false;
     MMPanel* m_delegate = nullptr;  // stored only

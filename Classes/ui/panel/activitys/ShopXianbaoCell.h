@@ -60,7 +60,7 @@ private:
     marmot::MMNode* m_finalNode = nullptr;
     marmot::MMMenuItemImage* m_m1 = nullptr;
     marmot::MMLabelTTF* m_count = nullptr;
-    XianbaoData* m_rule = nullptr;
+    XianbaoData* m_rule = nullptr;  // retained
     bool m_exchangeable = false;
     AwardV* m_reward = nullptr;
     AwardV* m_firstCost = nullptr;

@@ -57,7 +57,7 @@ private:
     marmot::MMLabelTTF* m_vipLabel = nullptr;
     marmot::MMLabelTTF* m_caption = nullptr;
     marmot::MMSprite* m_fragmentSprite = nullptr;
-    VIPShopItemData* m_offer = nullptr;
+    VIPShopItemData* m_offer = nullptr;  // retained
     AwardV* m_award = nullptr;
     bool m_buyable = false;
 };

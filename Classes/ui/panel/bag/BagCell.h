@@ -58,7 +58,7 @@ private:
     marmot::MMSprite* m_iconBG = nullptr;
     marmot::MMNode* m_useNode = nullptr;
     marmot::MMLabelTTF* btnFont = nullptr;
-    sClient::Item* m_pItem = nullptr;
+    sClient::Item* m_pItem = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

@@ -84,7 +84,7 @@ protected:
     marmot::MMMenuItemImage* strengthBtn = nullptr;
     marmot::MMNode* m_resolveNode = nullptr;
     marmot::MMNode* m_strengthenNode = nullptr;
-    Equipe* m_pPiece = nullptr;
+    Equipe* m_pPiece = nullptr;  // retained
     bool m_bSilverEnough = true;
     bool m_bLevelAllowed = true;
     MMPanel* m_pParentPanel = nullptr;

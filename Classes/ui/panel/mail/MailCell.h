@@ -62,7 +62,7 @@ private:
     marmot::MMLabelTTF* m_pTimeLabel = nullptr;
     marmot::MMLabelTTF* m_sRightBtnFont = nullptr;
     marmot::extension::MMScale9Sprite* m_sTimeBg = nullptr;
-    MailInfo* m_pMail = nullptr;
+    MailInfo* m_pMail = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

@@ -41,7 +41,7 @@ private:
     marmot::MMLabelTTF* m_titleLabel = nullptr;
     marmot::MMLabelTTF* m_desLabel = nullptr;
     marmot::MMLayerColor* m_grayBg = nullptr;
-    TaskAttackAwardData* m_record = nullptr;
+    TaskAttackAwardData* m_record = nullptr;  // retained
 };
 
 // Makes TaskAttackCell for the layout reader.

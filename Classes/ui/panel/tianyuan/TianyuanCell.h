@@ -74,5 +74,5 @@ private:
     marmot::MMMenuItemSprite* m_pButton = nullptr;
     marmot::MMLabelTTF* m_pCaption = nullptr;
     marmot::MMSprite* m_pTaken = nullptr;
-    TianyuanCollectData* m_pGoal = nullptr;  // not retained
+    TianyuanCollectData* m_pGoal = nullptr;  // retained
 };

@@ -67,7 +67,7 @@ private:
     marmot::MMLabelTTF* m_lAwardCountLabel0 = nullptr;
     marmot::MMLabelTTF* m_lAwardCountLabel1 = nullptr;
     marmot::MMNode* m_pNode[kSlots] = {};
-    TianyuanCollectData* m_pGoal = nullptr;  // not retained
+    TianyuanCollectData* m_pGoal = nullptr;  // retained
 };
 
 class TianyuanInfoLoader : public marmot::extension::MMLayerLoader {

@@ -5,6 +5,7 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/manager/ItemManager.h"
@@ -164,7 +165,7 @@ void XianyouAdvanceSuccess::setData(marmot::MMObject* object)
     auto* npc = dynamic_cast<NPC*>(object);
     if (npc) npc->retain();
     MM_SAFE_RELEASE(m_pNpc);
-    m_pNpc = npc;
+    keepRecord(m_pNpc, npc);
     if (npc == nullptr) return;
     if (pic) pic->initWithFile(UIHelper::getCodeByType(0, npc->code, companionviews::kPortraitFolder).c_str());
     StrengthenData gains;

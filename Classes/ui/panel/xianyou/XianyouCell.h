@@ -64,7 +64,7 @@ private:
     marmot::MMSprite* m_sTeamSprite = nullptr;
     marmot::MMLabelTTF* m_pLvLabel = nullptr;
     marmot::MMLabelTTF* m_pNeedCount = nullptr;
-    NPC* m_pNpc = nullptr;
+    NPC* m_pNpc = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

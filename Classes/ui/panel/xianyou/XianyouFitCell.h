@@ -60,7 +60,7 @@ private:
     int m_combineCount = 0;
     int m_currentCount = 0;
     std::string m_sTargetType;
-    CombineBuddaData* m_pRecipe = nullptr;
+    CombineBuddaData* m_pRecipe = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

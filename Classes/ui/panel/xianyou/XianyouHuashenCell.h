@@ -45,7 +45,7 @@ private:
     marmot::MMSprite* m_pIcon = nullptr;
     marmot::MMLabelTTF* m_pLvLabel = nullptr;
     marmot::MMSprite* m_sQuality = nullptr;
-    NPC* m_pNpc = nullptr;
+    NPC* m_pNpc = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

@@ -59,7 +59,7 @@ private:
     marmot::MMSprite* m_sQuality = nullptr;
     marmot::MMLabelTTF* m_pGetBtnFt = nullptr;
     marmot::extension::MMScale9Sprite* m_sCanGetBg = nullptr;
-    SoulNPC* m_pSoul = nullptr;
+    SoulNPC* m_pSoul = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

@@ -52,7 +52,9 @@ bool pay(WorldCharacter& hero, int ingots, int silver, int count, std::vector<St
     return true;
 }
 
-P::SaleList saleList(const WorldState& state, const WorldCharacter& hero)
+}  // namespace
+
+P::SaleList worldSaleList(const WorldState& state, const WorldCharacter& hero)
 {
     P::SaleList list;
     const long long left = state.saleEndsAt - state.now();
@@ -70,6 +72,8 @@ P::SaleList saleList(const WorldState& state, const WorldCharacter& hero)
     }
     return list;
 }
+
+namespace {
 
 using HeroStep = std::function<void(WorldState&, WorldCharacter&, const Command&, std::vector<Step>&)>;
 
@@ -138,7 +142,7 @@ void installShopReplies(StandInWorld& world)
 
     server.onCommand("GetSaleList", forHero(world, "sale list", [](WorldState& state, WorldCharacter& hero,
                                                                    const Command&, std::vector<Step>& steps) {
-        steps.push_back(Step::makeReply(kSaleList, saleList(state, hero)));
+        steps.push_back(Step::makeReply(kSaleList, worldSaleList(state, hero)));
     }));
 
     server.onCommand("Buy", forHero(world, "buy", [](WorldState& state, WorldCharacter& hero, const Command& command,
@@ -195,7 +199,7 @@ void installShopReplies(StandInWorld& world)
         P::BuySaleItem reply;
         reply.set_id(id);
         *reply.add_items() = worldItemAward(entry->typeId, count);
-        *reply.mutable_list() = saleList(state, hero);
+        *reply.mutable_list() = worldSaleList(state, hero);
         steps.push_back(worldGiveItem(state, hero, entry->typeId, count));
         steps.push_back(worldCharacterUpdate(state.tables(), hero));
         steps.push_back(Step::makeReply(kBuySaleItem, reply));
