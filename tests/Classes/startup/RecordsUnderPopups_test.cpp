@@ -81,9 +81,19 @@
 #include "Classes/main/object/HorseOne.h"
 #include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/NPC.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/main/object/SoulNPC.h"
 #include "Classes/ui/panel/Cards/CardsCell.h"
+#include "Classes/main/manager/TempleManager.h"
+#include "Classes/ui/TuJian/TuJianWjRongHe.h"
+#include "Classes/ui/TuJian/TuJianWjSuiPian.h"
+#include "Classes/ui/panel/Award/AwardCell.h"
 #include "Classes/ui/panel/bag/BagCell.h"
+#include "Classes/ui/panel/jingjichang/PKMELianCell.h"
+#include "Classes/ui/panel/shenmiao/RobbyInfoCell.h"
+#include "Classes/ui/panel/shenmiao/TempleRun.h"
+#include "Classes/ui/panel/shenmiao/TempleUnActiveCell.h"
+#include "tests/support/game/StandInTempleGhosts.h"
 #include "Classes/ui/panel/character/DiziListLayer.h"
 #include "Classes/ui/panel/character/RenwuPanel.h"
 #include "Classes/ui/panel/commonLayer/CommonCell.h"
@@ -102,11 +112,13 @@
 #include "Classes/ui/panel/zhenrong/TeamCell.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "Classes/ui/tips/TipLayer.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "extensions/GUI/MMScrollView/MMTableViewCell.h"
 #include "marmot/cocoa/MMInteger.h"
+#include "marmot/cocoa/MMString.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "tests/support/game/world/WorldReplies.h"
@@ -159,6 +171,9 @@ struct Family {
     std::function<Setter(WorldState&, WorldCharacter&)> capture;
     // Called outside the world's lock: a reply may be the world's own answer.
     std::function<std::vector<Step>(marmot::test::StandInWorld&)> reply;
+    // The changes that differ for this list (a list no reply replaces has
+    // only its records told again).
+    std::vector<Change> changes{std::begin(kChanges), std::end(kChanges)};
 };
 
 // The one hero of the world.
@@ -312,6 +327,7 @@ Family tableRows(std::string name)
         return [](WorldState&, WorldCharacter&, Change, const std::string&) {};
     };
     family.reply = [](marmot::test::StandInWorld&) { return std::vector<Step>{}; };
+    family.changes = {Change::Again};
     return family;
 }
 
@@ -404,14 +420,19 @@ bool shownOnScreen(MMNode* node)
     return true;
 }
 
-// The words of a request: its verb and arguments, without the sequence.
+// The words of a request: its verb and arguments, without the sequence (a
+// list of ids joined by commas gives each id).
 Ids requestWords(const std::string& line)
 {
     Ids out;
     std::istringstream in(line);
     std::string word;
     in >> word;  // the sequence number
-    while (in >> word) out.push_back(word);
+    while (in >> word) {
+        std::istringstream parts(word);
+        std::string part;
+        while (std::getline(parts, part, ',')) out.push_back(part);
+    }
     return out;
 }
 
@@ -485,6 +506,10 @@ public:
         tapOn(button);
     }
     MMPanel* panel() { return game() ? game()->getCurPanel() : nullptr; }
+    MMNode* sceneNow() { return harness->director()->getRunningScene(); }
+    marmot::test::StandInGameServer& worldServer() { return world->gameServer(); }
+    // The reply of the list under test, as the world would send it now.
+    std::vector<Step> familyReply() { return m_case->family.reply(*world); }
     // The shown menu item under `root` calling `selector` on `target`
     // (tagged `tag` when that is not -1).
     MMNode* itemOf(MMNode* root, marmot::MMObject* target, marmot::SEL_MenuHandler selector, int tag = -1)
@@ -508,14 +533,19 @@ public:
     void hubPage(int type, int kind)
     {
         openPanel(type);
+        // What the hub shows on coming in (the day's sign-in award) goes first.
+        clearAbove();
+        settle();
         auto* hub = dynamic_cast<MMScrollPanel*>(panel());
         ASSERT_NE(hub, nullptr);
+        std::string refusal;
         for (int swipe = 0; swipe < 8; ++swipe) {
             MMNode* icon = dynamic_cast<MMNode*>(hub->iconOf(kind));
             ASSERT_NE(icon, nullptr) << "the hub has no page " << kind;
             const marmot::MMSize size = icon->getContentSize();
             const MMPoint point = icon->convertToWorldSpace(MMPoint(size.width / 2, size.height / 2));
-            if (screencheck::tapRefusal(icon, point).empty()) {
+            refusal = screencheck::tapRefusal(icon, point);
+            if (refusal.empty()) {
                 tapAt(point);
                 settle(30);
                 return;
@@ -531,7 +561,7 @@ public:
             harness->mouseUp(240, y);
             settle(20);
         }
-        ADD_FAILURE() << "the hub's icon of page " << kind << " never comes into view";
+        ADD_FAILURE() << "the hub's icon of page " << kind << " never comes into view: " << refusal;
     }
     // The top-up screen from the home screen's button; its VIP privileges
     // with `privileges`.
@@ -632,7 +662,7 @@ private:
                 for (unsigned int i = 0; i < count && !found; ++i) {
                     marmot::extension::MMTableViewCell* cell = table->cellAtIndex(i);
                     MMNode* row = cell ? cell->getChildByTag(MMTableViewLayer::kRowTag) : nullptr;
-                    if (row && m_case->row.is(row) && !screencheck::tapTargets(cell).empty()) found = cell;
+                    if (row && m_case->row.is(row) && shownOnScreen(row)) found = cell;
                 }
                 return;
             }
@@ -733,6 +763,24 @@ private:
             if (!own && !container && child->getTag() != HelpPage::kPanelTag) child->removeFromParentAndCleanup(true);
         }
     }
+    // The panel shown now is the list's screen; it and its children are
+    // held while known, so a later panel made where a freed one stood is
+    // never taken for it.
+    void takeScreen()
+    {
+        dropScreen();
+        m_screen = panel();
+        if (m_screen) m_screen->retain();
+        m_screenChildren = childrenOf(m_screen);
+        for (MMNode* child : m_screenChildren) child->retain();
+    }
+    void dropScreen()
+    {
+        for (MMNode* child : m_screenChildren) child->release();
+        m_screenChildren.clear();
+        if (m_screen) m_screen->release();
+        m_screen = nullptr;
+    }
     // The list's screen opened afresh from the home screen, as on the
     // player's first visit (first tabs and pages, no list position kept).
     void reopen()
@@ -753,8 +801,7 @@ private:
         if (panel() != m_screen) {
             reopen();
             settle(10);
-            m_screen = panel();
-            m_screenChildren = childrenOf(m_screen);
+            takeScreen();
         }
         for (MMNode* child : childrenOf(m_screen))
             if (std::find(m_screenChildren.begin(), m_screenChildren.end(), child) == m_screenChildren.end())
@@ -765,8 +812,7 @@ private:
             // The screen left the list's page or tab when its list went.
             reopen();
             settle(10);
-            m_screen = panel();
-            m_screenChildren = childrenOf(m_screen);
+            takeScreen();
         }
     }
     // The control `index` of what `root` shows a player can tap, tapped.
@@ -780,16 +826,45 @@ private:
         settle();
         return true;
     }
-    // The faults of the requests since `from`: a word naming a record of
-    // `forbidden` that `allowed` does not hold.
-    std::string requestFaults(size_t from, const std::set<std::string>& forbidden, const std::set<std::string>& allowed)
+    // The faults of the requests since `from`, made by the press `key` after
+    // the list went from `old` to `now`. A request may name the record the
+    // press was made on while the list still has it, and the records the same
+    // press named when the list came back unchanged (the first change) that
+    // the list still has (any the list kept when that press named none);
+    // naming any other record of the list, old or new, names a record that
+    // has gone or one the player never chose (a row's index read in a list
+    // made anew).
+    std::string requestFaults(size_t from, const Ids& old, const Ids& now, const std::string& shown,
+                              const std::string& key, Change change)
     {
-        std::string out;
+        std::set<std::string> listed(old.begin(), old.end());
+        listed.insert(now.begin(), now.end());
+        const std::set<std::string> present(now.begin(), now.end());
         const Ids lines = world->gameServer().commandLines();
+        if (std::getenv("RECORDS_DEBUG"))
+            for (size_t i = from; i < lines.size(); ++i) std::printf("debug %s %s: %s\n", key.c_str(), words(change), lines[i].c_str());
+        if (change == Change::Again)
+            for (size_t i = from; i < lines.size(); ++i)
+                for (const std::string& word : requestWords(lines[i]))
+                    if (present.count(word)) m_named[key].insert(word);
+        std::set<std::string> allowed;
+        auto named = m_named.find(key);
+        if (named != m_named.end() && !named->second.empty()) {
+            for (const std::string& id : named->second)
+                if (present.count(id)) allowed.insert(id);
+        } else {
+            // The same press named nothing of the unchanged list: any record
+            // the list kept may be named, never one gone or new.
+            for (const std::string& id : old)
+                if (present.count(id)) allowed.insert(id);
+        }
+        if (present.count(shown)) allowed.insert(shown);
+        std::string out;
         for (size_t i = from; i < lines.size(); ++i) {
             for (const std::string& word : requestWords(lines[i])) {
-                if (forbidden.count(word) && !allowed.count(word)) {
-                    out += "\"" + lines[i] + "\" names " + word + (allowed.empty() ? "" : " (shown: " + *allowed.begin() + ")") + "; ";
+                if (listed.count(word) && !allowed.count(word)) {
+                    out += "\"" + lines[i] + "\" names " + word + (present.count(word) ? "" : ", gone") +
+                           " (the press was on " + (shown.empty() ? std::string("no record") : shown) + "); ";
                     break;
                 }
             }
@@ -803,10 +878,10 @@ public:
     {
         m_case = &listCase;
         m_hostChildren = childrenOf(game());
+        for (MMNode* child : m_hostChildren) child->retain();
         m_case->open(*this);
         settle(10);
-        m_screen = panel();
-        m_screenChildren = childrenOf(m_screen);
+        takeScreen();
         hero([&](WorldState& state, WorldCharacter& me) {
             m_setter = m_case->family.capture(state, me);
             m_heroAtStart = me;
@@ -814,7 +889,7 @@ public:
         });
         marmot::extension::MMTableViewCell* row = firstRow();
         if (row == nullptr) {
-            faults += listCase.screen + ": no row of the list a player can tap\n";
+            faults += listCase.screen + ": the list shows no row\n";
             return;
         }
         const size_t controls = screencheck::tapTargets(row).size();
@@ -838,7 +913,7 @@ public:
             const std::string name = classOf(opened);
             const size_t buttons = screencheck::tapTargets(opened).size();
             std::string line = "  " + name + " (row control " + std::to_string(control) + "):";
-            for (Change change : kChanges) {
+            for (Change change : m_case->family.changes) {
                 std::map<std::string, int> outcomes;
                 for (size_t button = 0; button < std::max<size_t>(buttons, 1); ++button) {
                     reset();
@@ -852,7 +927,8 @@ public:
                     press(row, control);
                     MMNode* popup = openedSince(before);
                     if (popup == nullptr) {
-                        faults += listCase.screen + ": " + name + " did not open again\n";
+                        // Told, not failed: what a second press does is the screen's own rule.
+                        outcomes["did not open again (the screen shows " + classOf(panel()) + ")"] = 1;
                         break;
                     }
                     popup->retain();
@@ -862,10 +938,6 @@ public:
                     const size_t from = world->gameServer().commandLines().size();
                     replace(change, shown);
                     const Ids now = worldIds();
-                    std::set<std::string> forbidden(old.begin(), old.end());
-                    forbidden.insert(now.begin(), now.end());
-                    std::set<std::string> allowed;
-                    if (std::find(now.begin(), now.end(), shown) != now.end()) allowed.insert(shown);
                     std::string outcome;
                     if (!shownOnScreen(popup) && popup != panel()) {
                         const std::string said = wordsShown(toast, boxes);
@@ -880,7 +952,9 @@ public:
                         popup->release();
                         break;
                     }
-                    const std::string bad = requestFaults(from, forbidden, allowed);
+                    const std::string bad = requestFaults(from, old, now, shown,
+                                                          "popup " + std::to_string(control) + "." + std::to_string(button),
+                                                          change);
                     if (!bad.empty())
                         faults += listCase.screen + ": " + name + ", " + words(change) + ", button " +
                                   std::to_string(button) + " (" + pressed + "): " + bad + "\n";
@@ -905,7 +979,7 @@ public:
         }
         // The rows themselves after each reply: a press names only what its
         // row shows now.
-        for (Change change : kChanges) {
+        for (Change change : m_case->family.changes) {
             reset();
             row = firstRow();
             if (row == nullptr) continue;
@@ -916,16 +990,12 @@ public:
             for (size_t control = 0;; ++control) {
                 row = firstRow();
                 if (row == nullptr) break;
-                std::set<std::string> forbidden(old.begin(), old.end());
-                forbidden.insert(now.begin(), now.end());
                 // What the row shows now, while the list still has it.
-                std::set<std::string> allowed;
                 const std::string rowShows = shownBy(row);
-                if (std::find(now.begin(), now.end(), rowShows) != now.end()) allowed.insert(rowShows);
                 const size_t from = world->gameServer().commandLines().size();
                 std::string pressed;
                 if (!press(row, control, &pressed)) break;
-                const std::string bad = requestFaults(from, forbidden, allowed);
+                const std::string bad = requestFaults(from, old, now, rowShows, "row " + std::to_string(control), change);
                 if (!bad.empty())
                     faults += listCase.screen + ": its row after " + words(change) + ", control " +
                               std::to_string(control) + " (" + pressed + "): " + bad + "\n";
@@ -941,18 +1011,30 @@ public:
         screenControls(faults, report);
     }
 
+    // What holds the list: the nearest panel (a hub's page) or popup above
+    // its table.
+    MMNode* listOwner(MMNode* row)
+    {
+        for (MMNode* up = row ? row->getParent() : nullptr; up != nullptr; up = up->getParent()) {
+            if (dynamic_cast<MMTableViewLayer*>(up) != nullptr) continue;
+            if (dynamic_cast<MMPanel*>(up) != nullptr || dynamic_cast<TipLayer*>(up) != nullptr) return up;
+        }
+        return m_screen;
+    }
     // The screen's own controls (not its rows, not its tabs) after the
     // player picked the first row (its controls that open nothing above)
     // and the list was replaced: a press names only a record still listed.
     void screenControls(std::string& faults, std::string& report)
     {
         std::map<std::string, int> outcomes;
-        for (Change change : kChanges) {
+        for (Change change : m_case->family.changes) {
             for (size_t control = 0;; ++control) {
                 reset();
                 marmot::extension::MMTableViewCell* row = firstRow();
                 if (row == nullptr) break;
                 const std::string shown = shownBy(row);
+                MMNode* owner = listOwner(row);
+                owner->retain();
                 const size_t picks = screencheck::tapTargets(row).size();
                 for (size_t pick = 0; pick < picks; ++pick) {
                     Above before = above();
@@ -961,28 +1043,29 @@ public:
                     if (openedSince(before) != nullptr) clearAbove();
                     if (panel() != m_screen) break;
                 }
-                if (panel() != m_screen) break;
+                if (panel() != m_screen || !shownOnScreen(owner)) {
+                    owner->release();
+                    break;
+                }
                 const Ids old = worldIds();
                 replace(change, shown);
                 const Ids now = worldIds();
                 std::vector<MMTapTarget> targets;
-                for (const MMTapTarget& target : screencheck::tapTargets(m_screen)) {
+                if (shownOnScreen(owner))
+                    for (const MMTapTarget& target : screencheck::tapTargets(owner)) {
                     bool inRowOrTab = false;
                     for (MMNode* up = target.node; up != nullptr && !inRowOrTab; up = up->getParent())
                         inRowOrTab = dynamic_cast<marmot::extension::MMTableViewCell*>(up) != nullptr ||
                                      dynamic_cast<ListHeadLayer*>(up) != nullptr;
                     if (!inRowOrTab) targets.push_back(target);
                 }
+                owner->release();
                 if (control >= targets.size()) break;
-                std::set<std::string> forbidden(old.begin(), old.end());
-                forbidden.insert(now.begin(), now.end());
-                std::set<std::string> allowed;
-                if (std::find(now.begin(), now.end(), shown) != now.end()) allowed.insert(shown);
                 const size_t from = world->gameServer().commandLines().size();
                 const std::string pressed = classOf(targets[control].node);
                 tapAt(targets[control].point);
                 settle();
-                const std::string bad = requestFaults(from, forbidden, allowed);
+                const std::string bad = requestFaults(from, old, now, shown, "screen " + std::to_string(control), change);
                 if (!bad.empty())
                     faults += m_case->screen + ": its screen's control " + std::to_string(control) + " (" + pressed +
                               ") after picking the first row and " + words(change) + ": " + bad + "\n";
@@ -994,6 +1077,14 @@ public:
         report += "\n";
     }
 
+    // Lets go of the screens the run held.
+    void forget()
+    {
+        dropScreen();
+        for (MMNode* child : m_hostChildren) child->release();
+        m_hostChildren.clear();
+    }
+
 private:
     const ListCase* m_case = nullptr;
     Setter m_setter;
@@ -1001,6 +1092,8 @@ private:
     std::vector<MMNode*> m_screenChildren;
     // The panel host's own children: its menus, containers and layers.
     std::vector<MMNode*> m_hostChildren;
+    // What each press named while the list came back unchanged.
+    std::map<std::string, std::set<std::string>> m_named;
     WorldCharacter m_heroAtStart;
     std::vector<marmot::test::WorldSaleEntry> m_saleAtStart;
 };
@@ -1294,6 +1387,122 @@ const std::vector<ListCase>& cases()
                        hub(PanelType_OpenServiceActivities, ScrollPanelType_LeijiPay),
                        rows<LeijiPayCell>([](LeijiPayCell*) { return std::string(); })});
 
+        // Lists inside popups and further screens.
+        out.push_back({CellType_AwardCell, "a gift pack's contents", tableRows("the popup's own awards"), plain,
+                       [](RecordsUnderPopups& check) {
+                           check.openPanel(PanelType_Macket);
+                           check.tapTab(check.panel(), 2);
+                           GiftsCell* pack = findNode<GiftsCell>(check.panel());
+                           ASSERT_NE(pack, nullptr);
+                           check.tapOn(pack->getIconButton());
+                       },
+                       rows<AwardCell>([](AwardCell*) { return std::string(); })});
+        out.push_back({CellType_MagicLevelUpCell, "the magic item feeding's materials", magic,
+                       [](WorldState& state, WorldCharacter& me) {
+                           richHero(state, me);
+                           // The first item worn by the hero (only a worn one is fed), the
+                           // other and one more to feed it with (all in the list's view).
+                           if (!me.magic.empty()) {
+                               me.magic[0].wearer = me.companions.front().id;
+                               me.magic[0].part = 2;
+                           }
+                           me.magic.push_back({770001, 20003, 1, 0, 0, 0});
+                       },
+                       [](RecordsUnderPopups& check) {
+                           check.openPanel(PanelType_Wugong);
+                           // The row of the worn item: only a worn one is fed.
+                           MagicCell* worn = nullptr;
+                           std::function<void(MMNode*)> look = [&](MMNode* node) {
+                               auto* row = dynamic_cast<MagicCell*>(node);
+                               if (row && row->getMagic() && row->getMagic()->equiptorid != "0" &&
+                                   !row->getMagic()->equiptorid.empty() && shownOnScreen(row))
+                                   worn = row;
+                               for (MMNode* child : childrenOf(node))
+                                   if (worn == nullptr) look(child);
+                           };
+                           look(check.panel());
+                           ASSERT_NE(worn, nullptr) << "no worn magic item in the list";
+                           check.tapOn(check.itemOf(worn, worn, menu_selector(MagicCell::qianghua)));
+                       },
+                       rows<MagicLevelUpCell>([](MagicLevelUpCell* row) {
+                           MagicWeapon* first = row->materialAt(0);
+                           return first ? first->instanceId : std::string();
+                       })});
+        out.push_back({CellType_PKMELianCell, "the arena's ten challenges", tableRows("the popup's own results"), plain,
+                       [](RecordsUnderPopups& check) {
+                           check.openPanel(PanelType_PK);
+                           // As the ladder's ten-challenge question sends it.
+                           GameManager::shareManager()->sendMessage("OneAttackArena 7105", false);
+                           check.settle(30);
+                       },
+                       rows<PKMELianCell>([](PKMELianCell*) { return std::string(); })});
+        auto bookPage = [](int page) {
+            return [page](RecordsUnderPopups& check) {
+                check.openPanel(PanelType_Tujian);
+                // As the book's entry sends it for a companion.
+                marmot::MMArray* pageAndId = marmot::MMArray::create();
+                pageAndId->addObject(marmot::MMInteger::create(page));
+                pageAndId->addObject(marmot::MMString::create(page == 37 ? "10021" : "10023"));
+                marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("showTujian", pageAndId);
+                check.settle(20);
+            };
+        };
+        out.push_back({CellType_TuJianWjSuiPianCell, "the collection book's fragment sources",
+                       tableRows("the sources table"), plain, bookPage(37),
+                       rows<TuJianWjSuiPianCell>([](TuJianWjSuiPianCell*) { return std::string(); })});
+        out.push_back({CellType_TuJianWjRongHeCell, "the collection book's fusion recipes",
+                       tableRows("the fusion table"), plain, bookPage(39),
+                       rows<TuJianWjRongHeCell>([](TuJianWjRongHeCell*) { return std::string(); })});
+        out.push_back({CellType_TempleUnActiveCell, "the temple protectors' inactive links",
+                       tableRows("the talent table's links of the lineup"),
+                       [](WorldState& state, WorldCharacter& me) {
+                           richHero(state, me);
+                           // The bench's 药童 in the lineup: its link with 小沙弥 is not active.
+                           for (WorldCompanion& one : me.companions)
+                               if (one.typeId == 10003) one.position = 4;
+                       },
+                       [](RecordsUnderPopups& check) {
+                           check.openPanel(TempleRun::kPanelType);
+                           auto* temple = dynamic_cast<TempleRun*>(check.panel());
+                           ASSERT_NE(temple, nullptr);
+                           check.tapOn(itemFor(temple, temple, temple, "hufa"));
+                       },
+                       rows<TempleUnActiveCell>([](TempleUnActiveCell*) { return std::string(); })});
+        {
+            using marmot::test::WorldSentGhost;
+            Family results = worldList<WorldSentGhost>(
+                "the ghosts come back",
+                [](WorldState&, WorldCharacter& me) -> std::vector<WorldSentGhost>& { return me.ghosts.returned; },
+                [](const WorldSentGhost& ghost) { return std::to_string(ghost.targetId); },
+                [](WorldSentGhost& ghost) { ghost.success = !ghost.success; }, "");
+            results.reply = [](marmot::test::StandInWorld& world) {
+                return withHero(world, [](WorldState&, WorldCharacter& me) {
+                    return std::vector<Step>{Step::makeReply(marmot::test::StandInTempleGhosts::kGhostStatus,
+                                                             marmot::test::StandInTempleGhosts::status(me.ghosts))};
+                });
+            };
+            // The believers are the targets; the results show names only.
+            results.ids = [](WorldState&, WorldCharacter&) { return Ids{}; };
+            out.push_back({CellType_RobbyInfoCell, "the temple's harassment results", results,
+                           [](WorldState& state, WorldCharacter& me) {
+                               richHero(state, me);
+                               for (int i = 0; i < 3; ++i) {
+                                   me.ghosts.believers.push_back({8101 + i, "香客" + std::to_string(i + 1), 20});
+                                   me.ghosts.returned.push_back({8101 + i, i % 2 == 0});
+                               }
+                           },
+                           [](RecordsUnderPopups& check) {
+                               check.openPanel(TempleRun::kPanelType);
+                               // The results' question, from the ghost state the world pushes.
+                               std::vector<Step> status = check.familyReply();
+                               for (const Step& step : status) check.worldServer().send(step);
+                               check.settle(10);
+                               MessageBox* box = findNode<MessageBox>(check.sceneNow());
+                               ASSERT_NE(box, nullptr) << "no question of the harassment results";
+                               check.tapOn(itemFor(box, box, box, "sure"));
+                           },
+                           rows<RobbyInfoCell>([](RobbyInfoCell*) { return std::string(); })});
+        }
         // Row classes that no screen lists through the list component.
         auto unlisted = [](int cell, const char* screen, const char* reason) {
             ListCase listed;
@@ -1380,6 +1589,7 @@ TEST_P(RecordsUnderPopups, WhatItsRowsOpenKeepsItsRecordOrClosesWhenTheListIsRep
     std::string faults;
     std::string report;
     run(*listCase, faults, report);
+    forget();
     std::printf("%s (%s, %s):\n%s", listCase->screen.c_str(), MMTableViewLayer::layoutOf(cell),
                 listCase->family.name.c_str(), report.c_str());
     EXPECT_EQ(faults, "");

@@ -156,6 +156,10 @@ void XianyouSoulCell::setMenuTouchPriority(int priority)
 void XianyouSoulCell::callBackBtnPeiYang(marmot::MMObject*)
 {
     if (isConditionTrue() || m_pSoul == nullptr) return;
+    // The stones as the player holds them now (the list may be reloading).
+    Person* me = companionviews::player("XianyouSoulCell");
+    if (me == nullptr || listedRecord<SoulNPC>(me->getSoulNPCList(), m_pSoul->instanceId, &SoulNPC::instanceId) == nullptr)
+        return;
     if (owns(m_pSoul->typeId)) {
         Singleton<MessageBoxManager>::getInstance()->setMsg("已经有该伙伴，不能再召唤！", 0, nullptr, true, false);
         return;
