@@ -335,15 +335,6 @@ void ItemManager::releaseSaleItemList()
     if (m_saleList) m_saleList->removeAllObjects();
 }
 
-sClient::SaleItemData* ItemManager::getSaleItemByBuyID(const std::string& buyId) const
-{
-    for (unsigned int i = 0; m_saleList && i < m_saleList->count(); ++i) {
-        auto* entry = dynamic_cast<sClient::SaleItemData*>(m_saleList->objectAtIndex(i));
-        if (entry && entry->buyID == buyId) return entry;
-    }
-    return nullptr;
-}
-
 MagicWeapon* ItemManager::copyMagicByType(const std::string& typeId) const
 {
     const WuGong* kind = getWuGongByType(typeId);

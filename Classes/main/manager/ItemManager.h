@@ -98,9 +98,6 @@ public:
     marmot::MMArray* getSaleItemList() const { return m_saleList; }
     // Drops every entry; the list itself stays.
     void releaseSaleItemList();
-    // The entry of the current list with this id (its buyID), borrowed; null
-    // when the sale no longer has it.
-    sClient::SaleItemData* getSaleItemByBuyID(const std::string& buyId) const;
     // Seconds until the sale ends; the shop counts it down while its sale
     // tab shows, each sale reply overwrites it.
     void setSaleTime(long seconds) { m_saleTime = seconds; }

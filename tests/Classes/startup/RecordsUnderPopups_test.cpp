@@ -122,6 +122,7 @@
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "tests/support/game/world/WorldReplies.h"
+#include "tests/support/game/world/ShopReplies.h"
 #include "tools/screencheck/ScreenCheck.h"
 
 using namespace startuptest;
@@ -438,6 +439,11 @@ Ids requestWords(const std::string& line)
 
 class RecordsUnderPopups : public StartupTest, public ::testing::WithParamInterface<int> {
 public:
+    void TearDown() override
+    {
+        forget();
+        StartupTest::TearDown();
+    }
     // Frames of 1/30 s until the world has answered everything and no wait
     // shows, at least `least` of them.
     void settle(int least = 4)
@@ -841,8 +847,6 @@ private:
         listed.insert(now.begin(), now.end());
         const std::set<std::string> present(now.begin(), now.end());
         const Ids lines = world->gameServer().commandLines();
-        if (std::getenv("RECORDS_DEBUG"))
-            for (size_t i = from; i < lines.size(); ++i) std::printf("debug %s %s: %s\n", key.c_str(), words(change), lines[i].c_str());
         if (change == Change::Again)
             for (size_t i = from; i < lines.size(); ++i)
                 for (const std::string& word : requestWords(lines[i]))
@@ -1051,8 +1055,9 @@ public:
                 replace(change, shown);
                 const Ids now = worldIds();
                 std::vector<MMTapTarget> targets;
-                if (shownOnScreen(owner))
-                    for (const MMTapTarget& target : screencheck::tapTargets(owner)) {
+                const std::vector<MMTapTarget> all =
+                    shownOnScreen(owner) ? screencheck::tapTargets(owner) : std::vector<MMTapTarget>{};
+                for (const MMTapTarget& target : all) {
                     bool inRowOrTab = false;
                     for (MMNode* up = target.node; up != nullptr && !inRowOrTab; up = up->getParent())
                         inRowOrTab = dynamic_cast<marmot::extension::MMTableViewCell*>(up) != nullptr ||
@@ -1589,7 +1594,6 @@ TEST_P(RecordsUnderPopups, WhatItsRowsOpenKeepsItsRecordOrClosesWhenTheListIsRep
     std::string faults;
     std::string report;
     run(*listCase, faults, report);
-    forget();
     std::printf("%s (%s, %s):\n%s", listCase->screen.c_str(), MMTableViewLayer::layoutOf(cell),
                 listCase->family.name.c_str(), report.c_str());
     EXPECT_EQ(faults, "");

@@ -277,7 +277,8 @@ void BuyItemInfo::callBackCancel(marmot::MMObject*)
 sClient::Item* BuyItemInfo::currentSaleEntry() const
 {
     if (m_saleEntryId.empty()) return nullptr;
-    sClient::SaleItemData* entry = ItemManager::shareManager()->getSaleItemByBuyID(m_saleEntryId);
+    auto* entry = listedRecord<sClient::SaleItemData>(ItemManager::shareManager()->getSaleItemList(), m_saleEntryId,
+                                                      &sClient::SaleItemData::buyID);
     // The same id on another good is another offer.
     if (entry == nullptr || entry->id != m_pItem->id) return nullptr;
     return entry;

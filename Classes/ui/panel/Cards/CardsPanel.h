@@ -94,7 +94,7 @@ private:
     marmot::MMArray* m_pGiftsArray = nullptr;
     MMTableViewLayer* m_pTableView = nullptr;
     std::vector<std::string> m_vTabNames;
-    marmot::MMArray* m_pSaleArray = nullptr;  // ItemManager's, not owned
+    marmot::MMArray* m_pSaleArray = nullptr;  // ItemManager's sale list, the same array for the whole run
     float m_cellWidth = 0;
     float m_cellHeight = 0;
     bool m_observing = false;

@@ -64,8 +64,6 @@ std::string NoviceWelfareCell::countText(const std::string& count)
 void NoviceWelfareCell::setData(marmot::MMObject* data)
 {
     auto* day = dynamic_cast<NoviceWelfareData*>(data);
-    MM_SAFE_RETAIN(day);
-    MM_SAFE_RELEASE(m_data);
     keepRecord(m_data, day);
     if (m_data == nullptr) return;
 

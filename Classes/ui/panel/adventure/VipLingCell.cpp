@@ -83,8 +83,6 @@ void VipLingCell::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*
 void VipLingCell::setData(marmot::MMObject* data)
 {
     auto* award = dynamic_cast<VipAwardV*>(data);
-    MM_SAFE_RETAIN(award);
-    MM_SAFE_RELEASE(m_award);
     keepRecord(m_award, award);
     if (m_award == nullptr) return;
     const bool vipRow = m_award->npcId.empty() || m_award->npcId == "0";

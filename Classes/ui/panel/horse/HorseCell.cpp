@@ -106,8 +106,6 @@ void HorseCell::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*) 
 
 void HorseCell::keep(HorseOne* horse)
 {
-    if (horse) horse->retain();
-    MM_SAFE_RELEASE(m_pHorse);
     keepRecord(m_pHorse, horse);
 }
 

@@ -98,8 +98,6 @@ void HorseChoiceCell::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoa
 void HorseChoiceCell::setData(marmot::MMObject* data)
 {
     auto* horse = dynamic_cast<HorseOne*>(data);
-    if (horse) horse->retain();
-    MM_SAFE_RELEASE(m_pHorse);
     keepRecord(m_pHorse, horse);
     if (horse == nullptr) return;
     if (m_sSelectSprite) {

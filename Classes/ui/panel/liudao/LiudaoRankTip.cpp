@@ -54,8 +54,6 @@ void LiudaoRankTip::setTipLayerTouchPriority(int priority)
 void LiudaoRankTip::setData(LiudaoArena* data)
 {
     if (data == m_data) return;
-    MM_SAFE_RETAIN(data);
-    MM_SAFE_RELEASE(m_data);
     keepRecord(m_data, data);
 }
 

@@ -172,8 +172,6 @@ TaskLevel* TaskInfo::getTaskLevel()
 void TaskInfo::setTaskLevel(TaskLevel* level)
 {
     if (level == m_level) return;
-    MM_SAFE_RETAIN(level);
-    MM_SAFE_RELEASE(m_level);
     keepRecord(m_level, level);
 }
 

@@ -45,7 +45,6 @@ marmot::MMSprite* frameSprite(const char* frame)
 TianyuanCell::~TianyuanCell()
 {
     marmot::MMLog("TianyuanCell进入析沟");
-    MM_SAFE_RELEASE_NULL(m_pGoal);
     MM_SAFE_RELEASE(m_pGoal);
 }
 

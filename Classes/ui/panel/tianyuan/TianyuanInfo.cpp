@@ -58,7 +58,6 @@ TianyuanInfo::~TianyuanInfo()
     MM_SAFE_RELEASE(m_lAwardCountLabel0);
     MM_SAFE_RELEASE(m_lAwardCountLabel1);
     for (auto*& holder : m_pNode) MM_SAFE_RELEASE(holder);
-    MM_SAFE_RELEASE_NULL(m_pGoal);
     MM_SAFE_RELEASE(m_pGoal);
 }
 

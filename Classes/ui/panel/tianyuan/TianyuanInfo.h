@@ -18,7 +18,7 @@ class TianyuanCollectData;
 // to eight companions the goal needs, each with portrait, name, quality and a
 // mark when the last status listed it as present, and the up to two awards
 // with picture and quantity. A companion opens its detail popup, an award
-// the info popup of its kind. The goal is not retained. Main thread only.
+// the info popup of its kind. The goal is kept while shown. Main thread only.
 class TianyuanInfo : public TableCell {
 public:
     static constexpr int kSlots = 8;

@@ -163,8 +163,6 @@ marmot::MMLabelTTF* XianyouAdvanceSuccess::labelNamed(const std::string& m) cons
 void XianyouAdvanceSuccess::setData(marmot::MMObject* object)
 {
     auto* npc = dynamic_cast<NPC*>(object);
-    if (npc) npc->retain();
-    MM_SAFE_RELEASE(m_pNpc);
     keepRecord(m_pNpc, npc);
     if (npc == nullptr) return;
     if (pic) pic->initWithFile(UIHelper::getCodeByType(0, npc->code, companionviews::kPortraitFolder).c_str());

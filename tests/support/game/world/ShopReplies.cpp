@@ -13,6 +13,7 @@
 #include <map>
 
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "tests/support/game/world/ShopReplies.h"
 #include "tests/support/game/world/StandInWorld.h"
 #include "tests/support/game/world/WorldReplies.h"
 

@@ -22,7 +22,6 @@ class XianWangBattleAll;
 class XianWangHistory;
 class XianWangStatus;
 class Npc;
-class SaleList;
 }  // namespace Protocol
 }  // namespace Vx
 
@@ -133,10 +132,6 @@ Vx::Protocol::XianWangStatus rankedStatus(const WorldTables& tables, const World
 Vx::Protocol::XianWangHistory rankedHistory(const WorldRanked& ranked, int tier);
 // A world's event with three tiers (1-39, 40-69, 70-120), awards and rules.
 WorldRanked rankedDemo(int phase);
-// The timed sale as a hero sees it ("DataSaleList", type 341): the seconds
-// left, and while it runs the world's entries with the pieces left and his
-// quota (ShopReplies.cpp).
-Vx::Protocol::SaleList worldSaleList(const WorldState& state, const WorldCharacter& hero);
 // An award of `count` items of a type (kind 7, granted).
 Vx::Protocol::Award worldItemAward(long long typeId, int count);
 // The hero's stack of the type grown by count (a new stack when none), as
