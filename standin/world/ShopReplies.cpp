@@ -13,6 +13,7 @@
 #include <map>
 
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "standin/world/ShopReplies.h"
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
 
@@ -52,7 +53,9 @@ bool pay(WorldCharacter& hero, int ingots, int silver, int count, std::vector<St
     return true;
 }
 
-P::SaleList saleList(const WorldState& state, const WorldCharacter& hero)
+}  // namespace
+
+P::SaleList worldSaleList(const WorldState& state, const WorldCharacter& hero)
 {
     P::SaleList list;
     const long long left = state.saleEndsAt - state.now();
@@ -70,6 +73,8 @@ P::SaleList saleList(const WorldState& state, const WorldCharacter& hero)
     }
     return list;
 }
+
+namespace {
 
 using HeroStep = std::function<void(WorldState&, WorldCharacter&, const Command&, std::vector<Step>&)>;
 
@@ -138,7 +143,7 @@ void installShopReplies(StandInWorld& world)
 
     server.onCommand("GetSaleList", forHero(world, "sale list", [](WorldState& state, WorldCharacter& hero,
                                                                    const Command&, std::vector<Step>& steps) {
-        steps.push_back(Step::makeReply(kSaleList, saleList(state, hero)));
+        steps.push_back(Step::makeReply(kSaleList, worldSaleList(state, hero)));
     }));
 
     server.onCommand("Buy", forHero(world, "buy", [](WorldState& state, WorldCharacter& hero, const Command& command,
@@ -195,7 +200,7 @@ void installShopReplies(StandInWorld& world)
         P::BuySaleItem reply;
         reply.set_id(id);
         *reply.add_items() = worldItemAward(entry->typeId, count);
-        *reply.mutable_list() = saleList(state, hero);
+        *reply.mutable_list() = worldSaleList(state, hero);
         steps.push_back(worldGiveItem(state, hero, entry->typeId, count));
         steps.push_back(worldCharacterUpdate(state.tables(), hero));
         steps.push_back(Step::makeReply(kBuySaleItem, reply));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/framework/utils/AwardData.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/ui/panel/Award/AwardIcon.h"
@@ -25,6 +26,7 @@ AwardCell::~AwardCell()
     MM_SAFE_RELEASE(m_lValue);
     MM_SAFE_RELEASE(m_pMenu);
     MM_SAFE_RELEASE(fragmentSprite);
+    MM_SAFE_RELEASE(m_award);
 }
 
 AwardCell* AwardCell::create()
@@ -87,7 +89,7 @@ void AwardCell::setData(marmot::MMObject* data)
 {
     auto* award = dynamic_cast<AwardData*>(data);
     if (!award) return;
-    m_award = award;
+    keepRecord(m_award, award);
     if (m_lName) m_lName->setString(award->name.c_str());
     if (m_lValue) m_lValue->setString(UIHelper::shownFigure(award->count).c_str());
     if (fragmentSprite) fragmentSprite->setVisible(award->isSoulStone);

@@ -29,8 +29,8 @@ public:
     marmot::extension::SEL_CCControlHandler onResolveCCBCCControlSelector(marmot::MMObject* target,
                                                                           const char* name) override;
     void onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoader* loader) override;
-    // Fills the row from an AwardData (kept, not retained: the list's array
-    // holds it); anything else is ignored.
+    // Fills the row from an AwardData, kept while shown; anything else is
+    // ignored.
     void setData(marmot::MMObject* data) override;
     // The row's menu takes the list's priority.
     void setMenuTouchPriority(int priority) override;
@@ -53,7 +53,7 @@ private:
     marmot::MMLabelTTF* m_lValue = nullptr;
     marmot::MMMenu* m_pMenu = nullptr;
     marmot::MMSprite* fragmentSprite = nullptr;
-    AwardData* m_award = nullptr;  // not retained
+    AwardData* m_award = nullptr;  // retained
 };
 
 class AwardCellLoader : public marmot::extension::MMLayerLoader {

@@ -6,9 +6,12 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/main/AnalyticsTracker.h"
 #include "Classes/main/GameManager.h"
+#include "Classes/main/controller/WordController.h"
+#include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/Person.h"
@@ -25,6 +28,7 @@
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/support/MMNotificationCenter.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
 
 namespace {
@@ -56,6 +60,7 @@ BuyItemInfo::~BuyItemInfo()
     MM_SAFE_RELEASE(m_lItemDollar);
     MM_SAFE_RELEASE(m_pGoldSprite);
     MM_SAFE_RELEASE(m_pMenu);
+    MM_SAFE_RELEASE(m_pItem);
 }
 
 BuyItemInfo* BuyItemInfo::create()
@@ -82,10 +87,13 @@ bool BuyItemInfo::init()
 void BuyItemInfo::onEnter()
 {
     marmot::MMLayer::onEnter();
+    marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(BuyItemInfo::saleListChanged), "UIUpdateSaleList", nullptr);
 }
 
 void BuyItemInfo::onExit()
 {
+    marmot::MMNotificationCenter::sharedNotificationCenter()->removeObserver(this, "UIUpdateSaleList");
     marmot::MMLayer::onExit();
 }
 
@@ -171,12 +179,14 @@ void BuyItemInfo::setData(sClient::Item* item, int kind, int cap, bool sale)
         marmot::MMLog("BuyItemInfo: no item to buy");
         return;
     }
-    m_pItem = item;
+    keepRecord(m_pItem, item);
     m_kind = kind;
     m_cap = cap;
     m_sale = sale;
-    if (sale && dynamic_cast<sClient::SaleItemData*>(item) == nullptr)
+    auto* entry = dynamic_cast<sClient::SaleItemData*>(item);
+    if (sale && entry == nullptr)
         marmot::MMLog("BuyItemInfo: %s is no sale entry; its shop prices count", item->id.c_str());
+    m_saleEntryId = kind != 0 && entry != nullptr ? entry->buyID : "";
     bool counted = false;
     const LimitType limit = limitOf(item, &counted);
     if (counted) m_cap = GameLimit::getInstance()->getRemaindCount(limit);
@@ -264,9 +274,67 @@ void BuyItemInfo::callBackCancel(marmot::MMObject*)
     removeFromParentAndCleanup(true);
 }
 
+sClient::Item* BuyItemInfo::currentSaleEntry() const
+{
+    if (m_saleEntryId.empty()) return nullptr;
+    auto* entry = listedRecord<sClient::SaleItemData>(ItemManager::shareManager()->getSaleItemList(), m_saleEntryId,
+                                                      &sClient::SaleItemData::buyID);
+    // The same id on another good is another offer.
+    if (entry == nullptr || entry->id != m_pItem->id) return nullptr;
+    return entry;
+}
+
+void BuyItemInfo::showSaleEntry(sClient::Item* entry)
+{
+    auto* sale = dynamic_cast<sClient::SaleItemData*>(entry);
+    keepRecord(m_pItem, entry);
+    if (sale == nullptr) return;
+    m_cap = strtoi(sale->saleremainingQuota);
+    bool counted = false;
+    const LimitType limit = limitOf(entry, &counted);
+    if (counted) m_cap = GameLimit::getInstance()->getRemaindCount(limit);
+    if (m_cap > 0 && m_count > m_cap) m_count = m_cap;
+    dealWithData(ingotPrice(), silverPrice());
+    setCount(m_count);
+}
+
+void BuyItemInfo::closeAsGone()
+{
+    marmot::MMLog("BuyItemInfo: sale entry %s (%s) is no longer on sale", m_saleEntryId.c_str(),
+                  m_pItem ? m_pItem->id.c_str() : "?");
+    toast(WordController::GetInstance()->GetWordByKey("SaleItemGone"));
+    // Closed from inside a notification or a tap: the dialog lives to the
+    // end of the frame.
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
+}
+
+void BuyItemInfo::saleListChanged(marmot::MMObject*)
+{
+    if (m_saleEntryId.empty() || m_pItem == nullptr) return;
+    if (sClient::Item* entry = currentSaleEntry()) {
+        if (entry != m_pItem) showSaleEntry(entry);
+        return;
+    }
+    closeAsGone();
+}
+
 void BuyItemInfo::callBackOK(marmot::MMObject*)
 {
     if (m_pItem == nullptr) return;
+    if (!m_saleEntryId.empty()) {
+        // Bought as shown or not at all: the good's entry of the current list.
+        sClient::Item* entry = currentSaleEntry();
+        if (entry == nullptr) {
+            closeAsGone();
+            return;
+        }
+        if (entry != m_pItem) {
+            showSaleEntry(entry);
+            return;
+        }
+    }
     if (m_count < 1) {
         toast("数量至少为1个");
         return;

@@ -23,8 +23,11 @@ class CommonInfo;
 // timed-sale entry (any other kind) with "BuySaleItem <buyID> <n>"; the
 // dialog does not wait for the reply. A shortage is handed to the shop or
 // the bag that opened it, and the dialog stays open. It swallows every touch
-// at -1024 while shown; its step menu answers at -2049. The item is not
-// retained: the opener keeps it alive while the dialog shows.
+// at -1024 while shown; its step menu answers at -2049. The item is kept
+// while the dialog shows it. A sale entry is found again by its id in each
+// new sale list: while the list has it the dialog shows its price and cap
+// (a purchase buys the good the dialog names, at the price it shows); once
+// the list no longer has that good the dialog says so and closes.
 class BuyItemInfo : public CommonLayer {
 public:
     static constexpr int kMaxCount = 999;
@@ -61,6 +64,8 @@ public:
     void callBackBtn(marmot::MMObject* sender);
     void callBackCancel(marmot::MMObject* sender);
     void callBackOK(marmot::MMObject* sender);
+    // "UIUpdateSaleList": a new sale list replaced the one the entry came from.
+    void saleListChanged(marmot::MMObject* flag);
 
     int getCount() const { return m_count; }
     int getCap() const { return m_cap; }
@@ -79,6 +84,13 @@ public:
 private:
     const std::string& ingotPrice() const;
     const std::string& silverPrice() const;
+    // The sale entry of the current list that is the good shown; null when
+    // the list no longer has it (or this is no sale).
+    sClient::Item* currentSaleEntry() const;
+    // Shows `entry` (the shown good's entry of a new list): its prices and cap.
+    void showSaleEntry(sClient::Item* entry);
+    // The shown good is no longer on sale: the dialog says so and closes.
+    void closeAsGone();
 
     CommonInfo* m_pInfo = nullptr;
     marmot::MMLabelTTF* m_lCotent = nullptr;
@@ -86,7 +98,8 @@ private:
     marmot::MMLabelTTF* m_lItemDollar = nullptr;
     marmot::MMSprite* m_pGoldSprite = nullptr;
     marmot::MMMenu* m_pMenu = nullptr;
-    sClient::Item* m_pItem = nullptr;
+    sClient::Item* m_pItem = nullptr;  // retained
+    std::string m_saleEntryId;  // looked up by id: the sale entry's buyID ("" for no sale)
     int m_kind = 0;
     int m_cap = -1;
     bool m_sale = false;

@@ -212,9 +212,8 @@ void CardsPanel::refreshPanel(int tab)
         unschedule(schedule_selector(CardsPanel::updateTime));
         removeChildByTag(kCountdownTag, true);
         removeChildByTag(kCountdownCaptionTag, true);
-    } else if (m_index != kSaleTab && tab == kSaleTab && ItemManager::shareManager()->getSaleTime() > 0) {
-        updateTime(0);
-        schedule(schedule_selector(CardsPanel::updateTime), 1.0f);
+    } else if (m_index != kSaleTab && tab == kSaleTab) {
+        restartCountdown();
     }
     m_index = tab;
     const TabGeometry& geometry = kTabs[tab];
@@ -322,8 +321,12 @@ void CardsPanel::updateSaleList(marmot::MMObject* flag)
         setSubUICount(4);
         m_pSaleArray = ItemManager::shareManager()->getSaleItemList();
         initHeadMenu(true);
+        const bool saleShown = m_index == kSaleTab;
         refreshPanel(info->getMacketSubIndex());
         restoreOffset();
+        // The new list brings the sale's time: a countdown that stopped at
+        // zero (or runs on the old time) starts again from it.
+        if (saleShown && m_index == kSaleTab) restartCountdown();
         if (info->OpenSaleTab && head) head->menuClick(kSaleTab, true);
         return;
     }
@@ -340,6 +343,14 @@ std::string CardsPanel::saleTimeText(long seconds)
         return std::string(text);
     };
     return part(seconds / 3600) + ":" + part(seconds % 3600 / 60) + ":" + part(seconds % 60);
+}
+
+void CardsPanel::restartCountdown()
+{
+    unschedule(schedule_selector(CardsPanel::updateTime));
+    if (ItemManager::shareManager()->getSaleTime() <= 0) return;
+    updateTime(0);
+    schedule(schedule_selector(CardsPanel::updateTime), 1.0f);
 }
 
 void CardsPanel::updateTime(float)

@@ -49,6 +49,9 @@ public:
     void initTopUI();
     void initSubUI(int tab);
     void sendSaleItemMsg();
+    // The countdown from the sale's time: one tick at once, then one a
+    // second; nothing while the time is 0 or less.
+    void restartCountdown();
     void updateTime(float dt);
     void menuClick(marmot::MMObject* tabButton);
     void callBackRecharge(marmot::MMObject* sender);
@@ -91,7 +94,7 @@ private:
     marmot::MMArray* m_pGiftsArray = nullptr;
     MMTableViewLayer* m_pTableView = nullptr;
     std::vector<std::string> m_vTabNames;
-    marmot::MMArray* m_pSaleArray = nullptr;  // ItemManager's, not owned
+    marmot::MMArray* m_pSaleArray = nullptr;  // ItemManager's sale list, the same array for the whole run
     float m_cellWidth = 0;
     float m_cellHeight = 0;
     bool m_observing = false;

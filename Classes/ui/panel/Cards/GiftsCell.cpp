@@ -1,4 +1,5 @@
 #include "Classes/ui/panel/Cards/GiftsCell.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/UIHelper.h"
 
 #include <cstdio>
@@ -37,6 +38,7 @@ GiftsCell::~GiftsCell()
     MM_SAFE_RELEASE(m_sIconbBtn);
     MM_SAFE_RELEASE(m_sDiscountSprite);
     MM_SAFE_RELEASE(m_pPriceBg);
+    MM_SAFE_RELEASE(m_pItem);
 }
 
 GiftsCell* GiftsCell::create()
@@ -99,7 +101,7 @@ void GiftsCell::setData(marmot::MMObject* object)
 {
     auto* item = dynamic_cast<sClient::Item*>(object);
     if (item == nullptr) return;
-    m_pItem = item;
+    keepRecord(m_pItem, item);
     if (item->inShop) {
         // A table fault: the row keeps what it showed, its buttons act on the new pack.
         Singleton<MessageBoxManager>::getInstance()->setMsg("礼包里面为神马有道具", 0, nullptr, true, false);

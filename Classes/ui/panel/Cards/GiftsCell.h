@@ -65,7 +65,7 @@ private:
     marmot::MMMenuItemImage* m_sIconbBtn = nullptr;
     marmot::MMSprite* m_sDiscountSprite = nullptr;
     marmot::extension::MMScale9Sprite* m_pPriceBg = nullptr;
-    sClient::Item* m_pItem = nullptr;
+    sClient::Item* m_pItem = nullptr;  // retained
     CardsPanel* m_pParentPanel = nullptr;
     bool m_bVipEnough = false;
     int m_iVipIndex = 0;

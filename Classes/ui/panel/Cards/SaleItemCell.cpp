@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/main/object/SaleItemData.h"
 #include "Classes/ui/panel/Cards/CardsPanel.h"
@@ -29,6 +30,7 @@ SaleItemCell::~SaleItemCell()
     MM_SAFE_RELEASE(m_pPriceBg);
     MM_SAFE_RELEASE(m_lDollar);
     MM_SAFE_RELEASE(m_sGoldSprite);
+    MM_SAFE_RELEASE(m_pItem);
 }
 
 SaleItemCell* SaleItemCell::create()
@@ -98,7 +100,7 @@ void SaleItemCell::setData(marmot::MMObject* object)
 {
     auto* entry = dynamic_cast<sClient::SaleItemData*>(object);
     if (entry == nullptr) return;
-    m_pItem = entry;
+    keepRecord(m_pItem, entry);
     shoprows::showOwned(entry, m_sCountBG, m_lCountLabel);
     shoprows::showIcon(entry, m_sIconBtn, m_pIcon);
     if (m_pTitleLabel) m_pTitleLabel->setString(entry->name.c_str());

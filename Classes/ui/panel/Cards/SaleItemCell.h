@@ -21,8 +21,9 @@ class CardsPanel;
 // "SaleItemCell"): icon, name, description, the sale price (ingots, else
 // silver), the pieces left and the count the player owns. The buy button
 // opens the shop's buy dialog capped by the entry's quota; the icon its
-// detail (or a pack's contents). Neither the entry nor the shop is retained:
-// every sale reply rebuilds the list and the shop reloads its rows at once.
+// detail (or a pack's contents). The entry is kept while the row shows it
+// (the buy dialog finds it again by its id in each new sale list); the shop
+// is not retained.
 class SaleItemCell : public TableCell {
 public:
     SaleItemCell() = default;
@@ -65,7 +66,7 @@ private:
     marmot::extension::MMScale9Sprite* m_pPriceBg = nullptr;
     marmot::MMLabelTTF* m_lDollar = nullptr;
     marmot::MMSprite* m_sGoldSprite = nullptr;
-    sClient::SaleItemData* m_pItem = nullptr;
+    sClient::SaleItemData* m_pItem = nullptr;  // retained
     CardsPanel* m_pParentPanel = nullptr;
 };
 

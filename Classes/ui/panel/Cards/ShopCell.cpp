@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/ui/panel/Cards/ShopRows.h"
@@ -29,6 +30,7 @@ ShopCell::~ShopCell()
     MM_SAFE_RELEASE(m_sIconbBtn);
     MM_SAFE_RELEASE(m_sRightBtnFont);
     MM_SAFE_RELEASE(m_pPriceBg);
+    MM_SAFE_RELEASE(m_pItem);
 }
 
 ShopCell* ShopCell::create()
@@ -89,13 +91,13 @@ void ShopCell::setData(marmot::MMObject* object)
 {
     auto* item = dynamic_cast<sClient::Item*>(object);
     if (item == nullptr) return;
-    m_pItem = item;
+    keepRecord(m_pItem, item);
     if (item->inOffer) {
         // A table fault: the row keeps what it showed, its buttons act on the new item.
         Singleton<MessageBoxManager>::getInstance()->setMsg("道具里不应该有vip礼包", 0, nullptr, true, false);
         return;
     }
-    if (sClient::Item* owned = shoprows::showOwned(item, m_sCountBG, m_lCountLabel)) m_pItem = owned;
+    if (sClient::Item* owned = shoprows::showOwned(item, m_sCountBG, m_lCountLabel)) keepRecord(m_pItem, owned);
     shoprows::showIcon(item, m_sIconbBtn, m_pIcon);
     if (m_pTitleLabel) m_pTitleLabel->setString(item->name.c_str());
     if (m_pExplainLabel) m_pExplainLabel->setString(item->description.c_str());

@@ -61,7 +61,7 @@ private:
     marmot::MMMenuItemImage* m_sIconbBtn = nullptr;
     marmot::MMLabelTTF* m_sRightBtnFont = nullptr;
     marmot::extension::MMScale9Sprite* m_pPriceBg = nullptr;
-    sClient::Item* m_pItem = nullptr;
+    sClient::Item* m_pItem = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/framework/utils/WordFormat.h"
@@ -28,6 +29,7 @@ RechargeCell::~RechargeCell()
     MM_SAFE_RELEASE(rmbFlipLabel);
     MM_SAFE_RELEASE(m_pBtnFont);
     MM_SAFE_RELEASE(priceNode);
+    MM_SAFE_RELEASE(m_pRow);
 }
 
 RechargeCell* RechargeCell::create()
@@ -94,7 +96,7 @@ void RechargeCell::setData(marmot::MMObject* object)
 {
     auto* row = dynamic_cast<RechargeData*>(object);
     if (row == nullptr) return;
-    m_pRow = row;
+    keepRecord(m_pRow, row);
     const int price = static_cast<int>(UIHelper::shownFigure(row->price));
     const int ingots = static_cast<int>(UIHelper::shownFigure(row->dollar));
     if (rmbFlipLabel) rmbFlipLabel->setString(WordFormat::format("%d元", {price}).c_str());

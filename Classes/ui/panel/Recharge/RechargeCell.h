@@ -52,7 +52,7 @@ private:
     marmot::MMLabelTTF* rmbFlipLabel = nullptr;
     marmot::MMLabelTTF* m_pBtnFont = nullptr;
     marmot::MMNode* priceNode = nullptr;
-    RechargeData* m_pRow = nullptr;
+    RechargeData* m_pRow = nullptr;  // retained
 };
 
 class RechargeCellLoader : public marmot::extension::MMLayerLoader {

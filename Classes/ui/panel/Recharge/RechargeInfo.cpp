@@ -8,6 +8,7 @@
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/CellType.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/framework/utils/WordFormat.h"
@@ -82,6 +83,7 @@ RechargeInfo::~RechargeInfo()
     MM_SAFE_RELEASE(m_pVipRows);
     marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kSheet);
     marmot::MMTextureCache::sharedTextureCache()->removeTextureForKey(kTexture);
+    MM_SAFE_RELEASE(m_pNextVip);
 }
 
 RechargeInfo* RechargeInfo::create()
@@ -136,7 +138,7 @@ void RechargeInfo::storeNextVip()
     const int level = me ? strtoi(me->vip) : 0;
     const int top = manager->getMaxVipLevel();
     const int next = level < top ? level + 1 : top;
-    m_pNextVip = manager->getVIPByLv(std::to_string(next));
+    keepRecord(m_pNextVip, manager->getVIPByLv(std::to_string(next)));
 }
 
 bool RechargeInfo::onAssignCCBMemberVariable(marmot::MMObject* target, const char* name, marmot::MMNode* node)

@@ -104,7 +104,7 @@ private:
     marmot::MMArray* m_pVipRows = nullptr;
     MMTableViewLayer* m_pGoodsTable = nullptr;
     MMTableViewLayer* m_pVipTable = nullptr;
-    VIPData* m_pNextVip = nullptr;
+    VIPData* m_pNextVip = nullptr;  // retained
     int m_priority = TipLayer::kEnterPriority;
 };
 

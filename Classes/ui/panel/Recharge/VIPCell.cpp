@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Classes/framework/Maths.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/WordFormat.h"
 #include "Classes/main/manager/ItemManager.h"
@@ -33,6 +34,7 @@ VIPCell::~VIPCell()
     MM_SAFE_RELEASE(btnFlipLabel);
     MM_SAFE_RELEASE(m_sBtnFont);
     MM_SAFE_RELEASE(titleFlipLabel);
+    MM_SAFE_RELEASE(m_pRow);
 }
 
 VIPCell* VIPCell::create()
@@ -126,7 +128,7 @@ void VIPCell::setData(marmot::MMObject* object)
 {
     auto* row = dynamic_cast<VIPData*>(object);
     if (row == nullptr) return;
-    m_pRow = row;
+    keepRecord(m_pRow, row);
     if (titleFlipLabel) titleFlipLabel->setString(("VIP" + row->level + "特权").c_str());
     const std::vector<std::string> lines = cutDownStr(row->description);
     for (int i = 0; i < kLines; ++i) showAwardLabel(m_pVIPAward[i], lines[i], i > 0 ? m_pVIPAward[i - 1] : nullptr);

@@ -17,7 +17,7 @@ class VIPData;
 // One VIP level of the top-up screen's privilege page (cell type 23, layout
 // "VIPCell"): "VIP<n>特权", up to five numbered privilege lines cut from the
 // level's description at "|", and a button previewing the level's gift pack,
-// or the bought mark when the player bought it. The row is not retained.
+// or the bought mark when the player bought it. The row is kept while shown.
 class VIPCell : public TableCell {
 public:
     static constexpr int kLines = 5;
@@ -55,7 +55,7 @@ private:
     marmot::MMLabelTTF* btnFlipLabel = nullptr;
     marmot::MMSprite* m_sBtnFont = nullptr;
     marmot::MMLabelTTF* titleFlipLabel = nullptr;
-    VIPData* m_pRow = nullptr;
+    VIPData* m_pRow = nullptr;  // retained
 };
 
 class VIPCellLoader : public marmot::extension::MMLayerLoader {

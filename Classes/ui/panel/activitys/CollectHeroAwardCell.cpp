@@ -4,12 +4,14 @@
 #include "Classes/framework/PanelType.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/ScrollPanelType.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/object/CollectHeroAward.h"
 #include "Classes/ui/panel/activitys/ActivityPages.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
@@ -45,6 +47,7 @@ CollectHeroAwardCell::~CollectHeroAwardCell()
     MM_SAFE_RELEASE(m_numLabel);
     MM_SAFE_RELEASE(m_fragmentSprite);
     MM_SAFE_RELEASE(m_award);
+    MM_SAFE_RELEASE(m_goal);
 }
 
 CollectHeroAwardCell* CollectHeroAwardCell::create()
@@ -96,7 +99,7 @@ void CollectHeroAwardCell::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNo
 void CollectHeroAwardCell::setData(marmot::MMObject* data)
 {
     m_reached = false;
-    m_goal = dynamic_cast<CollectHeroAward*>(data);
+    keepRecord(m_goal, dynamic_cast<CollectHeroAward*>(data));
     MM_SAFE_RELEASE(m_award);
     if (m_goal == nullptr) return;
     m_award = UIHelper::getAwardV(m_goal->awardString);

@@ -30,7 +30,7 @@ public:
     bool onAssignCCBMemberVariable(marmot::MMObject* target, const char* name, marmot::MMNode* node) override;
     marmot::SEL_MenuHandler onResolveCCBCCMenuItemSelector(marmot::MMObject* target, const char* name) override;
     void onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoader* loader) override;
-    // Shows a CollectHeroAward (not retained: the goal table keeps it).
+    // Shows a CollectHeroAward, kept while shown.
     void setData(marmot::MMObject* data) override;
     void msgBoxCallBackOK(marmot::MMObject*) override {}
     void msgBoxCallBackCancel(marmot::MMObject*) override {}
@@ -64,7 +64,7 @@ private:
     marmot::MMLabelTTF* m_its = nullptr;
     marmot::MMLabelTTF* m_numLabel = nullptr;
     marmot::MMSprite* m_fragmentSprite = nullptr;
-    CollectHeroAward* m_goal = nullptr;
+    CollectHeroAward* m_goal = nullptr;  // retained
     AwardV* m_award = nullptr;
     bool m_reached = false;
     MMPanel* m_delegate = nullptr;  // stored only

@@ -3,6 +3,7 @@
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/ScrollPanelType.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
@@ -12,6 +13,7 @@
 #include "Classes/main/object/SoulNPC.h"
 #include "Classes/ui/panel/activitys/ActivityPages.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -42,6 +44,7 @@ ShopXianbaoCell::~ShopXianbaoCell()
     MM_SAFE_RELEASE(m_reward);
     MM_SAFE_RELEASE(m_firstCost);
     MM_SAFE_RELEASE(m_secondCost);
+    MM_SAFE_RELEASE(m_rule);
 }
 
 ShopXianbaoCell* ShopXianbaoCell::create()
@@ -147,7 +150,7 @@ void ShopXianbaoCell::showAward(AwardV* award, marmot::MMNode* slot)
 
 void ShopXianbaoCell::setData(marmot::MMObject* data)
 {
-    m_rule = dynamic_cast<XianbaoData*>(data);
+    keepRecord(m_rule, dynamic_cast<XianbaoData*>(data));
     MM_SAFE_RELEASE(m_reward);
     MM_SAFE_RELEASE(m_firstCost);
     MM_SAFE_RELEASE(m_secondCost);

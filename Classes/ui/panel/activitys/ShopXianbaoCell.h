@@ -33,7 +33,7 @@ public:
     bool onAssignCCBMemberVariable(marmot::MMObject* target, const char* name, marmot::MMNode* node) override;
     marmot::SEL_MenuHandler onResolveCCBCCMenuItemSelector(marmot::MMObject* target, const char* name) override;
     void onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*) override {}
-    // Shows a XianbaoData (not retained: the rule list keeps it).
+    // Shows a XianbaoData, kept while shown.
     void setData(marmot::MMObject* data) override;
     // Turns the hub to the accumulated top-up page.
     void msgBoxCallBackOK(marmot::MMObject* obj) override;
@@ -60,7 +60,7 @@ private:
     marmot::MMNode* m_finalNode = nullptr;
     marmot::MMMenuItemImage* m_m1 = nullptr;
     marmot::MMLabelTTF* m_count = nullptr;
-    XianbaoData* m_rule = nullptr;
+    XianbaoData* m_rule = nullptr;  // retained
     bool m_exchangeable = false;
     AwardV* m_reward = nullptr;
     AwardV* m_firstCost = nullptr;

@@ -4,6 +4,7 @@
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/framework/uiControl/ScrollPanelType.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/framework/utils/WordFormat.h"
@@ -14,6 +15,7 @@
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/activitys/ActivityPages.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "marmot/MMMacros.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -290,6 +292,7 @@ TierAwardCell::~TierAwardCell()
     }
     MM_SAFE_RELEASE(m_lCountLabel);
     clearAwards();
+    MM_SAFE_RELEASE(m_row);
 }
 
 bool TierAwardCell::onAssignCCBMemberVariable(marmot::MMObject* target, const char* name, marmot::MMNode* node)
@@ -350,7 +353,7 @@ std::string TierAwardCell::countText(const std::string& count)
 void TierAwardCell::setData(marmot::MMObject* data)
 {
     m_reached = false;
-    m_row = dynamic_cast<TopUpAwardData*>(data);
+    keepRecord(m_row, dynamic_cast<TopUpAwardData*>(data));
     if (m_row == nullptr) return;
     m_reached = strtoi(m_row->progress) >= strtoi(m_row->requirement);
     if (m_s2) m_s2->setVisible(m_row->taken);

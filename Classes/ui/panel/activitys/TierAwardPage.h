@@ -152,7 +152,7 @@ private:
     marmot::MMSprite* m_iconFrame[3] = {nullptr, nullptr, nullptr};
     marmot::MMSprite* m_fragment[3] = {nullptr, nullptr, nullptr};
     marmot::MMLabelTTF* m_lCountLabel = nullptr;
-    TopUpAwardData* m_row = nullptr;  // not retained: the player's list owns it
+    TopUpAwardData* m_row = nullptr;  // retained
     bool m_reached = false;
     AwardV* m_awards[3] = {nullptr, nullptr, nullptr};  // owned
 };

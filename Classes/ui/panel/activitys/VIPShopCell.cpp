@@ -2,6 +2,7 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
@@ -11,6 +12,7 @@
 #include "Classes/ui/panel/activitys/ActivityPages.h"
 #include "Classes/ui/panel/activitys/VIPShopPanel.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "marmot/MMMacros.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
@@ -32,6 +34,7 @@ VIPShopCell::~VIPShopCell()
     MM_SAFE_RELEASE(m_caption);
     MM_SAFE_RELEASE(m_fragmentSprite);
     MM_SAFE_RELEASE(m_award);
+    MM_SAFE_RELEASE(m_offer);
 }
 
 VIPShopCell* VIPShopCell::create()
@@ -87,7 +90,7 @@ std::string VIPShopCell::priceText(int cost)
 
 void VIPShopCell::setData(marmot::MMObject* data)
 {
-    m_offer = dynamic_cast<VIPShopItemData*>(data);
+    keepRecord(m_offer, dynamic_cast<VIPShopItemData*>(data));
     MM_SAFE_RELEASE(m_award);
     if (m_offer == nullptr) return;
     m_award = UIHelper::getAwardV(m_offer->awardStr);

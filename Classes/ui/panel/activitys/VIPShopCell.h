@@ -26,7 +26,7 @@ public:
     bool onAssignCCBMemberVariable(marmot::MMObject* target, const char* name, marmot::MMNode* node) override;
     marmot::SEL_MenuHandler onResolveCCBCCMenuItemSelector(marmot::MMObject* target, const char* name) override;
     void onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoader* loader) override;
-    // Shows a VIPShopItemData (not retained: the offer list keeps it).
+    // Shows a VIPShopItemData, kept while shown.
     void setData(marmot::MMObject* data) override;
 
     static void showOneAward(AwardV* award, marmot::MMLabelTTF* countLabel, marmot::MMMenuItemImage* icon,
@@ -57,7 +57,7 @@ private:
     marmot::MMLabelTTF* m_vipLabel = nullptr;
     marmot::MMLabelTTF* m_caption = nullptr;
     marmot::MMSprite* m_fragmentSprite = nullptr;
-    VIPShopItemData* m_offer = nullptr;
+    VIPShopItemData* m_offer = nullptr;  // retained
     AwardV* m_award = nullptr;
     bool m_buyable = false;
 };

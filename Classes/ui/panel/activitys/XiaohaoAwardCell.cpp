@@ -1,10 +1,12 @@
 #include "Classes/ui/panel/activitys/XiaohaoAwardCell.h"
 
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/object/ActivityData.h"
 #include "Classes/ui/panel/activitys/ActivityPages.h"
+#include "marmot/MMMacros.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
@@ -25,6 +27,7 @@ XiaohaoAwardCell::~XiaohaoAwardCell()
     MM_SAFE_RELEASE(m_pMenu);
     MM_SAFE_RELEASE(m_iteminfo);
     MM_SAFE_RELEASE(m_award);
+    MM_SAFE_RELEASE(m_row);
 }
 
 XiaohaoAwardCell* XiaohaoAwardCell::create()
@@ -70,7 +73,7 @@ void XiaohaoAwardCell::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLo
 
 void XiaohaoAwardCell::setData(marmot::MMObject* data)
 {
-    m_row = dynamic_cast<xiaohaoawardData*>(data);
+    keepRecord(m_row, dynamic_cast<xiaohaoawardData*>(data));
     if (m_row == nullptr) return;
     if (m_tx_des) m_tx_des->setString(m_row->quantityText.c_str());
     if (m_tx_ranknum) m_tx_ranknum->setString(m_row->rankTitle.c_str());

@@ -46,6 +46,6 @@ private:
     marmot::MMLabelTTF* m_tx_des = nullptr;
     marmot::MMMenu* m_pMenu = nullptr;
     marmot::MMMenuItemImage* m_iteminfo = nullptr;
-    xiaohaoawardData* m_row = nullptr;  // not retained: the player's list owns it
+    xiaohaoawardData* m_row = nullptr;  // retained
     AwardV* m_award = nullptr;          // owned
 };

@@ -2,6 +2,7 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/framework/utils/WordFormat.h"
@@ -9,6 +10,7 @@
 #include "Classes/main/object/NoviceWelfareData.h"
 #include "Classes/ui/panel/adventure/AdventurePages.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "marmot/MMMacros.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
@@ -62,9 +64,7 @@ std::string NoviceWelfareCell::countText(const std::string& count)
 void NoviceWelfareCell::setData(marmot::MMObject* data)
 {
     auto* day = dynamic_cast<NoviceWelfareData*>(data);
-    MM_SAFE_RETAIN(day);
-    MM_SAFE_RELEASE(m_data);
-    m_data = day;
+    keepRecord(m_data, day);
     if (m_data == nullptr) return;
 
     auto* dayLabel = m_desNode ? dynamic_cast<marmot::MMLabelTTF*>(m_desNode->getChildByTag(0)) : nullptr;

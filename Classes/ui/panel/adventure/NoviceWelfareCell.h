@@ -32,7 +32,7 @@ private:
     marmot::MMNode* m_btnNode = nullptr;
     marmot::MMNode* m_awardNode = nullptr;
     marmot::MMNode* m_desNode = nullptr;
-    NoviceWelfareData* m_data = nullptr;
+    NoviceWelfareData* m_data = nullptr;  // retained
 };
 
 class NoviceWelfareCellLoader : public marmot::extension::MMLayerLoader {

@@ -2,6 +2,7 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -12,6 +13,7 @@
 #include "Classes/main/object/VipAwardV.h"
 #include "Classes/ui/panel/adventure/AdventurePages.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "marmot/MMMacros.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
@@ -81,9 +83,7 @@ void VipLingCell::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*
 void VipLingCell::setData(marmot::MMObject* data)
 {
     auto* award = dynamic_cast<VipAwardV*>(data);
-    MM_SAFE_RETAIN(award);
-    MM_SAFE_RELEASE(m_award);
-    m_award = award;
+    keepRecord(m_award, award);
     if (m_award == nullptr) return;
     const bool vipRow = m_award->npcId.empty() || m_award->npcId == "0";
     if (m_vipNode) m_vipNode->setVisible(vipRow);

@@ -47,7 +47,7 @@ private:
     marmot::MMNode* m_vipNode = nullptr;
     marmot::MMNode* m_levelNode = nullptr;
     marmot::MMNode* m_btnNode = nullptr;
-    VipAwardV* m_award = nullptr;
+    VipAwardV* m_award = nullptr;  // retained
     // The index of the award whose claim waits for the review prompt (the
     // row may show another award meanwhile), or -1.
     int m_pendingIndex = -1;

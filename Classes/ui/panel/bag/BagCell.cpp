@@ -4,9 +4,11 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/object/Item.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/bag/ItemActions.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -32,6 +34,7 @@ BagCell::~BagCell()
     MM_SAFE_RELEASE(m_iconBG);
     MM_SAFE_RELEASE(m_useNode);
     MM_SAFE_RELEASE(btnFont);
+    MM_SAFE_RELEASE(m_pItem);
 }
 
 BagCell* BagCell::create()
@@ -100,7 +103,7 @@ void BagCell::setData(marmot::MMObject* object)
     if (item == nullptr) return;
     // The icon frames live in a shared sheet: the row loads no texture of its
     // own, so it has none to drop from the cache when it changes items.
-    m_pItem = item;
+    keepRecord(m_pItem, item);
     if (m_nameLabel) m_nameLabel->setString(item->name.c_str());
     if (m_numLabel) m_numLabel->setString(UIHelper::shownFigure(item->count).c_str());
     if (m_desLabel) m_desLabel->setString(item->description.c_str());
@@ -152,6 +155,9 @@ void BagCell::callBackIconBtn(marmot::MMObject*)
 void BagCell::onUse(marmot::MMObject*)
 {
     if (isConditionTrue() || m_pItem == nullptr || strtoi(m_pItem->count) <= 0) return;
+    // A stack the bag no longer holds (the list is reloading) is not acted on.
+    Person* me = itemactions::player("BagCell");
+    if (me == nullptr || me->getItemByID(m_pItem->instanceId) == nullptr) return;
     const int code = strtoi(m_pItem->operation);
     if (code <= 0) return;
     if (strtoi(m_pItem->panelType) > 0) {

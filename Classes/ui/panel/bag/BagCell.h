@@ -16,8 +16,8 @@ class Item;
 // quality background, name, description, owned count and the action button
 // of its operation code. The icon opens the detail (through the panel), the
 // button uses the item, opens the chest popup, renames the hero or jumps to
-// the item's panel. The item and the panel are not retained: the bag keeps
-// both alive while the row shows them.
+// the item's panel. The item is kept while shown and found again in the bag
+// by its id before it is used; the panel is not retained.
 class BagCell : public TableCell {
 public:
     BagCell() = default;
@@ -58,7 +58,7 @@ private:
     marmot::MMSprite* m_iconBG = nullptr;
     marmot::MMNode* m_useNode = nullptr;
     marmot::MMLabelTTF* btnFont = nullptr;
-    sClient::Item* m_pItem = nullptr;
+    sClient::Item* m_pItem = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

@@ -296,9 +296,22 @@ void BagOpen::initBtnNode()
     }
 }
 
+bool BagOpen::chestGone()
+{
+    Person* me = itemactions::player("BagOpen");
+    if (me != nullptr && me->getItemByID(m_sItemId) != nullptr) return false;
+    marmot::MMLog("BagOpen: chest %s is no longer in the bag", m_sItemId.c_str());
+    // Closed from inside its own button: it lives to the end of the frame.
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
+    return true;
+}
+
 void BagOpen::onOnce(marmot::MMObject*)
 {
     if (m_pItem == nullptr || GameLimit::getInstance()->isLimit(LimitType_OpenTreasureOne, true)) return;
+    if (chestGone()) return;
     if (optError(0)) return;
     GameManager::shareManager()->sendMessage("UseItem " + m_pItem->instanceId, false);
     GameLimit::getInstance()->addLimitCount(LimitType_OpenTreasureOne, 1);
@@ -307,6 +320,7 @@ void BagOpen::onOnce(marmot::MMObject*)
 void BagOpen::onBatch(marmot::MMObject*)
 {
     if (m_pItem == nullptr || GameLimit::getInstance()->isLimit(LimitType_OpenTreasureTen, true)) return;
+    if (chestGone()) return;
     if (optError(1)) return;
     GameManager::shareManager()->sendMessage(
         "UseItemInBatch " + m_pItem->instanceId + " " + std::to_string(batchCount()), false);

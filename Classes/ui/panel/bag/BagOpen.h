@@ -80,6 +80,8 @@ private:
     bool needsKey() const;
     // Shows a cost under a button: the icon frame at its scale, then the text.
     void showCost(marmot::MMNode* group, const std::string& frame, float scale, const std::string& text);
+    // True (and the popup closes) when the bag no longer holds the chest.
+    bool chestGone();
 
     marmot::MMNode* m_iconNode = nullptr;
     marmot::MMNode* m_awardNode = nullptr;
@@ -88,8 +90,8 @@ private:
     marmot::MMSprite* m_sIconBG = nullptr;
     marmot::MMMenu* m_pMenu = nullptr;
     marmot::MMLabelTTF* name = nullptr;
-    sClient::Item* m_pItem = nullptr;
-    std::string m_sItemId;
+    sClient::Item* m_pItem = nullptr;  // retained
+    std::string m_sItemId;  // looked up by id when a chest is opened
     marmot::MMArray* m_pAwardArray = nullptr;
 };
 

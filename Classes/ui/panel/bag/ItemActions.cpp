@@ -37,6 +37,12 @@ void openChest(sClient::Item* item)
 bool useItem(sClient::Item* item, Person* me)
 {
     if (item == nullptr || me == nullptr) return false;
+    // The stack as the bag holds it now: one used up meanwhile is not named.
+    item = me->getItemByID(item->instanceId);
+    if (item == nullptr || strtoi(item->count) <= 0) {
+        marmot::MMLog("itemactions: the stack is no longer in the bag");
+        return false;
+    }
     if (strtoi(item->useLv) > strtoi(me->level)) {
         Singleton<MessageBoxManager>::getInstance()->setDynamicMsg("主角等级不足，无法开启");
         return false;

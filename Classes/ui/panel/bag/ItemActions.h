@@ -20,8 +20,9 @@ const char* operationCaption(int code);
 // shown), at (320, 480) on the popup stack.
 void openChest(sClient::Item* item);
 
-// "UseItem <instance id>", unless the item's use level is above the
-// player's level (the toast "主角等级不足，无法开启"). True when sent.
+// "UseItem <instance id>" of the stack the bag holds now under the item's
+// id, unless the bag no longer has it (nothing sent) or its use level is
+// above the player's level (the toast "主角等级不足，无法开启"). True when sent.
 bool useItem(sClient::Item* item, Person* player);
 
 // The player's record; logged when there is none yet.

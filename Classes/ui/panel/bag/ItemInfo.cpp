@@ -185,9 +185,24 @@ void ItemInfo::callBackCloseBtn(marmot::MMObject*)
     removeFromParentAndCleanup(true);
 }
 
+sClient::Item* ItemInfo::ownedNow()
+{
+    Person* me = itemactions::player("ItemInfo");
+    sClient::Item* owned = me && m_pItem ? me->getItemByID(m_pItem->instanceId) : nullptr;
+    if (owned != nullptr) return owned;
+    toast("还没有拥有该道具");
+    // Closed from inside its own button: it lives to the end of the frame.
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
+    return nullptr;
+}
+
 void ItemInfo::callBackRightBtn(marmot::MMObject* sender)
 {
     if (m_pItem == nullptr) return;
+    // The actions on the player's own stack act on it as the bag holds it now.
+    if (m_bOwned && strtoi(m_pItem->panelType) <= 0 && ownedNow() == nullptr) return;
     const int code = strtoi(m_pItem->operation);
     if (code <= 0) return;
     if (strtoi(m_pItem->panelType) > 0) {

@@ -20,7 +20,9 @@ class CommonInfo;
 // that type, the owned count. setData offers the item's action on the right
 // button (open a chest, use, rename, jump); setDataOfTemplate only informs.
 // The popup keeps the record it shows alive (a caller may free a template
-// copy as soon as the popup is added).
+// copy as soon as the popup is added); an action on the player's own stack
+// finds it again in the bag by its id, and a stack the bag no longer holds
+// closes the popup with "还没有拥有该道具".
 class ItemInfo : public TipLayer,
                  public marmot::extension::MMBMemberVariableAssigner,
                  public marmot::extension::MMBSelectorResolver,
@@ -60,6 +62,9 @@ public:
 private:
     // Retains the record shown (releasing the one before).
     void keep(sClient::Item* item);
+    // The player's own stack shown, as the bag holds it now; null (the
+    // popup says so and closes) once the bag no longer has it.
+    sClient::Item* ownedNow();
 
     marmot::MMNode* middleNode = nullptr;
     marmot::MMLabelTTF* name = nullptr;
@@ -69,7 +74,7 @@ private:
     CommonInfo* m_pInfo = nullptr;
     marmot::MMSprite* m_sCountBG = nullptr;
     marmot::MMLabelTTF* m_lCountLabel = nullptr;
-    sClient::Item* m_pItem = nullptr;
+    sClient::Item* m_pItem = nullptr;  // retained
     bool m_bOwned = false;
 };
 

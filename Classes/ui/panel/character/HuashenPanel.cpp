@@ -6,6 +6,7 @@
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/PanelType.h"
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -66,6 +67,7 @@ HuashenPanel::~HuashenPanel()
         if (node) node->release();
     }
     marmot::MMLog("HuashenPanel进入析构");
+    MM_SAFE_RELEASE(m_pNextCharacter);
 }
 
 HuashenPanel* HuashenPanel::create()
@@ -245,7 +247,7 @@ void HuashenPanel::updateUIEatBudda(marmot::MMObject* object)
     show(m_lHuashenExp, UIHelper::shownFigure(npc->evolvelevel) + "/" + UIHelper::shownFigure(npc->evoluationLevel));
 
     PersonManager* people = PersonManager::shareManager();
-    m_pNextCharacter = people->getCharacterByType(npc->evoluationTargetId);
+    keepRecord(m_pNextCharacter, people->getCharacterByType(npc->evoluationTargetId));
     if (m_pNextCharacter == nullptr) {
         companionviews::toast(word("CannotEvolve"));
         return;

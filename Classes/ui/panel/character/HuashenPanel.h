@@ -123,7 +123,7 @@ private:
     bool m_bIsHuashenReady = false;
     std::string m_sNpcId;
     std::string m_sNpcTypeId;
-    Character* m_pNextCharacter = nullptr;  // not retained: PersonManager's template
+    Character* m_pNextCharacter = nullptr;  // retained
     int m_nNeedGongde = 0;
     bool m_bDrugEnough = false;
     bool m_bGongdeEnough = false;

@@ -8,6 +8,7 @@
 #include "Classes/framework/helper/AutoLayer.h"
 #include "Classes/framework/uiControl/MMSpriteEx.h"
 #include "Classes/framework/uiControl/ScrollView.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/framework/utils/UIHelper.h"
@@ -61,6 +62,7 @@ PlayerInfo::~PlayerInfo()
     MM_SAFE_RELEASE(m_heads);
     marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile("image/ui/zhenrong/zhenrong.plist");
     marmot::MMTextureCache::sharedTextureCache()->removeTextureForKey("image/ui/zhenrong/zhenrong.png");
+    MM_SAFE_RELEASE(m_pNpcList);
 }
 
 PlayerInfo* PlayerInfo::create()
@@ -79,7 +81,7 @@ bool PlayerInfo::init()
     marmot::MMLog("阵容界面初始化");
     setTouchEnabled(true);
     m_store = nullptr;
-    m_pNpcList = nullptr;
+    MM_SAFE_RELEASE_NULL(m_pNpcList);
     return true;
 }
 
@@ -150,7 +152,7 @@ void PlayerInfo::onEnter()
     marmot::MMLayer::onEnter();
     m_nDiziIndex = 0;
     m_store = CharacterHooks::viewedTeam;
-    m_pNpcList = m_store ? m_store->getNpcList() : nullptr;
+    keepRecord(m_pNpcList, m_store ? m_store->getNpcList() : nullptr);
     setData();
 }
 

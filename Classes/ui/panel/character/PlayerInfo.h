@@ -104,7 +104,7 @@ private:
     marmot::MMArray* m_heads = nullptr;                  // retained
     int m_nDiziIndex = 0;
     ViewedTeamStore* m_store = nullptr;   // not owned
-    marmot::MMArray* m_pNpcList = nullptr;  // not owned
+    marmot::MMArray* m_pNpcList = nullptr;  // retained: the viewed lineup
     bool m_bClick = false;
     float m_touchBeganX = 0;
     int m_pageWidth = 362;

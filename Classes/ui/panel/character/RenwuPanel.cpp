@@ -9,6 +9,7 @@
 #include "Classes/framework/helper/AutoLayer.h"
 #include "Classes/framework/uiControl/MMSpriteEx.h"
 #include "Classes/framework/uiControl/ScrollView.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/framework/utils/UIHelper.h"
@@ -27,6 +28,7 @@
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/panel/zhenrong/TeamPanel.h"
 #include "Classes/ui/tips/TipLayer.h"
+#include "marmot/MMMacros.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
@@ -82,6 +84,8 @@ RenwuPanel::~RenwuPanel()
     if (m_nodeHead) m_nodeHead->release();
     marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile("image/ui/zhenrong/zhenrong.plist");
     marmot::MMTextureCache::sharedTextureCache()->removeTextureForKey("image/ui/zhenrong/zhenrong.png");
+    MM_SAFE_RELEASE(m_pPerson);
+    MM_SAFE_RELEASE(m_pNpcList);
 }
 
 RenwuPanel* RenwuPanel::create()
@@ -101,7 +105,7 @@ bool RenwuPanel::init()
     // The base's initialisation is not run: this screen has no list header.
     if (!marmot::MMLayer::init()) return false;
     setPanelType(PanelType_RenWu);
-    m_pNpcList = nullptr;
+    MM_SAFE_RELEASE_NULL(m_pNpcList);
     return true;
 }
 
@@ -229,8 +233,8 @@ LineupView::Source RenwuPanel::source()
 void RenwuPanel::setData(marmot::MMObject* object)
 {
     marmot::MMLog("更新人物面板");
-    m_pPerson = PersonManager::shareManager()->getMe();
-    m_pNpcList = m_pPerson ? m_pPerson->getEquipNpcList(false, 1) : nullptr;
+    keepRecord(m_pPerson, PersonManager::shareManager()->getMe());
+    keepRecord(m_pNpcList, m_pPerson ? m_pPerson->getEquipNpcList(false, 1) : nullptr);
     updataNPC();
     if (DiziListLayer* strip = getStrip()) {
         strip->updateList();

@@ -93,8 +93,8 @@ private:
     LineupView m_view;
     marmot::MMMenu* m_mc1 = nullptr;
     marmot::MMNode* m_nodeHead = nullptr;
-    marmot::MMArray* m_pNpcList = nullptr;  // not retained
-    Person* m_pPerson = nullptr;            // not owned
+    marmot::MMArray* m_pNpcList = nullptr;  // retained
+    Person* m_pPerson = nullptr;  // retained
     int m_nIndex = 0;
     std::string m_npcId;
     int m_magicPart = 0;

@@ -5,6 +5,7 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -62,6 +63,7 @@ EquipCell::~EquipCell()
     MM_SAFE_RELEASE(strengthBtn);
     MM_SAFE_RELEASE(m_resolveNode);
     MM_SAFE_RELEASE(m_strengthenNode);
+    MM_SAFE_RELEASE(m_pPiece);
 }
 
 EquipCell* EquipCell::create()
@@ -168,7 +170,7 @@ void EquipCell::setData(marmot::MMObject* object)
     auto* piece = dynamic_cast<Equipe*>(object);
     if (piece == nullptr) return;
     // Icons come from a shared sheet: the row has no texture of its own to drop.
-    m_pPiece = piece;
+    keepRecord(m_pPiece, piece);
     if (name) name->setString(piece->name.c_str());
     if (lv) lv->setString(UIHelper::levelText(piece->level).c_str());
     if (value) value->setString(("+" + UIHelper::shownFigure(piece->mainStatValue)).c_str());

@@ -21,8 +21,7 @@ class Equipe;
 // One row of the equipment list (cell type 1, layout "EquipCell"): the
 // piece's icon, name, level, main stat, type mark and talent, and either the
 // strengthen group (a companion wears it) or the decompose group (nobody
-// does). The piece and the panel are not retained: the list keeps both alive
-// while the row shows them.
+// does). The piece is kept while shown; the panel is not retained.
 class EquipCell : public TableCell, public MessageBoxCallBack {
 public:
     EquipCell() = default;
@@ -84,7 +83,7 @@ protected:
     marmot::MMMenuItemImage* strengthBtn = nullptr;
     marmot::MMNode* m_resolveNode = nullptr;
     marmot::MMNode* m_strengthenNode = nullptr;
-    Equipe* m_pPiece = nullptr;
+    Equipe* m_pPiece = nullptr;  // retained
     bool m_bSilverEnough = true;
     bool m_bLevelAllowed = true;
     MMPanel* m_pParentPanel = nullptr;

@@ -4,6 +4,7 @@
 
 #include "Classes/framework/PanelType.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -145,6 +146,7 @@ EquipTeamCell::~EquipTeamCell()
     MM_SAFE_RELEASE(m_sTalentSprite);
     MM_SAFE_RELEASE(equipToExplain);
     MM_SAFE_RELEASE(m_sTalentBg);
+    MM_SAFE_RELEASE(m_pPiece);
 }
 
 EquipTeamCell* EquipTeamCell::create()
@@ -220,7 +222,7 @@ void EquipTeamCell::setData(marmot::MMObject* entry)
 {
     auto* piece = dynamic_cast<Equipe*>(entry);
     if (piece == nullptr) return;
-    m_pPiece = piece;
+    keepRecord(m_pPiece, piece);
     ItemScreens::showSelectionMark(m_sSelectSprite, piece->getSelected());
     if (name) name->setString(piece->name.c_str());
     if (lv) lv->setString(UIHelper::levelText(piece->level).c_str());

@@ -94,7 +94,7 @@ private:
     marmot::MMLabelTTF* equipToExplain = nullptr;
     marmot::extension::MMScale9Sprite* m_sTalentBg = nullptr;
     MMPanel* m_pPanel = nullptr;
-    Equipe* m_pPiece = nullptr;
+    Equipe* m_pPiece = nullptr;  // retained
 };
 
 class EquipTeamCellLoader : public marmot::extension::MMLayerLoader {

@@ -241,7 +241,7 @@ void EquipPanels::callbackFromSubUI(int code, marmot::MMObject* object)
         info->setIsSetChangeOffSet(true);
     }
     auto* piece = dynamic_cast<Equipe*>(object);
-    m_pPending = piece;
+    m_pendingId = piece ? piece->instanceId : "";
     if (code == 2 && piece) {
         if (piece->equiptorid != "0") {
             ItemScreens::toast(UIHelper::word("DecomposeCantEquip"));
@@ -349,18 +349,21 @@ void EquipPanels::msgBoxCallBackOK(marmot::MMObject*)
             GameManager::shareManager()->sendMessage(head, false);
         } else {
             std::snprintf(head, sizeof head, "DessembleEquip %d false ", m_index);
-            std::string command(head);
-            for (size_t i = 0; i < m_decomposeList.size(); ++i) {
-                if (i > 0) command += ",";
-                command += m_decomposeList[i];
-            }
-            GameManager::shareManager()->sendMessage(command, false);
+            // Only the ticked pieces the player still holds.
+            Person* me = ItemScreens::player("EquipPanels");
+            std::string ids;
+            for (const std::string& id : m_decomposeList)
+                if (me && me->getEquipByID(id)) ids += (ids.empty() ? "" : ",") + id;
+            if (!ids.empty()) GameManager::shareManager()->sendMessage(std::string(head) + ids, false);
         }
         m_selectAll = false;
         m_decomposeList.clear();
         return;
     }
-    if (m_pPending) GameManager::shareManager()->sendMessage("DessembleEquip " + m_pPending->instanceId, false);
+    // The piece asked about, as the player holds it now: one gone meanwhile is not named.
+    Person* me = ItemScreens::player("EquipPanels");
+    if (!m_pendingId.empty() && me && me->getEquipByID(m_pendingId))
+        GameManager::shareManager()->sendMessage("DessembleEquip " + m_pendingId, false);
 }
 
 void EquipPanels::msgBoxCallBackCancel(marmot::MMObject*) {}

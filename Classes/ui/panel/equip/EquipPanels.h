@@ -69,7 +69,7 @@ private:
     marmot::MMArray* m_pAccessories = nullptr;
     bool m_selectAll = false;
     int m_sortOrder = 1;
-    Equipe* m_pPending = nullptr;
+    std::string m_pendingId;  // looked up by id: the piece asked about
     int m_decomposeMode = 0;
-    std::vector<std::string> m_decomposeList;
+    std::vector<std::string> m_decomposeList;  // looked up by id
 };

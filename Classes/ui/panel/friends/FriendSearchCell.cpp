@@ -1,6 +1,7 @@
 #include "Classes/ui/panel/friends/FriendSearchCell.h"
 
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/object/FriendArena.h"
@@ -18,6 +19,7 @@ FriendSearchCell::~FriendSearchCell()
     MM_SAFE_RELEASE(m_sLeftBtnFont);
     MM_SAFE_RELEASE(m_sRightBtnFont);
     MM_SAFE_RELEASE(m_pBtnLeft);
+    MM_SAFE_RELEASE(m_pRecord);
 }
 
 FriendSearchCell* FriendSearchCell::create()
@@ -75,7 +77,7 @@ void FriendSearchCell::setData(marmot::MMObject* object)
         marmot::MMLog("FriendSearchCell: a row element that is not a player record");
         return;
     }
-    m_pRecord = record;
+    keepRecord(m_pRecord, record);
     UIHelper::showName(m_pName, record->m_name, friendrow::kNameRoom);
     if (m_pLevel) {
         m_pLevel->removeAllChildrenWithCleanup(true);

@@ -46,7 +46,7 @@ private:
     marmot::MMSprite* m_sLeftBtnFont = nullptr;
     marmot::MMSprite* m_sRightBtnFont = nullptr;
     marmot::MMMenuItemImage* m_pBtnLeft = nullptr;
-    FriendArena* m_pRecord = nullptr;
+    FriendArena* m_pRecord = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
+#include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/FriendArena.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "marmot/MMDirector.h"
 #include "marmot/MMMacros.h"
@@ -116,7 +119,13 @@ void FriendSubInfo::callBackBtn(marmot::MMObject* sender)
     const int index = button->getTag();
     // The host may rebuild its lists meanwhile; the popup outlives its own removal here.
     retain();
-    if (index < 3 && m_pParentPanel) m_pParentPanel->callbackFromChild(index, m_pRecord);
+    // The player as the friend lists hold him now: one who left them is
+    // not acted on, the popup just closes.
+    Person* me = PersonManager::shareManager()->getMe();
+    FriendArena* listed = me && m_pRecord ? listedRecord<FriendArena>(me->getFriendByType(m_pRecord->friendType),
+                                                                     m_pRecord->m_id, &FriendArena::m_id)
+                                          : nullptr;
+    if (index < 3 && m_pParentPanel && listed) m_pParentPanel->callbackFromChild(index, listed);
     removeFromParentAndCleanup(true);
     autorelease();
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/object/FriendArena.h"
@@ -19,6 +20,7 @@ FriendsCell::~FriendsCell()
     MM_SAFE_RELEASE(m_sLeftBtnFont);
     MM_SAFE_RELEASE(m_sRightBtnFont);
     MM_SAFE_RELEASE(m_pBtnLeft);
+    MM_SAFE_RELEASE(m_pRecord);
 }
 
 FriendsCell* FriendsCell::create()
@@ -77,7 +79,7 @@ void FriendsCell::setData(marmot::MMObject* object)
         marmot::MMLog("FriendsCell: a row element that is not a player record");
         return;
     }
-    m_pRecord = record;
+    keepRecord(m_pRecord, record);
     UIHelper::showName(m_pName, record->m_name, friendrow::kNameRoom);
     if (m_pLevel) m_pLevel->setString(UIHelper::levelText(record->m_level).c_str());
     const char* left = nullptr;

@@ -51,7 +51,7 @@ private:
     marmot::MMLabelTTF* m_sLeftBtnFont = nullptr;
     marmot::MMLabelTTF* m_sRightBtnFont = nullptr;
     marmot::MMMenuItemImage* m_pBtnLeft = nullptr;
-    FriendArena* m_pRecord = nullptr;
+    FriendArena* m_pRecord = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

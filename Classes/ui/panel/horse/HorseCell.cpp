@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -105,9 +106,7 @@ void HorseCell::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*) 
 
 void HorseCell::keep(HorseOne* horse)
 {
-    if (horse) horse->retain();
-    MM_SAFE_RELEASE(m_pHorse);
-    m_pHorse = horse;
+    keepRecord(m_pHorse, horse);
 }
 
 void HorseCell::setData(marmot::MMObject* data)

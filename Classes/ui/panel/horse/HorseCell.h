@@ -66,7 +66,7 @@ protected:
     marmot::MMLabelTTF* talentFont = nullptr;
     marmot::MMMenuItemImage* m_pReleaseBtn = nullptr;
     MMPanel* m_pParentPanel = nullptr;
-    HorseOne* m_pHorse = nullptr;
+    HorseOne* m_pHorse = nullptr;  // retained
     marmot::MMNode* m_talentNode = nullptr;
     marmot::MMNode* m_abandonNode = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/framework/utils/UIHelper.h"
@@ -97,9 +98,7 @@ void HorseChoiceCell::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoa
 void HorseChoiceCell::setData(marmot::MMObject* data)
 {
     auto* horse = dynamic_cast<HorseOne*>(data);
-    if (horse) horse->retain();
-    MM_SAFE_RELEASE(m_pHorse);
-    m_pHorse = horse;
+    keepRecord(m_pHorse, horse);
     if (horse == nullptr) return;
     if (m_sSelectSprite) {
         if (m_sSelectSprite->getChildByTag(kHighlightTag)) m_sSelectSprite->removeChildByTag(kHighlightTag, true);

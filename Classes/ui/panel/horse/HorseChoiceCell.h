@@ -61,7 +61,7 @@ private:
     marmot::MMLabelTTF* magicAdd = nullptr;
     marmot::MMNode* equipToExplain = nullptr;
     MMPanel* m_pParentPanel = nullptr;
-    HorseOne* m_pHorse = nullptr;
+    HorseOne* m_pHorse = nullptr;  // retained
 };
 
 class HorseChoiceCellLoader : public marmot::extension::MMLayerLoader {

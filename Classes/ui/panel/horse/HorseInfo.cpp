@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -31,6 +32,7 @@ HorseInfo::~HorseInfo()
     MM_SAFE_RELEASE(m_sIconBg);
     MM_SAFE_RELEASE(m_sIcon);
     MM_SAFE_RELEASE(m_pShown);
+    MM_SAFE_RELEASE(m_pHorse);
 }
 
 HorseInfo* HorseInfo::create()
@@ -138,7 +140,7 @@ void HorseInfo::fill(HorseData* horse, const std::string& level, const std::stri
 
 void HorseInfo::setData(HorseOne* horse)
 {
-    m_pHorse = horse;
+    keepRecord(m_pHorse, horse);
     fill(horse, horse ? horse->level : "", horse ? horse->magic : "");
     if (horse == nullptr) return;
     showUIByBtnType(m_btnType);
@@ -148,7 +150,7 @@ void HorseInfo::setData(HorseOne* horse)
 
 void HorseInfo::setDataOfTemplate(HorseData* horse)
 {
-    m_pHorse = nullptr;
+    MM_SAFE_RELEASE_NULL(m_pHorse);
     fill(horse, "1", horse ? horse->baseMagic : "");
     if (horse == nullptr) return;
     showUIByBtnType(1);

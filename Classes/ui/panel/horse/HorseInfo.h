@@ -75,7 +75,7 @@ private:
     marmot::MMSprite* m_sIconBg = nullptr;
     marmot::MMSprite* m_sIcon = nullptr;
     MMPanel* m_pParentPanel = nullptr;
-    HorseOne* m_pHorse = nullptr;
+    HorseOne* m_pHorse = nullptr;  // retained
     HorseData* m_pShown = nullptr;  // retained: the owned mount or the template copy
     int m_parentPanelType = 0;
 };

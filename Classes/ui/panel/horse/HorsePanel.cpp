@@ -235,7 +235,9 @@ void HorsePanel::msgBoxCallBackOK(marmot::MMObject*)
     case kCaseRecharge: centre()->postNotification("UIChangeToRecharge"); break;
     case kCaseReleaseOne:
         setPanelTableContaintOffSet();
-        GameManager::shareManager()->sendMessage("SellHorse " + m_releaseId);
+        // The mount asked about, as the player holds it now: one gone meanwhile is not named.
+        if (HorseScreens::ownedMount(m_releaseId, "HorsePanel") != nullptr)
+            GameManager::shareManager()->sendMessage("SellHorse " + m_releaseId);
         break;
     case kCaseReleaseMany: {
         setPanelTableContaintOffSet();
@@ -244,10 +246,13 @@ void HorsePanel::msgBoxCallBackOK(marmot::MMObject*)
         if (m_selectAll) {
             command += "true null";
         } else {
-            command += "false ";
-            for (size_t i = 0; i < selection.size(); ++i) command += (i ? "," : "") + selection[i];
+            // Only the ticked mounts the player still holds.
+            std::string ids;
+            for (const std::string& id : selection)
+                if (HorseScreens::ownedMount(id, "HorsePanel") != nullptr) ids += (ids.empty() ? "" : ",") + id;
+            command = ids.empty() ? "" : command + "false " + ids;
         }
-        GameManager::shareManager()->sendMessage(command);
+        if (!command.empty()) GameManager::shareManager()->sendMessage(command);
         m_selectAll = false;
         selection.clear();
         break;

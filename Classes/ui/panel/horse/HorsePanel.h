@@ -65,7 +65,7 @@ private:
     float m_cellHeight = 150;
     MMTableViewLayer* m_pTableView = nullptr;
     marmot::MMArray* m_pHorses = nullptr;
-    std::string m_releaseId;
+    std::string m_releaseId;  // looked up by id
     int m_mode = 0;
     bool m_selectAll = false;
 };

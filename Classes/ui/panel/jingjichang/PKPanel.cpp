@@ -8,6 +8,7 @@
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/helper/AutoLayer.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/framework/utils/WordFormat.h"
@@ -112,6 +113,7 @@ PKPanel::~PKPanel()
     MM_SAFE_RELEASE(m_messageCenter);
     marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kSheet);
     marmot::MMTextureCache::sharedTextureCache()->removeTextureForKey(kSheetTexture);
+    MM_SAFE_RELEASE(m_pointAwardList);
 }
 
 PKPanel* PKPanel::create()
@@ -136,7 +138,7 @@ bool PKPanel::init()
     }
 
     m_rewardRankList = new marmot::MMArray();
-    m_pointAwardList = arena()->getArenaPointList();
+    keepRecord(m_pointAwardList, arena()->getArenaPointList());
     for (int kind = 0; kind < 3; ++kind) m_rewardRankList->addObject(fixedRow(kind));
     marmot::MMArray* table = arena()->getRewardRankArr();
     for (unsigned int i = 0; table && i < table->count(); ++i) {

@@ -86,7 +86,7 @@ private:
     int m_currentCheckBox = -1;
     int m_lastCheckBox = 0;
     MMTableViewLayer* m_tableView = nullptr;      // a child
-    marmot::MMArray* m_pointAwardList = nullptr;  // the manager's
+    marmot::MMArray* m_pointAwardList = nullptr;  // retained: the arena manager's points awards
     marmot::MMArray* m_rewardRankList = nullptr;  // retained
     MessageCenter* m_messageCenter = nullptr;     // retained while on stage
     bool m_refresh = false;

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
+#include "Classes/main/manager/ArenaManager.h"
 #include "Classes/main/object/ArenaData.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "marmot/MMDirector.h"
@@ -127,7 +129,12 @@ void PKSubInfo::callBackBtn(marmot::MMObject* sender)
     const int index = button->getTag();
     // The panel may open other screens meanwhile; the popup outlives its own removal here.
     retain();
-    if (index < 3 && m_parentPanel && m_record) m_parentPanel->callbackFromChild(index, m_record);
+    // The player as the ladder holds him now: one who left it is not acted
+    // on, the popup just closes.
+    ArenaData* listed = m_record ? listedRecord<ArenaData>(ArenaManager::shareManager()->getArenaList(), m_record->m_id,
+                                                          &ArenaData::m_id)
+                                 : nullptr;
+    if (index < 3 && m_parentPanel && listed) m_parentPanel->callbackFromChild(index, listed);
     removeFromParentAndCleanup(true);
     autorelease();
 }

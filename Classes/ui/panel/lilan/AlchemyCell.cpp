@@ -6,6 +6,7 @@
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/utils/AwardData.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
@@ -73,6 +74,7 @@ AlchemyCell::~AlchemyCell()
     MM_SAFE_RELEASE(m_pItemNode1);
     MM_SAFE_RELEASE(m_pItemNode2);
     MM_SAFE_RELEASE(m_sOpenSprite);
+    MM_SAFE_RELEASE(m_alchemyData);
 }
 
 AlchemyCell* AlchemyCell::create()
@@ -119,7 +121,7 @@ void AlchemyCell::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*
 
 void AlchemyCell::setData(marmot::MMObject* object)
 {
-    m_alchemyData = dynamic_cast<AlchemyData*>(object);
+    keepRecord(m_alchemyData, dynamic_cast<AlchemyData*>(object));
     if (m_alchemyData == nullptr) return;
     const int opensAt = std::atoi(m_alchemyData->m_needGoldMetallurgyLv.c_str());
     const int level = Singleton<AlchemyManager>::getInstance()->getAlchemyLevel();

@@ -75,7 +75,7 @@ private:
     marmot::MMNode* m_pItemNode2 = nullptr;
     marmot::MMSprite* m_sOpenSprite = nullptr;
 
-    AlchemyData* m_alchemyData = nullptr;
+    AlchemyData* m_alchemyData = nullptr;  // retained
     std::string m_itemIds[3];
     int m_itemKinds[3] = {7, 7, 7};
     int m_itemCounts[3] = {0, 0, 0};

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/framework/utils/UIHelper.h"
@@ -103,10 +104,8 @@ int LiudaoRankCell::awardOfPlace(int place)
 
 void LiudaoRankCell::setData(marmot::MMObject* data)
 {
-    MM_SAFE_RELEASE_NULL(m_data);
-    m_data = dynamic_cast<LiudaoArena*>(data);
+    keepRecord(m_data, dynamic_cast<LiudaoArena*>(data));
     if (m_data == nullptr) return;
-    m_data->retain();
     const int place = std::atoi(m_data->m_rank.c_str());
 
     // The name ends before the award's caption (奖励).

@@ -41,7 +41,7 @@ private:
     marmot::MMNode* m_infoNode = nullptr;
     marmot::MMNode* m_rankNode = nullptr;
     marmot::MMMenu* m_menu = nullptr;
-    LiudaoArena* m_data = nullptr;
+    LiudaoArena* m_data = nullptr;  // retained
 };
 
 class LiudaoRankCellLoader : public marmot::extension::MMLayerLoader {

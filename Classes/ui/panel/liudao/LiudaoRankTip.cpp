@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/liudao/LiudaoRankTip.h"
 
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/object/LiudaoArena.h"
@@ -53,9 +54,7 @@ void LiudaoRankTip::setTipLayerTouchPriority(int priority)
 void LiudaoRankTip::setData(LiudaoArena* data)
 {
     if (data == m_data) return;
-    MM_SAFE_RETAIN(data);
-    MM_SAFE_RELEASE(m_data);
-    m_data = data;
+    keepRecord(m_data, data);
 }
 
 bool LiudaoRankTip::onAssignCCBMemberVariable(marmot::MMObject* target, const char* name, marmot::MMNode* node)

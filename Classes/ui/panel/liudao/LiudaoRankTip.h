@@ -47,7 +47,7 @@ public:
 private:
     CommonInfo* m_commonInfo = nullptr;
     marmot::MMMenu* m_menu = nullptr;
-    LiudaoArena* m_data = nullptr;
+    LiudaoArena* m_data = nullptr;  // retained
 };
 
 class LiudaoRankTipLoader : public marmot::extension::MMLayerLoader {

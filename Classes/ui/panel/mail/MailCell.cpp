@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/main/object/MailInfo.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
@@ -22,6 +23,7 @@ MailCell::~MailCell()
     MM_SAFE_RELEASE(m_pTimeLabel);
     MM_SAFE_RELEASE(m_sRightBtnFont);
     MM_SAFE_RELEASE(m_sTimeBg);
+    MM_SAFE_RELEASE(m_pMail);
 }
 
 MailCell* MailCell::create()
@@ -92,7 +94,7 @@ void MailCell::setData(marmot::MMObject* object)
         marmot::MMLog("MailCell: a row element that is not a mail");
         return;
     }
-    m_pMail = mail;
+    keepRecord(m_pMail, mail);
     if (m_pSender) m_pSender->setString(mail->mailSubject.c_str());
     if (m_pContentLabel) m_pContentLabel->setString(mail->mailContent.c_str());
     showTimeLabel(m_pTimeLabel, mail->sendTime, m_sTimeBg);

@@ -17,8 +17,8 @@ class MailInfo;
 // One row of the mailbox (cell type 8, layout "MailCell"): the mail's
 // subject, content and local send time and one action button captioned by
 // the mail's type ("回复", "决斗", "关注" or "留言", "领取"; none for types 4,
-// 5, 7 and 8). A tap on the button hands the mail to the panel. The mail and
-// the panel are not retained: the player's list holds the mail.
+// 5, 7 and 8). A tap on the button hands the mail to the panel. The mail is
+// kept while shown; the panel is not retained.
 class MailCell : public TableCell {
 public:
     MailCell() = default;
@@ -62,7 +62,7 @@ private:
     marmot::MMLabelTTF* m_pTimeLabel = nullptr;
     marmot::MMLabelTTF* m_sRightBtnFont = nullptr;
     marmot::extension::MMScale9Sprite* m_sTimeBg = nullptr;
-    MailInfo* m_pMail = nullptr;
+    MailInfo* m_pMail = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -30,6 +31,7 @@ TempleTeamCell::~TempleTeamCell()
     MM_SAFE_RELEASE(m_sIcon);
     MM_SAFE_RELEASE(perfectMatchNode1);
     MM_SAFE_RELEASE(perfectMatchNode2);
+    MM_SAFE_RELEASE(m_npc);
 }
 
 TempleTeamCell* TempleTeamCell::create()
@@ -101,7 +103,7 @@ marmot::MMNode* TempleTeamCell::getCaptionNode(int index) const
 void TempleTeamCell::setData(marmot::MMObject* data)
 {
     marmot::MMLog("更新队列的数据");
-    m_npc = dynamic_cast<NPC*>(data);
+    keepRecord(m_npc, dynamic_cast<NPC*>(data));
     if (m_npc == nullptr) return;
 
     if (m_sIcon) {

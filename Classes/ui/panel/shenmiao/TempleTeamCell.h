@@ -54,7 +54,7 @@ private:
     marmot::MMSprite* m_sIcon = nullptr;
     marmot::MMNode* perfectMatchNode1 = nullptr;
     marmot::MMNode* perfectMatchNode2 = nullptr;
-    NPC* m_npc = nullptr;        // not retained
+    NPC* m_npc = nullptr;  // retained
     MMPanel* m_panel = nullptr;  // not retained, not read
     marmot::MMArray* m_entries = nullptr;
     marmot::MMArray* m_captionNodes = nullptr;

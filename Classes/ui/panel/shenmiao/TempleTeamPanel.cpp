@@ -8,6 +8,7 @@
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/helper/AutoLayer.h"
 #include "Classes/framework/uiControl/MMSpriteEx.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -20,6 +21,7 @@
 #include "Classes/ui/uiMain/TopMenu.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
+#include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/cocoa/MMString.h"
@@ -55,6 +57,7 @@ TempleTeamPanel::~TempleTeamPanel()
         m_candidates->removeAllObjects();
         m_candidates->release();
     }
+    MM_SAFE_RELEASE(m_selected);
 }
 
 TempleTeamPanel* TempleTeamPanel::create()
@@ -120,7 +123,7 @@ marmot::MMSprite* TempleTeamPanel::getTapSprite(int row)
 void TempleTeamPanel::setShowType()
 {
     m_selectedRow = -1;
-    m_selected = nullptr;
+    MM_SAFE_RELEASE_NULL(m_selected);
     if (getListHead()) getListHead()->setOneNodeInfo("更换历练伙伴");
 
     // The frame is hollow and the panel covers the protector view: an opaque
@@ -247,7 +250,7 @@ void TempleTeamPanel::upSelect(marmot::MMObject* sender)
     const int row = sprite->getTag();
     if (TempleTeamCell* cell = getCell(row)) cell->selected(0);
     m_selectedRow = row;
-    m_selected = candidateAt(row);
+    keepRecord(m_selected, candidateAt(row));
     marmot::MMLog("队列面板的cell被点击,序号为:%d，伙伴名为%s,id为%s", row, m_selected ? m_selected->name.c_str() : "",
                   m_selected ? m_selected->instanceId.c_str() : "");
 }
@@ -265,14 +268,14 @@ void TempleTeamPanel::makeSureChange(marmot::MMObject*)
             protect->changeProtectView(m_selected->instanceId, m_selected->typeId);
         else
             marmot::MMLog("TempleTeamPanel: no protector layer to hand %s to", m_selected->instanceId.c_str());
-        m_selected = nullptr;
+        MM_SAFE_RELEASE_NULL(m_selected);
     }
     removeFromParentAndCleanup(true);
 }
 
 void TempleTeamPanel::cancelChange(marmot::MMObject*)
 {
-    m_selected = nullptr;
+    MM_SAFE_RELEASE_NULL(m_selected);
     removeFromParentAndCleanup(true);
 }
 
@@ -286,5 +289,5 @@ void TempleTeamPanel::sortCallBack(marmot::MMNode*, void* order)
         if (TempleTeamCell* cell = getCell(i)) cell->setData(candidateAt(i));
     }
     // The mark stays on its row: the confirmed companion is the one it now shows.
-    if (m_selectedRow >= 0) m_selected = candidateAt(m_selectedRow);
+    if (m_selectedRow >= 0) keepRecord(m_selected, candidateAt(m_selectedRow));
 }

@@ -57,6 +57,6 @@ private:
     NPC* candidateAt(int index) const;
 
     marmot::MMArray* m_candidates = nullptr;
-    NPC* m_selected = nullptr;  // not retained: the candidate list keeps it
+    NPC* m_selected = nullptr;  // retained
     int m_selectedRow = -1;
 };

@@ -25,7 +25,7 @@ public:
                                                                           const char* name) override;
     // The row takes its background's size.
     void onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoader* loader) override;
-    // Shows a TaskAttackAwardData (not retained: the list's array keeps it).
+    // Shows a TaskAttackAwardData, kept while shown.
     void setData(marmot::MMObject* record) override;
 
     marmot::MMLabelTTF* getTitleLabel() const { return m_titleLabel; }
@@ -41,7 +41,7 @@ private:
     marmot::MMLabelTTF* m_titleLabel = nullptr;
     marmot::MMLabelTTF* m_desLabel = nullptr;
     marmot::MMLayerColor* m_grayBg = nullptr;
-    TaskAttackAwardData* m_record = nullptr;
+    TaskAttackAwardData* m_record = nullptr;  // retained
 };
 
 // Makes TaskAttackCell for the layout reader.

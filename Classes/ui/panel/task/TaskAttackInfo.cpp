@@ -1,4 +1,5 @@
 // The sweep result popup, its list and its rows.
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/ui/panel/task/TaskAttackInfo.h"
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/task/TaskAttackCell.h"
 #include "Classes/ui/panel/task/TaskAwardTable.h"
+#include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -235,6 +237,7 @@ TaskAttackCell::~TaskAttackCell()
     MM_SAFE_RELEASE(m_titleLabel);
     MM_SAFE_RELEASE(m_desLabel);
     MM_SAFE_RELEASE(m_grayBg);
+    MM_SAFE_RELEASE(m_record);
 }
 
 TaskAttackCell* TaskAttackCell::create()
@@ -286,7 +289,7 @@ void TaskAttackCell::setData(marmot::MMObject* object)
 {
     auto* record = dynamic_cast<TaskAttackAwardData*>(object);
     if (record == nullptr) return;
-    m_record = record;
+    keepRecord(m_record, record);
     if (m_titleLabel) {
         m_titleLabel->setString(marmot::MMString::createWithFormat("第%s次", record->times.c_str())->getCString());
     }

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
@@ -14,6 +15,7 @@
 #include "Classes/ui/panel/messagebox/DT_MessageEx.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/panel/task/cellEx/TaskCellEx.h"
+#include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/cocoa/MMInteger.h"
@@ -170,9 +172,7 @@ TaskLevel* TaskInfo::getTaskLevel()
 void TaskInfo::setTaskLevel(TaskLevel* level)
 {
     if (level == m_level) return;
-    MM_SAFE_RETAIN(level);
-    MM_SAFE_RELEASE(m_level);
-    m_level = level;
+    keepRecord(m_level, level);
 }
 
 void TaskInfo::setData(marmot::MMObject* object)

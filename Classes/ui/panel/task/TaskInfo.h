@@ -79,7 +79,7 @@ private:
     int m_dialyUsed = 0;
     int m_dailyLimited = 0;
     float m_time = 0;
-    TaskLevel* m_level = nullptr;
+    TaskLevel* m_level = nullptr;  // retained
     marmot::MMNode* m_useNode = nullptr;
     marmot::MMNode* m_awardNode = nullptr;
     marmot::MMNode* m_btnNode = nullptr;

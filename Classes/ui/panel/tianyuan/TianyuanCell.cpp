@@ -2,6 +2,7 @@
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/MMSpriteEx.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -11,6 +12,7 @@
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
+#include "marmot/MMMacros.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -43,7 +45,7 @@ marmot::MMSprite* frameSprite(const char* frame)
 TianyuanCell::~TianyuanCell()
 {
     marmot::MMLog("TianyuanCell进入析沟");
-    m_pGoal = nullptr;
+    MM_SAFE_RELEASE(m_pGoal);
 }
 
 TianyuanCell* TianyuanCell::create()
@@ -154,7 +156,7 @@ void TianyuanCell::setData(marmot::MMObject* object)
 {
     auto* goal = dynamic_cast<TianyuanCollectData*>(object);
     if (goal == nullptr) return;
-    m_pGoal = goal;
+    keepRecord(m_pGoal, goal);
     m_pTitle->setString(goal->name.c_str());
     const std::string progress = std::to_string(goal->activeNpcCount) + "/" + std::to_string(goal->npcCount);
     m_pProgress->setString(progress.c_str());

@@ -24,8 +24,8 @@ class TianyuanCollectData;
 // taken mark once the award was taken. A tap on the row posts
 // "UIShowTianyuanInfo" with the row's tag (its index) as text, retained once
 // for the receiver; the button sends "TakeTianYuanAward <id>" for a claimable
-// goal and shows a toast otherwise. The goal is not retained (the goal table
-// keeps it). Main thread only.
+// goal and shows a toast otherwise. The goal is kept while shown. Main thread
+// only.
 class TianyuanCell : public TableCell {
 public:
     static constexpr int kTouchPriority = -210;
@@ -74,5 +74,5 @@ private:
     marmot::MMMenuItemSprite* m_pButton = nullptr;
     marmot::MMLabelTTF* m_pCaption = nullptr;
     marmot::MMSprite* m_pTaken = nullptr;
-    TianyuanCollectData* m_pGoal = nullptr;  // not retained
+    TianyuanCollectData* m_pGoal = nullptr;  // retained
 };

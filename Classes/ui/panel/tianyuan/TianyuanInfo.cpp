@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/manager/ItemManager.h"
@@ -57,7 +58,7 @@ TianyuanInfo::~TianyuanInfo()
     MM_SAFE_RELEASE(m_lAwardCountLabel0);
     MM_SAFE_RELEASE(m_lAwardCountLabel1);
     for (auto*& holder : m_pNode) MM_SAFE_RELEASE(holder);
-    m_pGoal = nullptr;
+    MM_SAFE_RELEASE(m_pGoal);
 }
 
 TianyuanInfo* TianyuanInfo::create()
@@ -73,7 +74,7 @@ TianyuanInfo* TianyuanInfo::create()
 
 bool TianyuanInfo::init()
 {
-    m_pGoal = nullptr;
+    MM_SAFE_RELEASE_NULL(m_pGoal);
     m_touchPriority = kDetailTouchPriority;
     return true;
 }
@@ -144,7 +145,7 @@ void TianyuanInfo::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader
 
 void TianyuanInfo::setData(marmot::MMObject* object)
 {
-    m_pGoal = dynamic_cast<TianyuanCollectData*>(object);
+    keepRecord(m_pGoal, dynamic_cast<TianyuanCollectData*>(object));
     if (m_pGoal == nullptr) return;
     for (int i = 0; i < kSlots; ++i) showOneNPC(m_pGoal->npcIds[i], m_pIconBtn[i], m_pNode[i]);
     showAward(m_sAwardIcon0, m_pAwardIconBtn0, m_lAwardCountLabel0, m_pGoal->award1ID, m_pGoal->award1Type,

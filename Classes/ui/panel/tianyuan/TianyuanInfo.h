@@ -18,7 +18,7 @@ class TianyuanCollectData;
 // to eight companions the goal needs, each with portrait, name, quality and a
 // mark when the last status listed it as present, and the up to two awards
 // with picture and quantity. A companion opens its detail popup, an award
-// the info popup of its kind. The goal is not retained. Main thread only.
+// the info popup of its kind. The goal is kept while shown. Main thread only.
 class TianyuanInfo : public TableCell {
 public:
     static constexpr int kSlots = 8;
@@ -67,7 +67,7 @@ private:
     marmot::MMLabelTTF* m_lAwardCountLabel0 = nullptr;
     marmot::MMLabelTTF* m_lAwardCountLabel1 = nullptr;
     marmot::MMNode* m_pNode[kSlots] = {};
-    TianyuanCollectData* m_pGoal = nullptr;  // not retained
+    TianyuanCollectData* m_pGoal = nullptr;  // retained
 };
 
 class TianyuanInfoLoader : public marmot::extension::MMLayerLoader {

@@ -4,6 +4,7 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -53,6 +54,7 @@ MagicCell::~MagicCell()
     MM_SAFE_RELEASE(m_pSubLayer);
     MM_SAFE_RELEASE(btnFont);
     MM_SAFE_RELEASE(equipTo);
+    MM_SAFE_RELEASE(m_pMagic);
 }
 
 MagicCell* MagicCell::create()
@@ -150,7 +152,7 @@ void MagicCell::setData(marmot::MMObject* object)
 {
     auto* magic = dynamic_cast<MagicWeapon*>(object);
     if (magic == nullptr) return;
-    m_pMagic = magic;
+    keepRecord(m_pMagic, magic);
     if (name) name->setString(magic->name.c_str());
     if (lv) lv->setString(UIHelper::levelText(magic->level).c_str());
     Person* me = ItemScreens::player("MagicCell");

@@ -59,7 +59,7 @@ private:
     marmot::MMLabelTTF* btnFont = nullptr;
     marmot::MMLabelTTF* equipTo = nullptr;
     MMPanel* m_pParentPanel = nullptr;
-    MagicWeapon* m_pMagic = nullptr;
+    MagicWeapon* m_pMagic = nullptr;  // retained
     bool m_atCap = false;
 };
 

@@ -7,6 +7,7 @@
 #include "Classes/framework/PanelType.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -99,6 +100,7 @@ MagicNewLvUpPanel::~MagicNewLvUpPanel()
     MM_SAFE_RELEASE(m_pMenuSelected);
     MM_SAFE_RELEASE(m_pSelectAllMenu);
     MM_SAFE_RELEASE(nodeHead);
+    MM_SAFE_RELEASE(m_pTarget);
 }
 
 MagicNewLvUpPanel* MagicNewLvUpPanel::create()
@@ -247,7 +249,7 @@ void MagicNewLvUpPanel::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeL
 
 void MagicNewLvUpPanel::setData(MagicWeapon* target)
 {
-    m_pTarget = target;
+    keepRecord(m_pTarget, target);
     showBaseInfo(target);
     reloadCharacter(target);
 }
@@ -260,7 +262,7 @@ void MagicNewLvUpPanel::initUI(const std::string& id)
         // No target to feed: back to the panel that opened the screen, once
         // the host has finished showing this one.
         marmot::MMLog("MagicNewLvUpPanel: no magic item %s owned; going back", id.c_str());
-        m_pTarget = nullptr;
+        MM_SAFE_RELEASE_NULL(m_pTarget);
         scheduleOnce(schedule_selector(MagicNewLvUpPanel::goBack), 0);
         return;
     }
@@ -489,17 +491,24 @@ void MagicNewLvUpPanel::sendMessageData()
         ItemScreens::toast("请选择法宝原料");
         return;
     }
-    std::string command = "LvUpMagic " + m_pTarget->instanceId + " ";
-    for (size_t i = 0; i < m_selectedIds.size(); ++i) {
-        if (i > 0) command += ",";
-        command += m_selectedIds[i];
-    }
-    GameManager::shareManager()->sendMessage(command, false);
+    // The chosen materials the player still holds.
+    Person* me = ItemScreens::player("MagicNewLvUpPanel");
+    std::string ids;
+    for (const std::string& id : m_selectedIds)
+        if (me && me->getMagicByID(id)) ids += (ids.empty() ? "" : ",") + id;
+    if (ids.empty()) return;
+    GameManager::shareManager()->sendMessage("LvUpMagic " + m_pTarget->instanceId + " " + ids, false);
 }
 
 void MagicNewLvUpPanel::callBackOK(marmot::MMObject*)
 {
     if (m_pTarget == nullptr) return;
+    // The item fed, as the player holds it now: one gone meanwhile is not named.
+    Person* me = ItemScreens::player("MagicNewLvUpPanel");
+    if (me == nullptr || me->getMagicByID(m_pTarget->instanceId) == nullptr) {
+        marmot::MMLog("MagicNewLvUpPanel: magic item %s is no longer the player's", m_pTarget->instanceId.c_str());
+        return;
+    }
     // The table's level count is the cap (not a fixed 200).
     if (strtoi(m_pTarget->level) >= ItemManager::shareManager()->getMagicWeaponLevelCount()) {
         ItemScreens::toast("已满级");
@@ -578,7 +587,7 @@ void MagicNewLvUpPanel::updateUILevelUp(marmot::MMObject* object)
         return;
     }
     // The poster keeps the award record; the screen only reads it.
-    m_pTarget = target;
+    keepRecord(m_pTarget, target);
     showBaseInfo(target);
     setSelectedBtnType(0);
     reloadCharacter(target);

@@ -126,10 +126,10 @@ private:
     marmot::MMMenu* m_pSelectAllMenu = nullptr;
     marmot::MMNode* nodeHead = nullptr;
 
-    MagicWeapon* m_pTarget = nullptr;
-    marmot::MMArray* m_pMaterials = nullptr;  // the player record's
+    MagicWeapon* m_pTarget = nullptr;  // retained
+    marmot::MMArray* m_pMaterials = nullptr;  // the player record's list (the same array for the whole run); its items retained by it
     marmot::MMArray* m_pRows = nullptr;
-    std::vector<std::string> m_selectedIds;
+    std::vector<std::string> m_selectedIds;  // looked up by id
     MMTableViewLayer* m_pTableView = nullptr;
     int m_mode = 0;
     bool m_powerRow = false;

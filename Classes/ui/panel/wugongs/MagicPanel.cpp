@@ -218,6 +218,9 @@ void MagicPanel::callbackFromSubUI(int code, marmot::MMObject* object)
 void MagicPanel::msgBoxCallBackOK(marmot::MMObject*)
 {
     if (m_decomposeId.empty()) return;
+    // The item asked about, as the player holds it now: one gone meanwhile is not named.
+    Person* me = ItemScreens::player("MagicPanel");
+    if (me == nullptr || me->getMagicByID(m_decomposeId) == nullptr) return;
     GameManager::shareManager()->sendMessage("DessembleMagic " + m_decomposeId, false);
 }
 

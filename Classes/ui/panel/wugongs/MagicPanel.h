@@ -58,6 +58,6 @@ private:
     marmot::MMArray* m_pCurrent = nullptr;
     // The item asked about, by instance id: a reply may drop the record
     // while the question is open.
-    std::string m_decomposeId;
+    std::string m_decomposeId;  // looked up by id
     int m_sortState = 1;
 };

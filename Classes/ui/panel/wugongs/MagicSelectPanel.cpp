@@ -4,6 +4,7 @@
 
 #include "Classes/framework/PanelType.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
@@ -28,6 +29,7 @@ MagicSelectPanel::~MagicSelectPanel()
 {
     marmot::MMLog("MagicSelectPanel进入析构");
     marmot::MMTextureCache::sharedTextureCache()->removeTextureForKey("image/touming.png");
+    MM_SAFE_RELEASE(m_pList);
 }
 
 MagicSelectPanel* MagicSelectPanel::create()
@@ -73,7 +75,7 @@ void MagicSelectPanel::setNpcID(const std::string& companionId, int slot)
     Person* me = ItemScreens::player("MagicSelectPanel");
     if (me == nullptr) return;
     MagicWeapon* current = me->getMagicByType(std::to_string(slot), companionId);
-    m_pList = me->getUnEquipMagicList(1, current);
+    keepRecord(m_pList, me->getUnEquipMagicList(1, current));
     marmot::MMLog("ary->count==%d", m_pList ? static_cast<int>(m_pList->count()) : 0);
     for (unsigned int i = 0; m_pList && i < m_pList->count(); ++i) {
         if (auto* magic = dynamic_cast<MagicWeapon*>(m_pList->objectAtIndex(i))) {
@@ -160,6 +162,7 @@ MagicTeamCell::~MagicTeamCell()
     MM_SAFE_RELEASE(m_pSelectedBtn);
     MM_SAFE_RELEASE(m_sSelectSprite);
     MM_SAFE_RELEASE(equipToExplain);
+    MM_SAFE_RELEASE(m_pMagic);
 }
 
 MagicTeamCell* MagicTeamCell::create()
@@ -257,7 +260,7 @@ void MagicTeamCell::setData(marmot::MMObject* entry)
 {
     auto* magic = dynamic_cast<MagicWeapon*>(entry);
     if (magic == nullptr) return;
-    m_pMagic = magic;
+    keepRecord(m_pMagic, magic);
     ItemScreens::showSelectionMark(m_sSelectSprite, magic->getSelected());
     if (name) name->setString(magic->name.c_str());
     if (lv) lv->setString(UIHelper::levelText(magic->level).c_str());

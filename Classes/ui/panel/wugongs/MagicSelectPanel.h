@@ -49,7 +49,7 @@ private:
 
     std::string m_companionId;
     int m_slot = 0;
-    marmot::MMArray* m_pList = nullptr;  // the player record's
+    marmot::MMArray* m_pList = nullptr;  // retained: the player record's unworn items
     MMTableViewLayer* m_pTableView = nullptr;
     bool m_hasSelection = false;
     int m_selectedIndex = 0;
@@ -95,7 +95,7 @@ private:
     marmot::MMSprite* m_sSelectSprite = nullptr;
     marmot::MMLabelTTF* equipToExplain = nullptr;
     MMPanel* m_pPanel = nullptr;
-    MagicWeapon* m_pMagic = nullptr;
+    MagicWeapon* m_pMagic = nullptr;  // retained
 };
 
 class MagicTeamCellLoader : public marmot::extension::MMLayerLoader {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Classes/framework/Maths.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/object/Person.h"
@@ -29,6 +30,7 @@ SalvationCountInfo::~SalvationCountInfo()
     MM_SAFE_RELEASE(m_lCurrentCount);
     MM_SAFE_RELEASE(m_lGongdeValue);
     marmot::MMLog("SalvationCountInfo进入析构");
+    MM_SAFE_RELEASE(m_pStone);
 }
 
 SalvationCountInfo* SalvationCountInfo::create()
@@ -106,7 +108,7 @@ void SalvationCountInfo::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNode
 void SalvationCountInfo::setData(const std::string& companionTypeId)
 {
     Person* me = companionviews::player("SalvationCountInfo");
-    m_pStone = me ? me->getSoulNPCByID(companionTypeId) : nullptr;
+    keepRecord(m_pStone, me ? me->getSoulNPCByID(companionTypeId) : nullptr);
     if (m_pStone == nullptr) {
         marmot::MMLog("SalvationCountInfo: no spirit stones of type %s", companionTypeId.c_str());
         return;

@@ -53,7 +53,7 @@ private:
     marmot::MMMenu* m_pMenu = nullptr;
     marmot::MMLabelTTF* m_lCurrentCount = nullptr;
     marmot::MMLabelTTF* m_lGongdeValue = nullptr;
-    SoulNPC* m_pStone = nullptr;
+    SoulNPC* m_pStone = nullptr;  // retained
     int m_current = 0;
     int m_maximum = 0;
 };

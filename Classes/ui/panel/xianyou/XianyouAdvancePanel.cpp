@@ -306,9 +306,20 @@ void XianyouAdvancePanel::getMissItems(marmot::MMArray* out)
     }
 }
 
+NPC* XianyouAdvancePanel::heldNow()
+{
+    Person* me = companionviews::player("XianyouAdvancePanel");
+    NPC* held = me ? me->getNpcByID(m_npcId) : nullptr;
+    if (held == nullptr) {
+        marmot::MMLog("XianyouAdvancePanel: companion %s is no longer the player's", m_npcId.c_str());
+        back();
+    }
+    return held;
+}
+
 void XianyouAdvancePanel::onAdvance(marmot::MMObject*)
 {
-    if (m_pNpc == nullptr) return;
+    if (m_pNpc == nullptr || heldNow() == nullptr) return;
     marmot::MMArray* missing = marmot::MMArray::create();
     getMissItems(missing);
     if (missing->count() == 0) {
@@ -345,7 +356,7 @@ void XianyouAdvancePanel::msgBoxCallBackOK(marmot::MMObject*)
             boxes->setMsg("英雄，你的元宝不足，通过充值可以获得元宝。", 1, this, true, false);
             boxes->setMsgLabel("元宝不足", "充    值", "取    消");
             setMessageBoxCase(kShopCase);
-        } else {
+        } else if (heldNow() != nullptr) {
             GameManager::shareManager()->sendMessage("upgradeActorRank " + m_npcId + " true", false);
         }
         break;

@@ -63,6 +63,9 @@ public:
     void getMissItems(marmot::MMArray* out);
 
     NPC* getNpc() const { return m_pNpc; }
+    // The companion shown, as the player holds it now; null (the screen
+    // goes back) once he no longer has it.
+    NPC* heldNow();
     marmot::MMNode* getNeedNode() const { return m_needNode; }
     marmot::MMNode* getInfoNode() const { return m_infoNode; }
     marmot::MMLabelTTF* getInbornLabel() const { return m_inbornLabel; }
@@ -82,7 +85,7 @@ private:
     marmot::MMLabelTTF* m_closeFont = nullptr;
     marmot::MMLabelTTF* m_inbornLabel = nullptr;
     NPC* m_pNpc = nullptr;  // retained
-    std::string m_npcId;
+    std::string m_npcId;  // looked up by id when the rank-up is sent
     marmot::MMArray* m_pNeedArray = nullptr;
     int m_nCostDollar = 0;
 };

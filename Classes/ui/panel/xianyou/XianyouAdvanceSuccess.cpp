@@ -6,6 +6,7 @@
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/helper/AutoLayer.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/manager/ItemManager.h"
@@ -172,9 +173,7 @@ marmot::MMLabelTTF* XianyouAdvanceSuccess::labelNamed(const std::string& m) cons
 void XianyouAdvanceSuccess::setData(marmot::MMObject* object)
 {
     auto* npc = dynamic_cast<NPC*>(object);
-    if (npc) npc->retain();
-    MM_SAFE_RELEASE(m_pNpc);
-    m_pNpc = npc;
+    keepRecord(m_pNpc, npc);
     if (npc == nullptr) return;
     if (pic) pic->initWithFile(UIHelper::getCodeByType(0, npc->code, companionviews::kPortraitFolder).c_str());
     StrengthenData gains;

@@ -79,7 +79,7 @@ private:
     marmot::MMMenu* m_pMenu = nullptr;
     marmot::MMLabelTTF* m_pLeftBtnFont = nullptr;
     marmot::MMLabelTTF* m_pRightBtnFont = nullptr;
-    NPC* m_pNpc = nullptr;
+    NPC* m_pNpc = nullptr;  // retained
 };
 
 class XianyouAdvanceSuccessLoader : public marmot::extension::MMLayerLoader {

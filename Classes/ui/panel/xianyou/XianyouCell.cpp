@@ -5,6 +5,7 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -43,6 +44,7 @@ XianyouCell::~XianyouCell()
     MM_SAFE_RELEASE(m_pLvLabel);
     MM_SAFE_RELEASE(m_pNeedCount);
     marmot::MMLog("XianyouCell进入析构");
+    MM_SAFE_RELEASE(m_pNpc);
 }
 
 XianyouCell* XianyouCell::create()
@@ -112,7 +114,7 @@ void XianyouCell::setData(marmot::MMObject* object)
 {
     auto* npc = dynamic_cast<NPC*>(object);
     if (npc == nullptr) return;
-    m_pNpc = npc;
+    keepRecord(m_pNpc, npc);
     companionviews::showHeadFrame(m_pIcon, npc->code);
     UIHelper::setQualityBgFrame(npc->quality, m_pIconBG, m_pIcon);
     if (m_pNameLabel) m_pNameLabel->setString(npc->name.c_str());

@@ -16,8 +16,8 @@ class NPC;
 // battle power, lineup mark, the owned/needed count of the next rank's items
 // and the rank button ("进阶", or "降阶" at the rank limit), which asks the
 // panel for the rank-up screen or the rank-down question. The portrait opens
-// the companion detail. The companion and the panel are not retained: the
-// companion screen keeps both alive while the row shows them.
+// the companion detail. The companion is kept while shown; the panel is not
+// retained.
 class XianyouCell : public TableCell {
 public:
     XianyouCell() = default;
@@ -64,7 +64,7 @@ private:
     marmot::MMSprite* m_sTeamSprite = nullptr;
     marmot::MMLabelTTF* m_pLvLabel = nullptr;
     marmot::MMLabelTTF* m_pNeedCount = nullptr;
-    NPC* m_pNpc = nullptr;
+    NPC* m_pNpc = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/PanelType.h"
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -70,6 +71,7 @@ XianyouCombinePanel::~XianyouCombinePanel()
     if (!m_sPortraitPath.empty() && m_sPortraitPath != kDefaultPortrait)
         textures->removeTextureForKey(m_sPortraitPath.c_str());
     marmot::MMLog("XianyouCombinePanel进入析构");
+    MM_SAFE_RELEASE(m_pRecipe);
 }
 
 XianyouCombinePanel* XianyouCombinePanel::create()
@@ -161,7 +163,7 @@ void XianyouCombinePanel::setData()
         return;
     }
     m_sTargetType = target->typeId;
-    m_pRecipe = people->getCombinNPCByTypeID(m_sTargetType);
+    keepRecord(m_pRecipe, people->getCombinNPCByTypeID(m_sTargetType));
     if (m_pRecipe == nullptr) {
         boxes()->setMsg(("没有该类型" + typeId + "的融合data").c_str(), 0, nullptr, true, false);
         return;

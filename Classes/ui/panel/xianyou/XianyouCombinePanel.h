@@ -86,7 +86,7 @@ private:
     int m_combineCount = 0;
     int m_currentCount = 0;
     std::string m_sTargetType;
-    CombineBuddaData* m_pRecipe = nullptr;
+    CombineBuddaData* m_pRecipe = nullptr;  // retained
     int m_slotState[8] = {2, 2, 2, 2, 2, 2, 2, 2};
     bool m_bForceAllowed = true;
     int m_nMissingGrade = -1;

@@ -4,6 +4,7 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -31,6 +32,7 @@ XianyouFitCell::~XianyouFitCell()
     MM_SAFE_RELEASE(btnFont);
     MM_SAFE_RELEASE(m_sQuality);
     marmot::MMLog("XianyouFitCell进入析构");
+    MM_SAFE_RELEASE(m_pRecipe);
 }
 
 XianyouFitCell* XianyouFitCell::create()
@@ -86,7 +88,7 @@ void XianyouFitCell::setData(marmot::MMObject* object)
     if (recipe == nullptr) return;
     setCurrentCount(0);
     setCombineCount(0);
-    m_pRecipe = recipe;
+    keepRecord(m_pRecipe, recipe);
     int combine = 0;
     for (const std::string& requirement : recipe->requirement)
         if (strtoi(requirement) > 0) ++combine;

@@ -18,7 +18,8 @@ class CombineBuddaData;
 // has ingredients, else "合成" with the count. Every matching companion
 // counts (two of one required type count two). The fusion button hands the
 // target type to the fusion screen through GameInfo; the portrait opens the
-// target's detail. The recipe and the panel are not retained. Main thread only.
+// target's detail. The recipe is kept while shown; the panel is not retained.
+// Main thread only.
 class XianyouFitCell : public TableCell {
 public:
     XianyouFitCell() = default;
@@ -60,7 +61,7 @@ private:
     int m_combineCount = 0;
     int m_currentCount = 0;
     std::string m_sTargetType;
-    CombineBuddaData* m_pRecipe = nullptr;
+    CombineBuddaData* m_pRecipe = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -29,6 +30,7 @@ XianyouHuashenCell::~XianyouHuashenCell()
     MM_SAFE_RELEASE(m_pLvLabel);
     MM_SAFE_RELEASE(m_sQuality);
     marmot::MMLog("XianyouHuashenCell进入析构");
+    MM_SAFE_RELEASE(m_pNpc);
 }
 
 XianyouHuashenCell* XianyouHuashenCell::create()
@@ -82,7 +84,7 @@ void XianyouHuashenCell::setData(marmot::MMObject* object)
 {
     auto* npc = dynamic_cast<NPC*>(object);
     if (npc == nullptr) return;
-    m_pNpc = npc;
+    keepRecord(m_pNpc, npc);
     companionviews::showHeadFrame(m_pIcon, npc->code);
     UIHelper::setNpcQualityBgFrame(npc->quality, m_pIconBG, m_pIcon);
     if (m_pNameLabel) m_pNameLabel->setString(npc->name.c_str());

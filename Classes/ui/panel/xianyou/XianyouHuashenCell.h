@@ -13,7 +13,7 @@ class NPC;
 // "XianyouHuashenCell"): portrait, name, level and the evolution level out of
 // the last one. Its button stores the companion in GameInfo and asks the
 // panel for the evolution screen; the portrait opens the companion detail.
-// The companion and the panel are not retained.
+// The companion is kept while shown; the panel is not retained.
 class XianyouHuashenCell : public TableCell {
 public:
     XianyouHuashenCell() = default;
@@ -45,7 +45,7 @@ private:
     marmot::MMSprite* m_pIcon = nullptr;
     marmot::MMLabelTTF* m_pLvLabel = nullptr;
     marmot::MMSprite* m_sQuality = nullptr;
-    NPC* m_pNpc = nullptr;
+    NPC* m_pNpc = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Classes/framework/Maths.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/object/NPC.h"
@@ -36,6 +37,7 @@ XianyouSalvationCell::~XianyouSalvationCell()
     MM_SAFE_RELEASE(m_pCell1);
     MM_SAFE_RELEASE(m_pSlotNodes);
     marmot::MMLog("XianyouSalvationCell进入析构");
+    MM_SAFE_RELEASE(m_pEntries);
 }
 
 XianyouSalvationCell* XianyouSalvationCell::create()
@@ -86,7 +88,7 @@ void XianyouSalvationCell::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNo
 
 void XianyouSalvationCell::setData(marmot::MMObject* object)
 {
-    m_pEntries = dynamic_cast<marmot::MMArray*>(object);
+    keepRecord(m_pEntries, dynamic_cast<marmot::MMArray*>(object));
     for (int i = 0; i < 2; ++i) {
         m_remaining[i] = 1;
         m_ids[i] = "0";

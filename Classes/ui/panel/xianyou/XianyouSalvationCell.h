@@ -19,7 +19,7 @@ class XianyouSalvationPanel;
 // 100 and 101 "callBackBtn"). A tap on a companion toggles it; a tap on a
 // single stone takes it (until the rows refill); a tap on a kind held more
 // than once opens the count picker. Each step is told to the release screen.
-// The entries and the panel are not retained. Main thread only.
+// The panel is not retained. Main thread only.
 class XianyouSalvationCell : public TableCell {
 public:
     XianyouSalvationCell();
@@ -49,8 +49,8 @@ private:
     marmot::MMNode* m_pCell0 = nullptr;
     marmot::MMNode* m_pCell1 = nullptr;
     XianyouSalvationPanel* m_pParentPanel = nullptr;
-    marmot::MMArray* m_pEntries = nullptr;
-    marmot::MMArray* m_pSlotNodes = nullptr;
+    marmot::MMArray* m_pEntries = nullptr;  // retained: the row of the release screen
+    marmot::MMArray* m_pSlotNodes = nullptr;  // retained: the layout's two slots
     int m_remaining[2] = {1, 1};
     std::string m_ids[2] = {"0", "0"};
     int m_merits[2] = {0, 0};

@@ -6,6 +6,7 @@
 
 #include "Classes/framework/Maths.h"
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
@@ -46,6 +47,7 @@ XianyouSoulCell::~XianyouSoulCell()
     MM_SAFE_RELEASE(m_pGetBtnFt);
     MM_SAFE_RELEASE(m_sCanGetBg);
     marmot::MMLog("XianyouSoulCell进入析构");
+    MM_SAFE_RELEASE(m_pSoul);
 }
 
 XianyouSoulCell* XianyouSoulCell::create()
@@ -103,7 +105,7 @@ void XianyouSoulCell::setData(marmot::MMObject* object)
 {
     auto* stones = dynamic_cast<SoulNPC*>(object);
     if (stones == nullptr) return;
-    m_pSoul = stones;
+    keepRecord(m_pSoul, stones);
     if (m_pNameLabel) m_pNameLabel->setString(stones->name.c_str());
     if (m_sQuality) {
         const std::string hexagon = UIHelper::getQualityOfHexagonBg(stones->quality);
@@ -154,6 +156,10 @@ void XianyouSoulCell::setMenuTouchPriority(int priority)
 void XianyouSoulCell::callBackBtnPeiYang(marmot::MMObject*)
 {
     if (isConditionTrue() || m_pSoul == nullptr) return;
+    // The stones as the player holds them now (the list may be reloading).
+    Person* me = companionviews::player("XianyouSoulCell");
+    if (me == nullptr || listedRecord<SoulNPC>(me->getSoulNPCList(), m_pSoul->instanceId, &SoulNPC::instanceId) == nullptr)
+        return;
     if (owns(m_pSoul->typeId)) {
         Singleton<MessageBoxManager>::getInstance()->setMsg("已经有该伙伴，不能再召唤！", 0, nullptr, true, false);
         return;

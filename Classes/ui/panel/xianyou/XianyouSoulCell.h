@@ -17,8 +17,9 @@ class SoulNPC;
 // the stones' companion with its portrait, name and quality, the stones held
 // and one of three states: the companion is owned ("已拥有该伙伴"), more
 // stones are needed ("再获得%d可召唤"), or the recruit button, which sends
-// "RecruitBySpirit <stone id>". Ownership is checked again at the tap. The
-// stones and the panel are not retained: the player model keeps the stones.
+// "RecruitBySpirit <stone id>" of the stones the player still holds under
+// that id. Ownership is checked again at the tap. The stones are kept while
+// shown; the panel is not retained.
 class XianyouSoulCell : public TableCell {
 public:
     XianyouSoulCell() = default;
@@ -59,7 +60,7 @@ private:
     marmot::MMSprite* m_sQuality = nullptr;
     marmot::MMLabelTTF* m_pGetBtnFt = nullptr;
     marmot::extension::MMScale9Sprite* m_sCanGetBg = nullptr;
-    SoulNPC* m_pSoul = nullptr;
+    SoulNPC* m_pSoul = nullptr;  // retained
     MMPanel* m_pParentPanel = nullptr;
 };
 

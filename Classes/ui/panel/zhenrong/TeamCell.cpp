@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -57,6 +58,8 @@ TeamCell::~TeamCell()
     MM_SAFE_RELEASE(m_grade);
     MM_SAFE_RELEASE(m_pBattlePowerExplain);
     MM_SAFE_RELEASE(m_selectIcon);
+    MM_SAFE_RELEASE(m_npc);
+    MM_SAFE_RELEASE(m_horse);
 }
 
 TeamCell* TeamCell::create()
@@ -119,7 +122,7 @@ void TeamCell::onNodeLoaded(marmot::MMNode* node, marmot::extension::MMNodeLoade
 
 void TeamCell::setData(marmot::MMObject* data)
 {
-    m_npc = dynamic_cast<NPC*>(data);
+    keepRecord(m_npc, dynamic_cast<NPC*>(data));
     if (m_npc) {
         m_kind = kCompanion;
         UIHelper::setNameAndGrade(m_name, m_grade, m_npc->name, m_npc->potential);
@@ -136,7 +139,7 @@ void TeamCell::setData(marmot::MMObject* data)
         if (m_inPos) m_inPos->setVisible(me != nullptr && me->isInLineup(m_npc));
         UIHelper::setNpcQualityBgFrame(m_npc->quality, m_headBG, m_head);
     }
-    m_horse = dynamic_cast<HorseOne*>(data);
+    keepRecord(m_horse, dynamic_cast<HorseOne*>(data));
     if (m_horse) {
         m_kind = kMount;
         if (m_name) m_name->setString(m_horse->name.c_str());

@@ -65,8 +65,8 @@ private:
     marmot::MMLabelTTF* m_grade = nullptr;
     marmot::MMSprite* m_pBattlePowerExplain = nullptr;
     marmot::MMSprite* m_selectIcon = nullptr;
-    NPC* m_npc = nullptr;          // not retained
-    HorseOne* m_horse = nullptr;   // not retained
+    NPC* m_npc = nullptr;  // retained
+    HorseOne* m_horse = nullptr;  // retained
     int m_kind = kCompanion;
     MMPanel* m_parentPanel = nullptr;  // not retained
 };

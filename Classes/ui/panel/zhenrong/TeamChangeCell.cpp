@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Classes/framework/uiControl/MMPanel.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/object/NPC.h"
@@ -42,6 +43,7 @@ TeamChangeCell::~TeamChangeCell()
     MM_SAFE_RELEASE(m_grade);
     MM_SAFE_RELEASE(m_bp);
     MM_SAFE_RELEASE(m_sSelectSprite);
+    MM_SAFE_RELEASE(m_npc);
 }
 
 TeamChangeCell* TeamChangeCell::create()
@@ -104,7 +106,7 @@ void TeamChangeCell::setData(marmot::MMObject* data)
         marmot::MMTextureCache::sharedTextureCache()->removeTexture(m_head->getTexture());
     auto* npc = dynamic_cast<NPC*>(data);
     if (!npc) return;
-    m_npc = npc;
+    keepRecord(m_npc, npc);
     UIHelper::setNameAndGrade(m_name, m_grade, npc->name, npc->potential);
     // The name is centred under the portrait: the rank mark starts just
     // after its last letter, not a whole name's width further on.

@@ -66,7 +66,7 @@ private:
     marmot::MMLabelTTF* m_grade = nullptr;
     marmot::MMLabelTTF* m_bp = nullptr;
     marmot::extension::MMScale9Sprite* m_sSelectSprite = nullptr;
-    NPC* m_npc = nullptr;  // not retained
+    NPC* m_npc = nullptr;  // retained
 };
 
 class TeamChangeCellLoader : public marmot::extension::MMLayerLoader {

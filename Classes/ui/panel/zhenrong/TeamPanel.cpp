@@ -133,6 +133,7 @@ void TeamPanel::setShowType(Show_Type type)
 {
     m_showType = type;
     m_selectedRow = -1;
+    m_selectedId.clear();
     if (type == Show_Replace && getListHead()) getListHead()->setOneNodeInfo("更换上阵伙伴");
     if (type == Show_Replace || type == Show_Add) {
         m_rowSize = marmot::MMSize(650, 136);
@@ -280,7 +281,9 @@ void TeamPanel::selectOne(int row)
         if (NPC* old = at(m_selectedRow)) old->setSelected(false);
     }
     m_selectedRow = row;
-    if (NPC* chosen = at(row)) chosen->setSelected(true);
+    NPC* chosen = at(row);
+    m_selectedId = chosen ? chosen->instanceId : "";
+    if (chosen) chosen->setSelected(true);
     if (!m_table) return;
     const marmot::MMPoint offset = m_table->getContentOffSet();
     m_table->reload(list, CellType_TeamCell, true);
@@ -307,13 +310,18 @@ void TeamPanel::makeSureChange(marmot::MMObject* sender)
     Person* person = me();
     if (!person) return;
     if (m_showType == Show_Replace || m_showType == Show_Add) {
+        // The companion the player picked, still on the bench: a list made
+        // anew meanwhile may hold another one at the picked row.
         marmot::MMArray* list = candidates();
-        if (m_selectedRow < 0 || !list || m_selectedRow >= static_cast<int>(list->count())) {
+        NPC* chosen = nullptr;
+        for (unsigned int i = 0; list && !m_selectedId.empty() && i < list->count(); ++i) {
+            auto* npc = dynamic_cast<NPC*>(static_cast<marmot::MMObject*>(list->objectAtIndex(i)));
+            if (npc && npc->instanceId == m_selectedId) chosen = npc;
+        }
+        if (chosen == nullptr) {
             cancelChange(nullptr);
             return;
         }
-        auto* chosen = dynamic_cast<NPC*>(static_cast<marmot::MMObject*>(list->objectAtIndex(m_selectedRow)));
-        if (!chosen) return;
         const int slot = m_replacePosition != -1 ? m_replacePosition
                                                  : static_cast<int>(person->getEquipNpcList(false, 1)->count());
         GameManager::shareManager()->sendMessage(

@@ -2,6 +2,7 @@
 #define CLASSES_UI_PANEL_ZHENRONG_TEAMPANEL_H
 
 #include <functional>
+#include <string>
 
 #include "Classes/framework/uiControl/MMPanel.h"
 
@@ -66,6 +67,7 @@ private:
 
     int m_showType = Show_Replace;
     int m_selectedRow = -1;
+    std::string m_selectedId;  // looked up by id: the companion picked
     int m_replacePosition = -1;
     bool m_noCandidate = false;
     MMTableViewLayer* m_table = nullptr;  // a child

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/framework/Singleton.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -43,6 +44,7 @@ ZhumoCell::~ZhumoCell()
     MM_SAFE_RELEASE(m_name);
     MM_SAFE_RELEASE(m_head);
     MM_SAFE_RELEASE(m_sBg);
+    MM_SAFE_RELEASE(m_unit);
 }
 
 ZhumoCell* ZhumoCell::create()
@@ -85,7 +87,7 @@ void ZhumoCell::setData(marmot::MMObject* object)
         unschedule(schedule_selector(ZhumoCell::updateTime));
         m_ticking = false;
     }
-    m_unit = dynamic_cast<ZhumoUnit*>(object);
+    keepRecord(m_unit, dynamic_cast<ZhumoUnit*>(object));
     if (m_unit == nullptr) return;
     setText(m_lv, m_unit->m_level);
     setText(m_health, m_unit->m_totalRemainingHp);

@@ -59,7 +59,7 @@ private:
     marmot::MMSprite* m_head = nullptr;
     marmot::MMSprite* m_sBg = nullptr;
     int64_t m_escapeTime = 0;
-    ZhumoUnit* m_unit = nullptr;
+    ZhumoUnit* m_unit = nullptr;  // retained
     int m_messageBoxCase = 0;
     bool m_ticking = false;
 };

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Announce.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
+#include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
@@ -39,6 +41,11 @@ AnnounceOfLogin::~AnnounceOfLogin()
 {
     if (m_pMenu != nullptr) m_pMenu->release();
     if (m_pInfo != nullptr) m_pInfo->release();
+}
+
+AnnounceOneCell::~AnnounceOneCell()
+{
+    MM_SAFE_RELEASE(m_notice);
 }
 
 bool AnnounceOfLogin::init()
@@ -202,7 +209,7 @@ void AnnounceOneCell::setData(int, marmot::MMObject* object)
 {
     auto* notice = dynamic_cast<Announce*>(object);
     if (notice == nullptr) return;
-    m_notice = notice;
+    keepRecord(m_notice, notice);
     for (auto it = notice->contentList.rbegin(); it != notice->contentList.rend(); ++it) {
         marmot::MMLabelTTF* line = marmot::MMLabelTTF::create(it->c_str(), "Helvetica-Bold", 26);
         line->setAnchorPoint(marmot::MMPoint(0, 0));

@@ -82,10 +82,11 @@ public:
 
 private:
     AnnounceOneCell() = default;
+    ~AnnounceOneCell() override;
 
     marmot::MMLabelTTF* m_title = nullptr;
     float m_cellHeight = 0;
-    Announce* m_notice = nullptr;
+    Announce* m_notice = nullptr;  // retained
     int m_lineSpacing = 20;
     float m_textWidth = 470;
     float m_cellWidth = 470;

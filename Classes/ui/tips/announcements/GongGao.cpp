@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
@@ -11,6 +12,7 @@
 #include "Classes/main/object/Person.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
+#include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -157,6 +159,7 @@ GongGaoCell::~GongGaoCell()
     if (m_title != nullptr) m_title->release();
     if (m_menuFontParent != nullptr) m_menuFontParent->release();
     if (m_m1 != nullptr) m_m1->release();
+    MM_SAFE_RELEASE(m_announce);
 }
 
 bool GongGaoCell::init()
@@ -199,7 +202,7 @@ void GongGaoCell::setData(int, marmot::MMObject* object)
 {
     auto* announce = dynamic_cast<Announce*>(object);
     if (announce == nullptr) return;
-    m_announce = announce;
+    keepRecord(m_announce, announce);
     if (announce->gotoPanel != -1 && announce->gotoPanel != 0 && m_menuFontParent != nullptr) {
         m_menuFontParent->setPositionY(m_cellHeight);
         m_cellHeight += m_menuFontParent->getContentSize().height;

@@ -80,7 +80,7 @@ private:
     marmot::MMLayer* m_menuFontParent = nullptr;
     marmot::MMMenu* m_m1 = nullptr;
     float m_cellHeight = 0;
-    Announce* m_announce = nullptr;
+    Announce* m_announce = nullptr;  // retained
 };
 
 class GongGaoCellLoader : public marmot::extension::MMLayerLoader {

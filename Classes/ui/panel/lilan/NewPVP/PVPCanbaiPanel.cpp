@@ -6,6 +6,7 @@
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/ScrollPanelType.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
@@ -56,7 +57,7 @@ void dropTextureOf(marmot::MMSprite* sprite)
 PVPCanbaiPanel::~PVPCanbaiPanel()
 {
     marmot::MMLog("PVPCanbaiPanel进入西沟");
-    m_status = nullptr;
+    MM_SAFE_RELEASE_NULL(m_status);
     dropTextureOf(m_sIconSprite);
     if (m_counting) unschedule(schedule_selector(PVPCanbaiPanel::updateTime));
     MM_SAFE_RELEASE(m_pMenu);
@@ -66,6 +67,7 @@ PVPCanbaiPanel::~PVPCanbaiPanel()
     MM_SAFE_RELEASE(m_lHourLabel);
     MM_SAFE_RELEASE(nameNode);
     MM_SAFE_RELEASE(m_sBtnFont);
+    MM_SAFE_RELEASE(m_status);
 }
 
 PVPCanbaiPanel* PVPCanbaiPanel::create()
@@ -85,7 +87,7 @@ bool PVPCanbaiPanel::init()
     setScrollPanelType(ScrollPanelType_PVPCanbai);
     setPanelTouchPriority(kPagePriority);
     m_counting = false;
-    m_status = nullptr;
+    MM_SAFE_RELEASE_NULL(m_status);
     marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/risk/NewPVPRes.plist");
     return true;
 }
@@ -163,7 +165,7 @@ void PVPCanbaiPanel::showPortrait(const std::string& file)
 
 void PVPCanbaiPanel::setData()
 {
-    m_status = Singleton<LundaoManager>::getInstance()->getLundaoStatusData();
+    keepRecord(m_status, Singleton<LundaoManager>::getInstance()->getLundaoStatusData());
     OtherPlayerData* target = m_status->getOtherPlayerData();
     showNameNode(target->getName(), std::to_string(target->getLevel()));
     char type[24];

@@ -71,7 +71,7 @@ private:
     void showPortrait(const std::string& file);
 
     bool m_counting = false;
-    LundaoStatusData* m_status = nullptr;  // into the model, not retained
+    LundaoStatusData* m_status = nullptr;  // retained
 };
 
 class PVPCanbaiPanelLoader : public marmot::extension::MMLayerLoader {

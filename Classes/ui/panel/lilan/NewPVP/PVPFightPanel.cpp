@@ -6,6 +6,7 @@
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/framework/uiControl/ScrollPanelType.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
@@ -60,6 +61,7 @@ PVPFightPanel::~PVPFightPanel()
     MM_SAFE_RELEASE(cell1);
     MM_SAFE_RELEASE(timeNode);
     MM_SAFE_RELEASE(m_cells);
+    MM_SAFE_RELEASE(m_status);
 }
 
 PVPFightPanel* PVPFightPanel::create()
@@ -167,7 +169,7 @@ void PVPFightPanel::msgBoxCallBackClose(marmot::MMObject*) {}
 
 void PVPFightPanel::setData(marmot::MMObject*)
 {
-    m_status = Singleton<LundaoManager>::getInstance()->getLundaoStatusData();
+    keepRecord(m_status, Singleton<LundaoManager>::getInstance()->getLundaoStatusData());
     LundaoFightStatusData* fight = m_status->getLundaoFightStatusData();
     if (m_lPVPValue) m_lPVPValue->setString(UIHelper::shownFigure(decimal(fight->getGanwuToday())).c_str());
     if (m_lItemValue) m_lItemValue->setString(UIHelper::shownFigure(decimal(fight->getJinxianlingCount())).c_str());

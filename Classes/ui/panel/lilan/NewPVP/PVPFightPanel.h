@@ -73,7 +73,7 @@ public:
 
 private:
     bool m_counting = false;
-    LundaoStatusData* m_status = nullptr;  // into the model, not retained
+    LundaoStatusData* m_status = nullptr;  // retained
     int m_pageIndex = 0;
     int m_pageSize = 2;
     marmot::MMArray* m_cells = nullptr;  // the embedded rows, retained

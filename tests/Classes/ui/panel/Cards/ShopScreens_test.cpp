@@ -5,6 +5,7 @@
 #include "tests/Classes/ui/panel/ScreenTest.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/main/AnalyticsTracker.h"
@@ -22,6 +23,7 @@
 #include "Classes/ui/panel/Recharge/RechargeInfo.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
 #include "Classes/ui/panel/ListHeadLayer.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "Classes/ui/uiMain/UILoading.h"
@@ -31,6 +33,7 @@
 #include "marmot/cocoa/MMString.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/platform/linux/MMScreenshot.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
@@ -191,6 +194,47 @@ protected:
         const marmot::mmColor3B c = label->getColor();
         return c.r == 255 && c.g == 60 && c.b == 60;
     }
+    // The tab `tab` of the shop's header, tapped through the window.
+    void tapTab(CardsPanel* shop, int tab)
+    {
+        ListHeadLayer* head = shop->getListHead();
+        ASSERT_NE(head, nullptr);
+        marmot::MMNode* button = nullptr;
+        std::function<void(marmot::MMNode*)> look = [&](marmot::MMNode* node) {
+            auto* item = dynamic_cast<marmot::MMMenuItem*>(node);
+            bool shown = item != nullptr;
+            for (marmot::MMNode* up = item; shown && up != nullptr; up = up->getParent()) shown = up->isVisible();
+            if (shown && item->getTag() == tab && item->getTarget() == head) button = item;
+            marmot::MMArray* children = node->getChildren();
+            for (unsigned int i = 0; button == nullptr && children && i < children->count(); ++i)
+                look(static_cast<marmot::MMNode*>(children->objectAtIndex(i)));
+        };
+        look(head);
+        tapNode(button);
+        ASSERT_EQ(shop->getCurrentTab(), tab);
+    }
+    // The award notices over the screen, each closed by its own button.
+    void closeAwardNotices()
+    {
+        AllInfoLayer* popups = Singleton<TipManager>::getInstance()->getContainer();
+        for (int i = 0; popups && i < 5 && popups->getChildrenCount() > 0; ++i) {
+            auto* notice = findNode<CommonInfo>(static_cast<marmot::MMNode*>(popups->getChildren()->lastObject()));
+            ASSERT_NE(notice, nullptr);
+            marmot::MMNode* button = notice->getBtnByType(CommonInfo_BtnMiddle);
+            if (button == nullptr || !button->isVisible()) button = notice->getBtnByType(CommonInfo_BtnClose);
+            tapNode(button);
+        }
+    }
+    template <typename T>
+    static T* findNode(marmot::MMNode* root)
+    {
+        if (root == nullptr) return nullptr;
+        if (auto* found = dynamic_cast<T*>(root)) return found;
+        marmot::MMArray* children = root->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (T* found = findNode<T>(static_cast<marmot::MMNode*>(children->objectAtIndex(i)))) return found;
+        return nullptr;
+    }
     void shoot(const char* name)
     {
         frames(8);
@@ -265,7 +309,7 @@ TEST_F(Shop, EntryAsksForGiftsAndSaleAndTheSaleTabFollowsTheList)
     EXPECT_EQ(shop->getCurrentTab(), 0);
 }
 
-TEST_F(Shop, TheSaleCountsDownOnItsTabAndAsksAgainAtZero)
+TEST_F(Shop, TheSaleCountsDownOnItsTabAsksAgainAtZeroAndStartsAgainWithTheNewList)
 {
     CardsPanel* shop = openShop(saleOf(3725, {saleEntry(40001, 30, 0, 9, 5, 701)}));
     ASSERT_NE(shop, nullptr);
@@ -289,7 +333,8 @@ TEST_F(Shop, TheSaleCountsDownOnItsTabAndAsksAgainAtZero)
     shop->getListHead()->menuClick(3, true);
     EXPECT_NE(shop->getChildByTag(CardsPanel::kCountdownTag), nullptr);
 
-    // At zero: "00:00:00" and the list is asked for again, once.
+    // At zero: "00:00:00" and the list is asked for again, once; the new
+    // list's time starts the countdown again (the tab stays open).
     ItemManager::shareManager()->setSaleTime(1);
     markCommands();
     Texts shown;
@@ -298,8 +343,13 @@ TEST_F(Shop, TheSaleCountsDownOnItsTabAndAsksAgainAtZero)
         const std::string text = textOf(shop->getChildByTag(CardsPanel::kCountdownTag));
         if (shown.empty() || shown.back() != text) shown.push_back(text);
     }
-    ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(Texts(shown.end() - 2, shown.end()), (Texts{"00:00:01", "00:00:00"}));
+    // The answer's list (the same hour again) starts the countdown anew.
+    const auto zero = std::find(shown.begin(), shown.end(), "00:00:00");
+    ASSERT_NE(zero, shown.end());
+    ASSERT_NE(zero, shown.begin());
+    EXPECT_EQ(*(zero - 1), "00:00:01");
+    ASSERT_NE(zero + 1, shown.end());
+    EXPECT_EQ(*(zero + 1), "01:02:05");
     EXPECT_EQ(commandsAfterLogin(1), Texts{"GetSaleList"});
     EXPECT_EQ(h.server.commandLines().back(), "0 GetSaleList");
 }
@@ -436,6 +486,7 @@ TEST_F(Shop, TheBuyDialogPaysInIngotsFirstAndLeavesShortagesToTheShop)
     chest->saleDollar = "1";
     chest->saleremainingQuota = "3";
     chest->buyID = "777";
+    kinds->addSaleItem(chest);  // on sale: the dialog finds it in the list
     shop->buySaleItemInfo(chest);
     dialog = dialogOn(shop);
     EXPECT_EQ(dialog->getCap(), -1) << "the local counter's answer replaces the quota";
@@ -555,4 +606,88 @@ TEST_F(Shop, ATemplateOnBothTabsShowsTheTwoTableFaults)
     frames();
     for (const std::string& text : h.kit.boxTexts()) EXPECT_EQ(text, "礼包里面为神马有道具");
     EXPECT_FALSE(h.kit.boxTexts().empty());
+}
+
+// A sale popup left open while the sale list is replaced under it, the two
+// ways a player meets it against a server that answers late: the dialog
+// buys the good it names at the price it shows, or nothing, saying why.
+TEST_F(Shop, ASalePopupBuysWhatItNamesAfterALateAnswerReplacedTheList)
+{
+    // Road A: row 1 bought, its answer 6.5 s late; after the wait's time-out
+    // the player opens row 3 (the silver box at 20); the late answer brings
+    // the list again (new entries of the same goods), then 确定.
+    auto list = [](int quota1) {
+        return saleOf(600, {saleEntry(40001, 10, 0, 50, quota1, 31), saleEntry(40002, 15, 0, 50, 5, 32),
+                            saleEntry(40010, 20, 0, 50, 5, 33)});
+    };
+    CardsPanel* shop = openShop(list(5));  // 50 ingots
+    ASSERT_NE(shop, nullptr);
+    tapTab(shop, 3);
+    std::vector<SaleItemCell*> rows = rowsOf<SaleItemCell>(shop);
+    ASSERT_EQ(rows.size(), 3u);
+    h.server.onCommand("BuySaleItem", std::vector<Step>{});  // heard, answered later
+    markCommands();
+    tapNode(rows[0]->getBuyButton());
+    BuyItemInfo* dialog = dialogOn(shop);
+    ASSERT_NE(dialog, nullptr);
+    tapNode(dialog->getInfo()->getBtnByType(CommonInfo_BtnRight));
+    EXPECT_EQ(commandsAfterLogin(1), Texts{"BuySaleItem 31 1"});
+    ASSERT_EQ(dialogOn(shop), nullptr);
+    frames(135);  // 4.5 s: the wait times out
+    EXPECT_FALSE(h.kit.loadingShown());
+    rows = rowsOf<SaleItemCell>(shop);
+    ASSERT_EQ(rows.size(), 3u);
+    tapNode(rows[2]->getBuyButton());
+    dialog = dialogOn(shop);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(textOf(dialog->getContentLabel()), "你确定要购买银箱吗？");
+    frames(60);  // 6.5 s after the purchase: its answer
+    P::BuySaleItem late;
+    late.set_id(31);
+    *late.mutable_list() = list(4);
+    P::Award* award = late.add_items();
+    award->set_entitytype(P::EntityType(7));
+    award->mutable_shadowentity()->set_typeid_(40001);
+    award->mutable_shadowentity()->set_count(1);
+    const int lists = h.count("UIUpdateSaleList");
+    h.server.push(kBuySaleItem, late);
+    ASSERT_TRUE(h.runUntil("UIUpdateSaleList", lists + 1));
+    frames(5);
+    closeAwardNotices();
+    ASSERT_EQ(dialogOn(shop), dialog) << "the good is still on sale";
+    EXPECT_EQ(textOf(dialog->getContentLabel()), "你确定要购买银箱吗？");
+    EXPECT_EQ(textOf(dialog->getTotalLabel()), "20");
+    tapNode(dialog->getInfo()->getBtnByType(CommonInfo_BtnRight));
+    EXPECT_EQ(commandsAfterLogin(2), (Texts{"BuySaleItem 31 1", "BuySaleItem 33 1"}));
+    EXPECT_EQ(dialogOn(shop), nullptr);
+}
+
+TEST_F(Shop, ASalePopupWhoseGoodLeftTheSaleSaysSoAndBuysNothing)
+{
+    // Road B: the sale ends 12 s after it came with row 1's popup open; the
+    // client's ask for the next sale brings one other good (41, 7 ingots).
+    CardsPanel* shop =
+        openShop(saleOf(12, {saleEntry(40001, 10, 0, 50, 5, 31), saleEntry(40010, 20, 0, 50, 5, 33)}));
+    ASSERT_NE(shop, nullptr);
+    tapTab(shop, 3);
+    h.server.onCommand("GetSaleList", {Step::makeReply(kSaleList, saleOf(3600, {saleEntry(40003, 7, 0, 9, 3, 41)}))});
+    markCommands();
+    std::vector<SaleItemCell*> rows = rowsOf<SaleItemCell>(shop);
+    ASSERT_EQ(rows.size(), 2u);
+    tapNode(rows[0]->getBuyButton());
+    BuyItemInfo* dialog = dialogOn(shop);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(textOf(dialog->getContentLabel()), "你确定要购买回春丹吗？");
+    marmot::MMNode* ok = dialog->getInfo()->getBtnByType(CommonInfo_BtnRight);
+    const marmot::MMPoint okAt =
+        ok->convertToWorldSpace(marmot::MMPoint(ok->getContentSize().width / 2, ok->getContentSize().height / 2));
+    const int lists = h.count("UIUpdateSaleList");
+    frames(13 * 30);
+    ASSERT_TRUE(h.runUntil("UIUpdateSaleList", lists + 1));
+    frames();
+    EXPECT_EQ(dialogOn(shop), nullptr) << "the popup of a good no longer on sale closes";
+    EXPECT_EQ(h.toast(), "该道具已不在特卖中");
+    h.kit.tap(okAt.x, okAt.y);  // where its 确定 was
+    frames();
+    EXPECT_EQ(commandsAfterLogin(1), Texts{"GetSaleList"}) << "nothing bought";
 }
