@@ -28,7 +28,10 @@
 // select lists, the busy indicator until the page first paints (and while a
 // later load waits for its page) and the client's short notes show in the
 // page's own room (PageRoom). The socket's end (the game quit or closed the
-// page) ends the process.
+// page) ends the process, and so does the end of the game's window (this
+// window inside it goes with it): X errors about a window that went (the
+// game's, ours, any of the page's) are expected then and ignored, and no
+// X error ends the program.
 
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
@@ -67,6 +70,9 @@ struct Host {
     // The one shown before it.
     WebKitBackForwardListItem* leftEntry = nullptr;
     std::string outgoing;
+    // Our window went with the game's: nothing is shown any more, and what
+    // the client still asks of it is not done.
+    bool windowGone = false;
 };
 
 Host s_host;
@@ -506,7 +512,7 @@ gboolean onSocket(gint fd, GIOCondition, gpointer)
     if (n > 0) s_host.wire.feed(buffer, static_cast<size_t>(n));
     std::vector<std::string> fields;
     while (s_host.wire.next(fields)) {
-        if (!fields.empty()) handle(fields);
+        if (!fields.empty() && !s_host.windowGone) handle(fields);
     }
     return G_SOURCE_CONTINUE;
 }
@@ -555,6 +561,57 @@ WebKitWebView* makeView()
     return view;
 }
 
+// X errors. Windows go at any moment here: the game closes the page and
+// then its window, or quits, while requests of ours (the toolkit's, the
+// engine's) about them are on their way, and the server answers about a
+// window (or a drawable, a picture of one) it no longer knows; that says
+// nothing about us. The toolkit ends the program on any error none of its
+// traps expects, whenever it comes: one trap of its own, pushed at the start
+// and never left, takes every error the others do not. It is looked at once
+// a second: an error of another kind than a window gone, while our window
+// stands, is told once for its kind; none ends the program.
+void tellXError(Display* display, int code)
+{
+    if (code == Success || code == BadWindow || code == BadDrawable || s_host.windowGone) return;
+    static std::vector<int> told;
+    for (int known : told) {
+        if (known == code) return;
+    }
+    if (told.size() < 64) told.push_back(code);
+    char text[128] = "";
+    XGetErrorText(display, code, text, sizeof text);
+    std::fprintf(stderr, "marmot-webview: X error \"%s\" (%d); carried on\n", text, code);
+}
+
+// Under the trap, for anything that sets its own handler and gives back ours.
+int onXError(Display* display, XErrorEvent* error)
+{
+    tellXError(display, error->error_code);
+    return 0;
+}
+
+gboolean lookAtXErrors(gpointer data)
+{
+    auto* display = static_cast<GdkDisplay*>(data);
+    const int code = gdk_x11_display_error_trap_pop(display);
+    gdk_x11_display_error_trap_push(display);
+    tellXError(GDK_DISPLAY_XDISPLAY(display), code);
+    return G_SOURCE_CONTINUE;
+}
+
+// Our window went with the game's window (the game closed it or quit). The
+// toolkit would take the widgets down over windows that no longer exist:
+// they stay as they are, and the program ends as it does at the socket's
+// end.
+gboolean onWindowGone(GtkWidget*, GdkEvent*, gpointer)
+{
+    if (!s_host.windowGone) {
+        s_host.windowGone = true;
+        gtk_main_quit();
+    }
+    return TRUE;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -591,6 +648,10 @@ int main(int argc, char** argv)
         return 3;
     }
     s_host.fd = fd;
+    GdkDisplay* screenDisplay = gdk_display_get_default();
+    XSetErrorHandler(onXError);
+    gdk_x11_display_error_trap_push(screenDisplay);
+    g_timeout_add_seconds(1, lookAtXErrors, screenDisplay);
 
     s_host.view = makeView();
     s_host.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -607,9 +668,11 @@ int main(int argc, char** argv)
     gdk_x11_display_error_trap_push(display);
     XReparentWindow(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(own), parent, 0, 0);
     if (gdk_x11_display_error_trap_pop(display)) {
+        // Gone before the page could show: the game closed it, or quit.
         std::fprintf(stderr, "marmot-webview: no window %lu to show the page in\n", parent);
-        return 3;
+        return 0;
     }
+    g_signal_connect(s_host.window, "destroy-event", G_CALLBACK(onWindowGone), nullptr);
     gdk_window_add_filter(nullptr, takeFocusOnPress, nullptr);
     s_host.room.setDrawnObserver([](bool drawn) { send({"drawn", drawn ? "1" : "0"}); });
 

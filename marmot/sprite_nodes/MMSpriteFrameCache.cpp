@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMDictionary.h"
@@ -18,6 +19,7 @@ namespace marmot {
 namespace {
 
 MMSpriteFrameCache* g_sharedSpriteFrameCache = nullptr;
+MMSpriteFrameCache::MissingFrameObserver g_missingFrameObserver;
 
 MMDictionary* readSheet(const char* plist)
 {
@@ -87,18 +89,24 @@ std::vector<std::string> MMSpriteFrameCache::frameNames() const
 void MMSpriteFrameCache::noteMissingFrame(const char* name)
 {
     const std::string missing = name ? name : "";
+    if (g_missingFrameObserver) g_missingFrameObserver(missing);
+    // A screen may ask for the same missing name on every frame: told once.
+    static std::unordered_set<std::string> s_told;
+    static bool s_enough = false;
+    const size_t kMostTold = 256;
+    if (s_enough || !s_told.insert(missing).second) return;
+    if (s_told.size() > kMostTold) {
+        s_enough = true;
+        s_told = std::unordered_set<std::string>();
+        MMLog("MMSpriteFrameCache: more sprite frames are missing; no more are told");
+        return;
+    }
     MMLog("MMSpriteFrameCache: no sprite frame named %s in the loaded sheets", missing.c_str());
-    // One entry per name is enough to say what is missing; the list stays small.
-    for (const std::string& known : m_missingFrames)
-        if (known == missing) return;
-    if (m_missingFrames.size() < 1000) m_missingFrames.push_back(missing);
 }
 
-std::vector<std::string> MMSpriteFrameCache::takeMissingFrames()
+void MMSpriteFrameCache::setMissingFrameObserver(MissingFrameObserver observer)
 {
-    std::vector<std::string> taken;
-    taken.swap(m_missingFrames);
-    return taken;
+    g_missingFrameObserver = std::move(observer);
 }
 
 void MMSpriteFrameCache::addSpriteFramesWithDictionary(MMDictionary* dictionary, MMTexture2D* pobTexture)
@@ -137,10 +145,11 @@ void MMSpriteFrameCache::addSpriteFramesWithDictionary(MMDictionary* dictionary,
             float h = frameDict->valueForKey("height")->floatValue();
             float ox = frameDict->valueForKey("offsetX")->floatValue();
             float oy = frameDict->valueForKey("offsetY")->floatValue();
-            int ow = std::abs(frameDict->valueForKey("originalWidth")->intValue());
-            int oh = std::abs(frameDict->valueForKey("originalHeight")->intValue());
-            frame->initWithTexture(pobTexture, MMRectMake(x, y, w, h), false, MMPointMake(ox, oy),
-                                   MMSizeMake(static_cast<float>(ow), static_cast<float>(oh)));
+            // The untrimmed size without its sign; taken as a float, where
+            // the int's lowest value has a positive twin.
+            const float ow = std::fabs(static_cast<float>(frameDict->valueForKey("originalWidth")->intValue()));
+            const float oh = std::fabs(static_cast<float>(frameDict->valueForKey("originalHeight")->intValue()));
+            frame->initWithTexture(pobTexture, MMRectMake(x, y, w, h), false, MMPointMake(ox, oy), MMSizeMake(ow, oh));
         } else if (format == 1 || format == 2) {
             MMRect rect = MMRectFromString(frameDict->valueForKey("frame")->getCString());
             bool rotated = format == 2 && frameDict->valueForKey("rotated")->boolValue();

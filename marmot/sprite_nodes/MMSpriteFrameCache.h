@@ -2,6 +2,7 @@
 // The process-wide registry of sprite frames by name, filled from sprite-sheet
 // property lists (formats 0 to 3). The first sheet to define a name keeps it.
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,16 +51,19 @@ public:
     // Every cached frame name (aliases not included).
     std::vector<std::string> frameNames() const;
 
-    // A picture asked for by a name no loaded sheet defines: logged, and
-    // kept until taken, so a check can tell which screen drew nothing.
+    // A picture asked for by a name no loaded sheet defines (it draws
+    // nothing): the log says so once per name (for the first few hundred
+    // names), and the observer, when one is set, hears of every such ask.
+    // Nothing else is kept.
     void noteMissingFrame(const char* name);
-    std::vector<std::string> takeMissingFrames();
+    using MissingFrameObserver = std::function<void(const std::string& name)>;
+    // A check that tells which screen drew nothing sets one; null removes it.
+    static void setMissingFrameObserver(MissingFrameObserver observer);
 
 protected:
     MMDictionary* m_pSpriteFrames;
     MMDictionary* m_pSpriteFramesAliases;
     std::set<std::string>* m_pLoadedFileNames;
-    std::vector<std::string> m_missingFrames;
 };
 
 }  // namespace marmot

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <tinyxml2.h>
@@ -13,6 +14,15 @@ namespace marmot {
 namespace {
 
 // ---------------------------------------------------------------- XML form
+
+// The head of a UTF-8 text at most `limit` bytes long, not cut inside a character.
+std::string cutAtCharacter(const std::string& text, size_t limit)
+{
+    if (text.size() <= limit) return text;
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
 
 int base64Value(unsigned char c)
 {
@@ -45,6 +55,72 @@ bool decodeBase64(const char* text, std::vector<uint8_t>& out)
     return true;
 }
 
+// The blanks a number may stand between: as the element's text has them,
+// before and after it, whatever type it is.
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+const char* skipBlanks(const char* p)
+{
+    while (isBlank(*p)) ++p;
+    return p;
+}
+
+// A decimal integer with an optional sign; unsigned 64-bit values above the
+// signed range are legal too (kept as their two's complement), a negative one
+// below the signed range is not.
+bool readInteger(const char* text, int64_t& out)
+{
+    const char* start = skipBlanks(text);
+    const char* digits = start + (*start == '-' || *start == '+');
+    if (*digits < '0' || *digits > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(start, &end, 10);
+    if (errno == ERANGE) {
+        if (*start == '-') return false;
+        errno = 0;
+        const unsigned long long u = std::strtoull(start, &end, 10);
+        if (errno == ERANGE) return false;
+        v = static_cast<long long>(u);
+    }
+    if (*skipBlanks(end) != '\0') return false;
+    out = v;
+    return true;
+}
+
+// A real as the C library reads one (decimal or hexadecimal, with an
+// exponent; inf and nan, which the writer writes); nothing else after it.
+bool readReal(const char* text, double& out)
+{
+    const char* start = skipBlanks(text);
+    char* end = nullptr;
+    const double v = std::strtod(start, &end);
+    if (end == start || *skipBlanks(end) != '\0') return false;
+    out = v;
+    return true;
+}
+
+// What a refusal quotes of the text: its start, so that a long value costs
+// no more than a short one.
+std::string quoted(const char* text)
+{
+    const size_t limit = 40;
+    const std::string whole(text, strnlen(text, limit + 1));
+    return whole.size() <= limit ? whole : cutAtCharacter(whole, limit) + "...";
+}
+
+// The tail of a UTF-8 text at most `limit` bytes long, not cut inside a character.
+std::string tailAtCharacter(const std::string& text, size_t limit)
+{
+    if (text.size() <= limit) return text;
+    size_t start = text.size() - limit;
+    while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
+    return text.substr(start);
+}
+
 struct XmlContext {
     std::string& error;
     std::vector<std::string>* refused = nullptr;
@@ -53,6 +129,27 @@ struct XmlContext {
     bool fatal = false;
     // The keys from the top dictionary down to the value being read.
     std::string path;
+    // How many values were refused: past the first few, only counted.
+    size_t refusedCount = 0;
+
+    void refuse()
+    {
+        ++refusedCount;
+        if (refusedCount > MMPlistReader::kMaxRefusalsTold) return;
+        // A long path by its ends: where it starts, and the key refused.
+        const size_t limit = 120;
+        refused->push_back((path.size() <= limit ? path
+                                                 : cutAtCharacter(path, limit / 2) + "..." + tailAtCharacter(path, limit / 2)) +
+                           ": " + error);
+    }
+
+    // The last description: how many more were refused than described.
+    void countTheRest()
+    {
+        if (refused && refusedCount > MMPlistReader::kMaxRefusalsTold)
+            refused->push_back(std::to_string(refusedCount - MMPlistReader::kMaxRefusalsTold) +
+                               " more values refused");
+    }
 };
 
 bool readXmlValue(const tinyxml2::XMLElement* e, MMPlistValue& out, int depth, XmlContext& ctx);
@@ -79,7 +176,7 @@ bool readXmlDict(const tinyxml2::XMLElement* e, MMPlistValue& out, int depth, Xm
         if (!read && (!ctx.refused || ctx.fatal)) return false;
         if (!read) {
             // Only the entry that holds the bad value goes; its siblings stay.
-            ctx.refused->push_back(ctx.path + ": " + ctx.error);
+            ctx.refuse();
             ctx.error.clear();
             ctx.path.resize(outer);
             k = v;
@@ -126,44 +223,27 @@ bool readXmlValue(const tinyxml2::XMLElement* e, MMPlistValue& out, int depth, X
         ctx.expanded += out.text.size();
         return true;
     }
-    if (std::strcmp(name, "integer") == 0) {
+    if (std::strcmp(name, "integer") == 0 || std::strcmp(name, "real") == 0) {
+        const bool integer = name[0] == 'i';
         if (!text) {
-            ctx.error = "empty <integer>";
+            ctx.error = integer ? "empty <integer>" : "empty <real>";
             return false;
         }
-        errno = 0;
-        char* end = nullptr;
-        long long v = std::strtoll(text, &end, 10);
-        if (end == text || errno == ERANGE) {
-            // Unsigned 64-bit values above the signed range are legal too.
-            errno = 0;
-            unsigned long long u = std::strtoull(text, &end, 10);
-            if (end == text || errno == ERANGE || text[0] == '-') {
-                ctx.error = std::string("bad <integer> ") + text;
+        if (integer) {
+            int64_t v = 0;
+            if (!readInteger(text, v)) {
+                ctx.error = "bad <integer> " + quoted(text);
                 return false;
             }
-            v = static_cast<long long>(u);
+            out = MMPlistValue::makeInteger(v);
+        } else {
+            double v = 0;
+            if (!readReal(text, v)) {
+                ctx.error = "bad <real> " + quoted(text);
+                return false;
+            }
+            out = MMPlistValue::makeReal(v);
         }
-        while (*end == ' ' || *end == '\n' || *end == '\t' || *end == '\r') ++end;
-        if (*end != '\0') {
-            ctx.error = std::string("bad <integer> ") + text;
-            return false;
-        }
-        out = MMPlistValue::makeInteger(v);
-        return true;
-    }
-    if (std::strcmp(name, "real") == 0) {
-        if (!text) {
-            ctx.error = "empty <real>";
-            return false;
-        }
-        char* end = nullptr;
-        double v = std::strtod(text, &end);
-        if (end == text) {
-            ctx.error = std::string("bad <real> ") + text;
-            return false;
-        }
-        out = MMPlistValue::makeReal(v);
         return true;
     }
     if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
@@ -186,7 +266,7 @@ bool readXmlValue(const tinyxml2::XMLElement* e, MMPlistValue& out, int depth, X
         ctx.expanded += out.data.size();
         return true;
     }
-    ctx.error = std::string("unknown element <") + name + ">";
+    ctx.error = "unknown element <" + quoted(name) + ">";
     return false;
 }
 
@@ -489,6 +569,7 @@ bool MMPlistReader::parseXML(const uint8_t* bytes, size_t length, MMPlistValue& 
     XmlContext ctx{error, refused};
     MMPlistValue value;
     if (!readXmlValue(top, value, 0, ctx)) return false;
+    ctx.countTheRest();
     out = std::move(value);
     return true;
 }

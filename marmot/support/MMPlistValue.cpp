@@ -52,10 +52,33 @@ MMPlistValue MMPlistValue::makeDictionary()
     return v;
 }
 
+namespace {
+// Below this many entries a look along the entries is as quick as a hash.
+const size_t kIndexedFrom = 32;
+} // namespace
+
+bool MMPlistValue::indexKeys()
+{
+    if (dict.size() < kIndexedFrom) {
+        if (keyIndex.covered != 0) keyIndex.clear();
+        return false;
+    }
+    // Entries gone from under the index (a moved-from value): it starts over.
+    if (keyIndex.covered > dict.size()) keyIndex.clear();
+    for (size_t i = keyIndex.covered; i < dict.size(); ++i) keyIndex.positions.emplace(dict[i].first, i);
+    keyIndex.covered = dict.size();
+    return true;
+}
+
 const MMPlistValue* MMPlistValue::find(const std::string& key) const
 {
     if (type != Type::Dictionary) {
         return nullptr;
+    }
+    if (dict.size() >= kIndexedFrom && keyIndex.covered == dict.size()) {
+        const auto it = keyIndex.positions.find(key);
+        if (it == keyIndex.positions.end()) return nullptr;
+        if (it->second < dict.size() && dict[it->second].first == key) return &dict[it->second].second;
     }
     for (const auto& e : dict) {
         if (e.first == key) {
@@ -67,6 +90,16 @@ const MMPlistValue* MMPlistValue::find(const std::string& key) const
 
 MMPlistValue* MMPlistValue::find(const std::string& key)
 {
+    if (type == Type::Dictionary && indexKeys()) {
+        auto it = keyIndex.positions.find(key);
+        if (it != keyIndex.positions.end() && dict[it->second].first != key) {
+            // Not what the index says: it is made again from the entries.
+            keyIndex.clear();
+            indexKeys();
+            it = keyIndex.positions.find(key);
+        }
+        return it == keyIndex.positions.end() ? nullptr : &dict[it->second].second;
+    }
     return const_cast<MMPlistValue*>(static_cast<const MMPlistValue*>(this)->find(key));
 }
 
@@ -84,6 +117,8 @@ bool MMPlistValue::erase(const std::string& key)
     for (auto it = dict.begin(); it != dict.end(); ++it) {
         if (it->first == key) {
             dict.erase(it);
+            // The entries after it have moved up.
+            keyIndex.clear();
             return true;
         }
     }

@@ -2,7 +2,8 @@
 // The process that shows a web view inside the game's window (the program
 // "marmot-webview", installed beside the client): started with one end of a
 // socket pair, spoken to in lines (DQWebViewWire). Reads never block: the
-// frame loop pumps what has come. The process ends when the socket closes.
+// frame loop pumps what has come. The process ends when the socket closes,
+// and by itself (cleanly) when the window it shows the page in goes.
 // The game is its parent: each program's end is collected on a later frame
 // (no process is left behind unreaped), logged when it was not a clean exit,
 // and handed to the end observer.

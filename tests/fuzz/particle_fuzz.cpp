@@ -11,6 +11,15 @@
 
 using namespace marmot;
 
+// The GL context is made before the first input: making it is a one-time
+// cost (seconds with the software renderer on a loaded machine) that must not
+// count against the first input's time bound.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    marmot::fuzz::ensureGL();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::ensureGL();

@@ -76,16 +76,12 @@ void CharacterController::speak(marmot::MMObject* msg)
     // list's is.
     if (!replybody::readList(msg, reply, who)) return;
     // A player's line is answered by his id (the player popup's follow, view
-    // and mail) and headed by his name (without one it reads "(VIP0)"), and a
-    // name past its limit is drawn as nothing: such a line is left out. A
-    // system line names nobody to answer.
+    // and mail): one without it is left out. Its words are kept whatever
+    // became of his name (none, or past a name's limit): the chat heads
+    // them with a stand-in (ChatCell). A system line names nobody to answer.
     const bool system = reply.channel() == Vx::Protocol::SPEAK_CHANNEL_4;
-    const char* lacks = nullptr;
-    if (!reply.has_speakerid() && !system) lacks = "its speaker's id";
-    else if (reply.speakername().empty() && !system) lacks = "its speaker's name";
-    else lacks = replybody::lacksName(reply.speakername());
-    if (lacks != nullptr) {
-        marmot::MMLog("%s: left out the line (without %s); nothing changed", who, lacks);
+    if (!reply.has_speakerid() && !system) {
+        marmot::MMLog("%s: left out the line (without its speaker's id); nothing changed", who);
         return;
     }
     Person* person = me("speak");

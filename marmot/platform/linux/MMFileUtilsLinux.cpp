@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <cstring>
@@ -182,12 +180,11 @@ MMArray* MMFileUtilsLinux::createCCArrayWithContentsOfFile(const std::string& fi
 {
     // Read straight from the path: array lists are never unscrambled.
     std::string fullPath = fullPathForFilename(filename.c_str(), true);
-    std::ifstream in(fullPath, std::ios::binary);
     MMPlistValue value;
-    if (in) {
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (readFile(fullPath, bytes)) {
         std::string error;
-        if (!MMPlistReader::parse(bytes.data(), bytes.size(), value, &error)) {
+        if (!MMPlistReader::parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), value, &error)) {
             MMLog("MMFileUtils: property list %s not read: %s", fullPath.c_str(), error.c_str());
         }
     }
@@ -203,6 +200,45 @@ bool MMFileUtilsLinux::writeToFile(MMDictionary* dict, const std::string& fullPa
         MMLog("MMFileUtils: %s", error.c_str());
         return false;
     }
+    return true;
+}
+
+bool MMFileUtilsLinux::readFile(const std::string& path, std::string& bytes, std::string* error)
+{
+    bytes.clear();
+    auto failWith = [&](int cause, const char* why) {
+        if (error) *error = why ? why : std::strerror(cause);
+        errno = cause;
+        return false;
+    };
+    // Without waiting: a pipe at the path would hold the open until a writer came.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return failWith(errno, nullptr);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int cause = errno;
+        ::close(fd);
+        return failWith(cause, nullptr);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(st.st_mode) ? failWith(EISDIR, nullptr) : failWith(EINVAL, "not a file");
+    }
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, static_cast<size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int cause = errno;
+            ::close(fd);
+            bytes.clear();
+            return failWith(cause, nullptr);
+        }
+    }
+    ::close(fd);
     return true;
 }
 

@@ -36,6 +36,13 @@ public:
     // and renamed over it, so a crash leaves either the old or the new file.
     // False (with the reason in *error) when any step fails. `mode` is the
     // new file's permission bits (before the umask).
+    // Reads a whole file into `bytes`. False when it cannot be read (absent,
+    // a folder, a pipe, unreadable, a read that fails): `*error` then says
+    // why ("Is a directory", "not a file") and errno holds the cause (ENOENT
+    // for a file that is not there). Never throws nor waits, whatever stands
+    // at the path.
+    static bool readFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
+
     static bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr,
                                     unsigned int mode = 0644);
 };

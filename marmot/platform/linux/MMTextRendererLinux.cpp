@@ -182,8 +182,8 @@ public:
 
 int ceil26(long v) { return static_cast<int>((v + 63) >> 6); }
 
-void wrapParagraph(const std::u32string& para, const Fonts& fonts, long maxWidth26, std::vector<std::u32string>& lines,
-                   std::vector<long>& widths)
+void wrapParagraph(const std::u32string& para, const Fonts& fonts, long maxWidth26, size_t maxLines,
+                   std::vector<std::u32string>& lines, std::vector<long>& widths)
 {
     std::vector<long> adv(para.size());
     for (size_t i = 0; i < para.size(); ++i) adv[i] = fonts.advance(para[i]);
@@ -223,6 +223,7 @@ void wrapParagraph(const std::u32string& para, const Fonts& fonts, long maxWidth
         auto t = trimmedWidth(start, end);
         lines.push_back(para.substr(start, t.first - start));
         widths.push_back(t.second);
+        if (lines.size() >= maxLines) return;
         start = end;
         while (start < para.size() && isSpace(para[start])) ++start;
         if (start >= para.size()) return;
@@ -273,18 +274,17 @@ void boxBlur(std::vector<float>& m, int W, int H, int r)
     }
 }
 
-void compositeOver(std::vector<float>& dst, const std::vector<float>& mask, float r, float g, float b, float a)
+// One picture's pixel of coverage `mask` in colour (r, g, b) at opacity `a`
+// over the premultiplied pixel d.
+inline void over(float* d, float mask, float r, float g, float b, float a)
 {
-    for (size_t i = 0; i < mask.size(); ++i) {
-        float c = mask[i] * a;
-        if (c <= 0) continue;
-        float* d = &dst[i * 4];
-        float keep = 1.0f - c;
-        d[0] = r * c + d[0] * keep;
-        d[1] = g * c + d[1] * keep;
-        d[2] = b * c + d[2] * keep;
-        d[3] = c + d[3] * keep;
-    }
+    float c = mask * a;
+    if (c <= 0) return;
+    float keep = 1.0f - c;
+    d[0] = r * c + d[0] * keep;
+    d[1] = g * c + d[1] * keep;
+    d[2] = b * c + d[2] * keep;
+    d[3] = c + d[3] * keep;
 }
 
 } // namespace
@@ -312,12 +312,14 @@ bool MMTextRendererLinux::layout(const std::string& text, const std::string& fon
 
     std::u32string all = decodeUtf8(text);
     std::vector<long> widths;
+    // No picture is taller than kMaxSide: the lines below it are not laid out.
+    const size_t maxLines = static_cast<size_t>(kMaxSide / std::max(1, out.lineHeight)) + 1;
     size_t from = 0;
-    while (true) {
+    while (out.lines.size() < maxLines) {
         size_t nl = all.find(U'\n', from);
         std::u32string para = all.substr(from, nl == std::u32string::npos ? std::u32string::npos : nl - from);
         if (!para.empty() && para.back() == U'\r') para.pop_back();
-        wrapParagraph(para, fonts, maxWidth > 0 ? static_cast<long>(maxWidth) * 64 : 0, out.lines, widths);
+        wrapParagraph(para, fonts, maxWidth > 0 ? static_cast<long>(maxWidth) * 64 : 0, maxLines, out.lines, widths);
         if (nl == std::u32string::npos) break;
         from = nl + 1;
     }
@@ -365,9 +367,14 @@ bool MMTextRendererLinux::render(const Request& req, Bitmap& out)
         hMargin = std::max(base, std::fabs(req.shadowOffsetX));
         vMargin = std::max(base, std::fabs(req.shadowOffsetY));
     }
-    int W = static_cast<int>(boxW + hMargin);
-    int H = static_cast<int>(boxH + vMargin);
-    if (W <= 0 || H <= 0 || static_cast<long long>(W) * H > 8192LL * 8192LL) return false;
+    // Past the bounds the picture keeps its top left: the first lines, each
+    // as far as it fits.
+    const long long wide = static_cast<long long>(boxW + hMargin);
+    if (wide <= 0) return false;
+    const int W = static_cast<int>(std::min<long long>(wide, kMaxSide));
+    const int H = static_cast<int>(
+        std::min<long long>({static_cast<long long>(boxH + vMargin), kMaxSide, kMaxPixels / W}));
+    if (H <= 0) return false;
 
     // Text rectangle in rows from the top (the original's flipped context).
     int rectX = req.shadowOffsetX < 0 ? static_cast<int>(hMargin) : 0;
@@ -400,11 +407,14 @@ bool MMTextRendererLinux::render(const Request& req, Bitmap& out)
         if (hAlign == 2) x0 += rectW - lineW;
         else if (hAlign == 3) x0 += (rectW - lineW) / 2;
         int baseline = rectY + lay.ascender + static_cast<int>(li) * lay.lineHeight;
+        // Lines below the picture, and what lies past its right side, draw nothing.
+        if (baseline - lay.ascender >= H) break;
         long pen = static_cast<long>(x0) * 64;
         for (char32_t c : lay.lines[li]) {
             FT_UInt index;
             FT_Face face = fonts.pick(c, index);
             int penX = static_cast<int>((pen + 32) >> 6);
+            if (penX >= W) break;
             if (stroker) {
                 if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
                     FT_Glyph glyph = nullptr;
@@ -430,14 +440,11 @@ bool MMTextRendererLinux::render(const Request& req, Bitmap& out)
     }
     if (stroker) FT_Stroker_Done(stroker);
 
-    std::vector<float> canvas(n * 4, 0.0f);
-    if (!strokeMask.empty()) {
-        compositeOver(canvas, strokeMask, req.strokeColor[0], req.strokeColor[1], req.strokeColor[2], 1.0f);
-    }
+    std::vector<float> shadowMask;
     if (req.shadow) {
         // The platform's default shadow: black at one third opacity; a positive
         // vertical offset moves it up.
-        std::vector<float> shadowMask(n, 0.0f);
+        shadowMask.assign(n, 0.0f);
         int dx = static_cast<int>(std::lround(req.shadowOffsetX));
         int dy = -static_cast<int>(std::lround(req.shadowOffsetY));
         for (int y = 0; y < H; ++y) {
@@ -452,16 +459,22 @@ bool MMTextRendererLinux::render(const Request& req, Bitmap& out)
         int r = static_cast<int>(std::ceil(req.shadowBlur / 2.0f));
         boxBlur(shadowMask, W, H, r);
         boxBlur(shadowMask, W, H, r);
-        compositeOver(canvas, shadowMask, 0, 0, 0, 1.0f / 3.0f);
     }
-    compositeOver(canvas, fill, req.tint[0], req.tint[1], req.tint[2], 1.0f);
 
+    // Stroke, then shadow, then the letters, each over what is under it,
+    // pixel by pixel into the picture.
     out.width = W;
     out.height = H;
     out.rgba.resize(n * 4);
-    for (size_t i = 0; i < n * 4; ++i) {
-        float v = canvas[i] * 255.0f + 0.5f;
-        out.rgba[i] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+    for (size_t i = 0; i < n; ++i) {
+        float d[4] = {0, 0, 0, 0};
+        if (!strokeMask.empty()) over(d, strokeMask[i], req.strokeColor[0], req.strokeColor[1], req.strokeColor[2], 1.0f);
+        if (!shadowMask.empty()) over(d, shadowMask[i], 0, 0, 0, 1.0f / 3.0f);
+        over(d, fill[i], req.tint[0], req.tint[1], req.tint[2], 1.0f);
+        for (int k = 0; k < 4; ++k) {
+            float v = d[k] * 255.0f + 0.5f;
+            out.rgba[i * 4 + k] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+        }
     }
     return true;
 }

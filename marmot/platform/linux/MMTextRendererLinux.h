@@ -11,6 +11,15 @@ namespace marmot {
 
 class MMTextRendererLinux {
 public:
+    // What one text may cost, whatever it holds (a server's text of
+    // thousands of line breaks, a name of a hundred thousand letters): its
+    // picture has no side longer than kMaxSide pixels and at most kMaxPixels
+    // pixels, and only the lines that fit are laid out and drawn (the first
+    // ones, each line as far as it fits). Every text a screen shows is far
+    // smaller.
+    static constexpr int kMaxSide = 8192;
+    static constexpr long long kMaxPixels = 4LL << 20;
+
     struct Layout {
         int width = 0;      // widest line, whole pixels
         int height = 0;     // lines × line height
@@ -44,7 +53,8 @@ public:
         int textY = 0;
     };
 
-    // Measures and wraps text inside maxWidth × maxHeight (0 or less = no limit).
+    // Measures and wraps text inside maxWidth × maxHeight (0 or less = no
+    // limit; the lines past kMaxSide pixels down are not laid out).
     static bool layout(const std::string& text, const std::string& fontName, int fontSize, int maxWidth,
                        int maxHeight, Layout& out);
     static bool render(const Request& request, Bitmap& out);

@@ -1,5 +1,7 @@
 #include "marmot/support/user_default/MMUserDefault.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -182,10 +184,9 @@ const std::string& MMUserDefault::getXMLFilePath()
 
 bool MMUserDefault::isXMLFileExist()
 {
-    FILE* fp = std::fopen(getXMLFilePath().c_str(), "r");
-    if (!fp) return false;
-    std::fclose(fp);
-    return true;
+    // A file, nothing else: opening a pipe there would wait for a writer.
+    struct stat info;
+    return ::stat(getXMLFilePath().c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool MMUserDefault::getBoolForKey(const char* pKey)

@@ -1,8 +1,7 @@
 #include "marmot/support/user_default/MMUserDefaultStore.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -64,10 +63,17 @@ void MMUserDefaultStore::load()
 {
     if (m_loaded) return;
     m_loaded = true;
-    std::string path = filePath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string path = filePath();
+    std::string bytes;
+    std::string unreadable;
+    if (!MMFileUtilsLinux::readFile(path, bytes, &unreadable)) {
+        // None yet is a first start. Whatever else stands there (a folder, a
+        // file that cannot be read) is told once, and the defaults answer.
+        if (errno != ENOENT)
+            MMLog("MMUserDefault: settings file %s cannot be read (%s); the defaults are used", path.c_str(),
+                  unreadable.c_str());
+        return;
+    }
     MMPlistValue value;
     std::string error;
     std::vector<std::string> refused;
@@ -194,7 +200,9 @@ bool MMUserDefaultStore::synchronize()
     if (m_keepRefused) {
         // The copy first: without it the file as it was must not be written over.
         if (!MMFileUtilsLinux::writeFileAtomically(refusedCopyPath(), m_refusedFile, &error, 0600)) {
-            MMLog("MMUserDefault: settings not saved: the refused file could not be kept: %s", error.c_str());
+            error = "the refused file could not be kept: " + error;
+            if (error != m_saveFailure) MMLog("MMUserDefault: settings not saved: %s", error.c_str());
+            m_saveFailure = error;
             return false;
         }
         m_keepRefused = false;
@@ -202,9 +210,12 @@ bool MMUserDefaultStore::synchronize()
         m_refusedFile.shrink_to_fit();
     }
     if (!MMPlistWriter::writeFile(*m_values, filePath(), &error, 0600)) {
-        MMLog("MMUserDefault: settings not saved: %s", error.c_str());
+        // Every change saves: the same failure is told once, not at each.
+        if (error != m_saveFailure) MMLog("MMUserDefault: settings not saved: %s", error.c_str());
+        m_saveFailure = error;
         return false;
     }
+    m_saveFailure.clear();
     m_dirty = false;
     return true;
 }

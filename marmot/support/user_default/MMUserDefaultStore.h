@@ -58,6 +58,8 @@ private:
     // The file as read, while it held something refused and is not yet copied.
     std::string m_refusedFile;
     bool m_keepRefused = false;
+    // The last save's failure, told once until a save succeeds.
+    std::string m_saveFailure;
 };
 
 } // namespace marmot

@@ -11,6 +11,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Classes/framework/PanelType.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
@@ -24,6 +26,17 @@ namespace {
 
 class ScreenPicturesTest : public StartupTest {
 protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        marmot::MMSpriteFrameCache::setMissingFrameObserver([this](const std::string& name) { m_asked.push_back(name); });
+    }
+    void TearDown() override
+    {
+        marmot::MMSpriteFrameCache::setMissingFrameObserver(nullptr);
+        StartupTest::TearDown();
+    }
+
     marmot::MMSpriteFrameCache* frames() { return marmot::MMSpriteFrameCache::sharedSpriteFrameCache(); }
     // The frames back to what start-up loaded: the sheets loaded since are
     // forgotten, as if no screen had been opened.
@@ -42,7 +55,8 @@ protected:
     }
     void note(const std::string& screen)
     {
-        for (const std::string& name : frames()->takeMissingFrames()) m_missing[screen].insert(name);
+        for (const std::string& name : m_asked) m_missing[screen].insert(name);
+        m_asked.clear();
     }
     std::string report() const
     {
@@ -55,6 +69,8 @@ protected:
         return text;
     }
 
+    // The names asked for since the last note.
+    std::vector<std::string> m_asked;
     std::set<std::string> m_startUpFrames;
     std::map<std::string, std::set<std::string>> m_missing;
 };
@@ -102,7 +118,7 @@ TEST_F(ScreenPicturesTest, EveryScreenOpenedStraightAfterStartUpFindsEveryPictur
         marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(
             "uiChangePanel", marmot::MMInteger::create(PanelType_Interface));
         settle(5);
-        frames()->takeMissingFrames();
+        m_asked.clear();
         framesAsAtStartUp();
         marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
                                                                                   marmot::MMInteger::create(type));

@@ -4,6 +4,11 @@
 
 #include "tests/Classes/startup/StartupFixture.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
 using namespace startuptest;
 
 namespace {
@@ -135,6 +140,28 @@ TEST_P(StartupToLogin, FromProcessStartToTheLoginHandOver)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, StartupToLogin, ::testing::Values(960, 1136));
+
+// Whatever stands where the client keeps its files in the data folder (a
+// folder where a file belongs, a pipe nobody writes to), it starts: what
+// cannot be read is told and the defaults stand in, up to the start button
+// and through it to the login hand-over.
+TEST_F(StartupTest, WhateverStandsInTheDataFolderTheClientStarts)
+{
+    const std::string data = files.root() + "/data/";
+    for (const char* folder : {"Documents/UserDefaults.plist", "Documents/LocalNotifications.json",
+                               "Documents/downConfig.csv", "Documents/campaign/record.json",
+                               "Documents/campaign/campaign.json"})
+        marmot::test::writeFile(data + folder + "/in-the-way", "a file inside a folder");
+    std::filesystem::create_directories(data + "Caches");
+    ASSERT_EQ(::mkfifo((data + "Caches/UserDefault.xml").c_str(), 0600), 0);
+    testing::internal::CaptureStdout();
+    launch(960);
+    startToLogin();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("settings file " + data + "Documents/UserDefaults.plist cannot be read"), std::string::npos)
+        << said.substr(0, 4000);
+    EXPECT_FALSE(marmot::MMUserDefault::sharedUserDefault()->getBoolForKey("kimbehack", false));
+}
 
 TEST_F(StartupTest, KimbehackStaysWhenSet)
 {

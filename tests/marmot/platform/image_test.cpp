@@ -370,3 +370,63 @@ TEST(TextBitmap, ChineseWrapsBetweenIdeographs)
     }
     EXPECT_EQ(latin.lines[0], U"alpha");
 }
+
+// What one text may cost is bounded whatever the server sends (a notice of
+// line breaks, a name of a hundred thousand letters), in a box or not, with
+// shadow and stroke: its picture has no side past 8192 pixels and at most
+// 4 Mi of them, and keeps its top left (the first line's start shows). A
+// long notice as a screen shows one is drawn whole, every line.
+TEST(TextBitmap, ATextCostsAtMostItsBoundAndKeepsItsStart)
+{
+    auto repeat = [](const std::string& unit, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += unit;
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        int width;
+        bool effects;
+    } cases[] = {
+        {"4 KB of line breaks", "a" + std::string(4096, '\n'), 0, false},
+        {"4 KB of line breaks in a box 480 wide", "a" + std::string(4096, '\n'), 480, false},
+        {"the same with shadow and stroke", "a" + std::string(4096, '\n'), 480, true},
+        {"100 KB on one line", repeat("x", 100 * 1024), 0, false},
+        {"100 KB on one line with shadow and stroke", repeat("x", 100 * 1024), 0, true},
+        {"34,000 ideographs wrapped at 480", repeat("中", 34000), 480, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MMTextRendererLinux::Request r = request(c.text, c.width, 0, 0x11);
+        if (c.effects) {
+            r.shadow = true;
+            r.shadowOffsetX = 2;
+            r.shadowOffsetY = -2;
+            r.shadowBlur = 2;
+            r.stroke = true;
+            r.strokeSize = 1;
+        }
+        MMTextRendererLinux::Bitmap b;
+        ASSERT_TRUE(MMTextRendererLinux::render(r, b));
+        EXPECT_LE(b.width, 8192);
+        EXPECT_LE(b.height, 8192);
+        EXPECT_LE(static_cast<long long>(b.width) * b.height, 4LL << 20) << b.width << " x " << b.height;
+        const Ink ink = inkBounds(b);
+        EXPECT_GE(ink.left, 0) << "nothing drawn";
+        EXPECT_LT(ink.top, 30) << "the first line does not show";
+        EXPECT_LT(ink.left, 10) << "the line's start does not show";
+    }
+
+    // Sixty lines of a notice in its 480-pixel box: all of them, as tall as
+    // their layout.
+    std::string notice;
+    for (int i = 0; i < 60; ++i) notice += "第" + std::to_string(i + 1) + "条：活动期间登录即可领取奖励。\n";
+    MMTextRendererLinux::Layout lay;
+    ASSERT_TRUE(MMTextRendererLinux::layout(notice, "HYLingXinJ", 20, 480, 0, lay));
+    EXPECT_GE(lay.lines.size(), 60u);
+    MMTextRendererLinux::Bitmap b;
+    ASSERT_TRUE(MMTextRendererLinux::render(request(notice, 480, 0, 0x11), b));
+    EXPECT_EQ(b.height, lay.height);
+    EXPECT_GT(inkBounds(b).bottom, lay.height - 2 * lay.lineHeight) << "the last line does not show";
+}

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "tests/support/PlistFixture.h"
 #include "tests/support/ResourceFixture.h"
@@ -256,4 +262,231 @@ TEST(PlistReader, SharedBinaryObjectsCannotExpandWithoutBound)
     std::string error;
     EXPECT_FALSE(MMPlistReader::parse(reinterpret_cast<const uint8_t*>(out.data()), out.size(), v, &error));
     EXPECT_EQ(error, "document too large");
+}
+
+namespace {
+
+// The value under key "v" of a dictionary holding `element`, with the refusals.
+bool readOne(const std::string& element, MMPlistValue& value, std::vector<std::string>& refused)
+{
+    const std::string doc = "<plist><dict><key>v</key>" + element + "<key>after</key><true/></dict></plist>";
+    MMPlistValue root;
+    std::string error;
+    refused.clear();
+    if (!MMPlistReader::parse(reinterpret_cast<const uint8_t*>(doc.data()), doc.size(), root, &error, &refused))
+        return false;
+    // The entry after it stays, whatever became of this one.
+    if (root.find("after") == nullptr) return false;
+    if (const MMPlistValue* v = root.find("v")) {
+        value = *v;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Integers and reals follow one rule: blanks (space, tab, line breaks) may
+// stand before and after the number, anything else refuses the value.
+TEST(PlistReader, NumbersOfBothTypesReadByOneRule)
+{
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* element;
+        bool read;
+        int64_t integer;
+        double real;  // for <real>
+    } cases[] = {
+        {"<integer>12</integer>", true, 12, 0},
+        {"<integer> 12 </integer>", true, 12, 0},
+        {"<integer>\n\t-7\r\n</integer>", true, -7, 0},
+        {"<integer>+5</integer>", true, 5, 0},
+        {"<integer>-9223372036854775808</integer>", true, INT64_MIN, 0},
+        // Above the signed range: kept as its two's complement, blanks or not.
+        {"<integer>18446744073709551615</integer>", true, -1, 0},
+        {"<integer> 18446744073709551615 </integer>", true, -1, 0},
+        {"<integer>-9223372036854775809</integer>", false, 0, 0},
+        {"<integer>-18446744073709551615</integer>", false, 0, 0},
+        {"<integer> -18446744073709551615</integer>", false, 0, 0},
+        {"<integer>18446744073709551616</integer>", false, 0, 0},
+        {"<integer>12abc</integer>", false, 0, 0},
+        {"<integer> 12abc</integer>", false, 0, 0},
+        {"<integer>1 2</integer>", false, 0, 0},
+        {"<integer>- 2</integer>", false, 0, 0},
+        {"<integer>1.5</integer>", false, 0, 0},
+        {"<integer> </integer>", false, 0, 0},
+        {"<real>1.5</real>", true, 0, 1.5},
+        {"<real> 1.5 </real>", true, 0, 1.5},
+        {"<real>\n-2e3\n</real>", true, 0, -2000},
+        {"<real>12</real>", true, 0, 12},
+        {"<real>-inf</real>", true, 0, -inf},
+        {"<real> nan </real>", true, 0, nan},
+        {"<real>1.5abc</real>", false, 0, 0},
+        {"<real> 1.5abc</real>", false, 0, 0},
+        {"<real>1.5 x</real>", false, 0, 0},
+        {"<real>fast</real>", false, 0, 0},
+        {"<real> </real>", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        MMPlistValue v;
+        std::vector<std::string> refused;
+        const bool read = readOne(c.element, v, refused);
+        EXPECT_EQ(read, c.read) << (refused.empty() ? "" : refused[0]);
+        if (read != c.read) continue;
+        if (!c.read) {
+            ASSERT_EQ(refused.size(), 1u);
+            // "v: bad <integer> 12abc", "v: empty <real>".
+            EXPECT_EQ(refused[0].rfind("v: ", 0), 0u) << refused[0];
+            EXPECT_NE(refused[0].find(std::string(c.element).substr(0, std::string(c.element).find('>') + 1)),
+                      std::string::npos)
+                << refused[0];
+            continue;
+        }
+        EXPECT_TRUE(refused.empty());
+        if (std::string(c.element).rfind("<integer>", 0) == 0) {
+            ASSERT_EQ(v.type, MMPlistValue::Type::Integer);
+            EXPECT_EQ(v.integer, c.integer);
+        } else {
+            ASSERT_EQ(v.type, MMPlistValue::Type::Real);
+            if (std::isnan(c.real)) EXPECT_TRUE(std::isnan(v.real));
+            else EXPECT_EQ(v.real, c.real);
+        }
+    }
+}
+
+// What the reader says of refused values is bounded, however long their
+// keys and values and however many there are: a long key over thousands of
+// refused values once took its length for each.
+TEST(PlistReader, RefusalsCostLittleWhateverTheirKeysValuesAndNumber)
+{
+    const std::string longKey(20000, 'k');
+    std::string doc = "<plist><dict><key>" + longKey + "</key><dict>";
+    for (int i = 0; i < 2000; ++i) doc += "<key>n" + std::to_string(i) + "</key><integer>x</integer>";
+    doc += "<key>good</key><integer>3</integer></dict>";
+    doc += "<key>long</key><integer>" + std::string(50000, '9') + "x</integer>";
+    doc += "<key>" + std::string(3000, 'e') + "</key><" + std::string(3000, 'z') + "/>";
+    doc += "<key>kept</key><integer>1</integer></dict></plist>";
+    MMPlistValue root;
+    std::string error;
+    std::vector<std::string> refused;
+    ASSERT_TRUE(MMPlistReader::parse(reinterpret_cast<const uint8_t*>(doc.data()), doc.size(), root, &error, &refused))
+        << error;
+    ASSERT_NE(root.find("kept"), nullptr);
+    ASSERT_NE(root.find(longKey), nullptr);
+    ASSERT_NE(root.find(longKey)->find("good"), nullptr);
+    EXPECT_EQ(root.find(longKey)->find("good")->integer, 3);
+    size_t bytes = 0;
+    for (const std::string& why : refused) {
+        EXPECT_LE(why.size(), 300u) << why.substr(0, 300);
+        bytes += why.size();
+    }
+    EXPECT_LE(bytes, 8000u);
+    ASSERT_FALSE(refused.empty());
+    // The first ones said whole (their keys' starts), the rest counted.
+    EXPECT_EQ(refused.front().rfind(longKey.substr(0, 50), 0), 0u) << refused.front().substr(0, 300);
+    EXPECT_NE(refused.front().find("/n0: bad <integer> x"), std::string::npos) << refused.front().substr(0, 300);
+    EXPECT_EQ(refused.back(), std::to_string(2002 - MMPlistReader::kMaxRefusalsTold) + " more values refused");
+}
+
+// A dictionary of n keys is built and searched in about n steps (a few
+// hundred thousand keys, as a settings file or a sheet may hold, read in a
+// moment): eight times the keys take about eight times as long, where a
+// look along the entries for each key took 64 times as long. Timed against
+// the same run's smaller document (the fastest of three), never a clock's figure.
+TEST(PlistValue, LargeDictionariesGrowInNearLinearTime)
+{
+    auto document = [](int keys) {
+        std::string doc = "<plist><dict>";
+        for (int i = 0; i < keys; ++i) doc += "<key>key" + std::to_string(i * 7919) + "</key><integer>" + std::to_string(i) + "</integer>";
+        return doc + "</dict></plist>";
+    };
+    auto fastest = [](const std::string& doc, int keys) {
+        double best = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            MMPlistValue root;
+            EXPECT_TRUE(MMPlistReader::parse(reinterpret_cast<const uint8_t*>(doc.data()), doc.size(), root));
+            // Every key found where it was put, through the dictionary's own lookup.
+            for (int i = 0; i < keys; i += 1) {
+                const MMPlistValue* v = root.find("key" + std::to_string(i * 7919));
+                if (!v || v->integer != i) {
+                    ADD_FAILURE() << "key " << i;
+                    return best;
+                }
+            }
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return best;
+    };
+    const int small = 4000;
+    const double smallTime = fastest(document(small), small);
+    const double largeTime = fastest(document(8 * small), 8 * small);
+    std::printf("dictionary of %d keys: %.4f s; of %d keys: %.4f s (%.1f times)\n", small, smallTime, 8 * small,
+                largeTime, largeTime / smallTime);
+    EXPECT_LT(largeTime / smallTime, 24) << "eight times the keys took " << largeTime / smallTime << " times as long";
+}
+
+namespace {
+
+// The integer under a key; -1000 when the key is not found.
+int64_t at(const MMPlistValue& dictionary, const std::string& key)
+{
+    const MMPlistValue* v = dictionary.find(key);
+    return v ? v->integer : -1000;
+}
+int64_t at(MMPlistValue& dictionary, const std::string& key)
+{
+    const MMPlistValue* v = dictionary.find(key);
+    return v ? v->integer : -1000;
+}
+
+} // namespace
+
+// The key index stays true to the entries through every way they change:
+// replaced, removed, appended to directly, copied and moved, small and large.
+TEST(PlistValue, LookupsFollowEveryChangeOfTheEntries)
+{
+    for (const int size : {5, 40, 300}) {
+        SCOPED_TRACE(size);
+        MMPlistValue d = MMPlistValue::makeDictionary();
+        for (int i = 0; i < size; ++i) d.set("k" + std::to_string(i), MMPlistValue::makeInteger(i));
+        // A key set again keeps its place and takes the new value.
+        d.set("k1", MMPlistValue::makeInteger(100));
+        ASSERT_EQ(d.dict.size(), static_cast<size_t>(size));
+        EXPECT_EQ(d.dict[1].first, "k1");
+        EXPECT_EQ(at(d, "k1"), 100);
+        // Removed: gone, and the entries after it still found.
+        EXPECT_TRUE(d.erase("k2"));
+        EXPECT_FALSE(d.erase("k2"));
+        EXPECT_EQ(d.find("k2"), nullptr);
+        EXPECT_EQ(at(d, "k" + std::to_string(size - 1)), size - 1);
+        // Appended straight to the entries (as the engine's converter does),
+        // a repeated key among them: the first entry answers.
+        d.dict.emplace_back("direct", MMPlistValue::makeInteger(7));
+        d.dict.emplace_back("direct", MMPlistValue::makeInteger(8));
+        const MMPlistValue& constant = d;
+        EXPECT_EQ(at(constant, "direct"), 7);
+        EXPECT_EQ(at(d, "direct"), 7);
+        d.dict.emplace_back("later", MMPlistValue::makeInteger(9));
+        EXPECT_EQ(at(constant, "later"), 9);
+        // A copy and a moved value answer as the original did.
+        MMPlistValue copy = d;
+        EXPECT_EQ(at(copy, "later"), 9);
+        EXPECT_EQ(at(static_cast<const MMPlistValue&>(copy), "k0"), 0);
+        MMPlistValue moved = std::move(copy);
+        EXPECT_EQ(at(moved, "k1"), 100);
+        EXPECT_EQ(moved.find("k2"), nullptr);
+        copy = MMPlistValue::makeDictionary();
+        EXPECT_EQ(copy.find("k1"), nullptr);
+        copy.set("k1", MMPlistValue::makeInteger(1));
+        EXPECT_EQ(at(copy, "k1"), 1);
+        // Found through the set of a key that was there: no second entry.
+        d.set("later", MMPlistValue::makeInteger(10));
+        size_t laters = 0;
+        for (const auto& e : d.dict) laters += e.first == "later";
+        EXPECT_EQ(laters, 1u);
+        EXPECT_EQ(at(d, "later"), 10);
+    }
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "sprite_test_support.h"
 #include "marmot/MMDirector.h"
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/cocoa/MMString.h"
+#include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrame.h"
 #include "marmot/textures/MMTexture2D.h"
 #include "tests/support/ImageWriter.h"
@@ -119,6 +121,9 @@ TEST_F(SpriteFrameCacheTest, HandWrittenFormatZeroWithoutMetadata)
                           "<key>originalWidth</key><integer>-12</integer><key>originalHeight</key>"
                           "<integer>14</integer></dict>"
                           "<key>b</key><dict></dict>"
+                          // The untrimmed size at the int's lowest value and past it.
+                          "<key>c</key><dict><key>originalWidth</key><integer>-2147483648</integer>"
+                          "<key>originalHeight</key><integer>-99999999999</integer></dict>"
                           "</dict></dict></plist>");
     frames()->addSpriteFramesWithFile("sheets/old.plist");
     MMSpriteFrame* a = frames()->spriteFrameByName("a");
@@ -132,6 +137,10 @@ TEST_F(SpriteFrameCacheTest, HandWrittenFormatZeroWithoutMetadata)
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->getRectInPixels().equals(MMRectZero));
     EXPECT_EQ(a->getTexture(), MMTextureCache::sharedTextureCache()->addImage("sheets/old.png"));
+    MMSpriteFrame* c = frames()->spriteFrameByName("c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->getOriginalSizeInPixels().width, 2147483648.0f);
+    EXPECT_EQ(c->getOriginalSizeInPixels().height, 2147483648.0f);
 }
 
 TEST_F(SpriteFrameCacheTest, LoadOnceFirstSheetKeepsNamesRemoveAndReload)
@@ -203,6 +212,33 @@ TEST_F(SpriteFrameCacheTest, MissingTextureAddsNothingAndIsRetriedLater)
     fixture.writeResource("sheets/late.png", p.png());
     frames()->addSpriteFramesWithFile("sheets/late.plist");
     EXPECT_NE(frames()->spriteFrameByName("x.png"), nullptr);
+}
+
+// A sprite asked for by a name no loaded sheet holds is null. A screen may
+// ask for it on every frame: the log tells each name once, and only an
+// observer (a check's) hears of every ask; without one nothing is kept.
+TEST_F(SpriteFrameCacheTest, AMissingFrameIsNullToldOncePerName)
+{
+    std::vector<std::string> heard;
+    testing::internal::CaptureStdout();
+    for (int frame = 0; frame < 50; ++frame) {
+        EXPECT_EQ(MMSprite::createWithSpriteFrameName("missing/once.png"), nullptr);
+        EXPECT_EQ(MMSprite::createWithSpriteFrameName("missing/twice.png"), nullptr);
+    }
+    MMSpriteFrameCache::setMissingFrameObserver([&heard](const std::string& name) { heard.push_back(name); });
+    EXPECT_EQ(MMSprite::createWithSpriteFrameName("missing/once.png"), nullptr);
+    EXPECT_EQ(frames()->spriteFrameByName("missing/unasked.png"), nullptr);
+    MMSpriteFrameCache::setMissingFrameObserver(nullptr);
+    EXPECT_EQ(MMSprite::createWithSpriteFrameName("missing/twice.png"), nullptr);
+    const std::string said = testing::internal::GetCapturedStdout();
+    for (const char* name : {"missing/once.png", "missing/twice.png"}) {
+        const std::string line = std::string("no sprite frame named ") + name;
+        const size_t first = said.find(line);
+        EXPECT_NE(first, std::string::npos) << said;
+        EXPECT_EQ(said.find(line, first + 1), std::string::npos) << said.substr(0, 2000);
+    }
+    EXPECT_EQ(said.find("unasked"), std::string::npos);
+    EXPECT_EQ(heard, std::vector<std::string>{"missing/once.png"});
 }
 
 TEST_F(SpriteFrameCacheTest, MalformedSheetsAreRefusedWithALogLine)

@@ -309,10 +309,11 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road)
         }));
 
     // Records that cannot be shown as the screens show them: a chat line
-    // whose text comes in another wire type, one without its speaker's id,
-    // one whose speaker's name is one character past a name's limit; the
-    // player's own name past it; arena ranks below 1, an opponent's name past
-    // the limit; a sale price and a top-up good's price below 0.
+    // whose text comes in another wire type, one without its speaker's id;
+    // the player's own name past a name's limit; arena ranks below 1, an
+    // opponent's name past the limit; a sale price and a top-up good's price
+    // below 0. And chat lines the chat keeps under a stand-in name: one
+    // whose speaker's name is one character past the limit, one without it.
     {
         P::Speak line = chatLine();
         line.clear_content();

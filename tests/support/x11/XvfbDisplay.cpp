@@ -238,5 +238,25 @@ void XvfbDisplay::killClient(unsigned long window)
     XSync(dpy(m_display), False);
 }
 
+unsigned long XvfbDisplay::makeWindow(int width, int height, unsigned long rgb)
+{
+    Display* display = dpy(m_display);
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                                              static_cast<unsigned>(height), 0, 0, rgb);
+    if (!window) return 0;
+    XMapWindow(display, window);
+    XSync(display, False);
+    // The keyboard's focus, as a game's window has it once it shows.
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    return window;
+}
+
+void XvfbDisplay::destroyWindow(unsigned long window)
+{
+    XDestroyWindow(dpy(m_display), window);
+    XSync(dpy(m_display), False);
+}
+
 }  // namespace test
 }  // namespace marmot

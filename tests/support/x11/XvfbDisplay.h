@@ -48,6 +48,14 @@ public:
     // desktop's "force quit" does.
     void killClient(unsigned long window);
 
+    // A plain window of the test's own at the screen's top left, shown,
+    // filled with `rgb` (0xRRGGBB) and given the keyboard's focus; 0 when
+    // none could be made.
+    unsigned long makeWindow(int width, int height, unsigned long rgb);
+    // Takes a window of the test's own away (its children with it), as a
+    // program does that closes its window.
+    void destroyWindow(unsigned long window);
+
 private:
     void toRoot(unsigned long window, int& x, int& y);
 

@@ -5,6 +5,8 @@
 #include "Classes/framework/uiControl/MMPanel.h"
 #include "Classes/framework/utils/LayoutMember.h"
 #include "Classes/framework/utils/UIHelper.h"
+#include "Classes/main/ReplyBody.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Character.h"
 #include "Classes/main/object/Speaks.h"
@@ -158,9 +160,18 @@ void ChatCell::showSystemMsg()
     if (m_lSystemContent) m_lSystemContent->setString(cutDownContent(m_pRecord->content, kContentLimit).c_str());
 }
 
+std::string ChatCell::speakerShownName(const Speaks& line)
+{
+    // A player's words are kept whatever became of his name: one that did
+    // not come, or is no name a player could have, reads as a stand-in.
+    if (line.speakerName.empty() || !replybody::withinNameLimit(line.speakerName))
+        return WordController::GetInstance()->GetWordByKey("Chat_NamelessSpeaker");
+    return line.speakerName;
+}
+
 void ChatCell::showMyselfMsg()
 {
-    UIHelper::showName(m_lMyselfName, m_pRecord->speakerName, kNameRoom, "(VIP" + m_pRecord->speakerVipLevel + ")");
+    UIHelper::showName(m_lMyselfName, speakerShownName(*m_pRecord), kNameRoom, "(VIP" + m_pRecord->speakerVipLevel + ")");
     if (m_lMyselfContent) m_lMyselfContent->setString(cutDownContent(m_pRecord->content, kContentLimit).c_str());
     if (m_sMyselfChatBG) m_sMyselfChatBG->setAnchorPoint(marmot::MMPoint(1, 0));
     showPortrait(m_sMyselfIcon, m_sMyselfIconBG);
@@ -168,7 +179,7 @@ void ChatCell::showMyselfMsg()
 
 void ChatCell::showOthersMsg()
 {
-    UIHelper::showName(m_lOthersName, m_pRecord->speakerName, kNameRoom, "(VIP" + m_pRecord->speakerVipLevel + ")");
+    UIHelper::showName(m_lOthersName, speakerShownName(*m_pRecord), kNameRoom, "(VIP" + m_pRecord->speakerVipLevel + ")");
     if (m_lOthersContent) m_lOthersContent->setString(cutDownContent(m_pRecord->content, kContentLimit).c_str());
     if (m_sOthersChatBG) m_sOthersChatBG->setAnchorPoint(marmot::MMPoint(0, 0));
     showPortrait(m_sOthersIcon, m_sOthersIconBG);

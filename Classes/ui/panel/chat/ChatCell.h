@@ -52,6 +52,8 @@ public:
     // The UTF-8 prefix of `text` made of the characters that start at byte
     // `limit` or earlier, each kept whole.
     static std::string cutDownContent(const std::string& text, int limit);
+    // The name a player's line is headed by (and its popup titled with).
+    static std::string speakerShownName(const Speaks& line);
 
     Speaks* getRecord() const { return m_pRecord; }
     marmot::MMLayer* othersGroup() const { return m_pOthersChat; }

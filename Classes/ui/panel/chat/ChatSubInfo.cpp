@@ -4,6 +4,7 @@
 
 #include "Classes/framework/uiControl/MMPanel.h"
 #include "Classes/main/object/Speaks.h"
+#include "Classes/ui/panel/chat/ChatCell.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "marmot/MMDirector.h"
 #include "marmot/MMMacros.h"
@@ -109,7 +110,7 @@ void ChatSubInfo::setData(marmot::MMObject* object)
     line->retain();
     MM_SAFE_RELEASE(m_pRecord);
     m_pRecord = line;
-    if (m_members.m_pInfo) m_members.m_pInfo->setTitle(line->speakerName.c_str(), true);
+    if (m_members.m_pInfo) m_members.m_pInfo->setTitle(ChatCell::speakerShownName(*line).c_str(), true);
     m_members.setCaption(2, line->isFriend ? "取消关注" : "关注");
 }
 

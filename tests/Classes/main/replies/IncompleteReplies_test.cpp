@@ -44,6 +44,7 @@
 #include "Classes/main/object/Speaks.h"
 #include "Classes/main/object/TaskLevel.h"
 #include "Classes/main/object/ZhumoData.h"
+#include "Classes/ui/panel/chat/ChatCell.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/shenmiao/TempleRun_rank.h"
 #include "Classes/ui/panel/task/TaskPanel.h"
@@ -560,11 +561,12 @@ TEST_F(IncompleteReplies, AListReplyWithoutThePlayersOwnFiguresKeepsThem)
 
 // A chat line that cannot be shown as the chat shows it is left out with one
 // log line, the lines kept as they were: its text in another wire type (an
-// empty bubble), no speaker's id (a player popup for nobody), no speaker's
-// name (a line headed "(VIP2)" alone), a speaker's name past a name's limit
-// (a 100 KB one was drawn as nothing). A whole line is listed, its
-// speaker's name at the limit too.
-TEST_F(IncompleteReplies, AChatLineThatCannotBeShownIsLeftOut)
+// empty bubble), no speaker's id (a player popup for nobody). A line whose
+// speaker's name did not come, is empty or is past a name's limit (100 KB
+// of it) keeps its words: it is listed as it came, and the chat heads it
+// with a stand-in name. A whole line is listed, its speaker's name at the
+// limit too.
+TEST_F(IncompleteReplies, AChatLineIsLeftOutOnlyWhenItCannotBeShown)
 {
     auto lines = [] {
         marmot::MMArray* kept = me()->getSpeakMsgList();
@@ -575,28 +577,32 @@ TEST_F(IncompleteReplies, AChatLineThatCannotBeShownIsLeftOut)
     whole.set_speakerid(7001);
     Vx::Protocol::Speak hundredKb = whole;
     hundredKb.set_speakername(std::string(100 * 1024, 'x'));
+    Vx::Protocol::Speak nameless;
+    ASSERT_TRUE(nameless.ParsePartialFromString(replyCase("chat-without-speaker-name").body));
     const struct {
         const char* name;
         std::string body;
-        const char* logged;
+        const char* logged;  // "" for a line kept
+        std::string speakerName;
     } cases[] = {
         {"chat-text-in-another-form", replyCase("chat-text-in-another-form").body,
-         "CharacterController::speak: reply refused, a field in another wire type"},
+         "CharacterController::speak: reply refused, a field in another wire type", ""},
         {"chat-without-speaker", replyCase("chat-without-speaker").body,
-         "CharacterController::speak: left out the line (without its speaker's id)"},
-        {"chat-speaker-name-256-characters", replyCase("chat-speaker-name-256-characters").body,
-         "CharacterController::speak: left out the line (without a name within its limit)"},
-        {"chat-without-speaker-name", replyCase("chat-without-speaker-name").body,
-         "CharacterController::speak: left out the line (without its speaker's name)"},
-        {"chat-speaker-name-empty", [] {
+         "CharacterController::speak: left out the line (without its speaker's id)", ""},
+        {"chat-speaker-name-256-characters", replyCase("chat-speaker-name-256-characters").body, "",
+         [] {
              Vx::Protocol::Speak line;
-             line.ParsePartialFromString(replyCase("chat-without-speaker-name").body);
+             line.ParsePartialFromString(replyCase("chat-speaker-name-256-characters").body);
+             return line.speakername();
+         }()},
+        {"chat-without-speaker-name", replyCase("chat-without-speaker-name").body, "", ""},
+        {"chat-speaker-name-empty", [&nameless] {
+             Vx::Protocol::Speak line = nameless;
              line.set_speakername("");
              return line.SerializePartialAsString();
          }(),
-         "CharacterController::speak: left out the line (without its speaker's name)"},
-        {"chat-speaker-name-100-kb", hundredKb.SerializeAsString(),
-         "CharacterController::speak: left out the line (without a name within its limit)"},
+         "", ""},
+        {"chat-speaker-name-100-kb", hundredKb.SerializeAsString(), "", std::string(100 * 1024, 'x')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -604,9 +610,19 @@ TEST_F(IncompleteReplies, AChatLineThatCannotBeShownIsLeftOut)
         // (The list keeps the newest 20: from none, a line listed shows.)
         me()->releaseSpeakMsgList();
         const std::string log = deliver({c.name, 30, c.body});
-        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-        EXPECT_EQ(lines(), 0u);
-        std::printf("state: %s: no chat lines -> %u\n", c.name, lines());
+        if (*c.logged) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+            EXPECT_EQ(lines(), 0u);
+            std::printf("state: %s: no chat lines -> %u\n", c.name, lines());
+            continue;
+        }
+        EXPECT_EQ(log.find("left out"), std::string::npos) << log;
+        ASSERT_EQ(lines(), 1u);
+        auto* line = static_cast<Speaks*>(me()->getSpeakMsgList()->objectAtIndex(0));
+        EXPECT_EQ(line->content, nameless.content());
+        EXPECT_EQ(line->speakerName, c.speakerName);
+        EXPECT_EQ(ChatCell::speakerShownName(*line), "无名侠客");
+        std::printf("state: %s: the line kept, headed \"%s\"\n", c.name, ChatCell::speakerShownName(*line).c_str());
     }
     // The same line whole is listed, as another player's, with a name of
     // the most characters a name holds.

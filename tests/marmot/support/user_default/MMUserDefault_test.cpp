@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "tests/support/ResourceFixture.h"
 #include "marmot/platform/linux/MMFileUtilsLinux.h"
@@ -136,6 +139,49 @@ TEST_F(UserDefaultTest, BrokenFilesAreReportedNotFatal)
     std::filesystem::remove_all(fixture.root() + "/data/Documents");
     test::writeFile(fixture.root() + "/data/Documents", "a file where the folder should be");
     EXPECT_FALSE(defaults()->flush());
+}
+
+// Whatever stands at the settings file's place, start-up goes on: one that
+// cannot be read is told once, the defaults answer, and a save that cannot
+// go there says so once (flush false) however often the game saves.
+TEST_F(UserDefaultTest, ASettingsPathThatCannotBeReadLeavesTheDefaults)
+{
+    const std::string path = fixture.writablePath("UserDefaults.plist");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool saves;  // a save can take the place
+    } cases[] = {
+        {"a folder", [&] { test::writeFile(path + "/inside", "a file in the folder"); }, false},
+        {"an empty folder", [&] { std::filesystem::create_directories(path); }, false},
+        // Nothing may wait for a writer that never comes.
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        c.make();
+        crash();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(defaults()->getIntegerForKey("lastCount", 5), 5);
+        EXPECT_EQ(defaults()->getStringForKey("username", "default"), "default");
+        for (int i = 0; i < 3; ++i) {
+            defaults()->setIntegerForKey("lastCount", i);
+            EXPECT_EQ(defaults()->flush(), c.saves);
+        }
+        EXPECT_EQ(defaults()->getIntegerForKey("lastCount", 5), 2);
+        const std::string said = testing::internal::GetCapturedStdout();
+        const std::string cannot = "settings file " + path + " cannot be read";
+        const size_t told = said.find(cannot);
+        EXPECT_NE(told, std::string::npos) << said;
+        EXPECT_EQ(said.find(cannot, told + 1), std::string::npos) << said;
+        const size_t notSaved = said.find("settings not saved");
+        EXPECT_EQ(notSaved != std::string::npos, !c.saves) << said;
+        if (notSaved != std::string::npos) EXPECT_EQ(said.find("settings not saved", notSaved + 1), std::string::npos) << said;
+        crash();
+        EXPECT_EQ(defaults()->getIntegerForKey("lastCount", 5), c.saves ? 2 : 5);
+    }
+    std::filesystem::remove_all(path);
 }
 
 TEST_F(UserDefaultTest, ListsAndDictionariesShareTheOwnerOnlyFile)

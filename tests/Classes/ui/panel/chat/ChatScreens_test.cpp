@@ -278,6 +278,19 @@ TEST_F(ChatScreens, CellBubblesNamesAndPortraits)
     mine->release();
     other->release();
 
+    // A line whose speaker's name did not come, or is no name a player could
+    // have, keeps its words under a stand-in name.
+    for (const std::string& name : {std::string(), std::string(300, 'x')}) {
+        auto* nameless = new Speaks();
+        nameless->speakerName = name;
+        nameless->speakerVipLevel = "2";
+        nameless->content = "有人吗";
+        cell->setData(nameless);
+        EXPECT_TRUE(cell->othersGroup()->isVisible());
+        EXPECT_EQ(std::string(cell->othersName()->getString()), "无名侠客(VIP2)");
+        nameless->release();
+    }
+
     // Rubbish: nothing shown changes, a tap does nothing.
     cell->setData(marmot::MMString::create("x"));
     EXPECT_EQ(cell->getRecord(), nullptr);
