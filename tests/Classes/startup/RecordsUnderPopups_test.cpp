@@ -93,7 +93,7 @@
 #include "Classes/ui/panel/shenmiao/RobbyInfoCell.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
 #include "Classes/ui/panel/shenmiao/TempleUnActiveCell.h"
-#include "tests/support/game/StandInTempleGhosts.h"
+#include "standin/StandInTempleGhosts.h"
 #include "Classes/ui/panel/character/DiziListLayer.h"
 #include "Classes/ui/panel/character/RenwuPanel.h"
 #include "Classes/ui/panel/commonLayer/CommonCell.h"

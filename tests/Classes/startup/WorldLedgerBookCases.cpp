@@ -20,7 +20,7 @@
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/MMDirector.h"
-#include "tests/support/game/StandInHorses.h"
+#include "standin/StandInHorses.h"
 #include "standin/world/WorldFigures.h"
 #include "standin/world/WorldReplies.h"
 
