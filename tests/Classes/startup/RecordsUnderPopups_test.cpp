@@ -1563,19 +1563,8 @@ TEST_P(RecordsUnderPopups, WhatItsRowsOpenKeepsItsRecordOrClosesWhenTheListIsRep
                     listCase->reason.c_str());
         return;
     }
-    startToLogin();
-    ASSERT_NE(loginScreen(), nullptr);
-    ASSERT_TRUE(runUntil([&] { return loginScreen()->getChildByTag(LoginPanel::kNoticeTag) != nullptr; }));
-    auto* notices = dynamic_cast<AnnounceOfLogin*>(loginScreen()->getChildByTag(LoginPanel::kNoticeTag));
-    ASSERT_NE(notices, nullptr);
-    harness->frame(1.0 / 30);
-    tap(notices->getInfo()->getBtnByType(CommonInfo_BtnMiddle));
-    ASSERT_TRUE(runUntil([&] {
-        LoginPanel* login = loginScreen();
-        return login && login->getServerNameLabel() &&
-               std::string(login->getServerNameLabel()->getString()) !=
-                   WordController::GetInstance()->GetWordByKey("PChooseServer");
-    }));
+    pastTheLoginNotices();
+    if (HasFatalFailure()) return;
     WorldState* shaped = nullptr;
     world->withState([&](WorldState& state) { shaped = &state; });
     scriptReturningPlayer([listCase, shaped](WorldCharacter& me) { listCase->shape(*shaped, me); });

@@ -343,6 +343,12 @@ protected:
         // The real login screen, not the fixture's bare one.
         std::remove(files.writablePath("mmb/LoginPanel.mmbi").c_str());
         launch(960);
+        pastTheLoginNotices();
+    }
+    // From a launched client: on to the login screen, its notices closed and
+    // the server list in.
+    void pastTheLoginNotices()
+    {
         startToLogin();
         ASSERT_NE(loginScreen(), nullptr);
         ASSERT_TRUE(runUntil([&] { return loginScreen()->getChildByTag(LoginPanel::kNoticeTag) != nullptr; }));

@@ -156,16 +156,18 @@ void XianyouSoulCell::setMenuTouchPriority(int priority)
 void XianyouSoulCell::callBackBtnPeiYang(marmot::MMObject*)
 {
     if (isConditionTrue() || m_pSoul == nullptr) return;
-    // The stones as the player holds them now (the list may be reloading).
-    Person* me = companionviews::player("XianyouSoulCell");
-    if (me == nullptr || listedRecord<SoulNPC>(me->getSoulNPCList(), m_pSoul->instanceId, &SoulNPC::instanceId) == nullptr)
-        return;
+    // A row still shown after its recruit only tells (its record is kept).
     if (owns(m_pSoul->typeId)) {
         Singleton<MessageBoxManager>::getInstance()->setMsg("已经有该伙伴，不能再召唤！", 0, nullptr, true, false);
         return;
     }
-    const int held = strtoi(m_pSoul->count);
-    if (held < strtoi(m_pSoul->spiritToRecruit)) return;
+    // The stones as the player holds them now (the list may be reloading).
+    Person* me = companionviews::player("XianyouSoulCell");
+    const SoulNPC* now =
+        me ? listedRecord<SoulNPC>(me->getSoulNPCList(), m_pSoul->instanceId, &SoulNPC::instanceId) : nullptr;
+    if (now == nullptr) return;
+    const int held = strtoi(now->count);
+    if (held < strtoi(now->spiritToRecruit)) return;
     GameManager::shareManager()->sendMessage("RecruitBySpirit " + m_pSoul->instanceId, false);
     marmot::MMLog("招募灵魂石,name==%s,ItemID==%s,SpiritToRecruit==%s,count==%d", m_pSoul->name.c_str(),
                   m_pSoul->instanceId.c_str(), m_pSoul->spiritToRecruit.c_str(), held);
