@@ -267,9 +267,10 @@ TEST_F(ChannelModeTest, TheHelperFirstDocksClearOfToastsAndPopupFrames)
     toast->showToast("登录成功");
     for (double ran = 0; ran <= 1.4; ran += 0.2) {
         marmot::MMRect box;
-        if (bed->kit().inkBox(toast, box))
+        if (bed->kit().inkBox(toast, box)) {
             EXPECT_FALSE(box.intersectsRect(helperBox))
                 << "after " << ran << " s the helper " << describe(helperBox) << " lies on the toast " << describe(box);
+        }
         bed->frame(0.2);
     }
     // A popup's shared frame at the screen's centre.

@@ -177,7 +177,9 @@ TEST_F(UserDefaultTest, ASettingsPathThatCannotBeReadLeavesTheDefaults)
         EXPECT_EQ(said.find(cannot, told + 1), std::string::npos) << said;
         const size_t notSaved = said.find("settings not saved");
         EXPECT_EQ(notSaved != std::string::npos, !c.saves) << said;
-        if (notSaved != std::string::npos) EXPECT_EQ(said.find("settings not saved", notSaved + 1), std::string::npos) << said;
+        if (notSaved != std::string::npos) {
+            EXPECT_EQ(said.find("settings not saved", notSaved + 1), std::string::npos) << said;
+        }
         crash();
         EXPECT_EQ(defaults()->getIntegerForKey("lastCount", 5), c.saves ? 2 : 5);
     }
