@@ -12,8 +12,13 @@ const char* const kPaintProbe =
     "return new Promise(function (done) {"
     " requestAnimationFrame(function () { requestAnimationFrame(function () { done(true); }); }); });";
 const char* const kProbeWorld = "marmot-probe";
-// A page too busy to draw still shows after this long.
-const guint kProbeCapMs = 5000;
+// A page too busy to draw still shows. Too busy is told apart from a slow
+// machine by a ping, which only a page whose scripts never yield leaves
+// unanswered: a look this often, and a page that answers but does not draw
+// shows at the latest after the limit (below the time anyone waits for it).
+const guint kProbeLookMs = 5000;
+const gint64 kProbeLimitUs = 20 * G_USEC_PER_SEC;
+const char* const kPing = "return true;";
 // A load that waits this long for its page shows the indicator.
 const guint kSignMs = 300;
 const guint kToastMs = 2000;
@@ -273,7 +278,11 @@ void PageRoom::probeIfWanted()
     }
     // Once its load has ended, a page too busy to draw still shows after a
     // while; one whose server has stalled waits for it.
-    if (m_ended && !m_probeTimer) m_probeTimer = g_timeout_add(kProbeCapMs, probeTooLong, this);
+    if (m_ended && !m_probeTimer) {
+        m_probeSince = g_get_monotonic_time();
+        m_pinging = false;
+        m_probeTimer = g_timeout_add(kProbeLookMs, probeTooLong, this);
+    }
 }
 
 void PageRoom::setUndrawn(bool undrawn)
@@ -286,6 +295,7 @@ void PageRoom::setUndrawn(bool undrawn)
 void PageRoom::stopProbe()
 {
     m_probing = false;
+    m_pinging = false;
     m_probe++;
     if (m_probeTimer) g_source_remove(m_probeTimer);
     m_probeTimer = 0;
@@ -306,12 +316,37 @@ void PageRoom::probed(GObject* source, GAsyncResult* result, gpointer data)
     if (current) room->drawn();
 }
 
+void PageRoom::pinged(GObject* source, GAsyncResult* result, gpointer data)
+{
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (value) g_object_unref(value);
+    if (error) g_error_free(error);
+    auto* ping = static_cast<Probe*>(data);
+    PageRoom* room = ping->room;
+    if (ping->number == room->m_probe) room->m_pinging = false;
+    delete ping;
+}
+
 gboolean PageRoom::probeTooLong(gpointer self)
 {
     auto* room = static_cast<PageRoom*>(self);
-    room->m_probeTimer = 0;
-    if (room->m_probing) room->drawn();
-    return G_SOURCE_REMOVE;
+    if (!room->m_probing) {
+        room->m_probeTimer = 0;
+        return G_SOURCE_REMOVE;
+    }
+    // The page left the last ping unanswered, or has had its time: it shows
+    // as it stands. A page that answers is only slow to draw (a loaded
+    // machine) and is waited for.
+    if (room->m_pinging || g_get_monotonic_time() - room->m_probeSince >= kProbeLimitUs) {
+        room->m_probeTimer = 0;
+        room->drawn();
+        return G_SOURCE_REMOVE;
+    }
+    room->m_pinging = true;
+    webkit_web_view_call_async_javascript_function(room->m_view, kPing, -1, nullptr, kProbeWorld, nullptr, nullptr,
+                                                   pinged, new Probe{room, room->m_probe});
+    return G_SOURCE_CONTINUE;
 }
 
 void PageRoom::drawn()

@@ -77,6 +77,7 @@ private:
     static gboolean tickBusy(GtkWidget* widget, GdkFrameClock* clock, gpointer self);
     static gboolean tickAnnounce(GtkWidget* widget, GdkFrameClock* clock, gpointer self);
     static void probed(GObject* source, GAsyncResult* result, gpointer probe);
+    static void pinged(GObject* source, GAsyncResult* result, gpointer probe);
     static gboolean probeTooLong(gpointer self);
     static gboolean signDue(gpointer self);
     static gboolean toastDone(gpointer self);
@@ -137,6 +138,10 @@ private:
     // Which probe the answers may end: an answer of an earlier one ends nothing.
     unsigned m_probe = 0;
     guint m_probeTimer = 0;
+    // The probe's wait: when it began (after the load's end), and whether a
+    // ping asked since the last look has not been answered.
+    gint64 m_probeSince = 0;
+    bool m_pinging = false;
     guint m_tick = 0;
     std::function<void()> m_painted;
     std::function<void()> m_announce;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 
 using marmot::test::StandInHttpReply;
 using marmot::test::StandInHttpRequest;
@@ -110,6 +112,14 @@ button{position:absolute;left:20px;top:320px;width:200px;height:40px;border:0;ma
 )HTML";
 const char* const kStalledRest = "<p>其余的内容</p></body></html>";
 
+// A page whose script, from its first frame on, holds its engine for 18 s
+// without a break (its load has ended by then), then says so in its title.
+const char* const kNeverYieldsPage = R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8"><title>忙</title>
+<style>html,body{margin:0;background:#14a0a0}</style></head><body>忙
+<script>requestAnimationFrame(function () { setTimeout(function () {
+  var start = Date.now(); while (Date.now() - start < 18000) {} document.title = '醒了'; }, 0); });</script>
+</body></html>)HTML";
+
 } // namespace
 
 XvfbDisplay* display()
@@ -149,6 +159,7 @@ StandInHttpReply servePage(const StandInHttpRequest& request)
                  : is("/list")         ? kListPage
                  : is("/timer-window") ? kTimerWindowPage
                  : is("/leave")        ? kLeavePage
+                 : is("/never-yields") ? kNeverYieldsPage
                                        : kFirstPage;
     return reply;
 }
@@ -222,14 +233,18 @@ void InGameWebViewTest::untilFirstPageShows(UserHtmlVC* page)
 
 std::string InGameWebViewTest::evaluate(DQWebPageVC* page, const std::string& script)
 {
-    std::string answer;
-    bool answered = false;
-    page->webView().stringByEvaluatingJavaScriptFromString(script, [&](const std::string& text) {
-        answer = text;
-        answered = true;
+    // Shared with the answer, which may come after a wait that gave up.
+    struct Answer {
+        std::string text;
+        bool given = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    page->webView().stringByEvaluatingJavaScriptFromString(script, [answer](const std::string& text) {
+        answer->text = text;
+        answer->given = true;
     });
-    EXPECT_TRUE(until([&] { return answered; })) << script;
-    return answer;
+    EXPECT_TRUE(until([&] { return answer->given; })) << script;
+    return answer->text;
 }
 
 UserHtmlVC* InGameWebViewTest::openSitePage(const std::string& path, const std::string& title, int x, int y,

@@ -210,9 +210,12 @@ TEST_P(LostDisplayTest, TheClientAndItsPagesProgramEndPromptly)
     case Break::kServerGone: screen.stop(); break;
     case Break::kTerminated: ::kill(client.pid(), SIGTERM); break;
     }
-    const bool clientEnded = waitUntil([&] { return client.ended(); }, std::chrono::seconds(5));
+    // A few seconds, with room for a loaded machine (unloaded, well under
+    // one); each wait that an end could hang on is longer.
+    const auto promptly = std::chrono::seconds(10);
+    const bool clientEnded = waitUntil([&] { return client.ended(); }, promptly);
     const double clientSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - broke).count();
-    const bool pageEnded = waitUntil([&] { return processGone(page); }, std::chrono::seconds(5));
+    const bool pageEnded = waitUntil([&] { return processGone(page); }, promptly);
     const double pageSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - broke).count();
     const std::string said = readFile(log);
     std::printf("lost display: %s: the client ended after %.2f s, its page's program after %.2f s\n", name(way),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -360,6 +361,29 @@ TEST_F(InGameWebViewTest, AStalledPageShowsTheIndicatorAndTakesNoTaps)
     // Drawn, the page takes taps.
     clickPoints(120, linkPoints(320));
     ASSERT_TRUE(until([&] { return evaluate(page, "String(taps)") == "1"; }));
+}
+
+// A page whose script never yields cannot say it has drawn: the indicator
+// still goes after a while, before the script is done, and the page shows
+// as it stands.
+TEST_F(InGameWebViewTest, APageThatNeverYieldsStillEndsItsIndicator)
+{
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+    untilFirstPageShows(page);
+    auto indicatorShows = [&] {
+        const Capture capture(window);
+        return capture.span(270, 370, 370, 470, kIndicatorRed)[0] >= 0;
+    };
+    const auto asked = std::chrono::steady_clock::now();
+    evaluate(page, "location.href = '/never-yields'; 1");
+    // The new page waited for (the first one is drawn and shows none).
+    ASSERT_TRUE(until(indicatorShows));
+    ASSERT_TRUE(until([&] { return page->webView().isPageDrawn() && !indicatorShows(); }));
+    // Shown while the script still holds the engine: it began after the ask.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count(),
+              18000);
+    // Its script done, the page answers again.
+    EXPECT_EQ(evaluate(page, "document.title"), "醒了");
 }
 
 // A redirect to data:, javascript: or a scheme of nobody's goes nowhere: the
