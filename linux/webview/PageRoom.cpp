@@ -78,7 +78,8 @@ GtkWidget* PageRoom::build(WebKitWebView* view)
     m_overlay = gtk_overlay_new();
     gtk_container_add(GTK_CONTAINER(m_overlay), GTK_WIDGET(view));
     g_signal_connect_after(view, "draw", G_CALLBACK(drawSign), this);
-    // Before the view's own handlers: a page not drawn yet hears nothing.
+    // Before the view's own handlers: while a load waits for its page and
+    // until that page has drawn itself, no page hears anything.
     for (const char* signal : {"button-press-event", "button-release-event", "motion-notify-event", "scroll-event",
                                "touch-event", "key-press-event", "key-release-event"}) {
         g_signal_connect(view, signal, G_CALLBACK(holdInput), this);
@@ -447,7 +448,11 @@ gboolean PageRoom::drawSign(GtkWidget*, cairo_t* cr, gpointer self)
 
 gboolean PageRoom::holdInput(GtkWidget*, GdkEvent*, gpointer self)
 {
-    return static_cast<PageRoom*>(self)->m_undrawn;
+    // From a load's start: the engine may have put the new page in the old
+    // one's place before we hear of it, and a tap meant for the page shown
+    // would land on the one not yet drawn.
+    auto* room = static_cast<PageRoom*>(self);
+    return room->m_undrawn || (room->m_loading && !room->m_committed);
 }
 
 // --- Dialogs and lists ----------------------------------------------------

@@ -147,6 +147,12 @@ StandInHttpReply servePage(const StandInHttpRequest& request)
         return reply;
     }
     reply.headers.push_back("Content-Type: text/html; charset=utf-8");
+    if (is("/held")) {
+        // A server slow to answer at all: the stalled page, whole, once released.
+        reply.body = std::string(kStalledPage) + kStalledRest;
+        reply.hold = true;
+        return reply;
+    }
     if (is("/stalled")) {
         // Past the part a browser reads before it decides what the page is.
         const std::string first = kStalledPage + ("<!--" + std::string(2048, '-') + "-->\n");

@@ -363,6 +363,29 @@ TEST_F(InGameWebViewTest, AStalledPageShowsTheIndicatorAndTakesNoTaps)
     ASSERT_TRUE(until([&] { return evaluate(page, "String(taps)") == "1"; }));
 }
 
+// A tap while a load waits for its server reaches no page: the engine may
+// put the new page in the old one's place before the view hears of it, and
+// the tap would land on a page not drawn yet.
+TEST_F(InGameWebViewTest, ATapWhileALoadWaitsForItsPageReachesNoPage)
+{
+    UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
+    untilFirstPageShows(page);
+    evaluate(page, "location.href = '/held'; 1");
+    // Its program has heard the load start (it says so to the game).
+    ASSERT_TRUE(until([&] { return web->requestCount() == 2 && page->webView().isLoading(); }));
+    // The first page's link to the second one, still shown; a word with the
+    // page after it, so that the tap has gone where it goes.
+    clickPoints(120, linkPoints(20));
+    EXPECT_EQ(evaluate(page, "document.title"), "用户中心");
+    web->releaseHeldReplies();
+    ASSERT_TRUE(until([&] { return page->titleText() == "卡住" && page->webView().isPageDrawn(); }))
+        << page->titleText();
+    for (const auto& request : web->requests()) {
+        EXPECT_NE(request.path, "/second");
+    }
+    EXPECT_EQ(evaluate(page, "String(taps)"), "0");
+}
+
 // A page whose script never yields cannot say it has drawn: the indicator
 // still goes after a while, before the script is done, and the page shows
 // as it stands.
