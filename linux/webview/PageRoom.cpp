@@ -32,6 +32,15 @@ const double kRowHeight = 44;
 const char* const kLeaveQuestion = "要离开这个页面吗？";
 const char* const kLeaveWarning = " 上填写的内容可能不会保存。";
 
+// A script of ours has ended: what it answered (or the error) is not read.
+void endScript(GObject* source, GAsyncResult* result)
+{
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (value) g_object_unref(value);
+    if (error) g_error_free(error);
+}
+
 void keepHidden(GtkWidget* widget)
 {
     gtk_widget_set_no_show_all(widget, TRUE);
@@ -304,10 +313,7 @@ void PageRoom::stopProbe()
 
 void PageRoom::probed(GObject* source, GAsyncResult* result, gpointer data)
 {
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
-    if (value) g_object_unref(value);
-    if (error) g_error_free(error);
+    endScript(source, result);
     // Answered or not (the page went elsewhere, its process ended), the
     // probe is over, when it is still the one the room waits for.
     auto* probe = static_cast<Probe*>(data);
@@ -319,10 +325,7 @@ void PageRoom::probed(GObject* source, GAsyncResult* result, gpointer data)
 
 void PageRoom::pinged(GObject* source, GAsyncResult* result, gpointer data)
 {
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
-    if (value) g_object_unref(value);
-    if (error) g_error_free(error);
+    endScript(source, result);
     auto* ping = static_cast<Probe*>(data);
     PageRoom* room = ping->room;
     if (ping->number == room->m_probe) room->m_pinging = false;

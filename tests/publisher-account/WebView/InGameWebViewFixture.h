@@ -148,6 +148,12 @@ protected:
     {
         return until([this] { return webviewtest::near(pixel(320, kNoteY), kBlack, 8); });
     }
+    // The page's busy indicator around its middle, where the game shows its own.
+    bool indicatorShows() const
+    {
+        const Capture capture(window);
+        return capture.span(270, 370, 370, 470, kIndicatorRed)[0] >= 0;
+    }
 
     // The middle of a 40-pixel link or field whose top is `cssTop` down the
     // page, in points from the window's top: one CSS pixel is a point.

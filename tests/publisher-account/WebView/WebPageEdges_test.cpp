@@ -339,11 +339,6 @@ TEST_F(InGameWebViewTest, AStalledPageShowsTheIndicatorAndTakesNoTaps)
 {
     UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
     untilFirstPageShows(page);
-    // Around the indicator's middle, where the game shows its own.
-    auto indicatorShows = [&] {
-        const Capture capture(window);
-        return capture.span(270, 370, 370, 470, kIndicatorRed)[0] >= 0;
-    };
     EXPECT_FALSE(indicatorShows());
     evaluate(page, "location.href = '/stalled'; 1");
     ASSERT_TRUE(until([&] { return web->requestCount() == 2 && indicatorShows(); }));
@@ -393,14 +388,10 @@ TEST_F(InGameWebViewTest, APageThatNeverYieldsStillEndsItsIndicator)
 {
     UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
     untilFirstPageShows(page);
-    auto indicatorShows = [&] {
-        const Capture capture(window);
-        return capture.span(270, 370, 370, 470, kIndicatorRed)[0] >= 0;
-    };
     const auto asked = std::chrono::steady_clock::now();
     evaluate(page, "location.href = '/never-yields'; 1");
     // The new page waited for (the first one is drawn and shows none).
-    ASSERT_TRUE(until(indicatorShows));
+    ASSERT_TRUE(until([this] { return indicatorShows(); }));
     ASSERT_TRUE(until([&] { return page->webView().isPageDrawn() && !indicatorShows(); }));
     // Shown while the script still holds the engine: it began after the ask.
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count(),
