@@ -290,7 +290,6 @@ void PageRoom::probeIfWanted()
     // while; one whose server has stalled waits for it.
     if (m_ended && !m_probeTimer) {
         m_probeSince = g_get_monotonic_time();
-        m_pinging = false;
         m_probeTimer = g_timeout_add(kProbeLookMs, probeTooLong, this);
     }
 }
@@ -334,11 +333,8 @@ void PageRoom::pinged(GObject* source, GAsyncResult* result, gpointer data)
 
 gboolean PageRoom::probeTooLong(gpointer self)
 {
+    // Runs only while a probe waits: stopProbe removes it.
     auto* room = static_cast<PageRoom*>(self);
-    if (!room->m_probing) {
-        room->m_probeTimer = 0;
-        return G_SOURCE_REMOVE;
-    }
     // The page left the last ping unanswered, or has had its time: it shows
     // as it stands. A page that answers is only slow to draw (a loaded
     // machine) and is waited for.

@@ -170,7 +170,7 @@ void XianyouSoulCell::callBackBtnPeiYang(marmot::MMObject*)
     if (held < strtoi(now->spiritToRecruit)) return;
     GameManager::shareManager()->sendMessage("RecruitBySpirit " + m_pSoul->instanceId, false);
     marmot::MMLog("招募灵魂石,name==%s,ItemID==%s,SpiritToRecruit==%s,count==%d", m_pSoul->name.c_str(),
-                  m_pSoul->instanceId.c_str(), m_pSoul->spiritToRecruit.c_str(), held);
+                  m_pSoul->instanceId.c_str(), now->spiritToRecruit.c_str(), held);
 }
 
 void XianyouSoulCell::callBackBtnChuanGong(marmot::MMObject*)
