@@ -317,7 +317,10 @@ void DQLoginView::setUpAccountsSelectedUI()
     m_tableView = AccountTableView::create();
     m_tableView->retain();
     m_tableView->setBackgroundColor(marmot::mmc4f(240 / 255.0f, 240 / 255.0f, 240 / 255.0f, 1));
-    m_tableView->setFrame(MMRect(18, 116, 264, 126));
+    // A point wider on each side than the password box it unfolds over: the
+    // box's outline lies on its edge, and beside a list of the box's own
+    // width it showed as a grey line on each side of the first row.
+    m_tableView->setFrame(MMRect(17, 116, 266, 126));
     m_tableView->setDidSelectRow([this](int row) { tableViewDidSelectRow(row); });
 }
 

@@ -42,6 +42,7 @@
 #include "tests/support/game/KitScreen.h"
 #include "tests/support/game/LoginTestBed.h"
 #include "marmot/cocoa/MMGeometry.h"
+#include "marmot/MMDirector.h"
 
 using marmot::test::StandInHttpReply;
 using marmot::test::StandInHttpRequest;
@@ -262,6 +263,11 @@ TEST_F(ChannelModeTest, TheHelperFirstDocksClearOfToastsAndPopupFrames)
                std::to_string(static_cast<int>(box.origin.y)) + " " + std::to_string(static_cast<int>(box.size.width)) +
                "x" + std::to_string(static_cast<int>(box.size.height)) + "]";
     };
+    // It shows whole: its ring's top a pixel or more below the screen's top
+    // edge (the edge once cut its top few pixels).
+    const float screenTop = marmot::MMDirector::sharedDirector()->getWinSize().height;
+    EXPECT_LE(helperBox.getMaxY(), screenTop - 1)
+        << "the helper " << describe(helperBox) << " is cut by the screen's top edge";
     // The toast as it comes and as it goes, on the screen alone.
     MMToast* toast = Singleton<MMToast>::getInstance();
     toast->showToast("登录成功");

@@ -18,6 +18,7 @@
 #include "marmot/platform/MMCommon.h"
 #include "marmot/platform/MMFileUtils.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/sprite_nodes/MMSpriteFrame.h"
 #include "marmot/support/mmUTF8.h"
 #include "marmot/support/mmUtils.h"
 
@@ -26,6 +27,11 @@ namespace {
 // Shared marks, made on first use and kept for the process.
 marmot::MMSprite* headerHighlightInon = nullptr;
 marmot::MMSprite* selectedIcon = nullptr;
+
+// A progress bar's empty track: its own picture at this shade (of 255), and
+// its tag under the bar's timer.
+const uint8_t kTrackShade = 100;
+const int kProgressTrackTag = 7301;
 
 UIHelper::WordSource s_wordSource;
 UIHelper::EffectPlayer s_effectPlayer;
@@ -127,6 +133,17 @@ marmot::MMProgressTimer* UIHelper::createProgressTimerFor(marmot::MMSprite* spri
     timer->setBarChangeRate(marmot::MMPoint(1, 0));
     timer->setMidpoint(marmot::MMPoint(0, 0));
     timer->setPercentage(0);
+    // The bar's whole length shows behind the fill, dimmed, as its empty
+    // track: a part filled must read as a part of the bar, not as a short
+    // full one. A child of the timer, it goes wherever the timer goes.
+    if (marmot::MMSpriteFrame* frame = sprite->displayFrame()) {
+        if (marmot::MMSprite* track = marmot::MMSprite::createWithSpriteFrame(frame)) {
+            const marmot::MMSize& size = sprite->getContentSize();
+            track->setPosition(marmot::MMPoint(size.width / 2, size.height / 2));
+            track->setColor(marmot::mmColor3B{kTrackShade, kTrackShade, kTrackShade});
+            timer->addChild(track, -1, kProgressTrackTag);
+        }
+    }
     if (marmot::MMNode* parent = sprite->getParent()) {
         sprite->setVisible(false);
         const marmot::MMSize& size = sprite->getContentSize();

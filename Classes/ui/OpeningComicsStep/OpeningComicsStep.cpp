@@ -33,8 +33,9 @@ namespace {
 
 // Between a speech line and the bubble's edge (or the portrait in it).
 const float kBubbleMargin = 24;
-// Room between the speaker's portrait and the first words of its line.
-const float kTextGap = 16;
+// Room between the fairy's portrait and the first words of her line: the
+// hero's line keeps as much from the bubble's edge.
+const float kTextGap = 40;
 
 bool s_speakDone = false;
 
@@ -288,7 +289,7 @@ void OpeningComicsStep::createUpNPC()
     marmot::MMLabelTTF* label =
         marmot::MMLabelTTF::create(" ", "Helvetica", 24, MMSize(b.width - p.width - kTextGap - kBubbleMargin, 0),
                                    marmot::kMMTextAlignmentLeft, marmot::kMMVerticalTextAlignmentTop);
-    // Not flush against the portrait: a little room before the words.
+    // Not flush against the portrait: room before the words.
     label->setPosition(MMPoint(p.width + kTextGap, p.height + 50));
     label->setFontSize(22);
     label->setColor(marmot::mmColor3B{135, 71, 0});
@@ -347,7 +348,7 @@ void OpeningComicsStep::readUpNpc()
     m_speechLabel = dynamic_cast<marmot::MMLabelTTF*>(upperPart(2));
     marmot::MMNode* face = upperPart(0);
     if (face != nullptr)
-        setLabelInfo(m_speechLabel, 30, MMPoint(face->getContentSize().width, panel->getContentSize().height / 2),
+        setLabelInfo(m_speechLabel, 30, MMPoint(face->getContentSize().width + kTextGap, panel->getContentSize().height / 2),
                      MMPoint(0, 0.5f));
 }
 
@@ -455,7 +456,8 @@ void OpeningComicsStep::callFunAfterHeroMsg()
     m_speechLabel = dynamic_cast<marmot::MMLabelTTF*>(upperPart(2));
     marmot::MMNode* face = upperPart(0);
     if (panel != nullptr && face != nullptr)
-        setLabelInfo(m_speechLabel, 30, MMPoint(face->getContentSize().width, panel->getContentSize().height / 2 + 45),
+        setLabelInfo(m_speechLabel, 30,
+                     MMPoint(face->getContentSize().width + kTextGap, panel->getContentSize().height / 2 + 45),
                      MMPoint(0, 1));
     actionUpTwoStep();
 }
@@ -511,7 +513,8 @@ void OpeningComicsStep::startChatTwo()
     if (face != nullptr) {
         face->setScale(1);
         setLabelInfo(m_speechLabel, 30,
-                     MMPoint(face->getContentSize().width, getChildByTag(kUpTag)->getContentSize().height / 2 + 45),
+                     MMPoint(face->getContentSize().width + kTextGap,
+                             getChildByTag(kUpTag)->getContentSize().height / 2 + 45),
                      MMPoint(0, 1));
     }
     step20();

@@ -244,6 +244,7 @@ void NewPlayerGuideStep::aimAtTarget()
     const marmot::MMSize& size = target->getContentSize();
     const marmot::MMPoint at =
         convertToNodeSpace(target->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2)));
+    fitRingTo(target);
     const marmot::MMPoint was = m_overlay.m_pGuideButton->getPosition();
     if (std::fabs(at.x - was.x) < 0.5f && std::fabs(at.y - was.y) < 0.5f) return;
     m_overlay.moveButton(at);
@@ -252,6 +253,27 @@ void NewPlayerGuideStep::aimAtTarget()
     if (marmot::MMNode* hole = m_overlay.m_pHoleStencil->getChildByTag(m_nStep))
         hole->setPosition(marmot::MMPoint(at.x + 320, at.y + 480 - globalOffset()));
     placePointer();
+}
+
+void NewPlayerGuideStep::fitRingTo(marmot::MMNode* target)
+{
+    // A ring larger than its target lit what lies beside it (the
+    // settlement's 前往商城 over its 确定, the bottom bar's buttons either
+    // side of 江湖): it keeps to the target's size, with room for its own
+    // line, no larger than its step makes it.
+    const float kRingRoom = 6;
+    const float scale = m_pGuideData[m_nStep]->m_fScale;
+    const marmot::MMSize& size = target->getContentSize();
+    const marmot::MMRect box = marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
+                                                                  target->nodeToWorldTransform());
+    marmot::MMNode* hole = m_overlay.m_pHoleStencil->getChildByTag(m_nStep);
+    for (marmot::MMNode* ring : {static_cast<marmot::MMNode*>(m_overlay.m_pGuideButton), hole}) {
+        if (ring == nullptr) continue;
+        const marmot::MMSize& side = ring->getContentSize();
+        if (side.width <= 0 || side.height <= 0) continue;
+        ring->setScaleX(std::min(scale, (box.size.width + 2 * kRingRoom) / side.width));
+        ring->setScaleY(std::min(scale, (box.size.height + 2 * kRingRoom) / side.height));
+    }
 }
 
 void NewPlayerGuideStep::placePointer()

@@ -63,6 +63,9 @@ public:
 private:
     void initData();
     void aimAtTarget();
+    // The ring and its hole as large as `target` with a little room, no
+    // larger than the step's own scale makes them.
+    void fitRingTo(marmot::MMNode* target);
     void placePointer();
     void answerTempleTask(bool first);
     void answerCapturedHorse();

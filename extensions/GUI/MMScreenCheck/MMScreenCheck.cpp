@@ -1128,6 +1128,7 @@ private:
         MMScreenGuide shown;
         if (!m_options.guide || !m_options.guide(shown)) return;
         guidePointer(shown);
+        guideHole(shown);
         MMNode* button = shown.button;
         char hole[96];
         std::snprintf(hole, sizeof hole, "hole [%.0f,%.0f %.0fx%.0f]", shown.hole.origin.x, shown.hole.origin.y,
@@ -1226,6 +1227,39 @@ private:
                 char detail[96];
                 std::snprintf(detail, sizeof detail, "%d of its pixels", over);
                 add(MMScreenFinding::kGuidePointerOver, {other.first, pointer}, detail);
+            }
+        }
+    }
+
+    // ---- the guide's hole round its target alone
+
+    // The hole is the round part of the screen the guide leaves lit: another
+    // control reaching into it reads as part of what to tap (a button over
+    // the target with its lower edge lit). A control round the target (a
+    // row whose box holds the hole's middle) is the target's own.
+    void guideHole(const MMScreenGuide& shown)
+    {
+        const MMRect& hole = shown.hole;
+        if (hole.size.width <= 0 || hole.size.height <= 0) return;
+        const MMPoint middle(hole.getMidX(), hole.getMidY());
+        // Round, or drawn oval to its target's height.
+        const float rx = hole.size.width / 2;
+        const float ry = hole.size.height / 2;
+        for (const Button& button : m_collector.buttons) {
+            if (button.node == shown.button || under(button.node, shown.overlay) || under(button.node, shown.target) ||
+                under(shown.target, button.node) || button.box.containsPoint(middle))
+                continue;
+            const MMRect both = intersection(hole, button.box);
+            if (both.size.width <= m_options.tolerance || both.size.height <= m_options.tolerance) continue;
+            if (heldUnder(button.entry, button.centre, shown.overlay)) continue;
+            int lit = 0;
+            for (float y = std::floor(both.getMinY()) + 0.5f; y < both.getMaxY(); y += 1)
+                for (float x = std::floor(both.getMinX()) + 0.5f; x < both.getMaxX(); x += 1)
+                    lit += (x - middle.x) * (x - middle.x) / (rx * rx) + (y - middle.y) * (y - middle.y) / (ry * ry) <= 1;
+            if (lit >= kPointerOverPixels) {
+                char detail[96];
+                std::snprintf(detail, sizeof detail, "its hole lights %d points of it", lit);
+                add(MMScreenFinding::kGuidePointerOver, {button.node, shown.button}, detail);
             }
         }
     }

@@ -206,6 +206,19 @@ TEST_F(SignInScreensTest, TheDropDownOpensUnderTheUserName)
     screenshot("sign-in-drop-down");
     const MMPoint inList = inLogin(200, 180);  // between the password box and the button
     EXPECT_TRUE(near(pixelAt(inList), 240, 240, 240)) << describe(pixelAt(inList));
+    // Beside the first row, where the password box lies under the list,
+    // nothing of the box shows: its grey side borders once showed there as
+    // lines a pixel wide on each side of the list.
+    for (float y : {130.0f, 140.0f, 150.0f}) {
+        for (int out = 1; out <= 4; ++out) {
+            for (const MMPoint& at : {MMPoint(inLogin(18, y).x - out, inLogin(18, y).y),
+                                      MMPoint(inLogin(282, y).x + out - 1, inLogin(282, y).y)}) {
+                const auto px = pixelAt(at);
+                EXPECT_TRUE(px[0] >= 232 && px[1] >= 232 && px[2] >= 232)
+                    << "the box's border shows beside the list at " << at.x << "," << at.y << ": " << describe(px);
+            }
+        }
+    }
 
     // The second row is the third account stored.
     tap(inLogin(100, 116 + 42 + 21));

@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/character/NPCInfo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,6 +25,7 @@
 #include "Classes/ui/uiMain/HelpPage.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/MMMacros.h"
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -545,25 +547,54 @@ void NPCInfo::showMagicWeaponInfo(MagicWeapon* w, bool isTemplate)
         {m_sMagicAttackSprite, m_lMagicAttackFont, m_sPoint3, w->magicPowerType != "0",
          UIHelper::getMagicPowerTypeCode(w->magicPowerType), isTemplate ? w->baseMagicPower : w->magicpower},
     };
+    // The lines' icons stand clear of the item's frame and of each other:
+    // the column moves right of the frame's edge when the layout puts it
+    // closer, and a line is an icon's height and a gap below the last.
+    const float kIconGap = 6;
+    float iconWidth = 0;
+    float iconHeight = 0;
+    for (const Line& line : lines) {
+        if (!line.icon) continue;
+        iconWidth = std::max(iconWidth, line.icon->getContentSize().width * line.icon->getScaleX());
+        iconHeight = std::max(iconHeight, line.icon->getContentSize().height * line.icon->getScaleY());
+    }
+    // The frame's right edge as drawn: its quality background, the item's
+    // icon and the quality border the icon holds.
+    float frameRight = 0;
+    for (marmot::MMNode* part : {static_cast<marmot::MMNode*>(m_pWeaponIconBG), static_cast<marmot::MMNode*>(m_pWeaponIcon)}) {
+        if (part == nullptr) continue;
+        frameRight = std::max(frameRight, part->boundingBox().getMaxX());
+        marmot::MMArray* borders = part->getChildren();
+        for (unsigned int i = 0; borders && i < borders->count(); ++i) {
+            auto* border = static_cast<marmot::MMNode*>(borders->objectAtIndex(i));
+            if (!border->isVisible()) continue;
+            const marmot::MMRect box =
+                marmot::MMRectApplyAffineTransform(border->boundingBox(), part->nodeToParentTransform());
+            frameRight = std::max(frameRight, box.getMaxX());
+        }
+    }
+    const float shift = std::max(0.0f, frameRight + kIconGap + iconWidth / 2 - m_attackSpriteOrigin.x);
+    const float step = std::max(35.0f, iconHeight + kIconGap);
     float y = 0;
     for (const Line& line : lines) {
         if (!line.shown) continue;
         if (line.icon) {
             if (auto* frame = frameNamed(line.frame)) line.icon->setDisplayFrame(frame);
             line.icon->setVisible(true);
-            line.icon->setPosition(marmot::MMPoint(m_attackSpriteOrigin.x, m_attackSpriteOrigin.y - y));
+            line.icon->setPosition(marmot::MMPoint(m_attackSpriteOrigin.x + shift, m_attackSpriteOrigin.y - y));
         }
         if (line.bullet) {
             line.bullet->setVisible(true);
-            line.bullet->setPosition(marmot::MMPoint(m_attackSpriteOrigin.x + 32, m_attackSpriteOrigin.y - y - 2));
+            line.bullet->setPosition(
+                marmot::MMPoint(m_attackSpriteOrigin.x + shift + 32, m_attackSpriteOrigin.y - y - 2));
         }
         if (line.value) {
             if (line.value == m_lMagicAttackFont) line.value->removeAllChildrenWithCleanup(true);
             line.value->setString(line.text.c_str());
             line.value->setVisible(true);
-            line.value->setPosition(marmot::MMPoint(m_attackFontOrigin.x, m_attackFontOrigin.y - y));
+            line.value->setPosition(marmot::MMPoint(m_attackFontOrigin.x + shift, m_attackFontOrigin.y - y));
         }
-        y += 35;
+        y += step;
     }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -504,6 +506,42 @@ TEST_F(PicturesTest, FlowingLightGoesThroughTheEffectPlayer)
     MMNode* quiet = holder(10, 10);
     UIHelper::runLiuguangEffect(quiet, true);
     EXPECT_EQ(quiet->getChildrenCount(), 0u);
+}
+
+// An experience bar shows its whole length, the empty part as a track behind
+// the fill: without one a third of a level read as a short full bar (the
+// home screen's, the lineup's and the top bar's at level 1).
+TEST_F(PicturesTest, AnExperienceBarShowsItsEmptyTrack)
+{
+    MMNode* top = holder(10, 10);
+    MMSprite* bar = MMSprite::createWithSpriteFrameName("bg_086.png");
+    bar->setAnchorPoint(MMPoint(0, 0));
+    bar->setScale(2);
+    bar->setPosition(MMPoint(100, 300));
+    top->addChild(bar);
+    MMProgressTimer* timer = UIHelper::createProgressTimerFor(bar);
+    ASSERT_NE(timer, nullptr);
+    timer->setPercentage(100.0f / 3);
+    harness->frame(1.0 / 60);
+    auto differs = [](const std::array<std::uint8_t, 4>& a, const std::array<std::uint8_t, 4>& b, int by) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(a[c]) - int(b[c])) > by) return true;
+        return false;
+    };
+    const auto background = harness->pixel(50, 320);
+    const auto filled = harness->pixel(130, 320);
+    EXPECT_TRUE(differs(filled, background, 48)) << "the filled third shows";
+    // Every point of the empty two thirds shows the track: neither the
+    // screen behind nor the fill.
+    for (int x = 180; x < 300; x += 10) {
+        const auto empty = harness->pixel(x, 320);
+        EXPECT_TRUE(differs(empty, background, 24)) << "no track at " << x;
+        EXPECT_TRUE(differs(empty, filled, 48)) << "the track at " << x << " reads as filled";
+    }
+    // The track goes where the bar goes.
+    timer->setVisible(false);
+    harness->frame(1.0 / 60);
+    EXPECT_FALSE(differs(harness->pixel(250, 320), background, 8));
 }
 
 TEST_F(PicturesTest, NodeHelpers)

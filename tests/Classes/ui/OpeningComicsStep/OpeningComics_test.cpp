@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
 #include "tests/Classes/main/controller/CharacterControllerHarness.h"
+#include "tests/support/game/KitScreen.h"
 #include "tests/support/game/StagedGameResources.h"
 
 namespace {
@@ -89,6 +91,12 @@ protected:
         for (double t = 0; t < total - 1e-6; t += step) h.kit.frame(step);
     }
     marmot::MMLabelTTF* narration(int tag) { return dynamic_cast<marmot::MMLabelTTF*>(comic->getChildByTag(tag)); }
+    void shoot(const char* name)
+    {
+        const std::string folder = uikit::stagedResourceFolder() + "/../screenshots/opening-comic";
+        std::filesystem::create_directories(folder);
+        h.kit.screenshot(folder + "/" + name);
+    }
 
     Person* me = nullptr;
     Beneath* beneath = nullptr;
@@ -172,6 +180,28 @@ TEST_F(OpeningComics, BothActsEndAndPostTheirSteps)
     seconds(1.0);
     EXPECT_FALSE(shown());
     EXPECT_EQ(beneath->steps, Texts{"2"});
+}
+
+// Both speakers' lines keep room from the picture beside them: the hero's
+// starts 40 points into the bubble, the fairy's as far from her portrait
+// (it once stood against it, 4 pixels off), as the player sees them drawn.
+TEST_F(OpeningComics, TheFairysLineKeepsItsRoomFromHerPortrait)
+{
+    // Act 1 opens on the fairy's line 14.
+    show(1);
+    for (int frame = 0; frame < 400 && comic->getCurrentLine().empty(); ++frame) h.kit.frame(0.025);
+    ASSERT_FALSE(comic->getCurrentLine().empty());
+    seconds(1.0, 0.025);
+    marmot::MMNode* panel = comic->getChildByTag(OpeningComicsStep::kUpTag);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(comic->getSpeechLabel(), panel->getChildByTag(2)) << "the fairy speaks";
+    marmot::MMRect face;
+    marmot::MMRect line;
+    ASSERT_TRUE(h.kit.inkBox(panel->getChildByTag(0), face));
+    ASSERT_TRUE(h.kit.inkBox(comic->getSpeechLabel(), line));
+    const float gap = line.getMinX() - face.getMaxX();
+    EXPECT_GE(gap, 36) << "the fairy's line starts " << gap << " points from her portrait";
+    shoot("fairy-line.png");
 }
 
 TEST_F(OpeningComics, AnUnknownShowTypeGoesAtOnce)

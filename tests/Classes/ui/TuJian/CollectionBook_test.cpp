@@ -470,6 +470,8 @@ TEST_F(CollectionBook, CompanionPageOwnedAgainstTemplate)
     // The innate magic item's template rows: power, and magic power without "%".
     EXPECT_EQ(text(shownTemplate->labelNamed("m_lAttackFont")), "100%");
     EXPECT_TRUE(shown(shownTemplate->labelNamed("m_lMagicAttackFont")));
+    frames();
+    expectMagicIconsApart(shownTemplate);
     shot("companion.png");
     shownTemplate->close();
 

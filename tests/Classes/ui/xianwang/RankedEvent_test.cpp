@@ -7,6 +7,7 @@
 #include "tests/Classes/ui/panel/ScreenTest.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "Classes/framework/utils/AwardData.h"
 #include "Classes/framework/utils/UIHelper.h"
@@ -17,6 +18,7 @@
 #include "Classes/main/object/Character.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPRuleInfo.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "Classes/ui/uiMain/TopMenu.h"
 #include "Classes/ui/xianwang/MMXianWangOther.h"
 #include "Classes/ui/xianwang/xianwang.h"
 #include "Classes/ui/xianwang/xianwangCell.h"
@@ -28,6 +30,7 @@
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "extensions/GUI/MMScrollView/MMTableViewCell.h"
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -37,6 +40,7 @@
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "tests/support/game/KitScreen.h"
 #include "tests/support/game/StagedGameResources.h"
 #include "standin/world/WorldReplies.h"
 
@@ -239,6 +243,27 @@ TEST_F(RankedEvent, TheHomePageShowsTiersAwardsAndSignsUp)
     EXPECT_FALSE(visible(home->getAlRegis()));
     EXPECT_FALSE(visible(home->getPreparationNotice()));
     shoot("home.png");
+    // The title plate shows whole below the top bar, as drawn: its top
+    // border once lay under the bar.
+    std::function<TopMenuLayer*(marmot::MMNode*)> topBar = [&](marmot::MMNode* node) -> TopMenuLayer* {
+        if (auto* bar = dynamic_cast<TopMenuLayer*>(node)) return bar->isVisible() ? bar : nullptr;
+        marmot::MMArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (TopMenuLayer* bar = topBar(static_cast<marmot::MMNode*>(children->objectAtIndex(i)))) return bar;
+        return nullptr;
+    };
+    TopMenuLayer* bar = topBar(h.kit.scene());
+    ASSERT_NE(bar, nullptr);
+    marmot::MMRect barBox;
+    ASSERT_TRUE(h.kit.inkBox(bar, barBox));
+    auto* plate = dynamic_cast<marmot::MMSprite*>(home->getChildren()->objectAtIndex(1));
+    ASSERT_NE(plate, nullptr);
+    ASSERT_FLOAT_EQ(plate->getContentSize().width, 400) << "the title plate";
+    const marmot::MMSize& side = plate->getContentSize();
+    const marmot::MMRect plateBox = marmot::MMRectApplyAffineTransform(
+        marmot::MMRect(0, 0, side.width, side.height), plate->nodeToWorldTransform());
+    EXPECT_LE(plateBox.getMaxY(), barBox.getMinY())
+        << "the plate's top at " << plateBox.getMaxY() << " lies under the top bar down to " << barBox.getMinY();
 
     // The description in red, then a block per tier, champion first; a place
     // without its own segment repeats the first one; a bad award string is

@@ -32,6 +32,17 @@ namespace {
 
 const int kPagePriority = -512;
 const char* const kPortraitFolder = "image/element/character/renwu/";
+// The champion's card at most as tall as a companion's portrait: the
+// stand-in picture of an unknown champion, taller, reached under the hub's
+// icon strip.
+const float kCardHeight = 360;
+
+void fitCard(marmot::MMSprite* card)
+{
+    if (card == nullptr) return;
+    const float height = card->getContentSize().height;
+    card->setScale(height > kCardHeight ? kCardHeight / height : 1.0f);
+}
 
 std::string twoDigits(int value)
 {
@@ -123,6 +134,8 @@ marmot::extension::SEL_CCControlHandler PVPCanbaiPanel::onResolveCCBCCControlSel
 
 void PVPCanbaiPanel::onNodeLoaded(marmot::MMNode*, marmot::extension::MMNodeLoader*)
 {
+    // The layout's own picture stays until a champion with a portrait comes.
+    fitCard(m_sIconSprite);
     showCurrentTimeLabel(0);
 }
 
@@ -161,6 +174,7 @@ void PVPCanbaiPanel::showPortrait(const std::string& file)
     if (m_sIconSprite == nullptr) return;
     dropTextureOf(m_sIconSprite);
     m_sIconSprite->initWithFile(file.c_str());
+    fitCard(m_sIconSprite);
 }
 
 void PVPCanbaiPanel::setData()

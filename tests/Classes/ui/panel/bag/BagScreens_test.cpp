@@ -3,9 +3,13 @@
 
 #include "tests/Classes/main/controller/CharacterControllerHarness.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
+#include "Classes/framework/utils/AwardData.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameFeatures.h"
 #include "Classes/main/GameInfo.h"
@@ -36,6 +40,8 @@
 #include "tests/support/HeadlessHarness.h"
 #include "standin/StandInItems.h"
 #include "tests/support/game/StandInPlayerState.h"
+#include "tests/support/game/StagedGameResources.h"
+#include "standin/world/WorldTables.h"
 
 using charactertest::ControllerTest;
 using marmot::test::StandInItems;
@@ -529,6 +535,65 @@ TEST_F(BagScreens, ChestBatchesKeysAndIngots)
     gold->onOnce(nullptr);
     EXPECT_EQ(commandsAfter(before, 1, "uiUpdataBag").back(), "UseItem 8002") << "one key left pays the once";
     gold->onClose(nullptr);
+}
+
+// The open popup lists what opening gives: for every chest and gift pack of
+// the bundle that the bag opens there, the popup's list is what the world
+// hands out for one of it (read from the same tables), award by award. The
+// VIP1 pack once listed 银两 only and gave 小还丹 as well.
+TEST_F(BagScreens, TheOpenPopupListsWhatOpeningGives)
+{
+    // The bundle's own item table, which the world reads too (the other
+    // tables are this screen's own: an item's id is compared, of the other
+    // kinds the kind and the count).
+    std::ifstream bundle(uikit::stagedResourceFolder() + "/config/XItem.csv");
+    ASSERT_TRUE(bundle.good());
+    std::stringstream rows;
+    rows << bundle.rdbuf();
+    files.writeResource("config/XItem.csv", rows.str());
+    ItemManager::shareManager()->initItems(nullptr, nullptr);
+    std::map<int64_t, StandInItems::Stack> bag;
+    std::map<std::string, std::string> packs;  // instance id -> type id
+    int64_t instance = 9001;
+    for (const auto& entry : marmot::test::stagedWorldTables().items()) {
+        const std::string type = std::to_string(entry.first);
+        sClient::Item* shape = ItemManager::shareManager()->getItemByType(type);
+        if (shape == nullptr || shape->id != type || (shape->operation != "1" && shape->operation != "3")) continue;
+        packs[std::to_string(instance)] = type;
+        bag[instance++] = {entry.first, 1};
+    }
+    ASSERT_GE(packs.size(), 6u) << "the VIP packs and the chests";
+    ASSERT_NE(std::find_if(packs.begin(), packs.end(), [](const auto& p) { return p.second == "40011"; }), packs.end());
+    Person* me = signInWithBag(bag, 60);
+    ASSERT_NE(me, nullptr);
+    for (const auto& [id, type] : packs) {
+        SCOPED_TRACE(type);
+        itemactions::openChest(me->getItemByID(id));
+        h.kit.frame();
+        BagOpen* popup = topPopup<BagOpen>();
+        ASSERT_NE(popup, nullptr);
+        const marmot::test::WorldItemTemplate* kept = marmot::test::stagedWorldTables().item(std::stoll(type));
+        ASSERT_NE(kept, nullptr);
+        const std::vector<marmot::test::WorldAward> gives = marmot::test::worldAwards(kept->useAward);
+        std::vector<std::string> listed;
+        std::vector<std::string> given;
+        marmot::MMArray* awards = popup->getAwards();
+        for (unsigned int i = 0; awards && i < awards->count(); ++i) {
+            auto* award = static_cast<AwardData*>(awards->objectAtIndex(i));
+            listed.push_back(std::to_string(award->kind) + ":" + (award->kind == 7 ? award->typeId : "") + ":" +
+                             award->count);
+        }
+        for (const marmot::test::WorldAward& a : gives)
+            given.push_back(std::to_string(a.kind) + ":" + (a.kind == 7 ? std::to_string(a.typeId) : "") + ":" +
+                            std::to_string(a.count));
+        EXPECT_EQ(listed, given) << me->getItemByID(id)->name << " lists other awards than opening one gives";
+        if (type == "40011") {
+            fs::create_directories(uikit::stagedResourceFolder() + "/../screenshots/items");
+            h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/items/vip1-pack-open.png");
+        }
+        popup->onClose(nullptr);
+        h.kit.frame();
+    }
 }
 
 TEST_F(BagScreens, WithoutKeysTheIngotPriceAndTheLastChestsClose)

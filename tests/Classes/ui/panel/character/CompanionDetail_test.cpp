@@ -188,7 +188,8 @@ TEST_F(CompanionDetail, MagicLinesSectionsAndScroll)
     EXPECT_EQ(label(popup, "m_lBuffFont"), "15%");
     EXPECT_FLOAT_EQ(buff->getPositionY(), 130) << "the first line's place";
     EXPECT_TRUE(popup->spriteNamed("m_sMagicAttackSprite")->isVisible());
-    EXPECT_FLOAT_EQ(popup->spriteNamed("m_sMagicAttackSprite")->getPositionY(), 95);
+    // The next line an icon's height and a gap lower.
+    EXPECT_FLOAT_EQ(popup->spriteNamed("m_sMagicAttackSprite")->getPositionY(), 90);
     EXPECT_EQ(label(popup, "m_lMagicAttackFont"), "12");
 
     // Destiny mask 5: links 1 and 3 lit; links 4 to 6 have no name and no row.
@@ -223,6 +224,7 @@ TEST_F(CompanionDetail, MagicLinesSectionsAndScroll)
 
     clearScreen();
     frames(3);
+    expectMagicIconsApart(popup);
     fs::create_directories(uikit::stagedResourceFolder() + "/../screenshots/companions");
     h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/companions/detail.png");
 }

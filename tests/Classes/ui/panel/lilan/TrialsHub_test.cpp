@@ -30,6 +30,9 @@
 #include "Classes/ui/panel/lilan/AlchemyPanel.h"
 #include "Classes/ui/panel/lilan/LilianPanel.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPCanbaiPanel.h"
+#include "Classes/framework/uiControl/ScrollView.h"
+#include "tests/support/game/KitScreen.h"
+#include "marmot/cocoa/MMAffineTransform.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightPanel.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/xianwang/xianwang.h"
@@ -286,6 +289,32 @@ TEST_F(TrialsHub, TheTurnWaitsForTheAskedStatusesAndFallsToTheNearestLowerPage)
     reply(kLundaoStatus, debate(false), "UIUpdateLundao");
     EXPECT_EQ(kinds(hub), (Kinds{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(GameInfo::getInstance()->getLilianSubIndex(), 6);
+    // The worship page shows whole under the hub's icon strip (the screen
+    // check): its title 论道魁首 and the champion's card once lay under it.
+    EXPECT_EQ(hub->getCurrentKind(), 6);
+    shoot("worship.png");
+    auto* worship = dynamic_cast<PVPCanbaiPanel*>(hub->getPanel(6));
+    ASSERT_NE(worship, nullptr);
+    marmot::MMLabelTTF* title = nullptr;
+    marmot::MMArray* parts = worship->getChildren();
+    for (unsigned int i = 0; parts && i < parts->count(); ++i) {
+        auto* label = dynamic_cast<marmot::MMLabelTTF*>(parts->objectAtIndex(i));
+        if (label && std::string(label->getString()) == "论道魁首") title = label;
+    }
+    ASSERT_NE(title, nullptr);
+    marmot::MMRect drawn;
+    EXPECT_TRUE(h.kit.inkBox(title, drawn)) << "the title does not show";
+    // The champion's card lies whole inside the hub's page view, which the
+    // strip stands over.
+    marmot::MMSprite* card = worship->m_sIconSprite;
+    const marmot::MMSize& side = card->getContentSize();
+    const marmot::MMRect whole = marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, side.width, side.height),
+                                                                    card->nodeToWorldTransform());
+    ASSERT_NE(hub->getPageView(), nullptr);
+    marmot::MMRect shown;
+    ASSERT_TRUE(hub->getPageView()->clipRect(shown));
+    EXPECT_LE(whole.getMaxY(), shown.getMaxY())
+        << "the card's top at " << whole.getMaxY() << " is cut at the page's top, " << shown.getMaxY();
     reply(kAlchemyStatus, alchemyState(1, 0), "UIUpdateAlchemy");
     EXPECT_EQ(kinds(hub), (Kinds{1, 2, 3, 4, 5, 6})) << "alchemy pages come once per visit";
 

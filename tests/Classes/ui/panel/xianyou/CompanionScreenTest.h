@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/framework/Singleton.h"
@@ -31,11 +32,13 @@
 #include "extensions/network/MMHttpClient.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "standin/StandInCompanions.h"
 #include "tests/Classes/main/controller/CharacterControllerHarness.h"
 #include "tests/Classes/ui/panel/ScreenTest.h"
 #include "tests/support/HeadlessHarness.h"
+#include "tests/support/game/KitScreen.h"
 #include "tests/support/game/StagedGameResources.h"
 #include "tests/support/game/StandInPlayerState.h"
 #include "tests/support/game/TableRows.h"
@@ -260,6 +263,47 @@ protected:
     std::vector<Row*> rowsOf(MMTableViewLayer* table)
     {
         return marmot::test::tableRows<Row>(table, 40);
+    }
+
+    // The magic item's frame and the icons of its shown lines on a companion
+    // detail, as drawn: each keeps two pixels from every other (they once
+    // overlapped each other and the frame's corner).
+    void expectMagicIconsApart(NPCInfo* popup)
+    {
+        marmot::MMSprite* first = popup->spriteNamed("m_sAttackSprite");
+        ASSERT_NE(first, nullptr);
+        // The frame: the last picture of the item's row at least 90 points
+        // square (the item's icon over its quality frame).
+        marmot::MMSprite* frame = nullptr;
+        marmot::MMArray* siblings = first->getParent()->getChildren();
+        for (unsigned int i = 0; siblings && i < siblings->count(); ++i) {
+            auto* sprite = dynamic_cast<marmot::MMSprite*>(siblings->objectAtIndex(i));
+            if (sprite == nullptr || !sprite->isVisible()) continue;
+            const marmot::MMRect box = sprite->boundingBox();
+            if (box.size.width >= 90 && box.size.height >= 90 && box.getMinY() < 180 && box.getMaxY() > 180)
+                frame = sprite;
+        }
+        ASSERT_NE(frame, nullptr);
+        std::vector<std::pair<std::string, marmot::MMRect>> drawn;
+        marmot::MMRect box;
+        ASSERT_TRUE(h.kit.inkBox(frame, box));
+        drawn.push_back({"the item's frame", box});
+        for (const char* name : {"m_sAttackSprite", "m_sBuffSprite", "m_sMagicAttackSprite"}) {
+            marmot::MMSprite* icon = popup->spriteNamed(name);
+            if (icon == nullptr || !icon->isVisible()) continue;
+            ASSERT_TRUE(h.kit.inkBox(icon, box)) << name;
+            drawn.push_back({name, box});
+        }
+        ASSERT_GE(drawn.size(), 3u);
+        auto apart = [](const marmot::MMRect& a, const marmot::MMRect& b) {
+            const float gap = 2;
+            return a.getMaxX() + gap <= b.getMinX() || b.getMaxX() + gap <= a.getMinX() ||
+                   a.getMaxY() + gap <= b.getMinY() || b.getMaxY() + gap <= a.getMinY();
+        };
+        for (size_t i = 0; i < drawn.size(); ++i)
+            for (size_t j = i + 1; j < drawn.size(); ++j)
+                EXPECT_TRUE(apart(drawn[i].second, drawn[j].second))
+                    << drawn[i].first << " touches " << drawn[j].first;
     }
 
     StandInCompanions world;
