@@ -311,10 +311,11 @@ std::string worldIdRefusal(const WorldState& state, const WorldCharacter& hero, 
     const std::vector<std::string> given = commandArguments(line);
     for (const char* pattern : entry->forms) {
         std::vector<std::string> form = words(pattern);
-        if (!form.empty() && form.back() == "...") {
+        if (form.size() >= 2 && form.back() == "...") {
             form.pop_back();
-            if (form.empty() || form.size() > given.size()) continue;
-            while (form.size() < given.size()) form.push_back(form.back());
+            const std::string repeated = form.back();
+            form.pop_back();
+            while (form.size() < given.size()) form.push_back(repeated);
         }
         if (form.size() > given.size()) continue;
         bool fits = true;

@@ -33,7 +33,7 @@ class StandInWorld;
 // A word may end in ",..." (a comma list of one or more of it), hold
 // alternatives ("0|lineup-companion": the first that fits) and parts
 // separated by ":" ("free-companion:0:*"); a last word "..." repeats the
-// word before it over every word left. The first form whose literal
+// word before it over every word left, if any. The first form whose literal
 // words fit the command is checked; a command of forms that fits none is
 // refused, as is one that names an id twice.
 struct WorldIdCommand {
