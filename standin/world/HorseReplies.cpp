@@ -66,7 +66,8 @@ void installHorseReplies(StandInWorld& world)
                 if (steps.empty()) return steps;
                 // A release of every free mount when none is left (a second
                 // press) releases nothing: refused, not an award of nothing.
-                if (name == "SellHorse" && hero->horses.size() == owned) return std::vector<Step>{worldRefusal(kWorldCannotNow)};
+                if (name == "SellHorse" && hero->horses.size() == owned)
+                    return std::vector<Step>{worldRefusal(kWorldCannotNow)};
                 bool record = false;
                 if (refine) {
                     hero->horseGoldIn = promised ? kWorldGoldTalentRefines : hero->horseGoldIn - 1;
