@@ -64,6 +64,10 @@ void installHorseReplies(StandInWorld& world)
                 std::vector<Step> steps =
                     StandInHorses::answer(command.line, hero->horses, promised ? StandInHorses::kGoldTalent : 0);
                 if (steps.empty()) return steps;
+                // A release of every free mount when none is left (a second
+                // press) releases nothing: refused, not an award of nothing.
+                if (name == "SellHorse" && hero->horses.size() == owned)
+                    return std::vector<Step>{worldRefusal(kWorldCannotNow)};
                 bool record = false;
                 if (refine) {
                     hero->horseGoldIn = promised ? kWorldGoldTalentRefines : hero->horseGoldIn - 1;

@@ -14,6 +14,7 @@
 #include "standin/StandInItems.h"
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldFigures.h"
+#include "standin/world/WorldIds.h"
 #include "standin/world/WorldReplies.h"
 
 namespace marmot {
@@ -318,8 +319,12 @@ void installItemReplies(StandInWorld& world)
                     load(state.tables(), *hero, items);
                     steps = items.answer(name, words);
                     store(items, *hero);
-                    // The dismantle screen's own words for a worn piece.
-                    if (steps.empty() && name == "DessembleEquip") steps.push_back(worldRefusal("已穿戴的装备不能分解"));
+                    // A dismantling that took no piece is refused, not
+                    // answered with an award of nothing: a worn piece in the
+                    // dismantle screen's own words, a tab without a free
+                    // piece (a second press) in the world's.
+                    if (name == "DessembleEquip" && hero->equipment.size() == before.equipment.size())
+                        steps = {worldRefusal(words.size() == 1 ? kWorldWornPiece : kWorldCannotNow)};
                 }
                 // A piece put on or taken off changes its wearers' figures:
                 // their records follow the answer, and the lineup's power.

@@ -13,6 +13,7 @@
 #include "standin/StandInHorses.h"
 #include "standin/StandInItems.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldIds.h"
 
 namespace marmot {
 namespace test {
@@ -84,6 +85,9 @@ void installWorldReplies(StandInWorld& world)
     installActivityReplies(world);
     installRankedReplies(world);
     installDrawReplies(world);
+    // The ids a command names are checked before its own code (inside the
+    // gates, which come first).
+    worldCheckIds(world);
     worldGateCommands(world);
     worldAnswerEveryCommand(world);
     // The walk's lever of the clock answers nothing, as its other levers: it

@@ -196,6 +196,9 @@ Books swapped(const Books& b, Context& c)
 {
     WorldCharacter hero = c.hero;
     const long long newcomer = firstBench(hero);
+    // No bench companion left (released): the id the command names is held
+    // by nobody, and the slot keeps its companion.
+    if (newcomer == 0) return refusal(b, c, marmot::test::kWorldCannotNow);
     const long long displaced = inSlot(hero, kSlot);
     for (auto& companion : hero.companions) {
         if (companion.id == displaced && displaced != newcomer) companion.position = 0;
@@ -305,7 +308,8 @@ std::vector<LedgerCase> bookCases()
          nullptr,
          [](const Books& b, Context& c) {
              const long long sword = firstOfType(c.hero.equipment, kSword);
-             if (sword == 0) return refusal(b, c, "");
+             // Gone already: named by no screen, refused as any id not held.
+             if (sword == 0) return refusal(b, c, marmot::test::kWorldCannotNow);
              for (const auto& piece : c.hero.equipment)
                  if (piece.id == sword && piece.wearer != 0) return refusal(b, c, "已穿戴的装备不能分解");
              if (c.shown.empty()) c.complaints.push_back("no award shown");
