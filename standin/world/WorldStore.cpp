@@ -14,12 +14,15 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/WorldStoreFields.h"
 
 namespace marmot {
@@ -123,6 +126,10 @@ private:
 // times and figures stay far below it, and sums and differences of two stay
 // inside 64 bits.
 constexpr long long kWidest = 1LL << 53;
+// The widest figure of a hero (his purse, counts, levels, what he holds):
+// half the 32-bit range, so a figure and a gain or a price added to it stay
+// inside 32 bits. (Elsewhere 32-bit fields hold times, a mail's among them.)
+constexpr int kFigure = 1 << 30;
 // The latest time the world's clock and its events may name: the year 9999.
 constexpr long long kLatest = 253402300799LL;
 
@@ -170,7 +177,9 @@ private:
     void take(const Json::Value& in, int& field)
     {
         if (!in.isInt()) return fail("a whole number");
-        field = in.asInt();
+        const int value = in.asInt();
+        if (m_inHero > 0 && (value < -kFigure || value > kFigure)) return fail("a figure within 2^30");
+        field = value;
     }
     void take(const Json::Value& in, long long& field)
     {
@@ -267,7 +276,10 @@ private:
         if (!in.isObject()) return fail("a record");
         const Json::Value* outer = m_object;
         m_object = &in;
+        const int hero = std::is_same<T, WorldCharacter>::value ? 1 : 0;
+        m_inHero += hero;
         worldStoreFields(*this, record);
+        m_inHero -= hero;
         m_object = outer;
         if (m_error.empty()) check(record);
     }
@@ -291,10 +303,30 @@ private:
     }
     void check(const WorldTower& tower)
     {
-        // The offer's kinds index the buffs.
+        // The offer's kinds index the buffs and go out as the wire's buff type.
         for (int kind : tower.offer)
-            if (kind < 0 || kind >= static_cast<int>(std::size(tower.buffs)))
+            if (kind < 0 || kind >= static_cast<int>(std::size(tower.buffs)) || !Vx::Protocol::BuffType_IsValid(kind))
                 return fail("a climb whose offers name its buffs");
+    }
+    // Values that go out as the wire's enumerations: its setters accept no
+    // other (an assertion in every build), so every record of them would end
+    // the world.
+    void check(const WorldMagic& magic)
+    {
+        if (!Vx::Protocol::MagicPart_IsValid(magic.part)) return fail("a magic item worn in a part 0 to 3");
+    }
+    void check(const WorldMail& mail)
+    {
+        if (!Vx::Protocol::MailType_IsValid(mail.type) || !Vx::Protocol::MailStatus_IsValid(mail.status))
+            return fail("a mail of a type and status the wire carries");
+    }
+    void check(const WorldChatLine& line)
+    {
+        if (!Vx::Protocol::SpeakChannel_IsValid(line.channel)) return fail("a chat line on a channel 1 to 4");
+    }
+    void check(const WorldRanked& ranked)
+    {
+        if (!Vx::Protocol::XianWangStatusType_IsValid(ranked.phase)) return fail("an event in a phase 1 to 5");
     }
     template <class T>
     void element(const Json::Value& in, Json::ArrayIndex i, T& value)
@@ -306,6 +338,7 @@ private:
     }
 
     const Json::Value* m_object = nullptr;
+    int m_inHero = 0;  // reading a hero's record
     std::string m_where;
     std::string m_error;
 };

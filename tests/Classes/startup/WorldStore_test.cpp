@@ -150,6 +150,29 @@ public:
     {
         worldStoreFields(*this, record);
     }
+    // What goes out as the wire's enumerations holds one of their values, as
+    // the store asks: each one no new record holds.
+    void fill(marmot::test::WorldMagic& magic)
+    {
+        worldStoreFields(*this, magic);
+        magic.part = 2;
+    }
+    void fill(marmot::test::WorldMail& mail)
+    {
+        worldStoreFields(*this, mail);
+        mail.type = 3;
+        mail.status = 1;
+    }
+    void fill(marmot::test::WorldChatLine& line)
+    {
+        worldStoreFields(*this, line);
+        line.channel = 4;
+    }
+    void fill(marmot::test::WorldRanked& ranked)
+    {
+        worldStoreFields(*this, ranked);
+        ranked.phase = 2;
+    }
     // A climb's offers name buffs (kinds 0 to 3), as the store asks.
     void fill(marmot::test::WorldTower& tower)
     {
@@ -254,6 +277,13 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
          "is damaged (characters[0][1].events.vipShopBought is not a list of at least 8)"},
         {"a climb's offer naming no buff", withHero([](WorldState&, auto& hero) { hero.tower.offer[1] = 9; }),
          "is damaged (characters[0][1].tower is not a climb whose offers name its buffs)"},
+        {"ingots at the 32-bit limit", withHero([](WorldState&, auto& hero) { hero.dollar = 2147483647; }),
+         "is damaged (characters[0][1].dollar is not a figure within 2^30)"},
+        {"a magic item worn in part 16", withHero([](WorldState&, auto& hero) {
+             hero.magic.push_back({});
+             hero.magic.back().part = 16;
+         }),
+         "is damaged (characters[0][1].magic[0] is not a magic item worn in a part 0 to 3)"},
         {"a number past 2^53", withHero([](WorldState&, auto& hero) { hero.staminaSince = (1LL << 62); }),
          "is damaged (characters[0][1].staminaSince is not a whole number within 2^53)"},
         {"a clock near the 64-bit limit",
