@@ -27,7 +27,15 @@
 # on to the next such time, and lets it run, so a run plays through the
 # world's midnight within minutes (regeneration and the new day reach the
 # client as they come). RUN_GUIDE and the start kit are a new hero's; a kept
-# hero plays on: remove the data folder to start afresh.
+# hero plays on: remove the data folder to start afresh. RUN_TOP_UP=INGOTS
+# (1 to 100000000) credits a hero who has had no top-up, once, when he first
+# opens the top-up screen; a lever out of its range stops the run with the
+# world's line saying which.
+#
+# One run per data folder: a second run on a folder another run uses (its
+# world holds the store there) says which run and world hold it and stops
+# before its world or client starts. The world's log of the last run is kept
+# beside the new one, as standin-world.log.1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${RUN_SKIP_BUILD:-}" ]; then
@@ -85,15 +93,29 @@ fi
 mkdir -p "$DATA/Documents"
 LOG="$DATA/standin-world.log"
 CFG="$DATA/Documents/game.over.cfg"
+STORE="$DATA/standin-world.store"
+# The folder is this run's while it lasts: the lock goes with the last of
+# the processes that inherit it (this shell, the world, the client), so a
+# world left running still holds it. The lock file names who holds it.
+RUN_LOCK="$DATA/standin-run.lock"
+exec 9>>"$RUN_LOCK"
+if ! flock -n 9; then
+  echo "run: the data folder $DATA is in use by another run ($(cat "$RUN_LOCK" 2>/dev/null || true)), whose world holds $STORE; this run stops" >&2
+  exit 1
+fi
+echo "run $$" >"$RUN_LOCK"
+# The last run's world log stays, beside this run's.
+if [ -e "$LOG" ]; then mv -f "$LOG" "$LOG.1"; fi
 rm -f "$CFG"
 # In a window the world lives on with the client's data folder, as a game
 # server does; the walk starts afresh.
 if [ "$headless" = 0 ]; then
-  WORLD_EXTRA+=(--store "$DATA/standin-world.store")
+  WORLD_EXTRA+=(--store "$STORE")
 fi
 
 "$WORLD_BIN" --port 0 --bundle "$B/res" --config-out "$CFG" ${WORLD_EXTRA[@]+"${WORLD_EXTRA[@]}"} >"$LOG" 2>&1 &
 WORLD=$!
+echo "run $$, world process $WORLD" >"$RUN_LOCK"
 world_checked=""
 # Whether the world runs (an ended world not yet waited for does not).
 world_running() {
@@ -134,7 +156,7 @@ check_world() {
   if [ "$status" = 0 ] && [ -z "$report" ]; then return 0; fi
   echo "run: the stand-in world ended with status $status${report:+, reporting:}" >&2
   [ -z "$report" ] || echo "$report" >&2
-  echo "run: the stand-in world's log is $LOG" >&2
+  echo "run: the stand-in world's log is $LOG (the next run keeps it as $LOG.1)" >&2
   keep_data  # the log stays
   return 1
 }

@@ -147,11 +147,24 @@ void StandInAppService::respond(const std::string& urlType, Responder responder)
     m_responders[urlType] = std::move(responder);
 }
 
-void StandInAppService::respondPath(const std::string& path,
-                                    std::function<Answer(const std::string& pathAndQuery)> responder)
+void StandInAppService::respondPath(const std::string& path, PathResponder responder)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_paths[path] = std::move(responder);
+}
+
+StandInAppService::Responder StandInAppService::responder(const std::string& urlType) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_responders.find(urlType);
+    return found == m_responders.end() ? Responder() : found->second;
+}
+
+StandInAppService::PathResponder StandInAppService::pathResponder(const std::string& path) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_paths.find(path);
+    return found == m_paths.end() ? PathResponder() : found->second;
 }
 
 void StandInAppService::script(const std::string& urlType, std::vector<Answer> answers)

@@ -62,7 +62,12 @@ public:
     // query) is `path`, such as "/achieve-kq-master/asset/cavlo/loginios" or
     // the guide-variant query; the responder gets the path with its query,
     // and the answer's rawBody is sent as it stands.
-    void respondPath(const std::string& path, std::function<Answer(const std::string& pathAndQuery)> responder);
+    using PathResponder = std::function<Answer(const std::string& pathAndQuery)>;
+    void respondPath(const std::string& path, PathResponder responder);
+    // The responder of a request kind or a plain path (empty when none), so
+    // a caller can put its own in front of it and hand back to it.
+    Responder responder(const std::string& urlType) const;
+    PathResponder pathResponder(const std::string& path) const;
     static Answer reply(const std::string& json) { return Answer{200, json, ""}; }
     static Answer resText(const std::string& res);
     static Answer status(int code) { return Answer{code, "", "error page"}; }

@@ -97,15 +97,20 @@ bool StandInWorld::start()
     // Whatever a connected hero sends, what time brought him since comes
     // first, so the answer finds the client at the world's figures.
     m_game->setPrelude([this](const StandInGameServer::Command& command) {
-        return withState([&](WorldState& state) {
-            std::vector<StandInGameServer::Step> steps;
-            WorldAccount* account = state.sessionAccount(command.connection);
-            auto hero = account ? state.characters.find(account->characterId) : state.characters.end();
-            if (hero == state.characters.end()) return steps;
-            const WorldTimeNews news = state.keepTime(hero->second);
-            if (news.any()) steps = worldTimePushes(state, hero->second, news);
-            return steps;
-        });
+        try {
+            return withState([&](WorldState& state) {
+                std::vector<StandInGameServer::Step> steps;
+                WorldAccount* account = state.sessionAccount(command.connection);
+                auto hero = account ? state.characters.find(account->characterId) : state.characters.end();
+                if (hero == state.characters.end()) return steps;
+                const WorldTimeNews news = state.keepTime(hero->second);
+                if (news.any()) steps = worldTimePushes(state, hero->second, news);
+                return steps;
+            });
+        } catch (const WorldNotKept&) {
+            // Untold, as it was not kept; the command's own answer says why.
+            return std::vector<StandInGameServer::Step>();
+        }
     });
     if (!m_app->start()) return false;
 
@@ -144,9 +149,16 @@ void StandInWorld::passTime()
     passTimeLocked();
 }
 
-void StandInWorld::passTimeLocked()
+void StandInWorld::settleLocked(long long movesBefore)
 {
-    if (!m_game || !m_state.shipped) return;
+    bool kept = true;
+    if (m_state.clock.moves() != movesBefore) kept = passTimeLocked();
+    if (!kept || !keepLocked()) throw WorldNotKept();
+}
+
+bool StandInWorld::passTimeLocked()
+{
+    if (!m_game || !m_state.shipped) return true;
     // A hero's newest connection is the one he plays on.
     std::map<long long, int> connections;
     for (const auto& session : m_state.sessions) {
@@ -164,9 +176,11 @@ void StandInWorld::passTimeLocked()
     }
     // What a hero is told is kept before it leaves. Marks alone (where the
     // world last looked) wait for the next change: they bring the same again.
-    if (!news.empty()) keepLocked();
+    // Not kept, it is not told: the next look brings it again.
+    if (!news.empty() && !keepLocked()) return false;
     for (auto& told : news)
         for (StandInGameServer::Step& step : told.second) m_game->sendTo(told.first, std::move(step));
+    return true;
 }
 
 void StandInWorld::keepIn(std::unique_ptr<WorldStore> store)
@@ -176,9 +190,16 @@ void StandInWorld::keepIn(std::unique_ptr<WorldStore> store)
     keepLocked();
 }
 
-void StandInWorld::keepLocked()
+bool StandInWorld::keepLocked()
 {
-    if (m_store) m_store->keep(m_state);
+    if (!m_store || m_store->keep(m_state)) return true;
+    m_store->undo(m_state);
+    return false;
+}
+
+void StandInWorld::undoLocked()
+{
+    if (m_store) m_store->undo(m_state);
 }
 
 std::string StandInWorld::serviceUrl() const

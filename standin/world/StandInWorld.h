@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "standin/StandInAppService.h"
 #include "standin/StandInFileServer.h"
@@ -20,6 +22,15 @@ namespace marmot {
 namespace test {
 
 class WorldStore;
+
+// A change the world's store could not keep: the state is back at what the
+// store holds, and the request that made it is answered as not done (the
+// reply path turns it into the server's busy words, worldRefuseWhatIsNotKept
+// in WorldReplies.h).
+class WorldNotKept : public std::runtime_error {
+public:
+    WorldNotKept() : std::runtime_error("the world's store could not keep the change") {}
+};
 
 class StandInWorld {
 public:
@@ -62,14 +73,23 @@ public:
     // the world's clock tells the connected heroes what the move brought
     // (passTime), as a running world would have while they played.
     // With a store, the change is on the disk when this returns, before any
-    // answer made from it leaves.
+    // answer made from it leaves. A change the store cannot keep is undone
+    // (the state goes back to what the store holds) and throws WorldNotKept;
+    // a change that throws is undone the same way, its exception going on.
     template <typename F>
     auto withState(F change)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        StoreWatch kept(*this);
-        ClockWatch watch(*this);
-        return change(m_state);
+        const long long moves = m_state.clock.moves();
+        using Result = decltype(change(m_state));
+        if constexpr (std::is_void<Result>::value) {
+            changeLocked([&] { change(m_state); });
+            settleLocked(moves);
+        } else {
+            Result result = changeLocked([&] { return change(m_state); });
+            settleLocked(moves);
+            return result;
+        }
     }
 
     // Keeps the world in `store` from now on: every change of the state is
@@ -88,23 +108,25 @@ public:
     void log(const std::string& line);
 
 private:
-    struct ClockWatch {
-        explicit ClockWatch(StandInWorld& world) : world(world), moves(world.m_state.clock.moves()) {}
-        ~ClockWatch()
-        {
-            if (world.m_state.clock.moves() != moves) world.passTimeLocked();
+    template <typename Run>
+    auto changeLocked(Run run) -> decltype(run())
+    {
+        try {
+            return run();
+        } catch (...) {
+            // Half a change is never kept, nor answered from.
+            undoLocked();
+            throw;
         }
-        StandInWorld& world;
-        long long moves;
-    };
-    // Written after the change and what a move of the clock brought.
-    struct StoreWatch {
-        explicit StoreWatch(StandInWorld& world) : world(world) {}
-        ~StoreWatch() { world.keepLocked(); }
-        StandInWorld& world;
-    };
-    void passTimeLocked();
-    void keepLocked();
+    }
+    // After a change: what a move of the clock brought is told, then the
+    // whole is written; a write that fails undoes both and throws.
+    void settleLocked(long long movesBefore);
+    // False when what time brought could not be kept (it is undone, untold).
+    bool passTimeLocked();
+    // False when the store could not keep the state (it is undone then).
+    bool keepLocked();
+    void undoLocked();
 
     Settings m_settings;
     WorldState m_state;

@@ -93,6 +93,48 @@ void installWorldReplies(StandInWorld& world)
     // The walk's lever of the clock answers nothing, as its other levers: it
     // stays outside the floor of refusals.
     installWorldTimeReplies(world);
+    worldRefuseWhatIsNotKept(world);
+}
+
+void worldRefuseWhatIsNotKept(StandInWorld& world)
+{
+    StandInGameServer& server = world.gameServer();
+    for (const std::string& verb : server.verbs()) {
+        StandInGameServer::Responder inner = server.responder(verb);
+        server.onCommand(verb, [&world, inner](const StandInGameServer::Command& command) {
+            try {
+                return inner(command);
+            } catch (const WorldNotKept&) {
+                world.log("refused, not kept: " + command.line);
+                return std::vector<StandInGameServer::Step>{worldRefusal(kWorldServerBusy)};
+            }
+        });
+    }
+    StandInAppService& service = world.appService();
+    for (const std::string& kind : service.answeredKinds()) {
+        StandInAppService::Responder inner = service.responder(kind);
+        if (!inner) continue;  // a scripted answer changes nothing
+        service.respond(kind, [&world, inner, kind](const StandInAppService::Call& call) {
+            try {
+                return inner(call);
+            } catch (const WorldNotKept&) {
+                world.log("refused, not kept: request " + kind);
+                return StandInAppService::status(503);
+            }
+        });
+    }
+    for (const std::string& path : service.answeredPaths()) {
+        StandInAppService::PathResponder inner = service.pathResponder(path);
+        if (!inner) continue;
+        service.respondPath(path, [&world, inner, path](const std::string& pathAndQuery) {
+            try {
+                return inner(pathAndQuery);
+            } catch (const WorldNotKept&) {
+                world.log("refused, not kept: request " + path);
+                return StandInAppService::status(503);
+            }
+        });
+    }
 }
 
 void worldAnswerEveryCommand(StandInWorld& world)

@@ -195,6 +195,9 @@ void worldTempleDayEnds(const WorldState& state, WorldCharacter& hero);
 StandInGameServer::Step worldRefusal(const std::string& message);
 // The words of a refusal whose screen has no check of its own to name.
 constexpr const char* kWorldCannotNow = "当前无法进行此操作";
+// The words of a change the world could not keep (its store cannot be
+// written): the client's own server-busy text ("ServerBusyReLater").
+constexpr const char* kWorldServerBusy = "服务器繁忙，请稍后再试";
 // The words of the screens' own checks that the world's refusals repeat.
 constexpr const char* kWorldShortOfIngots = "元宝不足";
 constexpr const char* kWorldShortOfSilver = "银两不足";
@@ -209,6 +212,12 @@ void worldGateCommands(StandInWorld& world);
 // answers with no frame at all gets the error reply (kWorldCannotNow): no
 // command meets silence. installWorldReplies calls it last.
 void worldAnswerEveryCommand(StandInWorld& world);
+// Wraps every command and every request the world answers so that one whose
+// change the store could not keep (WorldNotKept) is refused: a command with
+// the busy words (kWorldServerBusy), a request with status 503. Nothing is
+// answered as done that a restart would not find. installWorldReplies calls
+// it after every other wrap.
+void worldRefuseWhatIsNotKept(StandInWorld& world);
 // Where the item ids that stand for a hero's currencies lie in the tables.
 constexpr long long kWorldSilverItem = 40001;
 constexpr long long kWorldIngotItem = 40002;

@@ -144,9 +144,12 @@ struct WorldTimedEvent {
     long long keep(long long now)
     {
         if (endsAt == 0) endsAt = now + lasts;
-        while (repeats && lasts > 0 && now >= endsAt) {
-            endsAt += lasts;
-            ++period;
+        // Every period that ended since, counted at once: a world away for
+        // long (or a short period) would otherwise step through each.
+        if (repeats && lasts > 0 && now >= endsAt) {
+            const long long ended = (now - endsAt) / lasts + 1;
+            endsAt += ended * lasts;
+            period += ended;
         }
         return now < endsAt ? endsAt - now : 0;
     }

@@ -1,6 +1,7 @@
 #include "standin/world/WorldStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -13,12 +14,15 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/WorldStoreFields.h"
 
 namespace marmot {
@@ -118,8 +122,20 @@ private:
     Json::Value& m_out;
 };
 
+// The widest whole number the store takes: what JSON holds exactly. Ids,
+// times and figures stay far below it, and sums and differences of two stay
+// inside 64 bits.
+constexpr long long kWidest = 1LL << 53;
+// The widest figure of a hero (his purse, counts, levels, what he holds):
+// half the 32-bit range, so a figure and a gain or a price added to it stay
+// inside 32 bits. (Elsewhere 32-bit fields hold times, a mail's among them.)
+constexpr int kFigure = 1 << 30;
+// The latest time the world's clock and its events may name: the year 9999.
+constexpr long long kLatest = 253402300799LL;
+
 // A record's kept fields from a JSON object; a field the object lacks keeps
-// its value. The first field of the wrong kind fails the whole read.
+// its value. The first field of the wrong kind, or out of its range, fails
+// the whole read.
 class Reader {
 public:
     template <class... T>
@@ -161,12 +177,16 @@ private:
     void take(const Json::Value& in, int& field)
     {
         if (!in.isInt()) return fail("a whole number");
-        field = in.asInt();
+        const int value = in.asInt();
+        if (m_inHero > 0 && (value < -kFigure || value > kFigure)) return fail("a figure within 2^30");
+        field = value;
     }
     void take(const Json::Value& in, long long& field)
     {
         if (!in.isInt64()) return fail("a whole number");
-        field = in.asInt64();
+        const long long value = in.asInt64();
+        if (value < -kWidest || value > kWidest) return fail("a whole number within 2^53");
+        field = value;
     }
     void take(const Json::Value& in, std::string& field)
     {
@@ -181,12 +201,25 @@ private:
         marks.set = in["set"].asBool();
         marks.at = in["at"].asInt64();
         marks.offset = in["offset"].asInt64();
+        // A clock between the epoch and a far year: every time the world
+        // works out from it stays inside 64 bits.
+        if (marks.at < 0 || marks.at > kLatest || marks.offset < -kLatest || marks.offset > kLatest)
+            return fail("the clock's marks within their range");
         clock.restore(marks);
     }
     void take(const Json::Value&, std::shared_ptr<const WorldTables>&) {}
+    // A list of flags or figures is never shorter than a new record's: the
+    // replies index it by the tables' entries.
+    bool shorter(const Json::Value& in, size_t least)
+    {
+        if (in.size() >= least) return false;
+        fail(("a list of at least " + std::to_string(least)).c_str());
+        return true;
+    }
     void take(const Json::Value& in, std::vector<bool>& list)
     {
         if (!in.isArray()) return fail("a list");
+        if (shorter(in, list.size())) return;
         std::vector<bool> read;
         for (Json::ArrayIndex i = 0; i < in.size(); ++i) {
             bool flag = false;
@@ -194,6 +227,14 @@ private:
             read.push_back(flag);
         }
         list = read;
+    }
+    void take(const Json::Value& in, std::vector<int>& list)
+    {
+        if (!in.isArray()) return fail("a list");
+        if (shorter(in, list.size())) return;
+        std::vector<int> read(in.size(), 0);
+        for (Json::ArrayIndex i = 0; i < in.size() && m_error.empty(); ++i) element(in, i, read[i]);
+        list = std::move(read);
     }
     template <class T>
     void take(const Json::Value& in, std::vector<T>& list)
@@ -235,8 +276,57 @@ private:
         if (!in.isObject()) return fail("a record");
         const Json::Value* outer = m_object;
         m_object = &in;
+        const int hero = std::is_same<T, WorldCharacter>::value ? 1 : 0;
+        m_inHero += hero;
         worldStoreFields(*this, record);
+        m_inHero -= hero;
         m_object = outer;
+        if (m_error.empty()) check(record);
+    }
+
+    // What a record's fields must hold together, beyond each field's kind:
+    // what the replies count on when they index and add.
+    template <class T>
+    void check(const T&)
+    {
+    }
+    void check(const WorldEvents& events)
+    {
+        if (events.bowlLevel < 0) return fail("a record with a bowl level of 0 or more");
+        for (int made : events.exchangesMade)
+            if (made < 0) return fail("a record with exchanges of 0 or more");
+    }
+    void check(const WorldTimedEvent& event)
+    {
+        if (event.lasts < 0 || event.endsAt < 0 || event.endsAt > kLatest || event.period < 0)
+            return fail("an event with its times within their range");
+    }
+    void check(const WorldTower& tower)
+    {
+        // The offer's kinds index the buffs and go out as the wire's buff type.
+        for (int kind : tower.offer)
+            if (kind < 0 || kind >= static_cast<int>(std::size(tower.buffs)) || !Vx::Protocol::BuffType_IsValid(kind))
+                return fail("a climb whose offers name its buffs");
+    }
+    // Values that go out as the wire's enumerations: its setters accept no
+    // other (an assertion in every build), so every record of them would end
+    // the world.
+    void check(const WorldMagic& magic)
+    {
+        if (!Vx::Protocol::MagicPart_IsValid(magic.part)) return fail("a magic item worn in a part 0 to 3");
+    }
+    void check(const WorldMail& mail)
+    {
+        if (!Vx::Protocol::MailType_IsValid(mail.type) || !Vx::Protocol::MailStatus_IsValid(mail.status))
+            return fail("a mail of a type and status the wire carries");
+    }
+    void check(const WorldChatLine& line)
+    {
+        if (!Vx::Protocol::SpeakChannel_IsValid(line.channel)) return fail("a chat line on a channel 1 to 4");
+    }
+    void check(const WorldRanked& ranked)
+    {
+        if (!Vx::Protocol::XianWangStatusType_IsValid(ranked.phase)) return fail("an event in a phase 1 to 5");
     }
     template <class T>
     void element(const Json::Value& in, Json::ArrayIndex i, T& value)
@@ -248,6 +338,7 @@ private:
     }
 
     const Json::Value* m_object = nullptr;
+    int m_inHero = 0;  // reading a hero's record
     std::string m_where;
     std::string m_error;
 };
@@ -337,50 +428,154 @@ std::string worldStoreText(const WorldState& state)
 
 bool readWorldStoreText(const std::string& text, WorldState& state, std::string* error)
 {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["rejectDupKeys"] = true;
-    std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
-    Json::Value root;
-    std::string why;
-    if (!parser->parse(text.data(), text.data() + text.size(), &root, &why)) {
-        if (error) *error = "it is not JSON (" + why.substr(0, why.find('\n')) + ")";
+    // Whatever the JSON reader or the records throw on (nesting past its
+    // stack limit, memory) is a document this world cannot use, like any other.
+    try {
+        Json::CharReaderBuilder builder;
+        builder["collectComments"] = false;
+        builder["rejectDupKeys"] = true;
+        std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
+        Json::Value root;
+        std::string why;
+        if (!parser->parse(text.data(), text.data() + text.size(), &root, &why)) {
+            if (error) *error = "it is not JSON (" + why.substr(0, why.find('\n')) + ")";
+            return false;
+        }
+        // Read into a copy: a document that fails half-way changes nothing.
+        WorldState read = state;
+        Reader reader;
+        if (!reader.read(root, read, why)) {
+            if (error) *error = why;
+            return false;
+        }
+        state = std::move(read);
+        return true;
+    } catch (const std::exception& problem) {
+        if (error) *error = std::string("it cannot be read (") + problem.what() + ")";
         return false;
     }
-    // Read into a copy: a document that fails half-way changes nothing.
-    WorldState read = state;
-    Reader reader;
-    if (!reader.read(root, read, why)) {
-        if (error) *error = why;
-        return false;
-    }
-    state = std::move(read);
-    return true;
 }
+
+namespace {
+
+// The largest document the store reads: a local world's is some kilobytes.
+constexpr long long kLargestDocument = 256LL << 20;
+
+std::string lockPath(const std::string& path)
+{
+    return path + ".lock";
+}
+
+std::string readLockText(int fd)
+{
+    std::string text;
+    char bytes[256];
+    ssize_t n = 0;
+    while ((n = ::pread(fd, bytes, sizeof bytes, static_cast<off_t>(text.size()))) > 0 && text.size() < 1024)
+        text.append(bytes, static_cast<size_t>(n));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
+    return text;
+}
+
+}  // namespace
 
 WorldStore::WorldStore(std::string path, Log log) : m_path(std::move(path)), m_log(std::move(log)) {}
 
+WorldStore::~WorldStore()
+{
+    if (m_lock >= 0) ::close(m_lock);
+}
+
+bool WorldStore::hold()
+{
+    if (m_lock >= 0) return true;
+    const std::string lock = lockPath(m_path);
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        m_holder.clear();
+        log("the world's store " + m_path + " cannot be locked (" + lock + ": " + std::strerror(errno) +
+            "); the world does not start");
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        m_holder = readLockText(fd);
+        ::close(fd);
+        if (why == EWOULDBLOCK) {
+            if (m_holder.empty()) m_holder = "a process that has not said which";
+            log("the world's store " + m_path + " is held by another world (" + m_holder +
+                "); this world does not start");
+        } else {
+            log("the world's store " + m_path + " cannot be locked (" + lock + ": " + std::strerror(why) +
+                "); the world does not start");
+        }
+        return false;
+    }
+    // Who holds it, for the world that finds it held.
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char since[32];
+    std::strftime(since, sizeof since, "%Y-%m-%d %H:%M:%S UTC", &parts);
+    const std::string text = "process " + std::to_string(::getpid()) + ", since " + since + "\n";
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
+        // The lock holds all the same; only the name of its holder is missing.
+    }
+    m_lock = fd;
+    m_holder.clear();
+    return true;
+}
+
 WorldStore::Opened WorldStore::open(WorldState& state)
 {
-    std::error_code missing;
-    if (!std::filesystem::exists(m_path, missing) && !missing) {
+    if (!hold()) return m_holder.empty() ? Opened::Failed : Opened::Held;
+    // Without blocking: a pipe or a device at the store's name is refused
+    // like any other document, never waited on.
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
         log("the world is kept in " + m_path + " (new)");
         return Opened::Fresh;
     }
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in) {
+    if (fd < 0) {
         log("the world's store " + m_path + " cannot be read (" + std::strerror(errno) + "); the world does not start");
         return Opened::Failed;
     }
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    const std::string document = whole.str();
-    std::string body;
+    std::string document;
     std::string why;
-    Verdict verdict = bodyOf(document, body, why);
-    if (verdict == Verdict::Whole && !readWorldStoreText(body, state, &why)) verdict = Verdict::Damaged;
+    struct stat info {};
+    bool readable = true;
+    if (::fstat(fd, &info) != 0) {
+        why = std::string("it cannot be examined (") + std::strerror(errno) + ")";
+        readable = false;
+    } else if (!S_ISREG(info.st_mode)) {
+        why = "it is not a regular file";
+    } else if (info.st_size > kLargestDocument) {
+        why = "it holds " + std::to_string(info.st_size) + " bytes, more than a store may (" +
+              std::to_string(kLargestDocument) + ")";
+    } else {
+        char bytes[65536];
+        ssize_t n = 0;
+        while ((n = ::read(fd, bytes, sizeof bytes)) > 0 && static_cast<long long>(document.size()) <= kLargestDocument)
+            document.append(bytes, static_cast<size_t>(n));
+        if (n < 0) {
+            why = std::string("it cannot be read (") + std::strerror(errno) + ")";
+            readable = false;
+        }
+    }
+    ::close(fd);
+    if (!readable) {
+        log("the world's store " + m_path + " " + why + "; the world does not start");
+        return Opened::Failed;
+    }
+    std::string body;
+    Verdict verdict = Verdict::Damaged;
+    if (why.empty()) {
+        verdict = bodyOf(document, body, why);
+        if (verdict == Verdict::Whole && !readWorldStoreText(body, state, &why)) verdict = Verdict::Damaged;
+    }
     if (verdict == Verdict::Whole) {
         m_written = body;
+        m_holding = true;
         log("the world is kept in " + m_path + " (continued: " + std::to_string(state.accounts.size()) +
             " accounts, " + std::to_string(state.characters.size()) + " heroes)");
         return Opened::Continued;
@@ -410,17 +605,36 @@ bool WorldStore::keep(const WorldState& state)
         log(std::string("the world's store cannot be written: ") + problem.what());
         return false;
     }
+    // Before any document: a restart would start from the state first given.
+    if (!m_holding) {
+        m_first = body;
+        m_holding = true;
+    }
     if (body == m_written) return true;
     std::string error;
-    if (!write(headerOf(body) + body, error)) {
-        // Said once per reason: a full disk would otherwise fill the log too.
-        if (error != m_lastError) log("the world's store " + m_path + " cannot be written: " + error);
-        m_lastError = error;
-        return false;
+    if (!hold()) {
+        error = m_holder.empty() ? "it cannot be locked" : "another world holds it (" + m_holder + ")";
+    } else if (write(headerOf(body) + body, error)) {
+        if (!m_lastError.empty()) log("the world's store " + m_path + " is written again");
+        m_lastError.clear();
+        m_written = std::move(body);
+        return true;
     }
-    m_lastError.clear();
-    m_written = std::move(body);
-    return true;
+    // Said once per reason: a full disk would otherwise fill the log too.
+    if (error != m_lastError)
+        log("the world's store " + m_path + " cannot be written: " + error +
+            "; changes are refused until it can");
+    m_lastError = error;
+    return false;
+}
+
+void WorldStore::undo(WorldState& state) const
+{
+    const std::string& held = m_written.empty() ? m_first : m_written;
+    if (held.empty()) return;
+    std::string why;
+    // What this store wrote or read reads back; nothing else is put back.
+    if (!readWorldStoreText(held, state, &why)) log("the world's store " + m_path + " cannot be put back: " + why);
 }
 
 bool WorldStore::write(const std::string& document, std::string& error)
@@ -438,10 +652,14 @@ bool WorldStore::write(const std::string& document, std::string& error)
     ::close(fd);
     if (!written) {
         error = fresh + ": " + std::strerror(writeErrno);
+        // What was begun goes: on a full disk its bytes are what the next
+        // write lacks.
+        ::unlink(fresh.c_str());
         return false;
     }
     if (std::rename(fresh.c_str(), m_path.c_str()) != 0) {
         error = std::strerror(errno);
+        ::unlink(fresh.c_str());
         return false;
     }
     // The rename itself reaches the disk with its folder.

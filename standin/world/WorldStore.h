@@ -8,6 +8,12 @@
 // they hold, the other players, the ladder, the sale, the events and the
 // clock's marks. A document that is damaged, or written by a newer world, is
 // set aside under another name, never deleted, and the world starts fresh.
+//
+// One world per store: a store is held by the world that opened it, through
+// a lock on "<path>.lock" (flock, let go by the system when the process ends
+// however it ends), and a second world refuses it. A write that fails leaves
+// the last document as it was; the world puts its state back to what the
+// store holds (undo) and answers the change as not done.
 
 #include <functional>
 #include <string>
@@ -39,27 +45,48 @@ public:
         Continued,  // the kept world was read into the state
         SetAside,   // a damaged or newer document was renamed; the state is as given
         Failed,     // a document that could not be read nor set aside: the world must not start
+        Held,       // another world holds the store: this one must not start
     };
-    // Reads the kept world into `state` (its kept fields; what each start
-    // sets afresh stays as given). A document refused is renamed to
-    // "<path>.damaged-<UTC time>" or "<path>.newer-<UTC time>", with one
-    // line in the log that says why.
+    // Takes the store's lock, then reads the kept world into `state` (its
+    // kept fields; what each start sets afresh stays as given). A document
+    // refused (damaged, out of range, not a regular file, newer) is renamed
+    // to "<path>.damaged-<UTC time>" or "<path>.newer-<UTC time>", with one
+    // line in the log that says why. A store another world holds is said in
+    // one line naming the store and that world.
     Opened open(WorldState& state);
-    // Writes the state when its kept part differs from what was last written.
-    // False when the file could not be written (logged once a reason).
+    // Writes the state when its kept part differs from what was last written
+    // (taking the lock first when open() did not). False when it could not be
+    // written: the reason is logged once, until a write succeeds again.
     bool keep(const WorldState& state);
+    // Puts what the store holds back into `state`'s kept fields: the document
+    // last written or read, or, before any, the state first given to keep()
+    // (what a fresh world starts from). After a keep() that failed, so the
+    // world answers from nothing it could not keep.
+    void undo(WorldState& state) const;
 
     const std::string& path() const { return m_path; }
     // Where a refused document was set aside ("" when none was).
     const std::string& setAside() const { return m_setAside; }
+    // Who holds the store when open() found it held ("" otherwise), as its
+    // lock file says: "process <pid>, since <UTC time>".
+    const std::string& holder() const { return m_holder; }
+
+    ~WorldStore();
+    WorldStore(const WorldStore&) = delete;
+    WorldStore& operator=(const WorldStore&) = delete;
 
 private:
+    bool hold();
     bool write(const std::string& document, std::string& error);
     void log(const std::string& line) const;
 
     std::string m_path;
     Log m_log;
-    std::string m_written;  // the body last written or read
+    int m_lock = -1;        // the lock file, held while this store lives
+    std::string m_holder;
+    bool m_holding = false;  // what the store holds is known (read, or first given)
+    std::string m_written;   // the body last written or read ("" before any)
+    std::string m_first;     // the body first given to keep() before any was
     std::string m_lastError;
     std::string m_setAside;
 };

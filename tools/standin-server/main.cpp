@@ -21,11 +21,17 @@
 // the top-up screen, as though he had paid there (a "DataTopUp" push).
 // --store: the world is kept in FILE (WorldStore): a world that finds one
 // continues it, and every change is written there before its answer leaves;
-// without it the world starts fresh and keeps nothing. --hero-level N makes a
+// without it the world starts fresh and keeps nothing. One world per store:
+// a second world on a store another holds says so and ends (status 1); a
+// change the store cannot keep (a full disk, a file-size limit) is undone
+// and refused with the server's busy words, and the world goes on. --hero-level N makes a
 // new hero start at level N and raises a kept hero below it to N; --clock-at
 // starts a fresh world's clock at that time of today and moves a kept one on
 // to the next such time (a kept clock never goes back). --guide and the start
 // kit are a new hero's; --top-up credits any hero who has had no top-up yet.
+// A number out of its range (the port 0 to 65535, --seconds 0 or more,
+// --top-up 1 to 100000000, --hero-level 1 to 100) ends the program with a
+// line that says which (status 2).
 
 #include "standin/StandInPublisherService.h"
 #include "standin/world/StandInWorld.h"
@@ -33,6 +39,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -57,6 +64,22 @@ int usage()
                  "usage: standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] "
                  "[--guide] [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS] [--store FILE]\n");
     return 2;
+}
+
+// A lever's number: all of `text` a whole number within [least, most], or
+// a line that says what the lever takes and false.
+bool numberIn(const char* lever, const char* text, long long least, long long most, long long& out)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < least || value > most) {
+        std::fprintf(stderr, "standin-server: %s takes a whole number from %lld to %lld, not \"%s\"\n", lever, least,
+                     most, text);
+        return false;
+    }
+    out = value;
+    return true;
 }
 
 // <folder of this program>/../../res: the staged bundle of the build tree.
@@ -123,11 +146,14 @@ int main(int argc, char** argv)
     int topUp = 0;
     int heroLevel = 1;
     std::string storePath;
+    long long number = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-            port = std::atoi(argv[++i]);
+            if (!numberIn("--port", argv[++i], 0, 65535, number)) return 2;
+            port = static_cast<int>(number);
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            seconds = std::atol(argv[++i]);
+            if (!numberIn("--seconds", argv[++i], 0, 100LL * 365 * 86400, number)) return 2;
+            seconds = static_cast<long>(number);
         } else if (std::strcmp(argv[i], "--bundle") == 0 && i + 1 < argc) {
             bundle = argv[++i];
         } else if (std::strcmp(argv[i], "--config-out") == 0 && i + 1 < argc) {
@@ -137,30 +163,38 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--guide") == 0) {
             guide = true;
         } else if (std::strcmp(argv[i], "--top-up") == 0 && i + 1 < argc) {
-            topUp = std::atoi(argv[++i]);
-            if (topUp <= 0) return usage();
+            // The hero's ingots are a 32-bit figure: a credit leaves room
+            // for what he holds and earns.
+            if (!numberIn("--top-up", argv[++i], 1, 100000000, number)) return 2;
+            topUp = static_cast<int>(number);
         } else if (std::strcmp(argv[i], "--clock-at") == 0 && i + 1 < argc) {
             int hours = -1;
             int minutes = -1;
             int secs = -1;
-            if (std::sscanf(argv[++i], "%d:%d:%d", &hours, &minutes, &secs) != 3 || hours < 0 || hours > 23 ||
-                minutes < 0 || minutes > 59 || secs < 0 || secs > 59)
-                return usage();
+            char after = '\0';
+            const char* text = argv[++i];
+            if (std::sscanf(text, "%2d:%2d:%2d%c", &hours, &minutes, &secs, &after) != 3 || hours < 0 || hours > 23 ||
+                minutes < 0 || minutes > 59 || secs < 0 || secs > 59) {
+                std::fprintf(stderr, "standin-server: --clock-at takes a time of day HH:MM:SS, not \"%s\"\n", text);
+                return 2;
+            }
             clockAt = hours * 3600LL + minutes * 60 + secs;
         } else if (std::strcmp(argv[i], "--store") == 0 && i + 1 < argc) {
             storePath = argv[++i];
             if (storePath.empty()) return usage();
         } else if (std::strcmp(argv[i], "--hero-level") == 0 && i + 1 < argc) {
-            heroLevel = std::atoi(argv[++i]);
-            if (heroLevel < 1 || heroLevel > 100) return usage();
+            if (!numberIn("--hero-level", argv[++i], 1, 100, number)) return 2;
+            heroLevel = static_cast<int>(number);
         } else {
             return usage();
         }
     }
-    if (port < 0 || port > 65535) return usage();
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    // A file-size limit must not end the world: a write past it fails
+    // (EFBIG) and the change is refused like any other that was not kept.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     marmot::test::StandInWorld::Settings settings;
     if (!marmot::test::StandInWorld::settingsFromBundle(bundle, settings)) {
@@ -193,7 +227,8 @@ int main(int argc, char** argv)
         if (!storePath.empty()) {
             store.reset(new marmot::test::WorldStore(storePath, log));
             const marmot::test::WorldStore::Opened opened = store->open(state);
-            if (opened == marmot::test::WorldStore::Opened::Failed) return 1;
+            if (opened == marmot::test::WorldStore::Opened::Failed || opened == marmot::test::WorldStore::Opened::Held)
+                return 1;
             kept = opened == marmot::test::WorldStore::Opened::Continued;
         }
         if (kept) raiseKeptHeroes(state, heroLevel);

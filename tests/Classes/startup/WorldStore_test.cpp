@@ -12,7 +12,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <algorithm>
 #include <map>
@@ -30,6 +33,7 @@
 
 #include <zlib.h>
 
+#include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
 #include "standin/world/WorldState.h"
@@ -102,15 +106,22 @@ public:
 
     void fill(bool& field) { field = !field; }
     void fill(int& field) { field = 100000 + static_cast<int>(++m_next); }
-    void fill(long long& field) { field = (1LL << 40) + ++m_next; }
+    // Past 2^32, within the times the store takes (up to the year 9999).
+    void fill(long long& field) { field = (1LL << 36) + ++m_next; }
     void fill(std::string& field) { field = "名\"字\\\n" + std::to_string(++m_next); }
     void fill(marmot::test::WorldClock& clock) { clock.restore({true, (1LL << 33) + ++m_next, -(++m_next)}); }
     void fill(std::shared_ptr<const marmot::test::WorldTables>&) {}
-    void fill(std::vector<bool>& list) { list = {true, false, true}; }
+    // Lists keep at least a new record's length (the store refuses shorter).
+    void fill(std::vector<bool>& list)
+    {
+        const size_t length = std::max<size_t>(3, list.size());
+        list.clear();
+        for (size_t i = 0; i < length; ++i) list.push_back(i % 2 == 0);
+    }
     template <class T>
     void fill(std::vector<T>& list)
     {
-        list.assign(2, T{});
+        list.assign(std::max<size_t>(2, list.size()), T{});
         for (T& element : list) fill(element);
     }
     template <class T, size_t N>
@@ -138,6 +149,36 @@ public:
     auto fill(T& record) -> decltype(worldStoreFields(*this, record), void())
     {
         worldStoreFields(*this, record);
+    }
+    // What goes out as the wire's enumerations holds one of their values, as
+    // the store asks: each one no new record holds.
+    void fill(marmot::test::WorldMagic& magic)
+    {
+        worldStoreFields(*this, magic);
+        magic.part = 2;
+    }
+    void fill(marmot::test::WorldMail& mail)
+    {
+        worldStoreFields(*this, mail);
+        mail.type = 3;
+        mail.status = 1;
+    }
+    void fill(marmot::test::WorldChatLine& line)
+    {
+        worldStoreFields(*this, line);
+        line.channel = 4;
+    }
+    void fill(marmot::test::WorldRanked& ranked)
+    {
+        worldStoreFields(*this, ranked);
+        ranked.phase = 2;
+    }
+    // A climb's offers name buffs (kinds 0 to 3), as the store asks.
+    void fill(marmot::test::WorldTower& tower)
+    {
+        worldStoreFields(*this, tower);
+        const int kinds[3] = {1, 3, 0};  // none the default offer holds in its place
+        for (int i = 0; i < 3; ++i) tower.offer[i] = kinds[i];
     }
 
 private:
@@ -203,6 +244,15 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
     flipped[flipped.find("4242")] = '5';
     std::string wrongKind = body;
     wrongKind.replace(wrongKind.find("4242"), 4, "\"many\"");
+    // Whole documents whose values no reply could use: each would overflow
+    // or index past a list later, in the middle of a game.
+    auto withHero = [&](const std::function<void(WorldState&, marmot::test::WorldCharacter&)>& spoil) {
+        WorldState state = played;
+        marmot::test::WorldCharacter& hero = state.characters[1000];
+        hero.id = 1000;
+        spoil(state, hero);
+        return document(marmot::test::worldStoreText(state), 1);
+    };
 
     struct Case {
         const char* what;
@@ -218,6 +268,30 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
         {"a field of the wrong kind", document(wrongKind, 1), "is damaged (nextId is not a whole number)"},
         {"written by a newer world", document(body, marmot::test::kWorldStoreVersion + 1),
          "was written by a newer world (version 2, this world reads up to 1)"},
+        {"nested past the JSON reader's limit", document(std::string(100000, '[') + std::string(100000, ']'), 1),
+         "is damaged (it cannot be read ("},
+        {"a negative bowl level", withHero([](WorldState&, auto& hero) { hero.events.bowlLevel = -1; }),
+         "is damaged (characters[0][1].events is not a record with a bowl level of 0 or more)"},
+        {"a list shorter than its table",
+         withHero([](WorldState&, auto& hero) { hero.events.vipShopBought.resize(3); }),
+         "is damaged (characters[0][1].events.vipShopBought is not a list of at least 8)"},
+        {"a climb's offer naming no buff", withHero([](WorldState&, auto& hero) { hero.tower.offer[1] = 9; }),
+         "is damaged (characters[0][1].tower is not a climb whose offers name its buffs)"},
+        {"ingots at the 32-bit limit", withHero([](WorldState&, auto& hero) { hero.dollar = 2147483647; }),
+         "is damaged (characters[0][1].dollar is not a figure within 2^30)"},
+        {"a magic item worn in part 16", withHero([](WorldState&, auto& hero) {
+             hero.magic.push_back({});
+             hero.magic.back().part = 16;
+         }),
+         "is damaged (characters[0][1].magic[0] is not a magic item worn in a part 0 to 3)"},
+        {"a number past 2^53", withHero([](WorldState&, auto& hero) { hero.staminaSince = (1LL << 62); }),
+         "is damaged (characters[0][1].staminaSince is not a whole number within 2^53)"},
+        {"a clock near the 64-bit limit",
+         withHero([](WorldState& state, auto&) { state.clock.restore({true, (1LL << 53) - 1, 0}); }),
+         "is damaged (clock is not the clock's marks within their range)"},
+        {"an event's end before the epoch",
+         withHero([](WorldState& state, auto&) { state.bowlEvent.endsAt = -(1LL << 40); }),
+         "is damaged (bowlEvent is not an event with its times within their range)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,6 +312,30 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
         EXPECT_TRUE(fs::exists(path));
         EXPECT_EQ(readFile(store.setAside()), c.bytes);
     }
+
+    // What is not a file at all (a pipe, a folder) is set aside as well,
+    // never waited on: reading a pipe would block the start for ever.
+    for (const char* what : {"pipe", "folder"}) {
+        SCOPED_TRACE(what);
+        for (const auto& entry : fs::directory_iterator(folder.path)) fs::remove_all(entry.path());
+        if (std::string(what) == "pipe") ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        else fs::create_directory(path);
+        std::vector<std::string> log;
+        WorldStore store(path.string(), [&log](const std::string& line) { log.push_back(line); });
+        WorldState state = WorldState::demo();
+        ASSERT_EQ(store.open(state), WorldStore::Opened::SetAside);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(path.string() + " is damaged (it is not a regular file); kept aside as " +
+                              store.setAside()),
+                  std::string::npos)
+            << log[0];
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(fs::status(store.setAside()).type(),
+                  std::string(what) == "pipe" ? fs::file_type::fifo : fs::file_type::directory);
+        ASSERT_TRUE(store.keep(state));
+        EXPECT_TRUE(fs::is_regular_file(path));
+    }
+    for (const auto& entry : fs::directory_iterator(folder.path)) fs::remove_all(entry.path());
 
     // The whole document is read back, and a second world refuses nothing.
     writeFile(path, whole);
@@ -267,7 +365,9 @@ int intAt(const std::string& in, size_t at)
 // standin-server as the test's child, its output read through a pipe.
 class WorldProcess {
 public:
-    explicit WorldProcess(const std::vector<std::string>& argv)
+    // `fileSizeLimit`: the child's RLIMIT_FSIZE in bytes (none when 0), as a
+    // full disk would stop its writes.
+    explicit WorldProcess(const std::vector<std::string>& argv, rlim_t fileSizeLimit = 0)
     {
         int pipe[2];
         if (::pipe2(pipe, O_CLOEXEC) != 0) return;
@@ -279,6 +379,10 @@ public:
         if (m_pid == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != test) ::_exit(127);
+            if (fileSizeLimit > 0) {
+                const rlimit limit{fileSizeLimit, fileSizeLimit};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+            }
             ::dup2(pipe[1], 1);
             ::dup2(pipe[1], 2);
             ::execv(args[0], args.data());
@@ -326,6 +430,18 @@ public:
         }
         return inTime;
     }
+    // Waits for its own end (not signalled); false when it still runs after
+    // the fault wait.
+    bool waitForEnd(int& status)
+    {
+        const bool ended = marmot::test::waitUntil([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; });
+        if (!ended) return false;
+        m_ended = true;
+        while (readSome(static_cast<int>(marmot::test::kFaultWait.count()))) {
+        }
+        return true;
+    }
+    pid_t pid() const { return m_pid; }
     const std::string& said() const { return m_said; }
     size_t count(const std::string& text) const
     {
@@ -378,8 +494,12 @@ public:
     // fault wait or once the connection ended.
     bool waitForFrames(int typeId, int count)
     {
+        return waitForFrames([&] { return framesOf(typeId) >= count; });
+    }
+    bool waitForFrames(const std::function<bool()>& done)
+    {
         const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
-        while (framesOf(typeId) < count) {
+        while (!done()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             pollfd ready{m_fd, POLLIN, 0};
             if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
@@ -389,23 +509,28 @@ public:
             m_pending.append(bytes, static_cast<size_t>(n));
             while (m_pending.size() >= 20 && m_pending.size() >= 20 + static_cast<size_t>(intAt(m_pending, 8))) {
                 ++m_frames[intAt(m_pending, 4)];
+                m_lastBody[intAt(m_pending, 4)] = m_pending.substr(20, static_cast<size_t>(intAt(m_pending, 8)));
                 m_pending.erase(0, 20 + static_cast<size_t>(intAt(m_pending, 8)));
             }
         }
         return true;
     }
     int framesOf(int typeId) { return m_frames[typeId]; }
+    // The body of the last frame of a type ("" before one came).
+    std::string lastBody(int typeId) { return m_lastBody[typeId]; }
 
 private:
     int m_fd = -1;
     bool m_open = false;
     std::string m_pending;
     std::map<int, int> m_frames;
+    std::map<int, std::string> m_lastBody;
 };
 
 constexpr int kLoginFrame = 1;
 constexpr int kHeroMadeFrame = 16;
 constexpr int kSendMailFrame = 22;
+constexpr int kGeneralErrorFrame = 1001;
 const char* const kToken = "0123456789abcdef0123456789abcdef";
 
 // The game port the world's first line names.
@@ -509,6 +634,178 @@ TEST(WorldStoreTest, AWorldKilledInTheMiddleOfAStreamKeepsEveryCommandItAnswered
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << world.said();
     std::string why;
     EXPECT_EQ(keptMails(path, why), expected) << why;
+}
+
+// ---- One world per store, and nothing answered that is not kept ----
+
+// The run program on a store, its game port picked freely.
+std::vector<std::string> worldOn(const fs::path& store)
+{
+    const std::string resources = marmot::test::stagedResourceDir();
+    const std::string program = fs::path(resources).parent_path() / "tools/standin-server/standin-server";
+    return {program, "--port", "0", "--bundle", resources, "--store", store.string()};
+}
+
+std::string demoLogin()
+{
+    return std::string("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"") + kToken + "\"}";
+}
+
+// A store that holds the demo account with a known token, written as the
+// run program's world leaves it.
+void seedDemo(const fs::path& path)
+{
+    WorldState seed = WorldState::demo();
+    seed.account("demo")->token = kToken;
+    WorldStore store(path.string(), nullptr);
+    ASSERT_TRUE(store.keep(seed));
+}
+
+// A store is held by the world that opened it while it lives: a second one
+// is refused in one line that names the store and the holder, writes
+// nothing, and the store is free again once the first has gone.
+TEST(WorldStoreTest, AStoreIsHeldByOneWorldAtATime)
+{
+    Folder folder("world-store-held");
+    const fs::path path = folder.path / "standin-world.store";
+    std::vector<std::string> log;
+    const auto logTo = [&log](const std::string& line) { log.push_back(line); };
+    WorldState played = WorldState::demo();
+    played.nextId = 5151;
+    {
+        WorldStore first(path.string(), nullptr);
+        WorldState state = WorldState::demo();
+        ASSERT_EQ(first.open(state), WorldStore::Opened::Fresh);
+        ASSERT_TRUE(first.keep(played));
+
+        WorldStore second(path.string(), logTo);
+        WorldState other = WorldState::demo();
+        ASSERT_EQ(second.open(other), WorldStore::Opened::Held);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].rfind("the world's store " + path.string() + " is held by another world (process " +
+                                   std::to_string(::getpid()) + ", since ",
+                               0),
+                  0u)
+            << log[0];
+        EXPECT_NE(log[0].find(" UTC); this world does not start"), std::string::npos) << log[0];
+        EXPECT_EQ(second.holder().rfind("process " + std::to_string(::getpid()), 0), 0u) << second.holder();
+        other.nextId = 1;
+        EXPECT_FALSE(second.keep(other));
+        WorldStore third(path.string(), nullptr);
+        EXPECT_FALSE(third.keep(other)) << "a store kept without open() is held all the same";
+    }
+    WorldStore after(path.string(), logTo);
+    WorldState state = WorldState::demo();
+    ASSERT_EQ(after.open(state), WorldStore::Opened::Continued);
+    EXPECT_EQ(state.nextId, 5151);
+}
+
+// Two run programs on one store (two runs of the run command on one data
+// folder): the second says in one line which store and which world hold it
+// and ends with status 1 without listening; the first plays on.
+TEST(WorldStoreTest, ASecondWorldOnAStoreRefusesToStart)
+{
+    Folder folder("world-store-second");
+    const fs::path path = folder.path / "standin-world.store";
+    seedDemo(path);
+    WorldProcess first(worldOn(path));
+    ASSERT_TRUE(first.waitForLine("listening on")) << first.said();
+
+    WorldProcess second(worldOn(path));
+    int status = -1;
+    ASSERT_TRUE(second.waitForEnd(status)) << second.said();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << second.said();
+    EXPECT_EQ(second.count("world: the world's store " + path.string() + " is held by another world (process " +
+                           std::to_string(first.pid()) + ", since "),
+              1u)
+        << second.said();
+    EXPECT_EQ(second.count("listening on"), 0u) << second.said();
+
+    GameLine line(gamePortOf(first.said()));
+    ASSERT_TRUE(line.open());
+    line.send(demoLogin());
+    ASSERT_TRUE(line.waitForFrames(kLoginFrame, 1));
+    ASSERT_TRUE(first.end(SIGTERM, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << first.said();
+}
+
+// The run program under a file-size limit (what a full disk does to its
+// writes): mails are answered while the store can take them; the first
+// that would grow it past the limit is refused in the client's busy words,
+// and so is every one after, the world goes on (SIGXFSZ does not end it)
+// and says why once. A restart finds exactly the mails answered, and the
+// next is kept once the store can be written.
+TEST(WorldStoreTest, AChangeTheStoreCannotKeepIsUndoneAndRefused)
+{
+    Folder folder("world-store-full");
+    const fs::path path = folder.path / "standin-world.store";
+    seedDemo(path);
+    {
+        WorldProcess world(worldOn(path));
+        ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
+        GameLine line(gamePortOf(world.said()));
+        ASSERT_TRUE(line.open());
+        line.send(demoLogin());
+        ASSERT_TRUE(line.waitForFrames(kLoginFrame, 1));
+        line.send("1 CreateCharacter 守夜人 10901");
+        ASSERT_TRUE(line.waitForFrames(kHeroMadeFrame, 1));
+        ASSERT_TRUE(world.end(SIGTERM));
+    }
+    const auto stored = fs::file_size(path);
+    WorldProcess world(worldOn(path), stored + 3000);
+    ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
+    GameLine line(gamePortOf(world.said()));
+    ASSERT_TRUE(line.open());
+    line.send(demoLogin());
+    ASSERT_TRUE(line.waitForFrames(kLoginFrame, 1));
+
+    // One at a time, each answer read before the next is sent.
+    std::vector<std::string> answered;
+    int refused = 0;
+    for (int i = 0; i < 40 && refused < 3; ++i) {
+        const std::string mail = "m" + std::to_string(i + 1) + "-" + std::string(400, 'x');
+        const int before = line.framesOf(kSendMailFrame) + line.framesOf(kGeneralErrorFrame);
+        line.send(std::to_string(i + 2) + " SendMail 江临风 信 " + mail);
+        ASSERT_TRUE(line.waitForFrames(
+            [&] { return line.framesOf(kSendMailFrame) + line.framesOf(kGeneralErrorFrame) > before; }))
+            << world.said();
+        if (line.framesOf(kGeneralErrorFrame) > refused) {
+            ++refused;
+            Vx::Protocol::GeneralError error;
+            ASSERT_TRUE(error.ParseFromString(line.lastBody(kGeneralErrorFrame)));
+            EXPECT_EQ(error.message(), "服务器繁忙，请稍后再试");
+            continue;
+        }
+        ASSERT_EQ(refused, 0) << "a mail was answered after one was refused, on a store that cannot grow";
+        answered.push_back(mail);
+    }
+    ASSERT_FALSE(answered.empty()) << world.said();
+    ASSERT_EQ(refused, 3) << world.said();
+    ASSERT_TRUE(world.waitForLine("refused, not kept: ", 3)) << world.said();
+    EXPECT_EQ(world.count("cannot be written: "), 1u) << world.said();
+    EXPECT_EQ(world.count("File too large"), 1u) << world.said();
+    EXPECT_EQ(world.count("refused, not kept: "), 3u) << world.said();
+    EXPECT_FALSE(fs::exists(path.string() + ".new")) << "a write begun and failed stays on the disk";
+    int status = -1;
+    ASSERT_TRUE(world.end(SIGTERM, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the world did not live through the refusals: "
+                                                               << world.said();
+
+    // What the restarted world holds is what was answered, no more, no less.
+    std::string why;
+    EXPECT_EQ(keptMails(path, why), answered) << why;
+    WorldProcess again(worldOn(path));
+    ASSERT_TRUE(again.waitForLine("listening on")) << again.said();
+    GameLine next(gamePortOf(again.said()));
+    ASSERT_TRUE(next.open());
+    next.send(demoLogin());
+    ASSERT_TRUE(next.waitForFrames(kLoginFrame, 1));
+    next.send("2 SendMail 江临风 信 after");
+    ASSERT_TRUE(next.waitForFrames(kSendMailFrame, 1));
+    EXPECT_EQ(next.framesOf(kGeneralErrorFrame), 0);
+    ASSERT_TRUE(again.end(SIGTERM));
+    answered.push_back("after");
+    EXPECT_EQ(keptMails(path, why), answered) << why;
 }
 
 }  // namespace
