@@ -79,6 +79,9 @@ public:
     std::vector<std::string> answeredKinds() const;
     std::vector<std::string> answeredPaths() const;
 
+    // The HTTP server it answers on (its log; requests answered in process).
+    StandInHttpServer& httpServer() { return *m_server; }
+
     // The service's side of the scrambling.
     int key() const;
     std::string scrambleReply(const std::string& json) const;

@@ -1,6 +1,7 @@
 #include "standin/StandInCompanions.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <sstream>
 
@@ -29,12 +30,7 @@ std::vector<std::string> wordsAfterVerb(const StandInGameServer::Command& comman
 int64_t idOf(const StandInGameServer::Command& command)
 {
     const std::vector<std::string> words = wordsAfterVerb(command);
-    if (words.empty()) return 0;
-    try {
-        return std::stoll(words[0]);
-    } catch (...) {
-        return 0;
-    }
+    return words.empty() ? 0 : commandNumber(words[0]);
 }
 
 // An item given back; silver comes back as silver (kind 101).
@@ -289,6 +285,24 @@ StandInCompanions::Steps StandInCompanions::recruit(int64_t stoneId)
     return {Step::makeReply(kGetNpc, push), Step::makeReply(kRecruitBySpiritNpc, reply)};
 }
 
+std::vector<StandInCompanions::ReleaseEntry> StandInCompanions::releaseEntries(const std::string& entries)
+{
+    std::vector<ReleaseEntry> out;
+    std::stringstream list(entries);
+    std::string entry;
+    while (std::getline(list, entry, ',')) {
+        const size_t first = entry.find(':');
+        const size_t second = first == std::string::npos ? first : entry.find(':', first + 1);
+        if (second == std::string::npos) throw CommandArgumentError("no release entry: \"" + entry + "\"");
+        ReleaseEntry read;
+        read.id = commandNumber(entry.substr(0, first));
+        read.kind = static_cast<int>(commandNumber(entry.substr(first + 1, second - first - 1), INT_MIN, INT_MAX));
+        read.count = static_cast<int>(commandNumber(entry.substr(second + 1), INT_MIN, INT_MAX));
+        out.push_back(read);
+    }
+    return out;
+}
+
 // Entries "id:kind:count" (kind 0 a companion, 1 a spirit stone); ids are
 // 64-bit. An entry that names nothing held is skipped.
 StandInCompanions::Steps StandInCompanions::release(const std::string& entries)
@@ -297,12 +311,11 @@ StandInCompanions::Steps StandInCompanions::release(const std::string& entries)
     int gained = 0;
     Steps steps;
     Vx::Protocol::DeleteNpc gone;
-    std::stringstream list(entries);
-    std::string entry;
-    while (std::getline(list, entry, ',')) {
-        long long id = 0;
-        int kind = -1, count = 0;
-        if (std::sscanf(entry.c_str(), "%lld:%d:%d", &id, &kind, &count) != 3 || count <= 0) continue;
+    for (const ReleaseEntry& entry : releaseEntries(entries)) {
+        const long long id = entry.id;
+        const int kind = entry.kind;
+        const int count = entry.count;
+        if (count <= 0) continue;
         if (kind == 0) {
             auto found = companions.find(id);
             if (found == companions.end()) continue;
@@ -426,6 +439,8 @@ StandInCompanions::Steps StandInCompanions::takeGoalAward(int64_t goalId)
 StandInCompanions::Steps StandInCompanions::answer(const StandInGameServer::Command& command)
 {
     const std::vector<std::string> words = wordsAfterVerb(command);
+    if (command.verb == "ReleaseSoul") return release(words.empty() ? std::string() : words[0]);
+    if (command.verb == "GetTianYuanList") return {Step::makeReply(kDataTianYuanCollectStatus, goalStatus())};
     const int64_t id = idOf(command);
     if (command.verb == "upgradeActorRank") return rankUp(id, words.size() > 1 && words[1] == "true");
     if (command.verb == "ReduceActorRank") return rankDown(id);

@@ -51,6 +51,17 @@ public:
     // The silver of a rank cost (award kind 101), counted from the coin.
     static constexpr int64_t kSilverItem = 40094;
 
+    // One entry of a release ("id:kind:count").
+    struct ReleaseEntry {
+        int64_t id = 0;
+        int kind = 0;
+        int count = 0;
+    };
+    // The entries of a release's list ("id:kind:count,..."); an entry that is
+    // not three numbers (an id, an int kind and count) throws
+    // CommandArgumentError, which refuses the command.
+    static std::vector<ReleaseEntry> releaseEntries(const std::string& entries);
+
     struct Companion {
         int64_t typeId = 0;
         int quality = 2;

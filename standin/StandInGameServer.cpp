@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -47,7 +48,9 @@ bool isNumber(const std::string& token)
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string verbOf(const std::string& line)
+}  // namespace
+
+std::string StandInGameServer::verbOf(const std::string& line)
 {
     if (!line.empty() && line[0] == '{') {
         const std::string key = "\"Command\":\"";
@@ -64,6 +67,8 @@ std::string verbOf(const std::string& line)
     const size_t next = line.find(' ', space + 1);
     return line.substr(space + 1, next == std::string::npos ? std::string::npos : next - space - 1);
 }
+
+namespace {
 
 bool sendAll(int fd, const std::string& bytes)
 {
@@ -262,6 +267,63 @@ void StandInGameServer::setPrelude(Responder prelude)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_prelude = std::move(prelude);
+}
+
+void StandInGameServer::setFailureAnswer(FailureAnswer answer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_failure = std::move(answer);
+}
+
+std::vector<StandInGameServer::Step> StandInGameServer::stepsOf(const Responder& responder, const Command& command)
+{
+    // A script that throws fails its own command, never the server: the
+    // connections and every other command go on. The failure answer is
+    // called inside the handler, so it may look at the exception itself.
+    FailureAnswer failure;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        failure = m_failure;
+    }
+    const auto failed = [&](const std::string& what) -> std::vector<Step> {
+        if (!failure) {
+            std::fprintf(stderr, "stand-in game server: \"%s\" failed: %s\n", command.line.substr(0, 200).c_str(),
+                         what.c_str());
+            return {};
+        }
+        try {
+            return failure(command, what);
+        } catch (...) {
+            std::fprintf(stderr, "stand-in game server: the failure answer of \"%s\" failed too\n",
+                         command.line.substr(0, 200).c_str());
+            return {};
+        }
+    };
+    try {
+        return responder(command);
+    } catch (const std::exception& error) {
+        return failed(error.what());
+    } catch (...) {
+        return failed("an exception of no known kind");
+    }
+}
+
+std::vector<StandInGameServer::Step> StandInGameServer::answer(const Command& command)
+{
+    Responder responder;
+    Responder prelude;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_responders.find(command.verb);
+        if (found != m_responders.end()) responder = found->second;
+        prelude = m_prelude;
+    }
+    std::vector<Step> steps;
+    if (prelude) steps = stepsOf(prelude, command);
+    if (responder) {
+        for (Step& step : stepsOf(responder, command)) steps.push_back(std::move(step));
+    }
+    return steps;
 }
 
 void StandInGameServer::push(int typeId, const google::protobuf::MessageLite& message, int sequence)
@@ -519,13 +581,13 @@ void StandInGameServer::handleCommand(Connection& connection, Command command)
     m_changed.notify_all();
     if (listener) listener(command);
     if (prelude) {
-        for (const Step& step : prelude(command)) {
+        for (const Step& step : stepsOf(prelude, command)) {
             if (connection.fd < 0) break;
             carryOut(&connection, step);
         }
     }
     if (responder) {
-        for (const Step& step : responder(command)) {
+        for (const Step& step : stepsOf(responder, command)) {
             if (connection.fd < 0) break;
             carryOut(&connection, step);
         }
@@ -626,6 +688,27 @@ std::vector<std::string> commandArguments(const std::string& line)
     std::vector<std::string> out;
     for (std::string word; words >> word;) out.push_back(word);
     return out;
+}
+
+long long commandNumber(const std::string& word, long long least, long long most)
+{
+    const bool negative = !word.empty() && word[0] == '-';
+    const size_t first = negative ? 1 : 0;
+    if (first == word.size() || word.size() - first > 19) {
+        throw CommandArgumentError("not a number of 64 bits: \"" + word + "\"");
+    }
+    unsigned long long magnitude = 0;
+    for (size_t i = first; i < word.size(); ++i) {
+        if (word[i] < '0' || word[i] > '9') throw CommandArgumentError("not a number: \"" + word + "\"");
+        magnitude = magnitude * 10 + static_cast<unsigned>(word[i] - '0');
+    }
+    // Nineteen digits stay below 2^64; the sign's range is checked before the cast.
+    const unsigned long long limit = negative ? 9223372036854775808ull : 9223372036854775807ull;
+    if (magnitude > limit) throw CommandArgumentError("out of range: " + word);
+    const long long value = negative ? (magnitude == limit ? LLONG_MIN : -static_cast<long long>(magnitude))
+                                     : static_cast<long long>(magnitude);
+    if (value < least || value > most) throw CommandArgumentError("out of range: " + word);
+    return value;
 }
 
 }  // namespace test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +102,18 @@ public:
     // it (on the server thread), whatever its verb: what a world has to tell
     // a player before any answer.
     void setPrelude(Responder prelude);
+    // What answers a command whose script (or the prelude) throws, told the
+    // command and what was thrown (on the server thread, inside the handler
+    // of the throw, which `throw;` throws again): a world's error reply. The server goes on either way; without one, the command gets no
+    // answer and the throw is told on stderr.
+    using FailureAnswer = std::function<std::vector<Step>(const Command&, const std::string& what)>;
+    void setFailureAnswer(FailureAnswer answer);
+    // The steps the prelude and the script give a command, as a connection
+    // would carry them out (a throw answered by the failure answer), without
+    // recording or writing anything: a command line driven in process (the
+    // fuzz target of the world's commands). `command.connection` names the
+    // connection it stands for.
+    std::vector<Step> answer(const Command& command);
 
     // Immediate steps on the newest open connection (queued in order).
     void send(Step step);
@@ -151,6 +165,10 @@ public:
     // being answered.
     bool idle() const;
 
+    // The verb of a command line: "PlatformLogin" for the login JSON, else
+    // the word after the sequence number.
+    static std::string verbOf(const std::string& line);
+
     // The reply framing, for tests that build frames by hand.
     static std::string frame(int typeId, const std::string& body, int sequence = 0);
     static std::string frameHeader(int typeId, int bodyLength, int sequence = 0);
@@ -172,6 +190,8 @@ private:
     void acceptOne();
     bool readFrom(Connection& connection);
     void handleCommand(Connection& connection, Command command);
+    // What `responder` answers, or the failure answer when it throws.
+    std::vector<Step> stepsOf(const Responder& responder, const Command& command);
     void carryOut(Connection* connection, const Step& step);
     void drop(Connection& connection, bool reset);
     bool write(Connection& connection, const std::string& bytes);
@@ -197,6 +217,7 @@ private:
     std::vector<Step> m_onConnect;
     CommandListener m_listener;
     Responder m_prelude;
+    FailureAnswer m_failure;
     AnswerListener m_answerListener;
     std::vector<Command> m_commands;
     int m_connectionCount = 0;
@@ -209,6 +230,18 @@ private:
 // The words of a game command line after its sequence number and verb
 // ("<sequence> Verb <arguments...>").
 std::vector<std::string> commandArguments(const std::string& line);
+
+// An argument of a command line that is no number, or a number out of the
+// range it is read in. Thrown by the argument readers; the server answers
+// the command with its failure answer (setFailureAnswer).
+class CommandArgumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// A word of a command line read as a whole decimal number ("-" allowed)
+// within [least, most]; throws CommandArgumentError for anything else
+// ("12x", "", "1e3", a number past the bounds).
+long long commandNumber(const std::string& word, long long least = LLONG_MIN, long long most = LLONG_MAX);
 
 }  // namespace test
 }  // namespace marmot

@@ -11,12 +11,12 @@ namespace {
 using Step = StandInGameServer::Step;
 namespace P = Vx::Protocol;
 
+// A word of the command as a number; one that is none refuses the command
+// (commandNumber throws).
 bool number(const std::string& text, long long& out)
 {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    out = std::strtoll(text.c_str(), &end, 10);
-    return end != nullptr && *end == '\0';
+    out = commandNumber(text);
+    return true;
 }
 
 WorldHorse* find(std::vector<WorldHorse>& horses, long long id)

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -28,6 +30,7 @@ const char* reasonFor(int status)
     case 204: return "No Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
+    case 400: return "Bad Request";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
     default: return "Status";
@@ -184,6 +187,65 @@ void StandInHttpServer::serve()
     }
 }
 
+StandInHttpRequest StandInHttpServer::parse(const std::string& data, size_t headerEnd, size_t contentLength)
+{
+    StandInHttpRequest request;
+    std::string head = data.substr(0, headerEnd);
+    size_t lineEnd = head.find("\r\n");
+    std::string first = head.substr(0, lineEnd);
+    size_t sp1 = first.find(' ');
+    size_t sp2 = first.find(' ', sp1 + 1);
+    request.method = first.substr(0, sp1);
+    request.path = first.substr(sp1 + 1, sp2 - sp1 - 1);
+    size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
+    while (pos < head.size()) {
+        size_t end = head.find("\r\n", pos);
+        if (end == std::string::npos) {
+            end = head.size();
+        }
+        std::string line = head.substr(pos, end - pos);
+        size_t colon = line.find(':');
+        if (colon != std::string::npos) {
+            std::string value = line.substr(colon + 1);
+            value.erase(0, value.find_first_not_of(' '));
+            request.headers[lower(line.substr(0, colon))] = value;
+        }
+        pos = end + 2;
+    }
+    request.body = data.substr(headerEnd + 4, contentLength);
+    return request;
+}
+
+StandInHttpReply StandInHttpServer::handled(const StandInHttpRequest& request)
+{
+    std::string what;
+    try {
+        return m_handler(request);
+    } catch (const std::exception& error) {
+        what = error.what();
+    } catch (...) {
+        what = "an exception of no known kind";
+    }
+    const std::string line = "request " + request.method + " " + request.path.substr(0, 200) + " failed: " + what;
+    if (m_log) {
+        m_log(line);
+    } else {
+        std::fprintf(stderr, "stand-in HTTP server: %s\n", line.c_str());
+    }
+    return StandInHttpReply{500, "server error", {}, false};
+}
+
+StandInHttpReply StandInHttpServer::answer(const std::string& bytes)
+{
+    const size_t headerEnd = bytes.find("\r\n\r\n");
+    if (headerEnd == std::string::npos) return StandInHttpReply{400, "no whole request", {}, false};
+    size_t contentLength = 0;
+    const std::string head = lower(bytes.substr(0, headerEnd));
+    const size_t at = head.find("\r\ncontent-length:");
+    if (at != std::string::npos) contentLength = std::strtoul(head.c_str() + at + 17, nullptr, 10);
+    return handled(parse(bytes, headerEnd, contentLength));
+}
+
 void StandInHttpServer::handleConnection(int fd)
 {
     std::string data;
@@ -219,30 +281,7 @@ void StandInHttpServer::handleConnection(int fd)
     if (headerEnd == std::string::npos) {
         return;
     }
-    StandInHttpRequest request;
-    std::string head = data.substr(0, headerEnd);
-    size_t lineEnd = head.find("\r\n");
-    std::string first = head.substr(0, lineEnd);
-    size_t sp1 = first.find(' ');
-    size_t sp2 = first.find(' ', sp1 + 1);
-    request.method = first.substr(0, sp1);
-    request.path = first.substr(sp1 + 1, sp2 - sp1 - 1);
-    size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
-    while (pos < head.size()) {
-        size_t end = head.find("\r\n", pos);
-        if (end == std::string::npos) {
-            end = head.size();
-        }
-        std::string line = head.substr(pos, end - pos);
-        size_t colon = line.find(':');
-        if (colon != std::string::npos) {
-            std::string value = line.substr(colon + 1);
-            value.erase(0, value.find_first_not_of(' '));
-            request.headers[lower(line.substr(0, colon))] = value;
-        }
-        pos = end + 2;
-    }
-    request.body = data.substr(headerEnd + 4, contentLength);
+    const StandInHttpRequest request = parse(data, headerEnd, contentLength);
     // One request answered at a time, in the order they came whole, as one
     // server thread would: a held reply holds the others back.
     std::lock_guard<std::mutex> turn(m_turn);
@@ -253,7 +292,7 @@ void StandInHttpServer::handleConnection(int fd)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(request);
     }
-    StandInHttpReply reply = m_handler(request);
+    StandInHttpReply reply = handled(request);
     if (reply.hold) {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_release.wait(lock, [this] { return m_released || m_stop.load(); });

@@ -57,6 +57,15 @@ public:
     int port() const { return m_port; }
     std::string baseUrl() const;
 
+    // Where a handler that throws is told (on the server's threads); stderr
+    // when none is set. Set it before start().
+    void setLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
+
+    // The reply to one whole request as a connection's bytes bring it (head,
+    // then the body of its Content-Length), answered as a connection's would
+    // be but in process and unrecorded: the fuzz targets of the services.
+    StandInHttpReply answer(const std::string& bytes);
+
     std::vector<StandInHttpRequest> requests() const;
     size_t requestCount() const;
     void releaseHeldReplies();
@@ -67,8 +76,14 @@ public:
 private:
     void serve();
     void handleConnection(int fd);
+    // The request of a connection's bytes, its head ending at `headerEnd`.
+    static StandInHttpRequest parse(const std::string& data, size_t headerEnd, size_t contentLength);
+    // The handler's reply; a handler that throws fails its own request
+    // (500, logged), never the server.
+    StandInHttpReply handled(const StandInHttpRequest& request);
 
     Handler m_handler;
+    std::function<void(const std::string&)> m_log;
     int m_maxRequests;
     int m_listenFd = -1;
     int m_port = 0;

@@ -1,6 +1,7 @@
 #include "standin/StandInItems.h"
 
 #include <algorithm>
+#include <climits>
 #include <sstream>
 
 namespace marmot {
@@ -10,28 +11,21 @@ namespace {
 
 using Step = StandInGameServer::Step;
 
-int64_t number(const std::vector<std::string>& words, size_t index)
+// The word at `index` as a number within the bounds (0 when it is missing);
+// anything else throws CommandArgumentError, which refuses the command.
+int64_t number(const std::vector<std::string>& words, size_t index, long long least = LLONG_MIN,
+               long long most = LLONG_MAX)
 {
-    if (index >= words.size()) return 0;
-    try {
-        return std::stoll(words[index]);
-    } catch (...) {
-        return 0;
-    }
+    return index < words.size() ? commandNumber(words[index], least, most) : 0;
 }
 
-// "a,b,c" as numbers.
+// "a,b,c" as numbers; one that is none throws as number() does.
 std::vector<int64_t> numberList(const std::string& text)
 {
     std::vector<int64_t> out;
     std::istringstream list(text);
     std::string id;
-    while (std::getline(list, id, ',')) {
-        try {
-            out.push_back(std::stoll(id));
-        } catch (...) {
-        }
-    }
+    while (std::getline(list, id, ',')) out.push_back(commandNumber(id));
     return out;
 }
 
@@ -124,12 +118,18 @@ void StandInItems::install(StandInGameServer& server)
 StandInItems::Steps StandInItems::answer(const std::string& verb, const std::vector<std::string>& words)
 {
     if (verb == "UseItem") return useItem(number(words, 0), 1);
-    if (verb == "UseItemInBatch") return useItem(number(words, 0), static_cast<int>(number(words, 1)));
+    if (verb == "UseItemInBatch") return useItem(number(words, 0), static_cast<int>(number(words, 1, INT_MIN, INT_MAX)));
     if (verb == "Equip") return equip(number(words, 0), number(words, 1));
     if (verb == "EquipMagic") {
-        return equipMagic(number(words, 0), number(words, 1), static_cast<int>(number(words, 2)));
+        // The part is a slot of the wire's enumeration (0 to 3); the setter
+        // of its reply asserts it.
+        const int part = static_cast<int>(number(words, 2, INT_MIN, INT_MAX));
+        if (!Vx::Protocol::MagicPart_IsValid(part)) {
+            throw CommandArgumentError("no magic item part: " + std::to_string(part));
+        }
+        return equipMagic(number(words, 0), number(words, 1), part);
     }
-    if (verb == "LvUpEquip") return levelUpPiece(number(words, 0), static_cast<int>(number(words, 1)));
+    if (verb == "LvUpEquip") return levelUpPiece(number(words, 0), static_cast<int>(number(words, 1, INT_MIN, INT_MAX)));
     if (verb == "DessembleMagic") return dismantleMagic(number(words, 0));
     if (verb == "DessembleEquip") {
         if (words.size() == 1) return dismantlePieces({number(words, 0)}, false);
@@ -148,7 +148,7 @@ StandInItems::Steps StandInItems::answer(const std::string& verb, const std::vec
     if (verb == "LvUpMagic") {
         return feedMagic(number(words, 0), words.size() >= 2 ? numberList(words[1]) : std::vector<int64_t>{}, -1);
     }
-    if (verb == "LvUpMagicAll") return feedMagic(number(words, 0), {}, static_cast<int>(number(words, 1)));
+    if (verb == "LvUpMagicAll") return feedMagic(number(words, 0), {}, static_cast<int>(number(words, 1, INT_MIN, INT_MAX)));
     return {};
 }
 

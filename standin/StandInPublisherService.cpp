@@ -68,6 +68,16 @@ std::string writeJson(const Json::Value& value)
     return Json::writeString(builder, value);
 }
 
+// A field of a request as text: its string, or a number's or truth value's
+// text; "" for a field that is absent, null, an object or an array, which no
+// call sends.
+std::string text(const Json::Value& fields, const char* key)
+{
+    if (!fields.isObject()) return std::string();
+    const Json::Value& value = fields[key];
+    return value.isObject() || value.isArray() ? std::string() : value.asString();
+}
+
 std::string md5(const std::string& text)
 {
     MD5 digest;
@@ -316,11 +326,11 @@ std::string StandInPublisherService::subAccountList(const std::string& userName)
 
 StandInPublisherService::Answer StandInPublisherService::builtIn(const std::string& path, const Json::Value& fields)
 {
-    const std::string user = fields["z"].asString();
+    const std::string user = text(fields, "z");
     if (path == "login/dologin") {
         auto it = m_accounts.find(user);
         Json::Value reply;
-        if (it == m_accounts.end() || it->second.password != fields["b"].asString()) {
+        if (it == m_accounts.end() || it->second.password != text(fields, "b")) {
             reply["z"] = "1002";
             reply["x"] = "用户名或密码错误";
             return coded(writeJson(reply));
@@ -342,13 +352,13 @@ StandInPublisherService::Answer StandInPublisherService::builtIn(const std::stri
             reply["d"] = "用户名已被注册";
             return coded(writeJson(reply));
         }
-        m_accounts[user].password = fields["b"].asString();
+        m_accounts[user].password = text(fields, "b");
         reply["z"] = "1";
         reply["d"] = "注册成功";
         return coded(writeJson(reply));
     }
     if (path == "login/yzm") {
-        m_sentCodes[fields["b"].asString()] = m_authCode;
+        m_sentCodes[text(fields, "b")] = m_authCode;
         Json::Value reply;
         reply["z"] = "1";
         reply["d"] = "验证码已发送";
@@ -357,17 +367,17 @@ StandInPublisherService::Answer StandInPublisherService::builtIn(const std::stri
     if (path == "login/phoneRegister") {
         Json::Value reply;
         auto code = m_sentCodes.find(user);
-        if (code == m_sentCodes.end() || code->second != fields["i"].asString()) {
+        if (code == m_sentCodes.end() || code->second != text(fields, "i")) {
             reply["z"] = "0";
             reply["d"] = "验证码错误";
         } else if (m_accounts.count(user)) {
             reply["z"] = "0";
             reply["d"] = "该手机号已注册";
         } else {
-            m_accounts[user].password = fields["b"].asString();
+            m_accounts[user].password = text(fields, "b");
             reply["z"] = "1";
             reply["b"] = user;
-            reply["c"] = fields["b"].asString();
+            reply["c"] = text(fields, "b");
             reply["d"] = "注册成功";
             reply["e"] = md5("username=" + user + "&appkey=" + m_settings.appKey + "&logintime=" + m_loginTime);
             reply["f"] = m_loginTime;
@@ -376,9 +386,9 @@ StandInPublisherService::Answer StandInPublisherService::builtIn(const std::stri
     }
     if (path == "login/idcheck") {
         Json::Value reply;
-        auto it = m_accounts.find(fields["i"].asString());
+        auto it = m_accounts.find(text(fields, "i"));
         // Only the shape of the number is judged; nothing of it is kept.
-        if (it == m_accounts.end() || fields["r"].asString().empty() || fields["id"].asString().size() != 18) {
+        if (it == m_accounts.end() || text(fields, "r").empty() || text(fields, "id").size() != 18) {
             reply["z"] = "0";
             reply["b"] = "身份信息有误";
         } else {
@@ -407,7 +417,7 @@ StandInPublisherService::Answer StandInPublisherService::builtIn(const std::stri
     }
     if (path == "user/setRole") {
         Json::Value reply;
-        const bool complete = !fields["c"].asString().empty() && !fields["z"].asString().empty();
+        const bool complete = !text(fields, "c").empty() && !text(fields, "z").empty();
         reply["code"] = complete ? 1 : 0;
         reply["msg"] = complete ? "成功" : "信息不全";
         return coded(writeJson(reply));
@@ -422,7 +432,7 @@ StandInPublisherService::Answer StandInPublisherService::builtIn(const std::stri
             return plain(writeJson(reply));
         }
         account.subAccounts.push_back(
-            {fields["x"].asString(), user + "_" + std::to_string(account.subAccounts.size() + 1)});
+            {text(fields, "x"), user + "_" + std::to_string(account.subAccounts.size() + 1)});
         return plain(subAccountList(user));
     }
     return raw(404, "no such call");

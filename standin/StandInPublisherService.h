@@ -96,6 +96,8 @@ public:
     void setHandler(const std::string& path, std::function<Answer(const Json::Value& fields)> handler);
     void clearScripts();
     void releaseHeldReplies();
+    // The HTTP server it answers on (its log; requests answered in process).
+    StandInHttpServer& httpServer() { return *m_server; }
 
     std::vector<Call> calls() const;
     std::vector<Call> callsTo(const std::string& path) const;

@@ -28,21 +28,34 @@ std::string queryValue(const std::string& pathAndQuery, const std::string& key)
     return std::string();
 }
 
-// Undoes the query's percent escapes ("+" is a space).
-std::string unescaped(const std::string& text)
+int hexDigit(char c)
 {
-    std::string out;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Undoes the query's percent escapes ("+" is a space); false for an escape
+// that is not "%" and two hexadecimal digits, or one that makes a NUL.
+bool unescaped(const std::string& text, std::string& out)
+{
+    out.clear();
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+        } else if (text[i] == '%') {
+            if (i + 2 >= text.size()) return false;
+            const int high = hexDigit(text[i + 1]);
+            const int low = hexDigit(text[i + 2]);
+            if (high < 0 || low < 0 || (high == 0 && low == 0)) return false;
+            out += static_cast<char>(high * 16 + low);
             i += 2;
         } else {
             out += text[i];
         }
     }
-    return out;
+    return true;
 }
 
 }  // namespace
@@ -51,7 +64,11 @@ void installChannelReplies(StandInWorld& world)
 {
     world.appService().respondPath(
         "/achieve-kq-master/asset/cavlo/loginios", [&world](const std::string& pathAndQuery) {
-            const std::string user = unescaped(queryValue(pathAndQuery, "userId"));
+            std::string user;
+            if (!unescaped(queryValue(pathAndQuery, "userId"), user)) {
+                world.log("channel sign-in refused: its user id is not a query value");
+                return StandInAppService::Answer{200, "", "0"};
+            }
             if (user.empty()) return StandInAppService::Answer{200, "", "0"};
             std::string token = newSignInToken();
             world.withState([&](WorldState& state) {

@@ -206,17 +206,12 @@ std::string refusalOf(const WorldTables& tables, const WorldCharacter& hero, con
 {
     if (command.verb == "ReleaseSoul") {
         const std::vector<std::string> words = commandArguments(command.line);
-        std::string entries = words.empty() ? std::string() : words[0];
-        size_t from = 0;
-        while (from <= entries.size()) {
-            const size_t comma = entries.find(',', from);
-            const std::string entry = entries.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-            long long id = 0;
-            int kind = -1, count = 0;
-            if (std::sscanf(entry.c_str(), "%lld:%d:%d", &id, &kind, &count) == 3 && kind == 0) {
+        for (const StandInCompanions::ReleaseEntry& entry :
+             StandInCompanions::releaseEntries(words.empty() ? std::string() : words[0])) {
+            if (entry.kind == 0) {
                 bool held = false;
                 for (const WorldCompanion& c : hero.companions) {
-                    if (c.id != id) continue;
+                    if (c.id != entry.id) continue;
                     held = true;
                     if (c.isMain || (c.position >= 1 && c.position <= 8) || worldIsProtector(hero, c.id))
                         return kWorldCannotNow;
@@ -224,8 +219,6 @@ std::string refusalOf(const WorldTables& tables, const WorldCharacter& hero, con
                 // A companion who has gone is released no more.
                 if (!held) return kWorldCannotNow;
             }
-            if (comma == std::string::npos) break;
-            from = comma + 1;
         }
     }
     if (command.verb == "CombineBudda") {

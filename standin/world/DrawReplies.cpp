@@ -163,7 +163,7 @@ void installDrawReplies(StandInWorld& world)
 
     server.onCommand("RecruitNpc", [&world](const Command& command) {
         const std::vector<std::string> words = commandArguments(command.line);
-        const int grade = words.empty() ? -1 : static_cast<int>(numberArgument(command.line, 0));
+        const int grade = words.empty() ? -1 : intArgument(command.line, 0);
         const bool free = words.size() > 1 && words[1] == "true";
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {

@@ -63,11 +63,12 @@ constexpr int kBowlMax = static_cast<int>(sizeof kBowlPrices / sizeof kBowlPrice
 // The grades a collection goal's text names ("收集3名甲品伙伴"), lowest first.
 const char* const kGrades[] = {"丁品", "丙品", "乙品", "甲品", "圣品", "神品"};
 
-// The command's first argument, or -1 without one.
+// The command's first argument (an index, a VIP level: an int), or -1
+// without one.
 long long argument(const Command& command)
 {
     const std::vector<std::string> words = commandArguments(command.line);
-    return words.empty() ? -1 : numberArgument(command.line, 0);
+    return words.empty() ? -1 : intArgument(command.line, 0);
 }
 
 P::Award preview(const Grant& grant)

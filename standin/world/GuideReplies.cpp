@@ -24,19 +24,19 @@ constexpr int kFinishGuide = 252;
 void installGuideReplies(StandInWorld& world)
 {
     world.gameServer().onCommand("FinishUserGuide", [&world](const StandInGameServer::Command& command) {
-        const long long stage = numberArgument(command.line);
+        const int stage = intArgument(command.line);
         std::vector<StandInGameServer::Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
             const bool ends = hero->guideStep < kGuideDone && stage >= kGuideDone;
-            hero->guideStep = static_cast<int>(stage);
+            hero->guideStep = stage;
             if (!ends) return;
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             for (StandInGameServer::Step& step : worldOwnedLists(state, *hero)) steps.push_back(std::move(step));
             steps.push_back(worldBattlePowerUpdate(state.tables(), *hero));
             Vx::Protocol::FinishGuide done;
-            done.set_id(static_cast<int>(stage));
+            done.set_id(stage);
             steps.push_back(StandInGameServer::Step::makeReply(kFinishGuide, done));
         });
         world.log("guide finished at stage " + std::to_string(stage));

@@ -50,10 +50,8 @@ void installHorseReplies(StandInWorld& world)
                 // rides: one named while a companion rides it is refused.
                 if (name == "SellHorse") {
                     const std::vector<std::string> words = commandArguments(command.line);
-                    std::string named = words.size() == 1 ? words[0] : words.size() == 2 && words[0] == "false" ? words[1] : "";
-                    for (size_t comma; (comma = named.find(',')) != std::string::npos;) named[comma] = ' ';
-                    std::istringstream ids(named);
-                    for (long long id = 0; ids >> id;)
+                    const std::string named = words.size() == 1 ? words[0] : words.size() == 2 && words[0] == "false" ? words[1] : "";
+                    for (long long id : numberListArgument(named))
                         for (const WorldHorse& horse : hero->horses)
                             if (horse.id == id && horse.rider != 0) return std::vector<Step>{worldRefusal(kWorldCannotNow)};
                 }

@@ -5,6 +5,7 @@
 // equipment and strengthen tables.
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -72,6 +73,14 @@ void store(const StandInItems& items, WorldCharacter& hero)
 
 using Step = StandInGameServer::Step;
 
+// The word at `index` as a number within the bounds, `missing` when there is
+// none; anything else refuses the command (CommandArgumentError).
+long long argumentAt(const std::vector<std::string>& words, size_t index, long long missing,
+                     long long least = LLONG_MIN, long long most = LLONG_MAX)
+{
+    return index < words.size() ? commandNumber(words[index], least, most) : missing;
+}
+
 // What the stamina pills restore ("恢复少量体力", "恢复大量体力", "恢复海量体力"):
 // the tables name no figure, so the world's is the one its answer shows.
 const std::map<long long, int> kPillStamina = {{40006, 20}, {40007, 60}, {40106, 150}};
@@ -99,13 +108,14 @@ WorldItem* stackOfType(WorldCharacter& hero, long long typeId)
 bool useByTable(WorldState& state, WorldCharacter& hero, const std::vector<std::string>& words, bool batch,
                 std::vector<Step>& steps)
 {
-    WorldItem* stack = stackOf(hero, words.empty() ? 0 : std::atoll(words[0].c_str()));
+    const long long id = argumentAt(words, 0, 0);
+    const int times = batch ? static_cast<int>(argumentAt(words, 1, 0, INT_MIN, INT_MAX)) : 1;
+    WorldItem* stack = stackOf(hero, id);
     const WorldItemTemplate* kind = stack ? state.tables().item(stack->typeId) : nullptr;
     std::vector<WorldAward> gives = worldAwards(kind ? kind->useAward : std::string());
     auto pill = stack ? kPillStamina.find(stack->typeId) : kPillStamina.end();
     if (pill != kPillStamina.end()) gives.push_back({102, 0, pill->second});
     if (gives.empty() || kind == nullptr) return false;
-    const int times = batch ? static_cast<int>(words.size() > 1 ? std::atoll(words[1].c_str()) : 0) : 1;
     Vx::Protocol::UseItem reply;
     reply.set_itemid(stack->id);
     reply.set_newcount(stack->count);
@@ -158,8 +168,8 @@ constexpr int kExecutionError = 1004;
 // have is refused with an "ExecutionError".
 StandInItems::Steps strengthen(WorldState& state, WorldCharacter& hero, const std::vector<std::string>& words)
 {
-    const long long id = words.empty() ? 0 : std::atoll(words[0].c_str());
-    const int times = words.size() > 1 ? std::atoi(words[1].c_str()) : 1;
+    const long long id = argumentAt(words, 0, 0);
+    const int times = static_cast<int>(argumentAt(words, 1, 1, INT_MIN, INT_MAX));
     WorldEquipment* piece = nullptr;
     for (WorldEquipment& owned : hero.equipment)
         if (owned.id == id) piece = &owned;
@@ -214,20 +224,19 @@ StandInItems::Steps feedMagic(WorldState& state, WorldCharacter& hero, const std
                               const std::vector<std::string>& words)
 {
     const WorldTables& tables = state.tables();
-    const long long target = words.empty() ? 0 : std::atoll(words[0].c_str());
+    const long long target = argumentAt(words, 0, 0);
     WorldMagic* fed = nullptr;
     for (WorldMagic& magic : hero.magic)
         if (magic.id == target) fed = &magic;
     std::vector<long long> materials;
     if (verb == "LvUpMagicAll") {
-        const int bound = words.size() > 1 ? std::atoi(words[1].c_str()) : -1;
+        const int bound = static_cast<int>(argumentAt(words, 1, -1, INT_MIN, INT_MAX));
         for (const WorldMagic& magic : hero.magic) {
             const WorldMagicTemplate* kind = tables.magic(magic.typeId);
             if (magic.id != target && magic.wearer == 0 && kind && kind->quality <= bound) materials.push_back(magic.id);
         }
     } else if (words.size() > 1) {
-        std::istringstream list(words[1]);
-        for (std::string id; std::getline(list, id, ',');) materials.push_back(std::atoll(id.c_str()));
+        materials = numberListArgument(words[1]);
     }
     Vx::Protocol::LevelUpMagic reply;
     reply.set_id(target);
@@ -300,7 +309,7 @@ void installItemReplies(StandInWorld& world)
                     // offers no button) is refused in the use's answer, and
                     // kept.
                     Vx::Protocol::UseItem reply;
-                    const long long id = words.empty() ? 0 : std::atoll(words[0].c_str());
+                    const long long id = argumentAt(words, 0, 0);
                     reply.set_itemid(id);
                     for (const WorldItem& item : hero->items)
                         if (item.id == id) reply.set_newcount(item.count);

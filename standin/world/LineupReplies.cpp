@@ -19,15 +19,12 @@ namespace {
 using Step = StandInGameServer::Step;
 namespace P = Vx::Protocol;
 
-// The numbers after the sequence number and the verb.
+// The numbers after the sequence number and the verb; a word that is no
+// number refuses the command (CommandArgumentError).
 std::vector<long long> numbers(const std::string& line)
 {
-    std::istringstream words(line);
-    std::string skip;
-    words >> skip >> skip;
     std::vector<long long> out;
-    long long value = 0;
-    while (words >> value) out.push_back(value);
+    for (const std::string& word : commandArguments(line)) out.push_back(commandNumber(word));
     return out;
 }
 

@@ -248,7 +248,7 @@ void installRankedReplies(StandInWorld& world)
     });
 
     server.onCommand("BaoMing", [&world](const Command& command) {
-        const int tier = static_cast<int>(numberArgument(command.line));
+        const int tier = intArgument(command.line);
         P::XianWangBaoMing reply;
         reply.set_success(false);
         world.withState([&](WorldState& state) {
@@ -263,9 +263,9 @@ void installRankedReplies(StandInWorld& world)
     });
 
     server.onCommand("XiaZhu", [&world](const Command& command) {
-        const int tier = static_cast<int>(numberArgument(command.line, 0));
+        const int tier = intArgument(command.line, 0);
         const long long playerId = numberArgument(command.line, 1);
-        const int choice = static_cast<int>(numberArgument(command.line, 2));
+        const int choice = intArgument(command.line, 2);
         P::XianWangXiaZhu reply;
         reply.set_success(false);
         world.withState([&](WorldState& state) {
@@ -287,14 +287,14 @@ void installRankedReplies(StandInWorld& world)
     });
 
     server.onCommand("History", [&world](const Command& command) {
-        const int tier = static_cast<int>(numberArgument(command.line));
+        const int tier = intArgument(command.line);
         P::XianWangHistory reply;
         world.withState([&](WorldState& state) { reply = rankedHistory(state.ranked, tier); });
         return std::vector<Step>{Step::makeReply(kHistory, reply)};
     });
 
     server.onCommand("Last", [&world](const Command& command) {
-        const int tier = static_cast<int>(numberArgument(command.line));
+        const int tier = intArgument(command.line);
         P::XianWangBattleAll reply;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);

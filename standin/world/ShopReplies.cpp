@@ -149,7 +149,7 @@ void installShopReplies(StandInWorld& world)
     server.onCommand("Buy", forHero(world, "buy", [](WorldState& state, WorldCharacter& hero, const Command& command,
                                                      std::vector<Step>& steps) {
         const long long typeId = numberArgument(command.line, 0);
-        const int count = static_cast<int>(numberArgument(command.line, 1));
+        const int count = intArgument(command.line, 1);
         // The goods and their prices are the item table's (ingots win when
         // both prices are set).
         const WorldItemTemplate* kind = state.tables().item(typeId);
@@ -181,7 +181,7 @@ void installShopReplies(StandInWorld& world)
                                                                        const Command& command,
                                                                        std::vector<Step>& steps) {
         const long long id = numberArgument(command.line, 0);
-        const int count = static_cast<int>(numberArgument(command.line, 1));
+        const int count = intArgument(command.line, 1);
         auto entry = std::find_if(state.sale.begin(), state.sale.end(),
                                   [id](const WorldSaleEntry& e) { return e.id == id; });
         if (state.saleEndsAt <= state.now() || entry == state.sale.end() || count < 1) {

@@ -94,6 +94,14 @@ bool StandInWorld::start()
     m_app.reset(new StandInAppService(m_settings.service, 1 << 30));
     m_game.reset(new StandInGameServer(m_settings.gamePort));
     installWorldReplies(*this);
+    // A reply that throws fails its own request, never the world: a command
+    // gets the error reply the client shows, a request of the app services
+    // an error status (500), and the log says which and why.
+    m_app->httpServer().setLog([this](const std::string& line) { log(line); });
+    m_game->setFailureAnswer([this](const StandInGameServer::Command& command, const std::string& what) {
+        log("command failed (" + what + "): " + command.line.substr(0, 200));
+        return std::vector<StandInGameServer::Step>{worldRefusal(kWorldCannotNow)};
+    });
     // Whatever a connected hero sends, what time brought him since comes
     // first, so the answer finds the client at the world's figures.
     m_game->setPrelude([this](const StandInGameServer::Command& command) {

@@ -4,6 +4,7 @@
 
 #include "standin/world/WorldReplies.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -21,7 +22,26 @@ namespace test {
 long long numberArgument(const std::string& line, size_t index)
 {
     const std::vector<std::string> words = commandArguments(line);
-    return index < words.size() ? std::atoll(words[index].c_str()) : 0;
+    return index < words.size() ? commandNumber(words[index]) : 0;
+}
+
+int intArgument(const std::string& line, size_t index)
+{
+    const std::vector<std::string> words = commandArguments(line);
+    return index < words.size() ? static_cast<int>(commandNumber(words[index], INT_MIN, INT_MAX)) : 0;
+}
+
+std::vector<long long> numberListArgument(const std::string& text)
+{
+    std::vector<long long> out;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t comma = text.find(',', from);
+        if (comma == std::string::npos) comma = text.size();
+        out.push_back(commandNumber(text.substr(from, comma - from)));
+        from = comma + 1;
+    }
+    return out;
 }
 
 std::string newSignInToken()

@@ -29,8 +29,17 @@ class Npc;
 namespace marmot {
 namespace test {
 
-// The argument at `index` as a number; 0 when it is missing.
+// The argument at `index` as a number; 0 when it is missing. An argument
+// that is there but no whole number of 64 bits throws CommandArgumentError,
+// which the game server answers with the error reply (the command refused,
+// nothing moved, the log says why).
 long long numberArgument(const std::string& line, size_t index = 0);
+// The same for an argument the world keeps or counts in an int (a count, a
+// grade, a tier, a slot): one outside the int's range throws too.
+int intArgument(const std::string& line, size_t index = 0);
+// The numbers of a list argument ("a,b,c"; an empty list is none); one that
+// is no number throws as numberArgument does.
+std::vector<long long> numberListArgument(const std::string& text);
 
 // A sign-in token: 32 hexadecimal digits, a new one on every call (any thread).
 std::string newSignInToken();

@@ -46,6 +46,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -95,7 +96,8 @@ std::string defaultBundle()
 }
 
 // The publisher service of a channel-mode run, with one account to play.
-std::unique_ptr<marmot::test::StandInPublisherService> startPublisher(const std::string& bundle)
+std::unique_ptr<marmot::test::StandInPublisherService> startPublisher(
+    const std::string& bundle, const std::function<void(const std::string&)>& log)
 {
     using marmot::test::StandInPublisherService;
     const StandInPublisherService::Settings settings = StandInPublisherService::fromConfigFile(bundle + "/game.cfg");
@@ -105,6 +107,8 @@ std::unique_ptr<marmot::test::StandInPublisherService> startPublisher(const std:
     }
     // A local run may last long: the service answers as many requests as come.
     std::unique_ptr<StandInPublisherService> service(new StandInPublisherService(settings, 1 << 30));
+    // A request the service fails on is told in the run's log.
+    service->httpServer().setLog([log](const std::string& line) { log("publisher service: " + line); });
     if (!service->start()) {
         std::fprintf(stderr, "standin-server: the publisher service could not start\n");
         return nullptr;
@@ -267,7 +271,7 @@ int main(int argc, char** argv)
         });
         std::unique_ptr<marmot::test::StandInPublisherService> accounts;
         if (publisher) {
-            accounts = startPublisher(bundle);
+            accounts = startPublisher(bundle, log);
             if (!accounts) return 1;
         }
         if (!configOut.empty()) {
