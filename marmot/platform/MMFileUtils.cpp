@@ -24,6 +24,27 @@ std::map<std::string, std::string> s_replaceFils;
 std::map<std::string, int32_t> s_xorFiles;
 bool s_bPopupNotify = true;
 
+// What one entry of an archive may cost before a byte of it is read: its
+// declared size comes from the archive itself. No entry of the bundle comes
+// near the ceiling; deflate packs at most 1032 bytes into one.
+const unsigned long kZipEntryCeiling = 64ul << 20;
+const unsigned long kDeflateMostPerByte = 1032;
+
+// Why an entry's declared sizes cannot be so in an archive of `archiveSize`
+// bytes; empty when they can.
+std::string zipEntryBeyondBounds(const unz_file_info& info, long archiveSize)
+{
+    if (info.uncompressed_size > kZipEntryCeiling) return "more than the 64 MB one entry may hold";
+    if (archiveSize < 0 || info.compressed_size > static_cast<unsigned long>(archiveSize))
+        return "more packed bytes than the archive holds";
+    if (info.compression_method == 0 && info.uncompressed_size != info.compressed_size)
+        return "a stored entry whose sizes differ";
+    if (info.compression_method == Z_DEFLATED &&
+        info.uncompressed_size / kDeflateMostPerByte > info.compressed_size)
+        return "more than its packed bytes can unpack to";
+    return std::string();
+}
+
 bool startsWith(const std::string& s, const std::string& prefix)
 {
     return !prefix.empty() && s.compare(0, prefix.size(), prefix) == 0;
@@ -169,6 +190,15 @@ unsigned char* MMFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
         char name[260];
         unz_file_info info;
         if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        struct stat archive;
+        const long archiveSize = ::stat(pszZipFilePath, &archive) == 0 ? static_cast<long>(archive.st_size) : -1;
+        const std::string beyond = zipEntryBeyondBounds(info, archiveSize);
+        if (!beyond.empty()) {
+            MMLog("MMFileUtils: entry %s in %s declares %lu bytes (%lu packed, the archive %ld): %s; refused",
+                  pszFileName, pszZipFilePath, info.uncompressed_size, info.compressed_size, archiveSize,
+                  beyond.c_str());
+            break;
+        }
         if (unzOpenCurrentFile(zip) != UNZ_OK) break;
         buffer = new (std::nothrow) unsigned char[info.uncompressed_size + 1];
         if (!buffer) {

@@ -8,10 +8,13 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -176,6 +179,29 @@ inline void endInput()
     MMSpriteFrameCache::purgeSharedSpriteFrameCache();
     MMTextureCache::purgeSharedTextureCache();
     MMPoolManager::sharedPoolManager()->pop();
+}
+
+// libFuzzer's options that a target sets unless its command line does
+// ("-detect_leaks=", "0"): put before the command line's own arguments, so
+// that those still win. Called once, from LLVMFuzzerInitialize.
+inline void addDefaultOptions(int* argc, char*** argv,
+                              std::initializer_list<std::pair<const char*, const char*>> defaults)
+{
+    static std::vector<std::string> added;
+    static std::vector<char*> args;
+    for (const auto& option : defaults) {
+        bool given = false;
+        for (int i = 1; i < *argc; ++i)
+            given = given || std::strncmp((*argv)[i], option.first, std::strlen(option.first)) == 0;
+        if (!given) added.push_back(std::string(option.first) + option.second);
+    }
+    if (added.empty()) return;
+    args.push_back((*argv)[0]);
+    for (std::string& option : added) args.push_back(&option[0]);
+    for (int i = 1; i < *argc; ++i) args.push_back((*argv)[i]);
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size()) - 1;
+    *argv = args.data();
 }
 
 } // namespace fuzz

@@ -18,6 +18,17 @@
 
 using namespace marmot::extension;
 
+// Unless the command line says otherwise, libFuzzer does not look for leaks
+// after each input: the handlers keep state between inputs, so most inputs
+// allocate more than they free, and each such input ran twice plus a heap
+// scan (99 inputs a second against 2,000). The sanitizer's leak check at
+// exit stays.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    marmot::fuzz::addDefaultOptions(argc, argv, {{"-detect_leaks=", "0"}});
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // A sign-in stores the account in the settings: in the scratch tree.

@@ -1,15 +1,18 @@
 // Feeds arbitrary bytes to the promotion overlay as its downloaded
-// "campaign.json" (it comes over plain HTTP): the controller loads the saved
-// download as it does when it arrives and updates its showing record; then
-// each screen the document names (and "mainlayer") is entered on a layer of
-// a scene, ticked, and every button and picture put up is tapped, the
-// pictures closed. Grey images "b1.png", "b2.png", "pic.png" and "close.png"
+// "campaign.json" (it comes over plain HTTP): the controller starts as the
+// client starts it (its folders, its showing record, its first download),
+// loads the saved download as it does when it arrives and updates its
+// showing record; then each screen the document names (and "mainlayer") is
+// entered on a layer of a scene, ticked, and every button and picture put up
+// is tapped, the pictures closed. Each input is a first run, then a later
+// start on the same day with the record the first left (its daily counts). Grey images "b1.png", "b2.png", "pic.png" and "close.png"
 // stand in the image folder; an image the document names that is not there
 // is asked of an address that names no server (no game.cfg), and links go
 // to the URL opener's record, never to the desktop.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -32,6 +35,8 @@ namespace {
 
 // 2026-12-13 12:00 UTC: every input on the same day.
 const double kNoon = 1797163200.0;
+// The key the client starts the overlay with: its bundle's id.
+const char* const kBundleId = "com.example.marmot";
 
 // The menu items under a node, retained (a tap may take them down).
 void collectItems(MMNode* node, std::vector<MMMenuItem*>& items)
@@ -95,28 +100,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)ready;
 
     Campaign::writeToFile(reinterpret_cast<const char*>(data), size, Campaign::getCampaignPath() + "/campaign.json");
-    CampaignPrivate* campaign = CampaignPrivate::getInstance();
-    campaign->loadCampaignData();
+    std::remove((Campaign::getCampaignPath() + "/record.json").c_str());
+    for (int start = 0; start < 2; ++start) {
+        Campaign::campaignInit(kBundleId);
+        CampaignPrivate* campaign = CampaignPrivate::getInstance();
+        campaign->loadCampaignData();
 
-    MMScene* scene = MMScene::create();
-    MMLayer* layer = MMLayer::create();
-    scene->addChild(layer);
-    std::vector<std::string> screens = {"mainlayer"};
-    addScreens(campaign->getPromotionData(), screens);
-    for (const std::string& screen : screens) {
-        campaign->enterLayer(layer, screen.c_str(), true);
-        campaign->update(0.02f);
-        std::vector<MMMenuItem*> items;
-        collectItems(scene, items);
-        for (MMMenuItem* item : items) {
-            item->activate();
-            item->release();
+        MMScene* scene = MMScene::create();
+        MMLayer* layer = MMLayer::create();
+        scene->addChild(layer);
+        std::vector<std::string> screens = {"mainlayer"};
+        addScreens(campaign->getPromotionData(), screens);
+        for (const std::string& screen : screens) {
+            campaign->enterLayer(layer, screen.c_str(), true);
+            campaign->update(0.02f);
+            std::vector<MMMenuItem*> items;
+            collectItems(scene, items);
+            for (MMMenuItem* item : items) {
+                item->activate();
+                item->release();
+            }
+            campaign->update(0.02f);
         }
-        campaign->update(0.02f);
-    }
 
-    CampaignPrivate::destroyInstanceForTests();
-    scene->cleanup();
+        CampaignPrivate::destroyInstanceForTests();
+        scene->cleanup();
+    }
     SystemUrlOpener::clearRecordForTests();
     extension::MMHttpClient::destroyInstance();
     fuzz::endInput();

@@ -115,27 +115,6 @@ bool buildsScreen(int id)
     return false;
 }
 
-// libFuzzer's options that the command line did not set (see above).
-void addDefaultOptions(int* argc, char*** argv)
-{
-    static std::vector<std::string> added;
-    static std::vector<char*> args;
-    const char* const defaults[][2] = {{"-detect_leaks=", "0"}, {"-entropic_feature_frequency_threshold=", "8"}};
-    for (const auto& option : defaults) {
-        bool given = false;
-        for (int i = 1; i < *argc; ++i) given = given || std::strncmp((*argv)[i], option[0], std::strlen(option[0])) == 0;
-        if (!given) added.push_back(std::string(option[0]) + option[1]);
-    }
-    if (added.empty()) return;
-    args.push_back((*argv)[0]);
-    // Before the caller's own arguments, so that those still win.
-    for (std::string& option : added) args.push_back(&option[0]);
-    for (int i = 1; i < *argc; ++i) args.push_back((*argv)[i]);
-    args.push_back(nullptr);
-    *argc = static_cast<int>(args.size()) - 1;
-    *argv = args.data();
-}
-
 // The player's settings folder in memory when there is a memory file
 // system; removed when the run ends normally.
 void settingsInMemory()
@@ -296,7 +275,9 @@ void writeSeeds(const std::string& folder)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    addDefaultOptions(argc, argv);
+    // See above: no leak search after each input, a short list of rare features.
+    marmot::fuzz::addDefaultOptions(argc, argv,
+                                    {{"-detect_leaks=", "0"}, {"-entropic_feature_frequency_threshold=", "8"}});
     marmot::fuzz::headlessSDL();
     setenv("ALSOFT_DRIVERS", "null", 0);
     road = new marmot::test::ReplyRoad();

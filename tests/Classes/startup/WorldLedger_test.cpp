@@ -375,8 +375,14 @@ TEST_P(WorldLedger, KeepsTheBooksAsTheTablesSay)
     run(c);
 }
 
+// The names come from one list made once: every process of the program
+// names every case, whichever it runs, and making the list per name cost a
+// second of each process's start.
 INSTANTIATE_TEST_SUITE_P(Commands, WorldLedger, ::testing::Range<size_t>(0, ledgerCases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) { return ledgerCases()[info.param].id; });
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             static const std::vector<LedgerCase> named = ledgerCases();
+                             return named[info.param].id;
+                         });
 
 // The ledger over pairs: for every kind of record, every two commands that
 // change it played one after the other on one hero through the real client

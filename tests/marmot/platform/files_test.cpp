@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -218,6 +219,92 @@ TEST_F(FilesTest, ZipEntriesReadThroughMinizip)
     std::string broken = fixture.writeWritable("broken.zip", "PK\x03\x04 not really a zip");
     EXPECT_EQ(files()->getFileDataFromZip(broken.c_str(), "dir/Entry.txt", &size), nullptr);
     EXPECT_EQ(files()->getFileDataFromZip("", "x", &size), nullptr);
+}
+
+// An archive of one entry made by minizip, stored (method 0) or deflated.
+std::string zipOfOne(const std::string& path, const std::string& name, const std::string& body, bool deflated)
+{
+    zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    if (zf == nullptr) return std::string();
+    zip_fileinfo info = {};
+    zipOpenNewFileInZip(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, deflated ? Z_DEFLATED : 0,
+                        deflated ? Z_DEFAULT_COMPRESSION : 0);
+    zipWriteInFileInZip(zf, body.data(), static_cast<unsigned>(body.size()));
+    zipCloseFileInZip(zf);
+    zipClose(zf, nullptr);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string bytes;
+    for (int c; file && (c = std::fgetc(file)) != EOF;) bytes.push_back(static_cast<char>(c));
+    if (file) std::fclose(file);
+    return bytes;
+}
+
+void putLittle32(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// The sizes an archive declares for its entry, in its local header and in
+// its central directory alike; 0 keeps the written one.
+void declareSizes(std::string& bytes, uint32_t packed, uint32_t unpacked)
+{
+    const size_t local = bytes.find("PK\x03\x04");
+    const size_t central = bytes.find("PK\x01\x02");
+    ASSERT_NE(local, std::string::npos);
+    ASSERT_NE(central, std::string::npos);
+    if (packed) putLittle32(bytes, local + 18, packed), putLittle32(bytes, central + 20, packed);
+    if (unpacked) putLittle32(bytes, local + 22, unpacked), putLittle32(bytes, central + 24, unpacked);
+}
+
+// An entry's declared size is trusted only as far as the archive can hold
+// it: one that claims more is refused with a line before anything is
+// allocated for it (a 626-byte archive once asked for 3.1 GB).
+TEST_F(FilesTest, ZipEntryDeclaringMoreThanTheArchiveCanHoldIsRefused)
+{
+    const std::string body = "a short entry, read whole";
+    struct Case {
+        const char* what;
+        bool deflated;
+        uint32_t packed;
+        uint32_t unpacked;
+        const char* reason;
+    } cases[] = {
+        {"3.1 GB declared", true, 0, 0xB8000000u, "more than the 64 MB one entry may hold"},
+        {"more packed bytes than the file", false, 1000000, 1000000, "more packed bytes than the archive holds"},
+        {"a stored entry larger than its bytes", false, 0, 1000000, "a stored entry whose sizes differ"},
+        {"a deflated entry past deflate's ratio", true, 0, 10u << 20, "more than its packed bytes can unpack to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = fixture.writablePath("declared.zip");
+        std::remove(path.c_str());
+        std::string bytes = zipOfOne(path, "entry.txt", body, c.deflated);
+        ASSERT_FALSE(bytes.empty());
+        declareSizes(bytes, c.packed, c.unpacked);
+        fixture.writeWritable("declared.zip", bytes);
+        unsigned long size = 1;
+        testing::internal::CaptureStdout();
+        unsigned char* data = files()->getFileDataFromZip(path.c_str(), "entry.txt", &size);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(data, nullptr);
+        EXPECT_EQ(size, 0u);
+        delete[] data;
+        EXPECT_NE(log.find("entry.txt in " + path + " declares " + std::to_string(c.unpacked ? c.unpacked : body.size())),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find(std::string(c.reason) + "; refused"), std::string::npos) << log;
+    }
+
+    // Within the bounds: a megabyte of zeros, packed as tightly as deflate
+    // packs, reads whole.
+    const std::string zeros(1u << 20, '\0');
+    const std::string path = fixture.writablePath("zeros.zip");
+    ASSERT_FALSE(zipOfOne(path, "zeros.bin", zeros, true).empty());
+    unsigned long size = 0;
+    unsigned char* data = files()->getFileDataFromZip(path.c_str(), "zeros.bin", &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), zeros);
+    delete[] data;
 }
 
 TEST_F(FilesTest, TypeIdFollowsTheSharedRule)
