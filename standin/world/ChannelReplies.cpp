@@ -53,8 +53,9 @@ void installChannelReplies(StandInWorld& world)
         "/achieve-kq-master/asset/cavlo/loginios", [&world](const std::string& pathAndQuery) {
             const std::string user = unescaped(queryValue(pathAndQuery, "userId"));
             if (user.empty()) return StandInAppService::Answer{200, "", "0"};
-            std::string token = newSignInToken();
+            std::string token;
             world.withState([&](WorldState& state) {
+                token = newSignInToken(state);
                 WorldAccount* account = state.account(user);
                 if (account == nullptr) {
                     WorldAccount added;

@@ -29,11 +29,16 @@ class Npc;
 namespace marmot {
 namespace test {
 
+// The guide's scripted battle the world's guide-variant answer names: the
+// one the client settles, whose award the world gives at the guide's end.
+constexpr const char* kWorldGuideBattle = "1";
+
 // The argument at `index` as a number; 0 when it is missing.
 long long numberArgument(const std::string& line, size_t index = 0);
 
-// A sign-in token: 32 hexadecimal digits, a new one on every call (any thread).
-std::string newSignInToken();
+// A sign-in token: 32 decimal digits from the system's randomness, held by no
+// account of `state` (called under the world's lock).
+std::string newSignInToken(const WorldState& state);
 
 // The character record of a hero, as the login and every update carry it
 // (LoginReplies.cpp).
