@@ -255,6 +255,22 @@ private:
     std::string m_said;
 };
 
+// A fresh folder of the test's own, removed with everything in it.
+struct Folder {
+    explicit Folder(const std::string& name)
+        : path(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~Folder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
 P::Login loginOf(const GameLine& line)
 {
     P::Login login;
@@ -270,9 +286,8 @@ P::Login loginOf(const GameLine& line)
 // named with another account, it is refused in the login screen's words.
 TEST(WorldSignInTest, TokensOfAWorldStartedAgainAreNewAndSignInOnlyTheirAccount)
 {
-    const fs::path folder = fs::temp_directory_path() / ("world-sign-in-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const Folder scratch("world-sign-in");
+    const fs::path& folder = scratch.path;
     const std::string resources = marmot::test::stagedResourceDir();
     const std::string program = fs::path(resources).parent_path() / "tools/standin-server/standin-server";
     const std::vector<std::string> argv = {program, "--port", "0", "--bundle", resources, "--store",
@@ -320,7 +335,6 @@ TEST(WorldSignInTest, TokensOfAWorldStartedAgainAreNewAndSignInOnlyTheirAccount)
     ASSERT_TRUE(alice.waitFor(kLoginFrame));
     EXPECT_FALSE(loginOf(alice).has_errormessage());
     EXPECT_EQ(loginOf(alice).character().name(), "守夜人");
-    fs::remove_all(folder);
 }
 
 class WorldSignInClientTest : public StartupTest {
