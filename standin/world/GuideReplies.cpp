@@ -5,13 +5,7 @@
 // the world while it runs); so when the guide ends (stage 11 reached from
 // below, by the guide or by its skip) the world answers with what the hero
 // holds, which replaces the sandbox's lists and figures on the client, and
-// the guide's "DataFinishGuide". What the guide's first battle settled on
-// (its silver and the hero's experience, the bundle's "config/guide.json")
-// is given then: the client showed it as won, and a skip, which the world
-// cannot tell from the end, keeps the guide's gifts as it keeps the
-// capture's mount of the start kit.
-
-#include <algorithm>
+// the guide's "DataFinishGuide".
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/StandInWorld.h"
@@ -36,16 +30,9 @@ void installGuideReplies(StandInWorld& world)
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
             const bool ends = hero->guideStep < kGuideDone && stage >= kGuideDone;
-            // The stage only moves on, and no further than the end: a guide
-            // ended stays ended, and its award is given once.
-            if (stage > hero->guideStep) hero->guideStep = static_cast<int>(std::min<long long>(stage, kGuideDone));
+            hero->guideStep = static_cast<int>(stage);
             if (!ends) return;
-            const WorldTables::GuideAward award = state.tables().guideBattleAward(kWorldGuideBattle);
-            hero->coin += award.coin;
-            std::vector<StandInGameServer::Step> levelUps;
-            worldGainExp(state, *hero, award.exp, levelUps);
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
-            for (StandInGameServer::Step& step : levelUps) steps.push_back(std::move(step));
             for (StandInGameServer::Step& step : worldOwnedLists(state, *hero)) steps.push_back(std::move(step));
             steps.push_back(worldBattlePowerUpdate(state.tables(), *hero));
             Vx::Protocol::FinishGuide done;

@@ -3,7 +3,6 @@
 // guide-variant query.
 
 #include "standin/world/StandInWorld.h"
-#include "standin/world/WorldReplies.h"
 
 namespace marmot {
 namespace test {
@@ -21,7 +20,7 @@ void installReviewReplies(StandInWorld& world)
     service.script("isBind", {StandInAppService::resText("0")});
     // Tutorial battle 1, the temple opening at its usual level.
     service.respondPath("/achieve-kq-master/api/open/getGuildHardOpen",
-                        [](const std::string&) { return StandInAppService::Answer{200, "", kWorldGuideBattle}; });
+                        [](const std::string&) { return StandInAppService::Answer{200, "", "1"}; });
 }
 
 }  // namespace test

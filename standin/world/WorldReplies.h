@@ -29,10 +29,6 @@ class Npc;
 namespace marmot {
 namespace test {
 
-// The guide's scripted battle the world's guide-variant answer names: the
-// one the client settles, whose award the world gives at the guide's end.
-constexpr const char* kWorldGuideBattle = "1";
-
 // The argument at `index` as a number; 0 when it is missing.
 long long numberArgument(const std::string& line, size_t index = 0);
 

@@ -5,10 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <json/json.h>
-
-#include "standin/JsonText.h"
-
 namespace marmot {
 namespace test {
 
@@ -341,29 +337,7 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
         const int level = toInt(alchemy.text(row, "id"));
         m_alchemyLevels[level] = {level, toInt(alchemy.text(row, "upgradeExp")), alchemy.text(row, "rewardStr")};
     }
-    // The guide's battles are the client's own; without the file it plays
-    // none, and the world owes nothing for them.
-    std::ifstream guideFile(folder + "guide.json", std::ios::binary);
-    std::ostringstream guideText;
-    guideText << guideFile.rdbuf();
-    Json::Value guide;
-    if (guideFile && readJson(guideText.str(), guide) && guide.isObject()) {
-        for (const std::string& key : guide.getMemberNames()) {
-            const Json::Value& award = guide[key].isObject() ? guide[key]["award"] : Json::Value();
-            if (!award.isObject()) continue;
-            GuideAward given;
-            if (award["coin"].isInt()) given.coin = std::max(0, award["coin"].asInt());
-            if (award["cexp"].isInt()) given.exp = std::max(0, award["cexp"].asInt());
-            m_guideAwards[key] = given;
-        }
-    }
     return true;
-}
-
-WorldTables::GuideAward WorldTables::guideBattleAward(const std::string& key) const
-{
-    auto found = m_guideAwards.find(key);
-    return found == m_guideAwards.end() ? GuideAward() : found->second;
 }
 
 const WorldTemplate* WorldTables::companion(long long id) const

@@ -312,14 +312,6 @@ public:
     // the table has.
     int magicExpToReach(int quality, int level) const;
     int magicLevels() const { return m_magicLevels; }
-    // The award of the guide's scripted battle `key` ("config/guide.json",
-    // the battle the client plays and settles on its own): its silver and
-    // the hero's experience; none for a battle the bundle lacks.
-    struct GuideAward {
-        int coin = 0;
-        int exp = 0;
-    };
-    GuideAward guideBattleAward(const std::string& key) const;
 
 private:
     std::map<long long, WorldTemplate> m_companions;
@@ -357,7 +349,6 @@ private:
     std::map<long long, WorldMagicTemplate> m_magics;
     std::vector<std::vector<int>> m_magicExp;  // by quality, row by row
     int m_magicLevels = 0;
-    std::map<std::string, GuideAward> m_guideAwards;
 };
 
 }  // namespace test

@@ -391,13 +391,7 @@ TEST_F(StandInWorldTest, AHeroIsMadeAndItsStateFillsThePlayerModel)
         // A new hero has the whole guide before it.
         EXPECT_EQ(hero.guideStep, 0);
     });
-    // The end of the guide is stored for the next login, with what the
-    // guide's battle settled on given once: a stage sent back and the end
-    // again change nothing.
-    const auto silver = [&] {
-        return world->withState([](marmot::test::WorldState& state) { return state.characters.begin()->second.coin; });
-    };
-    const long long before = silver();
+    // The end of the guide is stored for the next login.
     GameInfo::getInstance()->setIsNew(false);
     manager->sendMessage("FinishUserGuide 11", true);
     auto finished = [&] {
@@ -409,16 +403,6 @@ TEST_F(StandInWorldTest, AHeroIsMadeAndItsStateFillsThePlayerModel)
         kit.frame();
     }
     EXPECT_TRUE(finished());
-    quiet();
-    const long long award = world->withState(
-        [](marmot::test::WorldState& state) { return state.tables().guideBattleAward("1").coin; });
-    EXPECT_GT(award, 0);
-    EXPECT_EQ(silver(), before + award);
-    manager->sendMessage("FinishUserGuide 0", true);
-    manager->sendMessage("FinishUserGuide 11", true);
-    quiet();
-    EXPECT_TRUE(finished()) << "the guide went back";
-    EXPECT_EQ(silver(), before + award) << "the guide's battle was paid twice";
 }
 
 // The channel service's user "player" (channel type 1) is checked by the

@@ -196,23 +196,24 @@ std::vector<LedgerCase> socialCases()
         {"TakeNewcomerAwardOfTomorrow", "a new hero's second login day's award on his first day: refused", nullptr,
          [](const WorldCharacter&) { return std::string("TakeNewcomerAward 2"); }, nullptr, nothing},
         {"FinishUserGuide",
-         "the end of the guide: the guide's sandbox on the client gives way to what the world holds, with the silver "
-         "and experience the guide's battle settled on",
+         "the end of the guide: the guide's sandbox on the client gives way to what the world holds; the guide's "
+         "battle settled on nothing the world does not give",
          [](WorldState&, WorldCharacter& h, auto&) { h.guideStep = 0; },
          [](const WorldCharacter&) { return std::string("FinishUserGuide 11"); }, nullptr,
          [](const Books& b, Context& c) {
              P::FinishGuide done;
              if (!c.reply("DataFinishGuide", done)) c.complaints.push_back("the end of the guide was not answered");
-             // The guide's battle settled on its silver and experience: the
-             // hero holds them.
+             // The guide's battle is the client's own: the world gives
+             // nothing for it, and its settlement shows nothing given.
              P::BattleResult settled;
              if (!guideSettlement(settled)) {
                  c.complaints.push_back("the guide's battle cannot be read");
-                 return b;
+             } else if (settled.award().coin() != 0 || settled.award().cexp() != 0) {
+                 c.complaints.push_back("the guide's battle settles on silver " +
+                                        std::to_string(settled.award().coin()) + " and experience " +
+                                        std::to_string(settled.award().cexp()) + ", which the world does not give");
              }
-             Books after = afterExperience(b, c.hero, settled.award().cexp());
-             after.silver += settled.award().coin();
-             return after;
+             return b;
          },
          1,
          [] {
