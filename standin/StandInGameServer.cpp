@@ -402,6 +402,12 @@ int StandInGameServer::openConnectionCount() const
     return m_openConnections;
 }
 
+bool StandInGameServer::connectionOpen(int connection) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_openIndexes.count(connection) > 0;
+}
+
 bool StandInGameServer::waitForCommands(size_t count, std::chrono::milliseconds timeout) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -525,6 +531,7 @@ void StandInGameServer::acceptOne()
         std::lock_guard<std::mutex> lock(m_mutex);
         connection->index = ++m_connectionCount;
         ++m_openConnections;
+        m_openIndexes.insert(connection->index);
         greeting = m_onConnect;
         Carried& carried = m_carried[connection->peerPort];
         carried = Carried();
@@ -675,6 +682,7 @@ void StandInGameServer::drop(Connection& connection, bool reset)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         --m_openConnections;
+        m_openIndexes.erase(connection.index);
         m_carried[connection.peerPort].open = false;
     }
     m_changed.notify_all();

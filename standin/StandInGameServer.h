@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -136,6 +137,9 @@ public:
     std::vector<std::string> commandLines() const;
     int connectionCount() const;
     int openConnectionCount() const;
+    // Whether the connection with this 1-based index is open (as far as the
+    // server has seen).
+    bool connectionOpen(int connection) const;
     // Waits for something sure to come: true once the condition holds, false
     // only after a wait that a fault alone reaches (the tests' own bound,
     // tests/support/Waits.h, is as long; the servers include nothing of the
@@ -222,6 +226,7 @@ private:
     std::vector<Command> m_commands;
     int m_connectionCount = 0;
     int m_openConnections = 0;
+    std::set<int> m_openIndexes;
 
     std::vector<std::unique_ptr<Connection>> m_connections;  // server thread only
     std::thread m_thread;

@@ -63,7 +63,7 @@ void installAccountReplies(StandInWorld& world)
         std::string token;
         world.withState([&](WorldState& state) {
             WorldAccount* account = state.account(name);
-            if (account != nullptr && !account->guest) token = account->token = newSignInToken();
+            if (account != nullptr && !account->guest) token = account->token = newSignInToken(state);
         });
         world.log(token.empty() ? "sign-in refused: " + name : "signed in: " + name);
         return StandInAppService::resText(token.empty() ? "2" : token);
@@ -77,7 +77,7 @@ void installAccountReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldAccount* account = state.account(name);
             if (account != nullptr && account->guest && account->password == password)
-                token = account->token = newSignInToken();
+                token = account->token = newSignInToken(state);
         });
         world.log(token.empty() ? "guest sign-in refused: " + name : "guest signed in: " + name);
         return StandInAppService::resText(token.empty() ? "2" : token);
@@ -89,8 +89,8 @@ void installAccountReplies(StandInWorld& world)
             WorldAccount guest;
             guest.guest = true;
             guest.name = "guest" + std::to_string(state.nextId++);
-            guest.password = newSignInToken().substr(0, 12);
-            guest.token = newSignInToken();
+            guest.password = newSignInToken(state).substr(0, 12);
+            guest.token = newSignInToken(state);
             triple.append(guest.name);
             triple.append(guest.password);
             triple.append(guest.token);

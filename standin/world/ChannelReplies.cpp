@@ -70,8 +70,9 @@ void installChannelReplies(StandInWorld& world)
                 return StandInAppService::Answer{200, "", "0"};
             }
             if (user.empty()) return StandInAppService::Answer{200, "", "0"};
-            std::string token = newSignInToken();
+            std::string token;
             world.withState([&](WorldState& state) {
+                token = newSignInToken(state);
                 WorldAccount* account = state.account(user);
                 if (account == nullptr) {
                     WorldAccount added;

@@ -20,6 +20,14 @@ namespace test {
 using Step = StandInGameServer::Step;
 namespace P = Vx::Protocol;
 
+namespace {
+
+// The login screen's own words for an account or token it does not know.
+const char* const kSignInRefused = "账号或密码错误，请重新输入";
+constexpr int kAnotherOnline = 1002;
+
+}  // namespace
+
 int worldCompanionQuality(const WorldTables& tables, long long typeId)
 {
     const WorldTemplate* found = tables.companion(typeId);
@@ -371,17 +379,31 @@ void installLoginReplies(StandInWorld& world)
             request.isObject() && request["Password"].isString() ? request["Password"].asString() : "";
 
         std::vector<Step> steps;
+        std::vector<int> displaced;
+        bool refused = false;
         world.withState([&](WorldState& state) {
-            // The token names the account: after a guest sign-in the client
-            // sends the account name it holds from before, which may be
-            // another one or empty.
-            WorldAccount* account = state.accountWithToken(token);
+            // A token signs in only the account it was handed to, named with
+            // it: never the account of whoever else holds the same token.
+            WorldAccount* account = state.accountSignedInBy(name, token);
             P::Login login;
             login.set_label(1);
             if (account == nullptr) {
-                login.set_error(P::LOGIN_ERROR_WRONG_PASSWORD);
+                login.set_error(P::LOGIN_ERROR_FAILED);
+                login.set_errormessage(kSignInRefused);
                 steps.push_back(Step::makeReply(1, login));
+                // Whatever it played before, the connection now plays nobody.
+                state.sessions.erase(command.connection);
+                refused = true;
                 return;
+            }
+            // One connection plays an account: an older one is told and closed.
+            for (auto session = state.sessions.begin(); session != state.sessions.end();) {
+                if (session->second == account->name && session->first != command.connection) {
+                    displaced.push_back(session->first);
+                    session = state.sessions.erase(session);
+                } else {
+                    ++session;
+                }
             }
             state.sessions[command.connection] = account->name;
             auto hero = state.characters.find(account->characterId);
@@ -399,7 +421,16 @@ void installLoginReplies(StandInWorld& world)
             steps = stateOf(state, hero->second);
             for (Step& step : worldSocialPushes(state)) steps.push_back(std::move(step));
         });
-        world.log("login " + name + (steps.size() > 1 ? ": with a hero" : ""));
+        for (int connection : displaced) {
+            // A connection the client has closed already needs no word.
+            if (!world.gameServer().connectionOpen(connection)) continue;
+            P::AnotherOnline notice;
+            notice.set_placeholder(true);
+            world.gameServer().sendTo(connection, Step::makeReply(kAnotherOnline, notice));
+            world.gameServer().sendTo(connection, Step::makeClose());
+            world.log("signed in elsewhere: " + name + " (connection " + std::to_string(connection) + " closed)");
+        }
+        world.log(refused ? "login refused: " + name : "login " + name + (steps.size() > 1 ? ": with a hero" : ""));
         return steps;
     });
 

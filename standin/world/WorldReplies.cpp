@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <random>
 
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -44,17 +43,20 @@ std::vector<long long> numberListArgument(const std::string& text)
     return out;
 }
 
-std::string newSignInToken()
+std::string newSignInToken(const WorldState& state)
 {
-    // The account and channel services hand tokens out from their own threads.
-    static std::mutex mutex;
-    static std::mt19937_64 random{0x5eed};
-    std::lock_guard<std::mutex> lock(mutex);
-    // Decimal digits, the first not 0: the client reads the service's
-    // answer as JSON, and a token is a number there.
-    std::string text(1, static_cast<char>('1' + random() % 9));
-    while (text.size() < 32) text += static_cast<char>('0' + random() % 10);
-    return text;
+    // From the system's randomness, never a seeded sequence: a world that
+    // starts again must not hand out the tokens its store still holds.
+    std::random_device random;
+    for (;;) {
+        // Decimal digits, the first not 0: the client reads the service's
+        // answer as JSON, and a token is a number there.
+        std::string text(1, static_cast<char>('1' + random() % 9));
+        while (text.size() < 32) text += static_cast<char>('0' + random() % 10);
+        bool held = false;
+        for (const WorldAccount& account : state.accounts) held = held || account.token == text;
+        if (!held) return text;
+    }
 }
 
 void installReviewReplies(StandInWorld& world);

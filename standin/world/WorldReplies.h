@@ -41,8 +41,9 @@ int intArgument(const std::string& line, size_t index = 0);
 // is no number throws as numberArgument does.
 std::vector<long long> numberListArgument(const std::string& text);
 
-// A sign-in token: 32 hexadecimal digits, a new one on every call (any thread).
-std::string newSignInToken();
+// A sign-in token: 32 decimal digits from the system's randomness, held by no
+// account of `state` (called under the world's lock).
+std::string newSignInToken(const WorldState& state);
 
 // The character record of a hero, as the login and every update carry it
 // (LoginReplies.cpp).

@@ -15,12 +15,13 @@ WorldAccount* WorldState::account(const std::string& name)
     return nullptr;
 }
 
-WorldAccount* WorldState::accountWithToken(const std::string& token)
+WorldAccount* WorldState::accountSignedInBy(const std::string& name, const std::string& token)
 {
-    if (token.empty()) return nullptr;
-    for (WorldAccount& account : accounts)
-        if (account.token == token) return &account;
-    return nullptr;
+    // By the account named, not the first holder of the token: a store of an
+    // older world may hold one token under two accounts.
+    WorldAccount* named = account(name);
+    if (named == nullptr || token.empty() || named->token != token) return nullptr;
+    return named;
 }
 
 WorldAccount* WorldState::sessionAccount(int connection)

@@ -699,8 +699,9 @@ struct WorldState {
     std::map<int, std::string> sessions;
 
     WorldAccount* account(const std::string& name);
-    // The account that was last handed `token` (null for an empty one).
-    WorldAccount* accountWithToken(const std::string& token);
+    // The account `name` when `token` is the one it was last handed; null
+    // for any other account, an unknown one or an empty token.
+    WorldAccount* accountSignedInBy(const std::string& name, const std::string& token);
     // The account signed in on a game connection, and its hero; null when
     // the connection has not logged in or the account has no hero yet.
     WorldAccount* sessionAccount(int connection);

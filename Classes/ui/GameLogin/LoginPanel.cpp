@@ -424,7 +424,7 @@ void LoginPanel::msgBoxCallBackOK(marmot::MMObject*)
     Validation* client = new Validation();
     client->doit(Validation::kLogin, defaults()->getStringForKey("GuestA"), defaults()->getStringForKey("GuestP"), true,
                  "");
-    client->setRespone(this, callfuncO_selector(LoginPanel::optLogin));
+    client->setRespone(this, callfuncO_selector(LoginPanel::optGuestLogin));
     loading()->addLoading(false, false, false);
 }
 
@@ -521,6 +521,42 @@ void LoginPanel::optLogin(marmot::MMObject* reply)
     }
     info->setLogined(true);
     GameManager::shareManager()->initConnection(defaults()->getStringForKey("username"), info->getToken());
+}
+
+void LoginPanel::optGuestLogin(marmot::MMObject* reply)
+{
+    auto* text = dynamic_cast<marmot::MMString*>(reply);
+    const std::string r = text != nullptr ? text->getString() : std::string();
+    const char first = r.empty() ? '\0' : r[0];
+    if (r.size() < 11 && first >= '1' && first <= '4') {
+        // The world does not know the guest kept here (it lost the books
+        // that held him): he is forgotten, so that the guest's button makes
+        // a new one, and the player is told why. A stored account is not
+        // the guest's and stays.
+        defaults()->setStringForKey("GuestA", "");
+        defaults()->setStringForKey("GuestP", "");
+        defaults()->flush();
+        toast("GuestNotInWorld");
+        loading()->removeLoading();
+        Singleton<UILoadingOfLocal>::getInstance()->setLoading(false, false);
+        showLayer(kStartView);
+        return;
+    }
+    if (r.size() < 11) {
+        optErrorMsg(r);
+        return;
+    }
+    GameInfo* info = GameInfo::getInstance();
+    if (info->getToken().empty()) {
+        toast("ServerMaintainLoginGL");
+        loading()->removeLoading();
+        return;
+    }
+    info->setLogined(true);
+    // The connection names the guest the token was handed to: the stored
+    // "username" is another account's, or none, and the world signs a
+    // token in only with the account it was handed to.
+    GameManager::shareManager()->initConnection(defaults()->getStringForKey("GuestA"), info->getToken());
 }
 
 void LoginPanel::optErrorMsg(const std::string& reply)

@@ -54,6 +54,8 @@ public:
     // The account client's answer (an MMString).
     void optLogin(marmot::MMObject* reply);
     void optErrorMsg(const std::string& reply);
+    // The answer to the guest's sign-in or creation (an MMString).
+    void optGuestLogin(marmot::MMObject* reply);
 
     // Notification handlers.
     void getUILoginResultData(marmot::MMObject* result);

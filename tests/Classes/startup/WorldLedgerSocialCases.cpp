@@ -3,13 +3,16 @@
 // screen offers "留言" on, follows, the chat, the gift code, hero creation,
 // a login on a new day, the end of the guide and the lineup's changes.
 
+#include "Classes/main/GameInfo.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/ui/guide/GuideBattle.h"
 #include "Classes/ui/panel/chat/ChatPanel.h"
 #include "WorldLedger.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/platform/MMFileUtils.h"
 #include "standin/world/WorldReplies.h"
 
 namespace ledger {
@@ -29,6 +32,17 @@ Books nothing(const Books& b, Context&)
 std::string heroName(Context& c)
 {
     return c.world.withState([](WorldState& state) { return state.characters.begin()->second.name; });
+}
+
+// The guide's battle as the client reads it for its settlement screen.
+bool guideSettlement(P::BattleResult& out)
+{
+    unsigned long size = 0;
+    unsigned char* data = marmot::MMFileUtils::sharedFileUtils()->getFileData("config/guide.json", "rt", &size);
+    if (data == nullptr) return false;
+    const std::string json(reinterpret_cast<const char*>(data), size);
+    delete[] data;
+    return GuideBattle::build(json, GameInfo::getInstance()->GuideMode, "guide", 0, out);
 }
 
 // The name the client's player model holds.
@@ -181,12 +195,24 @@ std::vector<LedgerCase> socialCases()
          1, nullptr, true},
         {"TakeNewcomerAwardOfTomorrow", "a new hero's second login day's award on his first day: refused", nullptr,
          [](const WorldCharacter&) { return std::string("TakeNewcomerAward 2"); }, nullptr, nothing},
-        {"FinishUserGuide", "the end of the guide: the guide's sandbox on the client gives way to what the world holds",
+        {"FinishUserGuide",
+         "the end of the guide: the guide's sandbox on the client gives way to what the world holds; the guide's "
+         "battle settled on nothing the world does not give",
          [](WorldState&, WorldCharacter& h, auto&) { h.guideStep = 0; },
          [](const WorldCharacter&) { return std::string("FinishUserGuide 11"); }, nullptr,
          [](const Books& b, Context& c) {
              P::FinishGuide done;
              if (!c.reply("DataFinishGuide", done)) c.complaints.push_back("the end of the guide was not answered");
+             // The guide's battle is the client's own: the world gives
+             // nothing for it, and its settlement shows nothing given.
+             P::BattleResult settled;
+             if (!guideSettlement(settled)) {
+                 c.complaints.push_back("the guide's battle cannot be read");
+             } else if (settled.award().coin() != 0 || settled.award().cexp() != 0) {
+                 c.complaints.push_back("the guide's battle settles on silver " +
+                                        std::to_string(settled.award().coin()) + " and experience " +
+                                        std::to_string(settled.award().cexp()) + ", which the world does not give");
+             }
              return b;
          },
          1,
