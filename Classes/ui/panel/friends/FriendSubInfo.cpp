@@ -131,7 +131,7 @@ void FriendSubInfo::callBackBtn(marmot::MMObject* sender)
     if (index < 3 && listed == nullptr) {
         marmot::MMLog("FriendSubInfo: player %s is no longer listed", m_pRecord ? m_pRecord->m_id.c_str() : "?");
         Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
-            WordController::GetInstance()->GetWordByKey("FriendGone"));
+            WordController::GetInstance()->GetWordByKey("PlayerGone"));
     }
     if (index < 3 && m_pParentPanel && listed) m_pParentPanel->callbackFromChild(index, listed);
     removeFromParentAndCleanup(true);

@@ -13,6 +13,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TalentManager.h"
@@ -312,6 +313,8 @@ NPC* XianyouAdvancePanel::heldNow()
     NPC* held = me ? me->getNpcByID(m_npcId) : nullptr;
     if (held == nullptr) {
         marmot::MMLog("XianyouAdvancePanel: companion %s is no longer the player's", m_npcId.c_str());
+        Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
+            WordController::GetInstance()->GetWordByKey("CompanionGone"));
         back();
     }
     return held;
