@@ -313,9 +313,10 @@ NPC* XianyouAdvancePanel::heldNow()
     NPC* held = me ? me->getNpcByID(m_npcId) : nullptr;
     if (held == nullptr) {
         marmot::MMLog("XianyouAdvancePanel: companion %s is no longer the player's", m_npcId.c_str());
+        // Told after going back: the screen's change clears what was shown over it.
+        back();
         Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
             WordController::GetInstance()->GetWordByKey("CompanionGone"));
-        back();
     }
     return held;
 }
@@ -425,6 +426,8 @@ void XianyouAdvancePanel::refresh(marmot::MMObject*)
     if (now == nullptr) {
         marmot::MMLog("XianyouAdvancePanel: companion %s is gone", m_npcId.c_str());
         back();
+        Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
+            WordController::GetInstance()->GetWordByKey("CompanionGone"));
         return;
     }
     setData(now);
