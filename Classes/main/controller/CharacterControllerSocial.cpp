@@ -75,15 +75,12 @@ void CharacterController::speak(marmot::MMObject* msg)
     // number: an empty bubble) is another message's body, refused as a
     // list's is.
     if (!replybody::readList(msg, reply, who)) return;
-    // A player's line is answered by his id (the player popup's follow, view
-    // and mail): one without it is left out. Its words are kept whatever
-    // became of his name (none, or past a name's limit): the chat heads
-    // them with a stand-in (ChatCell). A system line names nobody to answer.
+    // A line is kept as far as it came: without its speaker's id it reads 0,
+    // and the player popup refuses what needs him (follow, view, mail). Its
+    // words are kept whatever became of his name (none, or past a name's
+    // limit): the chat heads them with a stand-in (ChatCell).
     const bool system = reply.channel() == Vx::Protocol::SPEAK_CHANNEL_4;
-    if (!reply.has_speakerid() && !system) {
-        marmot::MMLog("%s: left out the line (without its speaker's id); nothing changed", who);
-        return;
-    }
+    if (!reply.has_speakerid() && !system) marmot::MMLog("%s: a line without its speaker's id, kept as 0", who);
     Person* person = me("speak");
     if (person == nullptr) return;
     auto* line = new Speaks();
@@ -107,11 +104,10 @@ void CharacterController::getAllAnnouncements(marmot::MMObject* msg)
     const char* const who = "CharacterController::getAllAnnouncements";
     Vx::Protocol::AllAnnouncements reply;
     if (!replybody::readList(msg, reply, who)) return;
-    // Announcements are shown and told apart by their subject.
-    replybody::LeftOut leftOut(who);
-    if (!leftOut.keepGood(reply.mutable_announcementlist(), "announcementlist", "its subject",
-                          [](const Vx::Protocol::Announcement& a) { return a.has_subject(); }))
-        return;
+    // An announcement is kept as far as it came: one without its subject
+    // shows its lines under an empty title.
+    for (const Vx::Protocol::Announcement& wire : reply.announcementlist())
+        if (!wire.has_subject()) marmot::MMLog("%s: an announcement without its subject, kept", who);
     Person* person = me("getAllAnnouncements");
     if (person == nullptr) return;
     person->announcements->removeAllObjects();

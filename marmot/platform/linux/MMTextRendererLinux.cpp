@@ -289,6 +289,16 @@ inline void over(float* d, float mask, float r, float g, float b, float a)
 
 } // namespace
 
+std::u32string MMTextRendererLinux::decodeText(const std::string& text)
+{
+    return decodeUtf8(text);
+}
+
+bool MMTextRendererLinux::isBreakingSpace(char32_t c)
+{
+    return isSpace(c);
+}
+
 bool MMTextRendererLinux::isIdeographic(char32_t c)
 {
     return (c >= 0x2E80 && c <= 0x9FFF) ||   // CJK radicals, kana, ideographs, punctuation

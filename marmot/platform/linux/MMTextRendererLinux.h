@@ -58,6 +58,11 @@ public:
     static bool layout(const std::string& text, const std::string& fontName, int fontSize, int maxWidth,
                        int maxHeight, Layout& out);
     static bool render(const Request& request, Bitmap& out);
+    // The characters that layout sees of `text`: UTF-8 decoded, a damaged
+    // sequence as U+FFFD, the characters that draw as nothing left out.
+    static std::u32string decodeText(const std::string& text);
+    // True for the spaces at which lines break and which a line's ends lose.
+    static bool isBreakingSpace(char32_t c);
 
     // True for characters between which a line may break without a space.
     static bool isIdeographic(char32_t c);

@@ -6,10 +6,13 @@
 // the world replaces the list by its reply: the same records again (as a
 // late answer brings them), fewer (the one shown gone), others, none. Then
 // each button of what was opened is pressed through the window, one at a
-// time. What was opened either keeps what it shows (and acts on it only
-// while the list still has it) or closes, saying why where the screen has
-// words; no request names a record that has gone or one the player never
-// chose; under the sanitizer preset no freed record is read. After the same
+// time; a popup one of those buttons opens (with the list unchanged) is
+// left open under the same replies and its buttons pressed too. What was opened either keeps what it shows (and acts on it only
+// while the list still has it) or closes; once its record has left the
+// list it closes with words (at the reply, or at a press of a button that
+// does more than close), never silently; no request names a record that
+// has gone or one the player never chose; under the sanitizer preset no
+// freed record is read. After the same
 // replies the rows themselves are pressed too. A row class that start-up
 // registers and that no case here opens fails: a list added later cannot
 // slip past. Each list prints what its screens did: kept, closed, or closed
@@ -915,8 +918,12 @@ public:
                 continue;
             }
             const std::string name = classOf(opened);
+            // Held to the words once its record has left: a popup or a box,
+            // not a menu the row shows on its screen (the screen's own).
+            const bool heldToWords = dynamic_cast<marmot::MMMenu*>(opened) == nullptr;
             const size_t buttons = screencheck::tapTargets(opened).size();
             std::string line = "  " + name + " (row control " + std::to_string(control) + "):";
+            std::vector<size_t> opensAnother;
             for (Change change : m_case->family.changes) {
                 std::map<std::string, int> outcomes;
                 for (size_t button = 0; button < std::max<size_t>(buttons, 1); ++button) {
@@ -937,37 +944,61 @@ public:
                     }
                     popup->retain();
                     const Ids old = worldIds();
+                    const std::string key = std::to_string(control) + "." + std::to_string(button);
                     const std::string toast = Singleton<MMToast>::getInstance()->getParent() ? Singleton<MMToast>::getInstance()->getText() : "";
                     const size_t boxes = boxCount();
                     const size_t from = world->gameServer().commandLines().size();
                     replace(change, shown);
                     const Ids now = worldIds();
+                    // The record the row showed has left the list.
+                    const bool gone =
+                        heldToWords && !shown.empty() && std::find(now.begin(), now.end(), shown) == now.end();
                     std::string outcome;
                     if (!shownOnScreen(popup) && popup != panel()) {
                         const std::string said = wordsShown(toast, boxes);
                         outcome = said.empty() ? "closed" : "closed with words \"" + said + "\"";
+                        if (gone && said.empty())
+                            faults += listCase.screen + ": " + name + ", " + words(change) +
+                                      ": closed without a word when its record " + shown + " left the list\n";
                         outcomes[outcome] = 1;
                         popup->release();
                         break;
                     }
                     std::string pressed;
+                    const size_t pressFrom = world->gameServer().commandLines().size();
+                    const Above beforePress = above();
                     if (buttons == 0 || !press(popup, button, &pressed)) {
                         outcomes["kept"] += 0;
                         popup->release();
                         break;
                     }
-                    const std::string bad = requestFaults(from, old, now, shown,
-                                                          "popup " + std::to_string(control) + "." + std::to_string(button),
-                                                          change);
+                    const bool sent = world->gameServer().commandLines().size() > pressFrom;
+                    // A popup this button opens (the strengthen popup of the
+                    // equipment's detail) is pressed in its turn below.
+                    if (change == Change::Again) {
+                        MMNode* next = openedSince(beforePress);
+                        if (next && next != popup && dynamic_cast<MMPanel*>(next) == nullptr) opensAnother.push_back(button);
+                    }
+                    const std::string bad = requestFaults(from, old, now, shown, "popup " + key, change);
                     if (!bad.empty())
                         faults += listCase.screen + ": " + name + ", " + words(change) + ", button " +
                                   std::to_string(button) + " (" + pressed + "): " + bad + "\n";
-                    if (shownOnScreen(popup) || popup == panel()) {
+                    const bool kept = shownOnScreen(popup) || popup == panel();
+                    const std::string said = kept ? std::string() : wordsShown(toast, boxes);
+                    if (kept) {
                         outcome = "kept";
                     } else {
-                        const std::string said = wordsShown(toast, boxes);
                         outcome = said.empty() ? "closed by its button" : "closed with words \"" + said + "\"";
                     }
+                    // A button that closes the popup without a word and
+                    // without a request while its record is listed only
+                    // closes it; any other closing so once the record has
+                    // left hides why nothing was done.
+                    if (change == Change::Again && !kept && said.empty() && !sent) m_onlyCloses.insert(key);
+                    if (gone && !kept && said.empty() && !sent && !m_onlyCloses.count(key))
+                        faults += listCase.screen + ": " + name + ", " + words(change) + ", button " +
+                                  std::to_string(button) + " (" + pressed + "): closed without a word when its record " +
+                                  shown + " left the list\n";
                     outcomes[outcome] += 1;
                     popup->release();
                 }
@@ -980,6 +1011,7 @@ public:
                 line += ";";
             }
             report += line + "\n";
+            for (size_t button : opensAnother) secondPopup(control, button, faults, report);
         }
         // The rows themselves after each reply: a press names only what its
         // row shows now.
@@ -1013,6 +1045,85 @@ public:
             }
         }
         screenControls(faults, report);
+    }
+
+    // What the popup of row control `control` opens by its button `first`
+    // while the list is unchanged, left open while the world replaces the
+    // list, then each of its buttons pressed: the same rules as for the
+    // popups the rows open.
+    void secondPopup(size_t control, size_t first, std::string& faults, std::string& report)
+    {
+        std::string line;
+        for (Change change : m_case->family.changes) {
+            std::map<std::string, int> outcomes;
+            for (size_t button = 0;; ++button) {
+                reset();
+                marmot::extension::MMTableViewCell* row = firstRow();
+                if (row == nullptr) break;
+                const std::string shown = shownBy(row);
+                Above before = above();
+                press(row, control);
+                MMNode* opener = openedSince(before);
+                if (opener == nullptr) break;
+                before = above();
+                press(opener, first);
+                MMNode* popup = openedSince(before);
+                if (popup == nullptr || popup == opener || dynamic_cast<MMPanel*>(popup) != nullptr) break;
+                const size_t buttons = screencheck::tapTargets(popup).size();
+                if (button >= std::max<size_t>(buttons, 1)) break;
+                if (line.empty())
+                    line = "  " + classOf(popup) + " (button " + std::to_string(first) + " of row control " +
+                           std::to_string(control) + "'s popup):";
+                popup->retain();
+                const std::string name = classOf(popup);
+                const Ids old = worldIds();
+                const std::string key = std::to_string(control) + "." + std::to_string(first) + "." + std::to_string(button);
+                const std::string toast = Singleton<MMToast>::getInstance()->getParent() ? Singleton<MMToast>::getInstance()->getText() : "";
+                const size_t boxes = boxCount();
+                const size_t from = world->gameServer().commandLines().size();
+                replace(change, shown);
+                const Ids now = worldIds();
+                const bool gone = !shown.empty() && std::find(now.begin(), now.end(), shown) == now.end();
+                if (!shownOnScreen(popup)) {
+                    const std::string said = wordsShown(toast, boxes);
+                    outcomes[said.empty() ? "closed" : "closed with words \"" + said + "\""] = 1;
+                    if (gone && said.empty())
+                        faults += m_case->screen + ": " + name + ", " + words(change) +
+                                  ": closed without a word when its record " + shown + " left the list\n";
+                    popup->release();
+                    break;
+                }
+                std::string pressed;
+                const size_t pressFrom = world->gameServer().commandLines().size();
+                if (buttons == 0 || !press(popup, button, &pressed)) {
+                    outcomes["kept"] += 0;
+                    popup->release();
+                    break;
+                }
+                const bool sent = world->gameServer().commandLines().size() > pressFrom;
+                const std::string bad = requestFaults(from, old, now, shown, "popup " + key, change);
+                if (!bad.empty())
+                    faults += m_case->screen + ": " + name + ", " + words(change) + ", button " + std::to_string(button) +
+                              " (" + pressed + "): " + bad + "\n";
+                const bool kept = shownOnScreen(popup);
+                const std::string said = kept ? std::string() : wordsShown(toast, boxes);
+                outcomes[kept ? "kept" : said.empty() ? "closed by its button" : "closed with words \"" + said + "\""] += 1;
+                if (change == Change::Again && !kept && said.empty() && !sent) m_onlyCloses.insert(key);
+                if (gone && !kept && said.empty() && !sent && !m_onlyCloses.count(key))
+                    faults += m_case->screen + ": " + name + ", " + words(change) + ", button " + std::to_string(button) +
+                              " (" + pressed + "): closed without a word when its record " + shown + " left the list\n";
+                popup->release();
+            }
+            if (line.empty()) return;
+            line += std::string(" ") + words(change) + ": ";
+            bool firstOutcome = true;
+            for (const auto& outcome : outcomes) {
+                line += (firstOutcome ? "" : ", ") + outcome.first;
+                firstOutcome = false;
+            }
+            line += ";";
+        }
+        if (!line.empty()) report += line + "\n";
     }
 
     // What holds the list: the nearest panel (a hub's page) or popup above
@@ -1099,6 +1210,9 @@ private:
     std::vector<MMNode*> m_hostChildren;
     // What each press named while the list came back unchanged.
     std::map<std::string, std::set<std::string>> m_named;
+    // The popup buttons ("control.button") that close their popup without a
+    // word or a request while its record is listed: close buttons.
+    std::set<std::string> m_onlyCloses;
     WorldCharacter m_heroAtStart;
     std::vector<marmot::test::WorldSaleEntry> m_saleAtStart;
 };

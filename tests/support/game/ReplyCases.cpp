@@ -309,7 +309,8 @@ std::vector<ReplyCase> replyCases(const ReplyRoad& road)
         }));
 
     // Records that cannot be shown as the screens show them: a chat line
-    // whose text comes in another wire type, one without its speaker's id;
+    // whose text comes in another wire type; one without its speaker's id
+    // (kept, the id read as 0);
     // the player's own name past a name's limit; arena ranks below 1, an
     // opponent's name past the limit; a sale price and a top-up good's price
     // below 0. And chat lines the chat keeps under a stand-in name: one

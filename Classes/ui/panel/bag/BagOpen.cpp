@@ -12,6 +12,7 @@
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/GameLimit.h"
+#include "Classes/ui/panel/ItemScreens.h"
 #include "Classes/ui/panel/bag/ItemActions.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
@@ -29,6 +30,7 @@ namespace {
 typedef CommonInfo::Callback Callback;
 
 const char kIngotFrame[] = "bg_016.png";
+const char kGone[] = "还没有拥有该道具";
 const char kIconFolder[] = "image/element/character/renwu/";
 
 marmot::MMSpriteFrame* frameNamed(const std::string& frame)
@@ -306,6 +308,7 @@ bool BagOpen::chestGone()
     Person* me = itemactions::player("BagOpen");
     if (me != nullptr && me->getItemByID(m_sItemId) != nullptr) return false;
     marmot::MMLog("BagOpen: chest %s is no longer in the bag", m_sItemId.c_str());
+    ItemScreens::toast(kGone);
     // Closed from inside its own button: it lives to the end of the frame.
     retain();
     autorelease();
@@ -319,6 +322,7 @@ void BagOpen::onOnce(marmot::MMObject*)
     if (chestGone()) return;
     if (optError(0)) return;
     GameManager::shareManager()->sendMessage("UseItem " + m_pItem->instanceId, false);
+    m_opening = true;
     GameLimit::getInstance()->addLimitCount(LimitType_OpenTreasureOne, 1);
 }
 
@@ -329,6 +333,7 @@ void BagOpen::onBatch(marmot::MMObject*)
     if (optError(1)) return;
     GameManager::shareManager()->sendMessage(
         "UseItemInBatch " + m_pItem->instanceId + " " + std::to_string(batchCount()), false);
+    m_opening = true;
     GameLimit::getInstance()->addLimitCount(LimitType_OpenTreasureTen, 1);
 }
 
@@ -377,11 +382,20 @@ void BagOpen::updateUI(marmot::MMObject*)
 {
     Person* me = itemactions::player("BagOpen");
     sClient::Item* found = me ? me->getItemByID(m_sItemId) : nullptr;
+    // The bag after the player's own opening: its last chest going is his doing.
+    const bool opened = m_opening;
+    m_opening = false;
     if (found) {
         setData(found);
     } else {
-        // The last chest is gone. Removal may free the popup while the
-        // notification is still being delivered; the pool frees it after.
+        // The last chest is gone: opened by the player (its awards show), or
+        // taken by a list the server pushed, which the player is told.
+        if (!opened) {
+            marmot::MMLog("BagOpen: chest %s left the bag", m_sItemId.c_str());
+            ItemScreens::toast(kGone);
+        }
+        // Removal may free the popup while the notification is still being
+        // delivered; the pool frees it after.
         retain();
         autorelease();
         removeFromParentAndCleanup(true);

@@ -26,7 +26,8 @@ class CommonInfo;
 // up to five of its possible rewards, "开启1次" and, when the chest allows
 // batches, "开启10次" with what the key items or ingots cost. Opening sends
 // "UseItem" or "UseItemInBatch"; on every "uiUpdataBag" (for its whole life)
-// it shows the chest again by its instance id, or closes when none is left.
+// it shows the chest again by its instance id, or closes when none is left
+// (saying "还没有拥有该道具" unless the player's own opening took the last).
 // The popup keeps the chest record and its reward records alive.
 class BagOpen : public TipLayer,
                 public marmot::extension::MMBMemberVariableAssigner,
@@ -92,6 +93,8 @@ private:
     marmot::MMLabelTTF* name = nullptr;
     sClient::Item* m_pItem = nullptr;  // retained
     std::string m_sItemId;  // looked up by id when a chest is opened
+    // An opening was sent and the bag has not been told again since.
+    bool m_opening = false;
     marmot::MMArray* m_pAwardArray = nullptr;
 };
 

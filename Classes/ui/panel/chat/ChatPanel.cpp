@@ -10,6 +10,7 @@
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameManager.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/object/Person.h"
@@ -270,6 +271,13 @@ void ChatPanel::callbackFromSubUI(int choice, marmot::MMObject* object)
 {
     auto* line = dynamic_cast<Speaks*>(object);
     if (line == nullptr && (choice == 1 || choice == 2)) marmot::MMLog("ChatPanel: a popup choice without a chat line");
+    // A line that came without its speaker's id names nobody to view,
+    // follow or write to: refused with words, nothing sent.
+    if (line && choice >= 0 && choice <= 2 && (line->speakerId.empty() || line->speakerId == "0")) {
+        Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
+            WordController::GetInstance()->GetWordByKey("Chat_SpeakerWithoutId"));
+        return;
+    }
     switch (choice) {
     case 0:
         centre()->postNotification("MailResponse", object);

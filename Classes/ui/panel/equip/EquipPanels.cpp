@@ -10,6 +10,7 @@
 #include "Classes/framework/utils/WordFormat.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/ItemScreens.h"
@@ -360,10 +361,16 @@ void EquipPanels::msgBoxCallBackOK(marmot::MMObject*)
         m_decomposeList.clear();
         return;
     }
-    // The piece asked about, as the player holds it now: one gone meanwhile is not named.
+    // The piece asked about, as the player holds it now: one gone meanwhile
+    // is not named, and the player is told.
     Person* me = ItemScreens::player("EquipPanels");
-    if (!m_pendingId.empty() && me && me->getEquipByID(m_pendingId))
+    if (m_pendingId.empty()) return;
+    if (me && me->getEquipByID(m_pendingId)) {
         GameManager::shareManager()->sendMessage("DessembleEquip " + m_pendingId, false);
+        return;
+    }
+    marmot::MMLog("EquipPanels: piece %s is no longer held", m_pendingId.c_str());
+    ItemScreens::toast(WordController::GetInstance()->GetWordByKey("EquipGone"));
 }
 
 void EquipPanels::msgBoxCallBackCancel(marmot::MMObject*) {}

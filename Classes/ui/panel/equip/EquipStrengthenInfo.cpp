@@ -13,6 +13,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/object/Equipe.h"
 #include "Classes/main/object/Person.h"
@@ -289,9 +290,24 @@ void EquipStrengthenInfo::callBackRightBtn(marmot::MMObject*)
 
 void EquipStrengthenInfo::callBackIconBtn(marmot::MMObject*) {}
 
+bool EquipStrengthenInfo::pieceGone()
+{
+    Person* me = ItemScreens::player("EquipStrengthenInfo");
+    if (me != nullptr && me->getEquipByID(m_pPiece->instanceId) != nullptr) return false;
+    marmot::MMLog("EquipStrengthenInfo: piece %s is no longer held", m_pPiece->instanceId.c_str());
+    ItemScreens::toast(WordController::GetInstance()->GetWordByKey("EquipGone"));
+    // Closed from inside its own button: it lives to the end of the frame.
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
+    return true;
+}
+
 void EquipStrengthenInfo::callBackStrength(marmot::MMObject*)
 {
     if (m_pPiece == nullptr) return;
+    // A list pushed meanwhile may no longer hold the piece: nothing is sent for it.
+    if (pieceGone()) return;
     if (!m_levelAllowed) {
         ItemScreens::toast("强化等级不能超过主角等级");
         return;

@@ -69,6 +69,8 @@ public:
 private:
     // The several-times count: P - L near the player's level, else 10; at least 1.
     int severalCount() const;
+    // True (and the popup closes, saying so) when the player no longer holds the piece.
+    bool pieceGone();
 
     CommonInfo* m_pInfo = nullptr;
     marmot::MMMenu* m_pMenu1 = nullptr;

@@ -5,9 +5,11 @@
 #include "Classes/framework/PanelType.h"
 #include "Classes/framework/Singleton.h"
 #include "Classes/framework/helper/AutoLayer.h"
+#include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/main/GameManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/FriendArena.h"
@@ -321,7 +323,19 @@ void FriendPanel::msgBoxCallBackOK(marmot::MMObject*)
         info->setChangedOffSet(PanelType_Friend, m_pTable->getContentOffSet());
         info->setIsSetChangeOffSet(true);
     }
-    send("DeleteFriend " + m_pendingUnfollowId);
+    // The player asked about, as the follows hold him now: one who left them
+    // meanwhile is not named, and the player is told.
+    Person* me = PersonManager::shareManager()->getMe();
+    const bool listed = me && !m_pendingUnfollowId.empty() &&
+                        listedRecord<FriendArena>(me->getFriendByType(FRIEND_FOLLOWED), m_pendingUnfollowId,
+                                                  &FriendArena::m_id) != nullptr;
+    if (listed) {
+        send("DeleteFriend " + m_pendingUnfollowId);
+    } else {
+        marmot::MMLog("FriendPanel: player %s is no longer followed", m_pendingUnfollowId.c_str());
+        Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
+            WordController::GetInstance()->GetWordByKey("PlayerGone"));
+    }
     m_pendingUnfollowId.clear();
 }
 

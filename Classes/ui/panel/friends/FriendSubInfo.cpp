@@ -4,10 +4,13 @@
 
 #include "Classes/framework/uiControl/MMPanel.h"
 #include "Classes/framework/utils/KeptRecord.h"
+#include "Classes/framework/Singleton.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/FriendArena.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "marmot/MMDirector.h"
 #include "marmot/MMMacros.h"
 #include "marmot/platform/MMCommon.h"
@@ -120,11 +123,16 @@ void FriendSubInfo::callBackBtn(marmot::MMObject* sender)
     // The host may rebuild its lists meanwhile; the popup outlives its own removal here.
     retain();
     // The player as the friend lists hold him now: one who left them is
-    // not acted on, the popup just closes.
+    // not acted on, and the popup says so as it closes.
     Person* me = PersonManager::shareManager()->getMe();
     FriendArena* listed = me && m_pRecord ? listedRecord<FriendArena>(me->getFriendByType(m_pRecord->friendType),
                                                                      m_pRecord->m_id, &FriendArena::m_id)
                                           : nullptr;
+    if (index < 3 && listed == nullptr) {
+        marmot::MMLog("FriendSubInfo: player %s is no longer listed", m_pRecord ? m_pRecord->m_id.c_str() : "?");
+        Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
+            WordController::GetInstance()->GetWordByKey("PlayerGone"));
+    }
     if (index < 3 && m_pParentPanel && listed) m_pParentPanel->callbackFromChild(index, listed);
     removeFromParentAndCleanup(true);
     autorelease();

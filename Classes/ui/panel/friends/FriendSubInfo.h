@@ -11,7 +11,9 @@ class MMPanel;
 // shared frame): the player's name and four buttons whose captions follow
 // the player's kind (follows, fans, foes). A button reports its index (0 to
 // 2) and the record to the panel through callbackFromChild and closes the
-// popup; the fourth ("关闭") and the frame's close button only close. Modal
+// popup; the fourth ("关闭") and the frame's close button only close. A
+// player the friend lists no longer hold is not acted on: the popup says
+// "该玩家已不在列表中" and closes. Modal
 // over the panel: it swallows every touch at -2048 while its menu (-2049)
 // and the frame's (-2059) answer first. It keeps its record alive while open.
 class FriendSubInfo : public CommonLayer {

@@ -235,9 +235,13 @@ void HorsePanel::msgBoxCallBackOK(marmot::MMObject*)
     case kCaseRecharge: centre()->postNotification("UIChangeToRecharge"); break;
     case kCaseReleaseOne:
         setPanelTableContaintOffSet();
-        // The mount asked about, as the player holds it now: one gone meanwhile is not named.
+        // The mount asked about, as the player holds it now: one gone
+        // meanwhile is not named, and the player is told.
         if (HorseScreens::ownedMount(m_releaseId, "HorsePanel") != nullptr)
             GameManager::shareManager()->sendMessage("SellHorse " + m_releaseId);
+        else
+            Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
+                WordController::GetInstance()->GetWordByKey("HorseGone"));
         break;
     case kCaseReleaseMany: {
         setPanelTableContaintOffSet();

@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "Classes/framework/Singleton.h"
 #include "Classes/framework/uiControl/MMPanel.h"
 #include "Classes/framework/utils/KeptRecord.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/ArenaManager.h"
 #include "Classes/main/object/ArenaData.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "marmot/MMDirector.h"
 #include "marmot/MMMacros.h"
 #include "marmot/menu_nodes/MMMenu.h"
@@ -130,10 +133,15 @@ void PKSubInfo::callBackBtn(marmot::MMObject* sender)
     // The panel may open other screens meanwhile; the popup outlives its own removal here.
     retain();
     // The player as the ladder holds him now: one who left it is not acted
-    // on, the popup just closes.
+    // on, and the popup says so as it closes.
     ArenaData* listed = m_record ? listedRecord<ArenaData>(ArenaManager::shareManager()->getArenaList(), m_record->m_id,
                                                           &ArenaData::m_id)
                                  : nullptr;
+    if (index < 3 && listed == nullptr) {
+        marmot::MMLog("PKSubInfo: player %s is no longer on the ladder", m_record ? m_record->m_id.c_str() : "?");
+        Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
+            WordController::GetInstance()->GetWordByKey("PlayerGone"));
+    }
     if (index < 3 && m_parentPanel && listed) m_parentPanel->callbackFromChild(index, listed);
     removeFromParentAndCleanup(true);
     autorelease();

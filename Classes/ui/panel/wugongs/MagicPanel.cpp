@@ -7,6 +7,7 @@
 #include "Classes/framework/utils/WordFormat.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/main/object/MagicWeapon.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/panel/ItemScreens.h"
@@ -218,9 +219,14 @@ void MagicPanel::callbackFromSubUI(int code, marmot::MMObject* object)
 void MagicPanel::msgBoxCallBackOK(marmot::MMObject*)
 {
     if (m_decomposeId.empty()) return;
-    // The item asked about, as the player holds it now: one gone meanwhile is not named.
+    // The item asked about, as the player holds it now: one gone meanwhile
+    // is not named, and the player is told.
     Person* me = ItemScreens::player("MagicPanel");
-    if (me == nullptr || me->getMagicByID(m_decomposeId) == nullptr) return;
+    if (me == nullptr || me->getMagicByID(m_decomposeId) == nullptr) {
+        marmot::MMLog("MagicPanel: magic item %s is no longer held", m_decomposeId.c_str());
+        ItemScreens::toast(WordController::GetInstance()->GetWordByKey("MagicGone"));
+        return;
+    }
     GameManager::shareManager()->sendMessage("DessembleMagic " + m_decomposeId, false);
 }
 

@@ -13,6 +13,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
+#include "Classes/main/controller/WordController.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TalentManager.h"
@@ -312,7 +313,10 @@ NPC* XianyouAdvancePanel::heldNow()
     NPC* held = me ? me->getNpcByID(m_npcId) : nullptr;
     if (held == nullptr) {
         marmot::MMLog("XianyouAdvancePanel: companion %s is no longer the player's", m_npcId.c_str());
+        // Told after going back: the screen's change clears what was shown over it.
         back();
+        Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
+            WordController::GetInstance()->GetWordByKey("CompanionGone"));
     }
     return held;
 }
@@ -422,6 +426,8 @@ void XianyouAdvancePanel::refresh(marmot::MMObject*)
     if (now == nullptr) {
         marmot::MMLog("XianyouAdvancePanel: companion %s is gone", m_npcId.c_str());
         back();
+        Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
+            WordController::GetInstance()->GetWordByKey("CompanionGone"));
         return;
     }
     setData(now);

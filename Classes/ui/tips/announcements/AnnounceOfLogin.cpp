@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
@@ -12,6 +14,8 @@
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/label_nodes/MMLabelPieces.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
@@ -173,6 +177,13 @@ marmot::MMNode* AnnounceOfLoginLoader::createCCNode(marmot::MMNode*, marmot::ext
 
 // ---- One notice ----
 
+namespace {
+
+// The height of one label of a notice's text, in points.
+constexpr float kPieceHeight = 1024;
+
+}  // namespace
+
 AnnounceOneCell* AnnounceOneCell::create()
 {
     auto* cell = new AnnounceOneCell();
@@ -211,14 +222,23 @@ void AnnounceOneCell::setData(int, marmot::MMObject* object)
     if (notice == nullptr) return;
     keepRecord(m_notice, notice);
     for (auto it = notice->contentList.rbegin(); it != notice->contentList.rend(); ++it) {
-        marmot::MMLabelTTF* line = marmot::MMLabelTTF::create(it->c_str(), "Helvetica-Bold", 26);
-        line->setAnchorPoint(marmot::MMPoint(0, 0));
-        stringSetup(line, marmot::kMMTextAlignmentLeft, 26, "Helvetica-Bold");
-        line->setFontSize(26);
-        line->setColor(marmot::mmColor3B{135, 71, 0});
-        addChild(line);
-        line->setPosition(marmot::MMPoint(0, m_cellHeight));
-        m_cellHeight += line->getContentSize().height + static_cast<float>(m_lineSpacing);
+        // A text past one label's bound is shown whole: its pieces, each
+        // under the one before.
+        marmot::MMLabelTTF* measure = marmot::MMLabelTTF::create("", "Helvetica-Bold", 26);
+        stringSetup(measure, marmot::kMMTextAlignmentLeft, 26, "Helvetica-Bold");
+        std::vector<std::string> pieces = marmot::MMLabelPieces::piecesOf(measure, *it, kPieceHeight);
+        if (pieces.empty()) pieces.push_back("");
+        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+            marmot::MMLabelTTF* line = marmot::MMLabelTTF::create(piece->c_str(), "Helvetica-Bold", 26);
+            line->setAnchorPoint(marmot::MMPoint(0, 0));
+            stringSetup(line, marmot::kMMTextAlignmentLeft, 26, "Helvetica-Bold");
+            line->setFontSize(26);
+            line->setColor(marmot::mmColor3B{135, 71, 0});
+            addChild(line);
+            line->setPosition(marmot::MMPoint(0, m_cellHeight));
+            m_cellHeight += line->getContentSize().height;
+        }
+        m_cellHeight += static_cast<float>(m_lineSpacing);
     }
     m_title->setString(notice->subject.c_str());
     stringSetup(m_title, marmot::kMMTextAlignmentLeft, 24, "Helvetica-Bold");

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Classes/framework/utils/KeptRecord.h"
 #include "Classes/framework/utils/LayoutMember.h"
@@ -15,6 +17,7 @@
 #include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
+#include "marmot/label_nodes/MMLabelPieces.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/platform/MMCommon.h"
@@ -141,6 +144,13 @@ marmot::MMNode* GongGaoLoader::createCCNode(marmot::MMNode*, marmot::extension::
 
 // ---- One announcement ----
 
+namespace {
+
+// The height of one label of an announcement's text, in points.
+constexpr float kPieceHeight = 1024;
+
+}  // namespace
+
 GongGaoCell* GongGaoCell::create()
 {
     auto* cell = new GongGaoCell();
@@ -211,14 +221,23 @@ void GongGaoCell::setData(int, marmot::MMObject* object)
     }
     m_cellHeight += 20;
     for (auto it = announce->contentList.rbegin(); it != announce->contentList.rend(); ++it) {
-        marmot::MMLabelTTF* line = marmot::MMLabelTTF::create(it->c_str(), "Helvetica-Bold", 22);
-        line->setAnchorPoint(marmot::MMPoint(0, 0));
-        stringSetup(line, marmot::kMMTextAlignmentLeft, 22, "Helvetica-Bold");
-        line->setFontSize(22);
-        line->setColor(marmot::mmColor3B{135, 71, 0});
-        addChild(line);
-        line->setPosition(marmot::MMPoint(35, m_cellHeight));
-        m_cellHeight += line->getContentSize().height + 20;
+        // A text past one label's bound is shown whole: its pieces, each
+        // under the one before.
+        marmot::MMLabelTTF* measure = marmot::MMLabelTTF::create("", "Helvetica-Bold", 22);
+        stringSetup(measure, marmot::kMMTextAlignmentLeft, 22, "Helvetica-Bold");
+        std::vector<std::string> pieces = marmot::MMLabelPieces::piecesOf(measure, *it, kPieceHeight);
+        if (pieces.empty()) pieces.push_back("");
+        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+            marmot::MMLabelTTF* line = marmot::MMLabelTTF::create(piece->c_str(), "Helvetica-Bold", 22);
+            line->setAnchorPoint(marmot::MMPoint(0, 0));
+            stringSetup(line, marmot::kMMTextAlignmentLeft, 22, "Helvetica-Bold");
+            line->setFontSize(22);
+            line->setColor(marmot::mmColor3B{135, 71, 0});
+            addChild(line);
+            line->setPosition(marmot::MMPoint(35, m_cellHeight));
+            m_cellHeight += line->getContentSize().height;
+        }
+        m_cellHeight += 20;
     }
     if (m_title != nullptr) {
         m_title->setString(announce->subject.c_str());

@@ -130,12 +130,14 @@ TEST_F(SocialReplies, ChatKeepsTheNewestTwentyLinesAndPostsEach)
     EXPECT_EQ(oddLine->channel, 1);
     EXPECT_EQ(oddLine->speakerTypeId, "10002");
 
-    // A wrong object and an empty body (a line of nobody) are survived and
-    // list nothing.
+    // A wrong object is survived and lists nothing; an empty body is used as
+    // far as it parsed: a line of nobody (his id 0), kept as the newest.
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("Speak", marmot::MMString::create("x"));
+    EXPECT_EQ(h.count("uiSpeak"), 22);
     deliver("Speak");
     EXPECT_EQ(person->getSpeakMsgList()->count(), 20u);
-    EXPECT_EQ(h.count("uiSpeak"), 22);
+    EXPECT_EQ(static_cast<Speaks*>(person->getSpeakMsgList()->objectAtIndex(19))->speakerId, "0");
+    EXPECT_EQ(h.count("uiSpeak"), 23);
 }
 
 TEST_F(SocialReplies, AnnouncementsReplaceTheListOutsideReview)

@@ -281,7 +281,6 @@ TEST_F(IncompleteReplies, AWholeListWithOneBadRecordKeepsTheOthers)
         {"mails-one-without-id", mails, nameOf<MailInfo>(&MailInfo::mailId)},
         {"mails-one-in-another-form", mails, nameOf<MailInfo>(&MailInfo::mailId)},
         {"friends-one-without-id", [] { return me()->getFriendsList(); }, nameOf<FriendArena>(&FriendArena::m_id)},
-        {"announcements-one-without-subject", [] { return me()->announcements; }, nameOf<Announce>(&Announce::subject)},
         // The arena list holds the player's own row (no id) and the losers too.
         {"arena-opponent-without-id", [] { return ArenaManager::shareManager()->getArenaList(); },
          nameOf<ArenaData>(&ArenaData::m_id), arenaBesides, 1},
@@ -359,6 +358,28 @@ TEST_F(IncompleteReplies, AWholeListWithOneBadRecordKeepsTheOthers)
         std::printf("state: %s: %zu records sent, one bad; the list then holds %zu (%zu before)\n", row.name, sent, after.size(),
                     before.size());
     }
+    road->restore();
+}
+
+// An announcement without its subject is kept as far as it came: its lines
+// under an empty title, beside the others.
+TEST_F(IncompleteReplies, AnAnnouncementWithoutItsSubjectIsKept)
+{
+    const ReplyCase bad = replyCase("announcements-one-without-subject");
+    Vx::Protocol::AllAnnouncements sent;
+    ASSERT_TRUE(sent.ParsePartialFromString(bad.body));
+    ASSERT_GE(sent.announcementlist_size(), 2);
+    ASSERT_FALSE(sent.announcementlist(0).has_subject());
+    const std::string log = deliver(bad);
+    EXPECT_EQ(log.find("left out"), std::string::npos) << log;
+    marmot::MMArray* kept = me()->announcements;
+    ASSERT_EQ(kept->count(), static_cast<unsigned>(sent.announcementlist_size()));
+    auto* first = static_cast<Announce*>(kept->objectAtIndex(0));
+    EXPECT_EQ(first->subject, "");
+    ASSERT_EQ(first->contentList.size(), static_cast<size_t>(sent.announcementlist(0).content_size()));
+    for (int i = 0; i < sent.announcementlist(0).content_size(); ++i)
+        EXPECT_EQ(first->contentList[static_cast<size_t>(i)], sent.announcementlist(0).content(i));
+    EXPECT_EQ(static_cast<Announce*>(kept->objectAtIndex(1))->subject, sent.announcementlist(1).subject());
     road->restore();
 }
 
@@ -561,7 +582,8 @@ TEST_F(IncompleteReplies, AListReplyWithoutThePlayersOwnFiguresKeepsThem)
 
 // A chat line that cannot be shown as the chat shows it is left out with one
 // log line, the lines kept as they were: its text in another wire type (an
-// empty bubble), no speaker's id (a player popup for nobody). A line whose
+// empty bubble). One without its speaker's id is kept as far as it came, his
+// id read as 0 (the player popup refuses what needs him). A line whose
 // speaker's name did not come, is empty or is past a name's limit (100 KB
 // of it) keeps its words: it is listed as it came, and the chat heads it
 // with a stand-in name. A whole line is listed, its speaker's name at the
@@ -587,8 +609,6 @@ TEST_F(IncompleteReplies, AChatLineIsLeftOutOnlyWhenItCannotBeShown)
     } cases[] = {
         {"chat-text-in-another-form", replyCase("chat-text-in-another-form").body,
          "CharacterController::speak: reply refused, a field in another wire type", ""},
-        {"chat-without-speaker", replyCase("chat-without-speaker").body,
-         "CharacterController::speak: left out the line (without its speaker's id)", ""},
         {"chat-speaker-name-256-characters", replyCase("chat-speaker-name-256-characters").body, "",
          [] {
              Vx::Protocol::Speak line;
@@ -623,6 +643,18 @@ TEST_F(IncompleteReplies, AChatLineIsLeftOutOnlyWhenItCannotBeShown)
         EXPECT_EQ(line->speakerName, c.speakerName);
         EXPECT_EQ(ChatCell::speakerShownName(*line), "无名侠客");
         std::printf("state: %s: the line kept, headed \"%s\"\n", c.name, ChatCell::speakerShownName(*line).c_str());
+    }
+    // Without its speaker's id: kept, the id read as 0.
+    me()->releaseSpeakMsgList();
+    const std::string withoutId = deliver({"chat-without-speaker", 30, replyCase("chat-without-speaker").body});
+    EXPECT_EQ(withoutId.find("left out"), std::string::npos) << withoutId;
+    ASSERT_EQ(lines(), 1u);
+    {
+        auto* kept = static_cast<Speaks*>(me()->getSpeakMsgList()->objectAtIndex(0));
+        EXPECT_EQ(kept->speakerId, "0");
+        EXPECT_EQ(kept->content, whole.content());
+        EXPECT_EQ(kept->speakerName, whole.speakername());
+        EXPECT_FALSE(kept->isMe);
     }
     // The same line whole is listed, as another player's, with a name of
     // the most characters a name holds.

@@ -662,6 +662,38 @@ TEST_F(Shop, ASalePopupBuysWhatItNamesAfterALateAnswerReplacedTheList)
     EXPECT_EQ(dialogOn(shop), nullptr);
 }
 
+// The server changes the price and quota of the good a sale popup shows: the
+// popup shows the new price and cap at once, and buys at them.
+TEST_F(Shop, ASalePopupShowsAndBuysAtTheNewPriceAndCapOfItsGood)
+{
+    CardsPanel* shop = openShop(saleOf(600, {saleEntry(40001, 10, 0, 50, 5, 31), saleEntry(40010, 20, 0, 50, 5, 33)}));
+    ASSERT_NE(shop, nullptr);  // 50 ingots
+    tapTab(shop, 3);
+    markCommands();
+    std::vector<SaleItemCell*> rows = rowsOf<SaleItemCell>(shop);
+    ASSERT_EQ(rows.size(), 2u);
+    tapNode(rows[0]->getBuyButton());
+    BuyItemInfo* dialog = dialogOn(shop);
+    ASSERT_NE(dialog, nullptr);
+    step(dialog, 1);  // +10: as many as the cap of 5 allows
+    EXPECT_EQ(textOf(dialog->getCountLabel()), "5");
+    EXPECT_EQ(textOf(dialog->getTotalLabel()), "50");
+    // The same entry of the same good, now at 12 ingots and at most 3.
+    const int lists = h.count("UIUpdateSaleList");
+    h.server.push(kSaleList, saleOf(600, {saleEntry(40001, 12, 0, 50, 3, 31), saleEntry(40010, 20, 0, 50, 5, 33)}));
+    ASSERT_TRUE(h.runUntil("UIUpdateSaleList", lists + 1));
+    frames();
+    ASSERT_EQ(dialogOn(shop), dialog) << "the good is still on sale";
+    EXPECT_EQ(textOf(dialog->getCountLabel()), "3") << "the count within the new cap";
+    EXPECT_EQ(textOf(dialog->getTotalLabel()), "36") << "3 at the new price";
+    step(dialog, 0);  // +1 past the new cap
+    EXPECT_EQ(h.toast(), "该道具最多只能购买3个");
+    EXPECT_EQ(textOf(dialog->getCountLabel()), "3");
+    tapNode(dialog->getInfo()->getBtnByType(CommonInfo_BtnRight));
+    EXPECT_EQ(commandsAfterLogin(1), Texts{"BuySaleItem 31 3"});
+    EXPECT_EQ(dialogOn(shop), nullptr);
+}
+
 TEST_F(Shop, ASalePopupWhoseGoodLeftTheSaleSaysSoAndBuysNothing)
 {
     // Road B: the sale ends 12 s after it came with row 1's popup open; the

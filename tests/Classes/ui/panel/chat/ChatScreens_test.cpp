@@ -246,6 +246,35 @@ TEST_F(ChatScreens, TheLinePopupSendsItsCommandsAndOpensTheComposer)
     EXPECT_EQ(commands(3).back(), "SendMail 江临风 给江临风留言 下次|一起");
 }
 
+// A line that came without its speaker's id is listed (his id reads 0); the
+// popup's three buttons refuse with words and send nothing for him.
+TEST_F(ChatScreens, ALineWithoutItsSpeakersIdIsShownAndItsPopupRefusesWithWords)
+{
+    ASSERT_TRUE(signIn(40));
+    ChatPanel* chat = openChat();
+    ASSERT_NE(chat, nullptr);
+    P::Speak nobody = line(7001, "江临风", "有人组队吗");
+    nobody.clear_speakerid();
+    push({nobody});
+    std::vector<ChatCell*> rows = rowsOf<ChatCell>(chat->getTableLayer());
+    ASSERT_EQ(rows.size(), 1u) << "the line is kept";
+    EXPECT_EQ(style(rows[0]), "other");
+    markCommands();
+    for (int button = 0; button < 3; ++button) {
+        SCOPED_TRACE(button);
+        tapNode(rows[0]->othersButton());
+        ChatSubInfo* popup = topTip<ChatSubInfo>();
+        ASSERT_NE(popup, nullptr);
+        tapNode(popup->members().buttons[button]);
+        EXPECT_EQ(topTip<ChatSubInfo>(), nullptr);
+        EXPECT_EQ(h.toast(), "无法识别该玩家，不能进行此操作");
+        settle();
+        clearScreen();
+    }
+    EXPECT_TRUE(posts->responses.empty()) << "no composer for nobody";
+    EXPECT_EQ(commands(), Texts{});
+}
+
 TEST_F(ChatScreens, CellBubblesNamesAndPortraits)
 {
     ASSERT_TRUE(signIn(40));

@@ -311,6 +311,39 @@ TEST_F(EquipScreens, StrengthenCostsStepsAndTheReply)
     EXPECT_EQ(topPopup<EquipStrengthenInfo>(), nullptr);
 }
 
+// A list pushed while the strengthen popup is open no longer holds its
+// piece: 强化 says so, closes the popup and sends nothing for the piece.
+TEST_F(EquipScreens, StrengthenOfAPieceNoLongerHeldSaysSoAndSendsNothing)
+{
+    Person* me = signIn(30, "100000");
+    GameInfo::getInstance()->setEquipSubIndex(0);
+    EquipPanels* panel = openList();
+    EquipCell* row = rowOf(panel, "7001");  // worn: its row offers 强化
+    ASSERT_NE(row, nullptr);
+    tapRow(row, menu_selector(EquipCell::qianghua));
+    EquipStrengthenInfo* popup = topPopup<EquipStrengthenInfo>();
+    ASSERT_NE(popup, nullptr);
+    tapNode(itemCalling(popup, popup, menu_selector(EquipStrengthenInfo::callBackRightBtn)));
+    EXPECT_EQ(popup->getTimes(), 10);
+    {
+        auto guard = world.lock();
+        world.pieces.erase(7001);
+    }
+    world.pushAll(h.server);
+    for (int i = 0; i < 300 && me->getEquipByID("7001") != nullptr; ++i) {
+        h.waitQuiet();
+        h.frame();
+    }
+    ASSERT_EQ(me->getEquipByID("7001"), nullptr);
+    ASSERT_EQ(topPopup<EquipStrengthenInfo>(), popup);
+    const size_t before = commandCount();
+    tapNode(popup->getInfo()->getBtnByType(CommonInfo_BtnRight));
+    settle(3);
+    EXPECT_EQ(h.toast(), "该装备已不存在");
+    EXPECT_EQ(topPopup<EquipStrengthenInfo>(), nullptr);
+    EXPECT_EQ(commandCount(), before) << "no LvUpEquip for a piece no longer held";
+}
+
 TEST_F(EquipScreens, DetailByShowTypeAndTemplate)
 {
     Person* me = signIn();

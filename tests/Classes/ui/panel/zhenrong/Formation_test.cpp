@@ -31,6 +31,7 @@
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
+#include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 
@@ -263,6 +264,48 @@ TEST_F(Formation, TheReplaceListSelectsARowWhereverItIsClicked)
     const std::string chosen = row(team, team->getSelectedRow())->getCompanion()->instanceId;
     team->makeSureChange();
     EXPECT_EQ(commandsAfterLogin(1), (std::vector<std::string>{"ChangeNpcPosition " + chosen + " 2"}));
+}
+
+// The server sends the companion list again, without the replacement the
+// player picked (the first row): 确定 sends nothing and goes back, never the
+// companion the new list shows at the picked row.
+TEST_F(Formation, ConfirmAfterThePickedCompanionLeftNamesNoOther)
+{
+    std::vector<Vx::Protocol::Npc> all = lineupOf(4);
+    for (int i = 0; i < 5; ++i) all.push_back(playermodel::npc(8001 + i, 10003 + i % 3, 0, 100 + i * 50));
+    TeamPanel* team = open(20, 4, 5, TeamPanel::Show_Replace, 1);
+    ASSERT_NE(team, nullptr);
+    TeamCell* first = row(team, 0);
+    ASSERT_NE(first, nullptr);
+    const std::string picked = first->getCompanion()->instanceId;
+    tapNode(first->getNameLabel());
+    ASSERT_EQ(team->getSelectedRow(), 0);
+    Vx::Protocol::AllNpc list;
+    for (const Vx::Protocol::Npc& one : all)
+        if (std::to_string(one.id()) != picked) *list.add_npclist() = one;
+    ASSERT_EQ(list.npclist_size(), 8);
+    h.server.push(marmot::test::StandInPlayerState::kAllNpc, list);
+    auto listed = [] { return PersonManager::shareManager()->getMe()->getNpcList()->count(); };
+    for (int i = 0; i < 300 && listed() != 8u; ++i) {
+        h.waitQuiet();
+        frames();
+    }
+    ASSERT_EQ(listed(), 8u);
+    frames(2);
+    // 确定, through the window.
+    Node* confirm = nullptr;
+    std::function<void(Node*)> look = [&](Node* node) {
+        auto* item = dynamic_cast<MMMenuItem*>(node);
+        if (item && item->getTarget() == team && item->getSelector() == menu_selector(TeamPanel::makeSureChange))
+            confirm = item;
+        for (unsigned int i = 0; confirm == nullptr && node->getChildren() && i < node->getChildren()->count(); ++i)
+            look(static_cast<Node*>(node->getChildren()->objectAtIndex(i)));
+    };
+    look(team);
+    tapNode(confirm);
+    frames();
+    EXPECT_EQ(commandsAfterLogin(), std::vector<std::string>{}) << "no other companion named";
+    EXPECT_NE(panel<RenwuPanel>(), nullptr) << "back to the lineup";
 }
 
 TEST_F(Formation, WithoutCandidatesTheNoticeShowsAndConfirmOpensTheShop)

@@ -3,12 +3,20 @@
 // name a panel.
 #include "tests/Classes/ui/GameLogin/LoginScreenTest.h"
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "tests/support/HeadlessHarness.h"
+
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Announce.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/tips/announcements/AnnounceOfLogin.h"
 #include "Classes/ui/tips/announcements/GongGao.h"
 #include "marmot/cocoa/MMArray.h"
+#include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 
@@ -97,6 +105,111 @@ TEST_F(AnnouncementPopupsTest, AnAnnouncementThatNamesAPanelLeadsThere)
     EXPECT_FALSE(info()->getIsForceChangePanel());
     EXPECT_EQ(popup->getParent(), nullptr);
     popup->release();
+}
+
+// A text past one label's bound (thousands of characters, as a server may
+// send) is shown whole: scrolled to its end through the window, the list
+// shows its last line, "终" alone on it, read in pixels.
+TEST_F(AnnouncementPopupsTest, AnAnnouncementPastOneLabelsBoundShowsItsEndAfterScrolling)
+{
+    std::string filler;
+    for (int i = 0; i < 8000; ++i) filler += "字";
+    const std::string text = filler + "\n终";
+    MMArray* notices = MMArray::create();
+    notices->addObject(notice("长公告", {text}));
+    notices->retain();
+    struct Popup {
+        const char* name;
+        std::function<marmot::MMNode*()> open;
+        std::function<extension::MMScrollView*(marmot::MMNode*)> scroll;
+    };
+    const Popup popups[] = {
+        {"the login notices",
+         [&]() -> marmot::MMNode* {
+             PersonManager::shareManager()->setAnnounceOfLoginData(notices);
+             return load<AnnounceOfLogin>("AnnounceOfLogin", AnnounceOfLoginLoader::loader(), true);
+         },
+         [](marmot::MMNode* popup) { return static_cast<AnnounceOfLogin*>(popup)->getScrollView(); }},
+        {"the in-game announcements",
+         [&]() -> marmot::MMNode* {
+             Person* me = new Person();
+             me->announcements->addObject(notice("长公告", {text}));
+             PersonManager::shareManager()->setMe(me);
+             me->release();
+             return load<GongGao>("CommonInfo", GongGaoLoader::loader());
+         },
+         [](marmot::MMNode* popup) { return dynamic_cast<extension::MMScrollView*>(popup->getChildByTag(0)); }},
+    };
+    test::HeadlessHarness& screen = bed->kit().harness();
+    for (const Popup& kind : popups) {
+        SCOPED_TRACE(kind.name);
+        marmot::MMNode* popup = kind.open();
+        ASSERT_NE(popup, nullptr);
+        extension::MMScrollView* scroll = kind.scroll(popup);
+        ASSERT_NE(scroll, nullptr);
+        bed->frame();
+        // Dragged up through the window until the list's end shows.
+        const MMPoint middle = scroll->convertToWorldSpace(
+            MMPoint(scroll->getViewSize().width / 2, scroll->getViewSize().height / 2));
+        const int x = static_cast<int>(middle.x);
+        const int y = static_cast<int>(960 - middle.y);
+        const float span = scroll->getViewSize().height * 0.8f;
+        for (int drag = 0; drag < 80 && scroll->getContentOffset().y < scroll->maxContainerOffset().y - 0.5f; ++drag) {
+            screen.mouseDown(x, y + static_cast<int>(span / 2));
+            for (int step = 1; step <= 6; ++step) {
+                screen.mouseMove(x, y + static_cast<int>(span / 2 - span * step / 6));
+                bed->frame();
+            }
+            screen.mouseUp(x, y - static_cast<int>(span / 2));
+            for (int i = 0; i < 40; ++i) bed->frame();
+        }
+        ASSERT_NEAR(scroll->getContentOffset().y, scroll->maxContainerOffset().y, 0.5f) << "scrolled to the end";
+        // The lowest line of text in the list: the last line of the lowest
+        // label of the text.
+        marmot::MMLabelTTF* lowest = nullptr;
+        float bottom = 0;
+        std::function<void(marmot::MMNode*)> look = [&](marmot::MMNode* node) {
+            auto* label = dynamic_cast<marmot::MMLabelTTF*>(node);
+            if (label && label->isVisible() && label->getString() && *label->getString()) {
+                const float at = label->convertToWorldSpace(MMPoint(0, 0)).y;
+                if (lowest == nullptr || at < bottom) {
+                    lowest = label;
+                    bottom = at;
+                }
+            }
+            for (unsigned int i = 0; node->getChildren() && i < node->getChildren()->count(); ++i)
+                look(static_cast<marmot::MMNode*>(node->getChildren()->objectAtIndex(i)));
+        };
+        look(scroll->getContainer());
+        ASSERT_NE(lowest, nullptr);
+        const float left = lowest->convertToWorldSpace(MMPoint(0, 0)).x;
+        // Ink: the pixels of the line's band that change when the label is
+        // not drawn; columns where the text is.
+        auto band = [&] {
+            bed->frame();
+            std::vector<std::array<std::uint8_t, 4>> out;
+            for (int row = 4; row < 20; ++row)
+                for (int column = 0; column < 440; ++column)
+                    out.push_back(screen.pixel(static_cast<int>(left) + column, static_cast<int>(bottom) + row));
+            return out;
+        };
+        const auto drawn = band();
+        lowest->setVisible(false);
+        const auto bare = band();
+        lowest->setVisible(true);
+        int near = 0;
+        int far = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            if (drawn[i] == bare[i]) continue;
+            const int column = static_cast<int>(i % 440);
+            (column < 32 ? near : column >= 64 ? far : near) += 1;
+        }
+        EXPECT_GT(near, 10) << "the last character shows at the start of the last line";
+        EXPECT_EQ(far, 0) << "the last line holds that character alone, not a line of the text before it";
+        popup->removeFromParentAndCleanup(true);
+        PersonManager::shareManager()->setAnnounceOfLoginData(nullptr);
+    }
+    notices->release();
 }
 
 }  // namespace
