@@ -208,7 +208,7 @@ void Socket::setClockForTests(int64_t (*clock)())
     s_clock = clock ? clock : steadyMillis;
 }
 
-Socket::Traffic Socket::trafficForTests()
+Socket::Traffic Socket::traffic()
 {
     std::lock_guard<std::mutex> lock(s_trafficLock);
     return s_traffic;

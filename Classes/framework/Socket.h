@@ -65,9 +65,10 @@ public:
     // tests script it.
     static void setClockForTests(int64_t (*clock)());
 
-    // What the current connection has carried, so a test can wait until its
-    // stand-in server and the client have caught up with each other instead
-    // of guessing how long a reply takes.
+    // What the current connection has carried: the login reads whether its
+    // connection still brings anything (GameManager::loginTimeout), and a
+    // test waits on it until its stand-in server and the client have caught
+    // up with each other instead of guessing how long a reply takes.
     struct Traffic {
         int localPort = 0;           // 0 before the first connection
         int remotePort = 0;
@@ -80,7 +81,7 @@ public:
         bool reading = false;        // its reader still reads
         int attempts = 0;            // connection attempts under way (see below)
     };
-    static Traffic trafficForTests();
+    static Traffic traffic();
 
     // A frame that has begun and then brings no byte for this long (on the
     // clock above) is a break: the connection is closed and what it read of

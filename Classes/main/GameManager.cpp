@@ -175,6 +175,8 @@ void GameManager::loginResult(marmot::MMObject* result)
         cancelLoginTimeout();
     } else if (loginBroughtTheGame()) {
         cancelLoginTimeout();
+    } else if (m_loginWatched && GameInfo::getInstance()->getPlayerNamed()) {
+        waitForTheState();
     }
     if (!m_returnAwaited || text == nullptr || text->getCString() != std::string("1")) return;
     m_returnAwaited = false;
@@ -227,34 +229,41 @@ void GameManager::resendScreenRequests(float dt)
 void GameManager::loginTimeout(float dt)
 {
     (void)dt;
-    m_loginTimeoutScheduled = false;
     // Still connecting (the connection's ring tells the player, and the
-    // attempt goes on), or in time.
-    const bool named = GameInfo::getInstance()->getPlayerNamed();
-    if (!s_isConnect || loginBroughtTheGame()) return;
-    // A server that has not yet answered at all, or whose answer still waits
-    // in the queue, has not refused to name him: a slow answer is the
-    // connection's own waits' to judge (its ring, the 30-second check), and
-    // this one looks again until that check's time.
-    m_loginWaited += UILoading::kConnectionSeconds;
-    const bool unheard = Socket::trafficForTests().framesRead == 0 ||
-                         MessageHandler::shareMessageHandler()->pendingCount() > 0;
-    if (unheard) {
-        if (m_loginWaited < 30.0f) {
-            MainScheduler::get()->scheduleSelector(schedule_selector(GameManager::loginTimeout), this, 0.0f, 0,
-                                                   UILoading::kConnectionSeconds, false);
-            m_loginTimeoutScheduled = true;
-        }
+    // attempt goes on): looked at again after the next wait.
+    if (!s_isConnect) return;
+    if (loginBroughtTheGame()) {
+        m_loginRingShown = false;
+        cancelLoginTimeout();
         return;
     }
+    const bool named = GameInfo::getInstance()->getPlayerNamed();
+    // Bytes read since the last look (of a frame begun, or whole frames), or
+    // frames still waiting their turn in the queue: the login is still
+    // coming, however slowly (a slow line, a large account), and has another
+    // wait. Only a whole wait in which the connection brought nothing gives
+    // it up.
+    const Socket::Traffic traffic = Socket::traffic();
+    const bool receiving =
+        traffic.bytesRead != m_loginBytesSeen || MessageHandler::shareMessageHandler()->pendingCount() > 0;
+    m_loginBytesSeen = traffic.bytesRead;
+    m_loginWaited += UILoading::kConnectionSeconds;
+    // A server that has not yet answered at all has not refused to name him:
+    // a slow answer is the connection's own waits' to judge (its ring, the
+    // 30-second check), and this one looks again until that check's time.
+    const bool unheard = traffic.framesRead == 0;
+    if (receiving || (unheard && m_loginWaited < 30.0f)) return;
+    cancelLoginTimeout();
+    if (unheard) return;
     UILoading* loading = Singleton<UILoading>::getInstance();
     if (named) {
-        // Answered by half: the login named him, but his state never came,
-        // so no game is built. The login screen's own words for a sign-in
-        // that did not go through; the next tap signs in afresh.
-        marmot::MMLog("GameManager: the login named the player but brought none of his state within %.0f s; "
-                      "the connection is closed",
+        // Answered by half: the login named him, but his state stopped
+        // coming, so no game is built. The login screen's own words for a
+        // sign-in that did not go through; the next tap signs in afresh.
+        marmot::MMLog("GameManager: the login named the player, and the connection brought nothing more of his "
+                      "state for %.0f s; the connection is closed",
                       static_cast<double>(UILoading::kConnectionSeconds));
+        m_loginRingShown = false;
         loading->removeLoading();
         Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
             WordController::GetInstance()->GetWordByKey("LoginFailureR"));
@@ -263,7 +272,8 @@ void GameManager::loginTimeout(float dt)
         closeSocket();
         return;
     }
-    marmot::MMLog("GameManager: the login named no player within %.0f s; the connection is closed",
+    marmot::MMLog("GameManager: the login named no player, and the connection brought nothing for %.0f s; "
+                  "the connection is closed",
                   static_cast<double>(UILoading::kConnectionSeconds));
     const bool ringShowing = loading->isShowing();
     MMToast* toast = Singleton<MMToast>::getInstance();
@@ -277,6 +287,33 @@ void GameManager::loginTimeout(float dt)
     loading->resetTimeoutCount();
     GameInfo::getInstance()->setSocketConnect(false);
     closeSocket();
+}
+
+void GameManager::lookAtTheLoginAfterAWait()
+{
+    if (m_loginTimeoutScheduled) return;
+    // A repeating timer, stopped by the look that ends the wait: a one-shot
+    // timer scheduled again from inside its own call would be dropped with
+    // the one that just fired.
+    MainScheduler::get()->scheduleSelector(schedule_selector(GameManager::loginTimeout), this,
+                                           UILoading::kConnectionSeconds, false);
+    m_loginTimeoutScheduled = true;
+}
+
+void GameManager::waitForTheState()
+{
+    // The login screen shows that the sign-in waits: the connection's ring,
+    // held through the lists that come before the state, with no time-out
+    // of its own (the login's looks end it while the state still comes).
+    UILoading* loading = Singleton<UILoading>::getInstance();
+    loading->removeLoading();
+    loading->addLoading(false, true, false);
+    loading->awaitAnswers({"CharacterAllInfo"});
+    m_loginRingShown = true;
+    if (m_loginTimeoutScheduled) return;
+    // A connection made after the first look's time has its looks from now.
+    m_loginBytesSeen = Socket::traffic().bytesRead;
+    lookAtTheLoginAfterAWait();
 }
 
 void GameManager::cancelLoginTimeout()
@@ -370,6 +407,8 @@ void GameManager::connect()
 {
     s_isConnect = false;
     m_loginAnswered = false;
+    // A ring still held for an earlier login becomes this attempt's, with its time-out.
+    m_loginRingShown = false;
     // Each connection's login names the player anew and brings his state.
     GameInfo::getInstance()->setPlayerNamed(false);
     GameInfo::getInstance()->setPlayerStateCame(false);
@@ -403,15 +442,14 @@ void GameManager::connect()
                                            false);
     m_timeoutScheduled = true;
 
-    // A sign-in's login has the connection's wait to name the player; one
-    // that does not is given up, and the player is back where he tapped.
+    // A sign-in's login is looked at after each of the connection's waits:
+    // one that has not brought the game and whose connection brought nothing
+    // for a whole wait is given up, and the player is back where he tapped.
     cancelLoginTimeout();
     m_loginWaited = 0.0f;
-    if (!s_isReconnect) {
-        MainScheduler::get()->scheduleSelector(schedule_selector(GameManager::loginTimeout), this, 0.0f, 0,
-                                               UILoading::kConnectionSeconds, false);
-        m_loginTimeoutScheduled = true;
-    }
+    m_loginBytesSeen = 0;
+    m_loginWatched = !s_isReconnect;
+    if (m_loginWatched) lookAtTheLoginAfterAWait();
 }
 
 void GameManager::login(std::shared_ptr<Socket> socket, std::shared_ptr<std::atomic<bool>> done)
@@ -465,11 +503,10 @@ void GameManager::sendMessage(const std::string& command, bool background)
     std::vector<std::string> answers = MessageHandler::answersTo(command);
     loading->addLoading(true, false, false);
     if (!canGoOut) return;
-    if (!answers.empty()) {
-        // A double click's second click is not taken where this tap was.
-        loading->notePaidPress();
-        loading->awaitAnswers(std::move(answers));
-    }
+    // One press, one request, whatever it costs: a double click's second
+    // click is not taken where this tap was.
+    loading->notePress();
+    if (!answers.empty()) loading->awaitAnswers(std::move(answers));
     m_socket->send(command, false, background);
     info->setLastConnectTime(milliseconds);
 }
@@ -552,6 +589,11 @@ void GameManager::closeSocket()
 {
     cancelReconnect();
     cancelLoginTimeout();
+    if (m_loginRingShown) {
+        // The half-answered login's ring has no time-out of its own.
+        m_loginRingShown = false;
+        if (!loginBroughtTheGame()) Singleton<UILoading>::getInstance()->removeLoading();
+    }
     s_resends.clear();
     if (m_resendScheduled) {
         // Asked again after the next login instead.

@@ -3,6 +3,7 @@
 #include "marmot/base_nodes/MMNode.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -160,10 +161,17 @@ private:
     // The kept screen requests, sent again once the login's reply has been
     // dispatched (scheduled selector).
     void resendScreenRequests(float dt);
-    // A sign-in whose login has not named the player, or named him and
-    // brought none of his state, when the connection's wait runs out
-    // (scheduled selector).
+    // A look at a sign-in's login, after each of the connection's waits
+    // (kConnectionSeconds; a repeating scheduled selector, stopped by the
+    // look that ends the wait): one that has not brought the
+    // game (not named the player, or named him without his state) is given
+    // up once a whole wait has passed in which its connection read nothing
+    // and no frame waited in the queue.
     void loginTimeout(float dt);
+    void lookAtTheLoginAfterAWait();
+    // The login named the player and his state is still to come: the ring
+    // shows until it comes or the login is given up.
+    void waitForTheState();
     void cancelLoginTimeout();
     void cancelReconnect();
     // Connect thread body.
@@ -196,6 +204,12 @@ private:
     bool m_loginAnswered = false;
     // Seconds the current sign-in has waited for its login to name the player.
     float m_loginWaited = 0.0f;
+    // The current connection is a sign-in's (not a reconnect's): its login is looked at.
+    bool m_loginWatched = false;
+    // Bytes the connection had read at the login's last look.
+    uint64_t m_loginBytesSeen = 0;
+    // The ring shown while a named player's state comes is the login's own.
+    bool m_loginRingShown = false;
     // A reconnect is under way: its successful login brings the client back.
     bool m_returnAwaited = false;
     struct ScreenRequest {

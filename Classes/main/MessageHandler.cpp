@@ -101,6 +101,9 @@ const PaidRequest kPaidRequests[] = {
     {"CaptureDefeatedHorse", "DataCaptureHorseResult", nullptr},
     {"CaptureHorseEvent", "DataCaptureHorseEvent", nullptr},
     {"LvUpEquip", "LvUpEquip", nullptr},
+    // The magic items fed in are held items the feed takes.
+    {"LvUpMagic", "DataLevelUpMagic", nullptr},
+    {"LvUpMagicAll", "DataLevelUpMagic", nullptr},
     {"upgradeActorRank", "DataUpgradeActorRank", nullptr},
     {"EvolveLevel", "DataEvolveLevel", nullptr},
     {"CombineBudda", "DataCombineBudda", nullptr},

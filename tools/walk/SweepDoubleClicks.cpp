@@ -49,7 +49,7 @@ const char* holdingName(size_t index)
 // The requests written to the game's server so far.
 std::uint64_t written()
 {
-    return Socket::trafficForTests().framesWritten;
+    return Socket::traffic().framesWritten;
 }
 
 // The engine's clock (the walk's scripted one), in microseconds.

@@ -84,7 +84,7 @@ bool answerRead(TapSweep::WorldLog& world, std::chrono::milliseconds bound)
 {
     const auto until = std::chrono::steady_clock::now() + bound;
     for (;;) {
-        const Socket::Traffic wire = Socket::trafficForTests();
+        const Socket::Traffic wire = Socket::traffic();
         world.poll();
         std::uint64_t commands = 0;
         std::uint64_t frames = 0;
@@ -104,7 +104,7 @@ bool answersIn(const WalkContext& walk, TapSweep::WorldLog& world)
     if (!walk.settled()) return false;
     if (MessageHandler::shareMessageHandler()->pendingCount() > 0) return false;
     if (marmot::extension::MMHttpClient::getInstance()->pendingRequests() > 0) return false;
-    const Socket::Traffic wire = Socket::trafficForTests();
+    const Socket::Traffic wire = Socket::traffic();
     if (wire.attempts > 0) return false;
     if (wire.localPort == 0 || !wire.reading) return true;
     world.poll();

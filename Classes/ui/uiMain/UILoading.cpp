@@ -13,59 +13,59 @@
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/platform/MMCommon.h"
+#include "marmot/platform/MMTime.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/touch_dispatcher/MMTargetedTouchDelegate.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
 
-// Where the last tap that sent a paid request was, and the time since. Not
-// the indicator itself: a node leaving the scene has its timers paused, and
-// the indicator leaves it when the answer comes. Registered with the touch
-// dispatcher above the indicator, it takes only the double click's second
-// click; it is no node, so nothing reads it as a layer over the screen.
+// Where the last tap that sent a request was, and when. Not the indicator
+// itself: the indicator leaves the scene when the answer comes, and the
+// guard must outlast that. Registered with the touch dispatcher above the
+// indicator, it takes only the double click's second click; it is no node,
+// so nothing reads it as a layer over the screen. Its time is the clock's
+// (marmot::MMTime::monotonicSeconds) at the tap and at the second click, as
+// the window hands each to the game: a long frame before the tap does not
+// shorten the window, as time counted from frames did (the first frame
+// after the tap would count time that passed before it).
 class UILoadingPressGuard : public marmot::MMObject, public marmot::MMTargetedTouchDelegate {
 public:
     marmot::MMPoint point;
-    float since = UILoading::kPressSeconds;
+    bool armed = false;
+    double tappedAt = 0.0;
 
     void arm(const marmot::MMPoint& tapped)
     {
         point = tapped;
-        since = 0.0f;
-        marmot::MMDirector* director = marmot::MMDirector::sharedDirector();
+        armed = true;
+        tappedAt = marmot::MMTime::monotonicSeconds();
         // Once per dispatcher; a later registration is ignored.
-        director->getTouchDispatcher()->addTargetedDelegate(this, UILoading::kTouchPriority - 1, true);
-        // The time of the frames that taps come in (the director's), every
-        // frame's, the first one's too (a timer skips its first step).
-        marmot::MMScheduler* scheduler = director->getScheduler();
-        scheduler->unscheduleUpdateForTarget(this);
-        scheduler->scheduleUpdateForTarget(this, 0, false);
-    }
-
-    void update(float dt) override
-    {
-        since += dt;
-        if (since < UILoading::kPressSeconds) return;
-        marmot::MMDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(this);
+        marmot::MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(
+            this, UILoading::kTouchPriority - 1, true);
     }
 
     bool mmTouchBegan(marmot::MMTouch* touch, marmot::MMEvent* event) override
     {
         (void)event;
-        if (since >= UILoading::kPressSeconds) return false;
+        if (!armed) return false;
+        const double since = marmot::MMTime::monotonicSeconds() - tappedAt;
+        if (since < 0.0 || since >= UILoading::kPressSeconds) {
+            armed = false;
+            return false;
+        }
         const marmot::MMPoint at = touch->getLocationInView();
         const float dx = at.x - point.x;
         const float dy = at.y - point.y;
         if (dx * dx + dy * dy > UILoading::kPressReach * UILoading::kPressReach) return false;
         // Claimed, so its move and release go nowhere either.
-        marmot::MMLog("UILoading: the second click of a double click on a paid control; not taken");
+        marmot::MMLog("UILoading: the second click of a double click on a control that asked the server; not taken");
         return true;
     }
 };
 
 UILoading::~UILoading()
 {
-    // A guard still counting is held by its scheduler and dispatcher.
+    // The touch dispatcher holds the guard too.
     if (m_pressGuard != nullptr) m_pressGuard->release();
     if (m_reconnectingNote == nullptr) return;
     m_reconnectingNote->removeFromParentAndCleanup(true);
@@ -135,7 +135,7 @@ void UILoading::removeLoading()
     cancelTimeout();
 }
 
-void UILoading::notePaidPress()
+void UILoading::notePress()
 {
     marmot::MMTouchDispatcher* dispatcher = marmot::MMDirector::sharedDirector()->getTouchDispatcher();
     marmot::MMTouch* touch = dispatcher ? dispatcher->getDispatchedTouch() : nullptr;

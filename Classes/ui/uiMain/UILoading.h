@@ -22,15 +22,17 @@
 // the button cannot be pressed again before its first press is answered.
 // While the client waits to reconnect, a note under the wheel's place says
 // so; it takes no touch, so the screen below still answers.
-// A tap that sends a paid request is also remembered for a double click's
-// time (kPressSeconds, on the director's frames, where taps come in): a
-// server that answers sooner than the second click takes the wheel away
-// before it, and the answer may have put another row's button, or a fresh
-// prompt, under the pointer. A click that begins within kPressReach of that
-// tap before the time is up is the double click's second click: it is taken
+// A tap that sends a request, paid or not, is also remembered for a double
+// click's time (kPressSeconds, on the clock: marmot::MMTime::
+// monotonicSeconds, from the tap as the window hands it over): a server
+// that answers sooner than the second click takes the wheel away before
+// it, and the answer may have put another row's button, or a fresh prompt,
+// under the pointer. A click that begins within kPressReach of that tap
+// before the time is up is the double click's second click: it is taken
 // before anything else sees it (no screen runs its handler), so it neither
-// buys again nor leaves a screen believing a command of its own travels.
-// Taps elsewhere, later taps and requests no tap sent are not held back.
+// buys, claims or follows again nor leaves a screen believing a command of
+// its own travels. Taps elsewhere, later taps and requests no tap sent are
+// not held back.
 // Timers run on the application core's scheduler (MainScheduler).
 class UILoadingPressGuard;
 
@@ -75,9 +77,9 @@ public:
     // just over the wheel's, tag 239, below the wheel's place).
     void showReconnecting(bool shown);
     bool isReconnectingShown() const;
-    // A paid request goes out now: when a tap sent it, a click there within
-    // a double click's time is not taken.
-    void notePaidPress();
+    // A request goes out now: when a tap sent it, a click there within a
+    // double click's time is not taken.
+    void notePress();
     int getTimeoutCount() const { return m_timeoutCount; }
     bool isLongWait() const { return m_longWait; }
 
@@ -107,7 +109,7 @@ private:
     float m_waited = 0.0f;
     float m_deadline = 0.0f;
     std::vector<std::string> m_awaitedAnswers;
-    // Where the last paid tap was and the time since; made on the first.
+    // Where the last tap that sent a request was, and when; made on the first.
     UILoadingPressGuard* m_pressGuard = nullptr;
 };
 

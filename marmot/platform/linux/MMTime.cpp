@@ -2,6 +2,8 @@
 
 #include <sys/time.h>
 
+#include <chrono>
+
 namespace marmot {
 
 namespace {
@@ -28,6 +30,14 @@ double MMTime::timersubMarmot(struct mm_timeval* start, struct mm_timeval* end)
         return 0;
     return static_cast<double>(end->tv_sec - start->tv_sec)
         + static_cast<double>(end->tv_usec - start->tv_usec) / 1000000.0;
+}
+
+double MMTime::monotonicSeconds()
+{
+    struct mm_timeval scripted;
+    if (s_clock && s_clock(&scripted) == 0)
+        return static_cast<double>(scripted.tv_sec) + static_cast<double>(scripted.tv_usec) / 1000000.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void MMTime::setClockFunction(ClockFunction clock)

@@ -5,6 +5,7 @@
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
+#include "tests/support/HeadlessHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,9 @@ TEST(MessageHandler, APaidRequestWaitsForAnAnswerToItself)
         {"ActivateHorseGenius 91 2", pushes, "ExecutionError"},
         {"RefreshHorseGenius 91 1 true", pushes, "generalError"},
         {"BuyVIPShopItem 4", pushes, "DataBuyVIPShopItem"},
+        // Feeding magic items takes the items fed.
+        {"LvUpMagic 8002 8004,8005", {"CharacterUpProperty", "MagicGet", "NpcUpProperty"}, "DataLevelUpMagic"},
+        {"LvUpMagicAll 8002 1", {"CharacterUpProperty", "MagicGet", "NpcUpProperty"}, "DataLevelUpMagic"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -188,8 +192,11 @@ TEST(MessageHandler, APaidRequestWaitsForAnAnswerToItself)
 
 // One press, one purchase, however fast the server: a double click on a paid
 // button whose answer came before the second click (the wheel already gone)
-// sends one request; a press after a double click's time, another paid
-// button, or a free request are sent as ever.
+// sends one request, also when a long frame came just before the first click
+// (the double click's time is the clock's, from the tap); a double click on
+// a free button that asks the server (a mail's 领取) sends one request too;
+// a press after a double click's time, another button, or a free request no
+// tap sent are sent as ever.
 TEST(MessageHandler, ADoubleClickOnAPaidButtonBuysOnceHoweverFastTheAnswer)
 {
     using marmot::test::StandInGameServer;
@@ -205,17 +212,22 @@ TEST(MessageHandler, ADoubleClickOnAPaidButtonBuysOnceHoweverFastTheAnswer)
     loading->removeLoading();
     std::atomic<int> refines{0};
     std::atomic<int> friends{0};
+    std::atomic<int> attachments{0};
     h.server.setCommandListener([&](const StandInGameServer::Command& command) {
         if (command.verb == "RefreshHorseGenius") ++refines;
         if (command.verb == "GetFriends") ++friends;
+        if (command.verb == "GetAttach") ++attachments;
     });
     h.server.onCommand("RefreshHorseGenius", std::vector<StandInGameServer::Step>{});
     h.server.onCommand("GetFriends", std::vector<StandInGameServer::Step>{});
+    h.server.onCommand("GetAttach", std::vector<StandInGameServer::Step>{});
 
-    // The talents' paid refine and silver refine, as their buttons send them.
+    // The talents' paid refine and silver refine, and a mail's free 领取, as
+    // their buttons send them.
     struct Buttons : marmot::MMObject {
         void paid(marmot::MMObject*) { GameManager::shareManager()->sendMessage("RefreshHorseGenius 91 1 true", false); }
         void silver(marmot::MMObject*) { GameManager::shareManager()->sendMessage("RefreshHorseGenius 91 1 false", false); }
+        void claim(marmot::MMObject*) { GameManager::shareManager()->sendMessage("GetAttach 7", false); }
     };
     auto* buttons = new Buttons();
     marmot::MMMenuItem* paid = marmot::MMMenuItem::create(buttons, menu_selector(Buttons::paid));
@@ -224,7 +236,10 @@ TEST(MessageHandler, ADoubleClickOnAPaidButtonBuysOnceHoweverFastTheAnswer)
     marmot::MMMenuItem* silver = marmot::MMMenuItem::create(buttons, menu_selector(Buttons::silver));
     silver->setContentSize(marmot::MMSize(200, 80));
     silver->setPosition(marmot::MMPoint(320, 500));
-    marmot::MMMenu* menu = marmot::MMMenu::create(paid, silver, nullptr);
+    marmot::MMMenuItem* claim = marmot::MMMenuItem::create(buttons, menu_selector(Buttons::claim));
+    claim->setContentSize(marmot::MMSize(200, 80));
+    claim->setPosition(marmot::MMPoint(320, 700));
+    marmot::MMMenu* menu = marmot::MMMenu::create(paid, silver, claim, nullptr);
     menu->setPosition(marmot::MMPoint(0, 0));
     h.kit.scene()->addChild(menu);
     // Time passes on the director's scheduler, as in a real run, where the
@@ -263,6 +278,38 @@ TEST(MessageHandler, ADoubleClickOnAPaidButtonBuysOnceHoweverFastTheAnswer)
     h.kit.tap(320, 300);
     EXPECT_EQ(sent(refines), 4) << "a press a second later is a press";
     h.deliver("DataRefreshHorseGenius");
+
+    // The client busy for 0.4 s just before the paying tap: the click waits
+    // in the window's queue and is handed over as the next frame begins,
+    // and that frame's time counts the 0.4 s that passed before it. The
+    // second click, 0.3 s after the first by the clock, is the double click's.
+    pass(1.0f);
+    marmot::test::HeadlessHarness& window = h.kit.harness();
+    window.advanceClock(0.4);
+    window.click(320, 960 - 300);  // window points, origin top left
+    EXPECT_EQ(sent(refines), 5);
+    h.kit.frame(1.0 / 60);
+    h.deliver("DataRefreshHorseGenius");
+    ASSERT_FALSE(h.loadingShown());
+    pass(0.3f - 1.0f / 60);
+    window.click(320, 960 - 300);
+    EXPECT_EQ(sent(refines), 5) << "a long frame before the first click let its double click buy again";
+    h.kit.frame(1.0 / 60);
+    pass(UILoading::kPressSeconds);
+
+    // A mail's 领取 costs nothing, and a double click on it still claims once;
+    // a press later claims again.
+    h.kit.tap(320, 700);
+    EXPECT_EQ(sent(attachments), 1);
+    h.deliver("DataGetAttach");
+    ASSERT_FALSE(h.loadingShown());
+    pass(0.06f);
+    h.kit.tap(320, 700);
+    EXPECT_EQ(sent(attachments), 1) << "the double click's second click claimed again";
+    pass(UILoading::kPressSeconds);
+    h.kit.tap(320, 700);
+    EXPECT_EQ(sent(attachments), 2) << "a press after the double click's time is a press";
+    h.deliver("DataGetAttach");
 
     // A free request asked twice at once goes out twice.
     GameManager::shareManager()->sendMessage("GetFriends", false);

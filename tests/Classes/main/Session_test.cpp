@@ -17,6 +17,7 @@
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
+#include "tests/support/HeadlessHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -433,8 +434,10 @@ TEST(Session, TappingDuringAnOutagePostponesNoReconnect)
                 }
             }
             h.advance(1.0f / 30.0f);
-            // The director's timers and actions (the toast's), undrawn.
+            // The director's timers and actions (the toast's), undrawn, and
+            // the clock a person's taps are measured on.
             marmot::MMDirector::sharedDirector()->getScheduler()->update(1.0f / 30.0f);
+            marmot::test::HeadlessHarness::advanceClock(1.0 / 30.0);
             s_millis += 33;
             while (static_cast<size_t>(h.server.connectionCount()) > connectionsBefore + reconnects.size())
                 reconnects.push_back(h.seconds() - brokeAt);
@@ -574,7 +577,7 @@ template <typename Ready>
 bool readerReached(Ready ready)
 {
     const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
-    while (!ready(Socket::trafficForTests())) {
+    while (!ready(Socket::traffic())) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -618,14 +621,14 @@ TEST(Session, AFrameThatStopsInsideItsBodyIsABreakAfterThreeSilentSeconds)
 
     // Slow but never silent for 3 s: the body's first bytes 2 s apart, each
     // pushed once the reader has waited for it and seen the time move on.
-    uint64_t read = Socket::trafficForTests().bytesRead;
+    uint64_t read = Socket::traffic().bytesRead;
     h.server.pushRaw(frame.substr(0, 21));
     read += 21;
     ASSERT_TRUE(readerReached([read](const Socket::Traffic& t) { return t.bytesRead >= read; }));
     for (size_t at = 21; at < 24; ++at) {
-        ASSERT_TRUE(readerLookedAgain(Socket::trafficForTests()));
+        ASSERT_TRUE(readerLookedAgain(Socket::traffic()));
         s_millis += 2000;
-        ASSERT_TRUE(readerLookedAgain(Socket::trafficForTests()));
+        ASSERT_TRUE(readerLookedAgain(Socket::traffic()));
         h.server.pushRaw(frame.substr(at, 1));
         ++read;
         ASSERT_TRUE(readerReached([read](const Socket::Traffic& t) { return t.bytesRead >= read; }));
@@ -640,10 +643,10 @@ TEST(Session, AFrameThatStopsInsideItsBodyIsABreakAfterThreeSilentSeconds)
     h.server.pushRaw(frame.substr(0, 25));
     read += 25;
     ASSERT_TRUE(readerReached([read](const Socket::Traffic& t) { return t.bytesRead >= read; }));
-    ASSERT_TRUE(readerLookedAgain(Socket::trafficForTests()));
+    ASSERT_TRUE(readerLookedAgain(Socket::traffic()));
     const int64_t cutAt = s_millis.load();
     s_millis += Socket::kFrameStallMillis - 100;
-    ASSERT_TRUE(readerLookedAgain(Socket::trafficForTests()));
+    ASSERT_TRUE(readerLookedAgain(Socket::traffic()));
     EXPECT_EQ(h.pending(), 0u) << "2.9 s of silence is no break yet";
     EXPECT_TRUE(GameInfo::getInstance()->getSocketConnect());
     s_millis += 100;

@@ -26,6 +26,11 @@
 #include "Classes/ui/panel/adventure/AdventrueScrollPanel.h"
 #include "Classes/ui/panel/adventure/VipLingCell.h"
 #include "Classes/ui/panel/adventure/VipLingPanel.h"
+#include "Classes/ui/panel/friends/FriendPanel.h"
+#include "Classes/ui/panel/friends/FriendsCell.h"
+#include "Classes/ui/panel/mail/MailCell.h"
+#include "Classes/ui/panel/mail/MailPanel.h"
+#include "Classes/main/object/MailInfo.h"
 #include "Classes/ui/panel/messagebox/MessageBoxEx.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
@@ -198,6 +203,106 @@ TEST_F(DoubleClicks, ADoubleClickOnAListBuysOneThingAndALaterPressAnother)
         tapAt(middleOf(button));
         settle();
         EXPECT_EQ(asked(list.verb) - before, 2) << "the press after the double click";
+        closePopups();
+    }
+}
+
+// The gift packs' 购买 when the client was busy for 0.4 s just before the
+// paying click (the click waits in the window's queue and is handed over as
+// the next frame begins, and that frame counts the 0.4 s that passed before
+// it): the second click, 0.3 s after the first by the clock and after the
+// first's answer, lands on the next pack's 购买 and buys nothing.
+TEST_F(DoubleClicks, ALongFrameBeforeThePayingClickDoesNotShortenItsDoubleClick)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    openPanel(PanelType_Interface);
+    openPanel(PanelType_Macket);
+    CardsPanel* shop = findNode<CardsPanel>(game());
+    tapTab(shop, 2);
+    GiftsCell* row = rowOf<GiftsCell>(shop ? shop->getTableView() : nullptr, 0);
+    ASSERT_NE(row, nullptr);
+    const MMPoint point = middleOf(itemFor(row, row, row, "callBackBtn"));
+    const int height = static_cast<int>(harness->view()->getDesignResolutionSize().height);
+    const int before = asked("Buy");
+    marmot::test::NotificationLog log({"ItemBuy"});
+
+    harness->advanceClock(0.4);
+    harness->click(point.x, static_cast<float>(height) - point.y);
+    const double tapped = marmot::test::HeadlessHarness::clockSeconds();
+    while (log.count("ItemBuy") == 0 || Singleton<UILoading>::getInstance()->isShowing()) {
+        ASSERT_LT(marmot::test::HeadlessHarness::clockSeconds() - tapped, 0.25) << "the answer was not read in time";
+        EXPECT_TRUE(marmot::test::waitWireQuiet(world->gameServer()));
+        harness->frame(1.0 / 60);
+    }
+    while (marmot::test::HeadlessHarness::clockSeconds() - tapped < 0.3 - 1e-6) harness->frame(1.0 / 60);
+    // The next pack's button is under the pointer now.
+    row = rowOf<GiftsCell>(shop->getTableView(), 0);
+    ASSERT_NE(row, nullptr);
+    harness->click(point.x, static_cast<float>(height) - point.y);
+    settle();
+    EXPECT_EQ(asked("Buy") - before, 1) << "the second click, 0.3 s after the first, bought again";
+    closePopups();
+}
+
+// A row's button that asks the server for something acts once per press,
+// paid or not: a mail's 领取 and a fan's 关注, double clicked as soon as the
+// ring has gone (the attachment's gains, pushed before its answer, take the
+// ring away before the answer comes; the follow's answer takes it with
+// it), ask once.
+TEST_F(DoubleClicks, ADoubleClickOnARowButtonThatAsksTheServerAsksOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    MailPanel* mail = nullptr;
+    FriendPanel* friends = nullptr;
+    const struct {
+        const char* name;
+        const char* verb;
+        std::function<void()> open;
+        std::function<marmot::MMNode*()> button;
+    } buttons[] = {
+        {"a mail's 领取", "GetAttach",
+         [&] {
+             openPanel(PanelType_Mail);
+             mail = findNode<MailPanel>(game());
+         },
+         [&]() -> marmot::MMNode* {
+             for (unsigned int i = 0; i < 10; ++i) {
+                 MailCell* row = rowOf<MailCell>(mail ? mail->getMailTable() : nullptr, i);
+                 if (row && row->getMail() && row->getMail()->hasAttachment && row->button()->isVisible())
+                     return row->button();
+             }
+             return nullptr;
+         }},
+        {"a fan's 关注", "AddFriend",
+         [&] {
+             openPanel(PanelType_Friend);
+             friends = findNode<FriendPanel>(game());
+             tapTab(friends, 1);
+         },
+         [&]() -> marmot::MMNode* {
+             FriendsCell* row = rowOf<FriendsCell>(friends ? friends->getTableLayer() : nullptr, 0);
+             return row && row->leftButton()->isVisible() ? row->leftButton() : nullptr;
+         }},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        openPanel(PanelType_Interface);
+        b.open();
+        marmot::MMNode* button = b.button();
+        ASSERT_NE(button, nullptr) << "no button";
+        const MMPoint point = middleOf(button);
+        const int before = asked(b.verb);
+        tapAt(point);
+        double since = 0.0;
+        do {
+            ASSERT_LT(since, 0.25) << "the ring did not go within 0.25 s";
+            EXPECT_TRUE(marmot::test::waitWireQuiet(world->gameServer()));
+            harness->frame(1.0 / 60);
+            since += 1.0 / 60;
+        } while (Singleton<UILoading>::getInstance()->isShowing());
+        tapAt(point);
+        settle();
+        EXPECT_EQ(asked(b.verb) - before, 1) << "a double click asked " << asked(b.verb) - before << " times";
         closePopups();
     }
 }

@@ -35,6 +35,7 @@
 
 using namespace startuptest;
 using marmot::test::StandInGameServer;
+using marmot::test::WorldCharacter;
 using marmot::test::waitUntil;
 
 namespace {
@@ -112,7 +113,7 @@ protected:
     {
         EXPECT_TRUE(marmot::extension::MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs));
         if (!m_hangingAttempt) {
-            EXPECT_TRUE(waitUntil([] { return Socket::trafficForTests().attempts == 0; }));
+            EXPECT_TRUE(waitUntil([] { return Socket::traffic().attempts == 0; }));
             EXPECT_TRUE(world->gameServer().waitIdle());
         }
         harness->frame(1.0 / 30);
@@ -124,12 +125,12 @@ protected:
         // the reader has either broken off or looked at the clock again,
         // rather than racing ahead of it.
         if (s_cutWritten.load() && s_millis.load() >= s_cutAt.load() + Socket::kFrameStallMillis) {
-            const uint64_t idle = Socket::trafficForTests().idleWithinFrame;
+            const uint64_t idle = Socket::traffic().idleWithinFrame;
             EXPECT_TRUE(waitUntil([idle] {
-                const Socket::Traffic now = Socket::trafficForTests();
+                const Socket::Traffic now = Socket::traffic();
                 return !now.reading || now.idleWithinFrame > idle;
             }));
-            if (!Socket::trafficForTests().reading) s_cutWritten = false;
+            if (!Socket::traffic().reading) s_cutWritten = false;
         }
         MMToast* toast = Singleton<MMToast>::getInstance();
         if (toast->getParent() != nullptr) {
@@ -379,9 +380,15 @@ protected:
     }
 
     // Signs in as a returning player whose login is left unnamed `how`; the
-    // player must be back on the login screen in the connection's wait, and
-    // get in with his next tap.
+    // player must be back on the login screen once a whole connection's wait
+    // has passed with nothing read (the login's second look: the first finds
+    // the lists read), and get in with his next tap.
     void backOnAWorkingLoginScreen(Unnamed how);
+    // Signs in as a returning player whose login is answered at once and
+    // whose state (the all-info reply and what follows it) starts coming
+    // `from` seconds after the attempt began, in `pieces` pieces half a
+    // second apart; the game must be built.
+    void stateComesLate(double from, int pieces);
 
     std::shared_ptr<std::atomic<bool>> m_editing = std::make_shared<std::atomic<bool>>(true);
 };
@@ -401,7 +408,7 @@ void UnnamedLoginTest::backOnAWorkingLoginScreen(Unnamed how)
     ASSERT_TRUE(play([&] { return log.count("CharacterAllInfo") > 0; }, 10)) << "the lists never came";
 
     // Back: the retrying toast over the login screen, no ring, no game.
-    const bool back = play([&] { return m_toasts.size() > toastsBefore && !ringShown(); }, 20);
+    const bool back = play([&] { return m_toasts.size() > toastsBefore && !ringShown(); }, 25);
     std::printf("unnamed login (%s): %s %.2f s after the connection attempt began (%.2f s after the tap); "
                 "login screen %s, game %s, opening story %s, new-player guide %s, ring %s, toasts:",
                 what, back ? "back" : "NOT back", m_seconds - attempt, m_seconds - tapped,
@@ -411,7 +418,7 @@ void UnnamedLoginTest::backOnAWorkingLoginScreen(Unnamed how)
     for (size_t i = toastsBefore; i < m_toasts.size(); ++i) std::printf(" \"%s\"", m_toasts[i].c_str());
     std::printf("\n");
     ASSERT_TRUE(back);
-    EXPECT_LE(m_seconds - attempt, UILoading::kConnectionSeconds + 0.1);
+    EXPECT_NEAR(m_seconds - attempt, 2 * UILoading::kConnectionSeconds, 0.2);
     EXPECT_EQ(toastsSince(toastsBefore), std::vector<std::string>{kRetrying});
     ASSERT_NE(login(), nullptr);
     EXPECT_TRUE(login()->isVisible());
@@ -443,10 +450,13 @@ TEST_F(UnnamedLoginTest, WithALoginReplyWithoutHisRecordThePlayerIsBackOnAWorkin
 // A login the server answers, though not with the player's game: a refusal
 // (the wrong password, with its box; a failed login, which its reply leaves
 // without words) is an answer, and no wait runs out after it; a login that
-// names the player but never brings his state (no all-info reply) is told
-// as a sign-in that did not go through, in the login screen's own words,
-// within the connection's wait. Either way the login screen works: the
-// next tap, the server answering whole, gets in.
+// names the player but never brings his state (no all-info reply) waits
+// under the ring, and once a whole connection's wait has passed with
+// nothing read (the login is looked at after each wait: the first look
+// finds the login's answer read, the second nothing more) it is told as a
+// sign-in that did not go through, in the login screen's own words. Either
+// way the login screen works: the next tap, the server answering whole,
+// gets in.
 TEST_F(UnnamedLoginTest, ARefusedLoginIsAnAnswerAndOneAnsweredByHalfIsToldSo)
 {
     const char* const passwordWrong = "密码错误";
@@ -495,13 +505,26 @@ TEST_F(UnnamedLoginTest, ARefusedLoginIsAnAnswerAndOneAnsweredByHalfIsToldSo)
         tapGuest();
         ASSERT_TRUE(play([] { return GameManager::shareManager()->getSocket() != nullptr; }, 10));
         const double attempt = m_seconds;
-        ASSERT_TRUE(play([&] { return log.count("CharacterLogin") > logins && !ringShown(); }, 10))
+        const bool halfAnswered = !c.toasts.empty();
+        // A refusal takes the ring away; a login answered by half keeps it
+        // while the state may still come.
+        ASSERT_TRUE(play([&] { return log.count("CharacterLogin") > logins && ringShown() == halfAnswered; }, 10))
             << "the login was not answered";
-        // Longer than the connection's wait.
-        play([] { return false; }, UILoading::kConnectionSeconds + 4.0);
+        const double answered = m_seconds;
+        // Longer than two of the connection's waits; the ring noted on each frame.
+        double ringUntil = answered;
+        play([&] {
+            if (ringShown()) ringUntil = m_seconds;
+            return false;
+        }, 2 * UILoading::kConnectionSeconds + 4.0);
         EXPECT_EQ(toastsSince(toastsBefore), c.toasts);
-        if (!c.toasts.empty()) {
-            EXPECT_LE(m_toastAt[toastsBefore] - attempt, UILoading::kConnectionSeconds + 0.1);
+        if (halfAnswered) {
+            ASSERT_FALSE(m_toastAt.size() == toastsBefore);
+            const double toldAt = m_toastAt[toastsBefore] - attempt;
+            std::printf("named, his state never sent: told %.2f s after the attempt began, the ring shown until "
+                        "%.2f s\n", toldAt, ringUntil - attempt);
+            EXPECT_NEAR(toldAt, 2 * UILoading::kConnectionSeconds, 0.2);
+            EXPECT_NEAR(ringUntil - attempt, toldAt, 0.1) << "the login screen looked idle while the login waited";
             EXPECT_EQ(GameManager::shareManager()->getSocket(), nullptr) << "the half-answered session was kept";
         }
         EXPECT_FALSE(ringShown());
@@ -523,6 +546,93 @@ TEST_F(UnnamedLoginTest, ARefusedLoginIsAnAnswerAndOneAnsweredByHalfIsToldSo)
     for (int i = 0; i < 5; ++i) frame();
     tapGuest();
     ASSERT_TRUE(play([&] { return game() != nullptr; }, 30)) << "the tap again did not get in";
+}
+
+// A login that names the player at once and whose state (the lists, the
+// level records, the all-info reply) comes late: whole at 8.5 s after the
+// attempt began (past the connection's wait), or large (a bag of 600 things)
+// and trickling in, a piece every half second, until 20 s. The login is
+// still receiving, so it is waited for under the ring, and the game is
+// built when the state is in; nobody is told of a failure.
+void UnnamedLoginTest::stateComesLate(double from, int pieces)
+{
+    // The hero's state.
+    auto held = std::make_shared<Steps>();
+    toTheLoginScreen();
+    scriptReturningPlayer(
+        [](WorldCharacter& hero) {
+            // A large account: a bag of many things.
+            for (int i = 0; i < 600; ++i) hero.items.push_back({880001 + i, 40097, 1});
+        },
+        [held](Steps& steps) {
+            // The login's reply at once, the rest (the lists, the level
+            // records, the all-info reply) held back.
+            held->clear();
+            Steps answer;
+            for (auto& step : steps) (step.reply.typeId == 1 ? answer : *held).push_back(std::move(step));
+            steps = std::move(answer);
+        },
+        m_editing);
+    StandInGameServer& server = world->gameServer();
+    marmot::test::NotificationLog log({"CharacterLogin", "CharacterAllInfo"});
+    tapGuest();
+    ASSERT_TRUE(play([] { return GameManager::shareManager()->getSocket() != nullptr; }, 10));
+    const double attempt = m_seconds;
+    ASSERT_TRUE(play([&] { return log.count("CharacterLogin") > 0; }, 10)) << "the login was not answered";
+    ASSERT_FALSE(held->empty()) << "no state held back";
+    // Up to the all-info reply, in pieces; what follows it (the world's
+    // pushes) goes with the last piece, as once the game is built the
+    // client asks for things and the world answers between the pieces.
+    std::string state;
+    std::string rest;
+    bool allInfo = false;
+    for (const auto& step : *held) {
+        (allInfo ? rest : state) += step.kind == StandInGameServer::StepKind::Raw
+                                        ? step.raw
+                                        : StandInGameServer::frame(step.reply.typeId, step.reply.body,
+                                                                   step.reply.sequence);
+        allInfo = allInfo || (step.kind == StandInGameServer::StepKind::Reply && step.reply.typeId == 4);
+    }
+    const size_t piece = (state.size() + static_cast<size_t>(pieces) - 1) / static_cast<size_t>(pieces);
+    size_t sent = 0;
+    double lastPiece = 0;
+    bool idleScreen = false;  // a frame between the login's answer and the state without the ring
+    const bool in = play([&] {
+        if (sent < state.size() && m_seconds - attempt >= from + 0.5 * static_cast<double>(sent / piece)) {
+            std::string bytes = state.substr(sent, piece);
+            sent += bytes.size();
+            if (sent == state.size()) bytes += rest;
+            const uint64_t read = Socket::traffic().bytesRead;
+            server.pushRaw(bytes);
+            lastPiece = m_seconds - attempt;
+            // Read before the login's next look can ask whether anything came.
+            EXPECT_TRUE(waitUntil([&] { return Socket::traffic().bytesRead >= read + bytes.size(); }));
+        }
+        if (log.count("CharacterAllInfo") == 0 && !ringShown()) idleScreen = true;
+        return game() != nullptr && sent == state.size();
+    }, 30);
+    std::printf("a state coming late (%zu bytes in %d piece(s), the last %.2f s after the attempt began): %s "
+                "%.2f s after it began, the login screen %s while it came, toasts:",
+                state.size(), pieces, lastPiece, in ? "in the game" : "NOT in the game", m_seconds - attempt,
+                idleScreen ? "IDLE at times" : "under the ring");
+    for (const std::string& toast : m_toasts) std::printf(" \"%s\"", toast.c_str());
+    std::printf("\n");
+    ASSERT_TRUE(in) << "the state that came was not waited for";
+    EXPECT_GE(lastPiece, 8.5);
+    EXPECT_EQ(sent, state.size());
+    EXPECT_FALSE(idleScreen) << "the login screen looked idle while the login waited";
+    EXPECT_TRUE(m_toasts.empty());
+    EXPECT_NE(GameManager::shareManager()->getSocket(), nullptr);
+}
+
+TEST_F(UnnamedLoginTest, AStateWholeAtEightAndAHalfSecondsIsWaitedForUnderTheRing)
+{
+    stateComesLate(8.5, 1);
+}
+
+TEST_F(UnnamedLoginTest, ALargeStateTricklingInForTwentySecondsIsWaitedForUnderTheRing)
+{
+    stateComesLate(0.5, 40);
 }
 
 // After a reconnect, a screen asks again what it asked when it opened; an

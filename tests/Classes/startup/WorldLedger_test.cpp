@@ -163,7 +163,7 @@ protected:
     uint64_t framesWritten()
     {
         quiet();
-        return world->gameServer().carried(Socket::trafficForTests().localPort).framesWritten;
+        return world->gameServer().carried(Socket::traffic().localPort).framesWritten;
     }
 
     Books worldNow()
@@ -244,7 +244,7 @@ protected:
              "EatDailyPeach", "DataBuyVIPShopItem", "DataTakeTreasureAwards", "DataLevelUpJubaopen", "KickGhost"});
         if (c.onClient) c.onClient();
         const std::string line = c.command ? c.command(heroBefore) : std::string("(time only)");
-        const std::uint64_t readBefore = Socket::trafficForTests().framesRead;
+        const std::uint64_t readBefore = Socket::traffic().framesRead;
         // The replies of the loading list the command brought, for the table
         // of priced requests.
         marmot::test::NotificationLog replies({});
@@ -285,7 +285,7 @@ protected:
         const bool indicatorShown = Singleton<UILoading>::getInstance()->isShowing();
         const int timeouts = Singleton<UILoading>::getInstance()->getTimeoutCount();
         const std::string toast = kit.toastText();
-        const bool answered = Socket::trafficForTests().framesRead > readBefore;
+        const bool answered = Socket::traffic().framesRead > readBefore;
         const bool held = !c.login && !MessageHandler::answersTo(line).empty();
         Context context{*world, heroBefore, {}, posts, price, {}};
         // A refusal's words are the ones the player reads.

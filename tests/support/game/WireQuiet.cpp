@@ -10,7 +10,7 @@ namespace test {
 
 bool wireQuiet(const StandInGameServer& server)
 {
-    const Socket::Traffic client = Socket::trafficForTests();
+    const Socket::Traffic client = Socket::traffic();
     // An attempt posts its outcome when it ends.
     if (client.attempts > 0) return false;
     if (!server.idle()) return false;

@@ -25,6 +25,7 @@
 #include "Classes/ui/panel/adventure/PeachPanel.h"
 #include "Classes/ui/panel/adventure/VipLingCell.h"
 #include "Classes/ui/panel/adventure/VipLingPanel.h"
+#include "Classes/ui/uiMain/UILoading.h"
 #include "extensions/GUI/MMControlExtension/MMControlButton.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -388,6 +389,7 @@ TEST_F(AdventureHub, WorshipSendsOnceAndThenOnlyTellsToComeBack)
     EXPECT_FALSE(GameInfo::getInstance()->CanFenbao);
     clearScreen();
     EXPECT_TRUE(page->getYimobaiNode()->isVisible());
+    h.kit.frame(UILoading::kPressSeconds);  // a press of its own, later than a double click
     tapNode(firstItem(page->getYimobaiNode()));
     EXPECT_EQ(h.toast(), "您今日已经膜拜过了，请明日再来");
     EXPECT_EQ(commandsAfterLogin(), Texts{"TryFenbao"});

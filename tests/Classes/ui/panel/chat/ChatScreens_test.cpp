@@ -188,11 +188,14 @@ TEST_F(ChatScreens, SpeakingNeedsLevelThirtyFiveOrVipThirteen)
     EXPECT_EQ(std::string(rows[0]->myselfName()->getString()), "侠客(VIP0)");
     EXPECT_EQ(std::string(rows[0]->myselfContent()->getString()), "a b");
 
-    // Spaces only are text; an empty confirmation sends nothing.
+    // Spaces only are text; an empty confirmation sends nothing. (Each line
+    // is typed: its press comes later than a double click of the last.)
+    h.kit.frame(UILoading::kPressSeconds);
     tapNode(chat->getSpeakButton());
     type("   ");
     pressDialog(1);
     ASSERT_TRUE(until("uiSpeak", 2)) << "the line comes back, and with it the loading indicator goes";
+    h.kit.frame(UILoading::kPressSeconds);
     tapNode(chat->getSpeakButton());
     pressDialog(1);
     EXPECT_EQ(commands(2), (Texts{"Speak a|b", "Speak |||"}));

@@ -293,6 +293,7 @@ TEST_F(HorseScreensTest, ListReleasesMarkedRowsAndRebuildsAtTheKeptOffset)
     const marmot::MMPoint kept = list->getTableView()->getContentOffSet();
     bottomButton(list, 2);
     EXPECT_TRUE(h.hasBox(word("HorseGo1")));
+    h.kit.frame(UILoading::kPressSeconds);  // a press of its own, not the last 确定's double click
     confirmBox();
     EXPECT_EQ(nextCommand(), "SellHorse false " + a + "," + b + "," + c);
     ASSERT_TRUE(waitFor([&] { return list->getHorses()->count() == 7u; }));
@@ -319,6 +320,7 @@ TEST_F(HorseScreensTest, ListReleasesMarkedRowsAndRebuildsAtTheKeptOffset)
     ASSERT_TRUE(list->isSelectAll());
     bottomButton(list, 2);
     EXPECT_TRUE(h.hasBox(word("HorseGo1")));
+    h.kit.frame(UILoading::kPressSeconds);  // a press of its own, not the last 确定's double click
     confirmBox();
     EXPECT_EQ(nextCommand(), "SellHorse true null");
     ASSERT_TRUE(waitFor([&] { return list->getHorses()->count() == 0u; }));

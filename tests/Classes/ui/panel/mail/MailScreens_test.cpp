@@ -164,6 +164,7 @@ TEST_F(MailScreens, RowActionsByType)
     ASSERT_TRUE(until("UIUpdataAllFriend", 1));
     frames();
     EXPECT_EQ(button(rowOf(box, "8003")), "留言");
+    h.kit.frame(UILoading::kPressSeconds);  // a press of its own, later than a double click
     tapNode(rowOf(box, "8003")->button());
     composer = topTip<SendMailPanel>();
     ASSERT_NE(composer, nullptr);
@@ -179,6 +180,7 @@ TEST_F(MailScreens, RowActionsByType)
     EXPECT_EQ(button(rowOf(box, "8006")), "-");
     EXPECT_FALSE(noticeShown(box, 3));
     clearScreen();
+    h.kit.frame(UILoading::kPressSeconds);  // not a double click's second click
     tapNode(rowOf(box, "8006")->button());
     EXPECT_EQ(commands().size(), 3u) << "a hidden button does nothing";
 

@@ -296,13 +296,14 @@ TEST_F(TempleGhostTest, AnErrorReplyOrTheTimeOutFreesTheTap)
     frames();
     EXPECT_FALSE(layer->isKickPending());
     EXPECT_FALSE(layer->isLeaving());
+    seconds(0.5);  // a press of its own, later than a double click (kPressSeconds)
     tapGhost(layer);
     EXPECT_EQ(sent(2), (Texts{"KickGhost 803", "KickGhost 803"}));
     ASSERT_TRUE(h.runUntil("generalError", 2));
 
     // No answer at all: the tap is free again after the request's time-out.
     h.server.onCommand("KickGhost", std::vector<Step>{});
-    seconds(0.1);
+    seconds(0.5);  // a press of its own, later than a double click (kPressSeconds)
     tapGhost(layer);
     EXPECT_EQ(sent(3).size(), 3u);
     seconds(3.8);
