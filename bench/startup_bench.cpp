@@ -69,7 +69,7 @@ AppDelegate s_app;
 
 struct Environment {
     std::string root;
-    std::unique_ptr<test::StandInWorld> world;
+    std::unique_ptr<standin::StandInWorld> world;
     bool ok = false;
     Environment()
     {
@@ -78,9 +78,9 @@ struct Environment {
         char pattern[] = "/tmp/marmot-bench-XXXXXX";
         root = mkdtemp(pattern) ? pattern : "/tmp/marmot-bench";
         setenv("MARMOT_RESOURCE_DIR", bench::stagedBundle().c_str(), 1);
-        test::StandInWorld::Settings settings;
-        if (!test::StandInWorld::settingsFromBundle(bench::stagedBundle(), settings)) return;
-        world.reset(new test::StandInWorld(settings));
+        standin::StandInWorld::Settings settings;
+        if (!standin::StandInWorld::settingsFromBundle(bench::stagedBundle(), settings)) return;
+        world.reset(new standin::StandInWorld(settings));
         ok = world->start();
     }
     ~Environment()

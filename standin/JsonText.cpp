@@ -4,8 +4,7 @@
 
 #include <json/json.h>
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 bool readJson(const std::string& text, Json::Value& out)
 {
@@ -15,5 +14,4 @@ bool readJson(const std::string& text, Json::Value& out)
     return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

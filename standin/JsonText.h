@@ -7,11 +7,9 @@ namespace Json {
 class Value;
 }
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 // Parses `text` into `out`; false when it is not JSON.
 bool readJson(const std::string& text, Json::Value& out);
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -8,8 +8,7 @@
 
 #include "standin/JsonText.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -286,5 +285,4 @@ StandInHttpReply StandInAppService::handle(const StandInHttpRequest& request)
     return reply;
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

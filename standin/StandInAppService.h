@@ -14,8 +14,7 @@
 
 #include "standin/StandInHttpServer.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 class StandInAppService {
 public:
@@ -99,5 +98,4 @@ private:
     std::vector<Call> m_calls;
 };
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -467,5 +466,4 @@ void StandInCompanions::install(StandInGameServer& server)
     server.onCommand("GetCurrentTempleTask", Steps{});
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -43,8 +43,7 @@
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/StandInGameServer.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 class StandInCompanions {
 public:
@@ -209,5 +208,4 @@ private:
     std::mutex m_mutex;
 };
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

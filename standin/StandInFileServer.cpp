@@ -4,8 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -116,5 +115,4 @@ StandInHttpReply StandInFileServer::answer(const StandInHttpRequest& request)
     return reply;
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -12,8 +12,7 @@
 
 #include "standin/StandInHttpServer.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 class StandInFileServer {
 public:
@@ -47,5 +46,4 @@ private:
     std::map<std::string, bool> m_held;
 };
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -16,8 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -719,5 +718,4 @@ long long commandNumber(const std::string& word, long long least, long long most
     return value;
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -21,8 +21,7 @@ class MessageLite;
 }
 }  // namespace google
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 // A stand-in game server on 127.0.0.1 (ephemeral port). It reads the client's
 // real framing (8-byte header: 10000 and the line length, then the line),
@@ -248,5 +247,4 @@ public:
 // ("12x", "", "1e3", a number past the bounds).
 long long commandNumber(const std::string& word, long long least = LLONG_MIN, long long most = LLONG_MAX);
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

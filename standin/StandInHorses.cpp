@@ -3,8 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -221,5 +220,4 @@ void StandInHorses::pushCaptureEvent(StandInGameServer& server, bool withResult,
     server.push(kDataCaptureHorseEvent, event);
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -15,8 +15,7 @@
 #include <list>
 #include <memory>
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -329,5 +328,4 @@ void StandInHttpServer::handleConnection(int fd)
     }
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

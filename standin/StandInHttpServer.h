@@ -14,8 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 struct StandInHttpRequest {
     std::string method;
@@ -97,5 +96,4 @@ private:
     std::vector<StandInHttpRequest> m_requests;
 };
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

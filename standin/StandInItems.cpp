@@ -4,8 +4,7 @@
 #include <climits>
 #include <sstream>
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -361,5 +360,4 @@ StandInItems::Steps StandInItems::feedMagic(int64_t target, std::vector<int64_t>
     return {Step::makeReply(kDataLevelUpMagic, reply)};
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -14,8 +14,7 @@
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/StandInGameServer.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 class StandInItems {
 public:
@@ -118,5 +117,4 @@ private:
     std::mutex m_mutex;
 };
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -5,8 +5,7 @@
 #include "Classes/framework/MD5.h"
 #include "standin/StandInHttpServer.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -95,5 +94,4 @@ bool StandInPublisherPages::answer(const std::string& path, StandInHttpReply& re
     return true;
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

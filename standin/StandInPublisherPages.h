@@ -7,8 +7,7 @@
 
 #include <string>
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 struct StandInHttpReply;
 
@@ -24,5 +23,4 @@ private:
     std::string m_appKey;
 };
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -13,8 +13,7 @@
 #include "standin/JsonText.h"
 #include "standin/StandInPublisherPages.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -482,5 +481,4 @@ StandInHttpReply StandInPublisherService::handle(const StandInHttpRequest& reque
     return toReply(handler(fields));
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -21,8 +21,7 @@ namespace Json {
 class Value;
 }
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 class StandInPublisherService {
 public:
@@ -144,5 +143,4 @@ private:
     std::string m_noticeContent;
 };
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -2,8 +2,7 @@
 
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace P = Vx::Protocol;
 using Step = StandInGameServer::Step;
@@ -92,5 +91,4 @@ void StandInTempleGhosts::pushSendResult(StandInGameServer& server, int error, c
     server.push(kSendGhostResult, sendResult(error, targets));
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -13,8 +13,7 @@
 #include "standin/StandInGameServer.h"
 #include "standin/world/WorldState.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 class StandInTempleGhosts {
 public:
@@ -50,5 +49,4 @@ private:
     std::mutex m_mutex;
 };
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

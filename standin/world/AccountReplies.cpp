@@ -7,8 +7,7 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -140,5 +139,4 @@ void installAccountReplies(StandInWorld& world)
     service.script("notice", {StandInAppService::resText(compact(notices))});
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -10,8 +10,7 @@
 #include "standin/world/WorldBattles.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace P = Vx::Protocol;
 
@@ -314,5 +313,4 @@ void installCampaignReplies(StandInWorld& world)
     });
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -8,8 +8,7 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -87,5 +86,4 @@ void installChannelReplies(StandInWorld& world)
         });
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -20,8 +20,7 @@
 #include "standin/world/WorldFigures.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -289,5 +288,4 @@ void installCompanionReplies(StandInWorld& world)
     }
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -17,8 +17,7 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -227,5 +226,4 @@ void installDrawReplies(StandInWorld& world)
     });
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -13,8 +13,7 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -370,5 +369,4 @@ void installEventPagesReplies(StandInWorld& world)
     }));
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

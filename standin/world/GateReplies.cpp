@@ -13,8 +13,7 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -80,5 +79,4 @@ void worldGateCommands(StandInWorld& world)
     }
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

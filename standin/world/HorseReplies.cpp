@@ -14,8 +14,7 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -99,5 +98,4 @@ void installHorseReplies(StandInWorld& world)
     }
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

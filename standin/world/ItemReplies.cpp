@@ -18,8 +18,7 @@
 #include "standin/world/WorldIds.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -344,5 +343,4 @@ void installItemReplies(StandInWorld& world)
     }
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -11,8 +11,7 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -92,5 +91,4 @@ void installLineupReplies(StandInWorld& world)
     });
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

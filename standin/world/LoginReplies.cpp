@@ -14,8 +14,7 @@
 #include "standin/world/WorldFigures.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 using Step = StandInGameServer::Step;
 namespace P = Vx::Protocol;
@@ -461,5 +460,4 @@ void installLoginReplies(StandInWorld& world)
     });
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

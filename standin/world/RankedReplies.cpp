@@ -10,8 +10,7 @@
 #include "standin/world/WorldBattles.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -305,5 +304,4 @@ void installRankedReplies(StandInWorld& world)
     });
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

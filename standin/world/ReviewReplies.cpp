@@ -4,8 +4,7 @@
 
 #include "standin/world/StandInWorld.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 void installReviewReplies(StandInWorld& world)
 {
@@ -23,5 +22,4 @@ void installReviewReplies(StandInWorld& world)
                         [](const std::string&) { return StandInAppService::Answer{200, "", "1"}; });
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -17,8 +17,7 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -207,5 +206,4 @@ void installShopReplies(StandInWorld& world)
     }));
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -7,8 +7,7 @@ class SaleList;
 }  // namespace Protocol
 }  // namespace Vx
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 struct WorldCharacter;
 struct WorldState;
@@ -18,5 +17,4 @@ struct WorldState;
 // quota (ShopReplies.cpp).
 Vx::Protocol::SaleList worldSaleList(const WorldState& state, const WorldCharacter& hero);
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

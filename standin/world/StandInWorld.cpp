@@ -10,8 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -230,5 +229,4 @@ void StandInWorld::log(const std::string& line)
     if (m_log) m_log(line);
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -18,8 +18,7 @@
 #include "standin/StandInGameServer.h"
 #include "standin/world/WorldState.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 class WorldStore;
 
@@ -142,5 +141,4 @@ private:
 // Installs the replies of every feature (WorldReplies.cpp).
 void installWorldReplies(StandInWorld& world);
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

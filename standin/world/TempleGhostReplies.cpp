@@ -9,8 +9,7 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 void installTempleGhostReplies(StandInWorld& world)
 {
@@ -34,5 +33,4 @@ void installTempleGhostReplies(StandInWorld& world)
     });
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

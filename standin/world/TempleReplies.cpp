@@ -34,8 +34,7 @@
 #include "standin/world/WorldBattles.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -419,5 +418,4 @@ void installTempleReplies(StandInWorld& world)
     });
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -15,8 +15,7 @@
 #include "standin/world/WorldBattles.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -786,5 +785,4 @@ void installTrialsReplies(StandInWorld& world)
     });
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace P = Vx::Protocol;
 
@@ -163,5 +162,4 @@ P::BattleResult worldBattle(const WorldTables& tables, const WorldCharacter& her
     return battle;
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

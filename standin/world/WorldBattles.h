@@ -13,8 +13,7 @@
 #include "standin/world/WorldFigures.h"
 #include "standin/world/WorldState.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 struct WorldBattlePlan {
     int battleType = 0;  // 0 campaign level, 1 arena, 2 six-path tower, ...
@@ -50,5 +49,4 @@ int worldBattleStars(bool win, int fallenAttackers);
 Vx::Protocol::BattleResult worldBattle(const WorldTables& tables, const WorldCharacter& hero,
                                        const WorldBattlePlan& plan);
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

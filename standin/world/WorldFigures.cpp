@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -173,5 +172,4 @@ int worldSidePower(const std::vector<WorldFighter>& side)
     return total;
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -12,8 +12,7 @@
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldTables.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 struct WorldFigures {
     int attack = 0;
@@ -66,5 +65,4 @@ std::vector<WorldFighter> worldCompanionSide(const WorldTables& tables, const st
                                              int level, long long firstId);
 int worldSidePower(const std::vector<WorldFighter>& side);
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

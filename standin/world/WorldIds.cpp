@@ -17,8 +17,7 @@
 #include "standin/world/WorldFigures.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -387,5 +386,4 @@ void worldCheckIds(StandInWorld& world)
     }
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -12,8 +12,7 @@
 
 #include "standin/world/WorldState.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 class StandInWorld;
 
@@ -64,5 +63,4 @@ void worldCheckIds(StandInWorld& world);
 // The dismantle screen's words for a worn piece ("DecomposeCantEquip").
 constexpr const char* kWorldWornPiece = "已穿戴的装备不能分解";
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -15,8 +15,7 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldIds.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 long long numberArgument(const std::string& line, size_t index)
 {
@@ -352,5 +351,4 @@ void worldGrant(WorldState& state, WorldCharacter& hero, const std::vector<World
     if (record && recordUpdate) pushes.push_back(worldCharacterUpdate(state.tables(), hero));
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

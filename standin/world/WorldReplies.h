@@ -26,8 +26,7 @@ class Npc;
 }  // namespace Protocol
 }  // namespace Vx
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 // The argument at `index` as a number; 0 when it is missing. An argument
 // that is there but no whole number of 64 bits throws CommandArgumentError,
@@ -234,5 +233,4 @@ constexpr long long kWorldIngotItem = 40002;
 constexpr long long kWorldMeritItem = 40003;
 constexpr long long kWorldArenaPointsItem = 40004;
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -5,8 +5,7 @@
 
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 WorldAccount* WorldState::account(const std::string& name)
 {
@@ -257,5 +256,4 @@ WorldState WorldState::demo()
     return state;
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

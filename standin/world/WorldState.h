@@ -11,8 +11,7 @@
 
 #include "standin/world/WorldTables.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 struct WorldAccount {
     std::string name;
@@ -740,5 +739,4 @@ struct WorldState {
     static WorldState demo();
 };
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -25,8 +25,7 @@
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/WorldStoreFields.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -680,5 +679,4 @@ void WorldStore::log(const std::string& line) const
     if (m_log) m_log(line);
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -20,8 +20,7 @@
 
 #include "standin/world/WorldState.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 // The document's version: a world reads documents up to its own.
 constexpr int kWorldStoreVersion = 1;
@@ -91,5 +90,4 @@ private:
     std::string m_setAside;
 };
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

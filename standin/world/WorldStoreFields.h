@@ -16,8 +16,7 @@
 
 #include "standin/world/WorldState.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 // The keys of a record's fields, from the table's own text, and which of them
 // the store leaves out (each start sets them afresh).
@@ -140,5 +139,4 @@ WORLD_STORE_FIELDS_LEAVING(WorldState, "shipped servers startKit offerGuideSkip 
 #undef WORLD_STORE_FIELDS
 #undef WORLD_STORE_FIELDS_LEAVING
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

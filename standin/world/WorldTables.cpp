@@ -5,8 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -536,5 +535,4 @@ const WorldTables::TowerFloor* WorldTables::towerFloor(long long id) const
     return found == m_towerFloors.end() ? nullptr : &found->second;
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 // One table: its columns and rows, each row a list of texts in column order.
 class WorldTable {
@@ -351,5 +350,4 @@ private:
     int m_magicLevels = 0;
 };
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

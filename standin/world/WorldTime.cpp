@@ -7,8 +7,7 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
 
-namespace marmot {
-namespace test {
+namespace standin {
 
 namespace {
 
@@ -52,5 +51,4 @@ void installWorldTimeReplies(StandInWorld& world)
     });
 }
 
-}  // namespace test
-}  // namespace marmot
+}  // namespace standin

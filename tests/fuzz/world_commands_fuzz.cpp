@@ -1,5 +1,5 @@
 // The stand-in world's game commands as a signed-in connection sends them,
-// through the world's own dispatch (StandInGameServer::answer: the prelude,
+// through the world's own dispatch (standin::StandInGameServer::answer: the prelude,
 // the command's script, and the failure answer when one throws), in process.
 // The world runs from this build's bundle; its demo account is signed in on
 // connection 1 with a new hero, and each input starts from that state again.
@@ -9,7 +9,7 @@
 // lines an input. A fault is a crash, undefined behaviour, a leak, a
 // command the world answers with no frame at all (every command but the
 // world's clock lever is answered, a refusal too), or a reply that throws
-// anything but an argument the readers refuse (CommandArgumentError): the
+// anything but an argument the readers refuse (standin::CommandArgumentError): the
 // world answers that with its error reply too, but it means a value that
 // was not checked where it was read.
 //
@@ -31,24 +31,24 @@
 
 namespace {
 
-using marmot::test::StandInGameServer;
-using marmot::test::StandInWorld;
-using marmot::test::WorldState;
+using standin::StandInGameServer;
+using standin::StandInWorld;
+using standin::WorldState;
 
-StandInWorld* world = nullptr;
-WorldState* signedIn = nullptr;
+standin::StandInWorld* world = nullptr;
+standin::WorldState* signedIn = nullptr;
 constexpr int kConnection = 1;
 constexpr size_t kMostLines = 64;
 
-std::vector<StandInGameServer::Step> send(const std::string& line, int sequence, std::string* verb = nullptr)
+std::vector<standin::StandInGameServer::Step> send(const std::string& line, int sequence, std::string* verb = nullptr)
 {
-    StandInGameServer::Command command;
+    standin::StandInGameServer::Command command;
     command.connection = kConnection;
     command.magic = 10000;
     // The login is JSON, without a sequence number.
     command.line = line.compare(0, 1, "{") == 0 ? line : std::to_string(sequence) + " " + line;
     command.declaredLength = static_cast<int>(command.line.size());
-    command.verb = StandInGameServer::verbOf(command.line);
+    command.verb = standin::StandInGameServer::verbOf(command.line);
     if (verb) *verb = command.verb;
     return world->gameServer().answer(command);
 }
@@ -64,7 +64,7 @@ struct Held {
     std::string level = "0";
 };
 
-Held heldBy(const WorldState& state)
+Held heldBy(const standin::WorldState& state)
 {
     Held held;
     for (const auto& entry : state.characters) {
@@ -119,24 +119,24 @@ void writeSeeds(const std::string& folder)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    StandInWorld::Settings settings;
+    standin::StandInWorld::Settings settings;
     // The build's staged bundle, or the one MARMOT_FUZZ_BUNDLE names.
     const char* named = std::getenv("MARMOT_FUZZ_BUNDLE");
     const std::string bundle = named != nullptr && *named != '\0' ? named : MARMOT_STAGED_RES;
-    if (!StandInWorld::settingsFromBundle(bundle, settings)) {
+    if (!standin::StandInWorld::settingsFromBundle(bundle, settings)) {
         std::fprintf(stderr, "world_commands: no bundle at %s\n", bundle.c_str());
         std::abort();
     }
-    world = new StandInWorld(settings);
+    world = new standin::StandInWorld(settings);
     if (!world->start()) {
         std::fprintf(stderr, "world_commands: the world did not start\n");
         std::abort();
     }
     const std::string token = "0123456789abcdef0123456789abcdef";
-    world->withState([&](WorldState& state) { state.account("demo")->token = token; });
+    world->withState([&](standin::WorldState& state) { state.account("demo")->token = token; });
     send("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"" + token + "\"}", 0);
     send("CreateCharacter 青云 10901", 1);
-    signedIn = new WorldState(world->withState([](WorldState& state) { return state; }));
+    signedIn = new standin::WorldState(world->withState([](standin::WorldState& state) { return state; }));
     if (heldBy(*signedIn).companion == "0") {
         std::fprintf(stderr, "world_commands: no hero signed in\n");
         std::abort();
@@ -144,11 +144,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (const char* folder = std::getenv("MARMOT_FUZZ_SEED_DIR")) writeSeeds(folder);
     // The world's own failure answer refuses a command whose reply threw;
     // here only an argument refused where it was read may throw.
-    world->gameServer().setFailureAnswer([](const StandInGameServer::Command& command, const std::string& what) {
+    world->gameServer().setFailureAnswer([](const standin::StandInGameServer::Command& command, const std::string& what) {
         try {
             throw;
-        } catch (const marmot::test::CommandArgumentError&) {
-            return std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(1001)};
+        } catch (const standin::CommandArgumentError&) {
+            return std::vector<standin::StandInGameServer::Step>{standin::StandInGameServer::Step::makeReply(1001)};
         } catch (...) {
             std::fprintf(stderr, "world_commands: \"%s\" threw: %s\n", command.line.c_str(), what.c_str());
             __builtin_trap();
@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    world->withState([](WorldState& state) { state = *signedIn; });
+    world->withState([](standin::WorldState& state) { state = *signedIn; });
     const std::string text(reinterpret_cast<const char*>(data), size);
     size_t from = 0;
     for (size_t lines = 0; from < text.size() && lines < kMostLines; ++lines) {
@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         from = end + 1;
         if (line.empty() || line[0] == ' ') continue;
         std::string verb;
-        const std::vector<StandInGameServer::Step> steps = send(line, static_cast<int>(lines) + 2, &verb);
+        const std::vector<standin::StandInGameServer::Step> steps = send(line, static_cast<int>(lines) + 2, &verb);
         // No command meets silence: a refusal is answered too. The clock's
         // lever answers nothing, and a verb the world does not know is not
         // answered by it.

@@ -1,7 +1,7 @@
 // The stand-in world's HTTP requests: its app services (the scrambled
 // service calls and the plain paths), the channel sign-in's check and the
 // publisher's account service, each answered in process by its HTTP
-// server's own parsing and handler (StandInHttpServer::answer), as a
+// server's own parsing and handler (standin::StandInHttpServer::answer), as a
 // connection's bytes would be. The world runs from this build's bundle and
 // each input starts from its first state again; the publisher service is
 // made anew for each input, with the run program's account.
@@ -38,15 +38,15 @@
 
 namespace {
 
-using marmot::test::StandInHttpReply;
-using marmot::test::StandInPublisherService;
-using marmot::test::StandInWorld;
-using marmot::test::WorldState;
+using standin::StandInHttpReply;
+using standin::StandInPublisherService;
+using standin::StandInWorld;
+using standin::WorldState;
 
-StandInWorld* world = nullptr;
-StandInWorld::Settings settings;
-WorldState* first = nullptr;
-StandInPublisherService::Settings publisherSettings;
+standin::StandInWorld* world = nullptr;
+standin::StandInWorld::Settings settings;
+standin::WorldState* first = nullptr;
+standin::StandInPublisherService::Settings publisherSettings;
 
 std::string urlEncode(const std::string& text)
 {
@@ -90,9 +90,9 @@ std::string serviceCall(const std::string& urlType, const std::string& content)
     return request("POST", "/achieve-kq-master/api/open/" + settings.service.openTag + "abc/" + urlType, body);
 }
 
-StandInPublisherService* newPublisher()
+standin::StandInPublisherService* newPublisher()
 {
-    auto* service = new StandInPublisherService(publisherSettings);
+    auto* service = new standin::StandInPublisherService(publisherSettings);
     service->addAccount("player", "123456", true);
     service->addSubAccount("player", "大号");
     return service;
@@ -131,17 +131,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The build's staged bundle, or the one MARMOT_FUZZ_BUNDLE names.
     const char* named = std::getenv("MARMOT_FUZZ_BUNDLE");
     const std::string bundle = named != nullptr && *named != '\0' ? named : MARMOT_STAGED_RES;
-    if (!StandInWorld::settingsFromBundle(bundle, settings)) {
+    if (!standin::StandInWorld::settingsFromBundle(bundle, settings)) {
         std::fprintf(stderr, "world_requests: no bundle at %s\n", bundle.c_str());
         std::abort();
     }
-    world = new StandInWorld(settings);
+    world = new standin::StandInWorld(settings);
     if (!world->start()) {
         std::fprintf(stderr, "world_requests: the world did not start\n");
         std::abort();
     }
-    first = new WorldState(world->withState([](WorldState& state) { return state; }));
-    publisherSettings = StandInPublisherService::fromRepositoryConfig(MARMOT_SOURCE_DIR);
+    first = new standin::WorldState(world->withState([](standin::WorldState& state) { return state; }));
+    publisherSettings = standin::StandInPublisherService::fromRepositoryConfig(MARMOT_SOURCE_DIR);
     if (publisherSettings.keyArray.size() != 64) {
         std::fprintf(stderr, "world_requests: no publisher key array in res/game.cfg\n");
         std::abort();
@@ -153,12 +153,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
-    world->withState([](WorldState& state) { state = *first; });
+    world->withState([](standin::WorldState& state) { state = *first; });
     const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
     const size_t line = rest.find('\n');
     const std::string head = rest.substr(0, line);
     const std::string tail = line == std::string::npos ? std::string() : rest.substr(line + 1);
-    StandInHttpReply reply;
+    standin::StandInHttpReply reply;
     switch (data[0] % 5) {
     case 0: reply = world->appService().httpServer().answer(rest); break;
     case 2: reply = world->appService().httpServer().answer(serviceCall(head, tail)); break;
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             request("GET", "/achieve-kq-master/asset/cavlo/loginios?" + rest, ""));
         break;
     default: {
-        std::unique_ptr<StandInPublisherService> publisher(newPublisher());
+        std::unique_ptr<standin::StandInPublisherService> publisher(newPublisher());
         const std::string bytes =
             data[0] % 5 == 1 ? rest : request("POST", "/sdkapi/" + head, publisher->codedReply(tail));
         reply = publisher->httpServer().answer(bytes);

@@ -1,5 +1,5 @@
 // The stand-in world's store document, read as the run program's world reads
-// it at start-up (WorldStore::open on a file: the header, the checksum, the
+// it at start-up (standin::WorldStore::open on a file: the header, the checksum, the
 // JSON, the records and their ranges), and a document it accepts played on:
 // each hero signed in and sent every command the world answers, twice (no
 // arguments; a companion he holds), so the values the store let in reach
@@ -37,16 +37,16 @@
 
 namespace {
 
-using marmot::test::StandInGameServer;
-using marmot::test::StandInWorld;
-using marmot::test::WorldState;
-using marmot::test::WorldStore;
+using standin::StandInGameServer;
+using standin::StandInWorld;
+using standin::WorldState;
+using standin::WorldStore;
 
 // The world's days on a clock of the fuzzer's own, so an input replays alike.
 constexpr long long kRealTime = 1717200000LL + 11 * 3600;
 
-StandInWorld* world = nullptr;
-std::shared_ptr<const marmot::test::WorldTables> tables;
+standin::StandInWorld* world = nullptr;
+std::shared_ptr<const standin::WorldTables> tables;
 std::string folder;
 
 std::string withHeader(const std::string& body)
@@ -54,14 +54,14 @@ std::string withHeader(const std::string& body)
     const unsigned sum = static_cast<unsigned>(
         crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
     char header[96];
-    std::snprintf(header, sizeof header, "standin-world-store %d %zu %08x\n", marmot::test::kWorldStoreVersion,
+    std::snprintf(header, sizeof header, "standin-world-store %d %zu %08x\n", standin::kWorldStoreVersion,
                   body.size(), sum);
     return header + body;
 }
 
-StandInGameServer::Command command(int connection, const std::string& verb, const std::string& line)
+standin::StandInGameServer::Command command(int connection, const std::string& verb, const std::string& line)
 {
-    StandInGameServer::Command made;
+    standin::StandInGameServer::Command made;
     made.connection = connection;
     made.magic = 10000;
     made.line = line;
@@ -71,9 +71,9 @@ StandInGameServer::Command command(int connection, const std::string& verb, cons
 }
 
 // Runs a command's reply as the game server would on its connection.
-void play(const StandInGameServer::Command& made)
+void play(const standin::StandInGameServer::Command& made)
 {
-    StandInGameServer::Responder reply = world->gameServer().responder(made.verb);
+    standin::StandInGameServer::Responder reply = world->gameServer().responder(made.verb);
     if (reply) reply(made);
 }
 
@@ -85,13 +85,13 @@ void playEveryHero()
         std::string token;
         std::string ids;
     };
-    std::vector<Player> players = world->withState([](WorldState& state) {
+    std::vector<Player> players = world->withState([](standin::WorldState& state) {
         std::vector<Player> found;
-        for (marmot::test::WorldAccount& account : state.accounts) {
+        for (standin::WorldAccount& account : state.accounts) {
             auto hero = state.characters.find(account.characterId);
             if (hero == state.characters.end() || found.size() >= 2) continue;
             if (account.token.empty()) account.token = "fuzz-token-" + std::to_string(found.size() + 1);
-            const marmot::test::WorldCharacter& held = hero->second;
+            const standin::WorldCharacter& held = hero->second;
             // A companion he holds, then small numbers: what the commands'
             // own arguments do is another target's (world_commands); here
             // the store's values are what varies.
@@ -125,8 +125,8 @@ void writeSeeds()
         std::ofstream(std::string(dir) + "/" + name + "-file", std::ios::binary)
             << std::string(1, '\1') << withHeader(body);
     };
-    seed("demo", world->withState([](WorldState& state) { return marmot::test::worldStoreText(state); }));
-    world->withState([](WorldState& state) { state.account("demo")->token = "fuzz-seed"; });
+    seed("demo", world->withState([](standin::WorldState& state) { return standin::worldStoreText(state); }));
+    world->withState([](standin::WorldState& state) { state.account("demo")->token = "fuzz-seed"; });
     play(command(1, "PlatformLogin", "{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"fuzz-seed\"}"));
     play(command(1, "CreateCharacter", "1 CreateCharacter 守夜人 10901"));
     for (const char* line : {"2 SendMail 江临风 信 你好", "3 GetSaleList", "4 GetVIPShopItemList", "5 Worship"}) {
@@ -134,7 +134,7 @@ void writeSeeds()
         const size_t verbAt = text.find(' ') + 1;
         play(command(1, text.substr(verbAt, text.find(' ', verbAt) - verbAt), text));
     }
-    seed("demo-hero", world->withState([](WorldState& state) { return marmot::test::worldStoreText(state); }));
+    seed("demo-hero", world->withState([](standin::WorldState& state) { return standin::worldStoreText(state); }));
 }
 
 }  // namespace
@@ -144,16 +144,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The build's staged bundle, or another build's (MARMOT_FUZZ_BUNDLE).
     const char* given = std::getenv("MARMOT_FUZZ_BUNDLE");
     const std::string bundle = given != nullptr ? given : MARMOT_STAGED_RES;
-    StandInWorld::Settings settings;
-    if (!StandInWorld::settingsFromBundle(bundle, settings)) {
+    standin::StandInWorld::Settings settings;
+    if (!standin::StandInWorld::settingsFromBundle(bundle, settings)) {
         std::fprintf(stderr, "world_store: no bundle in %s\n", bundle.c_str());
         std::abort();
     }
-    WorldState demo = WorldState::demo();
+    standin::WorldState demo = standin::WorldState::demo();
     demo.clock.followRealTime([] { return kRealTime; });
-    world = new StandInWorld(settings, demo);
+    world = new standin::StandInWorld(settings, demo);
     if (!world->start()) std::abort();
-    tables = world->withState([](WorldState& state) { return state.shipped; });
+    tables = world->withState([](standin::WorldState& state) { return state.shipped; });
     char pattern[] = "/tmp/world-store-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr) std::abort();
     folder = pattern;
@@ -176,12 +176,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::filesystem::remove_all(entry.path(), ignored);
         std::ofstream(path, std::ios::binary) << ((data[0] & 1) ? rest : withHeader(rest));
     }
-    WorldState state = WorldState::demo();
+    standin::WorldState state = standin::WorldState::demo();
     state.clock.followRealTime([] { return kRealTime; });
-    WorldStore store(path, nullptr);
-    if (store.open(state) != WorldStore::Opened::Continued) return 0;
+    standin::WorldStore store(path, nullptr);
+    if (store.open(state) != standin::WorldStore::Opened::Continued) return 0;
 
-    world->withState([&](WorldState& live) {
+    world->withState([&](standin::WorldState& live) {
         live = state;
         live.shipped = tables;
         live.sessions.clear();
@@ -189,10 +189,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     playEveryHero();
 
     // What the world writes of what it played reads back.
-    const std::string written = world->withState([](WorldState& live) { return marmot::test::worldStoreText(live); });
-    WorldState again = WorldState::demo();
+    const std::string written = world->withState([](standin::WorldState& live) { return standin::worldStoreText(live); });
+    standin::WorldState again = standin::WorldState::demo();
     std::string why;
-    if (!marmot::test::readWorldStoreText(written, again, &why)) {
+    if (!standin::readWorldStoreText(written, again, &why)) {
         std::fprintf(stderr, "world_store: the world's own document is refused: %s\n", why.c_str());
         std::abort();
     }

@@ -44,9 +44,9 @@
 #include "marmot/cocoa/MMGeometry.h"
 #include "marmot/MMDirector.h"
 
-using marmot::test::StandInHttpReply;
-using marmot::test::StandInHttpRequest;
-using marmot::test::StandInPublisherService;
+using standin::StandInHttpReply;
+using standin::StandInHttpRequest;
+using standin::StandInPublisherService;
 
 namespace {
 
@@ -145,15 +145,15 @@ protected:
     std::mutex mutex;
     std::vector<std::string> users;
     // The game's check of a channel sign-in: accepts every user id.
-    marmot::test::StandInHttpServer check{[this](const StandInHttpRequest& request) {
+    standin::StandInHttpServer check{[this](const standin::StandInHttpRequest& request) {
         std::lock_guard<std::mutex> lock(mutex);
         const std::string key = "userId=";
         const size_t at = request.path.find(key);
         users.push_back(at == std::string::npos ? "" : request.path.substr(at + key.size(),
                                                                          request.path.find('&', at) - at - key.size()));
-        return StandInHttpReply{200, kCheckToken, {}, false};
+        return standin::StandInHttpReply{200, kCheckToken, {}, false};
     }};
-    StandInPublisherService publisher{StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir())};
+    standin::StandInPublisherService publisher{standin::StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir())};
     marmot::test::GameResourceFixture files;
     std::unique_ptr<marmot::test::LoginTestBed> bed;
     std::unique_ptr<marmot::test::NotificationLog> log;
@@ -307,7 +307,7 @@ TEST_F(ChannelModeTest, RolesGoToTheServiceWithoutAttachAndIncompleteOnesStayHom
     ASSERT_TRUE(bed->settle());
     const auto calls = publisher.callsTo("user/setRole");
     ASSERT_EQ(calls.size(), 1u);
-    const Json::Value fields = StandInPublisherService::fields(calls[0]);
+    const Json::Value fields = standin::StandInPublisherService::fields(calls[0]);
     // Role id, name and level, then the server as the zone; no attach.
     EXPECT_EQ(fields["c"].asString() + "|" + fields["d"].asString() + "|" + fields["e"].asString() + "|" +
                   fields["f"].asString() + "|" + fields["x"].asString() + "|" + fields.get("h", "").asString(),

@@ -23,7 +23,7 @@
 
 using marmot::MMPlistValue;
 using marmot::MMUserDefaultStore;
-using marmot::test::StandInPublisherService;
+using standin::StandInPublisherService;
 
 namespace {
 
@@ -92,15 +92,15 @@ TEST_F(DlorSDKTest, TheRoleReportGivesTwoOneOrZero)
     settle();
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(results.back(), 1);
-    const Json::Value sent = StandInPublisherService::fields(service.callsTo("user/setRole").back());
+    const Json::Value sent = standin::StandInPublisherService::fields(service.callsTo("user/setRole").back());
     EXPECT_EQ(sent["z"].asString(), "alice");
     EXPECT_EQ(sent["c"].asString(), "r1");
     EXPECT_EQ(sent["x"].asString(), "三区");
     EXPECT_EQ(sent["h"].asString(), "");
 
     // A refusal and a failed request both give 0; the record stays stored.
-    service.script("user/setRole", {StandInPublisherService::coded(R"({"code":0,"msg":"no"})"),
-                                    StandInPublisherService::raw(500, "down")});
+    service.script("user/setRole", {standin::StandInPublisherService::coded(R"({"code":0,"msg":"no"})"),
+                                    standin::StandInPublisherService::raw(500, "down")});
     DlorSDK::SetUserInfoDataWithRoleId("r2", "李四", "30", "4", "四区", "x", block);
     settle();
     DlorSDK::SetUserInfoDataWithRoleId("r2", "李四", "31", "4", "四区", "x", block);
@@ -150,7 +150,7 @@ TEST_F(DlorSDKTest, FailuresArriveAsNumbers)
     view()->registerName().setText("alice2");
     view()->gotoLoginAndQuickRegister();
     settle();
-    service.script("login/dologin", {StandInPublisherService::coded(R"({"z":"abc","x":"奇怪"})")});
+    service.script("login/dologin", {standin::StandInPublisherService::coded(R"({"z":"abc","x":"奇怪"})")});
     view()->backLogin();
     view()->loginName().setText("alice");
     view()->loginPwd().setText("pw1");

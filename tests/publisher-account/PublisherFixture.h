@@ -148,7 +148,7 @@ protected:
         for (float t = 0; t < seconds; t += dt) frame(dt);
     }
 
-    marmot::test::StandInPublisherService service{marmot::test::StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir())};
+    standin::StandInPublisherService service{standin::StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir())};
     std::unique_ptr<marmot::test::GameResourceFixture> files;
     marmot::MMScheduler* scheduler = nullptr;
 };

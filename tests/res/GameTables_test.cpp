@@ -150,7 +150,7 @@ TEST_F(GameTables, EveryIdATableNamesIsARowOfItsTable)
 {
     int awards = 0;
     forEachAwardText([&](const std::string& name, const std::string& column, const std::string& text) {
-        for (const marmot::test::WorldAward& award : marmot::test::worldAwards(text)) {
+        for (const standin::WorldAward& award : standin::worldAwards(text)) {
             const std::string in = tableOfKind(award.kind);
             if (in.empty()) continue;
             ++awards;
@@ -195,7 +195,7 @@ TEST_F(GameTables, EveryAwardTextUsesKindsTheAwardListsShow)
     int awards = 0;
     forEachAwardText([&](const std::string& name, const std::string& column, const std::string& text) {
         const bool bagNeeds = name == "XNpc.csv" && column.compare(0, 12, "gradeNeedStr") == 0;
-        for (const marmot::test::WorldAward& award : marmot::test::worldAwards(text)) {
+        for (const standin::WorldAward& award : standin::worldAwards(text)) {
             ++awards;
             EXPECT_TRUE(shown.count(award.kind))
                 << name << ":" << column << " \"" << text << "\" has kind " << award.kind << ", which the award lists drop";
@@ -419,27 +419,27 @@ TEST_F(GameTables, TheScreensNameAThingAsItsTableDoes)
 // it fights with and every goal it counts.
 TEST_F(GameTables, TheWorldFindsWhatItAnswersFromInTheTables)
 {
-    marmot::test::WorldTables world;
+    standin::WorldTables world;
     std::string error;
     ASSERT_TRUE(world.load(marmot::test::stagedResources(), &error)) << error;
     for (const auto& r : tables["XNpc"].rows) {
-        const marmot::test::WorldTemplate* t = world.companion(std::atoll(r.at("id").c_str()));
+        const standin::WorldTemplate* t = world.companion(std::atoll(r.at("id").c_str()));
         ASSERT_NE(t, nullptr) << r.at("id");
         EXPECT_TRUE(t->attack > 0 && t->defence > 0 && t->magic > 0 && t->life > 0) << r.at("id");
     }
-    for (const marmot::test::WorldTemplate& monster : world.monsters())
+    for (const standin::WorldTemplate& monster : world.monsters())
         EXPECT_TRUE(monster.attack > 0 && monster.defence > 0 && monster.life > 0) << monster.id;
-    for (const marmot::test::WorldLevel& level : world.levels()) {
+    for (const standin::WorldLevel& level : world.levels()) {
         EXPECT_NE(world.monster(level.leader), nullptr) << level.id;
         EXPECT_GT(level.monsters, 0) << level.id;
     }
-    marmot::test::WorldCharacter nobody;
+    standin::WorldCharacter nobody;
     ASSERT_FALSE(world.collectionGoals().empty());
     for (size_t i = 0; i < world.collectionGoals().size(); ++i) {
-        const marmot::test::WorldCollectionGoal& goal = world.collectionGoals()[i];
+        const standin::WorldCollectionGoal& goal = world.collectionGoals()[i];
         EXPECT_EQ(goal.id, static_cast<long long>(i + 1)) << "goal entries go by id";
         int requirement = 0;
-        EXPECT_GE(marmot::test::worldCollectionProgress(world, nobody, goal, &requirement), 0) << goal.description;
+        EXPECT_GE(standin::worldCollectionProgress(world, nobody, goal, &requirement), 0) << goal.description;
         EXPECT_GT(requirement, 0) << goal.description;
     }
 }

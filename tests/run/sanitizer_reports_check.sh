@@ -34,7 +34,7 @@ end() {
     echo "==4242==ERROR: LeakSanitizer: detected memory leaks" >&2
     echo "Direct leak of 48 byte(s) in 1 object(s) allocated from:" >&2
     echo "    #0 0x7f00 in operator new(unsigned long)" >&2
-    echo "    #1 0x5500 in WorldState::planted() tools/standin-server/WorldState.cpp:12" >&2
+    echo "    #1 0x5500 in standin::WorldState::planted() tools/standin-server/WorldState.cpp:12" >&2
   fi
   exit "${STUB_WORLD_STATUS:-0}"
 }
@@ -81,7 +81,7 @@ finding() {
 cases=(
   "STUB_WORLD_REPORT=1 STUB_WALK_STATUS=3|1|Direct leak of 48 byte(s)"
   "STUB_WORLD_REPORT=1 STUB_WORLD_STATUS=1 STUB_WALK_STATUS=3|1|ERROR: LeakSanitizer"
-  "STUB_WORLD_REPORT=1 STUB_WALK_STATUS=0|1|WorldState::planted()"
+  "STUB_WORLD_REPORT=1 STUB_WALK_STATUS=0|1|standin::WorldState::planted()"
   "STUB_CLIENT_REPORT=1 STUB_WALK_STATUS=3|1|runtime error: signed integer overflow"
   "STUB_CLIENT_REPORT=1 STUB_WALK_STATUS=0|1|in Stub::layout()"
   "STUB_WALK_STATUS=3|3|"

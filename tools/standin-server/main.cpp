@@ -96,10 +96,10 @@ std::string defaultBundle()
 }
 
 // The publisher service of a channel-mode run, with one account to play.
-std::unique_ptr<marmot::test::StandInPublisherService> startPublisher(
+std::unique_ptr<standin::StandInPublisherService> startPublisher(
     const std::string& bundle, const std::function<void(const std::string&)>& log)
 {
-    using marmot::test::StandInPublisherService;
+    using standin::StandInPublisherService;
     const StandInPublisherService::Settings settings = StandInPublisherService::fromConfigFile(bundle + "/game.cfg");
     if (settings.keyArray.size() != 64) {
         std::fprintf(stderr, "standin-server: no PublisherKeyArray in %s/game.cfg\n", bundle.c_str());
@@ -125,13 +125,13 @@ std::unique_ptr<marmot::test::StandInPublisherService> startPublisher(
 
 // --hero-level on a kept world: a hero below the level, and his own
 // companion, are raised to it, as a new hero would start there.
-void raiseKeptHeroes(marmot::test::WorldState& state, int level)
+void raiseKeptHeroes(standin::WorldState& state, int level)
 {
     for (auto& entry : state.characters) {
-        marmot::test::WorldCharacter& hero = entry.second;
+        standin::WorldCharacter& hero = entry.second;
         if (hero.level >= level) continue;
         hero.level = level;
-        for (marmot::test::WorldCompanion& companion : hero.companions)
+        for (standin::WorldCompanion& companion : hero.companions)
             if (companion.isMain) companion.level = level;
     }
 }
@@ -200,8 +200,8 @@ int main(int argc, char** argv)
     // (EFBIG) and the change is refused like any other that was not kept.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    marmot::test::StandInWorld::Settings settings;
-    if (!marmot::test::StandInWorld::settingsFromBundle(bundle, settings)) {
+    standin::StandInWorld::Settings settings;
+    if (!standin::StandInWorld::settingsFromBundle(bundle, settings)) {
         std::fprintf(stderr, "standin-server: cannot read game.cfg and Info.plist in %s\n", bundle.c_str());
         return 1;
     }
@@ -209,7 +209,7 @@ int main(int argc, char** argv)
     try {
         // A new hero is offered to skip the new-player guide, so a local run
         // reaches the home screen after the guide's first battle.
-        marmot::test::WorldState state = marmot::test::WorldState::demo();
+        standin::WorldState state = standin::WorldState::demo();
         state.offerGuideSkip = !guide;
         // A hero who takes the guide starts alone: the guide gives him the
         // companion its evolution steps raise (type 11800) itself, as the
@@ -226,14 +226,14 @@ int main(int argc, char** argv)
             std::printf("world: %s\n", line.c_str());
             std::fflush(stdout);
         };
-        std::unique_ptr<marmot::test::WorldStore> store;
+        std::unique_ptr<standin::WorldStore> store;
         bool kept = false;
         if (!storePath.empty()) {
-            store.reset(new marmot::test::WorldStore(storePath, log));
-            const marmot::test::WorldStore::Opened opened = store->open(state);
-            if (opened == marmot::test::WorldStore::Opened::Failed || opened == marmot::test::WorldStore::Opened::Held)
+            store.reset(new standin::WorldStore(storePath, log));
+            const standin::WorldStore::Opened opened = store->open(state);
+            if (opened == standin::WorldStore::Opened::Failed || opened == standin::WorldStore::Opened::Held)
                 return 1;
-            kept = opened == marmot::test::WorldStore::Opened::Continued;
+            kept = opened == standin::WorldStore::Opened::Continued;
         }
         if (kept) raiseKeptHeroes(state, heroLevel);
         if (clockAt >= 0) {
@@ -244,7 +244,7 @@ int main(int argc, char** argv)
             if (kept && at < now) at += 86400;
             state.clock.shift(at - now);
         }
-        marmot::test::StandInWorld world(settings, state);
+        standin::StandInWorld world(settings, state);
         world.setLog(log);
         if (store) world.keepIn(std::move(store));
         if (!world.start()) {
@@ -253,8 +253,8 @@ int main(int argc, char** argv)
         }
         // A command the world has no answer for is marked, so a run's log shows
         // which screen waits in vain.
-        marmot::test::StandInGameServer& game = world.gameServer();
-        game.setCommandListener([&game](const marmot::test::StandInGameServer::Command& command) {
+        standin::StandInGameServer& game = world.gameServer();
+        game.setCommandListener([&game](const standin::StandInGameServer::Command& command) {
             std::printf("connection %d: %s%s\n", command.connection, command.line.c_str(),
                         game.answers(command.verb) ? "" : " (no reply)");
             std::fflush(stdout);
@@ -262,14 +262,14 @@ int main(int argc, char** argv)
         // And once it is answered, what the connection has carried: a
         // scripted player (the walk's tap sweep) waits until the client has
         // read every frame the world wrote.
-        game.setAnswerListener([](const marmot::test::StandInGameServer::Command&, int clientPort,
-                                  const marmot::test::StandInGameServer::Carried& carried) {
+        game.setAnswerListener([](const standin::StandInGameServer::Command&, int clientPort,
+                                  const standin::StandInGameServer::Carried& carried) {
             std::printf("answered: port %d, commands %llu, frames %llu\n", clientPort,
                         static_cast<unsigned long long>(carried.commandsHandled),
                         static_cast<unsigned long long>(carried.framesWritten));
             std::fflush(stdout);
         });
-        std::unique_ptr<marmot::test::StandInPublisherService> accounts;
+        std::unique_ptr<standin::StandInPublisherService> accounts;
         if (publisher) {
             accounts = startPublisher(bundle, log);
             if (!accounts) return 1;

@@ -136,7 +136,7 @@ protected:
     }
 
     test::GameResourceFixture files;
-    test::StandInFileServer server{files.root() + "/served"};
+    standin::StandInFileServer server{files.root() + "/served"};
     std::unique_ptr<test::LoginTestBed> bed;
     MMLayer* screen = nullptr;
     double clock = kLateEvening;

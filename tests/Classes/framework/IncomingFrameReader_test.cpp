@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-using marmot::test::StandInGameServer;
+using standin::StandInGameServer;
 
 namespace {
 
@@ -38,7 +38,7 @@ struct Source {
 TEST(IncomingFrameReader, AssemblesFramesFromPieces)
 {
     Source source;
-    source.bytes = StandInGameServer::frame(1005, "bye", 3) + StandInGameServer::frame(12, "", -1);
+    source.bytes = standin::StandInGameServer::frame(1005, "bye", 3) + standin::StandInGameServer::frame(12, "", -1);
     source.piece = 3;
     source.interruptOnce = true;
     IncomingFrameReader reader([&](void* b, int n) { return source(b, n); });
@@ -63,7 +63,7 @@ TEST(IncomingFrameReader, RefusesBodyLengthsOutOfRangeBeforeAllocating)
     const int lengths[] = {-1, INT32_MIN, IncomingFrameReader::kMaxBodyLength + 1, 0x7FFFFFFF};
     for (int length : lengths) {
         Source source;
-        source.bytes = StandInGameServer::frameHeader(1, length, 0);
+        source.bytes = standin::StandInGameServer::frameHeader(1, length, 0);
         source.piece = 64;
         IncomingFrameReader reader([&](void* b, int n) { return source(b, n); });
         IncomingFrameReader::Frame frame;
@@ -75,7 +75,7 @@ TEST(IncomingFrameReader, RefusesBodyLengthsOutOfRangeBeforeAllocating)
 TEST(IncomingFrameReader, TruncatedBodyIsAClosedPeer)
 {
     Source source;
-    source.bytes = StandInGameServer::frame(1, "abcdef").substr(0, 23);
+    source.bytes = standin::StandInGameServer::frame(1, "abcdef").substr(0, 23);
     source.piece = 100;
     IncomingFrameReader reader([&](void* b, int n) { return source(b, n); });
     IncomingFrameReader::Frame frame;
@@ -94,7 +94,7 @@ TEST(IncomingFrameReader, TruncatedBodyIsAClosedPeer)
 TEST(IncomingFrameReader, ReadsInsideAFrameThroughTheWithinFrameRead)
 {
     Source source;
-    source.bytes = StandInGameServer::frame(7, "abcdef") + StandInGameServer::frame(8, "");
+    source.bytes = standin::StandInGameServer::frame(7, "abcdef") + standin::StandInGameServer::frame(8, "");
     source.piece = 4;
     std::string reads;  // "p" plain, "w" within, one letter per read
     IncomingFrameReader reader(

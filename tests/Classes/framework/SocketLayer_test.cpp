@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-using marmot::test::StandInGameServer;
+using standin::StandInGameServer;
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST(SocketAddress, SizesAndPortByteOrder)
 
 TEST(TCPClientSocket, ConnectsSendsAndSeesThePeerClose)
 {
-    StandInGameServer server;
+    standin::StandInGameServer server;
     IPAddress address = loopback();
     TCPClientSocket socket(address, server.port());
     EXPECT_TRUE(socket.isConnected());
@@ -185,7 +185,7 @@ TEST(TCPClientSocket, ConnectsSendsAndSeesThePeerClose)
 
 TEST(TCPClientSocket, ResetGivesCode35WithTheErrorNumber)
 {
-    StandInGameServer server;
+    standin::StandInGameServer server;
     IPAddress address = loopback();
     TCPClientSocket socket(address, server.port());
     ASSERT_TRUE(server.waitForConnections(1));
@@ -205,7 +205,7 @@ TEST(TCPClientSocket, RefusedConnectionAndUnconnectedSocket)
 {
     int port;
     {
-        StandInGameServer gone;
+        standin::StandInGameServer gone;
         port = gone.port();
     }
     IPAddress address = loopback();
@@ -227,7 +227,7 @@ TEST(TCPClientSocket, RefusedConnectionAndUnconnectedSocket)
 
 TEST(TCPClientSocket, CloseWakesABlockedReaderWithoutASignal)
 {
-    StandInGameServer server;
+    standin::StandInGameServer server;
     IPAddress address = loopback();
     TCPClientSocket socket(address, server.port());
     int code = -1;
@@ -248,7 +248,7 @@ TEST(TCPClientSocket, CloseWakesABlockedReaderWithoutASignal)
 
 TEST(TCPClientSocket, WriteToAClosedPeerRaisesInsteadOfSignalling)
 {
-    StandInGameServer server;
+    standin::StandInGameServer server;
     IPAddress address = loopback();
     TCPClientSocket socket(address, server.port());
     ASSERT_TRUE(server.waitForConnections(1));
@@ -269,8 +269,8 @@ TEST(TCPClientSocket, WriteToAClosedPeerRaisesInsteadOfSignalling)
 
 TEST(StandInGameServer, StallHoldsCommandsAndGarbageIsDeterministic)
 {
-    StandInGameServer server;
-    server.onCommand("Ping", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(9, "pong", 2)});
+    standin::StandInGameServer server;
+    server.onCommand("Ping", std::vector<standin::StandInGameServer::Step>{standin::StandInGameServer::Step::makeReply(9, "pong", 2)});
     IPAddress address = loopback();
     TCPClientSocket socket(address, server.port());
     ASSERT_TRUE(server.waitForConnections(1));
@@ -289,13 +289,13 @@ TEST(StandInGameServer, StallHoldsCommandsAndGarbageIsDeterministic)
     char reply[24];
     int have = 0;
     while (have < 24) have += socket.RecvData(reply + have, 24 - have, 0);
-    EXPECT_EQ(std::string(reply, 24), StandInGameServer::frame(9, "pong", 2));
+    EXPECT_EQ(std::string(reply, 24), standin::StandInGameServer::frame(9, "pong", 2));
 
     server.sendGarbage(7, 42);
     char buffer[7];
     have = 0;
     while (have < 7) have += socket.RecvData(buffer + have, 7 - have, 0);
-    StandInGameServer again;
+    standin::StandInGameServer again;
     IPAddress address2 = loopback();
     TCPClientSocket second(address2, again.port());
     ASSERT_TRUE(again.waitForConnections(1));

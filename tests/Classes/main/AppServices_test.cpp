@@ -34,7 +34,7 @@
 using marmot::MMObject;
 using marmot::extension::MMHttpClient;
 using marmot::test::GameResourceFixture;
-using marmot::test::StandInAppService;
+using standin::StandInAppService;
 
 namespace {
 
@@ -140,7 +140,7 @@ protected:
 
     GameResourceFixture fixture;
     uikit::KitScreen kit{fixture};
-    StandInAppService service{{"Kq7mVex", "Rb3sLw9Z", "com.vedor.morvane", "op", "us"}};
+    standin::StandInAppService service{{"Kq7mVex", "Rb3sLw9Z", "com.vedor.morvane", "op", "us"}};
     marmot::MMScheduler* scheduler = nullptr;
     GameInfo* info = nullptr;
     Observer* observer = nullptr;
@@ -166,8 +166,8 @@ TEST_F(AppServicesTest, WriterOutputIsPinned)
 
 TEST_F(AppServicesTest, ReviewCheckNotUnderReview)
 {
-    service.script("ping", {StandInAppService::resText("false")});
-    service.script("real", {StandInAppService::resText("false")});
+    service.script("ping", {standin::StandInAppService::resText("false")});
+    service.script("real", {standin::StandInAppService::resText("false")});
     info->IsReview = true;
     info->isPing();
     settle();
@@ -176,7 +176,7 @@ TEST_F(AppServicesTest, ReviewCheckNotUnderReview)
     EXPECT_FALSE(info->IsReview);
     EXPECT_EQ(observer->pingover, 1);
 
-    const std::vector<StandInAppService::Call> calls = service.calls();
+    const std::vector<standin::StandInAppService::Call> calls = service.calls();
     ASSERT_EQ(calls.size(), 2u);
     for (const auto& call : calls) {
         EXPECT_TRUE(call.decoded);
@@ -190,8 +190,8 @@ TEST_F(AppServicesTest, ReviewCheckNotUnderReview)
 
 TEST_F(AppServicesTest, ReviewCheckUnderReview)
 {
-    service.script("ping", {StandInAppService::resText("true")});
-    service.script("real", {StandInAppService::resText("true")});
+    service.script("ping", {standin::StandInAppService::resText("true")});
+    service.script("real", {standin::StandInAppService::resText("true")});
     info->isPing();
     settle();
     EXPECT_FALSE(isNormal());
@@ -202,7 +202,7 @@ TEST_F(AppServicesTest, ReviewCheckUnderReview)
 TEST_F(AppServicesTest, StoredNormalSkipsPingAndFailedPingCountsAsNormal)
 {
     marmot::MMUserDefault::sharedUserDefault()->setBoolForKey("isNormal", true);
-    service.script("real", {StandInAppService::resText("nope")});
+    service.script("real", {standin::StandInAppService::resText("nope")});
     info->IsReview = true;
     info->isPing();
     settle();
@@ -211,9 +211,9 @@ TEST_F(AppServicesTest, StoredNormalSkipsPingAndFailedPingCountsAsNormal)
     EXPECT_EQ(observer->pingover, 1);
 
     marmot::MMUserDefault::sharedUserDefault()->setBoolForKey("isNormal", false);
-    service.script("ping", {StandInAppService::status(500)});
+    service.script("ping", {standin::StandInAppService::status(500)});
     // A reply that does not unscramble to JSON leaves the review flag as it is.
-    service.script("real", {StandInAppService::Answer{200, "", "crytoerror"}});
+    service.script("real", {standin::StandInAppService::Answer{200, "", "crytoerror"}});
     info->IsReview = true;
     info->isPing();
     settle();
@@ -225,9 +225,9 @@ TEST_F(AppServicesTest, StoredNormalSkipsPingAndFailedPingCountsAsNormal)
 
 TEST_F(AppServicesTest, FailedRealRetriesAfterABackOff)
 {
-    service.script("ping", {StandInAppService::resText("false")});
-    service.script("real", {StandInAppService::status(500), StandInAppService::status(503),
-                            StandInAppService::resText("true")});
+    service.script("ping", {standin::StandInAppService::resText("false")});
+    service.script("real", {standin::StandInAppService::status(500), standin::StandInAppService::status(503),
+                            standin::StandInAppService::resText("true")});
     info->isPing();
     settle();
     EXPECT_EQ(service.urlTypes(), (Types{"ping", "real"}));
@@ -259,16 +259,16 @@ TEST_F(AppServicesTest, FailedRealRetriesAfterABackOff)
 TEST_F(AppServicesTest, ClientCodesSetTheFlags)
 {
     struct Case {
-        StandInAppService::Answer answer;
+        standin::StandInAppService::Answer answer;
         bool bindAndDownload;
         bool offerBind;
     };
     const Case cases[] = {
-        {StandInAppService::resText("98,12,99"), true, true},
-        {StandInAppService::resText("12"), false, false},
-        {StandInAppService::resText("99abc, 98"), true, true},
-        {StandInAppService::resText(""), false, false},
-        {StandInAppService::reply("{\"res\":98}"), false, false},  // not a text: empty
+        {standin::StandInAppService::resText("98,12,99"), true, true},
+        {standin::StandInAppService::resText("12"), false, false},
+        {standin::StandInAppService::resText("99abc, 98"), true, true},
+        {standin::StandInAppService::resText(""), false, false},
+        {standin::StandInAppService::reply("{\"res\":98}"), false, false},  // not a text: empty
     };
     int posted = 0;
     for (const Case& c : cases) {
@@ -283,7 +283,7 @@ TEST_F(AppServicesTest, ClientCodesSetTheFlags)
     }
     // A failed request changes nothing but still tells the splash.
     info->ShowBindAndDownload = true;
-    service.script("client", {StandInAppService::status(404)});
+    service.script("client", {standin::StandInAppService::status(404)});
     info->sendAppId();
     settle();
     EXPECT_EQ(observer->appIdComplete, ++posted);
@@ -306,7 +306,7 @@ TEST_F(AppServicesTest, VersionCheckShowsTheUpdatePrompt)
         Json::Value root(Json::objectValue);
         root["res"] = inner;
         Json::FastWriter writer;
-        return StandInAppService::reply(writer.write(root));
+        return standin::StandInAppService::reply(writer.write(root));
     };
     service.script("upgrade", {upgrade("{\"auth\":false,\"message\":\"m\",\"url\":\"http://u\"}"),
                                upgrade("{\"message\":\"m\"}"),
@@ -340,11 +340,11 @@ TEST_F(AppServicesTest, ChannelBindingAnswers)
         Json::Value root(Json::objectValue);
         root["res"] = inner;
         Json::FastWriter writer;
-        return StandInAppService::reply(writer.write(root));
+        return standin::StandInAppService::reply(writer.write(root));
     };
     service.script("isBind", {bind("[\"true\"]"), bind("[\"false\"]"), bind("[\"err\"]"), bind("[\"err\",\"taken\"]"),
-                              bind("[\"maybe\"]"), bind("{\"a\":1}"), StandInAppService::reply("{}"),
-                              StandInAppService::reply("[1]"), StandInAppService::status(500)});
+                              bind("[\"maybe\"]"), bind("{\"a\":1}"), standin::StandInAppService::reply("{}"),
+                              standin::StandInAppService::reply("[1]"), standin::StandInAppService::status(500)});
     for (int i = 0; i < 9; i++) {
         info->isChannelBind("cavlo", "u1", "VEdor");
         settle();
@@ -355,7 +355,7 @@ TEST_F(AppServicesTest, ChannelBindingAnswers)
         {"2", "'绑定请求失败'"}, {"2", "'绑定请求失败'"}};
     EXPECT_EQ(observer->binds, expected);
 
-    const StandInAppService::Call call = service.calls().front();
+    const standin::StandInAppService::Call call = service.calls().front();
     EXPECT_EQ(call.group, "user");
     EXPECT_EQ(call.tag, "us");
     EXPECT_EQ(call.urlType, "isBind");
@@ -397,7 +397,7 @@ TEST_F(AppServicesTest, DeviceReportAndItsAcknowledgement)
     EXPECT_LT(report.find("\"idfa\""), report.find("\"key\""));
 
     // Sent without attribution data: accepted, but not counted as done.
-    service.script("pid", {StandInAppService::resText("ok")});
+    service.script("pid", {standin::StandInAppService::resText("ok")});
     StoreUtils::shareUtils()->sendIdfa();
     settle();
     ASSERT_EQ(service.calls().size(), 1u);

@@ -131,10 +131,10 @@ TEST(MessageHandler, PostingThreadsAndTheMainThreadShareTheQueue)
 // time-out follows: no network toast, none counted.
 TEST(MessageHandler, APaidRequestWaitsForAnAnswerToItself)
 {
-    using marmot::test::StandInGameServer;
+    using standin::StandInGameServer;
     Harness h({"CharacterLogin"});
     h.withUserController();
-    h.server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(1, "", 0)});
+    h.server.onCommand("PlatformLogin", std::vector<standin::StandInGameServer::Step>{standin::StandInGameServer::Step::makeReply(1, "", 0)});
     GameManager::shareManager()->initConnection("hero01", "s3cret");
     ASSERT_TRUE(h.runUntil("CharacterLogin"));
     ASSERT_TRUE(h.deliverAll());
@@ -169,7 +169,7 @@ TEST(MessageHandler, APaidRequestWaitsForAnAnswerToItself)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         const std::string verb = std::string(c.command).substr(0, std::string(c.command).find(' '));
-        h.server.onCommand(verb, std::vector<StandInGameServer::Step>{});
+        h.server.onCommand(verb, std::vector<standin::StandInGameServer::Step>{});
         loading->resetTimeoutCount();
         // A case repeating the last one's request is a later press, not a double click's second click.
         h.kit.frame(UILoading::kPressSeconds);
@@ -199,10 +199,10 @@ TEST(MessageHandler, APaidRequestWaitsForAnAnswerToItself)
 // tap sent are sent as ever.
 TEST(MessageHandler, ADoubleClickOnAPaidButtonBuysOnceHoweverFastTheAnswer)
 {
-    using marmot::test::StandInGameServer;
+    using standin::StandInGameServer;
     Harness h({"CharacterLogin"});
     h.withUserController();
-    h.server.onCommand("PlatformLogin", std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeReply(1, "", 0)});
+    h.server.onCommand("PlatformLogin", std::vector<standin::StandInGameServer::Step>{standin::StandInGameServer::Step::makeReply(1, "", 0)});
     GameManager::shareManager()->initConnection("hero01", "s3cret");
     ASSERT_TRUE(h.runUntil("CharacterLogin"));
     ASSERT_TRUE(h.deliverAll());
@@ -213,14 +213,14 @@ TEST(MessageHandler, ADoubleClickOnAPaidButtonBuysOnceHoweverFastTheAnswer)
     std::atomic<int> refines{0};
     std::atomic<int> friends{0};
     std::atomic<int> attachments{0};
-    h.server.setCommandListener([&](const StandInGameServer::Command& command) {
+    h.server.setCommandListener([&](const standin::StandInGameServer::Command& command) {
         if (command.verb == "RefreshHorseGenius") ++refines;
         if (command.verb == "GetFriends") ++friends;
         if (command.verb == "GetAttach") ++attachments;
     });
-    h.server.onCommand("RefreshHorseGenius", std::vector<StandInGameServer::Step>{});
-    h.server.onCommand("GetFriends", std::vector<StandInGameServer::Step>{});
-    h.server.onCommand("GetAttach", std::vector<StandInGameServer::Step>{});
+    h.server.onCommand("RefreshHorseGenius", std::vector<standin::StandInGameServer::Step>{});
+    h.server.onCommand("GetFriends", std::vector<standin::StandInGameServer::Step>{});
+    h.server.onCommand("GetAttach", std::vector<standin::StandInGameServer::Step>{});
 
     // The talents' paid refine and silver refine, and a mail's free 领取, as
     // their buttons send them.

@@ -276,7 +276,7 @@ public:
     // First, so the screen and the writable folder outlive everything else.
     marmot::test::GameResourceFixture files;
     uikit::KitScreen kit;
-    marmot::test::StandInGameServer server;
+    standin::StandInGameServer server;
     std::vector<Event> events;
 
 private:

@@ -27,12 +27,12 @@
 #include <regex>
 #include <thread>
 
-using marmot::test::StandInGameServer;
+using standin::StandInGameServer;
 using sessiontest::Harness;
 
 namespace {
 
-using Step = StandInGameServer::Step;
+using Step = standin::StandInGameServer::Step;
 
 std::string le32(int value)
 {
@@ -82,7 +82,7 @@ TEST(Session, PlatformLoginArrivesFramedExactlyWithAndWithoutReconnect)
     info->AbFightMode = 0;
 
     connectAndLogin(h);
-    StandInGameServer::Command first = h.server.commands().at(0);
+    standin::StandInGameServer::Command first = h.server.commands().at(0);
     const std::string plain = expectedLogin(false);
     EXPECT_EQ(first.frame, le32(10000) + le32(static_cast<int>(plain.size())) + plain);
     EXPECT_TRUE(info->getSocketConnect());
@@ -278,7 +278,7 @@ TEST(Session, FailuresAreForgottenOnlyAfterThirtySecondsOfHealthyConnection)
         s_millis = 1000000;
         Socket::setClockForTests(scriptedMillis);
         int logins = 0;
-        h.server.onCommand("PlatformLogin", [&logins](const StandInGameServer::Command&) {
+        h.server.onCommand("PlatformLogin", [&logins](const standin::StandInGameServer::Command&) {
             ++logins;
             if (logins == 3) return std::vector<Step>{Step::makeReply(1, "", 0)};
             return std::vector<Step>{Step::makeClose()};
@@ -301,7 +301,7 @@ TEST(Session, AServerThatAnswersTheLoginThenSendsABadFrameIsNotReconnectedToInAT
     s_millis = 0;
     // Each login gets its reply, then a frame whose length the reader refuses.
     h.server.onCommand("PlatformLogin", std::vector<Step>{Step::makeReply(1, "", 0),
-                                                          Step::makeRaw(StandInGameServer::frameHeader(1, -20, 0))});
+                                                          Step::makeRaw(standin::StandInGameServer::frameHeader(1, -20, 0))});
     GameManager::shareManager()->initConnection("hero01", "s3cret");
     ASSERT_TRUE(h.runUntil("netError", 1, 1000));
     EXPECT_EQ(h.count("reconnect"), 6);
@@ -387,7 +387,7 @@ TEST(Session, TappingDuringAnOutagePostponesNoReconnect)
         s_millis = 1000000;
         Socket::setClockForTests(scriptedMillis);
         auto serverUp = std::make_shared<std::atomic<bool>>(true);
-        h.server.onCommand("PlatformLogin", [serverUp](const StandInGameServer::Command&) {
+        h.server.onCommand("PlatformLogin", [serverUp](const standin::StandInGameServer::Command&) {
             if (serverUp->load()) return std::vector<Step>{Step::makeReply(1, "", 0)};
             return std::vector<Step>{Step::makeClose()};
         });
@@ -530,7 +530,7 @@ TEST(Session, FailedConnectGivesNetErrorThenConnectErrorAndARecord)
     Harness h({"netError", "connectError", "connected"});
     int closedPort;
     {
-        StandInGameServer gone;
+        standin::StandInGameServer gone;
         closedPort = gone.port();
     }
     GameInfo::getInstance()->setServerPort(closedPort);
@@ -551,10 +551,10 @@ TEST(Session, BrokenFramesAreSurvivedThroughTheReconnectPath)
         bool thenClose;
     };
     const Case cases[] = {
-        {"truncated frame", StandInGameServer::frame(1, std::string(100, 'x')).substr(0, 60), true},
+        {"truncated frame", standin::StandInGameServer::frame(1, std::string(100, 'x')).substr(0, 60), true},
         {"garbage header", std::string("\xff\xfe\xfd\xfc\x01\x02\x03\x04\xff\xff\xff\x8f\x10\x20\x30\x40\x00\x00\x00\x00", 20), false},
-        {"2 GB length", StandInGameServer::frameHeader(1, 0x7FFFFFFF, 0), false},
-        {"negative length", StandInGameServer::frameHeader(1, -20, 0), false},
+        {"2 GB length", standin::StandInGameServer::frameHeader(1, 0x7FFFFFFF, 0), false},
+        {"negative length", standin::StandInGameServer::frameHeader(1, -20, 0), false},
     };
     for (const Case& c : cases) {
         Harness h({"connected", "reconnect", "CharacterLogin"});
@@ -617,7 +617,7 @@ TEST(Session, AFrameThatStopsInsideItsBodyIsABreakAfterThreeSilentSeconds)
     one->set_level(12);
     one->set_rank(3);
     const std::string body = friends.SerializeAsString();
-    const std::string frame = StandInGameServer::frame(26, body);
+    const std::string frame = standin::StandInGameServer::frame(26, body);
 
     // Slow but never silent for 3 s: the body's first bytes 2 s apart, each
     // pushed once the reader has waited for it and seen the time move on.
@@ -889,7 +889,7 @@ TEST(Session, ConnectTimeOutHidesTheIndicatorUnlessTheLoginWasAnswered)
 {
     int closedPort;
     {
-        StandInGameServer gone;
+        standin::StandInGameServer gone;
         closedPort = gone.port();
     }
     const struct {

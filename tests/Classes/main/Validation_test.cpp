@@ -32,7 +32,7 @@
 #include "tests/support/game/LoginTestBed.h"
 
 using namespace marmot;
-using marmot::test::StandInAppService;
+using standin::StandInAppService;
 
 namespace {
 
@@ -102,7 +102,7 @@ protected:
     }
 
     test::GameResourceFixture files;
-    StandInAppService service{{"Kq7mVex", "Rb3sLw9Z", "com.vedor.morvane", "op", "us"}};
+    standin::StandInAppService service{{"Kq7mVex", "Rb3sLw9Z", "com.vedor.morvane", "op", "us"}};
     std::unique_ptr<test::LoginTestBed> bed;
     std::unique_ptr<test::NotificationLog> log;
     Screen* screen = nullptr;
@@ -110,13 +110,13 @@ protected:
 
 TEST_F(ValidationTest, TheServerListFillsTheServerManagerInReplyOrder)
 {
-    service.script("server", {StandInAppService::resText(
+    service.script("server", {standin::StandInAppService::resText(
                                   R"([{"server_id":"91","server_ip":"10.0.0.9","server_port":"2346","name":"云岭",)"
                                   R"("status":"1","result_url":"u","recommend":1},)"
                                   R"({"server_id":"7","server_ip":"10.0.0.7","server_port":"2347","name":"青丘",)"
                                   R"("status":"2","recommend":0},)"
                                   R"({"server_id":"3","name":"昆仑","status":"3","recommend":"1"}])"),
-                              StandInAppService::resText("[]"), StandInAppService::reply("not json")});
+                              standin::StandInAppService::resText("[]"), standin::StandInAppService::reply("not json")});
     // Start-up's query goes through the account client.
     registerLoginFeature();
     Singleton<ServerManager>::getInstance()->queryServices();
@@ -139,7 +139,7 @@ TEST_F(ValidationTest, TheServerListFillsTheServerManagerInReplyOrder)
     EXPECT_EQ(log->count("uiLoadOK"), 1u);
     EXPECT_TRUE(screen->replies.empty()) << "the server list answers nobody";
 
-    const StandInAppService::Call call = service.calls().back();
+    const standin::StandInAppService::Call call = service.calls().back();
     EXPECT_EQ(call.group, "open");
     EXPECT_EQ(call.tail, "com.vedor.morvane");
     EXPECT_EQ(call.content, "{\"channel\":\"vedor\",\"platform\":1,\"timestamp\":1699999987.0,"
@@ -171,7 +171,7 @@ TEST_F(ValidationTest, RecommendValuesPastSixtyFourBitsRecommendNothing)
     for (const char* value : values) {
         rows += std::string(rows.empty() ? "" : ",") + R"({"server_id":"9","name":"n","recommend":)" + value + "}";
     }
-    service.script("server", {StandInAppService::resText("[" + rows + "]")});
+    service.script("server", {standin::StandInAppService::resText("[" + rows + "]")});
     client()->doit(Validation::kServerList, "", "", false, "");
     ASSERT_TRUE(bed->settle());
     ASSERT_EQ(servers()->count(), sizeof values / sizeof values[0]);
@@ -183,9 +183,9 @@ TEST_F(ValidationTest, RecommendValuesPastSixtyFourBitsRecommendNothing)
 TEST_F(ValidationTest, ASignInStoresItsTokenAndSendsThePasswordRotated)
 {
     const std::string token = "0123456789abcdef0123456789abcdef";
-    service.script("login", {StandInAppService::resText(token), StandInAppService::resText("0123456789abcde"),
-                             StandInAppService::resText("2"),
-                             StandInAppService::resText("abcdef0123456789abcdef0123456789")});
+    service.script("login", {standin::StandInAppService::resText(token), standin::StandInAppService::resText("0123456789abcde"),
+                             standin::StandInAppService::resText("2"),
+                             standin::StandInAppService::resText("abcdef0123456789abcdef0123456789")});
     testing::internal::CaptureStdout();
     client()->doit(Validation::kLogin, "hero01", "s3cretPw", false, "");
     ASSERT_TRUE(bed->settle());
@@ -200,7 +200,7 @@ TEST_F(ValidationTest, ASignInStoresItsTokenAndSendsThePasswordRotated)
     ASSERT_EQ(stamp.size(), 14u);
     EXPECT_EQ(stamp.substr(12), "07");
 
-    const StandInAppService::Call call = service.calls().back();
+    const standin::StandInAppService::Call call = service.calls().back();
     EXPECT_EQ(call.group, "user");
     EXPECT_EQ(call.urlType, "login");
     EXPECT_EQ(call.tail, "com.vedor.morvane/" + stamp);
@@ -235,8 +235,8 @@ TEST_F(ValidationTest, ASignInStoresItsTokenAndSendsThePasswordRotated)
 TEST_F(ValidationTest, AGuestAccountIsMadeStoredAndSignedInWithItsPasswordAsItIs)
 {
     const std::string made = R"(["guest1001","pw-7Qx","feedfacefeedfacefeedfacefeedface"])";
-    service.script("onegen", {StandInAppService::resText(made)});
-    service.script("onekey", {StandInAppService::resText("31415926535897932384626433832795")});
+    service.script("onegen", {standin::StandInAppService::resText(made)});
+    service.script("onekey", {standin::StandInAppService::resText("31415926535897932384626433832795")});
 
     client()->doit(Validation::kLogin, "", "", true, "");
     ASSERT_TRUE(bed->settle());
@@ -245,7 +245,7 @@ TEST_F(ValidationTest, AGuestAccountIsMadeStoredAndSignedInWithItsPasswordAsItIs
     EXPECT_EQ(GameInfo::getInstance()->getToken(), "feedfacefeedfacefeedfacefeedface");
     EXPECT_EQ(GameInfo::getInstance()->AccountName, "guest1001");
     EXPECT_EQ(screen->replies, std::vector<std::string>{made});
-    const StandInAppService::Call creation = service.calls().back();
+    const standin::StandInAppService::Call creation = service.calls().back();
     EXPECT_EQ(creation.urlType, "onegen");
     EXPECT_FALSE(parsed(creation.content).isMember("uuid"));
     EXPECT_FALSE(parsed(creation.content).isMember("password"));
@@ -268,9 +268,9 @@ TEST_F(ValidationTest, AGuestAccountIsMadeStoredAndSignedInWithItsPasswordAsItIs
 
 TEST_F(ValidationTest, RegistrationAndBindingAnswersReachTheScreen)
 {
-    service.script("register", {StandInAppService::resText("okl"), StandInAppService::resText("3"),
-                                StandInAppService::reply("not json")});
-    service.script("bindPlatform", {StandInAppService::resText(R"(["okl"])")});
+    service.script("register", {standin::StandInAppService::resText("okl"), standin::StandInAppService::resText("3"),
+                                standin::StandInAppService::reply("not json")});
+    service.script("bindPlatform", {standin::StandInAppService::resText(R"(["okl"])")});
     client()->doit(Validation::kRegister, "newhero", "abc123", false, "guest1001,pw-7Qx");
     ASSERT_TRUE(bed->settle());
     EXPECT_EQ(parsed(service.calls().back().content)["oklStr"].asString(), "guest1001,pw-7Qx");
@@ -294,7 +294,7 @@ TEST_F(ValidationTest, RegistrationAndBindingAnswersReachTheScreen)
 
 TEST_F(ValidationTest, AScreenGoneBeforeTheAnswerIsNotCalled)
 {
-    service.script("login", {StandInAppService::resText("2")});
+    service.script("login", {standin::StandInAppService::resText("2")});
     client()->doit(Validation::kLogin, "a", "b", false, "");
     screen->release();
     screen = nullptr;
@@ -320,11 +320,11 @@ TEST_F(ValidationTest, FailuresAskForTheServerListThreeTimesThenShowTheirPrefixA
         screen->release();
         bed.reset();
         if (c.status == 0) {
-            start("http://127.0.0.1:" + std::to_string(test::StandInHttpServer::unusedPort()));
+            start("http://127.0.0.1:" + std::to_string(standin::StandInHttpServer::unusedPort()));
         } else {
             start(service.baseUrl());
-            service.script("login", {StandInAppService::status(c.status)});
-            service.script("server", {StandInAppService::status(c.status)});
+            service.script("login", {standin::StandInAppService::status(c.status)});
+            service.script("server", {standin::StandInAppService::status(c.status)});
         }
         Validation* v = client();
         v->doit(c.way, "hero01", "pw", false, "");

@@ -42,8 +42,8 @@ using namespace startuptest;
 namespace {
 
 using marmot::MMPoint;
-using marmot::test::WorldCharacter;
-using marmot::test::WorldState;
+using standin::WorldCharacter;
+using standin::WorldState;
 
 class DoubleClicks : public InGameTest {
 protected:
@@ -52,11 +52,11 @@ protected:
     void signIn()
     {
         toTheLoginScreen();
-        world->withState([](WorldState& state) {
+        world->withState([](standin::WorldState& state) {
             state.sale = {{31, 40006, 10, 0, 50, 10}, {32, 40007, 20, 0, 50, 10}, {33, 40021, 30, 0, 50, 10}};
             state.saleEndsAt = state.now() + 3600;
         });
-        scriptReturningPlayer([](WorldCharacter& hero) {
+        scriptReturningPlayer([](standin::WorldCharacter& hero) {
             hero.level = 60;
             hero.vip = 6;
             hero.dollar = 50000;

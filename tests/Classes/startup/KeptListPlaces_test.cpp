@@ -51,7 +51,7 @@ namespace {
 
 using marmot::MMPoint;
 using marmot::extension::MMTableView;
-using marmot::test::WorldState;
+using standin::WorldState;
 
 // Where a list's rows stand in its view, on the screen: "" when a list
 // shorter than its view has its first row at the view's top and a longer
@@ -201,11 +201,11 @@ protected:
 TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView)
 {
     toTheLoginScreen();
-    world->withState([](WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         // The chat: twelve lines heard, two of them in the world channel.
         state.social.chat.clear();
         for (int i = 0; i < 12; ++i) {
-            marmot::test::WorldChatLine line;
+            standin::WorldChatLine line;
             line.speakerId = 7001 + i % 3;
             line.speakerName = "路人" + std::to_string(i % 3);
             line.text = "第" + std::to_string(i + 1) + "句";
@@ -215,7 +215,7 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
         // The mailbox: eight letters of players, two battle reports.
         state.social.mailbox.clear();
         for (int i = 0; i < 10; ++i) {
-            marmot::test::WorldMail mail;
+            standin::WorldMail mail;
             mail.id = 9100 + i;
             mail.senderId = 7001;
             mail.senderName = "路人0";
@@ -237,7 +237,7 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
         }
     });
     // A player with every screen open to him, every level award his.
-    scriptReturningPlayer([](marmot::test::WorldCharacter& hero) {
+    scriptReturningPlayer([](standin::WorldCharacter& hero) {
         hero.level = 60;
         hero.vip = 5;
         hero.dollar = 5000;
@@ -247,23 +247,23 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
         hero.newcomerTaken.assign(7, false);
         // Nine companions (more of the kinds he has) and two kinds of
         // spirit stones.
-        const std::vector<marmot::test::WorldCompanion> kit = hero.companions;
+        const std::vector<standin::WorldCompanion> kit = hero.companions;
         for (size_t i = 0; hero.companions.size() < 9; ++i) {
-            marmot::test::WorldCompanion more = kit[1 + i % (kit.size() - 1)];
+            standin::WorldCompanion more = kit[1 + i % (kit.size() - 1)];
             more.id = 700001 + static_cast<long long>(i);
             more.position = 0;
             more.isMain = false;
             hero.companions.push_back(more);
         }
         // Eight mounts, none ridden.
-        const std::vector<marmot::test::WorldHorse> stable = hero.horses;
+        const std::vector<standin::WorldHorse> stable = hero.horses;
         for (size_t i = 0; !stable.empty() && hero.horses.size() < 8; ++i) {
-            marmot::test::WorldHorse more = stable[i % stable.size()];
+            standin::WorldHorse more = stable[i % stable.size()];
             more.id = 750001 + static_cast<long long>(i);
             more.rider = 0;
             hero.horses.push_back(more);
         }
-        for (marmot::test::WorldHorse& horse : hero.horses) horse.rider = 0;
+        for (standin::WorldHorse& horse : hero.horses) horse.rider = 0;
         // Nine stamina pills, three of each kind (a row a kind in the bag).
         const long long pills[] = {40006, 40007, 40106};
         for (int i = 0; i < 9; ++i) hero.items.push_back({760001 + i, pills[i % 3], 1});
@@ -276,8 +276,8 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
         << "not in the game";
     settle(40);
 
-    auto hero = [this](const std::function<void(WorldState&, marmot::test::WorldCharacter&)>& change) {
-        world->withState([&](WorldState& state) { change(state, state.characters.begin()->second); });
+    auto hero = [this](const std::function<void(standin::WorldState&, standin::WorldCharacter&)>& change) {
+        world->withState([&](standin::WorldState& state) { change(state, state.characters.begin()->second); });
     };
 
     // The level awards: six, dragged to the last; each claim takes its row.
@@ -323,10 +323,10 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
     const Screen demonLords{
         "the demon lords",
         [&]() -> MMTableViewLayer* {
-            hero([](WorldState& state, marmot::test::WorldCharacter& me) {
+            hero([](standin::WorldState& state, standin::WorldCharacter& me) {
                 me.demonLords.lords.clear();
                 for (int i = 0; i < 9; ++i) {
-                    marmot::test::WorldLord lord;
+                    standin::WorldLord lord;
                     lord.id = 60001 + i;
                     lord.finderId = me.id;
                     lord.finderName = me.name;
@@ -345,7 +345,7 @@ TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView
         },
         {{"eight lords gone, a summon",
           [&]() {
-              hero([](WorldState&, marmot::test::WorldCharacter& me) {
+              hero([](standin::WorldState&, standin::WorldCharacter& me) {
                   me.demonLords.lords.erase(me.demonLords.lords.begin(), me.demonLords.lords.begin() + 8);
               });
               summon();

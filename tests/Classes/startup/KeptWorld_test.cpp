@@ -30,14 +30,14 @@ protected:
     void startKeptWorld()
     {
         world.reset();
-        StandInWorld::Settings settings;
-        ASSERT_TRUE(StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
-        marmot::test::WorldState state = marmot::test::WorldState::demo();
+        standin::StandInWorld::Settings settings;
+        ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
+        standin::WorldState state = standin::WorldState::demo();
         state.clock.followRealTime([this] { return m_realTime.load(); });
-        std::unique_ptr<marmot::test::WorldStore> store(new marmot::test::WorldStore(
+        std::unique_ptr<standin::WorldStore> store(new standin::WorldStore(
             files.root() + "/standin-world.store", [this](const std::string& line) { m_log.push_back(line); }));
-        ASSERT_NE(store->open(state), marmot::test::WorldStore::Opened::Failed);
-        world.reset(new StandInWorld(settings, state));
+        ASSERT_NE(store->open(state), standin::WorldStore::Opened::Failed);
+        world.reset(new standin::StandInWorld(settings, state));
         world->keepIn(std::move(store));
         ASSERT_TRUE(world->start());
         files.writeWritable("game.over.cfg", "netaddress=" + world->serviceUrl() + "\n");
@@ -48,9 +48,9 @@ protected:
         resetGame();
         harness.reset();
     }
-    marmot::test::WorldCharacter hero()
+    standin::WorldCharacter hero()
     {
-        return world->withState([](marmot::test::WorldState& state) { return state.characters.begin()->second; });
+        return world->withState([](standin::WorldState& state) { return state.characters.begin()->second; });
     }
 
     std::atomic<long long> m_realTime{kLeftAt};
@@ -74,15 +74,15 @@ TEST_F(KeptWorldTest, AGuestWhoClosedTheGamePlaysOnWithHisHeroWhenTheWorldStarts
     // What his first evening left: the guide done, stamina spent, two
     // purchases of stamina today, silver earned, the world's look at him
     // that every command of his brings.
-    world->withState([](marmot::test::WorldState& state) {
-        marmot::test::WorldCharacter& played = state.characters.begin()->second;
+    world->withState([](standin::WorldState& state) {
+        standin::WorldCharacter& played = state.characters.begin()->second;
         state.keepTime(played);
         played.guideStep = 11;
         played.stamina = 10;
         played.boughtStamina = 2;
         played.coin = 4321;
     });
-    const marmot::test::WorldCharacter left = hero();
+    const standin::WorldCharacter left = hero();
     const std::string guest = marmot::MMUserDefault::sharedUserDefault()->getStringForKey("GuestA");
     ASSERT_FALSE(guest.empty());
 
@@ -117,13 +117,13 @@ TEST_F(KeptWorldTest, AGuestWhoClosedTheGamePlaysOnWithHisHeroWhenTheWorldStarts
     EXPECT_EQ(me->stamina, "50");
     ASSERT_NE(me->getNpcList(), nullptr);
     EXPECT_EQ(me->getNpcList()->count(), left.companions.size());
-    for (const marmot::test::WorldCompanion& companion : left.companions)
+    for (const standin::WorldCompanion& companion : left.companions)
         EXPECT_NE(me->getNpcByID(std::to_string(companion.id)), nullptr) << companion.id;
-    const marmot::test::WorldCharacter back = hero();
+    const standin::WorldCharacter back = hero();
     EXPECT_EQ(back.boughtStamina, 0);
     EXPECT_EQ(back.loginDays, left.loginDays + 1);
     EXPECT_EQ(back.items.size(), left.items.size());
-    EXPECT_EQ(world->withState([](marmot::test::WorldState& state) { return state.accounts.size(); }), 2u);
+    EXPECT_EQ(world->withState([](standin::WorldState& state) { return state.accounts.size(); }), 2u);
 }
 
 }  // namespace startuptest

@@ -135,9 +135,9 @@ namespace {
 using marmot::MMNode;
 using marmot::MMPoint;
 using marmot::extension::MMTapTarget;
-using marmot::test::WorldCharacter;
-using marmot::test::WorldState;
-using Step = marmot::test::StandInGameServer::Step;
+using standin::WorldCharacter;
+using standin::WorldState;
+using Step = standin::StandInGameServer::Step;
 using Ids = std::vector<std::string>;
 
 // How the world's reply replaces the list under what a row opened.
@@ -165,16 +165,16 @@ constexpr long long kOtherIds = 5000000;
 
 // Sets the world's list to a change of the list it had when captured (Fewer:
 // without the record whose id is `shown`).
-using Setter = std::function<void(WorldState&, WorldCharacter&, Change, const std::string& shown)>;
+using Setter = std::function<void(standin::WorldState&, standin::WorldCharacter&, Change, const std::string& shown)>;
 
 // A list of the world's, the ids of its records (what requests name) and
 // the reply that replaces the client's copy of it.
 struct Family {
     std::string name;
-    std::function<Ids(WorldState&, WorldCharacter&)> ids;
-    std::function<Setter(WorldState&, WorldCharacter&)> capture;
+    std::function<Ids(standin::WorldState&, standin::WorldCharacter&)> ids;
+    std::function<Setter(standin::WorldState&, standin::WorldCharacter&)> capture;
     // Called outside the world's lock: a reply may be the world's own answer.
-    std::function<std::vector<Step>(marmot::test::StandInWorld&)> reply;
+    std::function<std::vector<Step>(standin::StandInWorld&)> reply;
     // The changes that differ for this list (a list no reply replaces has
     // only its records told again).
     std::vector<Change> changes{std::begin(kChanges), std::end(kChanges)};
@@ -182,22 +182,22 @@ struct Family {
 
 // The one hero of the world.
 template <typename F>
-auto withHero(marmot::test::StandInWorld& world, F change)
+auto withHero(standin::StandInWorld& world, F change)
 {
-    return world.withState([&](WorldState& state) { return change(state, state.characters.begin()->second); });
+    return world.withState([&](standin::WorldState& state) { return change(state, state.characters.begin()->second); });
 }
 
 // The world's answer to the hero's own query `verb`, as the screen's ask
 // would bring it.
-std::vector<Step> askedOf(marmot::test::StandInWorld& world, const std::string& verb)
+std::vector<Step> askedOf(standin::StandInWorld& world, const std::string& verb)
 {
-    marmot::test::StandInGameServer& server = world.gameServer();
-    const marmot::test::StandInGameServer::Responder answer = server.responder(verb);
+    standin::StandInGameServer& server = world.gameServer();
+    const standin::StandInGameServer::Responder answer = server.responder(verb);
     if (!answer) {
         ADD_FAILURE() << "the world answers no \"" << verb << "\"";
         return {};
     }
-    marmot::test::StandInGameServer::Command command;
+    standin::StandInGameServer::Command command;
     command.connection = server.connectionCount();
     command.verb = verb;
     command.line = "-1 " + verb;
@@ -208,20 +208,20 @@ std::vector<Step> askedOf(marmot::test::StandInWorld& world, const std::string& 
 // world's answer to the screen's query `verb`; "other records" are made by
 // `makeOther` from the old ones, `pinned` ones stay in every change.
 template <typename Record>
-Family worldList(std::string name, std::function<std::vector<Record>&(WorldState&, WorldCharacter&)> list,
+Family worldList(std::string name, std::function<std::vector<Record>&(standin::WorldState&, standin::WorldCharacter&)> list,
                  std::function<std::string(const Record&)> idOf, std::function<void(Record&)> makeOther,
                  std::string verb, std::function<bool(const Record&)> pinned = nullptr)
 {
     Family family;
     family.name = std::move(name);
-    family.ids = [list, idOf](WorldState& state, WorldCharacter& hero) {
+    family.ids = [list, idOf](standin::WorldState& state, standin::WorldCharacter& hero) {
         Ids out;
         for (const Record& record : list(state, hero)) out.push_back(idOf(record));
         return out;
     };
-    family.capture = [=](WorldState& state, WorldCharacter& hero) -> Setter {
+    family.capture = [=](standin::WorldState& state, standin::WorldCharacter& hero) -> Setter {
         const std::vector<Record> original = list(state, hero);
-        return [=](WorldState& world, WorldCharacter& me, Change change, const std::string& shown) {
+        return [=](standin::WorldState& world, standin::WorldCharacter& me, Change change, const std::string& shown) {
             std::vector<Record> now;
             for (const Record& record : original) {
                 const bool stays = pinned && pinned(record);
@@ -238,26 +238,26 @@ Family worldList(std::string name, std::function<std::vector<Record>&(WorldState
             list(world, me) = now;
         };
     };
-    family.reply = [verb](marmot::test::StandInWorld& world) { return askedOf(world, verb); };
+    family.reply = [verb](standin::StandInWorld& world) { return askedOf(world, verb); };
     return family;
 }
 
 // A list the hero owns, replaced as the login replaces it (its "All" reply);
 // `pinned` records stay in every change (the main hero of the companions).
 template <typename Record>
-Family owned(std::string name, std::vector<Record> WorldCharacter::*list, int replyType,
+Family owned(std::string name, std::vector<Record> standin::WorldCharacter::*list, int replyType,
              std::function<bool(const Record&)> pinned = nullptr)
 {
     Family family;
     family.name = std::move(name);
-    family.ids = [list](WorldState&, WorldCharacter& hero) {
+    family.ids = [list](standin::WorldState&, standin::WorldCharacter& hero) {
         Ids out;
         for (const Record& record : hero.*list) out.push_back(std::to_string(record.id));
         return out;
     };
-    family.capture = [list, pinned](WorldState&, WorldCharacter& hero) -> Setter {
+    family.capture = [list, pinned](standin::WorldState&, standin::WorldCharacter& hero) -> Setter {
         const std::vector<Record> original = hero.*list;
-        return [list, pinned, original](WorldState&, WorldCharacter& me, Change change, const std::string& shown) {
+        return [list, pinned, original](standin::WorldState&, standin::WorldCharacter& me, Change change, const std::string& shown) {
             std::vector<Record> now;
             for (const Record& record : original) {
                 const bool stays = pinned && pinned(record);
@@ -274,10 +274,10 @@ Family owned(std::string name, std::vector<Record> WorldCharacter::*list, int re
             me.*list = now;
         };
     };
-    family.reply = [replyType](marmot::test::StandInWorld& world) {
+    family.reply = [replyType](standin::StandInWorld& world) {
         std::vector<Step> out;
-        withHero(world, [&](WorldState& state, WorldCharacter& hero) {
-            for (const Step& step : marmot::test::worldOwnedLists(state, hero))
+        withHero(world, [&](standin::WorldState& state, standin::WorldCharacter& hero) {
+            for (const Step& step : standin::worldOwnedLists(state, hero))
                 if (step.reply.typeId == replyType) out.push_back(step);
         });
         return out;
@@ -290,20 +290,20 @@ Family saleList()
 {
     Family family;
     family.name = "the timed sale";
-    family.ids = [](WorldState& state, WorldCharacter&) {
+    family.ids = [](standin::WorldState& state, standin::WorldCharacter&) {
         Ids out;
-        for (const marmot::test::WorldSaleEntry& entry : state.sale) out.push_back(std::to_string(entry.id));
+        for (const standin::WorldSaleEntry& entry : state.sale) out.push_back(std::to_string(entry.id));
         return out;
     };
-    family.capture = [](WorldState& state, WorldCharacter&) -> Setter {
-        const std::vector<marmot::test::WorldSaleEntry> original = state.sale;
-        return [original](WorldState& world, WorldCharacter&, Change change, const std::string& shown) {
+    family.capture = [](standin::WorldState& state, standin::WorldCharacter&) -> Setter {
+        const std::vector<standin::WorldSaleEntry> original = state.sale;
+        return [original](standin::WorldState& world, standin::WorldCharacter&, Change change, const std::string& shown) {
             world.sale.clear();
-            for (const marmot::test::WorldSaleEntry& entry : original) {
+            for (const standin::WorldSaleEntry& entry : original) {
                 if (change == Change::Again) world.sale.push_back(entry);
                 if (change == Change::Fewer && std::to_string(entry.id) != shown) world.sale.push_back(entry);
                 if (change == Change::Other) {
-                    marmot::test::WorldSaleEntry other = entry;
+                    standin::WorldSaleEntry other = entry;
                     other.id += kOtherIds;
                     other.dollar += 3;
                     world.sale.push_back(other);
@@ -311,9 +311,9 @@ Family saleList()
             }
         };
     };
-    family.reply = [](marmot::test::StandInWorld& world) {
-        return withHero(world, [](WorldState& state, WorldCharacter& hero) {
-            return std::vector<Step>{Step::makeReply(341, marmot::test::worldSaleList(state, hero))};
+    family.reply = [](standin::StandInWorld& world) {
+        return withHero(world, [](standin::WorldState& state, standin::WorldCharacter& hero) {
+            return std::vector<Step>{Step::makeReply(341, standin::worldSaleList(state, hero))};
         });
     };
     return family;
@@ -326,11 +326,11 @@ Family tableRows(std::string name)
 {
     Family family;
     family.name = std::move(name);
-    family.ids = [](WorldState&, WorldCharacter&) { return Ids{}; };
-    family.capture = [](WorldState&, WorldCharacter&) -> Setter {
-        return [](WorldState&, WorldCharacter&, Change, const std::string&) {};
+    family.ids = [](standin::WorldState&, standin::WorldCharacter&) { return Ids{}; };
+    family.capture = [](standin::WorldState&, standin::WorldCharacter&) -> Setter {
+        return [](standin::WorldState&, standin::WorldCharacter&, Change, const std::string&) {};
     };
-    family.reply = [](marmot::test::StandInWorld&) { return std::vector<Step>{}; };
+    family.reply = [](standin::StandInWorld&) { return std::vector<Step>{}; };
     family.changes = {Change::Again};
     return family;
 }
@@ -339,14 +339,14 @@ Family tableRows(std::string name)
 // hero's), told by the world's answer to the page's query `verb`: fewer
 // takes the first row still open, none takes them all; a row has no id of
 // its own to name (a claim sends its index).
-Family claimedRows(std::string name, std::function<std::vector<bool>&(WorldCharacter&)> flags, std::string verb)
+Family claimedRows(std::string name, std::function<std::vector<bool>&(standin::WorldCharacter&)> flags, std::string verb)
 {
     Family family;
     family.name = std::move(name);
-    family.ids = [](WorldState&, WorldCharacter&) { return Ids{}; };
-    family.capture = [flags](WorldState&, WorldCharacter& hero) -> Setter {
+    family.ids = [](standin::WorldState&, standin::WorldCharacter&) { return Ids{}; };
+    family.capture = [flags](standin::WorldState&, standin::WorldCharacter& hero) -> Setter {
         const std::vector<bool> original = flags(hero);
-        return [flags, original](WorldState&, WorldCharacter& me, Change change, const std::string&) {
+        return [flags, original](standin::WorldState&, standin::WorldCharacter& me, Change change, const std::string&) {
             std::vector<bool> now = original;
             if (change == Change::Fewer) {
                 auto open = std::find(now.begin(), now.end(), false);
@@ -357,7 +357,7 @@ Family claimedRows(std::string name, std::function<std::vector<bool>&(WorldChara
             flags(me) = now;
         };
     };
-    family.reply = [verb](marmot::test::StandInWorld& world) { return askedOf(world, verb); };
+    family.reply = [verb](standin::StandInWorld& world) { return askedOf(world, verb); };
     return family;
 }
 
@@ -384,7 +384,7 @@ struct ListCase {
     std::string screen;
     Family family;
     // The hero as the world makes him for this list (before his login).
-    std::function<void(WorldState&, WorldCharacter&)> shape;
+    std::function<void(standin::WorldState&, standin::WorldCharacter&)> shape;
     // Opens the screen that shows the list, from the home screen.
     std::function<void(RecordsUnderPopups&)> open;
     RowReader row;
@@ -516,7 +516,7 @@ public:
     }
     MMPanel* panel() { return game() ? game()->getCurPanel() : nullptr; }
     MMNode* sceneNow() { return harness->director()->getRunningScene(); }
-    marmot::test::StandInGameServer& worldServer() { return world->gameServer(); }
+    standin::StandInGameServer& worldServer() { return world->gameServer(); }
     // The reply of the list under test, as the world would send it now.
     std::vector<Step> familyReply() { return m_case->family.reply(*world); }
     // The shown menu item under `root` calling `selector` on `target`
@@ -627,14 +627,14 @@ public:
     }
 
 private:
-    void hero(const std::function<void(WorldState&, WorldCharacter&)>& change)
+    void hero(const std::function<void(standin::WorldState&, standin::WorldCharacter&)>& change)
     {
-        world->withState([&](WorldState& state) { change(state, state.characters.begin()->second); });
+        world->withState([&](standin::WorldState& state) { change(state, state.characters.begin()->second); });
     }
     Ids worldIds()
     {
         Ids out;
-        hero([&](WorldState& state, WorldCharacter& me) { out = m_case->family.ids(state, me); });
+        hero([&](standin::WorldState& state, standin::WorldCharacter& me) { out = m_case->family.ids(state, me); });
         return out;
     }
     // The hero and the sale as the case found them, his owned lists, his
@@ -643,18 +643,18 @@ private:
     void restoreWorld()
     {
         std::vector<Step> steps;
-        hero([&](WorldState& state, WorldCharacter& me) {
+        hero([&](standin::WorldState& state, standin::WorldCharacter& me) {
             me = m_heroAtStart;
             state.sale = m_saleAtStart;
-            steps = marmot::test::worldOwnedLists(state, me);
-            steps.push_back(marmot::test::worldCharacterUpdate(state.tables(), me));
+            steps = standin::worldOwnedLists(state, me);
+            steps.push_back(standin::worldCharacterUpdate(state.tables(), me));
         });
         for (const Step& step : steps) world->gameServer().send(step);
     }
     // The world's list made `change` of the captured one, and its reply sent.
     void replace(Change change, const std::string& shown)
     {
-        hero([&](WorldState& state, WorldCharacter& me) { m_setter(state, me, change, shown); });
+        hero([&](standin::WorldState& state, standin::WorldCharacter& me) { m_setter(state, me, change, shown); });
         for (const Step& step : m_case->family.reply(*world)) world->gameServer().send(step);
         settle(6);
     }
@@ -889,7 +889,7 @@ public:
         m_case->open(*this);
         settle(10);
         takeScreen();
-        hero([&](WorldState& state, WorldCharacter& me) {
+        hero([&](standin::WorldState& state, standin::WorldCharacter& me) {
             m_setter = m_case->family.capture(state, me);
             m_heroAtStart = me;
             m_saleAtStart = state.sale;
@@ -1213,20 +1213,20 @@ private:
     // The popup buttons ("control.button") that close their popup without a
     // word or a request while its record is listed: close buttons.
     std::set<std::string> m_onlyCloses;
-    WorldCharacter m_heroAtStart;
-    std::vector<marmot::test::WorldSaleEntry> m_saleAtStart;
+    standin::WorldCharacter m_heroAtStart;
+    std::vector<standin::WorldSaleEntry> m_saleAtStart;
 };
 
 // ---- The lists -----------------------------------------------------------
 
 // The sale tab's entries; their ids lie far from any count a request sends.
-void saleOfThree(WorldState& state, WorldCharacter&)
+void saleOfThree(standin::WorldState& state, standin::WorldCharacter&)
 {
     state.sale = {{50031, 40006, 10, 0, 50, 5}, {50032, 40019, 0, 60, 20, 10}, {50033, 40006, 20, 0, 50, 5}};
     state.saleEndsAt = state.now() + 3600;
 }
 
-void richHero(WorldState&, WorldCharacter& me)
+void richHero(standin::WorldState&, standin::WorldCharacter& me)
 {
     me.level = 60;
     me.vip = 5;
@@ -1240,19 +1240,19 @@ const std::vector<ListCase>& cases()
         std::vector<ListCase> out;
         auto id = [](const std::string& text) { return text; };
         (void)id;
-        using marmot::test::WorldCompanion;
-        using marmot::test::WorldEquipment;
-        using marmot::test::WorldHorse;
-        using marmot::test::WorldItem;
-        using marmot::test::WorldMagic;
-        const Family items = owned<WorldItem>("the bag's items", &WorldCharacter::items, 406);
-        const Family stones = owned<WorldItem>("the spirit stones", &WorldCharacter::spiritStones, 405);
-        const Family equipment = owned<WorldEquipment>("the equipment", &WorldCharacter::equipment, 402);
-        const Family magic = owned<WorldMagic>("the magic items", &WorldCharacter::magic, 403);
-        const Family mounts = owned<WorldHorse>("the mounts", &WorldCharacter::horses, 404);
-        const Family companions = owned<WorldCompanion>("the companions", &WorldCharacter::companions, 401,
-                                                        [](const WorldCompanion& one) { return one.isMain; });
-        auto plain = [](WorldState& state, WorldCharacter& me) { richHero(state, me); };
+        using standin::WorldCompanion;
+        using standin::WorldEquipment;
+        using standin::WorldHorse;
+        using standin::WorldItem;
+        using standin::WorldMagic;
+        const Family items = owned<standin::WorldItem>("the bag's items", &standin::WorldCharacter::items, 406);
+        const Family stones = owned<standin::WorldItem>("the spirit stones", &standin::WorldCharacter::spiritStones, 405);
+        const Family equipment = owned<standin::WorldEquipment>("the equipment", &standin::WorldCharacter::equipment, 402);
+        const Family magic = owned<standin::WorldMagic>("the magic items", &standin::WorldCharacter::magic, 403);
+        const Family mounts = owned<standin::WorldHorse>("the mounts", &standin::WorldCharacter::horses, 404);
+        const Family companions = owned<standin::WorldCompanion>("the companions", &standin::WorldCharacter::companions, 401,
+                                                        [](const standin::WorldCompanion& one) { return one.isMain; });
+        auto plain = [](standin::WorldState& state, standin::WorldCharacter& me) { richHero(state, me); };
         auto panelOf = [](int type) { return [type](RecordsUnderPopups& check) { check.openPanel(type); }; };
         auto tabOf = [](int type, int tab) {
             return [type, tab](RecordsUnderPopups& check) {
@@ -1264,7 +1264,7 @@ const std::vector<ListCase>& cases()
 
         // The shop.
         out.push_back({CellType_SaleItemCell, "the shop's timed sale", saleList(),
-                       [](WorldState& state, WorldCharacter& me) {
+                       [](standin::WorldState& state, standin::WorldCharacter& me) {
                            richHero(state, me);
                            saleOfThree(state, me);
                        },
@@ -1280,7 +1280,7 @@ const std::vector<ListCase>& cases()
 
         // What the hero owns.
         out.push_back({CellType_BagCell, "the bag", items,
-                       [](WorldState& state, WorldCharacter& me) {
+                       [](standin::WorldState& state, standin::WorldCharacter& me) {
                            richHero(state, me);
                            const long long pills[] = {40006, 40007, 40106};
                            for (int i = 0; i < 3; ++i) me.items.push_back({760001 + i, pills[i], 3});
@@ -1339,27 +1339,27 @@ const std::vector<ListCase>& cases()
                        },
                        rows<HorseChoiceCell>([](HorseChoiceCell* row) { return row->getHorse() ? row->getHorse()->instanceId : ""; })});
         // Mail, friends and chat.
-        using marmot::test::WorldMail;
+        using standin::WorldMail;
         out.push_back({CellType_MailCell, "the mail",
-                       worldList<WorldMail>(
+                       worldList<standin::WorldMail>(
                            "the mailbox",
-                           [](WorldState& state, WorldCharacter&) -> std::vector<WorldMail>& { return state.social.mailbox; },
-                           [](const WorldMail& mail) { return std::to_string(mail.id); },
-                           [](WorldMail& mail) { mail.id += kOtherIds; }, "ReadMail"),
+                           [](standin::WorldState& state, standin::WorldCharacter&) -> std::vector<standin::WorldMail>& { return state.social.mailbox; },
+                           [](const standin::WorldMail& mail) { return std::to_string(mail.id); },
+                           [](standin::WorldMail& mail) { mail.id += kOtherIds; }, "ReadMail"),
                        plain, panelOf(PanelType_Mail),
                        rows<MailCell>([](MailCell* row) { return row->getMail() ? row->getMail()->mailId : ""; })});
         {
             Family follows;
             follows.name = "the follows";
-            follows.ids = [](WorldState& state, WorldCharacter&) {
+            follows.ids = [](standin::WorldState& state, standin::WorldCharacter&) {
                 Ids out;
                 for (long long id : state.social.follows) out.push_back(std::to_string(id));
                 return out;
             };
-            follows.capture = [](WorldState& state, WorldCharacter&) -> Setter {
+            follows.capture = [](standin::WorldState& state, standin::WorldCharacter&) -> Setter {
                 const std::vector<long long> original = state.social.follows;
                 const std::vector<long long> fans = state.social.fans;
-                return [original, fans](WorldState& world, WorldCharacter&, Change change, const std::string& shown) {
+                return [original, fans](standin::WorldState& world, standin::WorldCharacter&, Change change, const std::string& shown) {
                     std::vector<long long> now;
                     for (long long id : original)
                         if (change == Change::Again || (change == Change::Fewer && std::to_string(id) != shown))
@@ -1369,7 +1369,7 @@ const std::vector<ListCase>& cases()
                     world.social.follows = now;
                 };
             };
-            follows.reply = [](marmot::test::StandInWorld& world) { return askedOf(world, "GetFriends"); };
+            follows.reply = [](standin::StandInWorld& world) { return askedOf(world, "GetFriends"); };
             out.push_back({CellType_FriendsCell, "the friends", follows, plain, panelOf(PanelType_Friend),
                            rows<FriendsCell>([](FriendsCell* row) { return row->getRecord() ? row->getRecord()->m_id : ""; })});
         }
@@ -1377,13 +1377,13 @@ const std::vector<ListCase>& cases()
                        panelOf(PanelType_Chat), rows<ChatCell>([](ChatCell*) { return std::string(); })});
 
         // The arena.
-        using marmot::test::WorldArenaPlayer;
+        using standin::WorldArenaPlayer;
         out.push_back({CellType_PKMeCell, "the arena's ladder",
-                       worldList<WorldArenaPlayer>(
+                       worldList<standin::WorldArenaPlayer>(
                            "the arena's ladder",
-                           [](WorldState& state, WorldCharacter&) -> std::vector<WorldArenaPlayer>& { return state.arena.ladder; },
-                           [](const WorldArenaPlayer& one) { return std::to_string(one.id); },
-                           [](WorldArenaPlayer& one) {
+                           [](standin::WorldState& state, standin::WorldCharacter&) -> std::vector<standin::WorldArenaPlayer>& { return state.arena.ladder; },
+                           [](const standin::WorldArenaPlayer& one) { return std::to_string(one.id); },
+                           [](standin::WorldArenaPlayer& one) {
                                one.id += kOtherIds;
                                one.name += "乙";
                            },
@@ -1396,17 +1396,17 @@ const std::vector<ListCase>& cases()
                        tabOf(PanelType_PK, 2), rows<RankAwardCell>([](RankAwardCell*) { return std::string(); })});
 
         // The trials.
-        using marmot::test::WorldLord;
+        using standin::WorldLord;
         out.push_back({CellType_ZhumoCell, "the demon lords",
-                       worldList<WorldLord>(
+                       worldList<standin::WorldLord>(
                            "the hero's demon lords",
-                           [](WorldState&, WorldCharacter& me) -> std::vector<WorldLord>& { return me.demonLords.lords; },
-                           [](const WorldLord& lord) { return std::to_string(lord.id); },
-                           [](WorldLord& lord) { lord.id += kOtherIds; }, "GetLordList"),
-                       [](WorldState& state, WorldCharacter& me) {
+                           [](standin::WorldState&, standin::WorldCharacter& me) -> std::vector<standin::WorldLord>& { return me.demonLords.lords; },
+                           [](const standin::WorldLord& lord) { return std::to_string(lord.id); },
+                           [](standin::WorldLord& lord) { lord.id += kOtherIds; }, "GetLordList"),
+                       [](standin::WorldState& state, standin::WorldCharacter& me) {
                            richHero(state, me);
                            for (int i = 0; i < 3; ++i) {
-                               WorldLord lord;
+                               standin::WorldLord lord;
                                lord.id = 60001 + i;
                                lord.finderId = me.id;
                                lord.finderName = me.name;
@@ -1433,13 +1433,13 @@ const std::vector<ListCase>& cases()
                        rows<LiudaoRankCell>([](LiudaoRankCell* row) { return row->getData() ? row->getData()->m_id : ""; })});
 
         // The top-up screen.
-        using marmot::test::WorldTopUpGood;
+        using standin::WorldTopUpGood;
         out.push_back({CellType_RechargeCell, "the top-up goods",
-                       worldList<WorldTopUpGood>(
+                       worldList<standin::WorldTopUpGood>(
                            "the top-up goods",
-                           [](WorldState& state, WorldCharacter&) -> std::vector<WorldTopUpGood>& { return state.topUpGoods; },
-                           [](const WorldTopUpGood& good) { return good.id; },
-                           [](WorldTopUpGood& good) { good.id += "9"; }, "NewTopUpGoodList"),
+                           [](standin::WorldState& state, standin::WorldCharacter&) -> std::vector<standin::WorldTopUpGood>& { return state.topUpGoods; },
+                           [](const standin::WorldTopUpGood& good) { return good.id; },
+                           [](standin::WorldTopUpGood& good) { good.id += "9"; }, "NewTopUpGoodList"),
                        plain, [](RecordsUnderPopups& check) { check.openTopUp(false); },
                        rows<RechargeCell>([](RechargeCell* row) { return row->getRow() ? row->getRow()->goodId : ""; })});
         out.push_back({CellType_VIPCell, "the VIP privileges", tableRows("the VIP table"), plain,
@@ -1452,9 +1452,9 @@ const std::vector<ListCase>& cases()
         };
         out.push_back({CellType_VipLingCell, "the level awards",
                        claimedRows("the level awards taken",
-                                   [](WorldCharacter& me) -> std::vector<bool>& { return me.levelAwardsTaken; },
+                                   [](standin::WorldCharacter& me) -> std::vector<bool>& { return me.levelAwardsTaken; },
                                    "GetLevelAchievementStatus"),
-                       [](WorldState& state, WorldCharacter& me) {
+                       [](standin::WorldState& state, standin::WorldCharacter& me) {
                            richHero(state, me);
                            me.levelAwardsTaken.clear();
                        },
@@ -1462,9 +1462,9 @@ const std::vector<ListCase>& cases()
                        rows<VipLingCell>([](VipLingCell*) { return std::string(); })});
         out.push_back({CellType_NoviceWelfareCell, "the newcomer awards",
                        claimedRows("the newcomer days taken",
-                                   [](WorldCharacter& me) -> std::vector<bool>& { return me.newcomerTaken; },
+                                   [](standin::WorldCharacter& me) -> std::vector<bool>& { return me.newcomerTaken; },
                                    "GetNewcomerAwardList"),
-                       [](WorldState& state, WorldCharacter& me) {
+                       [](standin::WorldState& state, standin::WorldCharacter& me) {
                            richHero(state, me);
                            me.loginDays = 7;
                        },
@@ -1472,7 +1472,7 @@ const std::vector<ListCase>& cases()
                        rows<NoviceWelfareCell>([](NoviceWelfareCell*) { return std::string(); })});
         out.push_back({CellType_VIPShopCell, "the VIP shop",
                        claimedRows("the VIP shop's offers bought",
-                                   [](WorldCharacter& me) -> std::vector<bool>& { return me.events.vipShopBought; },
+                                   [](standin::WorldCharacter& me) -> std::vector<bool>& { return me.events.vipShopBought; },
                                    "GetVIPShopItemList"),
                        plain, hub(PanelType_OpenServiceActivities, ScrollPanelType_VIPShop),
                        rows<VIPShopCell>([](VIPShopCell*) { return std::string(); })});
@@ -1481,15 +1481,15 @@ const std::vector<ListCase>& cases()
                        rows<ShopXianbaoCell>([](ShopXianbaoCell*) { return std::string(); })});
         out.push_back({CellType_CollectHeroAwardCell, "the collection goals",
                        claimedRows("the collection goals taken",
-                                   [](WorldCharacter& me) -> std::vector<bool>& { return me.events.collectTaken; },
+                                   [](standin::WorldCharacter& me) -> std::vector<bool>& { return me.events.collectTaken; },
                                    "GetCollectionAchievementStatus"),
                        plain, hub(PanelType_OpenServiceActivities, ScrollPanelType_CollectHero),
                        rows<CollectHeroAwardCell>([](CollectHeroAwardCell*) { return std::string(); })});
         out.push_back({CellType_ChongzhiAwardCell, "the accumulated top-up awards",
                        claimedRows("the top-up tiers taken",
-                                   [](WorldCharacter& me) -> std::vector<bool>& { return me.topUpTiersTaken; },
+                                   [](standin::WorldCharacter& me) -> std::vector<bool>& { return me.topUpTiersTaken; },
                                    "GetTopUpAwardList"),
-                       [](WorldState& state, WorldCharacter& me) {
+                       [](standin::WorldState& state, standin::WorldCharacter& me) {
                            richHero(state, me);
                            me.eventToppedUp = 100000;
                        },
@@ -1497,9 +1497,9 @@ const std::vector<ListCase>& cases()
                        rows<ChongzhiAwardCell>([](ChongzhiAwardCell*) { return std::string(); })});
         out.push_back({CellType_LeijiPayCell, "the accumulated spending awards",
                        claimedRows("the spending tiers taken",
-                                   [](WorldCharacter& me) -> std::vector<bool>& { return me.spendingTiersTaken; },
+                                   [](standin::WorldCharacter& me) -> std::vector<bool>& { return me.spendingTiersTaken; },
                                    "GetConsumptionAwardList"),
-                       [](WorldState& state, WorldCharacter& me) {
+                       [](standin::WorldState& state, standin::WorldCharacter& me) {
                            richHero(state, me);
                            me.eventSpent = 100000;
                        },
@@ -1517,7 +1517,7 @@ const std::vector<ListCase>& cases()
                        },
                        rows<AwardCell>([](AwardCell*) { return std::string(); })});
         out.push_back({CellType_MagicLevelUpCell, "the magic item feeding's materials", magic,
-                       [](WorldState& state, WorldCharacter& me) {
+                       [](standin::WorldState& state, standin::WorldCharacter& me) {
                            richHero(state, me);
                            // The first item worn by the hero (only a worn one is fed), the
                            // other and one more to feed it with (all in the list's view).
@@ -1574,10 +1574,10 @@ const std::vector<ListCase>& cases()
                        rows<TuJianWjRongHeCell>([](TuJianWjRongHeCell*) { return std::string(); })});
         out.push_back({CellType_TempleUnActiveCell, "the temple protectors' inactive links",
                        tableRows("the talent table's links of the lineup"),
-                       [](WorldState& state, WorldCharacter& me) {
+                       [](standin::WorldState& state, standin::WorldCharacter& me) {
                            richHero(state, me);
                            // The bench's 药童 in the lineup: its link with 小沙弥 is not active.
-                           for (WorldCompanion& one : me.companions)
+                           for (standin::WorldCompanion& one : me.companions)
                                if (one.typeId == 10003) one.position = 4;
                        },
                        [](RecordsUnderPopups& check) {
@@ -1588,22 +1588,22 @@ const std::vector<ListCase>& cases()
                        },
                        rows<TempleUnActiveCell>([](TempleUnActiveCell*) { return std::string(); })});
         {
-            using marmot::test::WorldSentGhost;
-            Family results = worldList<WorldSentGhost>(
+            using standin::WorldSentGhost;
+            Family results = worldList<standin::WorldSentGhost>(
                 "the ghosts come back",
-                [](WorldState&, WorldCharacter& me) -> std::vector<WorldSentGhost>& { return me.ghosts.returned; },
-                [](const WorldSentGhost& ghost) { return std::to_string(ghost.targetId); },
-                [](WorldSentGhost& ghost) { ghost.success = !ghost.success; }, "");
-            results.reply = [](marmot::test::StandInWorld& world) {
-                return withHero(world, [](WorldState&, WorldCharacter& me) {
-                    return std::vector<Step>{Step::makeReply(marmot::test::StandInTempleGhosts::kGhostStatus,
-                                                             marmot::test::StandInTempleGhosts::status(me.ghosts))};
+                [](standin::WorldState&, standin::WorldCharacter& me) -> std::vector<standin::WorldSentGhost>& { return me.ghosts.returned; },
+                [](const standin::WorldSentGhost& ghost) { return std::to_string(ghost.targetId); },
+                [](standin::WorldSentGhost& ghost) { ghost.success = !ghost.success; }, "");
+            results.reply = [](standin::StandInWorld& world) {
+                return withHero(world, [](standin::WorldState&, standin::WorldCharacter& me) {
+                    return std::vector<Step>{Step::makeReply(standin::StandInTempleGhosts::kGhostStatus,
+                                                             standin::StandInTempleGhosts::status(me.ghosts))};
                 });
             };
             // The believers are the targets; the results show names only.
-            results.ids = [](WorldState&, WorldCharacter&) { return Ids{}; };
+            results.ids = [](standin::WorldState&, standin::WorldCharacter&) { return Ids{}; };
             out.push_back({CellType_RobbyInfoCell, "the temple's harassment results", results,
-                           [](WorldState& state, WorldCharacter& me) {
+                           [](standin::WorldState& state, standin::WorldCharacter& me) {
                                richHero(state, me);
                                for (int i = 0; i < 3; ++i) {
                                    me.ghosts.believers.push_back({8101 + i, "香客" + std::to_string(i + 1), 20});
@@ -1679,9 +1679,9 @@ TEST_P(RecordsUnderPopups, WhatItsRowsOpenKeepsItsRecordOrClosesWhenTheListIsRep
     }
     pastTheLoginNotices();
     if (HasFatalFailure()) return;
-    WorldState* shaped = nullptr;
-    world->withState([&](WorldState& state) { shaped = &state; });
-    scriptReturningPlayer([listCase, shaped](WorldCharacter& me) { listCase->shape(*shaped, me); });
+    standin::WorldState* shaped = nullptr;
+    world->withState([&](standin::WorldState& state) { shaped = &state; });
+    scriptReturningPlayer([listCase, shaped](standin::WorldCharacter& me) { listCase->shape(*shaped, me); });
     tapGuest();
     ASSERT_TRUE(runUntil([&] { return game() != nullptr && game()->getCurPanel() != nullptr; }, 900))
         << "not in the game";

@@ -79,7 +79,7 @@ TEST_F(ScreenPicturesTest, EveryScreenOpenedStraightAfterStartUpFindsEveryPictur
 {
     toTheLoginScreen();
     // A player with every screen open to him: level and VIP above their gates.
-    scriptReturningPlayer([](marmot::test::WorldCharacter& hero) {
+    scriptReturningPlayer([](standin::WorldCharacter& hero) {
         hero.level = 60;
         hero.vip = 5;
     });

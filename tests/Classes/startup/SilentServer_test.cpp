@@ -34,8 +34,8 @@
 #include "tests/support/Waits.h"
 
 using namespace startuptest;
-using marmot::test::StandInGameServer;
-using marmot::test::WorldCharacter;
+using standin::StandInGameServer;
+using standin::WorldCharacter;
 using marmot::test::waitUntil;
 
 namespace {
@@ -180,19 +180,19 @@ protected:
     // nothing, or (`cut`) the first half of its answer's first frame.
     void silenceThe(const char* verb, bool cut)
     {
-        StandInGameServer& server = world->gameServer();
-        const StandInGameServer::Responder answer = server.responder(verb);
+        standin::StandInGameServer& server = world->gameServer();
+        const standin::StandInGameServer::Responder answer = server.responder(verb);
         ASSERT_TRUE(answer) << verb;
         auto silent = m_silent;
-        server.onCommand(verb, [answer, silent, cut](const StandInGameServer::Command& command) {
-            std::vector<StandInGameServer::Step> steps = answer(command);
+        server.onCommand(verb, [answer, silent, cut](const standin::StandInGameServer::Command& command) {
+            std::vector<standin::StandInGameServer::Step> steps = answer(command);
             if (!silent->load()) return steps;
-            if (!cut || steps.empty()) return std::vector<StandInGameServer::Step>{};
-            const StandInGameServer::Reply& reply = steps.front().reply;
-            const std::string frame = StandInGameServer::frame(reply.typeId, reply.body, reply.sequence);
+            if (!cut || steps.empty()) return std::vector<standin::StandInGameServer::Step>{};
+            const standin::StandInGameServer::Reply& reply = steps.front().reply;
+            const std::string frame = standin::StandInGameServer::frame(reply.typeId, reply.body, reply.sequence);
             s_cutAt = s_millis.load();
             s_cutWritten = true;
-            return std::vector<StandInGameServer::Step>{StandInGameServer::Step::makeRaw(frame.substr(0, frame.size() / 2))};
+            return std::vector<standin::StandInGameServer::Step>{standin::StandInGameServer::Step::makeRaw(frame.substr(0, frame.size() / 2))};
         });
     }
 
@@ -231,7 +231,7 @@ TEST_P(SilentServerTest, TheLoginEndsInItsTimeOutAndTheNextTapGetsIn)
     } else {
         silenceThe("PlatformLogin", silence == Silence::kCutReply);
     }
-    StandInGameServer& server = world->gameServer();
+    standin::StandInGameServer& server = world->gameServer();
     const int connectionsBefore = server.connectionCount();
 
     // The guest button, its question answered.
@@ -297,7 +297,7 @@ TEST_P(SilentRequestTest, TheRequestEndsInItsTimeOutAndTheNextTapGetsIn)
     tap(itemFor(box, box, box, "sure"));
     ASSERT_TRUE(play([&] { return heroCreation() != nullptr; }, 30));
     silenceThe("CreateCharacter", silence == Silence::kCutReply);
-    StandInGameServer& server = world->gameServer();
+    standin::StandInGameServer& server = world->gameServer();
     const int connections = server.connectionCount();
     const size_t logins = log.count("CharacterLogin");
     auto tapStart = [&] {
@@ -374,7 +374,7 @@ protected:
             Vx::Protocol::Login login;
             login.ParseFromString(it->reply.body);
             login.clear_character();
-            *it = StandInGameServer::Step::makeReply(1, login);
+            *it = standin::StandInGameServer::Step::makeReply(1, login);
             return;
         }
     }
@@ -488,7 +488,7 @@ TEST_F(UnnamedLoginTest, ARefusedLoginIsAnAnswerAndOneAnsweredByHalfIsToldSo)
                                       login.ParseFromString(it->reply.body);
                                       login.clear_character();
                                       login.set_error(static_cast<Vx::Protocol::LoginError>(error));
-                                      steps = {StandInGameServer::Step::makeReply(1, login)};
+                                      steps = {standin::StandInGameServer::Step::makeReply(1, login)};
                                       return;
                                   }
                                   ++it;
@@ -560,7 +560,7 @@ void UnnamedLoginTest::stateComesLate(double from, int pieces)
     auto held = std::make_shared<Steps>();
     toTheLoginScreen();
     scriptReturningPlayer(
-        [](WorldCharacter& hero) {
+        [](standin::WorldCharacter& hero) {
             // A large account: a bag of many things.
             for (int i = 0; i < 600; ++i) hero.items.push_back({880001 + i, 40097, 1});
         },
@@ -573,7 +573,7 @@ void UnnamedLoginTest::stateComesLate(double from, int pieces)
             steps = std::move(answer);
         },
         m_editing);
-    StandInGameServer& server = world->gameServer();
+    standin::StandInGameServer& server = world->gameServer();
     marmot::test::NotificationLog log({"CharacterLogin", "CharacterAllInfo"});
     tapGuest();
     ASSERT_TRUE(play([] { return GameManager::shareManager()->getSocket() != nullptr; }, 10));
@@ -587,11 +587,11 @@ void UnnamedLoginTest::stateComesLate(double from, int pieces)
     std::string rest;
     bool allInfo = false;
     for (const auto& step : *held) {
-        (allInfo ? rest : state) += step.kind == StandInGameServer::StepKind::Raw
+        (allInfo ? rest : state) += step.kind == standin::StandInGameServer::StepKind::Raw
                                         ? step.raw
-                                        : StandInGameServer::frame(step.reply.typeId, step.reply.body,
+                                        : standin::StandInGameServer::frame(step.reply.typeId, step.reply.body,
                                                                    step.reply.sequence);
-        allInfo = allInfo || (step.kind == StandInGameServer::StepKind::Reply && step.reply.typeId == 4);
+        allInfo = allInfo || (step.kind == standin::StandInGameServer::StepKind::Reply && step.reply.typeId == 4);
     }
     const size_t piece = (state.size() + static_cast<size_t>(pieces) - 1) / static_cast<size_t>(pieces);
     size_t sent = 0;
@@ -644,7 +644,7 @@ TEST_F(UnnamedLoginTest, AScreensAskAgainAfterAReconnectHasItsRingAndTimeOut)
     scriptReturningPlayer(nullptr);
     tapGuest();
     ASSERT_TRUE(play([&] { return game() != nullptr && !ringShown(); }, 30)) << "not in the game";
-    StandInGameServer& server = world->gameServer();
+    standin::StandInGameServer& server = world->gameServer();
     auto asked = [&server] {
         int count = 0;
         for (const auto& command : server.commands()) count += command.verb == "ReadMail" ? 1 : 0;
@@ -686,7 +686,7 @@ TEST_F(UnnamedLoginTest, AScreensAskDuringAReconnectShowsNoRingForWhatNeverLeft)
     scriptReturningPlayer(nullptr);
     tapGuest();
     ASSERT_TRUE(play([&] { return game() != nullptr && !ringShown(); }, 30)) << "not in the game";
-    StandInGameServer& server = world->gameServer();
+    standin::StandInGameServer& server = world->gameServer();
     auto asked = [&server] {
         int count = 0;
         for (const auto& command : server.commands()) count += command.verb == "ReadMail" ? 1 : 0;

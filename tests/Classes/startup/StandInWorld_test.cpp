@@ -126,7 +126,7 @@ namespace {
 
 using marmot::extension::MMHttpClient;
 using marmot::extension::MMHttpResponse;
-using marmot::test::StandInWorld;
+using standin::StandInWorld;
 
 // Keeps the unscrambled reply of one request, and the notifications seen.
 class Listener : public marmot::MMObject {
@@ -256,7 +256,7 @@ protected:
     // a level (the world refuses its commands below it).
     void atLeastLevel(int level)
     {
-        world->withState([level](marmot::test::WorldState& state) {
+        world->withState([level](standin::WorldState& state) {
             for (auto& hero : state.characters) hero.second.level = std::max(hero.second.level, level);
         });
     }
@@ -381,9 +381,9 @@ TEST_F(StandInWorldTest, AHeroIsMadeAndItsStateFillsThePlayerModel)
     manager->creatAccount("青云", 2);
     ASSERT_TRUE(runUntil("UICreateHeroResult"));
     // The world keeps the hero for the next login.
-    world->withState([](marmot::test::WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         ASSERT_EQ(state.characters.size(), 1u);
-        const marmot::test::WorldCharacter& hero = state.characters.begin()->second;
+        const standin::WorldCharacter& hero = state.characters.begin()->second;
         EXPECT_EQ(hero.items.size(), 4u);
         // A new hero has won no level yet.
         EXPECT_TRUE(hero.levels.empty());
@@ -396,7 +396,7 @@ TEST_F(StandInWorldTest, AHeroIsMadeAndItsStateFillsThePlayerModel)
     manager->sendMessage("FinishUserGuide 11", true);
     auto finished = [&] {
         return world->withState(
-            [](marmot::test::WorldState& state) { return state.characters.begin()->second.guideStep == 11; });
+            [](standin::WorldState& state) { return state.characters.begin()->second.guideStep == 11; });
     };
     for (int i = 0; i < 400 && !finished(); ++i) {
         quiet();
@@ -422,7 +422,7 @@ TEST_F(StandInWorldTest, AChannelSignInIsCheckedAndItsTokenLogsIn)
     }
     ASSERT_EQ(listener->sdkUid, "1_player");
     ASSERT_EQ(listener->sdkToken.size(), 32u);
-    world->withState([&](marmot::test::WorldState& state) {
+    world->withState([&](standin::WorldState& state) {
         ASSERT_NE(state.account("1_player"), nullptr);
         EXPECT_EQ(state.account("1_player")->token, listener->sdkToken);
     });
@@ -487,7 +487,7 @@ TEST_F(StandInWorldTest, TheCampaignAnswersFromTheHerosRecords)
     // Both purchases are a VIP 2's, at the prices the level detail asks:
     // the cool-down's begun blocks of three minutes, the reset table's first row.
     int dollar = 0;
-    const int resetPrice = world->withState([&dollar](marmot::test::WorldState& state) {
+    const int resetPrice = world->withState([&dollar](standin::WorldState& state) {
         state.characters.begin()->second.vip = 2;
         dollar = state.characters.begin()->second.dollar;
         return state.tables().levelResetPrice(0);
@@ -537,7 +537,7 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
     EXPECT_EQ(me->announcements->count(), 1u);
 
     // The chat lets speak from level 35.
-    world->withState([](marmot::test::WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         for (auto& hero : state.characters) hero.second.level = 35;
     });
     ASSERT_TRUE(answered("Speak 你好|江湖", 1, "uiSpeak"));
@@ -599,7 +599,7 @@ TEST_F(StandInWorldTest, ChatFriendsAndMailOfTheWorld)
 
 TEST_F(StandInWorldTest, CompanionsRankRecruitAndEvolveInTheWorld)
 {
-    const std::string token = world->withState([](marmot::test::WorldState& state) {
+    const std::string token = world->withState([](standin::WorldState& state) {
         state.account("demo")->token = "0123456789abcdef0123456789abcdef";
         return state.account("demo")->token;
     });
@@ -644,7 +644,7 @@ TEST_F(StandInWorldTest, CompanionsRankRecruitAndEvolveInTheWorld)
     EXPECT_EQ(me->getNpcByTypeID("10011")->potential, "0");
     // 10011 evolves, but the new hero has no merit for it: refused.
     ASSERT_TRUE(answered("EvolveLevel " + ranger->instanceId, "UIEvolveLevel"));
-    const int potential = world->withState([](marmot::test::WorldState& state) {
+    const int potential = world->withState([](standin::WorldState& state) {
         for (const auto& entry : state.characters)
             for (const auto& companion : entry.second.companions)
                 if (companion.typeId == 10011) return companion.potential;
@@ -754,7 +754,7 @@ TEST_F(StandInWorldTest, TheHerosBattlePowerIsHisLineups)
 
 TEST_F(StandInWorldTest, TheWorldAnswersTheDailyWelfare)
 {
-    const std::string token = world->withState([](marmot::test::WorldState& state) {
+    const std::string token = world->withState([](standin::WorldState& state) {
         state.account("demo")->token = "0123456789abcdef0123456789abcdef";
         return state.account("demo")->token;
     });
@@ -792,9 +792,9 @@ TEST_F(StandInWorldTest, TheWorldAnswersTheDailyWelfare)
     ASSERT_TRUE(answered("BuyStamina", {"UIBuyStamina"}));
     EXPECT_NE(me->dollar, dollars);
     // A scene's peach, once every level of the scene has three stars.
-    world->withState([](marmot::test::WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         for (auto& hero : state.characters)
-            for (const marmot::test::WorldLevel& level : state.tables().levels())
+            for (const standin::WorldLevel& level : state.tables().levels())
                 if (level.sceneId == 1 && level.id <= 50900) hero.second.levels.push_back({level.id, 3, 0});
     });
     ASSERT_TRUE(answered("EatPeach 1", {"UIGetLevelRecord"}));
@@ -826,7 +826,7 @@ TEST_F(StandInWorldTest, TheWorldAnswersTheActivityHubsEvents)
     EXPECT_EQ(me->getCollectAwardDataByID("1")->progress, "3");
     ASSERT_TRUE(answered("TakeCollectionAward 0", {"UICollectionAchievementStatus"}));
     EXPECT_FALSE(goalTaken(1));
-    world->withState([](marmot::test::WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         for (auto& entry : state.characters) {
             entry.second.companions.push_back({90001, 10011, 1, 0, false, 1});
             entry.second.companions.push_back({90002, 10012, 1, 0, false, 1});
@@ -1000,7 +1000,7 @@ TEST_F(StandInWorldTest, TheWorldClimbsTheTowerAndHoldsTheDebate)
     auto* held = static_cast<LundaoPositionStatusData*>(
         debate->getLundaoFightStatusData()->getPositionStatusArr()->objectAtIndex(3));
     EXPECT_EQ(held->getOtherPlayerData()->getName(), "青云");
-    world->withState([](marmot::test::WorldState& state) { state.debate.running = false; });
+    world->withState([](standin::WorldState& state) { state.debate.running = false; });
     ASSERT_TRUE(answered("GetLundaoStatus", {"UIUpdateLundao"}));
     EXPECT_TRUE(debate->getCanAdmire());
     ASSERT_TRUE(answered("AdmireLundao", {"UIUpdateAdmireLundao"}));
@@ -1048,7 +1048,7 @@ TEST_F(StandInWorldTest, DemonLordsAndAlchemyOfTheWorld)
     const std::string fight = "FightGhostLord 7001 900001 ";
     ASSERT_TRUE(answered(fight + "false", {"UIGetGhostLordList"}));
     EXPECT_EQ(me->getItemByType("40030")->count, "2");
-    world->withState([](marmot::test::WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         for (auto& [id, hero] : state.characters) hero.dollar = 200;
     });
     ASSERT_TRUE(answered(fight + "true", {"UIGetAwardRemind", "UIGetGhostLordList"}));
@@ -1061,7 +1061,7 @@ TEST_F(StandInWorldTest, DemonLordsAndAlchemyOfTheWorld)
     ASSERT_TRUE(answered("GetAlchemistStatus", {"UIUpdateAlchemy"}));
     EXPECT_EQ(alchemy->getAlchemyLevel(), 1);
     EXPECT_FALSE(answered("MakeAlchemist 1", {"UIUpdateMakeAlchemist"})) << "no fruit yet";
-    world->withState([](marmot::test::WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         for (auto& [id, hero] : state.characters) hero.items.push_back({state.nextId++, 40031, 1});
     });
     ASSERT_TRUE(answered("MakeAlchemist 1", {"UIGetAwardRemind", "UIUpdateMakeAlchemist"}));
@@ -1102,7 +1102,7 @@ TEST_F(StandInWorldTest, TheWorldRunsTheRankedEventPhaseByPhase)
     auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
     for (const char* name : {"XianWangStatus", "XianWangBaoMing", "XianWangXiaZhu", "XianWangHistory", "XianWangLast"})
         centre->addObserver(&replies, callfuncO_selector(RankedReplies::on), name, nullptr);
-    auto phase = [&](int type) { world->withState([&](marmot::test::WorldState& state) { state.ranked.phase = type; }); };
+    auto phase = [&](int type) { world->withState([&](standin::WorldState& state) { state.ranked.phase = type; }); };
     namespace P = Vx::Protocol;
 
     // Not held: type 5, the hero's tier by his level.
@@ -1144,7 +1144,7 @@ TEST_F(StandInWorldTest, TheWorldRunsTheRankedEventPhaseByPhase)
     EXPECT_EQ(replies.last<P::XianWangHistory>("XianWangHistory").others_size(), 3);
     ASSERT_TRUE(answered("Last 1", {"XianWangLast"}));
     EXPECT_EQ(replies.last<P::XianWangBattleAll>("XianWangLast").battles_size(), 15);
-    world->withState([](marmot::test::WorldState& state) { state.ranked.lastEdition = false; });
+    world->withState([](standin::WorldState& state) { state.ranked.lastEdition = false; });
     ASSERT_TRUE(answered("Last 1", {"XianWangLast"}));
     EXPECT_EQ(replies.last<P::XianWangBattleAll>("XianWangLast").battles_size(), 0);
 
@@ -1171,7 +1171,7 @@ TEST_F(StandInWorldTest, TheWorldSellsGoodsGiftPacksAndTheTimedSale)
     manager->initManager();
     manager->initConfig();
     ASSERT_TRUE(signInWithNewHero());
-    world->withState([](marmot::test::WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         for (auto& entry : state.characters) entry.second.vip = 1;
     });
     auto* centre = marmot::MMNotificationCenter::sharedNotificationCenter();
@@ -1208,9 +1208,9 @@ TEST_F(StandInWorldTest, TheWorldSellsGoodsGiftPacksAndTheTimedSale)
     EXPECT_EQ(PersonManager::shareManager()->getRealRechargeDataArr()->count(), 6u);
     centre->addObserver(listener, callfuncO_selector(Listener::onOther), "UITopUp", nullptr);
     listener->seen.clear();
-    std::vector<marmot::test::StandInGameServer::Step> steps;
-    world->withState([&](marmot::test::WorldState& state) {
-        for (auto& entry : state.characters) steps = marmot::test::worldTopUp(state.tables(), entry.second, 300);
+    std::vector<standin::StandInGameServer::Step> steps;
+    world->withState([&](standin::WorldState& state) {
+        for (auto& entry : state.characters) steps = standin::worldTopUp(state.tables(), entry.second, 300);
     });
     for (auto& step : steps) world->gameServer().send(step);
     for (int i = 0; i < 400 && listener->seen.empty(); ++i) {
@@ -1362,7 +1362,7 @@ TEST_F(StandInWorldTest, ACampaignBattlePlaysFromTheLevelListToTheSettlementAndB
 // rearranged lineup.
 TEST_F(StandInWorldTest, RenameGiftCodeAndLineupOrderAreAnswered)
 {
-    const std::string token = world->withState([](marmot::test::WorldState& state) {
+    const std::string token = world->withState([](standin::WorldState& state) {
         state.account("demo")->token = "0123456789abcdef0123456789abcdef";
         return state.account("demo")->token;
     });
@@ -1408,7 +1408,7 @@ TEST_F(StandInWorldTest, RenameGiftCodeAndLineupOrderAreAnswered)
 // the player model.
 TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
 {
-    const std::string token = world->withState([](marmot::test::WorldState& state) {
+    const std::string token = world->withState([](standin::WorldState& state) {
         state.account("demo")->token = "0123456789abcdef0123456789abcdef";
         return state.account("demo")->token;
     });
@@ -1446,7 +1446,7 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
     ASSERT_TRUE(runUntil("uiBackPanel"));
     EXPECT_EQ(me->getEquipByID(weaponId)->equiptorid, hero);
     // Strengthening stops at the hero's level.
-    world->withState([](marmot::test::WorldState& state) { state.characters.begin()->second.level = 10; });
+    world->withState([](standin::WorldState& state) { state.characters.begin()->second.level = 10; });
     manager->sendMessage("LvUpEquip " + weaponId + " 3", false);
     EXPECT_TRUE(waitFor([&] { return me->getEquipByID(weaponId)->level == "4"; }));
     sClient::Item* pills = me->getItemByType("40006");
@@ -1458,8 +1458,8 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
     EXPECT_TRUE(waitFor([&] { return me->getItemByType("40019") && me->getItemByType("40019")->count == "5"; }))
         << "two dismantle stones beside the kit's three";
 
-    world->withState([&](marmot::test::WorldState& state) {
-        const marmot::test::WorldCharacter& kept = state.characters.begin()->second;
+    world->withState([&](standin::WorldState& state) {
+        const standin::WorldCharacter& kept = state.characters.begin()->second;
         ASSERT_EQ(kept.equipment.size(), 1u);
         EXPECT_EQ(std::to_string(kept.equipment[0].wearer), hero);
         EXPECT_EQ(kept.equipment[0].level, 4);
@@ -1471,7 +1471,7 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
 // companion is given a free one, and another is released.
 TEST_F(StandInWorldTest, MountsAreEquippedAndReleased)
 {
-    const std::string token = world->withState([](marmot::test::WorldState& state) {
+    const std::string token = world->withState([](standin::WorldState& state) {
         state.account("demo")->token = "0123456789abcdef0123456789abcdef";
         return state.account("demo")->token;
     });
@@ -1509,9 +1509,9 @@ TEST_F(StandInWorldTest, MountsAreEquippedAndReleased)
     for (int i = 0; i < 200 && me->getHorseByID(soldId) != nullptr; ++i) kit.frame();
     for (int i = 0; i < 200 && MessageHandler::shareMessageHandler()->pendingCount() > 0; ++i) kit.frame();
     EXPECT_EQ(me->getHorseByID(soldId), nullptr);
-    EXPECT_EQ(std::atoll(me->coin.c_str()), silver + marmot::test::StandInHorses::kSalePrice);
-    world->withState([&](marmot::test::WorldState& state) {
-        const marmot::test::WorldCharacter& hero = state.characters.begin()->second;
+    EXPECT_EQ(std::atoll(me->coin.c_str()), silver + standin::StandInHorses::kSalePrice);
+    world->withState([&](standin::WorldState& state) {
+        const standin::WorldCharacter& hero = state.characters.begin()->second;
         ASSERT_EQ(hero.horses.size(), 2u);
         EXPECT_EQ(std::to_string(hero.horses.front().rider), rider);
         EXPECT_EQ(std::to_string(hero.coin), me->coin);
@@ -1532,16 +1532,16 @@ TEST_F(StandInWorldTest, KickGhostDrivesTheNamedGhostOut)
     registerPlayerModelFeature();
     GameManager::shareManager()->initManager();
     ASSERT_TRUE(signInWithNewHero());
-    auto hero = [](marmot::test::WorldState& state) -> marmot::test::WorldCharacter& {
+    auto hero = [](standin::WorldState& state) -> standin::WorldCharacter& {
         return state.characters.at(state.account("demo")->characterId);
     };
-    const int merit = world->withState([&](marmot::test::WorldState& state) {
+    const int merit = world->withState([&](standin::WorldState& state) {
         hero(state).ghosts.inTemple = {{801, "甲"}, {802, "乙"}};
         return hero(state).merit;
     });
     ASSERT_TRUE(answered("KickGhost 801", {"KickGhost"}));
-    world->withState([&](marmot::test::WorldState& state) {
-        const marmot::test::WorldCharacter& me = hero(state);
+    world->withState([&](standin::WorldState& state) {
+        const standin::WorldCharacter& me = hero(state);
         ASSERT_EQ(me.ghosts.inTemple.size(), 1u);
         EXPECT_EQ(me.ghosts.inTemple[0].senderId, 802);
         EXPECT_EQ(me.merit, merit + me.ghosts.kickMerit);
@@ -1554,7 +1554,7 @@ TEST_F(StandInWorldTest, KickGhostDrivesTheNamedGhostOut)
 // checked against the open slots and the hero's bench.
 TEST_F(StandInWorldTest, TheTempleRanksAndGuardsOfTheWorld)
 {
-    const std::string token = world->withState([](marmot::test::WorldState& state) {
+    const std::string token = world->withState([](standin::WorldState& state) {
         state.account("demo")->token = "0123456789abcdef0123456789abcdef";
         return state.account("demo")->token;
     });
@@ -1579,13 +1579,13 @@ TEST_F(StandInWorldTest, TheTempleRanksAndGuardsOfTheWorld)
         return runUntil(answer);
     };
 
-    const int players = world->withState([](marmot::test::WorldState& state) {
+    const int players = world->withState([](standin::WorldState& state) {
         return static_cast<int>(state.social.players.size());
     });
     EXPECT_TRUE(ask("GetTempleRanks", "TempleRanks " + std::to_string(players + 1) + " "));
     EXPECT_NE(listener->seen.back().find(" 0 open"), std::string::npos) << listener->seen.back();
     EXPECT_TRUE(ask("TakeBelieverRankAward", "DataTakeBelieverRankAward refused"));
-    world->withState([](marmot::test::WorldState& state) { state.characters.begin()->second.believers = 150; });
+    world->withState([](standin::WorldState& state) { state.characters.begin()->second.believers = 150; });
     EXPECT_TRUE(ask("TakeBelieverRankAward", "DataTakeBelieverRankAward granted"));
     EXPECT_TRUE(ask("TakeBelieverRankAward", "DataTakeBelieverRankAward refused"));
     EXPECT_TRUE(ask("GetTempleRanks", "TempleRanks"));
@@ -1617,7 +1617,7 @@ TEST_F(StandInWorldTest, DrawsArePaidFreeOrByTokenAndATopUpIsCreditedOnce)
     EXPECT_EQ(me()->getTodayRecruitLowCount(), 5) << "the login tells the draw state";
     EXPECT_EQ(me()->getNextRecruitLowTime(), 0);
     auto draws = [&] {
-        return world->withState([](marmot::test::WorldState& state) { return state.characters.begin()->second.draws; });
+        return world->withState([](standin::WorldState& state) { return state.characters.begin()->second.draws; });
     };
 
     // A free draw of the lowest grade: a companion the hero lacks joins him.
@@ -1629,7 +1629,7 @@ TEST_F(StandInWorldTest, DrawsArePaidFreeOrByTokenAndATopUpIsCreditedOnce)
 
     // The top grade's ten draws take the free one, two tokens and seven at
     // 2700 ingots; every id comes with its award.
-    world->withState([](marmot::test::WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         for (auto& entry : state.characters) {
             entry.second.dollar = 7 * 2700;
             entry.second.items.push_back({state.nextId++, 40023, 2});
@@ -1643,14 +1643,14 @@ TEST_F(StandInWorldTest, DrawsArePaidFreeOrByTokenAndATopUpIsCreditedOnce)
     EXPECT_EQ(draws(), 11);
 
     // The run's top-up switch: the first visit to the top-up screen is paid once.
-    world->withState([](marmot::test::WorldState& state) { state.topUpOnGoodsList = 600; });
+    world->withState([](standin::WorldState& state) { state.topUpOnGoodsList = 600; });
     ASSERT_TRUE(answered("NewTopUpGoodList", {"UITopUp"}));
     EXPECT_EQ(me()->dollar, "600") << "the ten draws took every ingot";
     EXPECT_FALSE(answered("NewTopUpGoodList", {"UITopUp"}));
 
     // Ten draws nothing pays for (no free draw due, no token, no ingots) are
     // refused: no draws come.
-    world->withState([](marmot::test::WorldState& state) { state.characters.begin()->second.dollar = 0; });
+    world->withState([](standin::WorldState& state) { state.characters.begin()->second.dollar = 0; });
     EXPECT_FALSE(answered("RecruitNpcInBatch 2", {"UIShowShilianchouNPC"}));
     EXPECT_EQ(draws(), 11);
 }
@@ -1756,7 +1756,7 @@ TEST_F(StandInWorldTest, ANewcomersSessionAddsUpFromReplyToReplyAndScreenToScree
     // A new hero, then the login of a player who is past the guide.
     const std::string token = demoToken();
     ASSERT_TRUE(signInWithNewHero());
-    world->withState([](marmot::test::WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         for (auto& hero : state.characters) hero.second.guideStep = 11;
     });
     manager->closeSocket();
@@ -1934,8 +1934,8 @@ TEST_F(StandInWorldTest, ANewcomersSessionAddsUpFromReplyToReplyAndScreenToScree
     // the first win is at three stars.
     int coinAward = battle->getAward()->getCoin();
     if (stars50001 == 3) {
-        for (const marmot::test::WorldAward& award :
-             marmot::test::worldAwards(TaskManager::shareManager()->getTaskLevelByID(50001)->clearanceAwardString))
+        for (const standin::WorldAward& award :
+             standin::worldAwards(TaskManager::shareManager()->getTaskLevelByID(50001)->clearanceAwardString))
             if (award.kind == 101) coinAward += award.count;
     }
     marmot::SEL_MenuHandler upgrade = settlement->onResolveCCBCCMenuItemSelector(settlement, "onUpgrade");

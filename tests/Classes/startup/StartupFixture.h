@@ -105,7 +105,7 @@
 namespace startuptest {
 
 using marmot::test::HeadlessHarness;
-using marmot::test::StandInWorld;
+using standin::StandInWorld;
 
 // The one application object of this program, as the client has one.
 extern AppDelegate g_app;
@@ -190,9 +190,9 @@ protected:
         ::setenv("MARMOT_RESOURCE_DIR", uikit::stagedResourceFolder().c_str(), 1);
         marmot::test::GameResourceFixture::resetGameFiles();
         resetGame();
-        StandInWorld::Settings settings;
-        ASSERT_TRUE(StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
-        world.reset(new StandInWorld(settings));
+        standin::StandInWorld::Settings settings;
+        ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
+        world.reset(new standin::StandInWorld(settings));
         ASSERT_TRUE(world->start());
         files.writeWritable("game.over.cfg", "netaddress=" + world->serviceUrl() + "\n");
         files.writeWritable("mmb/LoginPanel.mmbi",
@@ -366,25 +366,25 @@ protected:
     // The world's login of a returning player: the hero of the account that
     // signs in is made, past the guide, as its first login comes in, and
     // `shape` sets him up; `edit` changes each answer while `*editing` holds.
-    using Steps = std::vector<marmot::test::StandInGameServer::Step>;
-    void scriptReturningPlayer(std::function<void(marmot::test::WorldCharacter&)> shape,
+    using Steps = std::vector<standin::StandInGameServer::Step>;
+    void scriptReturningPlayer(std::function<void(standin::WorldCharacter&)> shape,
                                std::function<void(Steps&)> edit = nullptr,
                                std::shared_ptr<std::atomic<bool>> editing = nullptr)
     {
-        using marmot::test::StandInGameServer;
-        StandInGameServer& server = world->gameServer();
-        const StandInGameServer::Responder answer = server.responder("PlatformLogin");
-        const StandInGameServer::Responder create = server.responder("CreateCharacter");
+        using standin::StandInGameServer;
+        standin::StandInGameServer& server = world->gameServer();
+        const standin::StandInGameServer::Responder answer = server.responder("PlatformLogin");
+        const standin::StandInGameServer::Responder create = server.responder("CreateCharacter");
         ASSERT_TRUE(answer && create);
-        StandInWorld* inWorld = world.get();
-        server.onCommand("PlatformLogin", [=](const StandInGameServer::Command& command) {
+        standin::StandInWorld* inWorld = world.get();
+        server.onCommand("PlatformLogin", [=](const standin::StandInGameServer::Command& command) {
             Steps steps = answer(command);
             if (steps.size() == 1) {
-                StandInGameServer::Command made = command;
+                standin::StandInGameServer::Command made = command;
                 made.verb = "CreateCharacter";
                 made.line = "-1 CreateCharacter 云游客 10901";
                 create(made);
-                inWorld->withState([&shape](marmot::test::WorldState& state) {
+                inWorld->withState([&shape](standin::WorldState& state) {
                     for (auto& hero : state.characters) {
                         hero.second.guideStep = 11;
                         if (shape) shape(hero.second);
@@ -413,7 +413,7 @@ protected:
     }
 
     marmot::test::GameResourceFixture files;
-    std::unique_ptr<StandInWorld> world;
+    std::unique_ptr<standin::StandInWorld> world;
     std::unique_ptr<HeadlessHarness> harness;
 };
 

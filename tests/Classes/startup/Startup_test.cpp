@@ -308,10 +308,10 @@ TEST_F(StartupTest, ANewGuestGoesFromTheLoginScreenThroughHeroCreationIntoTheGam
 // and its token logs in at the game server; a hero is made.
 TEST_F(StartupTest, AChannelPlayerSignsInThroughThePublishersWindowAndEntersTheGame)
 {
-    using marmot::test::StandInPublisherService;
+    using standin::StandInPublisherService;
     std::remove(files.writablePath("mmb/LoginPanel.mmbi").c_str());
-    StandInPublisherService publisher(
-        StandInPublisherService::fromConfigFile(uikit::stagedResourceFolder() + "/game.cfg"));
+    standin::StandInPublisherService publisher(
+        standin::StandInPublisherService::fromConfigFile(uikit::stagedResourceFolder() + "/game.cfg"));
     ASSERT_TRUE(publisher.start());
     publisher.addAccount("player", "123456", true);
     publisher.addSubAccount("player", "大号");

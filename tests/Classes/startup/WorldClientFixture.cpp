@@ -17,7 +17,7 @@
 #include "marmot/platform/MMFileUtils.h"
 #include "tests/support/game/WireQuiet.h"
 
-using marmot::test::StandInWorld;
+using standin::StandInWorld;
 
 void WorldClientFixture::SetUp()
 {
@@ -25,9 +25,9 @@ void WorldClientFixture::SetUp()
     ASSERT_TRUE(kit.ok());
     // The tables and the configuration of this build behind the fixture.
     marmot::MMFileUtils::sharedFileUtils()->addSearchPath(uikit::stagedResourceFolder().c_str());
-    StandInWorld::Settings settings;
-    ASSERT_TRUE(StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
-    world.reset(new StandInWorld(settings));
+    standin::StandInWorld::Settings settings;
+    ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
+    world.reset(new standin::StandInWorld(settings));
     ASSERT_TRUE(world->start());
     files.writeWritable("game.over.cfg", "netaddress=" + world->serviceUrl() + "\n");
     files.useWritableFirst();
@@ -62,7 +62,7 @@ void WorldClientFixture::quiet()
 
 std::string WorldClientFixture::demoToken()
 {
-    return world->withState([](marmot::test::WorldState& state) {
+    return world->withState([](standin::WorldState& state) {
         state.account("demo")->token = "0123456789abcdef0123456789abcdef";
         return state.account("demo")->token;
     });

@@ -28,5 +28,5 @@ protected:
 
     marmot::test::GameResourceFixture files;
     uikit::KitScreen kit{files};
-    std::unique_ptr<marmot::test::StandInWorld> world;
+    std::unique_ptr<standin::StandInWorld> world;
 };

@@ -30,10 +30,10 @@
 
 namespace {
 
-using marmot::test::StandInGameServer;
-using marmot::test::WorldCharacter;
-using marmot::test::WorldIdCommand;
-using marmot::test::WorldState;
+using standin::StandInGameServer;
+using standin::WorldCharacter;
+using standin::WorldIdCommand;
+using standin::WorldState;
 
 std::vector<std::string> split(const std::string& text, char by)
 {
@@ -53,10 +53,10 @@ std::vector<std::string> wordsOf(const std::string& text)
 }
 
 // The commands of the table with ids.
-std::vector<const WorldIdCommand*> commandsWithIds()
+std::vector<const standin::WorldIdCommand*> commandsWithIds()
 {
-    std::vector<const WorldIdCommand*> out;
-    for (const WorldIdCommand& entry : marmot::test::worldIdCommands())
+    std::vector<const standin::WorldIdCommand*> out;
+    for (const standin::WorldIdCommand& entry : standin::worldIdCommands())
         if (!entry.forms.empty()) out.push_back(&entry);
     return out;
 }
@@ -69,14 +69,14 @@ class WorldIdTable : public WorldClientFixture {};
 
 TEST_F(WorldIdTable, EveryCommandOfTheWorldSaysTheIdsItNames)
 {
-    std::map<std::string, const WorldIdCommand*> table;
-    for (const WorldIdCommand& entry : marmot::test::worldIdCommands()) {
+    std::map<std::string, const standin::WorldIdCommand*> table;
+    for (const standin::WorldIdCommand& entry : standin::worldIdCommands()) {
         EXPECT_TRUE(table.emplace(entry.verb, &entry).second) << entry.verb << " is in the table twice";
         const bool reason = entry.none != nullptr && *entry.none != '\0';
         EXPECT_NE(entry.forms.empty(), !reason) << entry.verb << ": the forms of its ids, or why it names none";
         for (const char* form : entry.forms) {
             std::string why;
-            EXPECT_TRUE(marmot::test::worldIdFormValid(form, &why)) << entry.verb << ": " << why;
+            EXPECT_TRUE(standin::worldIdFormValid(form, &why)) << entry.verb << ": " << why;
         }
     }
     const std::vector<std::string> answered = world->gameServer().verbs();
@@ -144,10 +144,10 @@ protected:
         GameManager::shareManager()->initManager();
         GameManager::shareManager()->initConfig();
         // The world's clock stands still: nothing but the command moves.
-        world->withState([](WorldState& state) { state.clock.set(state.now()); });
+        world->withState([](standin::WorldState& state) { state.clock.set(state.now()); });
     }
 
-    WorldCharacter& hero(WorldState& state) { return state.characters.at(m_heroId); }
+    standin::WorldCharacter& hero(standin::WorldState& state) { return state.characters.at(m_heroId); }
 
     bool settle()
     {
@@ -174,7 +174,7 @@ protected:
             kit.frame();
         }
         ASSERT_EQ(posts.count("uiCreateHelpPage"), 1u);
-        m_heroId = world->withState([](WorldState& state) { return state.account("demo")->characterId; });
+        m_heroId = world->withState([](standin::WorldState& state) { return state.account("demo")->characterId; });
         ASSERT_NE(m_heroId, 0);
     }
 
@@ -195,7 +195,7 @@ protected:
 
     std::string document()
     {
-        return world->withState([](WorldState& state) { return marmot::test::worldStoreText(state); });
+        return world->withState([](standin::WorldState& state) { return standin::worldStoreText(state); });
     }
 
     // The hero's records of every kind, with spares to take the command's
@@ -204,16 +204,16 @@ protected:
     // through the client.
     void prepare()
     {
-        std::vector<StandInGameServer::Step> pushes;
-        world->withState([&](WorldState& state) {
-            WorldCharacter& h = hero(state);
+        std::vector<standin::StandInGameServer::Step> pushes;
+        world->withState([&](standin::WorldState& state) {
+            standin::WorldCharacter& h = hero(state);
             h.guideStep = 11;
             h.coin = 100000;
             h.dollar = 100000;
             // Spares: two bench companions (one to release), a third piece
             // and magic items enough for a target, a material and one worn,
             // a second mail with an attachment.
-            marmot::test::worldGrant(state, h, {{10, 10003, 2}, {5, 30002, 2}, {3, 20003, 3}, {8, 60010, 2}},
+            standin::worldGrant(state, h, {{10, 10003, 2}, {5, 30002, 2}, {3, 20003, 3}, {8, 60010, 2}},
                                      nullptr, pushes);
             // Worn and ridden by the hero's own companion, and a protector.
             const long long own = h.companions[0].id;
@@ -228,7 +228,7 @@ protected:
                 }
             state.social.mailbox.push_back({8004, 0, "系统", "补偿", "请收下", 6, 0, 1700000300, true, "7:40006:1"});
             // Another hero, whose records the world numbers as it numbers any.
-            WorldCharacter other = h;
+            standin::WorldCharacter other = h;
             other.id = state.nextId++;
             other.name = "旁人";
             for (auto& c : other.companions) c.id = state.nextId++;
@@ -243,10 +243,10 @@ protected:
                         {"item", other.items.back().id},          {"stone", other.spiritStones.back().id}};
             state.characters[other.id] = other;
             m_neverHeld = state.nextId + 1000000;
-            for (StandInGameServer::Step& step : marmot::test::worldOwnedLists(state, h)) pushes.push_back(step);
-            pushes.push_back(marmot::test::worldCharacterUpdate(state.tables(), h));
+            for (standin::StandInGameServer::Step& step : standin::worldOwnedLists(state, h)) pushes.push_back(step);
+            pushes.push_back(standin::worldCharacterUpdate(state.tables(), h));
         });
-        for (const StandInGameServer::Step& step : pushes) world->gameServer().push(step.reply.typeId, step.reply.body);
+        for (const standin::StandInGameServer::Step& step : pushes) world->gameServer().push(step.reply.typeId, step.reply.body);
         ASSERT_TRUE(settle());
 
         // Gone, each as the game makes it so.
@@ -254,14 +254,14 @@ protected:
             const char* record;
             const char* how;
         };
-        const std::string released = world->withState([&](WorldState& state) {
+        const std::string released = world->withState([&](standin::WorldState& state) {
             for (const auto& c : hero(state).companions)
                 if (c.position == 0 && !c.isMain && c.id != hero(state).templeAssistants[0])
                     return std::to_string(c.id);
             return std::string();
         });
-        const auto lastFree = [&](auto WorldCharacter::*list, auto busy) {
-            return world->withState([&](WorldState& state) {
+        const auto lastFree = [&](auto standin::WorldCharacter::*list, auto busy) {
+            return world->withState([&](standin::WorldState& state) {
                 const auto& records = hero(state).*list;
                 for (auto it = records.rbegin(); it != records.rend(); ++it)
                     if (!busy(*it)) return std::to_string(it->id);
@@ -269,19 +269,19 @@ protected:
             });
         };
         const std::string sold =
-            lastFree(&WorldCharacter::horses, [](const marmot::test::WorldHorse& x) { return x.rider != 0; });
+            lastFree(&standin::WorldCharacter::horses, [](const standin::WorldHorse& x) { return x.rider != 0; });
         const std::string piece =
-            lastFree(&WorldCharacter::equipment, [](const marmot::test::WorldEquipment& x) { return x.wearer != 0; });
+            lastFree(&standin::WorldCharacter::equipment, [](const standin::WorldEquipment& x) { return x.wearer != 0; });
         const std::string magic =
-            lastFree(&WorldCharacter::magic, [](const marmot::test::WorldMagic& x) { return x.wearer != 0; });
-        const auto stack = [&](auto WorldCharacter::*list) {
-            return world->withState([&](WorldState& state) {
+            lastFree(&standin::WorldCharacter::magic, [](const standin::WorldMagic& x) { return x.wearer != 0; });
+        const auto stack = [&](auto standin::WorldCharacter::*list) {
+            return world->withState([&](standin::WorldState& state) {
                 const auto& first = (hero(state).*list).front();
                 return std::make_pair(std::to_string(first.id), std::to_string(first.count));
             });
         };
-        const auto pills = stack(&WorldCharacter::items);
-        const auto stones = stack(&WorldCharacter::spiritStones);
+        const auto pills = stack(&standin::WorldCharacter::items);
+        const auto stones = stack(&standin::WorldCharacter::spiritStones);
         // The items of the first stack are stamina pills, which are used.
         const std::vector<std::pair<std::string, std::string>> goners = {
             {"companion", "ReleaseSoul " + released + ":0:1"},
@@ -297,8 +297,8 @@ protected:
             ASSERT_EQ(press(goners[i].second), "") << goners[i].second;
             m_gone[goners[i].first] = std::stoll(ids[i]);
         }
-        world->withState([&](WorldState& state) {
-            const WorldCharacter& h = hero(state);
+        world->withState([&](standin::WorldState& state) {
+            const standin::WorldCharacter& h = hero(state);
             for (const auto& c : h.companions) ASSERT_NE(c.id, m_gone["companion"]) << "the release kept him";
             for (const auto& x : h.horses) ASSERT_NE(x.id, m_gone["mount"]) << "the sale kept it";
             for (const auto& x : h.equipment) ASSERT_NE(x.id, m_gone["piece"]) << "the dismantling kept it";
@@ -312,8 +312,8 @@ protected:
     // An id the hero holds in the state `slot` asks, not among `used`.
     long long held(const Slot& slot, std::set<long long>& used)
     {
-        const long long id = world->withState([&](WorldState& state) -> long long {
-            const WorldCharacter& h = hero(state);
+        const long long id = world->withState([&](standin::WorldState& state) -> long long {
+            const standin::WorldCharacter& h = hero(state);
             if (slot.record == "companion") {
                 for (const auto& c : h.companions) {
                     const bool lineup = c.isMain || c.position > 0;
@@ -346,8 +346,8 @@ protected:
     // bench.
     std::vector<long long> busy(const Slot& slot)
     {
-        return world->withState([&](WorldState& state) -> std::vector<long long> {
-            const WorldCharacter& h = hero(state);
+        return world->withState([&](standin::WorldState& state) -> std::vector<long long> {
+            const standin::WorldCharacter& h = hero(state);
             if (slot.state == "free" && slot.record == "piece") return {h.equipment[0].id};
             if (slot.state == "free" && slot.record == "magic") return {h.magic[0].id};
             if (slot.state == "free" && slot.record == "mount") return {h.horses[0].id};
@@ -363,7 +363,7 @@ protected:
 
     // Every line of a command to play: each id slot of each form in turn
     // named bad, the others good.
-    std::vector<Play> plays(const WorldIdCommand& entry)
+    std::vector<Play> plays(const standin::WorldIdCommand& entry)
     {
         std::vector<Play> out;
         const std::string tail = tails().count(entry.verb) ? " " + tails().at(entry.verb) : std::string();
@@ -427,7 +427,7 @@ protected:
             };
             for (const Place& place : places) {
                 const std::string where = std::string(formText) + ", " + place.slot.record;
-                const std::string cannot = marmot::test::kWorldCannotNow;
+                const std::string cannot = standin::kWorldCannotNow;
                 if (m_gone.count(place.slot.record))
                     out.push_back({line(&place, m_gone[place.slot.record], false), cannot, where + " gone"});
                 out.push_back({line(&place, m_neverHeld, false), cannot, where + " never held"});
@@ -435,7 +435,7 @@ protected:
                     out.push_back({line(&place, m_others[place.slot.record], false), cannot, where + " another hero's"});
                 for (const long long id : busy(place.slot)) {
                     const bool worn = place.slot.record == "piece";
-                    out.push_back({line(&place, id, false), worn ? marmot::test::kWorldWornPiece : cannot,
+                    out.push_back({line(&place, id, false), worn ? standin::kWorldWornPiece : cannot,
                                    where + " not " + place.slot.state});
                 }
                 // The same record twice in one list.
@@ -457,7 +457,7 @@ protected:
 
 TEST_P(WorldIds, AreRefusedInTheGamesWordsAndNothingMoves)
 {
-    const WorldIdCommand& entry = *commandsWithIds()[GetParam()];
+    const standin::WorldIdCommand& entry = *commandsWithIds()[GetParam()];
     ASSERT_NO_FATAL_FAILURE(signIn());
     ASSERT_NO_FATAL_FAILURE(prepare());
     const std::vector<Play> all = plays(entry);
@@ -495,7 +495,7 @@ TEST_F(WorldIdsSelectAll, ASecondPressThatFindsNothingIsRefused)
         SCOPED_TRACE(line);
         EXPECT_EQ(press(line), "");
         const std::string before = document();
-        EXPECT_EQ(press(line), marmot::test::kWorldCannotNow);
+        EXPECT_EQ(press(line), standin::kWorldCannotNow);
         EXPECT_EQ(document(), before) << "the world moved";
     }
 }

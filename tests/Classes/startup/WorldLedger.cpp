@@ -141,7 +141,7 @@ long long number(const std::string& text)
     return std::atoll(text.c_str());
 }
 
-Books worldBooks(const WorldState& state, const WorldCharacter& hero)
+Books worldBooks(const standin::WorldState& state, const standin::WorldCharacter& hero)
 {
     Books books;
     books.silver = hero.coin;
@@ -150,7 +150,7 @@ Books worldBooks(const WorldState& state, const WorldCharacter& hero)
     books.stamina = hero.stamina;
     books.points = hero.arenaPoints;
     books.level = hero.level;
-    books.power = marmot::test::worldBattlePower(state.tables(), hero);
+    books.power = standin::worldBattlePower(state.tables(), hero);
     books.godStamina = hero.godStamina;
     books.believers = hero.believers;
     books.templeLevel = hero.templeLevel;
@@ -158,21 +158,21 @@ Books worldBooks(const WorldState& state, const WorldCharacter& hero)
     books.qi = hero.qi;
     books.spent = hero.eventSpent;
     books.towerStars = hero.tower.remainingStars;
-    for (const marmot::test::WorldItem& item : hero.items)
+    for (const standin::WorldItem& item : hero.items)
         if (item.count != 0) books.add(item.typeId, item.count);
-    for (const marmot::test::WorldItem& stack : hero.spiritStones)
+    for (const standin::WorldItem& stack : hero.spiritStones)
         if (stack.count != 0) books.stone(stack.typeId, stack.count);
     for (const auto& c : hero.companions) books.own(c.typeId, 1);
     for (const auto& piece : hero.equipment) books.own(piece.typeId, 1);
     for (const auto& magic : hero.magic) books.own(magic.typeId, 1);
     for (const auto& horse : hero.horses) books.own(horse.typeId, 1);
-    for (const marmot::test::WorldCompanion& companion : hero.companions) {
-        const marmot::test::WorldFigures f = marmot::test::worldCompanionFigures(state.tables(), companion, &hero);
+    for (const standin::WorldCompanion& companion : hero.companions) {
+        const standin::WorldFigures f = standin::worldCompanionFigures(state.tables(), companion, &hero);
         books.companions[companion.id] = {f.attack, f.defence, f.power, companion.potential, companion.evolveLevel};
         const std::string who = "companion " + text(companion.id) + " ";
         books.records[who + "place"] = place(companion.position);
-        books.records[who + "protector"] = text(marmot::test::worldIsProtector(hero, companion.id));
-        books.records[who + "links"] = text(marmot::test::worldRelation(state.tables(), hero, companion));
+        books.records[who + "protector"] = text(standin::worldIsProtector(hero, companion.id));
+        books.records[who + "links"] = text(standin::worldRelation(state.tables(), hero, companion));
     }
     for (const auto& piece : hero.equipment) {
         const std::string what = "equipment " + text(piece.id) + " ";
@@ -265,9 +265,9 @@ Books clientBooks()
     return books;
 }
 
-Books gained(Books books, const std::vector<WorldAward>& awards)
+Books gained(Books books, const std::vector<standin::WorldAward>& awards)
 {
-    for (const WorldAward& a : awards) {
+    for (const standin::WorldAward& a : awards) {
         const bool item = a.kind == 7 || a.kind == 101 || a.kind == 105;
         if (a.kind == 101 || (item && (a.typeId == 40001 || a.typeId == 40094))) books.silver += a.count;
         else if (a.kind == 105 || (item && (a.typeId == 40002 || a.typeId == 40095))) books.ingots += a.count;
@@ -281,20 +281,20 @@ Books gained(Books books, const std::vector<WorldAward>& awards)
     return books;
 }
 
-std::vector<WorldAward> awardsOf(const google::protobuf::RepeatedPtrField<P::Award>& list)
+std::vector<standin::WorldAward> awardsOf(const google::protobuf::RepeatedPtrField<P::Award>& list)
 {
-    std::vector<WorldAward> out;
+    std::vector<standin::WorldAward> out;
     for (const P::Award& a : list)
         out.push_back({static_cast<int>(a.entitytype()), a.shadowentity().typeid_(), a.shadowentity().count()});
     return out;
 }
 
-const WorldTable& table(const std::string& name)
+const standin::WorldTable& table(const std::string& name)
 {
-    static std::map<std::string, WorldTable> read;
+    static std::map<std::string, standin::WorldTable> read;
     auto found = read.find(name);
     if (found == read.end()) {
-        found = read.emplace(name, WorldTable()).first;
+        found = read.emplace(name, standin::WorldTable()).first;
         EXPECT_TRUE(found->second.read(uikit::stagedResourceFolder() + "/config/" + name + ".csv")) << name;
     }
     return found->second;
@@ -302,14 +302,14 @@ const WorldTable& table(const std::string& name)
 
 std::string cell(const std::string& name, const std::string& key, const std::string& id, const std::string& column)
 {
-    const WorldTable& t = table(name);
+    const standin::WorldTable& t = table(name);
     for (size_t row = 0; row < t.rows(); ++row)
         if (t.text(row, key) == id) return t.text(row, column);
     ADD_FAILURE() << name << " has no row " << key << " " << id;
     return std::string();
 }
 
-Books afterExperience(Books books, const WorldCharacter& hero, int exp)
+Books afterExperience(Books books, const standin::WorldCharacter& hero, int exp)
 {
     long long have = hero.exp + exp;
     for (;;) {
@@ -318,8 +318,8 @@ Books afterExperience(Books books, const WorldCharacter& hero, int exp)
         if (need <= 0 || have < need || number(cell("XPlayer", "id", next, "upgradeNeed")) <= 0) break;
         have -= need;
         books.level += 1;
-        std::vector<WorldAward> award = marmot::test::worldAwards(cell("XPlayer", "id", next, "rewardStr"));
-        for (WorldAward& a : award) {
+        std::vector<standin::WorldAward> award = standin::worldAwards(cell("XPlayer", "id", next, "rewardStr"));
+        for (standin::WorldAward& a : award) {
             if (a.kind == 7 && a.typeId == 40002) {
                 a.count = static_cast<int>(a.count + (hero.vip * 0.1) * a.count);
                 break;
@@ -330,66 +330,66 @@ Books afterExperience(Books books, const WorldCharacter& hero, int exp)
     return books;
 }
 
-long long companionOfType(const WorldCharacter& hero, long long type)
+long long companionOfType(const standin::WorldCharacter& hero, long long type)
 {
     return idOfType(hero.companions, type);
 }
 
-long long stackOf(const WorldCharacter& hero, long long type)
+long long stackOf(const standin::WorldCharacter& hero, long long type)
 {
     for (const auto& item : hero.items)
         if (item.typeId == type && item.count > 0) return item.id;
     return 0;
 }
 
-void give(WorldState& state, WorldCharacter& hero, long long type, int count,
-          std::vector<StandInGameServer::Step>& pushes)
+void give(standin::WorldState& state, standin::WorldCharacter& hero, long long type, int count,
+          std::vector<standin::StandInGameServer::Step>& pushes)
 {
-    pushes.push_back(marmot::test::worldGiveItem(state, hero, type, count));
+    pushes.push_back(standin::worldGiveItem(state, hero, type, count));
 }
 
-Books refigured(Books books, const WorldState& state, WorldCharacter hero, long long id, int rank, int evolve)
+Books refigured(Books books, const standin::WorldState& state, standin::WorldCharacter hero, long long id, int rank, int evolve)
 {
     for (auto& c : hero.companions) {
         if (c.id != id) continue;
         c.potential = rank;
         c.evolveLevel = evolve;
-        const marmot::test::WorldFigures f = marmot::test::worldCompanionFigures(state.tables(), c, &hero);
+        const standin::WorldFigures f = standin::worldCompanionFigures(state.tables(), c, &hero);
         books.companions[id] = {f.attack, f.defence, f.power, rank, evolve};
     }
-    books.power = marmot::test::worldBattlePower(state.tables(), hero);
+    books.power = standin::worldBattlePower(state.tables(), hero);
     return books;
 }
 
-Books levelled(Books books, const WorldState& state, WorldCharacter hero)
+Books levelled(Books books, const standin::WorldState& state, standin::WorldCharacter hero)
 {
     hero.level = static_cast<int>(books.level);
     for (auto& c : hero.companions) {
         if (!c.isMain) continue;
         c.level = hero.level;
-        const marmot::test::WorldFigures f = marmot::test::worldCompanionFigures(state.tables(), c, &hero);
+        const standin::WorldFigures f = standin::worldCompanionFigures(state.tables(), c, &hero);
         books.companions[c.id] = {f.attack, f.defence, f.power, c.potential, c.evolveLevel};
     }
-    books.power = marmot::test::worldBattlePower(state.tables(), hero);
+    books.power = standin::worldBattlePower(state.tables(), hero);
     return books;
 }
 
-void wearSword(WorldState& state, WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes)
+void wearSword(standin::WorldState& state, standin::WorldCharacter& h, std::vector<standin::StandInGameServer::Step>& pushes)
 {
-    const WorldCharacter before = h;
+    const standin::WorldCharacter before = h;
     P::UpdateEquip update;
     for (auto& piece : h.equipment) {
         if (piece.typeId != 30001) continue;
         piece.wearer = h.companions[0].id;
-        *update.add_equip() = marmot::test::worldEquipRecord(piece);
+        *update.add_equip() = standin::worldEquipRecord(piece);
     }
-    pushes.push_back(StandInGameServer::Step::makeReply(261, update));  // "UpdateEquip"
+    pushes.push_back(standin::StandInGameServer::Step::makeReply(261, update));  // "UpdateEquip"
     // Its wearer's figures, and those of whoever wore it before.
-    for (StandInGameServer::Step& step : marmot::test::worldCompanionChanges(state.tables(), before, h))
+    for (standin::StandInGameServer::Step& step : standin::worldCompanionChanges(state.tables(), before, h))
         pushes.push_back(std::move(step));
 }
 
-long long swordOf(const WorldCharacter& h)
+long long swordOf(const standin::WorldCharacter& h)
 {
     for (const auto& piece : h.equipment)
         if (piece.typeId == 30001) return piece.id;
@@ -403,7 +403,7 @@ long long strengthenTotal(long long level)
 
 size_t rowWhere(const std::string& name, const std::string& column, const std::function<bool(const std::string&)>& test)
 {
-    const WorldTable& t = table(name);
+    const standin::WorldTable& t = table(name);
     for (size_t row = 0; row < t.rows(); ++row)
         if (test(t.text(row, column))) return row;
     ADD_FAILURE() << name << " has no such row";
@@ -419,7 +419,7 @@ long long keyedChest()
 size_t mountAwardRow()
 {
     return rowWhere("XRewardRank", "awardStr", [](const std::string& text) {
-        for (const WorldAward& a : marmot::test::worldAwards(text))
+        for (const standin::WorldAward& a : standin::worldAwards(text))
             if (a.kind == 8) return true;
         return false;
     });
@@ -480,7 +480,7 @@ std::string verbOf(const LedgerCase& c)
 {
     if (!c.command) return std::string();
     // Any hero with a lineup will do: the verb does not depend on him.
-    WorldCharacter hero;
+    standin::WorldCharacter hero;
     hero.companions.resize(8);
     std::istringstream words(c.command(hero));
     std::string verb;
@@ -504,11 +504,11 @@ const char* const kFusionNeeds[] = {"requirement1", "requirement2", "requirement
 
 }  // namespace
 
-void giveFirstFusion(WorldState& state, WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes)
+void giveFirstFusion(standin::WorldState& state, standin::WorldCharacter& h, std::vector<standin::StandInGameServer::Step>& pushes)
 {
-    std::vector<WorldAward> needs;
+    std::vector<standin::WorldAward> needs;
     for (const char* column : kFusionNeeds) needs.push_back({10, number(cell("XEvolution", "id", "1", column)), 1});
-    marmot::test::worldGrant(state, h, needs, nullptr, pushes);
+    standin::worldGrant(state, h, needs, nullptr, pushes);
     give(state, h, 40020, static_cast<int>(number(cell("XEvolution", "id", "1", "drugCount"))), pushes);
 }
 
@@ -524,9 +524,9 @@ Books firstFusion(const Books& b, Context& c)
     return e;
 }
 
-bool shows(const Context& c, const WorldAward& award)
+bool shows(const Context& c, const standin::WorldAward& award)
 {
-    for (const WorldAward& a : c.shown)
+    for (const standin::WorldAward& a : c.shown)
         if (a.kind == award.kind && a.typeId == award.typeId && a.count == award.count) return true;
     return false;
 }

@@ -19,11 +19,11 @@
 namespace ledger {
 
 namespace P = Vx::Protocol;
-using marmot::test::StandInGameServer;
-using marmot::test::WorldAward;
-using marmot::test::WorldCharacter;
-using marmot::test::WorldState;
-using marmot::test::WorldTable;
+using standin::StandInGameServer;
+using standin::WorldAward;
+using standin::WorldCharacter;
+using standin::WorldState;
+using standin::WorldTable;
 
 // A companion's figures as the lineup shows them.
 struct Figures {
@@ -104,18 +104,18 @@ long long number(const std::string& text);
 // spirit stones; "" when nothing.
 std::string taken(const Books& before, const Books& after);
 
-Books worldBooks(const WorldState& state, const WorldCharacter& hero);
+Books worldBooks(const standin::WorldState& state, const standin::WorldCharacter& hero);
 
 Books clientBooks();
 
 // The awards as the game means them: silver, ingots, merit and arena points
 // (kinds 101 and 105, and their items), stamina (kind 102), items into the bag.
-Books gained(Books books, const std::vector<WorldAward>& awards);
+Books gained(Books books, const std::vector<standin::WorldAward>& awards);
 
-std::vector<WorldAward> awardsOf(const google::protobuf::RepeatedPtrField<P::Award>& list);
+std::vector<standin::WorldAward> awardsOf(const google::protobuf::RepeatedPtrField<P::Award>& list);
 
 // One of the bundle's tables, read as it ships.
-const WorldTable& table(const std::string& name);
+const standin::WorldTable& table(const std::string& name);
 
 // The text of `column` in the row whose `key` column reads `id`.
 std::string cell(const std::string& name, const std::string& key, const std::string& id, const std::string& column);
@@ -123,14 +123,14 @@ std::string cell(const std::string& name, const std::string& key, const std::str
 // The hero's books after gaining `exp`, by the player level table: levels
 // and each new level's award (its ingots raised by a tenth per VIP level, as
 // the level-up panel shows them).
-Books afterExperience(Books books, const WorldCharacter& hero, int exp);
+Books afterExperience(Books books, const standin::WorldCharacter& hero, int exp);
 // What a case's expectation may read: the tables through `cell`, the hero
 // before the command, the awards the client's award popup showed, the
 // replies the client read by name, and what the screens asked before.
 struct Context {
-    marmot::test::StandInWorld& world;
-    const WorldCharacter& hero;
-    std::vector<WorldAward> shown;
+    standin::StandInWorld& world;
+    const standin::WorldCharacter& hero;
+    std::vector<standin::WorldAward> shown;
     const marmot::test::NotificationLog& posts;
     long long shownPrice = 0;
     std::vector<std::string> complaints;
@@ -138,7 +138,7 @@ struct Context {
     // The hero's books in the world now.
     Books worldNow() const
     {
-        return world.withState([](WorldState& state) { return worldBooks(state, state.characters.begin()->second); });
+        return world.withState([](standin::WorldState& state) { return worldBooks(state, state.characters.begin()->second); });
     }
 
     template <typename Reply>
@@ -153,13 +153,13 @@ struct Context {
     }
 };
 
-using Prepare = std::function<void(WorldState&, WorldCharacter&, std::vector<StandInGameServer::Step>&)>;
+using Prepare = std::function<void(standin::WorldState&, standin::WorldCharacter&, std::vector<standin::StandInGameServer::Step>&)>;
 
 struct LedgerCase {
     const char* id;  // the case's name in the test's
     const char* name;
     Prepare prepare;
-    std::function<std::string(const WorldCharacter&)> command;
+    std::function<std::string(const standin::WorldCharacter&)> command;
     // The price the screen that asks shows, read from the client before the
     // command is sent (0: none).
     std::function<long long()> price;
@@ -177,7 +177,7 @@ struct LedgerCase {
     // are those before the time passed; a time case may send no command
     // (`command` null). After it the world's and the client's day counts
     // must agree.
-    std::function<long long(const WorldState&)> elapse;
+    std::function<long long(const standin::WorldState&)> elapse;
     // The screen's words afterwards: complaints where what it shows is not
     // what the world holds (null: none).
     std::function<void(Context&)> screen;
@@ -205,7 +205,7 @@ struct Gate {
 const std::vector<Gate>& gates();
 // The hero raised to the gate of the command `verb` (nothing for a command
 // without one).
-void openGates(const std::string& verb, WorldCharacter& hero);
+void openGates(const std::string& verb, standin::WorldCharacter& hero);
 
 // What the day counts and resets, in the world or in the player model the
 // client built: purchases of stamina, energy and magic power, the level
@@ -220,7 +220,7 @@ struct DayCounts {
     long long freeLowDrawsLeft = 0;
     std::map<long long, long long> attacksToday;
 };
-DayCounts worldDayCounts(const WorldState& state, const WorldCharacter& hero);
+DayCounts worldDayCounts(const standin::WorldState& state, const standin::WorldCharacter& hero);
 // The client's, for the levels `like` counts.
 DayCounts clientDayCounts(const DayCounts& like);
 // The differences of `actual` from `expected`, "" when there are none.
@@ -229,7 +229,7 @@ std::string differences(const DayCounts& expected, const DayCounts& actual);
 // The world's clock set `seconds` before a midnight of the world's days
 // with the hero's day that one and his pools counting from now, so a case
 // that moves the clock past midnight crosses exactly one day.
-void clockBeforeMidnight(WorldState& state, WorldCharacter& hero, long long seconds);
+void clockBeforeMidnight(standin::WorldState& state, standin::WorldCharacter& hero, long long seconds);
 
 // A figure a screen shows that moves with the world's clock or its day, as
 // the game's code shows it (a site: a file under Classes/ui and what the
@@ -260,26 +260,26 @@ long long idOfType(const Records& records, long long type)
     return 0;
 }
 
-long long companionOfType(const WorldCharacter& hero, long long type);
+long long companionOfType(const standin::WorldCharacter& hero, long long type);
 
-long long stackOf(const WorldCharacter& hero, long long type);
+long long stackOf(const standin::WorldCharacter& hero, long long type);
 
 // Gives the hero `count` of an item type, with the push that tells the client.
-void give(WorldState& state, WorldCharacter& hero, long long type, int count,
-          std::vector<StandInGameServer::Step>& pushes);
+void give(standin::WorldState& state, standin::WorldCharacter& hero, long long type, int count,
+          std::vector<standin::StandInGameServer::Step>& pushes);
 
 // The companion of `type`'s books after a change of rank or evolution, its
 // figures by the tables.
-Books refigured(Books books, const WorldState& state, WorldCharacter hero, long long id, int rank, int evolve);
+Books refigured(Books books, const standin::WorldState& state, standin::WorldCharacter hero, long long id, int rank, int evolve);
 
 // The books with the hero's own companion at the books' level.
-Books levelled(Books books, const WorldState& state, WorldCharacter hero);
+Books levelled(Books books, const standin::WorldState& state, standin::WorldCharacter hero);
 // The hero's sword (the start kit's 30001) put on his own companion, with
 // the pushes that tell the client: the piece's record, the companion's and
 // the lineup's power.
-void wearSword(WorldState& state, WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes);
+void wearSword(standin::WorldState& state, standin::WorldCharacter& h, std::vector<standin::StandInGameServer::Step>& pushes);
 
-long long swordOf(const WorldCharacter& h);
+long long swordOf(const standin::WorldCharacter& h);
 
 // The running total of the strengthen multiples up to `level` (0 for none).
 long long strengthenTotal(long long level);
@@ -315,11 +315,11 @@ Books refusal(const Books& b, Context& c, const std::string& words);
 // pills, given the hero with the pushes that tell the client; and the books
 // after it: the companions it takes go, its target joins, its pills are
 // taken.
-void giveFirstFusion(WorldState& state, WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes);
+void giveFirstFusion(standin::WorldState& state, standin::WorldCharacter& h, std::vector<standin::StandInGameServer::Step>& pushes);
 Books firstFusion(const Books& b, Context& c);
 
 // Whether the award popup showed `award`.
-bool shows(const Context& c, const WorldAward& award);
+bool shows(const Context& c, const standin::WorldAward& award);
 
 // What a temple task takes: a point of god stamina (the temple starts a task
 // only while the hero has one).

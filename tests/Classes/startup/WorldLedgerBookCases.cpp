@@ -28,20 +28,20 @@ namespace ledger {
 
 namespace {
 
-using marmot::test::WorldCompanion;
+using standin::WorldCompanion;
 
 std::string text(long long value)
 {
     return std::to_string(value);
 }
 
-bool isProtector(const WorldCharacter& h, long long id)
+bool isProtector(const standin::WorldCharacter& h, long long id)
 {
     return std::find(h.templeAssistants.begin(), h.templeAssistants.end(), id) != h.templeAssistants.end();
 }
 
 // The companion in a lineup slot (0: none).
-long long inSlot(const WorldCharacter& h, int slot)
+long long inSlot(const standin::WorldCharacter& h, int slot)
 {
     for (const auto& c : h.companions)
         if (c.position == slot) return c.id;
@@ -50,14 +50,14 @@ long long inSlot(const WorldCharacter& h, int slot)
 
 // The first companion off the lineup, the hero aside, by the order the
 // world keeps them (0: none): the one the release and protector moves take.
-long long firstBench(const WorldCharacter& h)
+long long firstBench(const standin::WorldCharacter& h)
 {
     for (const auto& c : h.companions)
         if ((c.position < 1 || c.position > 8) && !c.isMain) return c.id;
     return 0;
 }
 
-long long firstOfType(const std::vector<marmot::test::WorldEquipment>& pieces, long long type)
+long long firstOfType(const std::vector<standin::WorldEquipment>& pieces, long long type)
 {
     return idOfType(pieces, type);
 }
@@ -65,12 +65,12 @@ long long firstOfType(const std::vector<marmot::test::WorldEquipment>& pieces, l
 // The books of a hero as the design says he stands: every companion's
 // figures by the tables with what he wears, the lineup's power, and the
 // records of place, protector, wearers, slots and riders named.
-Books expectHero(Books e, Context& c, const WorldCharacter& hero)
+Books expectHero(Books e, Context& c, const standin::WorldCharacter& hero)
 {
-    return c.world.withState([&](WorldState& state) {
+    return c.world.withState([&](standin::WorldState& state) {
         e.companions.clear();
-        for (const WorldCompanion& companion : hero.companions) {
-            const marmot::test::WorldFigures f = marmot::test::worldCompanionFigures(state.tables(), companion, &hero);
+        for (const standin::WorldCompanion& companion : hero.companions) {
+            const standin::WorldFigures f = standin::worldCompanionFigures(state.tables(), companion, &hero);
             e.companions[companion.id] = {f.attack, f.defence, f.power, companion.potential, companion.evolveLevel};
             const std::string who = "companion " + text(companion.id) + " ";
             e.records[who + "place"] = text(companion.position >= 1 && companion.position <= 8 ? companion.position : 0);
@@ -82,14 +82,14 @@ Books expectHero(Books e, Context& c, const WorldCharacter& hero)
             e.records["magic " + text(magic.id) + " slot"] = text(magic.wearer == 0 ? 0 : magic.part);
         }
         for (const auto& horse : hero.horses) e.records["mount " + text(horse.id) + " rider"] = text(horse.rider);
-        e.power = marmot::test::worldBattlePower(state.tables(), hero);
+        e.power = standin::worldBattlePower(state.tables(), hero);
         return e;
     });
 }
 
 // What a companion who goes leaves: nothing of his is worn any more, and
 // his protector slot is free.
-void leaves(WorldCharacter& hero, long long id)
+void leaves(standin::WorldCharacter& hero, long long id)
 {
     for (auto& piece : hero.equipment)
         if (piece.wearer == id) piece.wearer = 0;
@@ -103,7 +103,7 @@ void leaves(WorldCharacter& hero, long long id)
     hero.templeAssistants.erase(std::remove(hero.templeAssistants.begin(), hero.templeAssistants.end(), id),
                                 hero.templeAssistants.end());
     hero.companions.erase(std::remove_if(hero.companions.begin(), hero.companions.end(),
-                                         [id](const WorldCompanion& c) { return c.id == id; }),
+                                         [id](const standin::WorldCompanion& c) { return c.id == id; }),
                           hero.companions.end());
 }
 
@@ -164,7 +164,7 @@ bool linkHolds(long long type, int link, const std::set<long long>& present)
 }
 
 // The perfect-match mask of a companion by the tables.
-long long linksOf(const WorldCharacter& hero, const WorldCompanion& companion)
+long long linksOf(const standin::WorldCharacter& hero, const standin::WorldCompanion& companion)
 {
     std::set<long long> present;
     for (const auto& c : hero.companions)
@@ -179,7 +179,7 @@ long long linksOf(const WorldCharacter& hero, const WorldCompanion& companion)
 // no jump, and no currency the bag never holds.
 long long unusableItem()
 {
-    const WorldTable& items = table("XItem");
+    const standin::WorldTable& items = table("XItem");
     for (size_t row = 0; row < items.rows(); ++row) {
         const long long id = number(items.text(row, "id"));
         const bool currency = id <= 40004 || id == 40094 || id == 40095;
@@ -194,11 +194,11 @@ long long unusableItem()
 // the innate one (slot 1) and the mount he wore pass to the newcomer.
 Books swapped(const Books& b, Context& c)
 {
-    WorldCharacter hero = c.hero;
+    standin::WorldCharacter hero = c.hero;
     const long long newcomer = firstBench(hero);
     // No bench companion left (released): the id the command names is held
     // by nobody, and the slot keeps its companion.
-    if (newcomer == 0) return refusal(b, c, marmot::test::kWorldCannotNow);
+    if (newcomer == 0) return refusal(b, c, standin::kWorldCannotNow);
     const long long displaced = inSlot(hero, kSlot);
     for (auto& companion : hero.companions) {
         if (companion.id == displaced && displaced != newcomer) companion.position = 0;
@@ -222,12 +222,12 @@ std::vector<LedgerCase> bookCases()
     return {
         {"EquipTheSecondSlot", "the sword put on the companion of the second slot: his figures, the lineup's power",
          nullptr,
-         [](const WorldCharacter& h) {
+         [](const standin::WorldCharacter& h) {
              return "Equip " + text(inSlot(h, kSlot)) + " " + text(firstOfType(h.equipment, kSword));
          },
          nullptr,
          [](const Books& b, Context& c) {
-             WorldCharacter hero = c.hero;
+             standin::WorldCharacter hero = c.hero;
              const long long wearer = inSlot(hero, kSlot);
              const long long sword = firstOfType(hero.equipment, kSword);
              int type = 0;
@@ -241,12 +241,12 @@ std::vector<LedgerCase> bookCases()
              return expectHero(b, c, hero);
          }},
         {"EquipMagicTheSecondSlot", "a magic item put in slot 2 of the second slot's companion", nullptr,
-         [](const WorldCharacter& h) {
+         [](const standin::WorldCharacter& h) {
              return "EquipMagic " + text(inSlot(h, kSlot)) + " " + text(idOfType(h.magic, kMagic)) + " 2";
          },
          nullptr,
          [](const Books& b, Context& c) {
-             WorldCharacter hero = c.hero;
+             standin::WorldCharacter hero = c.hero;
              const long long wearer = inSlot(hero, kSlot);
              const long long id = idOfType(hero.magic, kMagic);
              for (auto& magic : hero.magic) {
@@ -262,12 +262,12 @@ std::vector<LedgerCase> bookCases()
              return expectHero(b, c, hero);
          }},
         {"EquipHorseTheSecondSlot", "a mount ridden by the second slot's companion", nullptr,
-         [](const WorldCharacter& h) {
+         [](const standin::WorldCharacter& h) {
              return "EquipHorse " + text(inSlot(h, kSlot)) + " " + text(idOfType(h.horses, kMount));
          },
          nullptr,
          [](const Books& b, Context& c) {
-             WorldCharacter hero = c.hero;
+             standin::WorldCharacter hero = c.hero;
              const long long rider = inSlot(hero, kSlot);
              const long long id = idOfType(hero.horses, kMount);
              for (auto& horse : hero.horses) {
@@ -279,7 +279,7 @@ std::vector<LedgerCase> bookCases()
         {"ChangeNpcPositionPassesTheGear",
          "a bench companion put into the second slot, whose companion wears a sword, a magic item beside his innate "
          "one and a mount: the gear passes to the newcomer, the innate item stays, the figures follow",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              const long long wearer = inSlot(h, kSlot);
              for (auto& piece : h.equipment)
                  if (piece.typeId == kSword) piece.wearer = wearer;
@@ -296,20 +296,20 @@ std::vector<LedgerCase> bookCases()
              for (auto& horse : h.horses)
                  if (horse.typeId == kMount) horse.rider = wearer;
          },
-         [](const WorldCharacter& h) { return "ChangeNpcPosition " + text(firstBench(h)) + " " + text(kSlot); },
+         [](const standin::WorldCharacter& h) { return "ChangeNpcPosition " + text(firstBench(h)) + " " + text(kSlot); },
          nullptr, swapped},
         {"ChangeNpcPositionIntoTheSecondSlot",
          "the first bench companion put into the second slot: what its companion wore passes to him", nullptr,
-         [](const WorldCharacter& h) { return "ChangeNpcPosition " + text(firstBench(h)) + " " + text(kSlot); },
+         [](const standin::WorldCharacter& h) { return "ChangeNpcPosition " + text(firstBench(h)) + " " + text(kSlot); },
          nullptr, swapped},
         {"DessembleTheSword", "the sword dismantled: unworn, it goes and the award shown is held; worn, refused in "
          "the dismantle screen's words",
-         nullptr, [](const WorldCharacter& h) { return "DessembleEquip " + text(firstOfType(h.equipment, kSword)); },
+         nullptr, [](const standin::WorldCharacter& h) { return "DessembleEquip " + text(firstOfType(h.equipment, kSword)); },
          nullptr,
          [](const Books& b, Context& c) {
              const long long sword = firstOfType(c.hero.equipment, kSword);
              // Gone already: named by no screen, refused as any id not held.
-             if (sword == 0) return refusal(b, c, marmot::test::kWorldCannotNow);
+             if (sword == 0) return refusal(b, c, standin::kWorldCannotNow);
              for (const auto& piece : c.hero.equipment)
                  if (piece.id == sword && piece.wearer != 0) return refusal(b, c, "已穿戴的装备不能分解");
              if (c.shown.empty()) c.complaints.push_back("no award shown");
@@ -320,13 +320,13 @@ std::vector<LedgerCase> bookCases()
         {"TheClockClosesTheEvents",
          "a midnight with the client connected, and the events hub's collection goals, treasure exchange and "
          "treasure bowl coming to their end: their switches go off, on the client too",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              clockBeforeMidnight(state, h, 60);
              // Full pools: time brings none of them more.
              h.stamina = 60;
              h.qi = 30;
              h.godStamina = 30;
-             for (marmot::test::WorldTimedEvent* event : {&state.collectionEvent, &state.treasureEvent, &state.bowlEvent})
+             for (standin::WorldTimedEvent* event : {&state.collectionEvent, &state.treasureEvent, &state.bowlEvent})
                  event->endsAt = state.now() + 30;
          },
          nullptr, nullptr,
@@ -336,15 +336,15 @@ std::vector<LedgerCase> bookCases()
              for (int flag : {2, 10, 19}) e.records["event " + text(flag) + " open"] = "0";
              return e;
          },
-         1, nullptr, false, [](const WorldState&) { return 120LL; }, nullptr},
+         1, nullptr, false, [](const standin::WorldState&) { return 120LL; }, nullptr},
         {"ReleaseSoulFirstBench",
          "the first bench companion released: the merit his row gives, nothing he wore goes with him; a protector "
          "is not released",
-         nullptr, [](const WorldCharacter& h) { return "ReleaseSoul " + text(firstBench(h)) + ":0:1"; }, nullptr,
+         nullptr, [](const standin::WorldCharacter& h) { return "ReleaseSoul " + text(firstBench(h)) + ":0:1"; }, nullptr,
          [](const Books& b, Context& c) {
              const long long id = firstBench(c.hero);
-             if (id == 0 || isProtector(c.hero, id)) return refusal(b, c, marmot::test::kWorldCannotNow);
-             WorldCharacter hero = c.hero;
+             if (id == 0 || isProtector(c.hero, id)) return refusal(b, c, standin::kWorldCannotNow);
+             standin::WorldCharacter hero = c.hero;
              long long type = 0;
              for (const auto& companion : hero.companions)
                  if (companion.id == id) type = companion.typeId;
@@ -356,13 +356,13 @@ std::vector<LedgerCase> bookCases()
          }},
         {"ReleaseSoulOfAWearer",
          "a bench companion who wears a sword released: the sword stays, worn by nobody, and can be dismantled",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              for (auto& piece : h.equipment)
                  if (piece.typeId == kSword) piece.wearer = firstBench(h);
          },
-         [](const WorldCharacter& h) { return "ReleaseSoul " + text(firstBench(h)) + ":0:1"; }, nullptr,
+         [](const standin::WorldCharacter& h) { return "ReleaseSoul " + text(firstBench(h)) + ":0:1"; }, nullptr,
          [](const Books& b, Context& c) {
-             WorldCharacter hero = c.hero;
+             standin::WorldCharacter hero = c.hero;
              const long long id = firstBench(hero);
              long long type = 0;
              for (const auto& companion : hero.companions)
@@ -375,16 +375,16 @@ std::vector<LedgerCase> bookCases()
          }},
         {"SellHorseRidden", "a mount a companion rides released (the mount list offers only the free ones): "
          "refused, the mount kept",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              for (auto& horse : h.horses)
                  if (horse.typeId == kMount) horse.rider = inSlot(h, kSlot);
          },
-         [](const WorldCharacter& h) { return "SellHorse " + text(idOfType(h.horses, kMount)); }, nullptr,
-         [](const Books& b, Context& c) { return refusal(b, c, marmot::test::kWorldCannotNow); }},
+         [](const standin::WorldCharacter& h) { return "SellHorse " + text(idOfType(h.horses, kMount)); }, nullptr,
+         [](const Books& b, Context& c) { return refusal(b, c, standin::kWorldCannotNow); }},
         {"UseItemWithoutAUse", "an item whose row offers no use (no button on its bag row) used: refused in the "
          "use's answer, the item kept",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) { give(state, h, unusableItem(), 1, pushes); },
-         [](const WorldCharacter& h) { return "UseItem " + text(stackOf(h, unusableItem())); }, nullptr,
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) { give(state, h, unusableItem(), 1, pushes); },
+         [](const standin::WorldCharacter& h) { return "UseItem " + text(stackOf(h, unusableItem())); }, nullptr,
          [](const Books& b, Context& c) {
              P::UseItem use;
              if (!c.reply("ItemUse", use) || use.message().empty())
@@ -393,27 +393,27 @@ std::vector<LedgerCase> bookCases()
          }},
         {"ReleaseSoulProtector", "a temple protector released (the release screen lists none): refused, nothing "
          "taken, the temple keeps him",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              h.templeAssistants = {firstBench(h)};
          },
-         [](const WorldCharacter& h) { return "ReleaseSoul " + text(firstBench(h)) + ":0:1"; }, nullptr,
-         [](const Books& b, Context& c) { return refusal(b, c, marmot::test::kWorldCannotNow); }},
+         [](const standin::WorldCharacter& h) { return "ReleaseSoul " + text(firstBench(h)) + ":0:1"; }, nullptr,
+         [](const Books& b, Context& c) { return refusal(b, c, standin::kWorldCannotNow); }},
         {"ReleaseSoulLineupCompanion", "a lineup companion released: refused, nothing taken", nullptr,
-         [](const WorldCharacter& h) { return "ReleaseSoul " + text(inSlot(h, kSlot)) + ":0:1"; }, nullptr,
-         [](const Books& b, Context& c) { return refusal(b, c, marmot::test::kWorldCannotNow); }},
+         [](const standin::WorldCharacter& h) { return "ReleaseSoul " + text(inSlot(h, kSlot)) + ":0:1"; }, nullptr,
+         [](const Books& b, Context& c) { return refusal(b, c, standin::kWorldCannotNow); }},
         {"ReleaseSoulTheHero", "the hero's own companion released: refused, nothing taken", nullptr,
-         [](const WorldCharacter& h) { return "ReleaseSoul " + text(h.companions[0].id) + ":0:1"; }, nullptr,
-         [](const Books& b, Context& c) { return refusal(b, c, marmot::test::kWorldCannotNow); }},
+         [](const standin::WorldCharacter& h) { return "ReleaseSoul " + text(h.companions[0].id) + ":0:1"; }, nullptr,
+         [](const Books& b, Context& c) { return refusal(b, c, standin::kWorldCannotNow); }},
         {"SetAssistantFirstBench",
          "the first bench companion made the temple's first protector: his flag, the perfect matches he completes, "
          "and the release screen leaves him out",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              // A second bench companion, whom the release screen lists.
-             marmot::test::worldGrant(state, h, {{10, 10004, 1}}, nullptr, pushes);
+             standin::worldGrant(state, h, {{10, 10004, 1}}, nullptr, pushes);
          },
-         [](const WorldCharacter& h) { return "SetAssistant 0 " + text(firstBench(h)); }, nullptr,
+         [](const standin::WorldCharacter& h) { return "SetAssistant 0 " + text(firstBench(h)); }, nullptr,
          [](const Books& b, Context& c) {
-             WorldCharacter hero = c.hero;
+             standin::WorldCharacter hero = c.hero;
              const long long id = firstBench(hero);
              if (id != 0) {
                  if (hero.templeAssistants.empty()) hero.templeAssistants.push_back(id);
@@ -428,8 +428,8 @@ std::vector<LedgerCase> bookCases()
          [](Context& c) {
              // The screen lists the bench but its protectors (and the hero).
              const std::set<long long> listed = releaseScreenLists();
-             c.world.withState([&](WorldState& state) {
-                 const WorldCharacter& h = state.characters.begin()->second;
+             c.world.withState([&](standin::WorldState& state) {
+                 const standin::WorldCharacter& h = state.characters.begin()->second;
                  for (const auto& companion : h.companions) {
                      const bool spare = (companion.position < 1 || companion.position > 8) && !companion.isMain &&
                                         !isProtector(h, companion.id);
@@ -442,14 +442,14 @@ std::vector<LedgerCase> bookCases()
              });
          }},
         {"SetAssistantCompletesAPerfectMatch",
-         "a bench 青衣剑仙 made a protector: the hero's perfect match that asks for him holds", [](WorldState& state,
-                                                                                                     WorldCharacter& h,
+         "a bench 青衣剑仙 made a protector: the hero's perfect match that asks for him holds", [](standin::WorldState& state,
+                                                                                                     standin::WorldCharacter& h,
                                                                                                      auto& pushes) {
-             marmot::test::worldGrant(state, h, {{10, 10031, 1}}, nullptr, pushes);
+             standin::worldGrant(state, h, {{10, 10031, 1}}, nullptr, pushes);
          },
-         [](const WorldCharacter& h) { return "SetAssistant 0 " + text(companionOfType(h, 10031)); }, nullptr,
+         [](const standin::WorldCharacter& h) { return "SetAssistant 0 " + text(companionOfType(h, 10031)); }, nullptr,
          [](const Books& b, Context& c) {
-             WorldCharacter hero = c.hero;
+             standin::WorldCharacter hero = c.hero;
              hero.templeAssistants = {companionOfType(hero, 10031)};
              Books e = expectHero(b, c, hero);
              for (const auto& companion : hero.companions)
@@ -460,25 +460,25 @@ std::vector<LedgerCase> bookCases()
          }},
         {"CombineBuddaOfALineupCompanion",
          "a fusion whose companion of a kind stands only in the lineup: refused in the fusion screen's words",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              giveFirstFusion(state, h, pushes);
              const long long first = number(cell("XEvolution", "id", "1", "requirement1"));
              for (auto& companion : h.companions)
                  if (companion.typeId == first) companion.position = 4;
          },
-         [](const WorldCharacter&) { return std::string("CombineBudda 1 false"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("CombineBudda 1 false"); }, nullptr,
          [](const Books& b, Context& c) { return refusal(b, c, "用于融合的伙伴不能上阵"); }},
         {"CombineBuddaOfAProtector",
          "a fusion that takes a temple protector (the screen asks first): he goes, and the temple names him no more",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              giveFirstFusion(state, h, pushes);
              h.templeAssistants = {companionOfType(h, number(cell("XEvolution", "id", "1", "requirement1")))};
          },
-         [](const WorldCharacter&) { return std::string("CombineBudda 1 false"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("CombineBudda 1 false"); }, nullptr,
          [](const Books& b, Context& c) {
              const Books e = firstFusion(b, c);
              const std::vector<long long> guards = c.world.withState(
-                 [](WorldState& state) { return state.characters.begin()->second.templeAssistants; });
+                 [](standin::WorldState& state) { return state.characters.begin()->second.templeAssistants; });
              for (long long id : guards)
                  if (e.companions.count(id) == 0) c.complaints.push_back("the temple names the fused protector " + text(id));
              return e;

@@ -96,10 +96,10 @@ protected:
         WorldClientFixture::TearDown();
     }
 
-    WorldCharacter& hero(WorldState& state) { return state.characters.begin()->second; }
+    standin::WorldCharacter& hero(standin::WorldState& state) { return state.characters.begin()->second; }
     Books worldNow()
     {
-        return world->withState([this](WorldState& state) { return worldBooks(state, hero(state)); });
+        return world->withState([this](standin::WorldState& state) { return worldBooks(state, hero(state)); });
     }
     // Frames until every reply has been read and the client's books agree
     // with the world's.
@@ -134,7 +134,7 @@ protected:
         GameManager::shareManager()->creatAccount("青云", 1);
         ASSERT_NO_FATAL_FAILURE(waitFor(posts, "uiCreateHelpPage"));
         // Back in as a player past the guide, at the trials' levels.
-        world->withState([](WorldState& state) {
+        world->withState([](standin::WorldState& state) {
             state.clock.set(state.now());
             for (auto& h : state.characters) {
                 h.second.guideStep = 11;
@@ -172,12 +172,12 @@ protected:
     // The world's clock moved, the client staying connected.
     void advance(long long seconds)
     {
-        world->withState([seconds](WorldState& state) { state.clock.advance(seconds); });
+        world->withState([seconds](standin::WorldState& state) { state.clock.advance(seconds); });
     }
     // To `seconds` past the world's next midnight.
     void pastMidnight(long long seconds = 30)
     {
-        world->withState([seconds](WorldState& state) {
+        world->withState([seconds](standin::WorldState& state) {
             state.clock.set((state.now() / kDay + 1) * kDay + seconds);
         });
     }
@@ -223,7 +223,7 @@ struct TimedEvent {
     // What the hero did in the event (a repeating event's amount so far,
     // counted afresh in its next period; what a claim takes), with the pushes
     // that tell the client, and a claim he could make while it ran.
-    std::function<void(WorldState&, WorldCharacter&, std::vector<StandInGameServer::Step>&)> prepare;
+    std::function<void(standin::WorldState&, standin::WorldCharacter&, std::vector<standin::StandInGameServer::Step>&)> prepare;
     const char* claim;
 };
 
@@ -248,8 +248,8 @@ std::vector<TimedEvent> timedEvents()
     return {
         {"treasure exchange", ScrollPanelType_ShopXianbao, "GetTreasureAwardsList", "UIGet_GetTreasureAwardsList",
          [] { return static_cast<long long>(me()->treasureRemainingSeconds); }, timeNodeOf<ShopXianbao>(), false, 10,
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
-             pushes.push_back(marmot::test::worldGiveItem(state, h, 40097, 4));
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
+             pushes.push_back(standin::worldGiveItem(state, h, 40097, 4));
          },
          "TakeTreasureAwards 0"},
         {"treasure bowl", ScrollPanelType_TreasureBowl, "JubaopenStatus", "UIUpdateTreasureBowl",
@@ -261,7 +261,7 @@ std::vector<TimedEvent> timedEvents()
         {"accumulated top-up", ScrollPanelType_ChongzhiAward, "GetTopUpAwardList", "UITopUpAwardList",
          [] { return static_cast<long long>(me()->topUpAwardRemainingSeconds); }, timeNodeOf<TierAwardPage>(), true,
          3,
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.eventToppedUp = 150;
              h.topUpTiersTaken = {true, false, false};
          },
@@ -269,7 +269,7 @@ std::vector<TimedEvent> timedEvents()
         {"accumulated spending", ScrollPanelType_LeijiPay, "GetConsumptionAwardList", "UICostAwardList",
          [] { return static_cast<long long>(me()->costAwardRemainingSeconds); }, timeNodeOf<TierAwardPage>(), true,
          12,
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.eventSpent = 150;
              h.spendingTiersTaken = {true, false, false};
          },
@@ -289,9 +289,9 @@ TEST_F(WorldClockScreens, TheEventsCountdownsEndOnTheWorldsClock)
     for (const TimedEvent& event : timedEvents()) {
         SCOPED_TRACE(event.name);
         if (event.prepare) {
-            std::vector<StandInGameServer::Step> pushes;
-            world->withState([&](WorldState& state) { event.prepare(state, hero(state), pushes); });
-            for (const StandInGameServer::Step& step : pushes)
+            std::vector<standin::StandInGameServer::Step> pushes;
+            world->withState([&](standin::WorldState& state) { event.prepare(state, hero(state), pushes); });
+            for (const standin::StandInGameServer::Step& step : pushes)
                 world->gameServer().push(step.reply.typeId, step.reply.body);
             settle();
         }
@@ -323,8 +323,8 @@ TEST_F(WorldClockScreens, TheEventsCountdownsEndOnTheWorldsClock)
         send(event.status);
         if (event.repeats) {
             EXPECT_GT(told.back(), 0) << "the next period opens";
-            world->withState([&](WorldState& state) {
-                const WorldCharacter& h = hero(state);
+            world->withState([&](standin::WorldState& state) {
+                const standin::WorldCharacter& h = hero(state);
                 EXPECT_EQ(event.flag == 3 ? h.eventToppedUp : h.eventSpent, 0) << "the new period counts afresh";
                 const std::vector<bool>& tiers = event.flag == 3 ? h.topUpTiersTaken : h.spendingTiersTaken;
                 for (bool taken : tiers) EXPECT_FALSE(taken) << "a tier of the last period stays taken";
@@ -340,7 +340,7 @@ TEST_F(WorldClockScreens, TheEventsCountdownsEndOnTheWorldsClock)
         } else {
             EXPECT_EQ(told.back(), 0) << "the event has ended";
             const bool worldOpen = world->withState(
-                [&](WorldState& state) { return static_cast<bool>(hero(state).activityOpening[event.flag]); });
+                [&](standin::WorldState& state) { return static_cast<bool>(hero(state).activityOpening[event.flag]); });
             EXPECT_FALSE(worldOpen) << "the world keeps the event's switch on";
             EXPECT_FALSE(me()->activityOpening[event.flag]) << "the client keeps the event's switch on";
             if (event.claim) {
@@ -367,16 +367,16 @@ TEST_F(WorldClockScreens, AClosedEventLeavesTheHubBeforeItAsks)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     // Noon, full pools, and the treasure exchange a minute from its end.
-    world->withState([this](WorldState& state) {
+    world->withState([this](standin::WorldState& state) {
         state.clock.set((state.now() / kDay + 1) * kDay + 12 * 3600);
-        WorldCharacter& h = state.characters.begin()->second;
+        standin::WorldCharacter& h = state.characters.begin()->second;
         h.stamina = 60;
         h.qi = 30;
         h.godStamina = 30;
         h.staminaSince = h.qiSince = h.godStaminaSince = h.timeSeenAt = state.now();
         h.day = state.now() / kDay;
         state.treasureEvent.endsAt = state.now() + 60;
-        world->gameServer().push(8, marmot::test::worldCharacterUpdate(state.tables(), h).reply.body);
+        world->gameServer().push(8, standin::worldCharacterUpdate(state.tables(), h).reply.body);
     });
     settle();
     send("GetTreasureAwardsList");
@@ -404,7 +404,7 @@ TEST_F(WorldClockScreens, AClosedEventLeavesTheHubBeforeItAsks)
 TEST_F(WorldClockScreens, TheArenasDailyAwardGoesByYesterdaysPlace)
 {
     ASSERT_NO_FATAL_FAILURE(start());
-    const int place = world->withState([this](WorldState& state) { return hero(state).arenaRank; });
+    const int place = world->withState([this](standin::WorldState& state) { return hero(state).arenaRank; });
     ASSERT_GT(place, 0) << "the hero has no place on the ladder";
     ArenaManager* arena = ArenaManager::shareManager();
     EXPECT_EQ(arena->m_yesterdayArenaRank, 0) << "a new hero had no place yesterday";
@@ -431,7 +431,7 @@ TEST_F(WorldClockScreens, TheArenasDailyAwardGoesByYesterdaysPlace)
         SCOPED_TRACE("day " + std::to_string(day));
         pastMidnight();
         send("GetRanks");
-        EXPECT_EQ(world->withState([this](WorldState& state) { return hero(state).yesterdayArenaRank; }), place);
+        EXPECT_EQ(world->withState([this](standin::WorldState& state) { return hero(state).yesterdayArenaRank; }), place);
         EXPECT_EQ(arena->m_yesterdayArenaRank, place) << "the place the arena tells for yesterday";
         EXPECT_TRUE(arena->isAwardClaimable(27)) << "the top hundred's daily points";
         RankAwardCell* row = dailyRow();
@@ -447,10 +447,10 @@ TEST_F(WorldClockScreens, TheArenasDailyAwardGoesByYesterdaysPlace)
     }
 
     // First on the ladder when the day turns: the first place's award is due.
-    world->withState([this](WorldState& state) { hero(state).arenaRank = 1; });
+    world->withState([this](standin::WorldState& state) { hero(state).arenaRank = 1; });
     pastMidnight();
     send("GetRanks");
-    EXPECT_TRUE(world->withState([this](WorldState& state) { return hero(state).canTakeTopArenaAward; }));
+    EXPECT_TRUE(world->withState([this](standin::WorldState& state) { return hero(state).canTakeTopArenaAward; }));
 }
 
 // The tower's start page tells yesterday's climb: after a climb to floor 8
@@ -461,8 +461,8 @@ TEST_F(WorldClockScreens, TheArenasDailyAwardGoesByYesterdaysPlace)
 TEST_F(WorldClockScreens, TheTowersYesterdayIsTheDayBeforesClimb)
 {
     ASSERT_NO_FATAL_FAILURE(start());
-    world->withState([this](WorldState& state) {
-        marmot::test::WorldTower& tower = hero(state).tower;
+    world->withState([this](standin::WorldState& state) {
+        standin::WorldTower& tower = hero(state).tower;
         tower.started = true;
         tower.floor = 8;
         tower.allStars = 20;
@@ -532,8 +532,8 @@ TEST_F(WorldClockScreens, TheDebatesMinutesHeldAndInsightGrowOnTheWorldsClock)
     EXPECT_EQ(textOf(row->m_lAwardLabel), "已获得" + std::to_string(insight + 30) + "因果");
 
     // The free position taken with a scroll: the hero's insight grows with it.
-    const StandInGameServer::Step scroll = world->withState(
-        [this](WorldState& state) { return marmot::test::worldGiveItem(state, hero(state), 40125, 1); });
+    const standin::StandInGameServer::Step scroll = world->withState(
+        [this](standin::WorldState& state) { return standin::worldGiveItem(state, hero(state), 40125, 1); });
     world->gameServer().push(scroll.reply.typeId, scroll.reply.body);
     settle();
     send("AttackLundao 1 0");
@@ -552,9 +552,9 @@ TEST_F(WorldClockScreens, TheDebatesMinutesHeldAndInsightGrowOnTheWorldsClock)
 TEST_F(WorldClockScreens, TheTempleRankingsWeekAndYesterdayRunOnTheWorldsClock)
 {
     ASSERT_NO_FATAL_FAILURE(start());
-    const StandInGameServer::Step update = world->withState([this](WorldState& state) {
+    const standin::StandInGameServer::Step update = world->withState([this](standin::WorldState& state) {
         hero(state).believers = 120;
-        return marmot::test::worldCharacterUpdate(state.tables(), hero(state));
+        return standin::worldCharacterUpdate(state.tables(), hero(state));
     });
     world->gameServer().push(update.reply.typeId, update.reply.body);
     settle();
@@ -573,7 +573,7 @@ TEST_F(WorldClockScreens, TheTempleRankingsWeekAndYesterdayRunOnTheWorldsClock)
         ASSERT_NE(popup(), nullptr);
     };
     auto takenInWorld = [this] {
-        return world->withState([this](WorldState& state) { return hero(state).believerRankAwardTaken; });
+        return world->withState([this](standin::WorldState& state) { return hero(state).believerRankAwardTaken; });
     };
 
     ASSERT_NO_FATAL_FAILURE(reopen());
@@ -588,7 +588,7 @@ TEST_F(WorldClockScreens, TheTempleRankingsWeekAndYesterdayRunOnTheWorldsClock)
     EXPECT_TRUE(takenInWorld()) << "the week's award is taken once a week";
 
     // Past the next Monday's midnight.
-    world->withState([](WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         const long long week = 7 * kDay;
         const long long sinceMonday = ((state.now() - 4 * kDay) % week + week) % week;
         state.clock.set(state.now() - sinceMonday + week + 30);
@@ -660,12 +660,12 @@ TEST_F(WorldClockScreens, TheTimedSaleEndsOnTheWorldsClock)
 TEST_F(WorldClockScreens, TheDailyAwardsAreDueAgainPastMidnight)
 {
     ASSERT_NO_FATAL_FAILURE(start());
-    std::vector<StandInGameServer::Step> pushes = world->withState([this](WorldState& state) {
+    std::vector<standin::StandInGameServer::Step> pushes = world->withState([this](standin::WorldState& state) {
         state.debate.running = false;
         state.debate.endsAt = state.now() + 3 * kDay;
-        return marmot::test::worldTopUp(state.tables(), hero(state), 60);
+        return standin::worldTopUp(state.tables(), hero(state), 60);
     });
-    for (const StandInGameServer::Step& step : pushes) world->gameServer().push(step.reply.typeId, step.reply.body);
+    for (const standin::StandInGameServer::Step& step : pushes) world->gameServer().push(step.reply.typeId, step.reply.body);
     settle();
     auto offerBought = [] {
         marmot::MMArray* offers = Singleton<ActivityManager>::getInstance()->getVIPShopItemList();
@@ -689,7 +689,7 @@ TEST_F(WorldClockScreens, TheDailyAwardsAreDueAgainPastMidnight)
     send("GetLundaoStatus");
     EXPECT_TRUE(debate->getCanAdmire()) << "the debate's worship of a new day";
     EXPECT_FALSE(me()->getHasTakenDailyTopUpAward()) << "the daily top-up award of a new day";
-    world->withState([this](WorldState& state) {
+    world->withState([this](standin::WorldState& state) {
         EXPECT_FALSE(hero(state).events.vipShopBought[0]);
         EXPECT_FALSE(hero(state).dailyTopUpTaken);
     });
@@ -708,7 +708,7 @@ TEST_F(WorldClockScreens, TheWorshipIsDueAgainPastMidnight)
     ASSERT_NE(page, nullptr);
     GameInfo* game = GameInfo::getInstance();
     auto agrees = [&](bool due, int days) {
-        world->withState([&](WorldState& state) {
+        world->withState([&](standin::WorldState& state) {
             EXPECT_EQ(hero(state).canWorship, due) << "the world";
             EXPECT_EQ(hero(state).worshipDays, days) << "the world's days of worship";
         });
@@ -745,7 +745,7 @@ TEST_F(WorldClockScreens, TheDailyPeachFollowsTheWorldsHoursAndDay)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     // Half a minute past noon of the world's next day.
-    world->withState([](WorldState& state) { state.clock.set((state.now() / kDay + 1) * kDay + 12 * 3600 + 30); });
+    world->withState([](standin::WorldState& state) { state.clock.set((state.now() / kDay + 1) * kDay + 12 * 3600 + 30); });
     GameInfo::getInstance()->setAdventrueSubIndex(ScrollPanelType_Peach);
     auto* hub = dynamic_cast<MMScrollPanel*>(open(PanelType_Adventrue));
     ASSERT_NE(hub, nullptr);
@@ -760,7 +760,7 @@ TEST_F(WorldClockScreens, TheDailyPeachFollowsTheWorldsHoursAndDay)
     auto agrees = [&](const std::string& cells, bool button) {
         for (int i = 0; i < 10; ++i) kit.frame();
         long long now = 0;
-        world->withState([&](WorldState& state) {
+        world->withState([&](standin::WorldState& state) {
             now = state.now();
             EXPECT_EQ(me()->getPeachEatNoon(), hero(state).peachNoon) << "the noon peach in the client's model";
             EXPECT_EQ(me()->getPeachEatNight(), hero(state).peachNight) << "the evening peach in the client's model";

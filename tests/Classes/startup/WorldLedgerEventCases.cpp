@@ -67,7 +67,7 @@ long long capturePrice(int kind, long long type)
 }
 
 // The arena's data that tells the client the hero's points.
-StandInGameServer::Step arenaPoints(const WorldCharacter& h)
+standin::StandInGameServer::Step arenaPoints(const standin::WorldCharacter& h)
 {
     P::MyArenaData data;
     data.set_myrank(h.arenaRank);
@@ -77,14 +77,14 @@ StandInGameServer::Step arenaPoints(const WorldCharacter& h)
     data.set_arenaawardactivated(h.arenaReached);
     data.set_arenaawardtookstatus(h.arenaTaken);
     data.set_yesterdayarenarank(h.yesterdayArenaRank);
-    return StandInGameServer::Step::makeReply(20, data);  // "ArenaDataGet"
+    return standin::StandInGameServer::Step::makeReply(20, data);  // "ArenaDataGet"
 }
 
 // The arena's points shop: its first offer.
 const char kFirstOffer[] = "1";
 
 // The world's clock at `hour`:30 UTC of today.
-void clockAt(WorldState& state, int hour)
+void clockAt(standin::WorldState& state, int hour)
 {
     const long long day = state.now() / 86400 * 86400;
     state.clock.set(day + hour * 3600 + 30 * 60);
@@ -96,7 +96,7 @@ std::vector<LedgerCase> eventCases()
 {
     return {
         {"AttackArena", "an arena challenge: the points the arena's header promises, a point of challenge energy",
-         nullptr, [](const WorldCharacter&) { return std::string("AttackArena 7106"); }, headerPoints,
+         nullptr, [](const standin::WorldCharacter&) { return std::string("AttackArena 7106"); }, headerPoints,
          [](const Books& b, Context& c) {
              if (c.shownPrice <= 0) c.complaints.push_back("the arena's header promises no points");
              Books e = b;
@@ -107,10 +107,10 @@ std::vector<LedgerCase> eventCases()
              return e;
          }},
         {"AttackArenaWithoutEnergy", "a challenge without challenge energy: refused",
-         [](WorldState&, WorldCharacter& h, auto&) { h.qi = 0; },
-         [](const WorldCharacter&) { return std::string("AttackArena 7106"); }, nullptr, nothing},
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.qi = 0; },
+         [](const standin::WorldCharacter&) { return std::string("AttackArena 7106"); }, nullptr, nothing},
         {"OneAttackArena", "ten challenges at once: the confirmation's count of fights, the header's points each",
-         nullptr, [](const WorldCharacter&) { return std::string("OneAttackArena 7106"); }, headerPoints,
+         nullptr, [](const standin::WorldCharacter&) { return std::string("OneAttackArena 7106"); }, headerPoints,
          [](const Books& b, Context& c) {
              // The confirmation offers as many fights as the energy, at most ten.
              const long long fights = std::min<long long>(b.qi, 10);
@@ -120,32 +120,32 @@ std::vector<LedgerCase> eventCases()
              return e;
          }},
         {"ConvertArenaPoints", "a points shop offer: its row's points and award",
-         [](WorldState&, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto& pushes) {
              h.arenaPoints = static_cast<int>(number(cell("XRewareIntegral", "id", kFirstOffer, "points")));
              pushes.push_back(arenaPoints(h));
          },
-         [](const WorldCharacter&) { return std::string("ConvertArenaPoints ") + kFirstOffer; }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("ConvertArenaPoints ") + kFirstOffer; }, nullptr,
          [](const Books& b, Context&) {
              Books e = b;
              e.points -= number(cell("XRewareIntegral", "id", kFirstOffer, "points"));
-             return gained(e, marmot::test::worldAwards(cell("XRewareIntegral", "id", kFirstOffer, "configText")));
+             return gained(e, standin::worldAwards(cell("XRewareIntegral", "id", kFirstOffer, "configText")));
          }},
         {"ConvertArenaPointsShort", "a points shop offer short of its points: refused",
-         [](WorldState&, WorldCharacter& h, auto&) { h.arenaPoints = 0; },
-         [](const WorldCharacter&) { return std::string("ConvertArenaPoints ") + kFirstOffer; }, nullptr, nothing},
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.arenaPoints = 0; },
+         [](const standin::WorldCharacter&) { return std::string("ConvertArenaPoints ") + kFirstOffer; }, nullptr, nothing},
         {"TakeTopArenaAward", "the first place's daily award: the stones its award row shows",
-         [](WorldState&, WorldCharacter& h, auto&) { h.canTakeTopArenaAward = true; },
-         [](const WorldCharacter&) { return std::string("TakeTopArenaAward"); }, nullptr, shownHeld},
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.canTakeTopArenaAward = true; },
+         [](const standin::WorldCharacter&) { return std::string("TakeTopArenaAward"); }, nullptr, shownHeld},
         {"TakeTopArenaAwardNotDue", "the first place's award without the place: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("TakeTopArenaAward"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("TakeTopArenaAward"); }, nullptr, nothing},
         {"SweepLevel", "a sweep of a three-star level: each run's stamina, silver and experience, a cool-down",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.vip = 1;
              h.exp = 0;
              h.stamina = 60;
              h.levels = {{50001, 3, 0}};
          },
-         [](const WorldCharacter&) { return std::string("SweepLevel 50001"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("SweepLevel 50001"); }, nullptr,
          [](const Books& b, Context& c) {
              P::SweepLevel reply;
              if (!c.reply("SweepLevelRes", reply) || reply.resultlist_size() == 0 || reply.nextsweeptime() <= 0)
@@ -155,19 +155,19 @@ std::vector<LedgerCase> eventCases()
              e.stamina -= runs * number(cell("XLevel", "id", "50001", "staminaCost"));
              e.silver += runs * number(cell("XLevel", "id", "50001", "coinAward"));
              e = afterExperience(e, c.hero, static_cast<int>(runs * number(cell("XLevel", "id", "50001", "expAward"))));
-             return c.world.withState([&](WorldState& state) { return levelled(e, state, c.hero); });
+             return c.world.withState([&](standin::WorldState& state) { return levelled(e, state, c.hero); });
          }},
         {"SweepLevelShortOfStamina", "a sweep with stamina above 0 but short of one run (the button offers it): "
          "refused in the sweep button's words, no empty sweep shown, no cool-down",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.vip = 1;
              h.stamina = static_cast<int>(number(cell("XLevel", "id", "50001", "staminaCost")) - 1);
              h.levels = {{50001, 3, 0}};
          },
-         [](const WorldCharacter&) { return std::string("SweepLevel 50001"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("SweepLevel 50001"); }, nullptr,
          [](const Books& b, Context& c) {
              const long long readyAt =
-                 c.world.withState([](WorldState& state) { return state.characters.begin()->second.sweepReadyAt; });
+                 c.world.withState([](standin::WorldState& state) { return state.characters.begin()->second.sweepReadyAt; });
              P::SweepLevel reply;
              if (c.reply("SweepLevelRes", reply)) c.complaints.push_back("a sweep that runs nothing was answered as a sweep");
              if (readyAt != 0) c.complaints.push_back("a sweep that ran nothing started the cool-down");
@@ -177,18 +177,18 @@ std::vector<LedgerCase> eventCases()
              return b;
          }},
         {"SweepLevelInTheCoolDown", "a sweep while the cool-down runs: refused",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              h.vip = 1;
              h.levels = {{50001, 3, 0}};
              h.sweepReadyAt = state.now() + 300;
          },
-         [](const WorldCharacter&) { return std::string("SweepLevel 50001"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("SweepLevel 50001"); }, nullptr, nothing},
         {"EatDailyPeach", "the noon peach: the stamina its page says was restored",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              clockAt(state, 12);
              h.peachNoon = false;
          },
-         [](const WorldCharacter&) { return std::string("EatDailyPeach"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("EatDailyPeach"); }, nullptr,
          [](const Books& b, Context& c) {
              P::EatDailyPeach reply;
              if (!c.reply("EatDailyPeach", reply) || reply.staminaadded() <= 0)
@@ -198,22 +198,22 @@ std::vector<LedgerCase> eventCases()
              return e;
          }},
         {"EatDailyPeachOutsideTheWindow", "a peach outside its hours: refused",
-         [](WorldState& state, WorldCharacter&, auto&) { clockAt(state, 9); },
-         [](const WorldCharacter&) { return std::string("EatDailyPeach"); }, nullptr, nothing},
+         [](standin::WorldState& state, standin::WorldCharacter&, auto&) { clockAt(state, 9); },
+         [](const standin::WorldCharacter&) { return std::string("EatDailyPeach"); }, nullptr, nothing},
         {"ShareGame", "the day's share: its award shown and held", nullptr,
-         [](const WorldCharacter&) { return std::string("ShareGame 1 1"); }, nullptr, shownHeld},
-        {"ShareGameTwice", "a second share the same day: no award", [](WorldState&, WorldCharacter& h, auto&) {
+         [](const standin::WorldCharacter&) { return std::string("ShareGame 1 1"); }, nullptr, shownHeld},
+        {"ShareGameTwice", "a second share the same day: no award", [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.sharedToday = true;
          },
-         [](const WorldCharacter&) { return std::string("ShareGame 1 1"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("ShareGame 1 1"); }, nullptr, nothing},
         {"BuyQi", "challenge energy bought: the price table's row, what the purchase prompt says it restores",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.vip = 0;
              h.boughtQi = 0;
              h.qi = 0;
              h.dollar = 500;
          },
-         [](const WorldCharacter&) { return std::string("BuyQi"); },
+         [](const standin::WorldCharacter&) { return std::string("BuyQi"); },
          [] {
              return number(CurrencyPromptSource::staminaCostByTimes(
                  static_cast<int>(number(CurrencyPromptSource::todayPurchases(3)))));
@@ -227,68 +227,68 @@ std::vector<LedgerCase> eventCases()
              return e;
          }},
         {"BuyQiPastTheDay", "challenge energy bought past the VIP level's purchases of the day: refused",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              h.vip = 0;
              h.boughtQi = state.tables().purchaseLimit(0);
              h.dollar = 500;
          },
-         [](const WorldCharacter&) { return std::string("BuyQi"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("BuyQi"); }, nullptr, nothing},
         {"GetFirstTopUpAward", "the first top-up's award: the top-up table's row its page shows",
-         [](WorldState&, WorldCharacter& h, auto&) { h.topUps = 1; },
-         [](const WorldCharacter&) { return std::string("GetFirstTopUpAward"); }, nullptr,
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.topUps = 1; },
+         [](const standin::WorldCharacter&) { return std::string("GetFirstTopUpAward"); }, nullptr,
          [](const Books& b, Context& c) {
              if (c.hero.firstTopUpTaken) return b;
-             return gained(b, marmot::test::worldAwards(cell("DRward", "reward", "2026", "awardStr")));
+             return gained(b, standin::worldAwards(cell("DRward", "reward", "2026", "awardStr")));
          }},
         {"GetFirstTopUpAwardWithoutTopUp", "the first top-up's award before any top-up: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("GetFirstTopUpAward"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("GetFirstTopUpAward"); }, nullptr, nothing},
         {"GetSecondTopUpAward", "the second top-up's award: its row",
-         [](WorldState&, WorldCharacter& h, auto&) { h.topUps = 2; },
-         [](const WorldCharacter&) { return std::string("GetSecondTopUpAward"); }, nullptr,
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.topUps = 2; },
+         [](const standin::WorldCharacter&) { return std::string("GetSecondTopUpAward"); }, nullptr,
          [](const Books& b, Context& c) {
              if (c.hero.secondTopUpTaken) return b;
-             return gained(b, marmot::test::worldAwards(cell("DRward", "reward", "2029", "awardStr")));
+             return gained(b, standin::worldAwards(cell("DRward", "reward", "2029", "awardStr")));
          }},
         {"GetDailyTopUpAward", "the day's top-up award: its row",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.topUps = 1;
              h.toppedUpToday = true;
          },
-         [](const WorldCharacter&) { return std::string("GetDailyTopUpAward"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("GetDailyTopUpAward"); }, nullptr,
          [](const Books& b, Context& c) {
              if (c.hero.dailyTopUpTaken) return b;
-             return gained(b, marmot::test::worldAwards(cell("DRward", "reward", "2032", "awardStr")));
+             return gained(b, standin::worldAwards(cell("DRward", "reward", "2032", "awardStr")));
          }},
         {"TakeTopUpAward", "the accumulated top-up's first tier: its award shown and held",
-         [](WorldState&, WorldCharacter& h, auto&) { h.eventToppedUp = 1000; },
-         [](const WorldCharacter&) { return std::string("TakeTopUpAward 0"); }, nullptr,
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.eventToppedUp = 1000; },
+         [](const standin::WorldCharacter&) { return std::string("TakeTopUpAward 0"); }, nullptr,
          [](const Books& b, Context& c) {
              return tierTaken(c.hero.topUpTiersTaken) || !c.hero.activityOpening[3] ? b : shownHeld(b, c);
          }},
         {"TakeTopUpAwardNotReached", "a top-up tier not reached: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("TakeTopUpAward 0"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("TakeTopUpAward 0"); }, nullptr, nothing},
         {"TakeConsumptionAward", "the spending event's first tier once reached: its award shown and held",
-         [](WorldState&, WorldCharacter& h, auto&) { h.eventSpent = 1000; },
-         [](const WorldCharacter&) { return std::string("TakeConsumptionAward 0"); }, nullptr,
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.eventSpent = 1000; },
+         [](const standin::WorldCharacter&) { return std::string("TakeConsumptionAward 0"); }, nullptr,
          [](const Books& b, Context& c) {
              return tierTaken(c.hero.spendingTiersTaken) || !c.hero.activityOpening[12] ? b : shownHeld(b, c);
          }},
         {"TakeConsumptionAwardNotReached", "a spending tier not reached: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("TakeConsumptionAward 0"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("TakeConsumptionAward 0"); }, nullptr, nothing},
         {"TakeCollectionAward", "a collection goal reached: its row's award",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
-             marmot::test::worldGrant(state, h, {{10, 10004, 1}, {10, 10012, 1}, {10, 10013, 1}}, nullptr, pushes);
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
+             standin::worldGrant(state, h, {{10, 10004, 1}, {10, 10012, 1}, {10, 10013, 1}}, nullptr, pushes);
          },
-         [](const WorldCharacter&) { return std::string("TakeCollectionAward 0"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("TakeCollectionAward 0"); }, nullptr,
          [](const Books& b, Context& c) {
              // Taken once; nothing once the event has closed.
              if (c.hero.events.collectTaken[0] || !c.hero.activityOpening[2]) return b;
-             return gained(b, marmot::test::worldAwards(cell("XRewardCollection", "id", "1", "awardString")));
+             return gained(b, standin::worldAwards(cell("XRewardCollection", "id", "1", "awardString")));
          }},
         {"TakeCollectionAwardNotReached", "a collection goal not reached: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("TakeCollectionAward 1"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("TakeCollectionAward 1"); }, nullptr, nothing},
         {"BuyVIPShopItem", "the VIP shop's offer of the hero's level: the cost and award its page shows",
-         nullptr, [](const WorldCharacter&) { return std::string("BuyVIPShopItem 0"); }, nullptr,
+         nullptr, [](const standin::WorldCharacter&) { return std::string("BuyVIPShopItem 0"); }, nullptr,
          [](const Books& b, Context& c) {
              // An offer is bought once a day.
              if (c.hero.events.vipShopBought[0]) return b;
@@ -301,23 +301,23 @@ std::vector<LedgerCase> eventCases()
              return gained(e, awardsOf(reply.items()));
          }},
         {"BuyVIPShopItemAboveTheLevel", "an offer above the hero's VIP level: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("BuyVIPShopItem 3"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("BuyVIPShopItem 3"); }, nullptr, nothing},
         {"TakeTreasureAwards", "a treasure exchange: the costs and reward its rule shows",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) { give(state, h, 40097, 2, pushes); },
-         [](const WorldCharacter&) { return std::string("TakeTreasureAwards 0"); }, nullptr,
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) { give(state, h, 40097, 2, pushes); },
+         [](const standin::WorldCharacter&) { return std::string("TakeTreasureAwards 0"); }, nullptr,
          [](const Books& b, Context& c) {
              if (!c.hero.activityOpening[10]) return b;
              P::TakeTreasureAwards reply;
              if (!c.reply("DataTakeTreasureAwards", reply) || reply.newitems_size() == 0)
                  c.complaints.push_back("the exchange gave nothing");
              Books e = b;
-             for (const WorldAward& cost : awardsOf(reply.costitems())) e = gained(e, {{cost.kind, cost.typeId, -cost.count}});
+             for (const standin::WorldAward& cost : awardsOf(reply.costitems())) e = gained(e, {{cost.kind, cost.typeId, -cost.count}});
              return gained(e, awardsOf(reply.newitems()));
          }},
         {"TakeTreasureAwardsShort", "a treasure exchange without its costs: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("TakeTreasureAwards 0"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("TakeTreasureAwards 0"); }, nullptr, nothing},
         {"LevelUpJubaopen", "a raise of the treasure bowl: the price its page shows, the win it shows",
-         nullptr, [](const WorldCharacter&) { return std::string("LevelUpJubaopen"); },
+         nullptr, [](const standin::WorldCharacter&) { return std::string("LevelUpJubaopen"); },
          [] { return static_cast<long long>(Singleton<ActivityManager>::getInstance()->getTreasureBowlCoin()); },
          [](const Books& b, Context& c) {
              if (!c.hero.activityOpening[19]) return b;
@@ -333,22 +333,22 @@ std::vector<LedgerCase> eventCases()
              return e;
          }},
         {"NewTopUpGoodList", "the run's credited top-up on the first goods list: the ingots and VIP experience",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              state.topUpOnGoodsList = 300;
              h.topUps = 0;
          },
-         [](const WorldCharacter&) { return std::string("NewTopUpGoodList"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("NewTopUpGoodList"); }, nullptr,
          [](const Books& b, Context& c) {
-             const int credited = c.world.withState([](WorldState& state) { return state.topUpOnGoodsList; });
+             const int credited = c.world.withState([](standin::WorldState& state) { return state.topUpOnGoodsList; });
              Books e = b;
              e.ingots += credited;
              e.vipExp += credited;
              return e;
          }},
-        {"BuyFromTheShop", "an item of the shop: the item table's price", [](WorldState&, WorldCharacter& h, auto&) {
+        {"BuyFromTheShop", "an item of the shop: the item table's price", [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.dollar = 100;
          },
-         [](const WorldCharacter&) { return std::string("Buy 40125 2"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("Buy 40125 2"); }, nullptr,
          [](const Books& b, Context&) {
              Books e = b;
              e.ingots -= 2 * number(cell("XItem", "id", "40125", "dollar"));
@@ -356,26 +356,26 @@ std::vector<LedgerCase> eventCases()
              return e;
          }},
         {"BuyFromTheShopShort", "an item of the shop short of its price: refused",
-         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 0; },
-         [](const WorldCharacter&) { return std::string("Buy 40125 1"); }, nullptr, nothing},
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.dollar = 0; },
+         [](const standin::WorldCharacter&) { return std::string("Buy 40125 1"); }, nullptr, nothing},
         {"BuySaleItem", "a piece of the timed sale: the price the sale shows",
-         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 100; },
-         [](const WorldCharacter&) { return std::string("BuySaleItem 701 2"); }, nullptr,
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.dollar = 100; },
+         [](const standin::WorldCharacter&) { return std::string("BuySaleItem 701 2"); }, nullptr,
          [](const Books& b, Context& c) {
-             const int price = c.world.withState([](WorldState& state) { return state.sale.front().dollar; });
+             const int price = c.world.withState([](standin::WorldState& state) { return state.sale.front().dollar; });
              Books e = b;
              e.ingots -= 2 * price;
-             e.add(c.world.withState([](WorldState& state) { return state.sale.front().typeId; }), 2);
+             e.add(c.world.withState([](standin::WorldState& state) { return state.sale.front().typeId; }), 2);
              return e;
          }},
         {"BuySaleItemPastTheQuota", "more pieces of the sale than the hero's quota: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("BuySaleItem 701 99"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("BuySaleItem 701 99"); }, nullptr, nothing},
         {"CaptureDefeatedHorse", "a beaten mount captured with silver: the capture popup's price",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.templeBeatenHorse = 60011;
              h.coin = 200000;
          },
-         [](const WorldCharacter&) { return std::string("CaptureDefeatedHorse false"); },
+         [](const standin::WorldCharacter&) { return std::string("CaptureDefeatedHorse false"); },
          [] { return capturePrice(0, 60011); },
          [](const Books& b, Context& c) {
              Books e = b;
@@ -384,11 +384,11 @@ std::vector<LedgerCase> eventCases()
              return e;
          }},
         {"CaptureDefeatedHorseAtFullStrength", "a beaten mount captured with ingots (全力降伏): the popup's price",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.templeBeatenHorse = 60011;
              h.dollar = 1000;
          },
-         [](const WorldCharacter&) { return std::string("CaptureDefeatedHorse true"); },
+         [](const standin::WorldCharacter&) { return std::string("CaptureDefeatedHorse true"); },
          [] { return capturePrice(1, 60011); },
          [](const Books& b, Context& c) {
              Books e = b;
@@ -397,17 +397,17 @@ std::vector<LedgerCase> eventCases()
              return e;
          }},
         {"CaptureDefeatedHorseShort", "a capture short of the popup's price: no mount, nothing taken",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.templeBeatenHorse = 60011;
              h.dollar = 10;
          },
-         [](const WorldCharacter&) { return std::string("CaptureDefeatedHorse true"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("CaptureDefeatedHorse true"); }, nullptr, nothing},
         {"CaptureHorseEvent", "an encounter captured with ingots: the popup's price",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.templeEncounter = 60012;
              h.dollar = 7000;
          },
-         [](const WorldCharacter&) { return std::string("CaptureHorseEvent 2"); },
+         [](const standin::WorldCharacter&) { return std::string("CaptureHorseEvent 2"); },
          [] { return capturePrice(1, 60012); },
          [](const Books& b, Context& c) {
              Books e = b;
@@ -416,11 +416,11 @@ std::vector<LedgerCase> eventCases()
              return e;
          }},
         {"CaptureHorseEventDeclined", "an encounter declined: nothing",
-         [](WorldState&, WorldCharacter& h, auto&) { h.templeEncounter = 60012; },
-         [](const WorldCharacter&) { return std::string("CaptureHorseEvent 0"); }, nullptr, nothing},
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.templeEncounter = 60012; },
+         [](const standin::WorldCharacter&) { return std::string("CaptureHorseEvent 0"); }, nullptr, nothing},
         {"KickGhost", "a ghost driven out of the temple: the merit and believers its notice shows",
-         [](WorldState&, WorldCharacter& h, auto&) { h.ghosts.inTemple = {{7001, "江临风"}}; },
-         [](const WorldCharacter&) { return std::string("KickGhost 7001"); }, nullptr,
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.ghosts.inTemple = {{7001, "江临风"}}; },
+         [](const standin::WorldCharacter&) { return std::string("KickGhost 7001"); }, nullptr,
          [](const Books& b, Context& c) {
              P::KickGhost notice;
              if (!c.reply("KickGhost", notice)) c.complaints.push_back("no notice of the ghost driven out");
@@ -430,19 +430,19 @@ std::vector<LedgerCase> eventCases()
              return e;
          }},
         {"KickGhostNone", "a ghost that is not there: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("KickGhost 7001"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("KickGhost 7001"); }, nullptr, nothing},
         {"SetAssistant", "a bench companion made a temple protector: nothing taken", nullptr,
-         [](const WorldCharacter& h) {
+         [](const standin::WorldCharacter& h) {
              for (const auto& companion : h.companions)
                  if (companion.position == 0 && !companion.isMain) return "SetAssistant 0 " + std::to_string(companion.id);
              return std::string("SetAssistant 0 0");
          },
          nullptr, nothing},
         {"TakeBelieverRankAward", "the believer ranking's award at its believers: the award its popup shows",
-         [](WorldState&, WorldCharacter& h, auto&) { h.believers = 100; },
-         [](const WorldCharacter&) { return std::string("TakeBelieverRankAward"); }, nullptr, shownHeld},
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.believers = 100; },
+         [](const standin::WorldCharacter&) { return std::string("TakeBelieverRankAward"); }, nullptr, shownHeld},
         {"TakeBelieverRankAwardShort", "the ranking's award short of its believers: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("TakeBelieverRankAward"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("TakeBelieverRankAward"); }, nullptr, nothing},
     };
 }
 

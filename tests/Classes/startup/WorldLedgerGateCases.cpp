@@ -31,7 +31,7 @@ constexpr int kHubLevel = 20;
 // Pages of the hub that open without a toast of their own: the floor's words.
 std::function<std::string()> floorWords()
 {
-    return [] { return std::string(marmot::test::kWorldCannotNow); };
+    return [] { return std::string(standin::kWorldCannotNow); };
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ const std::vector<Gate>& gates()
     return all;
 }
 
-void openGates(const std::string& verb, WorldCharacter& hero)
+void openGates(const std::string& verb, standin::WorldCharacter& hero)
 {
     for (const Gate& gate : gates()) {
         if (verb != gate.verb) continue;
@@ -94,7 +94,7 @@ std::vector<LedgerCase> gateCases(const std::vector<LedgerCase>& cases)
                           std::to_string(at.second) + ", below its screen's gate: refused in the gate's words");
             c.belowGate = true;
             const Prepare prepare = first->prepare;
-            c.prepare = [prepare, at](WorldState& state, WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes) {
+            c.prepare = [prepare, at](standin::WorldState& state, standin::WorldCharacter& h, std::vector<standin::StandInGameServer::Step>& pushes) {
                 if (prepare) prepare(state, h, pushes);
                 h.level = at.first;
                 h.vip = at.second;

@@ -30,22 +30,22 @@ Books nothing(const Books& b, Context&)
     return b;
 }
 
-long long magicOf(const WorldCharacter& h, long long type)
+long long magicOf(const standin::WorldCharacter& h, long long type)
 {
     return idOfType(h.magic, type);
 }
 
-long long horseOf(const WorldCharacter& h, long long type)
+long long horseOf(const standin::WorldCharacter& h, long long type)
 {
     return idOfType(h.horses, type);
 }
 
-long long pieceOf(const WorldCharacter& h, long long type)
+long long pieceOf(const standin::WorldCharacter& h, long long type)
 {
     return idOfType(h.equipment, type);
 }
 
-long long stonesOf(const WorldCharacter& h, long long type)
+long long stonesOf(const standin::WorldCharacter& h, long long type)
 {
     return idOfType(h.spiritStones, type);
 }
@@ -59,12 +59,12 @@ Books shownHeld(const Books& b, Context& c)
 
 // Companions of these types join the hero, with the pushes that tell the
 // client.
-void join(WorldState& state, WorldCharacter& h, const std::vector<long long>& types,
-          std::vector<StandInGameServer::Step>& pushes)
+void join(standin::WorldState& state, standin::WorldCharacter& h, const std::vector<long long>& types,
+          std::vector<standin::StandInGameServer::Step>& pushes)
 {
-    std::vector<WorldAward> awards;
+    std::vector<standin::WorldAward> awards;
     for (long long type : types) awards.push_back({10, type, 1});
-    marmot::test::worldGrant(state, h, awards, nullptr, pushes);
+    standin::worldGrant(state, h, awards, nullptr, pushes);
 }
 
 // The books with the companion `id` of the hero before replaced by a new
@@ -76,7 +76,7 @@ Books replaced(Books books, Context& c, long long id, long long type)
     long long fresh = 0;
     for (const auto& entry : now.companions)
         if (books.companions.count(entry.first) == 0) fresh = entry.first;
-    WorldCharacter hero = c.hero;
+    standin::WorldCharacter hero = c.hero;
     for (auto& companion : hero.companions) {
         if (companion.id != id) continue;
         companion.id = fresh;
@@ -85,13 +85,13 @@ Books replaced(Books books, Context& c, long long id, long long type)
     }
     books.companions.erase(id);
     books.own(type, 1);
-    return c.world.withState([&](WorldState& state) {
+    return c.world.withState([&](standin::WorldState& state) {
         for (const auto& companion : hero.companions) {
             if (companion.id != fresh) continue;
-            const marmot::test::WorldFigures f = marmot::test::worldCompanionFigures(state.tables(), companion, &hero);
+            const standin::WorldFigures f = standin::worldCompanionFigures(state.tables(), companion, &hero);
             books.companions[fresh] = {f.attack, f.defence, f.power, companion.potential, 0};
         }
-        books.power = marmot::test::worldBattlePower(state.tables(), hero);
+        books.power = standin::worldBattlePower(state.tables(), hero);
         return books;
     });
 }
@@ -102,11 +102,11 @@ Books drawn(const Books& b, Context& c, Books e)
 {
     P::RecruitNpc one;
     P::RecruitNpcsList ten;
-    std::vector<WorldAward> cards;
+    std::vector<standin::WorldAward> cards;
     if (c.reply("DataRecruitNpc", one)) cards = awardsOf(one.awardlist());
     else if (c.reply("DataShilianchou", ten)) cards = awardsOf(ten.awardlist());
     if (cards.empty()) c.complaints.push_back("the draw shows no card");
-    for (const WorldAward& a : cards) {
+    for (const standin::WorldAward& a : cards) {
         if (a.kind == 2) e.stone(a.typeId, a.count);
         if (a.kind == 10) e.own(a.typeId, a.count);
     }
@@ -138,7 +138,7 @@ long long magicExpToReach(long long quality, long long level)
 {
     static const char* const columns[] = {"talismanEXPD", "talismanEXPB", "talismanEXPY",
                                           "talismanEXPJ", "talismanEXPS", "talismanEXPSS"};
-    const WorldTable& exp = table("XMagicExp");
+    const standin::WorldTable& exp = table("XMagicExp");
     if (quality < 0 || quality > 5 || level < 1 || exp.rows() == 0) return 0;
     const size_t row = std::min(static_cast<size_t>(level - 1), exp.rows() - 1);
     return number(exp.text(row, columns[quality]));
@@ -151,7 +151,7 @@ long long magicExpToReach(long long quality, long long level)
 // table's last level. Without a target or a material nothing changes.
 Books fed(const Books& b, Context& c, long long target, const std::vector<long long>& materials)
 {
-    const marmot::test::WorldMagic* fedItem = nullptr;
+    const standin::WorldMagic* fedItem = nullptr;
     for (const auto& magic : c.hero.magic)
         if (magic.id == target) fedItem = &magic;
     if (fedItem == nullptr) return b;
@@ -186,19 +186,19 @@ const char* kept(const std::string& text)
     return texts.insert(text).first->c_str();
 }
 
-std::vector<WorldAward> timesOver(std::vector<WorldAward> awards, int times)
+std::vector<standin::WorldAward> timesOver(std::vector<standin::WorldAward> awards, int times)
 {
-    for (WorldAward& a : awards) a.count *= times;
+    for (standin::WorldAward& a : awards) a.count *= times;
     return awards;
 }
 
 // What opening or using one of an item gives by its row: a gift pack's
 // contents, else the rewards its chest popup shows.
-std::vector<WorldAward> rowAward(const std::string& type)
+std::vector<standin::WorldAward> rowAward(const std::string& type)
 {
     std::string award = cell("XItem", "id", type, "awardToString");
     if (award.size() <= 1) award = cell("XItem", "id", type, "awardShowString");
-    return marmot::test::worldAwards(award);
+    return standin::worldAwards(award);
 }
 
 long long keyOf(long long chest)
@@ -233,7 +233,7 @@ long long chestPopupIngots(long long type, int button)
 // button that leads nowhere.
 void addUsesOfTheItemTable(std::vector<LedgerCase>& cases)
 {
-    const WorldTable& items = table("XItem");
+    const standin::WorldTable& items = table("XItem");
     for (size_t row = 0; row < items.rows(); ++row) {
         const long long operation = number(items.text(row, "operation"));
         if (operation < 1 || operation > 3 || number(items.text(row, "panelType")) > 0) continue;
@@ -244,12 +244,12 @@ void addUsesOfTheItemTable(std::vector<LedgerCase>& cases)
         const std::string what = items.text(row, "name") + " (\"" + items.text(row, "description") + "\")";
         cases.push_back(
             {kept("UseFromTheBag" + id), kept("one " + what + " used from the bag: it goes, what it gives is held"),
-             [=](WorldState& state, WorldCharacter& h, auto& pushes) {
+             [=](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
                  h.level = std::max(h.level, level);
                  give(state, h, type, 1, pushes);
                  if (key > 0) give(state, h, key, 1, pushes);
              },
-             [type](const WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, type)); }, nullptr,
+             [type](const standin::WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, type)); }, nullptr,
              [=](const Books& b, Context& c) {
                  Books e = b;
                  e.add(type, -1);
@@ -266,7 +266,7 @@ std::vector<LedgerCase> itemCases()
 {
     std::vector<LedgerCase> cases = {
         {"UseItemInBatch", "three small stamina pills used at once: the stamina they show, three pills fewer",
-         nullptr, [](const WorldCharacter& h) { return "UseItemInBatch " + std::to_string(stackOf(h, 40006)) + " 3"; },
+         nullptr, [](const standin::WorldCharacter& h) { return "UseItemInBatch " + std::to_string(stackOf(h, 40006)) + " 3"; },
          nullptr,
          [](const Books& b, Context& c) {
              auto held = b.bag.find(40006);
@@ -277,33 +277,33 @@ std::vector<LedgerCase> itemCases()
              return gained(e, c.shown);
          }},
         {"UseItemInBatchTooMany", "more pills used at once than the bag holds: refused", nullptr,
-         [](const WorldCharacter& h) { return "UseItemInBatch " + std::to_string(stackOf(h, 40006)) + " 99"; },
+         [](const standin::WorldCharacter& h) { return "UseItemInBatch " + std::to_string(stackOf(h, 40006)) + " 99"; },
          nullptr, nothing},
         {"DessembleEquip", "an unworn piece dismantled: the piece goes, the award shown is held", nullptr,
-         [](const WorldCharacter& h) { return "DessembleEquip " + std::to_string(pieceOf(h, 30002)); }, nullptr,
+         [](const standin::WorldCharacter& h) { return "DessembleEquip " + std::to_string(pieceOf(h, 30002)); }, nullptr,
          [](const Books& b, Context& c) {
              Books e = b;
              e.own(30002, -1);
              return shownHeld(e, c);
          }},
         {"DessembleEquipOfABetterQuality", "a piece of quality 1 dismantled: more pills than the lowest, as the prompt says",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              // 青钢剑, quality 1, given as an award gives it.
-             marmot::test::worldGrant(state, h, {{5, 30004, 1}}, nullptr, pushes);
+             standin::worldGrant(state, h, {{5, 30004, 1}}, nullptr, pushes);
          },
-         [](const WorldCharacter& h) { return "DessembleEquip " + std::to_string(pieceOf(h, 30004)); }, nullptr,
+         [](const standin::WorldCharacter& h) { return "DessembleEquip " + std::to_string(pieceOf(h, 30004)); }, nullptr,
          [](const Books& b, Context& c) {
              // The lowest quality yields two pills; the prompt says a better
              // piece yields more.
              long long pills = 0;
-             for (const WorldAward& a : c.shown) pills += a.count;
+             for (const standin::WorldAward& a : c.shown) pills += a.count;
              if (pills <= 2) c.complaints.push_back("a quality 1 piece yields " + std::to_string(pills) + " pills");
              Books e = b;
              e.own(30004, -1);
              return shownHeld(e, c);
          }},
         {"DessembleEquipAll", "every unworn piece of a tab dismantled at once: the pieces go, the award is held",
-         nullptr, [](const WorldCharacter&) { return std::string("DessembleEquip 0 true null"); }, nullptr,
+         nullptr, [](const standin::WorldCharacter&) { return std::string("DessembleEquip 0 true null"); }, nullptr,
          [](const Books& b, Context& c) {
              Books e = b;
              for (const auto& piece : c.hero.equipment)
@@ -311,10 +311,10 @@ std::vector<LedgerCase> itemCases()
              return shownHeld(e, c);
          }},
         {"DessembleEquipWorn", "a worn piece dismantled: refused",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) { wearSword(state, h, pushes); },
-         [](const WorldCharacter& h) { return "DessembleEquip " + std::to_string(swordOf(h)); }, nullptr, nothing},
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) { wearSword(state, h, pushes); },
+         [](const standin::WorldCharacter& h) { return "DessembleEquip " + std::to_string(swordOf(h)); }, nullptr, nothing},
         {"DessembleMagic", "an unworn magic item dismantled: it goes, the award shown is held", nullptr,
-         [](const WorldCharacter& h) { return "DessembleMagic " + std::to_string(magicOf(h, 20003)); }, nullptr,
+         [](const standin::WorldCharacter& h) { return "DessembleMagic " + std::to_string(magicOf(h, 20003)); }, nullptr,
          [](const Books& b, Context& c) {
              // Gone already, or worn: the list offers neither.
              const long long id = magicOf(c.hero, 20003);
@@ -326,40 +326,40 @@ std::vector<LedgerCase> itemCases()
              return shownHeld(e, c);
          }},
         {"EquipMagic", "a magic item put on the hero's own companion: the figures its table gives", nullptr,
-         [](const WorldCharacter& h) {
+         [](const standin::WorldCharacter& h) {
              return "EquipMagic " + std::to_string(h.companions[0].id) + " " + std::to_string(magicOf(h, 20003)) +
                     " 1";
          },
          nullptr,
          [](const Books& b, Context& c) {
-             WorldCharacter hero = c.hero;
+             standin::WorldCharacter hero = c.hero;
              for (auto& magic : hero.magic)
                  if (magic.typeId == 20003) {
                      magic.wearer = hero.companions[0].id;
                      magic.part = 1;
                  }
              Books e = b;
-             return c.world.withState([&](WorldState& state) {
-                 const marmot::test::WorldFigures f =
-                     marmot::test::worldCompanionFigures(state.tables(), hero.companions[0], &hero);
+             return c.world.withState([&](standin::WorldState& state) {
+                 const standin::WorldFigures f =
+                     standin::worldCompanionFigures(state.tables(), hero.companions[0], &hero);
                  Figures& g = e.companions[hero.companions[0].id];
                  g.attack = f.attack;
                  g.defence = f.defence;
                  g.power = f.power;
-                 e.power = marmot::test::worldBattlePower(state.tables(), hero);
+                 e.power = standin::worldBattlePower(state.tables(), hero);
                  return e;
              });
          }},
         {"LvUpMagic", "a magic item fed another: the material goes, the experience and level the feeding screen "
          "previews", nullptr,
-         [](const WorldCharacter& h) {
+         [](const standin::WorldCharacter& h) {
              return "LvUpMagic " + std::to_string(magicOf(h, 20004)) + " " + std::to_string(magicOf(h, 20003));
          },
          nullptr,
          [](const Books& b, Context& c) { return fed(b, c, magicOf(c.hero, 20004), {magicOf(c.hero, 20003)}); }},
         {"LvUpMagicAll", "a magic item fed every unworn one up to 乙 (the screen's first bound): they go, its "
          "experience and level as the feeding screen previews them", nullptr,
-         [](const WorldCharacter& h) { return "LvUpMagicAll " + std::to_string(magicOf(h, 20004)) + " 1"; }, nullptr,
+         [](const standin::WorldCharacter& h) { return "LvUpMagicAll " + std::to_string(magicOf(h, 20004)) + " 1"; }, nullptr,
          [](const Books& b, Context& c) {
              const long long target = magicOf(c.hero, 20004);
              std::vector<long long> materials;
@@ -368,38 +368,38 @@ std::vector<LedgerCase> itemCases()
              return fed(b, c, target, materials);
          }},
         {"ReduceActorRank", "a rank taken back from 山野村夫: the rank's items returned, the figures of rank 0",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              for (auto& companion : h.companions) {
                  if (companion.typeId != 10001) continue;
                  companion.potential = 1;
-                 pushes.push_back(marmot::test::worldCompanionUpdate(state.tables(), companion, &h));
+                 pushes.push_back(standin::worldCompanionUpdate(state.tables(), companion, &h));
              }
-             pushes.push_back(marmot::test::worldBattlePowerUpdate(state.tables(), h));
+             pushes.push_back(standin::worldBattlePowerUpdate(state.tables(), h));
          },
-         [](const WorldCharacter& h) { return "ReduceActorRank " + std::to_string(companionOfType(h, 10001)); },
+         [](const standin::WorldCharacter& h) { return "ReduceActorRank " + std::to_string(companionOfType(h, 10001)); },
          nullptr,
          [](const Books& b, Context& c) {
              // Changed in body, 山野村夫 is no more.
              const long long id = companionOfType(c.hero, 10001);
              if (id == 0) return b;
-             Books e = gained(b, marmot::test::worldAwards(cell("XNpc", "id", "10001", "gradeNeedStr1")));
-             return c.world.withState([&](WorldState& state) {
+             Books e = gained(b, standin::worldAwards(cell("XNpc", "id", "10001", "gradeNeedStr1")));
+             return c.world.withState([&](standin::WorldState& state) {
                  return refigured(e, state, c.hero, id, 0, static_cast<int>(b.companions.at(id).evolve));
              });
          }},
         {"ReduceActorRankAtZero", "a rank taken back at rank 0: refused", nullptr,
-         [](const WorldCharacter& h) { return "ReduceActorRank " + std::to_string(companionOfType(h, 10001)); },
+         [](const standin::WorldCharacter& h) { return "ReduceActorRank " + std::to_string(companionOfType(h, 10001)); },
          nullptr, nothing},
         {"Evolve", "a companion at its kind's last evolution level changes body: the table's target",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              for (auto& companion : h.companions) {
                  if (companion.typeId != 10001) continue;
                  companion.evolveLevel = static_cast<int>(number(cell("XNpc", "id", "10001", "evoluationLevel")));
-                 pushes.push_back(marmot::test::worldCompanionUpdate(state.tables(), companion, &h));
+                 pushes.push_back(standin::worldCompanionUpdate(state.tables(), companion, &h));
              }
-             pushes.push_back(marmot::test::worldBattlePowerUpdate(state.tables(), h));
+             pushes.push_back(standin::worldBattlePowerUpdate(state.tables(), h));
          },
-         [](const WorldCharacter& h) { return "Evolve " + std::to_string(companionOfType(h, 10001)); }, nullptr,
+         [](const standin::WorldCharacter& h) { return "Evolve " + std::to_string(companionOfType(h, 10001)); }, nullptr,
          [](const Books& b, Context& c) {
              if (companionOfType(c.hero, 10001) == 0) return b;
              Books e = b;
@@ -408,10 +408,10 @@ std::vector<LedgerCase> itemCases()
                              number(cell("XNpc", "id", "10001", "evoluationTargetId")));
          }},
         {"EvolveEarly", "a change of body before the kind's last evolution level: refused", nullptr,
-         [](const WorldCharacter& h) { return "Evolve " + std::to_string(companionOfType(h, 10001)); }, nullptr,
+         [](const standin::WorldCharacter& h) { return "Evolve " + std::to_string(companionOfType(h, 10001)); }, nullptr,
          nothing},
         {"RecruitBySpirit", "a companion recruited with spirit stones: the table's stones", nullptr,
-         [](const WorldCharacter& h) { return "RecruitBySpirit " + std::to_string(stonesOf(h, 10011)); }, nullptr,
+         [](const standin::WorldCharacter& h) { return "RecruitBySpirit " + std::to_string(stonesOf(h, 10011)); }, nullptr,
          [](const Books& b, Context& c) {
              Books e = b;
              e.stone(10011, -number(cell("XNpc", "id", "10011", "spiritToRecruit")));
@@ -424,10 +424,10 @@ std::vector<LedgerCase> itemCases()
              return e;
          }},
         {"RecruitBySpiritShort", "a recruit short of the table's stones: refused", nullptr,
-         [](const WorldCharacter& h) { return "RecruitBySpirit " + std::to_string(stonesOf(h, 10003)); }, nullptr,
+         [](const standin::WorldCharacter& h) { return "RecruitBySpirit " + std::to_string(stonesOf(h, 10003)); }, nullptr,
          nothing},
         {"ReleaseSoulCompanion", "a bench companion released: the merit its table row gives", nullptr,
-         [](const WorldCharacter& h) {
+         [](const standin::WorldCharacter& h) {
              for (const auto& companion : h.companions)
                  if (companion.position == 0 && !companion.isMain) return "ReleaseSoul " + std::to_string(companion.id) + ":0:1";
              return std::string("ReleaseSoul");
@@ -445,7 +445,7 @@ std::vector<LedgerCase> itemCases()
              return e;
          }},
         {"ReleaseSoulStones", "spirit stones released: the merit their table row gives a stone", nullptr,
-         [](const WorldCharacter& h) { return "ReleaseSoul " + std::to_string(stonesOf(h, 10003)) + ":1:4"; }, nullptr,
+         [](const standin::WorldCharacter& h) { return "ReleaseSoul " + std::to_string(stonesOf(h, 10003)) + ":1:4"; }, nullptr,
          [](const Books& b, Context&) {
              Books e = b;
              e.stone(10003, -4);
@@ -453,24 +453,24 @@ std::vector<LedgerCase> itemCases()
              return e;
          }},
         {"CombineBudda", "a fusion with every companion of its recipe: the recipe's pills, the target joins",
-         giveFirstFusion, [](const WorldCharacter&) { return std::string("CombineBudda 1 false"); }, nullptr,
+         giveFirstFusion, [](const standin::WorldCharacter&) { return std::string("CombineBudda 1 false"); }, nullptr,
          firstFusion},
         {"CombineBuddaShort", "a fusion missing two companions of its recipe: refused",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              join(state, h, {number(cell("XEvolution", "id", "1", "requirement1"))}, pushes);
              give(state, h, 40020, 5, pushes);
          },
-         [](const WorldCharacter&) { return std::string("CombineBudda 1 true"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("CombineBudda 1 true"); }, nullptr, nothing},
         {"TakeTianYuanAward", "a companion-set goal with its companions: the goal table's awards",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              std::vector<long long> needs;
              for (const char* column : {"Npc1", "Npc2", "Npc3"})
                  needs.push_back(number(cell("XRewardRelation", "id", "1", column)));
              join(state, h, needs, pushes);
          },
-         [](const WorldCharacter&) { return std::string("TakeTianYuanAward 1"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("TakeTianYuanAward 1"); }, nullptr,
          [](const Books& b, Context&) {
-             const std::vector<WorldAward> awards = {
+             const std::vector<standin::WorldAward> awards = {
                  {static_cast<int>(number(cell("XRewardRelation", "id", "1", "award1Type"))),
                   number(cell("XRewardRelation", "id", "1", "award1ID")),
                   static_cast<int>(number(cell("XRewardRelation", "id", "1", "awardCount1")))},
@@ -480,14 +480,14 @@ std::vector<LedgerCase> itemCases()
              return gained(b, awards);
          }},
         {"TakeTianYuanAwardIncomplete", "a companion-set goal without its companions: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("TakeTianYuanAward 1"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("TakeTianYuanAward 1"); }, nullptr, nothing},
         {"EquipHorse", "a mount ridden by the hero's own companion: nothing taken", nullptr,
-         [](const WorldCharacter& h) {
+         [](const standin::WorldCharacter& h) {
              return "EquipHorse " + std::to_string(h.companions[0].id) + " " + std::to_string(horseOf(h, 60010));
          },
          nullptr, nothing},
         {"SellHorse", "a mount released: it goes, the silver shown is held", nullptr,
-         [](const WorldCharacter& h) { return "SellHorse " + std::to_string(horseOf(h, 60010)); }, nullptr,
+         [](const standin::WorldCharacter& h) { return "SellHorse " + std::to_string(horseOf(h, 60010)); }, nullptr,
          [](const Books& b, Context& c) {
              // Gone already; ridden, the list does not offer it.
              const long long id = horseOf(c.hero, 60010);
@@ -499,7 +499,7 @@ std::vector<LedgerCase> itemCases()
              return shownHeld(e, c);
          }},
         {"RefreshHorseGeniusFree", "a free refine of a mount's talent: nothing taken, one of the day's refines", nullptr,
-         [](const WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 false"; },
+         [](const standin::WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 false"; },
          [] {
              Person* me = PersonManager::shareManager()->getMe();
              return me ? static_cast<long long>(me->getTodayRefreshHorseGeniusCount()) : 0LL;
@@ -509,8 +509,8 @@ std::vector<LedgerCase> itemCases()
              return b;
          }},
         {"RefreshHorseGeniusPaid", "a paid refine of a mount's talent: the price the talent screen asks",
-         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 1000; },
-         [](const WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 true"; },
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.dollar = 1000; },
+         [](const standin::WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 true"; },
          [] { return static_cast<long long>(HorseScreens::kRefinePrice); },
          [](const Books& b, Context& c) {
              if (horseOf(c.hero, 60010) == 0) return b;
@@ -519,14 +519,14 @@ std::vector<LedgerCase> itemCases()
              return e;
          }},
         {"RefreshHorseGeniusPaidShort", "a paid refine short of the talent screen's price: refused", nullptr,
-         [](const WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 true"; },
+         [](const standin::WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 true"; },
          nullptr, nothing},
         {"RefreshHorseGeniusPromisedGold", "the refine the talent screen says is sure to bring a gold talent: grade 4 or more",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.horseGoldIn = 1;
              h.dollar = 1000;
          },
-         [](const WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 true"; },
+         [](const standin::WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 true"; },
          // The refines the screen says are left to the promised one.
          [] {
              Person* me = PersonManager::shareManager()->getMe();
@@ -540,15 +540,15 @@ std::vector<LedgerCase> itemCases()
                  c.complaints.push_back("the promised refine brought talent " + std::to_string(talent) + ", no gold one");
              // The promise starts again, and the screen says so.
              Person* me = PersonManager::shareManager()->getMe();
-             if (me == nullptr || me->getHorseGeniusInterfereCount() != marmot::test::kWorldGoldTalentRefines)
+             if (me == nullptr || me->getHorseGeniusInterfereCount() != standin::kWorldGoldTalentRefines)
                  c.complaints.push_back("the screen does not promise the next gold talent anew");
              Books e = b;
              e.ingots -= HorseScreens::kRefinePrice;
              return e;
          }},
         {"ActivateHorseGenius", "a mount's talent activated: the price its prompt asks",
-         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 5000; },
-         [](const WorldCharacter& h) { return "ActivateHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1"; },
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.dollar = 5000; },
+         [](const standin::WorldCharacter& h) { return "ActivateHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1"; },
          [] { return static_cast<long long>(HorseScreens::kActivatePrice); },
          [](const Books& b, Context& c) {
              if (horseOf(c.hero, 60010) == 0) return b;
@@ -557,14 +557,14 @@ std::vector<LedgerCase> itemCases()
              return e;
          }},
         {"RecruitNpcFree", "the lowest grade's free draw: the companion or stones shown are held",
-         nullptr, [](const WorldCharacter&) { return std::string("RecruitNpc 0 true"); }, nullptr,
+         nullptr, [](const standin::WorldCharacter&) { return std::string("RecruitNpc 0 true"); }, nullptr,
          [](const Books& b, Context& c) { return drawn(b, c, b); }},
         {"RecruitNpcFreeNotDue", "a free draw before it is due: refused",
-         [](WorldState& state, WorldCharacter& h, auto&) { h.nextFreeDrawAt[0] = state.now() + 600; },
-         [](const WorldCharacter&) { return std::string("RecruitNpc 0 true"); }, nullptr, nothing},
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) { h.nextFreeDrawAt[0] = state.now() + 600; },
+         [](const standin::WorldCharacter&) { return std::string("RecruitNpc 0 true"); }, nullptr, nothing},
         {"RecruitNpcPaid", "a paid draw of the middle grade: the price its row shows",
-         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 2000; },
-         [](const WorldCharacter&) { return std::string("RecruitNpc 1 false"); }, [] { return drawPrice(1); },
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.dollar = 2000; },
+         [](const standin::WorldCharacter&) { return std::string("RecruitNpc 1 false"); }, [] { return drawPrice(1); },
          [](const Books& b, Context& c) {
              if (c.shownPrice <= 0) c.complaints.push_back("the draw row shows no price");
              Books e = b;
@@ -572,13 +572,13 @@ std::vector<LedgerCase> itemCases()
              return drawn(b, c, e);
          }},
         {"RecruitNpcTopGradePromise", "the top-grade draw its screen says is sure to bring a 甲级 companion: one of quality 3 or more",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              h.dollar = 5000;
              h.topDrawCounter = 6;
              h.draws = 1;  // the pool's next is of quality 2
-             pushes.push_back(marmot::test::worldRecruitInfo(state, h));
+             pushes.push_back(standin::worldRecruitInfo(state, h));
          },
-         [](const WorldCharacter&) { return std::string("RecruitNpc 2 false"); },
+         [](const standin::WorldCharacter&) { return std::string("RecruitNpc 2 false"); },
          // The draws the screen says are left to the promised one.
          [] {
              Person* me = PersonManager::shareManager()->getMe();
@@ -597,19 +597,19 @@ std::vector<LedgerCase> itemCases()
              return drawn(b, c, e);
          }},
         {"RecruitNpcWithAToken", "a paid draw with the grade's token: the token, no ingots",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) { give(state, h, 40021, 1, pushes); },
-         [](const WorldCharacter&) { return std::string("RecruitNpc 0 false"); }, nullptr,
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) { give(state, h, 40021, 1, pushes); },
+         [](const standin::WorldCharacter&) { return std::string("RecruitNpc 0 false"); }, nullptr,
          [](const Books& b, Context& c) {
              Books e = b;
              e.add(40021, -1);
              return drawn(b, c, e);
          }},
         {"RecruitNpcPaidShort", "a paid draw short of the row's price: refused",
-         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 10; },
-         [](const WorldCharacter&) { return std::string("RecruitNpc 1 false"); }, nullptr, nothing},
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.dollar = 10; },
+         [](const standin::WorldCharacter&) { return std::string("RecruitNpc 1 false"); }, nullptr, nothing},
         {"RecruitNpcInBatch", "ten top-grade draws: the free draw first, the rest at the ten-draw's price",
-         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 30000; },
-         [](const WorldCharacter&) { return std::string("RecruitNpcInBatch 2"); }, nullptr,
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.dollar = 30000; },
+         [](const standin::WorldCharacter&) { return std::string("RecruitNpcInBatch 2"); }, nullptr,
          [](const Books& b, Context& c) {
              Books e = b;
              // The top grade's free draw is due: nine are paid.
@@ -617,8 +617,8 @@ std::vector<LedgerCase> itemCases()
              return drawn(b, c, e);
          }},
         {"UseKeyedChestWithoutItsKey", "a chest that takes a key opened without one: the ingots its popup asks",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) { give(state, h, keyedChest(), 1, pushes); },
-         [](const WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, keyedChest())); },
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) { give(state, h, keyedChest(), 1, pushes); },
+         [](const standin::WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, keyedChest())); },
          [] { return chestPopupIngots(keyedChest(), 0); },
          [](const Books& b, Context& c) {
              if (c.shownPrice <= 0) c.complaints.push_back("the chest popup asks no ingots for the missing key");
@@ -631,11 +631,11 @@ std::vector<LedgerCase> itemCases()
          }},
         {"UseKeyedChestsInBatchShortOfKeys", "three keyed chests opened at once with one key: the batch's ingots the "
          "popup asks, the key kept",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              give(state, h, keyedChest(), 3, pushes);
              give(state, h, keyOf(keyedChest()), 1, pushes);
          },
-         [](const WorldCharacter& h) { return "UseItemInBatch " + std::to_string(stackOf(h, keyedChest())) + " 3"; },
+         [](const standin::WorldCharacter& h) { return "UseItemInBatch " + std::to_string(stackOf(h, keyedChest())) + " 3"; },
          [] { return chestPopupIngots(keyedChest(), 1); },
          [](const Books& b, Context& c) {
              if (c.shownPrice <= 0) c.complaints.push_back("the chest popup asks no ingots for the batch");
@@ -647,11 +647,11 @@ std::vector<LedgerCase> itemCases()
              return gained(e, timesOver(rowAward(std::to_string(keyedChest())), 3));
          }},
         {"UseKeyedChestsInBatchWithKeys", "three keyed chests opened at once with three keys: the keys, no ingots",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              give(state, h, keyedChest(), 3, pushes);
              give(state, h, keyOf(keyedChest()), 3, pushes);
          },
-         [](const WorldCharacter& h) { return "UseItemInBatch " + std::to_string(stackOf(h, keyedChest())) + " 3"; },
+         [](const standin::WorldCharacter& h) { return "UseItemInBatch " + std::to_string(stackOf(h, keyedChest())) + " 3"; },
          [] { return chestPopupIngots(keyedChest(), 1); },
          [](const Books& b, Context& c) {
              if (c.shownPrice != 0) c.complaints.push_back("the chest popup asks ingots beside the keys");
@@ -661,19 +661,19 @@ std::vector<LedgerCase> itemCases()
              return gained(e, timesOver(rowAward(std::to_string(keyedChest())), 3));
          }},
         {"UseKeyedChestWithoutKeyShortOfIngots", "a keyed chest without its key, short of the ingots: refused",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              h.dollar = 0;
              give(state, h, keyedChest(), 1, pushes);
          },
-         [](const WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, keyedChest())); }, nullptr,
+         [](const standin::WorldCharacter& h) { return "UseItem " + std::to_string(stackOf(h, keyedChest())); }, nullptr,
          nothing},
         {"UseItemBelowItsLevel", "an item used below the level its row asks: refused",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              const long long type = number(table("XItem").text(
                  rowWhere("XItem", "useLv", [&h](const std::string& lv) { return number(lv) > h.level; }), "id"));
              give(state, h, type, 1, pushes);
          },
-         [](const WorldCharacter& h) {
+         [](const standin::WorldCharacter& h) {
              for (const auto& item : h.items)
                  if (number(cell("XItem", "id", std::to_string(item.typeId), "useLv")) > h.level)
                      return "UseItem " + std::to_string(item.id);

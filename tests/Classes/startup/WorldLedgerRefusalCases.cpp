@@ -29,7 +29,7 @@ Books executionRefused(const Books& b, Context& c)
     return b;
 }
 
-long long horseOf(const WorldCharacter& h, long long type)
+long long horseOf(const standin::WorldCharacter& h, long long type)
 {
     return idOfType(h.horses, type);
 }
@@ -40,118 +40,118 @@ constexpr long long kScroll = 40125;
 
 std::vector<LedgerCase> refusalCases()
 {
-    using marmot::test::kWorldPurchasesUsed;
-    using marmot::test::kWorldShortOfIngots;
+    using standin::kWorldPurchasesUsed;
+    using standin::kWorldShortOfIngots;
     return {
         {"AttackLundaoOwnPosition", "the hero's own debate position attacked: refused, no scroll taken",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              give(state, h, kScroll, 2, pushes);
              state.debate.running = true;
              state.debate.endsAt = state.now() + 600;
              state.debate.positions.resize(4);
-             marmot::test::WorldDebatePosition& mine = state.debate.positions[1];
-             mine = marmot::test::WorldDebatePosition{};
+             standin::WorldDebatePosition& mine = state.debate.positions[1];
+             mine = standin::WorldDebatePosition{};
              mine.holderId = h.id;
              mine.holderName = h.name;
              mine.holderLevel = h.level;
          },
-         [](const WorldCharacter& h) { return "AttackLundao 1 " + std::to_string(h.id); }, nullptr,
+         [](const standin::WorldCharacter& h) { return "AttackLundao 1 " + std::to_string(h.id); }, nullptr,
          refused("你已占领该位置，无需挑战")},
         {"BuyStaminaPastTheDay", "stamina bought past the VIP level's purchases of the day: refused",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              h.vip = 0;
              h.boughtStamina = state.tables().purchaseLimit(0);
              h.dollar = 500;
          },
-         [](const WorldCharacter&) { return std::string("BuyStamina"); }, nullptr, refused(kWorldPurchasesUsed)},
+         [](const standin::WorldCharacter&) { return std::string("BuyStamina"); }, nullptr, refused(standin::kWorldPurchasesUsed)},
         {"BuyStaminaShort", "stamina bought short of the price table's row: refused",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.vip = 0;
              h.boughtStamina = 0;
              h.dollar = 0;
          },
-         [](const WorldCharacter&) { return std::string("BuyStamina"); }, nullptr, refused(kWorldShortOfIngots)},
+         [](const standin::WorldCharacter&) { return std::string("BuyStamina"); }, nullptr, refused(standin::kWorldShortOfIngots)},
         {"BuyGodStaminaShort", "god stamina bought short of its price: refused",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.vip = 0;
              h.boughtGodStamina = 0;
              h.dollar = 0;
          },
-         [](const WorldCharacter&) { return std::string("BuyGodStamina"); }, nullptr, refused(kWorldShortOfIngots)},
+         [](const standin::WorldCharacter&) { return std::string("BuyGodStamina"); }, nullptr, refused(standin::kWorldShortOfIngots)},
         {"BuyLiudaoReviveTimeShort", "tower revives bought short of their price: refused",
-         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 0; },
-         [](const WorldCharacter&) { return std::string("BuyLiudaoReviveTime"); }, nullptr,
-         refused(kWorldShortOfIngots)},
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.dollar = 0; },
+         [](const standin::WorldCharacter&) { return std::string("BuyLiudaoReviveTime"); }, nullptr,
+         refused(standin::kWorldShortOfIngots)},
         {"RefreshHorseGeniusFreePastTheDay", "a free refine past the day's free refines: refused",
-         [](WorldState& state, WorldCharacter& h, auto&) { h.horseRefines = state.tables().horseRefineLimit(h.vip); },
-         [](const WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 false"; },
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) { h.horseRefines = state.tables().horseRefineLimit(h.vip); },
+         [](const standin::WorldCharacter& h) { return "RefreshHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1 false"; },
          nullptr, executionRefused},
         {"ActivateHorseGeniusShort", "a mount's talent activated short of its price: refused",
-         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 0; },
-         [](const WorldCharacter& h) { return "ActivateHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1"; },
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.dollar = 0; },
+         [](const standin::WorldCharacter& h) { return "ActivateHorseGenius " + std::to_string(horseOf(h, 60010)) + " 1"; },
          nullptr, executionRefused},
         {"TakeDailyMonthVipAwardTwice", "the month card's award a second time the same day: refused",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.monthCardDaysLeft = 30;
              h.monthCardTakenToday = true;
          },
-         [](const WorldCharacter&) { return std::string("TakeDailyMonthVipAward"); }, nullptr, refused("已领取")},
+         [](const standin::WorldCharacter&) { return std::string("TakeDailyMonthVipAward"); }, nullptr, refused("已领取")},
         {"EatPeachTwice", "a scene's peach eaten a second time: refused",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.levels.clear();
              for (size_t row = 0; row < table("XLevel").rows(); ++row)
                  if (table("XLevel").text(row, "groupID") == "1" && table("XLevel").number(row, "id") <= 50900)
                      h.levels.push_back({table("XLevel").number(row, "id"), 3, 0});
              h.peachesEaten = {1};
          },
-         [](const WorldCharacter&) { return std::string("EatPeach 1"); }, nullptr, refused("已领取")},
+         [](const standin::WorldCharacter&) { return std::string("EatPeach 1"); }, nullptr, refused("已领取")},
         {"EatPeachShortOfStars", "a scene's peach before its levels have three stars: refused",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.levels.clear();
              h.peachesEaten.clear();
          },
-         [](const WorldCharacter&) { return std::string("EatPeach 1"); }, nullptr, refused("星星不够")},
+         [](const standin::WorldCharacter&) { return std::string("EatPeach 1"); }, nullptr, refused("星星不够")},
         {"TakeNewcomerAwardTwice", "a login day's newcomer award taken again: refused",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.loginDays = 2;
              h.newcomerTaken.assign(h.newcomerTaken.size(), false);
              h.newcomerTaken[1] = true;
          },
-         [](const WorldCharacter&) { return std::string("TakeNewcomerAward 2"); }, nullptr, refused("已领取")},
+         [](const standin::WorldCharacter&) { return std::string("TakeNewcomerAward 2"); }, nullptr, refused("已领取")},
         {"TakeLevelAchievementAwardBelowItsLevel", "a level award below its level: refused",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.level = 1;
              h.levelAwardsTaken.clear();
          },
-         [](const WorldCharacter&) { return "TakeLevelAchievementAward " + std::to_string(vipAwardRow()); }, nullptr,
+         [](const standin::WorldCharacter&) { return "TakeLevelAchievementAward " + std::to_string(vipAwardRow()); }, nullptr,
          refused("请努力提升等级，领取丰厚奖励")},
         {"RecruitNpcInBatchShort", "ten top-grade draws with no free draw, no token and no ingots: refused",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              h.dollar = 0;
              h.nextFreeDrawAt[2] = state.now() + 86400;
          },
-         [](const WorldCharacter&) { return std::string("RecruitNpcInBatch 2"); }, nullptr,
-         refused(kWorldShortOfIngots)},
+         [](const standin::WorldCharacter&) { return std::string("RecruitNpcInBatch 2"); }, nullptr,
+         refused(standin::kWorldShortOfIngots)},
         {"LvUpEquipShort", "a worn sword strengthened short of its silver: refused",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              h.level = 10;
              h.coin = 0;
              wearSword(state, h, pushes);
          },
-         [](const WorldCharacter& h) { return "LvUpEquip " + std::to_string(swordOf(h)) + " 1"; }, nullptr,
+         [](const standin::WorldCharacter& h) { return "LvUpEquip " + std::to_string(swordOf(h)) + " 1"; }, nullptr,
          executionRefused},
         {"LevelUpJubaopenShort", "a raise of the treasure bowl short of its price: refused",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.dollar = 0;
              h.events.bowlLevel = 0;
          },
-         [](const WorldCharacter&) { return std::string("LevelUpJubaopen"); }, nullptr, refused(kWorldShortOfIngots)},
+         [](const standin::WorldCharacter&) { return std::string("LevelUpJubaopen"); }, nullptr, refused(standin::kWorldShortOfIngots)},
         {"BuySaleItemAfterTheSale", "a sale entry bought once the sale has ended: refused",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              h.dollar = 5000;
              state.saleEndsAt = state.now() - 1;
          },
-         [](const WorldCharacter&) { return std::string("BuySaleItem 701 1"); }, nullptr, refused("活动已结束")},
+         [](const standin::WorldCharacter&) { return std::string("BuySaleItem 701 1"); }, nullptr, refused("活动已结束")},
     };
 }
 

@@ -31,7 +31,7 @@ Books nothing(const Books& b, Context&)
 
 std::string heroName(Context& c)
 {
-    return c.world.withState([](WorldState& state) { return state.characters.begin()->second.name; });
+    return c.world.withState([](standin::WorldState& state) { return state.characters.begin()->second.name; });
 }
 
 // The guide's battle as the client reads it for its settlement screen.
@@ -56,17 +56,17 @@ std::string shownName()
 // to the bench), the lineup's power by the tables.
 Books placed(Books books, Context& c, long long id, int position)
 {
-    WorldCharacter hero = c.hero;
+    standin::WorldCharacter hero = c.hero;
     for (auto& companion : hero.companions)
         if (companion.position == position && companion.id != id) companion.position = 0;
     for (auto& companion : hero.companions)
         if (companion.id == id) companion.position = position;
     books.power = c.world.withState(
-        [&](WorldState& state) { return marmot::test::worldBattlePower(state.tables(), hero); });
+        [&](standin::WorldState& state) { return standin::worldBattlePower(state.tables(), hero); });
     return books;
 }
 
-long long benchCompanion(const WorldCharacter& h)
+long long benchCompanion(const standin::WorldCharacter& h)
 {
     for (const auto& companion : h.companions)
         if (companion.position == 0 && !companion.isMain) return companion.id;
@@ -86,8 +86,8 @@ std::vector<LedgerCase> socialCases()
 {
     return {
         {"ChangeNameWithACard", "a rename with a rename card: the card, the new name in the world and the client",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) { give(state, h, kRenameCard, 1, pushes); },
-         [](const WorldCharacter&) { return std::string("ChangeName 云中鹤"); }, nullptr,
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) { give(state, h, kRenameCard, 1, pushes); },
+         [](const standin::WorldCharacter&) { return std::string("ChangeName 云中鹤"); }, nullptr,
          [](const Books& b, Context& c) {
              if (heroName(c) != "云中鹤" || shownName() != "云中鹤")
                  c.complaints.push_back("the new name is not the hero's in the world and the client");
@@ -96,8 +96,8 @@ std::vector<LedgerCase> socialCases()
              return e;
          }},
         {"ChangeNameWithIngots", "a rename without a card: the ingots the dialog asks",
-         [](WorldState&, WorldCharacter& h, auto&) { h.dollar = 300; },
-         [](const WorldCharacter&) { return std::string("ChangeName 云中鹤"); }, nullptr,
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.dollar = 300; },
+         [](const standin::WorldCharacter&) { return std::string("ChangeName 云中鹤"); }, nullptr,
          [](const Books& b, Context& c) {
              if (heroName(c) != "云中鹤") c.complaints.push_back("the hero was not renamed");
              Books e = b;
@@ -105,8 +105,8 @@ std::vector<LedgerCase> socialCases()
              return e;
          }},
         {"ChangeNameTaken", "a rename to a name another player bears: refused by the error reply",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) { give(state, h, kRenameCard, 1, pushes); },
-         [](const WorldCharacter&) { return std::string("ChangeName 江临风"); }, nullptr,
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) { give(state, h, kRenameCard, 1, pushes); },
+         [](const standin::WorldCharacter&) { return std::string("ChangeName 江临风"); }, nullptr,
          [](const Books& b, Context& c) {
              P::GeneralError error;
              if (!c.reply("generalError", error) || error.message().empty())
@@ -115,13 +115,13 @@ std::vector<LedgerCase> socialCases()
              return b;
          }},
         {"SendMailToAnArenaPlayer", "a message to an arena player (the arena popup's 留言): received, nothing taken",
-         nullptr, [](const WorldCharacter&) { return std::string("SendMail 萧寒江 给萧寒江留言(55级) 你好"); }, nullptr,
+         nullptr, [](const standin::WorldCharacter&) { return std::string("SendMail 萧寒江 给萧寒江留言(55级) 你好"); }, nullptr,
          [](const Books& b, Context& c) {
              if (!succeeded<P::SendMail>(c, "SendMail")) c.complaints.push_back("the mail was refused");
              return b;
          }},
         {"SendMailToOneself", "a message to the hero himself: it arrives as a player's message",
-         nullptr, [](const WorldCharacter& h) { return "SendMail " + h.name + " 给自己留言 记下"; }, nullptr,
+         nullptr, [](const standin::WorldCharacter& h) { return "SendMail " + h.name + " 给自己留言 记下"; }, nullptr,
          [](const Books& b, Context& c) {
              P::MailReceived arrival;
              if (!c.reply("MailReceived", arrival) || arrival.mail().type() != 0)
@@ -129,36 +129,36 @@ std::vector<LedgerCase> socialCases()
              return b;
          }},
         {"SendMailToNobody", "a message to a name no player bears: refused by the reply",
-         nullptr, [](const WorldCharacter&) { return std::string("SendMail 无名氏 留言 你好"); }, nullptr,
+         nullptr, [](const standin::WorldCharacter&) { return std::string("SendMail 无名氏 留言 你好"); }, nullptr,
          [](const Books& b, Context& c) {
              if (succeeded<P::SendMail>(c, "SendMail")) c.complaints.push_back("a mail to nobody succeeded");
              return b;
          }},
         {"AddFriendFromTheArena", "an arena player followed from his popup: nothing taken",
-         nullptr, [](const WorldCharacter&) { return std::string("AddFriend 7102"); }, nullptr,
+         nullptr, [](const standin::WorldCharacter&) { return std::string("AddFriend 7102"); }, nullptr,
          [](const Books& b, Context& c) {
              if (!succeeded<P::AddFriend>(c, "AddFriendsToClient")) c.complaints.push_back("the follow failed");
              return b;
          }},
         {"DeleteFriend", "a follow ended: nothing taken", nullptr,
-         [](const WorldCharacter&) { return std::string("DeleteFriend 7001"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("DeleteFriend 7001"); }, nullptr, nothing},
         {"Speak", "a chat line of a hero the chat lets speak: nothing taken",
-         [](WorldState&, WorldCharacter& h, auto&) { h.level = ChatPanel::kSpeakLevel; },
-         [](const WorldCharacter&) { return std::string("Speak 大家好"); }, nullptr,
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.level = ChatPanel::kSpeakLevel; },
+         [](const standin::WorldCharacter&) { return std::string("Speak 大家好"); }, nullptr,
          [](const Books& b, Context& c) {
              P::Speak line;
              if (!c.reply("Speak", line) || line.content() != "大家好") c.complaints.push_back("the line did not come back");
              return b;
          }},
         {"SpeakBelowTheLevel", "a chat line below the chat's level and VIP: refused by the error reply", nullptr,
-         [](const WorldCharacter&) { return std::string("Speak 大家好"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("Speak 大家好"); }, nullptr,
          [](const Books& b, Context& c) {
              P::Speak line;
              if (c.reply("Speak", line)) c.complaints.push_back("the world let the hero speak");
              return b;
          }},
         {"UseActivationCode", "the gift code: the awards its popup shows are held",
-         nullptr, [](const WorldCharacter&) { return std::string("UseActivationCode WELCOME"); }, nullptr,
+         nullptr, [](const standin::WorldCharacter&) { return std::string("UseActivationCode WELCOME"); }, nullptr,
          [](const Books& b, Context& c) {
              // The gift code's popup shows the reply's awards.
              P::UseActivationCode reply;
@@ -167,10 +167,10 @@ std::vector<LedgerCase> socialCases()
              return gained(b, awardsOf(reply.awardlist()));
          }},
         {"UseActivationCodeTwice", "the gift code a second time: refused",
-         [](WorldState&, WorldCharacter& h, auto&) { h.usedGiftCode = true; },
-         [](const WorldCharacter&) { return std::string("UseActivationCode WELCOME"); }, nullptr, nothing},
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.usedGiftCode = true; },
+         [](const standin::WorldCharacter&) { return std::string("UseActivationCode WELCOME"); }, nullptr, nothing},
         {"CreateCharacterWithAHero", "a second hero of an account: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("CreateCharacter 萧寒江 10901"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("CreateCharacter 萧寒江 10901"); }, nullptr,
          [](const Books& b, Context& c) {
              P::CreateCharacterResult result;
              if (!c.reply("CreateCharacterResult", result) || !result.has_error())
@@ -178,28 +178,28 @@ std::vector<LedgerCase> socialCases()
              return b;
          }},
         {"PlatformLoginNextDay", "a login on a new day of the world's clock: a login day counted, nothing taken",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              state.clock.set(state.now());
              h.day = state.now() / 86400;
              h.loginDays = 1;
              state.clock.advance(86400);
          },
-         [](const WorldCharacter&) { return std::string("PlatformLogin"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("PlatformLogin"); }, nullptr,
          [](const Books& b, Context& c) {
              // Counted once: when the day turned (the hero was connected), not
              // again at the login.
-             const int days = c.world.withState([](WorldState& state) { return state.characters.begin()->second.loginDays; });
+             const int days = c.world.withState([](standin::WorldState& state) { return state.characters.begin()->second.loginDays; });
              if (days != 2) c.complaints.push_back("the new day's login was counted " + std::to_string(days - 1) + " times");
              return b;
          },
          1, nullptr, true},
         {"TakeNewcomerAwardOfTomorrow", "a new hero's second login day's award on his first day: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("TakeNewcomerAward 2"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("TakeNewcomerAward 2"); }, nullptr, nothing},
         {"FinishUserGuide",
          "the end of the guide: the guide's sandbox on the client gives way to what the world holds; the guide's "
          "battle settled on nothing the world does not give",
-         [](WorldState&, WorldCharacter& h, auto&) { h.guideStep = 0; },
-         [](const WorldCharacter&) { return std::string("FinishUserGuide 11"); }, nullptr,
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.guideStep = 0; },
+         [](const standin::WorldCharacter&) { return std::string("FinishUserGuide 11"); }, nullptr,
          [](const Books& b, Context& c) {
              P::FinishGuide done;
              if (!c.reply("DataFinishGuide", done)) c.complaints.push_back("the end of the guide was not answered");
@@ -232,10 +232,10 @@ std::vector<LedgerCase> socialCases()
              }
          }},
         {"ChangeNpcPosition", "a bench companion put into the lineup: the lineup's power by the tables", nullptr,
-         [](const WorldCharacter& h) { return "ChangeNpcPosition " + std::to_string(benchCompanion(h)) + " 3"; },
+         [](const standin::WorldCharacter& h) { return "ChangeNpcPosition " + std::to_string(benchCompanion(h)) + " 3"; },
          nullptr, [](const Books& b, Context& c) { return placed(b, c, benchCompanion(c.hero), 3); }},
         {"RearrangeNpc", "the lineup's order changed: the same members, the same power", nullptr,
-         [](const WorldCharacter& h) {
+         [](const standin::WorldCharacter& h) {
              std::string line = "RearrangeNpc";
              for (int position = 3; position >= 1; --position)
                  for (const auto& companion : h.companions)

@@ -29,7 +29,7 @@
 
 namespace ledger {
 
-DayCounts worldDayCounts(const WorldState& state, const WorldCharacter& hero)
+DayCounts worldDayCounts(const standin::WorldState& state, const standin::WorldCharacter& hero)
 {
     DayCounts counts;
     counts.staminaBought = hero.boughtStamina;
@@ -38,7 +38,7 @@ DayCounts worldDayCounts(const WorldState& state, const WorldCharacter& hero)
     counts.attemptsBought = hero.boughtAttackTimes;
     counts.freeRefinesLeft = std::max(0, state.tables().horseRefineLimit(hero.vip) - hero.horseRefines);
     counts.freeLowDrawsLeft = 5 - hero.freeLowDrawsUsed;
-    for (const marmot::test::WorldLevelRecord& level : hero.levels) counts.attacksToday[level.levelId] = level.attacksToday;
+    for (const standin::WorldLevelRecord& level : hero.levels) counts.attacksToday[level.levelId] = level.attacksToday;
     return counts;
 }
 
@@ -80,7 +80,7 @@ std::string differences(const DayCounts& expected, const DayCounts& actual)
     return out;
 }
 
-void clockBeforeMidnight(WorldState& state, WorldCharacter& hero, long long seconds)
+void clockBeforeMidnight(standin::WorldState& state, standin::WorldCharacter& hero, long long seconds)
 {
     // A day well ahead of the real one, the same for every run.
     const long long midnight = (state.now() / 86400 + 30) * 86400;
@@ -95,7 +95,7 @@ namespace fs = std::filesystem;
 
 // The world's clock set (today's hour aside) with the hero's pools counting
 // from now.
-void clockNow(WorldState& state, WorldCharacter& hero)
+void clockNow(standin::WorldState& state, standin::WorldCharacter& hero)
 {
     clockBeforeMidnight(state, hero, 12 * 3600);
 }
@@ -127,7 +127,7 @@ void popupAgrees(Context& c)
         c.complaints.push_back("the player information popup did not load");
         return;
     }
-    const WorldCharacter hero = c.world.withState([](WorldState& state) { return state.characters.begin()->second; });
+    const standin::WorldCharacter hero = c.world.withState([](standin::WorldState& state) { return state.characters.begin()->second; });
     const std::string stamina = hero.stamina >= 60 ? "您的体力已满"
                                                    : hoursText("3分钟恢复1点体力，还有%.1f小时恢复满",
                                                                (60 - hero.stamina) * 3 / 60.0);
@@ -179,7 +179,7 @@ long long drawRowPrice(int grade)
     return row->getPriceLabel()->isVisible() ? number(row->getPriceLabel()->getString()) : 0;
 }
 
-long long pastMidnight(const WorldState&)
+long long pastMidnight(const standin::WorldState&)
 {
     return 120;
 }
@@ -190,11 +190,11 @@ Books drawnBooks(const Books& b, Context& c, Books e)
 {
     P::RecruitNpc one;
     P::RecruitNpcsList ten;
-    std::vector<WorldAward> cards;
+    std::vector<standin::WorldAward> cards;
     if (c.reply("DataRecruitNpc", one)) cards = awardsOf(one.awardlist());
     else if (c.reply("DataShilianchou", ten)) cards = awardsOf(ten.awardlist());
     if (cards.empty()) c.complaints.push_back("the draw was not answered");
-    for (const WorldAward& a : cards) {
+    for (const standin::WorldAward& a : cards) {
         if (a.kind == 2) e.stone(a.typeId, a.count);
         if (a.kind == 10) e.own(a.typeId, a.count);
     }
@@ -205,7 +205,7 @@ Books drawnBooks(const Books& b, Context& c, Books e)
     return e;
 }
 
-long long horseOfType(const WorldCharacter& h, long long type)
+long long horseOfType(const standin::WorldCharacter& h, long long type)
 {
     return idOfType(h.horses, type);
 }
@@ -217,7 +217,7 @@ std::vector<LedgerCase> timeCases()
     std::vector<LedgerCase> cases = {
         {"StaminaComesBackEveryThreeMinutes",
          "stamina 30, then seven minutes with the client connected: two points, as the popup says", 
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              clockNow(state, h);
              h.stamina = 30;
          },
@@ -227,10 +227,10 @@ std::vector<LedgerCase> timeCases()
              e.stamina += 2;
              return e;
          },
-         1, nullptr, false, [](const WorldState&) { return 7LL * 60; }, popupAgrees},
+         1, nullptr, false, [](const standin::WorldState&) { return 7LL * 60; }, popupAgrees},
         {"EnergyAndMagicComeBackEveryHalfHour",
          "energy and magic power 10, then 65 minutes: two points each, as the popup says",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              clockNow(state, h);
              h.qi = 10;
              h.godStamina = 10;
@@ -242,10 +242,10 @@ std::vector<LedgerCase> timeCases()
              e.godStamina += 2;
              return e;
          },
-         1, nullptr, false, [](const WorldState&) { return 65LL * 60; }, popupAgrees},
+         1, nullptr, false, [](const standin::WorldState&) { return 65LL * 60; }, popupAgrees},
         {"RegenerationFillsThePoolsInTheHoursThePopupSays",
          "stamina 30, energy 27, magic power 29: after the popup's longest \"hours to full\" all three are full",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              clockNow(state, h);
              h.stamina = 30;
              h.qi = 27;
@@ -259,10 +259,10 @@ std::vector<LedgerCase> timeCases()
              e.godStamina = 30;
              return e;
          },
-         1, nullptr, false, [](const WorldState&) { return popupHoursToFull(); }, popupAgrees},
+         1, nullptr, false, [](const standin::WorldState&) { return popupHoursToFull(); }, popupAgrees},
         {"RegenerationStopsAtTheCap",
          "stamina 59 and bought past the cap (energy 45): a day of time fills to the caps and takes nothing bought",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              clockNow(state, h);
              h.stamina = 59;
              h.qi = 45;
@@ -275,24 +275,24 @@ std::vector<LedgerCase> timeCases()
              e.godStamina = 30;
              return e;
          },
-         1, nullptr, false, [](const WorldState&) { return 10LL * 3600; }, popupAgrees},
+         1, nullptr, false, [](const standin::WorldState&) { return 10LL * 3600; }, popupAgrees},
         {"BuyStaminaOnANewDay",
          "yesterday's purchases at the VIP limit, then midnight with the client connected: the prompt asks the "
          "price table's first row and the world takes it",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              clockBeforeMidnight(state, h, 60);
              h.vip = 0;
              h.boughtStamina = state.tables().purchaseLimit(0);
              h.boughtQi = 1;
              h.dollar = 500;
          },
-         [](const WorldCharacter&) { return std::string("BuyStamina"); },
+         [](const standin::WorldCharacter&) { return std::string("BuyStamina"); },
          [] {
              return number(CurrencyPromptSource::staminaCostByTimes(
                  static_cast<int>(number(CurrencyPromptSource::todayPurchases(2)))));
          },
          [](const Books& b, Context& c) {
-             const long long first = c.world.withState([](WorldState& state) { return state.tables().staminaPrice(0); });
+             const long long first = c.world.withState([](standin::WorldState& state) { return state.tables().staminaPrice(0); });
              if (c.shownPrice != first)
                  c.complaints.push_back("the stamina prompt asked " + std::to_string(c.shownPrice) +
                                         " on a new day, the price table's first row is " + std::to_string(first));
@@ -304,14 +304,14 @@ std::vector<LedgerCase> timeCases()
          1, nullptr, false, pastMidnight, nullptr},
         {"FreeDrawsOfANewDay",
          "the day's five free draws used, then midnight: the row offers a free draw and it takes nothing",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              clockBeforeMidnight(state, h, 60);
              h.freeLowDrawsUsed = 5;
              h.nextFreeDrawAt[0] = state.now() - 1;
              h.dollar = 1000;
-             pushes.push_back(marmot::test::worldRecruitInfo(state, h));
+             pushes.push_back(standin::worldRecruitInfo(state, h));
          },
-         [](const WorldCharacter&) { return std::string("RecruitNpc 0 true"); }, [] { return drawRowPrice(0); },
+         [](const standin::WorldCharacter&) { return std::string("RecruitNpc 0 true"); }, [] { return drawRowPrice(0); },
          [](const Books& b, Context& c) {
              if (c.shownPrice != 0)
                  c.complaints.push_back("the draw row asks " + std::to_string(c.shownPrice) +
@@ -321,11 +321,11 @@ std::vector<LedgerCase> timeCases()
          1, nullptr, false, pastMidnight, nullptr},
         {"RefreshHorseGeniusOnANewDay",
          "the day's free talent refines used, then midnight: the talent screen offers a free one and it is free",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              clockBeforeMidnight(state, h, 60);
              h.horseRefines = state.tables().horseRefineLimit(h.vip);
          },
-         [](const WorldCharacter& h) {
+         [](const standin::WorldCharacter& h) {
              return "RefreshHorseGenius " + std::to_string(horseOfType(h, 60010)) + " 1 false";
          },
          [] {
@@ -340,7 +340,7 @@ std::vector<LedgerCase> timeCases()
          1, nullptr, false, pastMidnight, nullptr},
         {"AttemptsOfANewDay",
          "a level's attempts used and two purchases of them, then midnight: the client counts none of them",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              clockBeforeMidnight(state, h, 60);
              h.vip = 2;
              h.levels = {{50001, 3, static_cast<int>(number(cell("XLevel", "id", "50001", "dailyLimit")))}};
@@ -364,14 +364,14 @@ std::vector<LedgerCase> timeCases()
          1, nullptr, false, pastMidnight, nullptr},
         {"SweepCoolDownRunsOut",
          "the sweep's cool-down running, then its 300 seconds: the level asks nothing to clear it and sweeps",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              clockNow(state, h);
              h.vip = 1;
              h.stamina = 60;
              h.levels = {{50001, 3, 0}};
              h.sweepReadyAt = state.now() + 300;
          },
-         [](const WorldCharacter&) { return std::string("SweepLevel 50001"); },
+         [](const standin::WorldCharacter&) { return std::string("SweepLevel 50001"); },
          [] { return static_cast<long long>(TaskInfo::coolDownCost(TaskManager::shareManager()->remainingSweepTime())); },
          [](const Books& b, Context& c) {
              if (c.shownPrice != 0)
@@ -387,28 +387,28 @@ std::vector<LedgerCase> timeCases()
              e.stamina -= runs * number(cell("XLevel", "id", "50001", "staminaCost"));
              e.silver += runs * number(cell("XLevel", "id", "50001", "coinAward"));
              e = afterExperience(e, c.hero, static_cast<int>(runs * number(cell("XLevel", "id", "50001", "expAward"))));
-             return c.world.withState([&](WorldState& state) { return levelled(e, state, c.hero); });
+             return c.world.withState([&](standin::WorldState& state) { return levelled(e, state, c.hero); });
          },
-         1, nullptr, false, [](const WorldState&) { return 301LL; }, nullptr},
+         1, nullptr, false, [](const standin::WorldState&) { return 301LL; }, nullptr},
         {"DrawCountdownRunsOut",
          "the middle grade's free draw ten minutes away, then ten minutes: the row offers it free and it is",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              clockNow(state, h);
              h.nextFreeDrawAt[1] = state.now() + 600;
              h.dollar = 2000;
-             pushes.push_back(marmot::test::worldRecruitInfo(state, h));
+             pushes.push_back(standin::worldRecruitInfo(state, h));
          },
-         [](const WorldCharacter&) { return std::string("RecruitNpc 1 true"); }, [] { return drawRowPrice(1); },
+         [](const standin::WorldCharacter&) { return std::string("RecruitNpc 1 true"); }, [] { return drawRowPrice(1); },
          [](const Books& b, Context& c) {
              if (c.shownPrice != 0)
                  c.complaints.push_back("the draw row asks " + std::to_string(c.shownPrice) +
                                         " ingots once its countdown ran out");
              return drawnBooks(b, c, b);
          },
-         1, nullptr, false, [](const WorldState&) { return 601LL; }, nullptr},
+         1, nullptr, false, [](const standin::WorldState&) { return 601LL; }, nullptr},
         {"TopDrawCountdownRunsOut",
          "the top grade's free draw three days away, then three days: the ten draws take it first",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              clockNow(state, h);
              h.nextFreeDrawAt[2] = state.now() + 3 * 86400;
              h.topDrawCounter = 1;
@@ -416,9 +416,9 @@ std::vector<LedgerCase> timeCases()
              // Three days fill the pools: full already, they stay as they are.
              h.qi = 30;
              h.godStamina = 30;
-             pushes.push_back(marmot::test::worldRecruitInfo(state, h));
+             pushes.push_back(standin::worldRecruitInfo(state, h));
          },
-         [](const WorldCharacter&) { return std::string("RecruitNpcInBatch 2"); },
+         [](const standin::WorldCharacter&) { return std::string("RecruitNpcInBatch 2"); },
          [] { return static_cast<long long>(CardsCell::freeDrawRemaining(2) > 0 ? 1 : 0); },
          [](const Books& b, Context& c) {
              if (c.shownPrice != 0) c.complaints.push_back("the top grade's countdown still runs on the client");
@@ -426,7 +426,7 @@ std::vector<LedgerCase> timeCases()
              e.ingots -= 9 * 2700;
              return drawnBooks(b, c, e);
          },
-         1, nullptr, false, [](const WorldState&) { return 3LL * 86400 + 1; }, nullptr},
+         1, nullptr, false, [](const standin::WorldState&) { return 3LL * 86400 + 1; }, nullptr},
     };
     return cases;
 }

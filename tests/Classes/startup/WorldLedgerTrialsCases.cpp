@@ -28,7 +28,7 @@ constexpr long long kFriendFinder = 7001;
 
 // A cool-down running on the world's clock, and the lord list that told the
 // page of it.
-void coolDownRunning(WorldState& state, WorldCharacter& h, std::vector<StandInGameServer::Step>& pushes)
+void coolDownRunning(standin::WorldState& state, standin::WorldCharacter& h, std::vector<standin::StandInGameServer::Step>& pushes)
 {
     state.clock.set(state.now());
     h.demonLords.coolDownEndsAt = state.now() + kCoolDown;
@@ -36,7 +36,7 @@ void coolDownRunning(WorldState& state, WorldCharacter& h, std::vector<StandInGa
     P::GetGhostLordList list;
     list.set_todaysummonlordremainingcount(h.demonLords.summonsLeft);
     list.set_cooldowntime(kCoolDown);
-    pushes.push_back(StandInGameServer::Step::makeReply(311, list));  // "GetGhostLordList"
+    pushes.push_back(standin::StandInGameServer::Step::makeReply(311, list));  // "GetGhostLordList"
 }
 
 // The clearing price the page and its rows ask: from the cool-down the last
@@ -59,12 +59,12 @@ Books nothing(const Books& b, Context&)
     return b;
 }
 
-std::string summon(const WorldCharacter&)
+std::string summon(const standin::WorldCharacter&)
 {
     return "SummonGhostLord false";
 }
 
-std::string fightFree(const WorldCharacter&)
+std::string fightFree(const standin::WorldCharacter&)
 {
     return "FightGhostLord " + std::to_string(kFriendFinder) + " " + std::to_string(kFriendLord) + " false";
 }
@@ -81,10 +81,10 @@ long long scrollsShown(Context& c)
 long long firstContestant()
 {
     static long long id = [] {
-        marmot::test::WorldTables tables;
+        standin::WorldTables tables;
         if (!tables.load(uikit::stagedResourceFolder())) return 0LL;
         const P::XianWangBattleAll bracket =
-            marmot::test::rankedBracket(tables, marmot::test::rankedDemo(3), 0);
+            standin::rankedBracket(tables, standin::rankedDemo(3), 0);
         return bracket.battles_size() > 0 ? static_cast<long long>(bracket.battles(0).other1().others().id()) : 0LL;
     }();
     return id;
@@ -96,15 +96,15 @@ std::vector<LedgerCase> trialsCases()
 {
     return {
         {"SummonGhostLord", "a summon with no cool-down: free, the first fight's award shown and held",
-         [](WorldState&, WorldCharacter& h, auto&) { h.level = 30; }, summon, nullptr, lordAward},
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.level = 30; }, summon, nullptr, lordAward},
         {"SummonGhostLordInTheCoolDown", "a free summon while the cool-down runs: refused",
          coolDownRunning, summon, nullptr, nothing},
         {"SummonGhostLordPaid", "a summon paying to clear the cool-down: the price the page asks",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              h.dollar = 500;
              coolDownRunning(state, h, pushes);
          },
-         [](const WorldCharacter&) { return std::string("SummonGhostLord true"); }, clearingPrice,
+         [](const standin::WorldCharacter&) { return std::string("SummonGhostLord true"); }, clearingPrice,
          [](const Books& b, Context& c) {
              if (c.shownPrice <= 0) c.complaints.push_back("the page asks no price to clear the cool-down");
              Books e = lordAward(b, c);
@@ -112,21 +112,21 @@ std::vector<LedgerCase> trialsCases()
              return e;
          }},
         {"SummonGhostLordPaidShort", "a paid summon short of the page's price: refused",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              coolDownRunning(state, h, pushes);
              h.dollar = 10;
          },
-         [](const WorldCharacter&) { return std::string("SummonGhostLord true"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("SummonGhostLord true"); }, nullptr, nothing},
         {"SummonGhostLordAfterTheCoolDown", "a free summon once the world's clock has run the cool-down out",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              coolDownRunning(state, h, pushes);
              state.clock.advance(kCoolDown + 1);
          },
          summon, nullptr, lordAward},
         {"SummonGhostLordNoneLeft", "a summon with none left today: refused",
-         [](WorldState&, WorldCharacter& h, auto&) { h.demonLords.summonsLeft = 0; }, summon, nullptr, nothing},
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.demonLords.summonsLeft = 0; }, summon, nullptr, nothing},
         {"SummonGhostLordNextDay", "the day's summons used up, then a new day on the world's clock: a summon again",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              state.clock.set(state.now());
              h.day = state.now() / 86400;
              h.demonLords.summonsLeft = 0;
@@ -136,11 +136,11 @@ std::vector<LedgerCase> trialsCases()
         {"FightGhostLord", "a free fight against the world player's lord: its award shown and held", nullptr,
          fightFree, nullptr, lordAward},
         {"FightGhostLordPaid", "a fight paying to clear the cool-down: the price the lord's row asks",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
              h.dollar = 500;
              coolDownRunning(state, h, pushes);
          },
-         [](const WorldCharacter&) {
+         [](const standin::WorldCharacter&) {
              return "FightGhostLord " + std::to_string(kFriendFinder) + " " + std::to_string(kFriendLord) + " true";
          },
          clearingPrice,
@@ -150,18 +150,18 @@ std::vector<LedgerCase> trialsCases()
              return e;
          }},
         {"FightGhostLordEscaped", "a fight against a lord whose escape the world's clock has passed: refused",
-         [](WorldState& state, WorldCharacter&, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter&, auto&) {
              for (auto& lord : state.friendLords) lord.escapesAt = state.now() - 1;
          },
          fightFree, nullptr, nothing},
         {"FightGhostLordKilled", "a fight against a killed lord: refused",
-         [](WorldState& state, WorldCharacter&, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter&, auto&) {
              for (auto& lord : state.friendLords) lord.fightsLeft = 0;
          },
          fightFree, nullptr, nothing},
         {"AttackLundao", "a debate position attacked: one of the scrolls the fight page shows",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) { give(state, h, kScroll, 2, pushes); },
-         [](const WorldCharacter&) { return std::string("AttackLundao 1 0"); }, nullptr,
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) { give(state, h, kScroll, 2, pushes); },
+         [](const standin::WorldCharacter&) { return std::string("AttackLundao 1 0"); }, nullptr,
          [](const Books& b, Context& c) {
              Books e = b;
              e.add(kScroll, -1);
@@ -172,29 +172,29 @@ std::vector<LedgerCase> trialsCases()
              return e;
          }},
         {"AttackLundaoWithoutAScroll", "a debate position attacked without a scroll: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("AttackLundao 1 0"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("AttackLundao 1 0"); }, nullptr, nothing},
         {"AdmireLundao", "the day's worship of the debate's winner: it takes and gives nothing",
-         [](WorldState& state, WorldCharacter&, auto&) { state.debate.running = false; },
-         [](const WorldCharacter&) { return std::string("AdmireLundao"); }, nullptr,
+         [](standin::WorldState& state, standin::WorldCharacter&, auto&) { state.debate.running = false; },
+         [](const standin::WorldCharacter&) { return std::string("AdmireLundao"); }, nullptr,
          [](const Books& b, Context& c) {
              P::AdmireLundao reply;
              if (!c.reply("DataAdmireLundao", reply)) c.complaints.push_back("the worship was not answered");
              return b;
          }},
         {"AdmireLundaoTwice", "a second worship the same day: refused",
-         [](WorldState& state, WorldCharacter& h, auto&) {
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto&) {
              state.debate.running = false;
              state.debate.admired.push_back(h.id);
          },
-         [](const WorldCharacter&) { return std::string("AdmireLundao"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("AdmireLundao"); }, nullptr, nothing},
         {"ChooseBuffOffer", "a tower buff bought with stars: the offer's price",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.tower.started = true;
              h.tower.offerPending = true;
              h.tower.remainingStars = 20;
              h.tower.allStars = 20;
          },
-         [](const WorldCharacter&) { return std::string("ChooseBuff 1"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("ChooseBuff 1"); }, nullptr,
          [](const Books& b, Context& c) {
              P::LiudaoStatus status;
              if (!c.reply("GetLiudaoStatus", status) || status.buffattack() + status.buffdefense() +
@@ -207,58 +207,58 @@ std::vector<LedgerCase> trialsCases()
              return e;
          }},
         {"ChooseBuffShort", "a tower buff the stars do not pay: refused",
-         [](WorldState&, WorldCharacter& h, auto&) {
+         [](standin::WorldState&, standin::WorldCharacter& h, auto&) {
              h.tower.started = true;
              h.tower.offerPending = true;
              h.tower.remainingStars = 5;
          },
-         [](const WorldCharacter&) { return std::string("ChooseBuff 2"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("ChooseBuff 2"); }, nullptr, nothing},
         {"MakeAlchemist", "an alchemy recipe made: the recipe table's materials and product",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
-             for (const WorldAward& a : marmot::test::worldAwards(cell("XAlchemistRecipe", "id", "1", "needStr")))
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
+             for (const standin::WorldAward& a : standin::worldAwards(cell("XAlchemistRecipe", "id", "1", "needStr")))
                  give(state, h, a.typeId, a.count, pushes);
          },
-         [](const WorldCharacter&) { return std::string("MakeAlchemist 1"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("MakeAlchemist 1"); }, nullptr,
          [](const Books& b, Context& c) {
              Books e = b;
-             for (const WorldAward& a : marmot::test::worldAwards(cell("XAlchemistRecipe", "id", "1", "needStr")))
+             for (const standin::WorldAward& a : standin::worldAwards(cell("XAlchemistRecipe", "id", "1", "needStr")))
                  e = gained(e, {{a.kind, a.typeId, -a.count}});
-             const std::vector<WorldAward> made =
-                 marmot::test::worldAwards(cell("XAlchemistRecipe", "id", "1", "awardStr"));
+             const std::vector<standin::WorldAward> made =
+                 standin::worldAwards(cell("XAlchemistRecipe", "id", "1", "awardStr"));
              if (made.empty() || !shows(c, made[0])) c.complaints.push_back("the product is not shown");
              return gained(e, made);
          }},
         {"MakeAlchemistToTheNextLevel", "a recipe whose experience reaches the next alchemy level: its award",
-         [](WorldState& state, WorldCharacter& h, auto& pushes) {
-             for (const WorldAward& a : marmot::test::worldAwards(cell("XAlchemistRecipe", "id", "1", "needStr")))
+         [](standin::WorldState& state, standin::WorldCharacter& h, auto& pushes) {
+             for (const standin::WorldAward& a : standin::worldAwards(cell("XAlchemistRecipe", "id", "1", "needStr")))
                  give(state, h, a.typeId, a.count, pushes);
              h.alchemy.level = 1;
              h.alchemy.exp = static_cast<int>(number(cell("XAlchemistExp", "id", "1", "upgradeExp")) -
                                               number(cell("XAlchemistRecipe", "id", "1", "getEXP")));
          },
-         [](const WorldCharacter&) { return std::string("MakeAlchemist 1"); }, nullptr,
+         [](const standin::WorldCharacter&) { return std::string("MakeAlchemist 1"); }, nullptr,
          [](const Books& b, Context&) {
              Books e = b;
-             for (const WorldAward& a : marmot::test::worldAwards(cell("XAlchemistRecipe", "id", "1", "needStr")))
+             for (const standin::WorldAward& a : standin::worldAwards(cell("XAlchemistRecipe", "id", "1", "needStr")))
                  e = gained(e, {{a.kind, a.typeId, -a.count}});
-             e = gained(e, marmot::test::worldAwards(cell("XAlchemistRecipe", "id", "1", "awardStr")));
-             return gained(e, marmot::test::worldAwards(cell("XAlchemistExp", "id", "2", "rewardStr")));
+             e = gained(e, standin::worldAwards(cell("XAlchemistRecipe", "id", "1", "awardStr")));
+             return gained(e, standin::worldAwards(cell("XAlchemistExp", "id", "2", "rewardStr")));
          }},
         {"MakeAlchemistShort", "a recipe without its materials: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("MakeAlchemist 1"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("MakeAlchemist 1"); }, nullptr, nothing},
         {"BaoMing", "a sign-up for the ranked event while it is open: it takes nothing",
-         [](WorldState& state, WorldCharacter&, auto&) { state.ranked.phase = 1; },
-         [](const WorldCharacter&) { return std::string("BaoMing 0"); }, nullptr,
+         [](standin::WorldState& state, standin::WorldCharacter&, auto&) { state.ranked.phase = 1; },
+         [](const standin::WorldCharacter&) { return std::string("BaoMing 0"); }, nullptr,
          [](const Books& b, Context& c) {
              P::XianWangBaoMing reply;
              if (!c.reply("XianWangBaoMing", reply) || !reply.success()) c.complaints.push_back("the sign-up failed");
              return b;
          }},
         {"BaoMingClosed", "a sign-up while the event is not held: refused", nullptr,
-         [](const WorldCharacter&) { return std::string("BaoMing 0"); }, nullptr, nothing},
+         [](const standin::WorldCharacter&) { return std::string("BaoMing 0"); }, nullptr, nothing},
         {"XiaZhu", "a bet on a player of the bracket: it takes nothing",
-         [](WorldState& state, WorldCharacter&, auto&) { state.ranked.phase = 3; },
-         [](const WorldCharacter&) { return "XiaZhu 0 " + std::to_string(firstContestant()) + " 1"; }, nullptr,
+         [](standin::WorldState& state, standin::WorldCharacter&, auto&) { state.ranked.phase = 3; },
+         [](const standin::WorldCharacter&) { return "XiaZhu 0 " + std::to_string(firstContestant()) + " 1"; }, nullptr,
          [](const Books& b, Context& c) {
              P::XianWangXiaZhu reply;
              if (!c.reply("XianWangXiaZhu", reply) || !reply.success()) c.complaints.push_back("the bet failed");

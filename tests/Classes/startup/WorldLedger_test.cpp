@@ -142,7 +142,7 @@ protected:
         WorldClientFixture::TearDown();
     }
 
-    WorldCharacter& hero(WorldState& state) { return state.characters.begin()->second; }
+    standin::WorldCharacter& hero(standin::WorldState& state) { return state.characters.begin()->second; }
 
     // Frames until every reply has been read (the client reads one a frame)
     // and the client's books agree with the world's.
@@ -168,7 +168,7 @@ protected:
 
     Books worldNow()
     {
-        return world->withState([this](WorldState& state) { return worldBooks(state, hero(state)); });
+        return world->withState([this](standin::WorldState& state) { return worldBooks(state, hero(state)); });
     }
 
     void signIn()
@@ -196,40 +196,40 @@ protected:
         SCOPED_TRACE(c.name);
         // The case's starting state, told to the client as the world tells it:
         // a command the screens open only from a level is played at it.
-        std::vector<StandInGameServer::Step> pushes;
-        world->withState([&](WorldState& state) {
+        std::vector<standin::StandInGameServer::Step> pushes;
+        world->withState([&](standin::WorldState& state) {
             if (!c.belowGate) openGates(verbOf(c), hero(state));
             if (c.prepare) c.prepare(state, hero(state), pushes);
         });
         // Once what a move of the clock in `prepare` brought has been told,
         // the whole of what the hero holds, as a login tells it: a case after
         // another one starts from the books the world keeps.
-        world->withState([&](WorldState& state) {
-            for (StandInGameServer::Step& step : marmot::test::worldOwnedLists(state, hero(state)))
+        world->withState([&](standin::WorldState& state) {
+            for (standin::StandInGameServer::Step& step : standin::worldOwnedLists(state, hero(state)))
                 pushes.push_back(std::move(step));
-            pushes.push_back(marmot::test::worldCharacterUpdate(state.tables(), hero(state)));
-            pushes.push_back(StandInGameServer::Step::makeReply(51, marmot::test::worldLevelRecords(state, hero(state))));
+            pushes.push_back(standin::worldCharacterUpdate(state.tables(), hero(state)));
+            pushes.push_back(standin::StandInGameServer::Step::makeReply(51, standin::worldLevelRecords(state, hero(state))));
         });
         if (c.elapse) {
-            g_clientClock = world->withState([](WorldState& state) { return state.now(); });
+            g_clientClock = world->withState([](standin::WorldState& state) { return state.now(); });
             UIHelper::setClockForTests(followedClock);
             Person::setClockForTests(followedClock);
         }
-        for (const StandInGameServer::Step& step : pushes) world->gameServer().push(step.reply.typeId, step.reply.body);
+        for (const standin::StandInGameServer::Step& step : pushes) world->gameServer().push(step.reply.typeId, step.reply.body);
         ASSERT_TRUE(settle()) << "the case's state did not reach the client: "
                               << differences(worldNow(), clientBooks());
         const Books before = worldNow();
         if (c.elapse) {
             // Time passes with the client connected: what it brings, the
             // world tells the client by itself.
-            world->withState([&](WorldState& state) {
+            world->withState([&](standin::WorldState& state) {
                 const long long seconds = c.elapse(state);
                 state.clock.advance(seconds);
                 g_clientClock += seconds;
             });
             settle();
         }
-        const WorldCharacter heroBefore = world->withState([this](WorldState& state) { return hero(state); });
+        const standin::WorldCharacter heroBefore = world->withState([this](standin::WorldState& state) { return hero(state); });
         const long long price = c.price ? c.price() : 0;
 
         // The replies and notices a case's expectation may read.
@@ -347,16 +347,16 @@ protected:
         EXPECT_EQ(recordDifferences(afterWorld, afterClient), "") << "the records after \"" << line << "\"";
         // The world as its store would keep it comes back whole: a field the
         // store missed or misread shows here on the figures a command made.
-        const std::string kept = world->withState([](WorldState& state) { return marmot::test::worldStoreText(state); });
-        WorldState read = WorldState::demo();
+        const std::string kept = world->withState([](standin::WorldState& state) { return standin::worldStoreText(state); });
+        standin::WorldState read = standin::WorldState::demo();
         std::string why;
-        EXPECT_TRUE(marmot::test::readWorldStoreText(kept, read, &why)) << why << " after \"" << line << "\"";
-        EXPECT_EQ(marmot::test::worldStoreText(read), kept) << "the world's store after \"" << line << "\"";
+        EXPECT_TRUE(standin::readWorldStoreText(kept, read, &why)) << why << " after \"" << line << "\"";
+        EXPECT_EQ(standin::worldStoreText(read), kept) << "the world's store after \"" << line << "\"";
         if (c.elapse) {
             // The world's counts as its next answer finds them: brought up to
             // its clock (on a copy: the check changes nothing).
-            const DayCounts worldCounts = world->withState([this](WorldState& state) {
-                WorldState copy = state;
+            const DayCounts worldCounts = world->withState([this](standin::WorldState& state) {
+                standin::WorldState copy = state;
                 copy.keepTime(hero(copy));
                 return worldDayCounts(copy, hero(copy));
             });
@@ -613,7 +613,7 @@ TEST_F(WorldLedgerTable, EveryTimeBoundFigureOfTheScreensHasACase)
 TEST_F(WorldLedgerTable, EveryActionTheBagOffersLeadsSomewhere)
 {
     registerGameFeatures();
-    const WorldTable& items = table("XItem");
+    const standin::WorldTable& items = table("XItem");
     for (size_t row = 0; row < items.rows(); ++row) {
         const long long operation = number(items.text(row, "operation"));
         const long long panel = number(items.text(row, "panelType"));
@@ -630,9 +630,9 @@ TEST_F(WorldLedgerTable, EveryActionTheBagOffersLeadsSomewhere)
 // a row that gave more would give what the player never saw.
 TEST_F(WorldLedgerTable, EveryArenaRankAwardRowGivesTheOneAwardItShows)
 {
-    const WorldTable& ranks = table("XRewardRank");
+    const standin::WorldTable& ranks = table("XRewardRank");
     for (size_t row = 0; row < ranks.rows(); ++row)
-        EXPECT_EQ(marmot::test::worldAwards(ranks.text(row, "awardStr")).size(), 1u)
+        EXPECT_EQ(standin::worldAwards(ranks.text(row, "awardStr")).size(), 1u)
             << "row " << ranks.text(row, "id") << ": " << ranks.text(row, "awardStr");
 }
 
@@ -661,18 +661,18 @@ TEST_F(WorldLedgerOrder, TheTalentPopupRedrawsOnTheRefinesLeftAfterTheRefine)
     RefinesSeen redraws;
     marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
         &redraws, callfuncO_selector(RefinesSeen::onRedraw), "UIUpdateActiveHorseGenius", nullptr);
-    const std::string line = world->withState([this](WorldState& state) {
+    const std::string line = world->withState([this](standin::WorldState& state) {
         for (const auto& horse : hero(state).horses)
             if (horse.typeId == 60010) return "RefreshHorseGenius " + std::to_string(horse.id) + " 1 false";
         return std::string();
     });
     ASSERT_FALSE(line.empty());
     // A VIP level with free refines to spend, told to the client.
-    world->withState([this](WorldState& state) {
-        WorldCharacter& h = hero(state);
+    world->withState([this](standin::WorldState& state) {
+        standin::WorldCharacter& h = hero(state);
         while (h.vip < 15 && state.tables().horseRefineLimit(h.vip) < 2) ++h.vip;
         h.horseRefines = 0;
-        world->gameServer().push(8, marmot::test::worldCharacterUpdate(state.tables(), h).reply.body);
+        world->gameServer().push(8, standin::worldCharacterUpdate(state.tables(), h).reply.body);
     });
     ASSERT_TRUE(settle());
     std::vector<int> left;
@@ -680,7 +680,7 @@ TEST_F(WorldLedgerOrder, TheTalentPopupRedrawsOnTheRefinesLeftAfterTheRefine)
         kit.frame(UILoading::kPressSeconds);  // two presses, not a double click
         GameManager::shareManager()->sendMessage(line, false);
         settle();
-        left.push_back(world->withState([this](WorldState& state) {
+        left.push_back(world->withState([this](standin::WorldState& state) {
             return state.tables().horseRefineLimit(hero(state).vip) - hero(state).horseRefines;
         }));
     }
@@ -700,7 +700,7 @@ protected:
         kit.scene()->addChild(main, 0, UIMain::kSceneTag);
         ASSERT_NO_FATAL_FAILURE(signIn());
         // Back in as a player past the guide, to the home screen.
-        world->withState([](WorldState& state) {
+        world->withState([](standin::WorldState& state) {
             for (auto& hero : state.characters) hero.second.guideStep = 11;
         });
         GameManager::shareManager()->closeSocket();
@@ -746,8 +746,8 @@ protected:
     // The hero's record as the world holds it, told to the client.
     void pushHeroRecord()
     {
-        const StandInGameServer::Step update = world->withState(
-            [this](WorldState& state) { return marmot::test::worldCharacterUpdate(state.tables(), hero(state)); });
+        const standin::StandInGameServer::Step update = world->withState(
+            [this](standin::WorldState& state) { return standin::worldCharacterUpdate(state.tables(), hero(state)); });
         world->gameServer().push(update.reply.typeId, update.reply.body);
         settle();
     }
@@ -787,7 +787,7 @@ TEST_F(WorldLedgerScreens, TheAwardsShownAreHeld)
 
     // A task of the temple's automatic run (from VIP 3): its award, then the
     // bag holding it.
-    world->withState([](WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         for (auto& hero : state.characters) {
             hero.second.godStamina = 5;
             hero.second.templeTask = 2;
@@ -826,18 +826,18 @@ TEST_F(WorldLedgerScreens, AKeyedChestOpensFromTheBagForTheIngotsItsPopupAsks)
 {
     ASSERT_NO_FATAL_FAILURE(startScreens());
     const std::string chest = std::to_string(keyedChest());
-    std::vector<StandInGameServer::Step> pushes;
+    std::vector<standin::StandInGameServer::Step> pushes;
     // Beside it the bag's highest pill, whose row says what it restores.
     const std::string pill = table("XItem").text(rowWhere("XItem", "description",
                                                           [](const std::string& text) {
                                                               return text.find("恢复海量体力") != std::string::npos;
                                                           }),
                                                  "id");
-    world->withState([&](WorldState& state) {
+    world->withState([&](standin::WorldState& state) {
         give(state, hero(state), number(chest), 1, pushes);
         give(state, hero(state), number(pill), 1, pushes);
     });
-    for (const StandInGameServer::Step& step : pushes) world->gameServer().push(step.reply.typeId, step.reply.body);
+    for (const standin::StandInGameServer::Step& step : pushes) world->gameServer().push(step.reply.typeId, step.reply.body);
     settle();
     GameInfo::getInstance()->setBagSubIndex(0);
     auto* bag = dynamic_cast<BagPanel*>(open(PanelType_Package));
@@ -890,7 +890,7 @@ TEST_F(WorldLedgerScreens, AKeyedChestOpensFromTheBagForTheIngotsItsPopupAsks)
     expected.ingots -= price;
     expected.spent += price;
     expected.add(number(chest), -1);
-    expected = gained(expected, marmot::test::worldAwards(cell("XItem", "id", chest, "awardShowString")));
+    expected = gained(expected, standin::worldAwards(cell("XItem", "id", chest, "awardShowString")));
     const marmot::MMPoint once = center(popup->getInfo()->getBtnByType(CommonInfo_BtnLeft));
     kit.tap(once.x, once.y);
     settle();
@@ -908,7 +908,7 @@ TEST_F(WorldLedgerScreens, TheDemonLordsCoolDownRunsOutOnTheWorldsClock)
 {
     ASSERT_NO_FATAL_FAILURE(startScreens());
     // The trials hub has the demon lords' page from level 30.
-    world->withState([](WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         state.clock.set(state.now());
         for (auto& hero : state.characters) hero.second.level = 30;
     });
@@ -943,7 +943,7 @@ TEST_F(WorldLedgerScreens, TheDemonLordsCoolDownRunsOutOnTheWorldsClock)
     // The page counts a second a second; the world's clock moves as far.
     for (int second = 0; second < 126; ++second) {
         kit.frame(1.0);
-        world->withState([](WorldState& state) { state.clock.advance(1); });
+        world->withState([](standin::WorldState& state) { state.clock.advance(1); });
     }
     EXPECT_EQ(std::string(head->getCoolDownLabel()->getString()), "00:00:00");
     EXPECT_EQ(GameInfo::getInstance()->ZhumoCoolDown, 0);
@@ -962,8 +962,8 @@ TEST_F(WorldLedgerScreens, ATakenNameIsRefusedWhileTheRenameDialogStaysOpen)
 {
     ASSERT_NO_FATAL_FAILURE(startScreens());
     // A rename card in the bag.
-    const StandInGameServer::Step card = world->withState([](WorldState& state) {
-        return marmot::test::worldGiveItem(state, state.characters.begin()->second, 40043, 1);
+    const standin::StandInGameServer::Step card = world->withState([](standin::WorldState& state) {
+        return standin::worldGiveItem(state, state.characters.begin()->second, 40043, 1);
     });
     world->gameServer().push(card.reply.typeId, card.reply.body);
     settle();
@@ -1064,7 +1064,7 @@ TEST_F(WorldLedgerScreens, APaidButtonSendsOneRequestUntilItsAnswerIsIn)
 TEST_F(WorldLedgerScreens, TheArenasAwardBringsTheScrollsTheDebateTakes)
 {
     ASSERT_NO_FATAL_FAILURE(startScreens());
-    world->withState([](WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         for (auto& hero : state.characters) hero.second.level = 45;
     });
     pushHeroRecord();
@@ -1080,7 +1080,7 @@ TEST_F(WorldLedgerScreens, TheArenasAwardBringsTheScrollsTheDebateTakes)
         return found == bag.end() ? 0 : found->second;
     };
     long long awarded = 0;
-    for (const WorldAward& award : marmot::test::worldAwards(table("XRewardRank").text(0, "awardStr")))
+    for (const standin::WorldAward& award : standin::worldAwards(table("XRewardRank").text(0, "awardStr")))
         if (award.typeId == number(scroll)) awarded += award.count;
     ASSERT_GT(awarded, 0) << "the arena's first rank award gives no scroll";
     ASSERT_EQ(held(), 0);
@@ -1162,7 +1162,7 @@ TEST_F(WorldLedgerScreens, TheArenasAwardBringsTheScrollsTheDebateTakes)
 TEST_F(WorldLedgerScreens, TheDebatesCountdownRunsOutOnTheWorldsClock)
 {
     ASSERT_NO_FATAL_FAILURE(startScreens());
-    world->withState([](WorldState& state) {
+    world->withState([](standin::WorldState& state) {
         state.clock.set(state.now());
         for (auto& hero : state.characters) hero.second.level = 45;
     });
@@ -1181,7 +1181,7 @@ TEST_F(WorldLedgerScreens, TheDebatesCountdownRunsOutOnTheWorldsClock)
     ASSERT_GT(left, 600);
 
     const long long moved = 600;
-    world->withState([moved](WorldState& state) { state.clock.advance(moved); });
+    world->withState([moved](standin::WorldState& state) { state.clock.advance(moved); });
     send("GetLundaoStatus");
     ASSERT_TRUE(told.back().first);
     EXPECT_EQ(told.back().second, left - moved) << "the next status after the world's clock moved " << moved << " s";
@@ -1189,7 +1189,7 @@ TEST_F(WorldLedgerScreens, TheDebatesCountdownRunsOutOnTheWorldsClock)
 
     // To two seconds before the end; the page counts the rest a second a
     // second with the world's clock, and asks again at zero itself.
-    world->withState([&](WorldState& state) { state.clock.advance(left - moved - 2); });
+    world->withState([&](standin::WorldState& state) { state.clock.advance(left - moved - 2); });
     send("GetLundaoStatus");
     ASSERT_TRUE(told.back().first);
     ASSERT_LE(told.back().second, 2);
@@ -1197,7 +1197,7 @@ TEST_F(WorldLedgerScreens, TheDebatesCountdownRunsOutOnTheWorldsClock)
     // (The page's own frames may run a second ahead of the world's clock: it
     // then hears of a second more and asks again.)
     for (int second = 0; second < 6 && (told.empty() || told.back().first); ++second) {
-        world->withState([](WorldState& state) { state.clock.advance(1); });
+        world->withState([](standin::WorldState& state) { state.clock.advance(1); });
         kit.frame(1.0);
         settle();
     }

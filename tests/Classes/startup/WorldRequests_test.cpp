@@ -37,11 +37,11 @@
 
 namespace {
 
-using marmot::test::StandInGameServer;
-using marmot::test::StandInPublisherService;
-using marmot::test::StandInWorld;
-using marmot::test::WorldCharacter;
-using marmot::test::WorldState;
+using standin::StandInGameServer;
+using standin::StandInPublisherService;
+using standin::StandInWorld;
+using standin::WorldCharacter;
+using standin::WorldState;
 
 constexpr int kLoginFrame = 1;
 constexpr int kHeroMadeFrame = 16;
@@ -156,7 +156,7 @@ private:
 };
 
 // What a command may move of the hero, as one text.
-std::string books(const WorldCharacter& hero)
+std::string books(const standin::WorldCharacter& hero)
 {
     std::string text = "coin " + std::to_string(hero.coin) + " dollar " + std::to_string(hero.dollar);
     for (const auto& c : hero.companions) text += " c" + std::to_string(c.id) + "@" + std::to_string(c.position);
@@ -172,9 +172,9 @@ class WorldRequestsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StandInWorld::Settings settings;
-        ASSERT_TRUE(StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
-        world.reset(new StandInWorld(settings));
+        standin::StandInWorld::Settings settings;
+        ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
+        world.reset(new standin::StandInWorld(settings));
         world->setLog([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(m_logMutex);
             m_log.push_back(line);
@@ -187,7 +187,7 @@ protected:
     // Connection signed in as the demo account with a new hero.
     std::unique_ptr<GameLine> signIn()
     {
-        world->withState([](WorldState& state) { state.account("demo")->token = kToken; });
+        world->withState([](standin::WorldState& state) { state.account("demo")->token = kToken; });
         std::unique_ptr<GameLine> line(new GameLine(world->gamePort()));
         std::string body;
         EXPECT_TRUE(line->open());
@@ -199,9 +199,9 @@ protected:
         return line;
     }
 
-    WorldCharacter hero()
+    standin::WorldCharacter hero()
     {
-        return world->withState([](WorldState& state) { return state.characters.begin()->second; });
+        return world->withState([](standin::WorldState& state) { return state.characters.begin()->second; });
     }
 
     bool logged(const std::string& text)
@@ -212,7 +212,7 @@ protected:
         return false;
     }
 
-    std::unique_ptr<StandInWorld> world;
+    std::unique_ptr<standin::StandInWorld> world;
     int appPort = 0;
 
 private:
@@ -231,17 +231,17 @@ TEST_F(WorldRequestsTest, AChannelCheckWhoseUserIdIsNoQueryValueIsRefusedAndTheS
         EXPECT_EQ(answer.second, "0");
     }
     EXPECT_TRUE(logged("channel sign-in refused"));
-    world->withState([](WorldState& state) { EXPECT_EQ(state.account("ab"), nullptr); });
+    world->withState([](standin::WorldState& state) { EXPECT_EQ(state.account("ab"), nullptr); });
     // A good check after them is answered with its token.
     const auto answer = http(appPort, "GET", std::string(kChannelCheck) + "?userId=1_%E7%8E%A9%E5%AE%B6");
     EXPECT_EQ(answer.first, 200);
     EXPECT_EQ(answer.second.size(), 32u);
-    world->withState([](WorldState& state) { EXPECT_NE(state.account("1_玩家"), nullptr); });
+    world->withState([](standin::WorldState& state) { EXPECT_NE(state.account("1_玩家"), nullptr); });
 }
 
 TEST_F(WorldRequestsTest, APublisherCallWhoseFieldsAreNoTextIsRefusedAndTheServiceGoesOn)
 {
-    StandInPublisherService service(StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()));
+    standin::StandInPublisherService service(standin::StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()));
     service.addAccount("player", "123456");
     ASSERT_TRUE(service.start());
     const std::string base = service.webAddress();
@@ -252,7 +252,7 @@ TEST_F(WorldRequestsTest, APublisherCallWhoseFieldsAreNoTextIsRefusedAndTheServi
         std::string coded, json;
         Json::Value reply;
         if (answer.first != 200 || !service.decodeRequest(answer.second, coded, json) ||
-            !marmot::test::readJson(json, reply))
+            !standin::readJson(json, reply))
             return "status " + std::to_string(answer.first);
         return reply["z"].asString();
     };
@@ -267,14 +267,14 @@ TEST_F(WorldRequestsTest, APublisherCallWhoseFieldsAreNoTextIsRefusedAndTheServi
 TEST_F(WorldRequestsTest, AMagicItemPutOnOutsideItsPartsIsRefusedAndTheWorldGoesOn)
 {
     std::unique_ptr<GameLine> line = signIn();
-    const WorldCharacter before = hero();
+    const standin::WorldCharacter before = hero();
     ASSERT_FALSE(before.magic.empty());
     const std::string companion = std::to_string(before.companions.back().id);
     const std::string magic = std::to_string(before.magic.back().id);
     for (const char* part : {"16", "-1", "4", "4294967298"}) {
         SCOPED_TRACE(part);
         ASSERT_TRUE(line->send("2 EquipMagic " + companion + " " + magic + " " + part));
-        EXPECT_EQ(line->nextRefusal(), marmot::test::kWorldCannotNow);
+        EXPECT_EQ(line->nextRefusal(), standin::kWorldCannotNow);
     }
     EXPECT_EQ(books(hero()), books(before));
     EXPECT_TRUE(logged("EquipMagic " + companion + " " + magic + " 16"));
@@ -294,7 +294,7 @@ TEST_F(WorldRequestsTest, AMagicItemPutOnOutsideItsPartsIsRefusedAndTheWorldGoes
 TEST_F(WorldRequestsTest, ACommandWhoseArgumentIsNoNumberInItsRangeIsRefusedAndNothingMoves)
 {
     std::unique_ptr<GameLine> line = signIn();
-    const WorldCharacter before = hero();
+    const standin::WorldCharacter before = hero();
     const std::string companion = std::to_string(before.companions.back().id);
     const std::string magic = std::to_string(before.magic.back().id);
     const std::string item = std::to_string(before.items.front().id);
@@ -314,7 +314,7 @@ TEST_F(WorldRequestsTest, ACommandWhoseArgumentIsNoNumberInItsRangeIsRefusedAndN
     for (const std::string& command : lines) {
         SCOPED_TRACE(command);
         ASSERT_TRUE(line->send(std::to_string(sequence++) + " " + command));
-        EXPECT_EQ(line->nextRefusal(), marmot::test::kWorldCannotNow);
+        EXPECT_EQ(line->nextRefusal(), standin::kWorldCannotNow);
         EXPECT_EQ(books(hero()), books(before));
     }
     EXPECT_TRUE(logged("not a number"));
@@ -323,23 +323,23 @@ TEST_F(WorldRequestsTest, ACommandWhoseArgumentIsNoNumberInItsRangeIsRefusedAndN
 
 TEST(CommandArguments, AWordIsReadAsAWholeNumberWithinItsRange)
 {
-    using marmot::test::commandNumber;
-    EXPECT_EQ(commandNumber("12"), 12);
-    EXPECT_EQ(commandNumber("-3"), -3);
-    EXPECT_EQ(commandNumber("0007"), 7);
-    EXPECT_EQ(commandNumber("9223372036854775807"), INT64_MAX);
-    EXPECT_EQ(commandNumber("-9223372036854775808"), INT64_MIN);
-    EXPECT_EQ(commandNumber("3", 0, 3), 3);
+    using standin::commandNumber;
+    EXPECT_EQ(standin::commandNumber("12"), 12);
+    EXPECT_EQ(standin::commandNumber("-3"), -3);
+    EXPECT_EQ(standin::commandNumber("0007"), 7);
+    EXPECT_EQ(standin::commandNumber("9223372036854775807"), INT64_MAX);
+    EXPECT_EQ(standin::commandNumber("-9223372036854775808"), INT64_MIN);
+    EXPECT_EQ(standin::commandNumber("3", 0, 3), 3);
     for (const char* word : {"", "-", "12x", "x12", " 1", "1 ", "+1", "1e3", "0x10", "1.5", "9223372036854775808",
                              "-9223372036854775809", "99999999999999999999", "--1"}) {
         SCOPED_TRACE(word);
-        EXPECT_THROW(commandNumber(word), marmot::test::CommandArgumentError);
+        EXPECT_THROW(standin::commandNumber(word), standin::CommandArgumentError);
     }
-    EXPECT_THROW(commandNumber("4", 0, 3), marmot::test::CommandArgumentError);
-    EXPECT_THROW(commandNumber("-1", 0, 3), marmot::test::CommandArgumentError);
-    EXPECT_EQ(marmot::test::intArgument("1 Buy 5 2147483647", 1), 2147483647);
-    EXPECT_THROW(marmot::test::intArgument("1 Buy 5 2147483648", 1), marmot::test::CommandArgumentError);
-    EXPECT_EQ(marmot::test::numberArgument("1 Buy", 0), 0);  // missing: 0, as before
+    EXPECT_THROW(standin::commandNumber("4", 0, 3), standin::CommandArgumentError);
+    EXPECT_THROW(standin::commandNumber("-1", 0, 3), standin::CommandArgumentError);
+    EXPECT_EQ(standin::intArgument("1 Buy 5 2147483647", 1), 2147483647);
+    EXPECT_THROW(standin::intArgument("1 Buy 5 2147483648", 1), standin::CommandArgumentError);
+    EXPECT_EQ(standin::numberArgument("1 Buy", 0), 0);  // missing: 0, as before
 }
 
 // A reply that throws, whatever its server: the game server answers the
@@ -348,15 +348,15 @@ TEST(CommandArguments, AWordIsReadAsAWholeNumberWithinItsRange)
 TEST_F(WorldRequestsTest, AReplyThatThrowsIsAnsweredWithAnErrorAndTheServersGoOn)
 {
     std::unique_ptr<GameLine> line = signIn();
-    world->gameServer().onCommand("Boom", [](const StandInGameServer::Command&) -> std::vector<StandInGameServer::Step> {
+    world->gameServer().onCommand("Boom", [](const standin::StandInGameServer::Command&) -> std::vector<standin::StandInGameServer::Step> {
         throw std::out_of_range("a table row the reply looked up is missing");
     });
-    world->appService().respondPath("/boom", [](const std::string&) -> marmot::test::StandInAppService::Answer {
+    world->appService().respondPath("/boom", [](const std::string&) -> standin::StandInAppService::Answer {
         throw 7;
     });
 
     ASSERT_TRUE(line->send("2 Boom 1"));
-    EXPECT_EQ(line->nextRefusal(), marmot::test::kWorldCannotNow);
+    EXPECT_EQ(line->nextRefusal(), standin::kWorldCannotNow);
     EXPECT_TRUE(logged("a table row the reply looked up is missing"));
     // The connection and the world go on.
     std::string body;
@@ -368,8 +368,8 @@ TEST_F(WorldRequestsTest, AReplyThatThrowsIsAnsweredWithAnErrorAndTheServersGoOn
     EXPECT_TRUE(logged("request GET /boom?x=1 failed"));
     EXPECT_EQ(http(appPort, "GET", std::string(kChannelCheck) + "?userId=after").second.size(), 32u);
 
-    StandInPublisherService service(StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()));
-    service.setHandler("login/boom", [](const Json::Value&) -> StandInPublisherService::Answer {
+    standin::StandInPublisherService service(standin::StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()));
+    service.setHandler("login/boom", [](const Json::Value&) -> standin::StandInPublisherService::Answer {
         throw std::logic_error("a publisher handler failed");
     });
     std::vector<std::string> told;

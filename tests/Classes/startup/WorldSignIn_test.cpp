@@ -344,13 +344,13 @@ protected:
     void startKeptWorld()
     {
         world.reset();
-        StandInWorld::Settings settings;
-        ASSERT_TRUE(StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
-        marmot::test::WorldState state = marmot::test::WorldState::demo();
-        std::unique_ptr<marmot::test::WorldStore> store(new marmot::test::WorldStore(
+        standin::StandInWorld::Settings settings;
+        ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
+        standin::WorldState state = standin::WorldState::demo();
+        std::unique_ptr<standin::WorldStore> store(new standin::WorldStore(
             files.root() + "/standin-world.store", [this](const std::string& line) { m_log.push_back(line); }));
-        ASSERT_NE(store->open(state), marmot::test::WorldStore::Opened::Failed);
-        world.reset(new StandInWorld(settings, state));
+        ASSERT_NE(store->open(state), standin::WorldStore::Opened::Failed);
+        world.reset(new standin::StandInWorld(settings, state));
         world->keepIn(std::move(store));
         ASSERT_TRUE(world->start());
         files.writeWritable("game.over.cfg", "netaddress=" + world->serviceUrl() + "\n");
@@ -399,7 +399,7 @@ TEST_F(WorldSignInClientTest, ASecondSignInTellsTheConnectionThatPlayedTheAccoun
     ASSERT_EQ(world->gameServer().openConnectionCount(), 1);
 
     const std::string token = "7777777777777777777777777777777" "7";
-    world->withState([&](marmot::test::WorldState& state) { state.account(guest)->token = token; });
+    world->withState([&](standin::WorldState& state) { state.account(guest)->token = token; });
     GameLine elsewhere(world->gamePort());
     ASSERT_TRUE(elsewhere.open());
     elsewhere.login(guest, token);
@@ -417,7 +417,7 @@ TEST_F(WorldSignInClientTest, ASecondSignInTellsTheConnectionThatPlayedTheAccoun
     elsewhere.send("1 GetMonthVipStatus");
     EXPECT_TRUE(elsewhere.waitForMore(before)) << "the second connection was not answered";
     EXPECT_EQ(elsewhere.count(kAnotherOnlineFrame), 0u);
-    EXPECT_TRUE(world->withState([](marmot::test::WorldState& state) { return state.sessions.size() == 1; }));
+    EXPECT_TRUE(world->withState([](standin::WorldState& state) { return state.sessions.size() == 1; }));
 }
 
 // A guest played on a kept world; the world's store was set aside (it could
@@ -458,7 +458,7 @@ TEST_F(WorldSignInClientTest, AGuestTheWorldNoLongerKnowsIsToldAndPlaysAgainAsAN
         << "the guest's button did not let him play again";
     const std::string made = marmot::MMUserDefault::sharedUserDefault()->getStringForKey("GuestA");
     EXPECT_FALSE(made.empty());
-    EXPECT_TRUE(world->withState([&](marmot::test::WorldState& state) {
+    EXPECT_TRUE(world->withState([&](standin::WorldState& state) {
         return state.account(made) != nullptr && state.account(made)->characterId != 0;
     }));
 }

@@ -43,9 +43,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using marmot::test::WorldState;
-using marmot::test::WorldStore;
-using marmot::test::WorldStoreNames;
+using standin::WorldState;
+using standin::WorldStore;
+using standin::WorldStoreNames;
 
 std::string readFile(const fs::path& path)
 {
@@ -99,7 +99,7 @@ std::string firstDifference(const std::string& a, const std::string& b)
 class Filler {
 public:
     template <class... T>
-    void operator()(const WorldStoreNames&, T&... fields)
+    void operator()(const standin::WorldStoreNames&, T&... fields)
     {
         (fill(fields), ...);
     }
@@ -109,8 +109,8 @@ public:
     // Past 2^32, within the times the store takes (up to the year 9999).
     void fill(long long& field) { field = (1LL << 36) + ++m_next; }
     void fill(std::string& field) { field = "名\"字\\\n" + std::to_string(++m_next); }
-    void fill(marmot::test::WorldClock& clock) { clock.restore({true, (1LL << 33) + ++m_next, -(++m_next)}); }
-    void fill(std::shared_ptr<const marmot::test::WorldTables>&) {}
+    void fill(standin::WorldClock& clock) { clock.restore({true, (1LL << 33) + ++m_next, -(++m_next)}); }
+    void fill(std::shared_ptr<const standin::WorldTables>&) {}
     // Lists keep at least a new record's length (the store refuses shorter).
     void fill(std::vector<bool>& list)
     {
@@ -152,29 +152,29 @@ public:
     }
     // What goes out as the wire's enumerations holds one of their values, as
     // the store asks: each one no new record holds.
-    void fill(marmot::test::WorldMagic& magic)
+    void fill(standin::WorldMagic& magic)
     {
         worldStoreFields(*this, magic);
         magic.part = 2;
     }
-    void fill(marmot::test::WorldMail& mail)
+    void fill(standin::WorldMail& mail)
     {
         worldStoreFields(*this, mail);
         mail.type = 3;
         mail.status = 1;
     }
-    void fill(marmot::test::WorldChatLine& line)
+    void fill(standin::WorldChatLine& line)
     {
         worldStoreFields(*this, line);
         line.channel = 4;
     }
-    void fill(marmot::test::WorldRanked& ranked)
+    void fill(standin::WorldRanked& ranked)
     {
         worldStoreFields(*this, ranked);
         ranked.phase = 2;
     }
     // A climb's offers name buffs (kinds 0 to 3), as the store asks.
-    void fill(marmot::test::WorldTower& tower)
+    void fill(standin::WorldTower& tower)
     {
         worldStoreFields(*this, tower);
         const int kinds[3] = {1, 3, 0};  // none the default offer holds in its place
@@ -191,23 +191,23 @@ private:
 // afresh (the run's settings, its connections) stays the reader's own.
 TEST(WorldStoreTest, EveryKeptFieldComesBackAsItWasWritten)
 {
-    WorldState written = WorldState::demo();
+    standin::WorldState written = standin::WorldState::demo();
     Filler filler;
     filler.fill(written);
-    const std::string text = marmot::test::worldStoreText(written);
+    const std::string text = standin::worldStoreText(written);
 
-    WorldState read = WorldState::demo();
+    standin::WorldState read = standin::WorldState::demo();
     read.offerGuideSkip = true;
     read.startKit.level = 33;
     std::string error;
-    ASSERT_TRUE(marmot::test::readWorldStoreText(text, read, &error)) << error;
-    EXPECT_EQ(firstDifference(text, marmot::test::worldStoreText(read)), "");
-    EXPECT_NE(text, marmot::test::worldStoreText(WorldState::demo()));
+    ASSERT_TRUE(standin::readWorldStoreText(text, read, &error)) << error;
+    EXPECT_EQ(firstDifference(text, standin::worldStoreText(read)), "");
+    EXPECT_NE(text, standin::worldStoreText(standin::WorldState::demo()));
 
     EXPECT_TRUE(read.offerGuideSkip);
     EXPECT_EQ(read.startKit.level, 33);
     EXPECT_TRUE(read.sessions.empty());
-    EXPECT_EQ(read.servers.size(), WorldState::demo().servers.size());
+    EXPECT_EQ(read.servers.size(), standin::WorldState::demo().servers.size());
     EXPECT_EQ(text.find("\"sessions\""), std::string::npos);
     EXPECT_EQ(text.find("\"startKit\""), std::string::npos);
     // A standing clock stands where it stood; the marks of a running one
@@ -222,11 +222,11 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
 {
     Folder folder("world-store-refused");
     const fs::path path = folder.path / "standin-world.store";
-    WorldState played = WorldState::demo();
+    standin::WorldState played = standin::WorldState::demo();
     played.nextId = 4242;
     played.accounts.push_back({"guest1000", "secret", "token", true, 1000});
     {
-        WorldStore store(path.string(), nullptr);
+        standin::WorldStore store(path.string(), nullptr);
         ASSERT_TRUE(store.keep(played));
     }
     const std::string whole = readFile(path);
@@ -246,12 +246,12 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
     wrongKind.replace(wrongKind.find("4242"), 4, "\"many\"");
     // Whole documents whose values no reply could use: each would overflow
     // or index past a list later, in the middle of a game.
-    auto withHero = [&](const std::function<void(WorldState&, marmot::test::WorldCharacter&)>& spoil) {
-        WorldState state = played;
-        marmot::test::WorldCharacter& hero = state.characters[1000];
+    auto withHero = [&](const std::function<void(standin::WorldState&, standin::WorldCharacter&)>& spoil) {
+        standin::WorldState state = played;
+        standin::WorldCharacter& hero = state.characters[1000];
         hero.id = 1000;
         spoil(state, hero);
-        return document(marmot::test::worldStoreText(state), 1);
+        return document(standin::worldStoreText(state), 1);
     };
 
     struct Case {
@@ -266,31 +266,31 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
         {"another file", "{\"accounts\": []}\n", "is damaged (it is not a store of this world)"},
         {"a body that is not JSON", document("{\"nextId\": ", 1), "is damaged (it is not JSON"},
         {"a field of the wrong kind", document(wrongKind, 1), "is damaged (nextId is not a whole number)"},
-        {"written by a newer world", document(body, marmot::test::kWorldStoreVersion + 1),
+        {"written by a newer world", document(body, standin::kWorldStoreVersion + 1),
          "was written by a newer world (version 2, this world reads up to 1)"},
         {"nested past the JSON reader's limit", document(std::string(100000, '[') + std::string(100000, ']'), 1),
          "is damaged (it cannot be read ("},
-        {"a negative bowl level", withHero([](WorldState&, auto& hero) { hero.events.bowlLevel = -1; }),
+        {"a negative bowl level", withHero([](standin::WorldState&, auto& hero) { hero.events.bowlLevel = -1; }),
          "is damaged (characters[0][1].events is not a record with a bowl level of 0 or more)"},
         {"a list shorter than its table",
-         withHero([](WorldState&, auto& hero) { hero.events.vipShopBought.resize(3); }),
+         withHero([](standin::WorldState&, auto& hero) { hero.events.vipShopBought.resize(3); }),
          "is damaged (characters[0][1].events.vipShopBought is not a list of at least 8)"},
-        {"a climb's offer naming no buff", withHero([](WorldState&, auto& hero) { hero.tower.offer[1] = 9; }),
+        {"a climb's offer naming no buff", withHero([](standin::WorldState&, auto& hero) { hero.tower.offer[1] = 9; }),
          "is damaged (characters[0][1].tower is not a climb whose offers name its buffs)"},
-        {"ingots at the 32-bit limit", withHero([](WorldState&, auto& hero) { hero.dollar = 2147483647; }),
+        {"ingots at the 32-bit limit", withHero([](standin::WorldState&, auto& hero) { hero.dollar = 2147483647; }),
          "is damaged (characters[0][1].dollar is not a figure within 2^30)"},
-        {"a magic item worn in part 16", withHero([](WorldState&, auto& hero) {
+        {"a magic item worn in part 16", withHero([](standin::WorldState&, auto& hero) {
              hero.magic.push_back({});
              hero.magic.back().part = 16;
          }),
          "is damaged (characters[0][1].magic[0] is not a magic item worn in a part 0 to 3)"},
-        {"a number past 2^53", withHero([](WorldState&, auto& hero) { hero.staminaSince = (1LL << 62); }),
+        {"a number past 2^53", withHero([](standin::WorldState&, auto& hero) { hero.staminaSince = (1LL << 62); }),
          "is damaged (characters[0][1].staminaSince is not a whole number within 2^53)"},
         {"a clock near the 64-bit limit",
-         withHero([](WorldState& state, auto&) { state.clock.restore({true, (1LL << 53) - 1, 0}); }),
+         withHero([](standin::WorldState& state, auto&) { state.clock.restore({true, (1LL << 53) - 1, 0}); }),
          "is damaged (clock is not the clock's marks within their range)"},
         {"an event's end before the epoch",
-         withHero([](WorldState& state, auto&) { state.bowlEvent.endsAt = -(1LL << 40); }),
+         withHero([](standin::WorldState& state, auto&) { state.bowlEvent.endsAt = -(1LL << 40); }),
          "is damaged (bowlEvent is not an event with its times within their range)"},
     };
     for (const Case& c : cases) {
@@ -298,16 +298,16 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
         for (const auto& entry : fs::directory_iterator(folder.path)) fs::remove(entry.path());
         writeFile(path, c.bytes);
         std::vector<std::string> log;
-        WorldStore store(path.string(), [&log](const std::string& line) { log.push_back(line); });
-        WorldState state = WorldState::demo();
-        ASSERT_EQ(store.open(state), WorldStore::Opened::SetAside);
+        standin::WorldStore store(path.string(), [&log](const std::string& line) { log.push_back(line); });
+        standin::WorldState state = standin::WorldState::demo();
+        ASSERT_EQ(store.open(state), standin::WorldStore::Opened::SetAside);
         ASSERT_EQ(log.size(), 1u);
         EXPECT_NE(log[0].find(path.string() + " " + c.said), std::string::npos) << log[0];
         EXPECT_NE(log[0].find("kept aside as " + store.setAside() + "; the world starts fresh"), std::string::npos)
             << log[0];
         EXPECT_EQ(readFile(store.setAside()), c.bytes);
         EXPECT_FALSE(fs::exists(path));
-        EXPECT_EQ(marmot::test::worldStoreText(state), marmot::test::worldStoreText(WorldState::demo()));
+        EXPECT_EQ(standin::worldStoreText(state), standin::worldStoreText(standin::WorldState::demo()));
         ASSERT_TRUE(store.keep(state));
         EXPECT_TRUE(fs::exists(path));
         EXPECT_EQ(readFile(store.setAside()), c.bytes);
@@ -321,9 +321,9 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
         if (std::string(what) == "pipe") ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
         else fs::create_directory(path);
         std::vector<std::string> log;
-        WorldStore store(path.string(), [&log](const std::string& line) { log.push_back(line); });
-        WorldState state = WorldState::demo();
-        ASSERT_EQ(store.open(state), WorldStore::Opened::SetAside);
+        standin::WorldStore store(path.string(), [&log](const std::string& line) { log.push_back(line); });
+        standin::WorldState state = standin::WorldState::demo();
+        ASSERT_EQ(store.open(state), standin::WorldStore::Opened::SetAside);
         ASSERT_EQ(log.size(), 1u);
         EXPECT_NE(log[0].find(path.string() + " is damaged (it is not a regular file); kept aside as " +
                               store.setAside()),
@@ -340,9 +340,9 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
     // The whole document is read back, and a second world refuses nothing.
     writeFile(path, whole);
     std::vector<std::string> log;
-    WorldStore store(path.string(), [&log](const std::string& line) { log.push_back(line); });
-    WorldState state = WorldState::demo();
-    ASSERT_EQ(store.open(state), WorldStore::Opened::Continued);
+    standin::WorldStore store(path.string(), [&log](const std::string& line) { log.push_back(line); });
+    standin::WorldState state = standin::WorldState::demo();
+    ASSERT_EQ(store.open(state), standin::WorldStore::Opened::Continued);
     EXPECT_EQ(state.nextId, 4242);
     ASSERT_NE(state.account("guest1000"), nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"the world is kept in " + path.string() + " (continued: 2 accounts, 0 heroes)"}));
@@ -544,10 +544,10 @@ int gamePortOf(const std::string& said)
 // The mails the kept world's hero sent, in order.
 std::vector<std::string> keptMails(const fs::path& path, std::string& why)
 {
-    WorldStore store(path.string(), [&why](const std::string& line) { why = line; });
-    WorldState state = WorldState::demo();
+    standin::WorldStore store(path.string(), [&why](const std::string& line) { why = line; });
+    standin::WorldState state = standin::WorldState::demo();
     std::vector<std::string> mails;
-    if (store.open(state) != WorldStore::Opened::Continued) return mails;
+    if (store.open(state) != standin::WorldStore::Opened::Continued) return mails;
     for (const auto& sent : state.social.sent) mails.push_back(sent.second.content);
     return mails;
 }
@@ -564,9 +564,9 @@ TEST(WorldStoreTest, AWorldKilledInTheMiddleOfAStreamKeepsEveryCommandItAnswered
     const fs::path path = folder.path / "standin-world.store";
     {
         // The demo account with a known sign-in token, as it was left.
-        WorldState seed = WorldState::demo();
+        standin::WorldState seed = standin::WorldState::demo();
         seed.account("demo")->token = kToken;
-        WorldStore store(path.string(), nullptr);
+        standin::WorldStore store(path.string(), nullptr);
         ASSERT_TRUE(store.keep(seed));
     }
     const std::string resources = marmot::test::stagedResourceDir();
@@ -655,9 +655,9 @@ std::string demoLogin()
 // run program's world leaves it.
 void seedDemo(const fs::path& path)
 {
-    WorldState seed = WorldState::demo();
+    standin::WorldState seed = standin::WorldState::demo();
     seed.account("demo")->token = kToken;
-    WorldStore store(path.string(), nullptr);
+    standin::WorldStore store(path.string(), nullptr);
     ASSERT_TRUE(store.keep(seed));
 }
 
@@ -670,17 +670,17 @@ TEST(WorldStoreTest, AStoreIsHeldByOneWorldAtATime)
     const fs::path path = folder.path / "standin-world.store";
     std::vector<std::string> log;
     const auto logTo = [&log](const std::string& line) { log.push_back(line); };
-    WorldState played = WorldState::demo();
+    standin::WorldState played = standin::WorldState::demo();
     played.nextId = 5151;
     {
-        WorldStore first(path.string(), nullptr);
-        WorldState state = WorldState::demo();
-        ASSERT_EQ(first.open(state), WorldStore::Opened::Fresh);
+        standin::WorldStore first(path.string(), nullptr);
+        standin::WorldState state = standin::WorldState::demo();
+        ASSERT_EQ(first.open(state), standin::WorldStore::Opened::Fresh);
         ASSERT_TRUE(first.keep(played));
 
-        WorldStore second(path.string(), logTo);
-        WorldState other = WorldState::demo();
-        ASSERT_EQ(second.open(other), WorldStore::Opened::Held);
+        standin::WorldStore second(path.string(), logTo);
+        standin::WorldState other = standin::WorldState::demo();
+        ASSERT_EQ(second.open(other), standin::WorldStore::Opened::Held);
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].rfind("the world's store " + path.string() + " is held by another world (process " +
                                    std::to_string(::getpid()) + ", since ",
@@ -691,12 +691,12 @@ TEST(WorldStoreTest, AStoreIsHeldByOneWorldAtATime)
         EXPECT_EQ(second.holder().rfind("process " + std::to_string(::getpid()), 0), 0u) << second.holder();
         other.nextId = 1;
         EXPECT_FALSE(second.keep(other));
-        WorldStore third(path.string(), nullptr);
+        standin::WorldStore third(path.string(), nullptr);
         EXPECT_FALSE(third.keep(other)) << "a store kept without open() is held all the same";
     }
-    WorldStore after(path.string(), logTo);
-    WorldState state = WorldState::demo();
-    ASSERT_EQ(after.open(state), WorldStore::Opened::Continued);
+    standin::WorldStore after(path.string(), logTo);
+    standin::WorldState state = standin::WorldState::demo();
+    ASSERT_EQ(after.open(state), standin::WorldStore::Opened::Continued);
     EXPECT_EQ(state.nextId, 5151);
 }
 

@@ -16,9 +16,9 @@ using marmot::MMScheduler;
 using marmot::extension::MMHttpClient;
 using marmot::extension::MMHttpRequest;
 using marmot::extension::MMHttpResponse;
-using marmot::test::StandInHttpReply;
-using marmot::test::StandInHttpRequest;
-using marmot::test::StandInHttpServer;
+using standin::StandInHttpReply;
+using standin::StandInHttpRequest;
+using standin::StandInHttpServer;
 
 namespace {
 
@@ -56,26 +56,26 @@ public:
     bool resendOnce = false;
 };
 
-StandInHttpReply route(const StandInHttpRequest& request)
+standin::StandInHttpReply route(const standin::StandInHttpRequest& request)
 {
     if (request.path == "/missing") {
-        return StandInHttpReply{404, "no page here", {}, false};
+        return standin::StandInHttpReply{404, "no page here", {}, false};
     }
     if (request.path == "/moved") {
-        return StandInHttpReply{302, "", {"Location: /final"}, false};
+        return standin::StandInHttpReply{302, "", {"Location: /final"}, false};
     }
     if (request.path == "/slow") {
-        return StandInHttpReply{200, "late", {}, true};
+        return standin::StandInHttpReply{200, "late", {}, true};
     }
     if (request.path == "/big" || request.path == "/big-unannounced") {
-        StandInHttpReply reply{200, std::string(5000, 'x'), {}, false};
+        standin::StandInHttpReply reply{200, std::string(5000, 'x'), {}, false};
         reply.unannounced = request.path == "/big-unannounced";
         return reply;
     }
     if (request.path == "/echo") {
-        return StandInHttpReply{200, request.method + " " + request.body, {}, false};
+        return standin::StandInHttpReply{200, request.method + " " + request.body, {}, false};
     }
-    return StandInHttpReply{200, "body of " + request.path, {}, false};
+    return standin::StandInHttpReply{200, "body of " + request.path, {}, false};
 }
 
 class MMHttpClientTest : public ::testing::Test {
@@ -133,7 +133,7 @@ protected:
         ASSERT_TRUE(MMHttpClient::getInstance()->waitForTransfers(marmot::test::kFaultWaitMs));
     }
 
-    StandInHttpServer server{route};
+    standin::StandInHttpServer server{route};
     MMScheduler* scheduler = nullptr;
     Receiver* receiver = nullptr;
 };
@@ -184,7 +184,7 @@ TEST_F(MMHttpClientTest, TransportFailuresReportNoStatus)
 {
     MMHttpRequest* refused = new MMHttpRequest();
     refused->setRequestType(MMHttpRequest::kHttpGet);
-    refused->setUrl(("http://127.0.0.1:" + std::to_string(StandInHttpServer::unusedPort()) + "/x").c_str());
+    refused->setUrl(("http://127.0.0.1:" + std::to_string(standin::StandInHttpServer::unusedPort()) + "/x").c_str());
     refused->setTag("refused");
     refused->setResponseCallback(receiver, httpresponse_selector(Receiver::onResponse));
     sendAndRelease(refused);
@@ -251,7 +251,7 @@ TEST_F(MMHttpClientTest, PostCarriesBodyAndHeaderLines)
     EXPECT_EQ(receiver->deliveries[0].body, std::string("POST ") + std::string(body, sizeof(body) - 1));
     EXPECT_EQ(receiver->deliveries[1].body, "PUT p");
     EXPECT_EQ(receiver->deliveries[2].body, "DELETE ");
-    std::vector<StandInHttpRequest> seen = server.requests();
+    std::vector<standin::StandInHttpRequest> seen = server.requests();
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].headers["content-type"], "application/json");
     EXPECT_EQ(seen[0].headers["x-trace"], "7");

@@ -20,7 +20,7 @@
 
 using marmot::MMPlistValue;
 using marmot::MMUserDefaultStore;
-using marmot::test::StandInPublisherService;
+using standin::StandInPublisherService;
 
 namespace {
 
@@ -61,8 +61,8 @@ protected:
 
     Json::Value lastFields(const std::string& path)
     {
-        std::vector<StandInPublisherService::Call> calls = service.callsTo(path);
-        return calls.empty() ? Json::Value() : StandInPublisherService::fields(calls.back());
+        std::vector<standin::StandInPublisherService::Call> calls = service.callsTo(path);
+        return calls.empty() ? Json::Value() : standin::StandInPublisherService::fields(calls.back());
     }
 
     std::vector<std::string> storedNames()
@@ -146,14 +146,14 @@ TEST_F(DQLoginAPITest, RepliesAreJudgedByTheirResultFieldOnly)
     struct Case {
         const char* what;
         const char* path;
-        StandInPublisherService::Answer reply;
+        standin::StandInPublisherService::Answer reply;
         Run run;
         std::string kind;
         std::string message;
         std::string code;
     };
-    const auto codedReply = StandInPublisherService::coded;
-    const auto plainReply = StandInPublisherService::plain;
+    const auto codedReply = standin::StandInPublisherService::coded;
+    const auto plainReply = standin::StandInPublisherService::plain;
     auto registration = [this](Answer& a) {
         DQLoginAPI::registerNewWithUsername("u", "p",
                                             [&a](const RegisterResult& r) {
@@ -215,13 +215,13 @@ TEST_F(DQLoginAPITest, RepliesAreJudgedByTheirResultFieldOnly)
          "failure", "用户名已存在", ""},
         {"number 1 is a refusal", "login/register", codedReply(R"({"z":1,"d":"d"})"), registration, "failure", "d",
          ""},
-        {"undecodable registration", "login/register", StandInPublisherService::raw(200, "??"), registration,
+        {"undecodable registration", "login/register", standin::StandInPublisherService::raw(200, "??"), registration,
          "failure", "无法链接服务器", ""},
         {"notice with numeric status", "Sdkmsg/index",
          codedReply(R"({"code":"1","data":{"status":1,"content":"维护","id":"7"}})"), notice, "success", "1/维护/7",
          ""},
         {"notice refused", "Sdkmsg/index", codedReply(R"({"code":"0","z":"9"})"), notice, "failure", "获取失败", "9"},
-        {"notice on HTTP 500", "Sdkmsg/index", StandInPublisherService::raw(500, "x"), notice, "failure",
+        {"notice on HTTP 500", "Sdkmsg/index", standin::StandInPublisherService::raw(500, "x"), notice, "failure",
          "无法链接服务器", "500"},
         {"role number code", "user/setRole", codedReply(R"({"code":1})"), role, "success", "", ""},
         {"role text code", "user/setRole", codedReply(R"({"code":"1"})"), role, "success", "", ""},
@@ -299,7 +299,7 @@ TEST_F(DQLoginAPITest, SignInRecordsTheAccountOncePerUserName)
     EXPECT_EQ(stored.size(), DQLoginAPI::storedAccounts().size());
 
     // A passing reply without its password stores nothing.
-    service.script("login/dologin", {StandInPublisherService::coded(R"({"z":"1","b":"dave"})")});
+    service.script("login/dologin", {standin::StandInPublisherService::coded(R"({"z":"1","b":"dave"})")});
     signIn("dave", "x", nullptr);
     EXPECT_EQ(results.back().userName, "dave");
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"alice", "bob"}));
@@ -308,11 +308,11 @@ TEST_F(DQLoginAPITest, SignInRecordsTheAccountOncePerUserName)
 TEST_F(DQLoginAPITest, TransportFailuresOfTheSignInGiveCodesAndTheErrorHud)
 {
     struct Case {
-        StandInPublisherService::Answer reply;
+        standin::StandInPublisherService::Answer reply;
         const char* code;
     } cases[] = {
-        {StandInPublisherService::raw(500, "oops"), "500"},
-        {StandInPublisherService::raw(200, "garbage"), "-2"},
+        {standin::StandInPublisherService::raw(500, "oops"), "500"},
+        {standin::StandInPublisherService::raw(200, "garbage"), "-2"},
     };
     for (const Case& c : cases) {
         service.script("login/dologin", {c.reply});
@@ -326,7 +326,7 @@ TEST_F(DQLoginAPITest, TransportFailuresOfTheSignInGiveCodesAndTheErrorHud)
     }
     // No service at all: the design's own code.
     files->writeResource("game.cfg", "PublisherServiceAddress=http://127.0.0.1:" +
-                                         std::to_string(marmot::test::StandInHttpServer::unusedPort()) + "/sdkapi/\n" +
+                                         std::to_string(standin::StandInHttpServer::unusedPort()) + "/sdkapi/\n" +
                                          service.configLines().substr(service.configLines().find('\n') + 1));
     ConfigTXT::resetForTests();
     Answer unreachable;
@@ -340,16 +340,16 @@ TEST_F(DQLoginAPITest, TheSignOutToastSaysWhatTheServiceAnswered)
     // Only a confirmed sign-out is reported as done.
     struct Case {
         const char* what;
-        StandInPublisherService::Answer reply;
+        standin::StandInPublisherService::Answer reply;
         DQOverlayMessage::Kind kind;
         const char* text;
     } cases[] = {
-        {"confirmed", StandInPublisherService::coded(R"({"z":"1"})"), DQOverlayMessage::kSuccess, "退出成功"},
-        {"refused", StandInPublisherService::coded(R"({"z":"0","b":"未登录"})"), DQOverlayMessage::kError, "未登录"},
-        {"refused without a message", StandInPublisherService::coded(R"({"z":"0"})"), DQOverlayMessage::kError,
+        {"confirmed", standin::StandInPublisherService::coded(R"({"z":"1"})"), DQOverlayMessage::kSuccess, "退出成功"},
+        {"refused", standin::StandInPublisherService::coded(R"({"z":"0","b":"未登录"})"), DQOverlayMessage::kError, "未登录"},
+        {"refused without a message", standin::StandInPublisherService::coded(R"({"z":"0"})"), DQOverlayMessage::kError,
          "退出失败"},
-        {"HTTP 500", StandInPublisherService::raw(500, "oops"), DQOverlayMessage::kError, "无法连接服务器"},
-        {"undecodable", StandInPublisherService::raw(200, "garbage"), DQOverlayMessage::kError, "无法连接服务器"},
+        {"HTTP 500", standin::StandInPublisherService::raw(500, "oops"), DQOverlayMessage::kError, "无法连接服务器"},
+        {"undecodable", standin::StandInPublisherService::raw(200, "garbage"), DQOverlayMessage::kError, "无法连接服务器"},
     };
     for (const Case& c : cases) {
         service.script("login/logout", {c.reply});

@@ -16,7 +16,7 @@
 #include "publisher-account/Model/ShareVale.h"
 #include "tests/publisher-account/PublisherFixture.h"
 
-using marmot::test::StandInPublisherService;
+using standin::StandInPublisherService;
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST_F(AlterLoginVCTest, TheRememberedStyleDecidesHowThePageStarts)
     EXPECT_EQ(view()->tishiTitle(), "alice, 欢迎回来");
     settle();
     ASSERT_EQ(service.callsTo("login/dologin").size(), 1u);
-    EXPECT_EQ(StandInPublisherService::fields(service.callsTo("login/dologin")[0])["b"].asString(), "pw1");
+    EXPECT_EQ(standin::StandInPublisherService::fields(service.callsTo("login/dologin")[0])["b"].asString(), "pw1");
     chooseSubAccount(0);
     ASSERT_EQ(successes.size(), 1u);
     advance(0.6f);
@@ -265,7 +265,7 @@ TEST_F(AlterLoginVCTest, LoggingOutFromTheHelperSignsOutAndReportsMinusNine)
     EXPECT_EQ(values->passWord(), "pw1");
     settle();
     ASSERT_EQ(service.callsTo("login/logout").size(), 1u);
-    EXPECT_EQ(StandInPublisherService::fields(service.callsTo("login/logout")[0])["z"].asString(), "alice");
+    EXPECT_EQ(standin::StandInPublisherService::fields(service.callsTo("login/logout")[0])["z"].asString(), "alice");
     // The helper is still the window's front subview, hidden until the next sign-in.
     EXPECT_EQ(DQWindow::applicationWindow()->subviews().back(), shown);
 

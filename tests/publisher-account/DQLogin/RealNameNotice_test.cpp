@@ -15,7 +15,7 @@
 #include "publisher-account/Model/ShareVale.h"
 #include "tests/publisher-account/PublisherFixture.h"
 
-using marmot::test::StandInPublisherService;
+using standin::StandInPublisherService;
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST_F(RealNameNoticeTest, SubmittingSendsTheTextsAsTypedAndWaitsOneSecond)
     shown->btnClick();
     settle();
     ASSERT_EQ(service.callsTo("login/idcheck").size(), 1u);
-    Json::Value sent = StandInPublisherService::fields(service.callsTo("login/idcheck")[0]);
+    Json::Value sent = standin::StandInPublisherService::fields(service.callsTo("login/idcheck")[0]);
     EXPECT_EQ(sent["r"].asString(), "");
     EXPECT_EQ(sent["id"].asString(), "");
     EXPECT_EQ(sent["i"].asString(), "alice");
@@ -139,7 +139,7 @@ TEST_F(RealNameNoticeTest, SubmittingSendsTheTextsAsTypedAndWaitsOneSecond)
     shown->userNumberF().setText("11010119900101123X");
     shown->btnClick();
     settle(3);
-    sent = StandInPublisherService::fields(service.callsTo("login/idcheck").back());
+    sent = standin::StandInPublisherService::fields(service.callsTo("login/idcheck").back());
     EXPECT_EQ(sent["r"].asString(), "张三");
     EXPECT_EQ(sent["id"].asString(), "11010119900101123X");
     EXPECT_EQ(messages().back(), "认证成功");
@@ -222,8 +222,8 @@ TEST_F(RealNameNoticeTest, ANoticeShowsOncePerIdUnlessMarkedForEveryTime)
 
 TEST_F(RealNameNoticeTest, AFailedNoticeRequestGoesOnToTheChooser)
 {
-    for (const StandInPublisherService::Answer& answer :
-         {StandInPublisherService::raw(500, "down"), StandInPublisherService::coded(R"({"code":"0","z":"3"})")}) {
+    for (const standin::StandInPublisherService::Answer& answer :
+         {standin::StandInPublisherService::raw(500, "down"), standin::StandInPublisherService::coded(R"({"code":"0","z":"3"})")}) {
         DQOverlay::reset();
         service.script("Sdkmsg/index", {answer});
         LoginResult reply;

@@ -13,7 +13,7 @@
 #include "publisher-account/DQLogin/DQForgetPasswordVC.h"
 #include "tests/publisher-account/PublisherFixture.h"
 
-using marmot::test::StandInPublisherService;
+using standin::StandInPublisherService;
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST_F(RegistrationTest, TheAuthCodeCountsDownThirtySecondsOnTheClock)
     view->sendCode();
     settle(3);
     ASSERT_EQ(service.callsTo("login/yzm").size(), 1u);
-    EXPECT_EQ(StandInPublisherService::fields(service.callsTo("login/yzm")[0])["b"].asString(), "abcdefghijk");
+    EXPECT_EQ(standin::StandInPublisherService::fields(service.callsTo("login/yzm")[0])["b"].asString(), "abcdefghijk");
     EXPECT_EQ(messages().back(), "验证码已发送");
     EXPECT_FALSE(view->sendCodeBtn().isEnabled());
     EXPECT_EQ(view->sendCodeBtn().title(), "剩余30秒");
@@ -170,7 +170,7 @@ TEST_F(RegistrationTest, TheAuthCodeCountsDownThirtySecondsOnTheClock)
 
     // A refusal gives the button back with its first title.
     view->phoneRegister();
-    service.script("login/yzm", {StandInPublisherService::coded(R"({"z":"0","d":"发送太频繁"})")});
+    service.script("login/yzm", {standin::StandInPublisherService::coded(R"({"z":"0","d":"发送太频繁"})")});
     view->registerName().setText("13812345678");
     view->sendCode();
     settle();
@@ -202,19 +202,19 @@ TEST_F(RegistrationTest, ASuccessfulRegistrationSignsInOneSecondLater)
         EXPECT_EQ(messages().back(), "注册成功");
         EXPECT_EQ(view->usingStyle(), DQLoginView::kRegistering);
         EXPECT_TRUE(service.callsTo("login/dologin").empty() ||
-                    StandInPublisherService::fields(service.callsTo("login/dologin").back())["z"].asString() != c.name);
+                    standin::StandInPublisherService::fields(service.callsTo("login/dologin").back())["z"].asString() != c.name);
         advance(0.8f);
         EXPECT_EQ(view->usingStyle(), DQLoginView::kRegistering) << c.name;
         advance(0.4f);
         EXPECT_EQ(view->usingStyle(), DQLoginView::kSigningIn) << c.name;
         EXPECT_EQ(view->tishiTitle(), c.name + ", 欢迎回来");
         settle(3);
-        const Json::Value sent = StandInPublisherService::fields(service.callsTo("login/dologin").back());
+        const Json::Value sent = standin::StandInPublisherService::fields(service.callsTo("login/dologin").back());
         EXPECT_EQ(sent["z"].asString(), c.name);
         EXPECT_EQ(sent["b"].asString(), "secret1");
         view->changeBtn();
     }
-    const Json::Value phone = StandInPublisherService::fields(service.callsTo("login/phoneRegister").back());
+    const Json::Value phone = standin::StandInPublisherService::fields(service.callsTo("login/phoneRegister").back());
     EXPECT_EQ(phone["i"].asString(), "246810");
     EXPECT_TRUE(failures.empty());
 }
@@ -240,7 +240,7 @@ TEST_F(RegistrationTest, ARefusalReturnsToTheEmptiedPageWithMinusEight)
     EXPECT_EQ(view->usingStyle(), DQLoginView::kPhoneRegistration);
     EXPECT_EQ(view->signCode().text(), "");
     EXPECT_EQ(failures.back(), "验证码错误|-8");
-    service.script("login/phoneRegister", {StandInPublisherService::raw(500, "down")});
+    service.script("login/phoneRegister", {standin::StandInPublisherService::raw(500, "down")});
     fill("13812345678", "246810", "secret1", true);
     view->gotoLoginAndQuickRegister();
     settle();

@@ -18,7 +18,7 @@
 #include "publisher-account/Model/ShareVale.h"
 #include "tests/publisher-account/PublisherFixture.h"
 
-using marmot::test::StandInPublisherService;
+using standin::StandInPublisherService;
 
 namespace {
 
@@ -167,7 +167,7 @@ TEST_F(SignInFlowTest, EmptyFieldsShowTheirTextAndSendNothing)
     // One character each is enough.
     signIn("a", "b");
     ASSERT_EQ(service.callsTo("login/dologin").size(), 1u);
-    EXPECT_EQ(StandInPublisherService::fields(service.callsTo("login/dologin")[0])["z"].asString(), "a");
+    EXPECT_EQ(standin::StandInPublisherService::fields(service.callsTo("login/dologin")[0])["z"].asString(), "a");
 }
 
 TEST_F(SignInFlowTest, ARefusalKeepsTheFieldsAndReportsMessageAndCode)
@@ -182,7 +182,7 @@ TEST_F(SignInFlowTest, ARefusalKeepsTheFieldsAndReportsMessageAndCode)
     EXPECT_TRUE(DQLoginAPI::storedAccounts().empty());
 
     // The service out of order: the code of the failure reaches the delegate.
-    service.script("login/dologin", {StandInPublisherService::raw(500, "down")});
+    service.script("login/dologin", {standin::StandInPublisherService::raw(500, "down")});
     signIn("alice", "pw1");
     EXPECT_EQ(report.failures.back(), "无法连接服务器|500");
 }
@@ -210,7 +210,7 @@ TEST_F(SignInFlowTest, SuccessLeadsToTheChooserWhoseChoiceIsTheResult)
     EXPECT_EQ(page->nameL(), "alice");
     ASSERT_EQ(page->dataSource().size(), 2u);
     EXPECT_EQ(page->dataSource()[1].nickname(), "小明");
-    EXPECT_EQ(StandInPublisherService::fields(service.callsTo("login/iosxiaohao").back())["z"].asString(), "alice");
+    EXPECT_EQ(standin::StandInPublisherService::fields(service.callsTo("login/iosxiaohao").back())["z"].asString(), "alice");
 
     page->tableViewDidSelectRow(1);
     EXPECT_EQ(DQOverlay::shared().topPage(), nullptr);
@@ -285,7 +285,7 @@ TEST_F(SignInFlowTest, TheChooserAddsNamesOfOneToEightUnits)
     // Each success replaced the whole list with the service's.
     EXPECT_EQ(page->dataSource().size(), 4u);
     EXPECT_EQ(page->dataSource().back().nickname(), "x");
-    const Json::Value fields = StandInPublisherService::fields(service.callsTo("login/iosaddxiaohao").back());
+    const Json::Value fields = standin::StandInPublisherService::fields(service.callsTo("login/iosaddxiaohao").back());
     EXPECT_EQ(fields["z"].asString(), "alice");
     EXPECT_EQ(fields["x"].asString(), "x");
     EXPECT_EQ(fields.getMemberNames(), (std::vector<std::string>{"c", "e", "f", "x", "z"}));
@@ -314,14 +314,14 @@ TEST_F(SignInFlowTest, TheAddButtonGoesAtTenAndRefusalsShowTheServicesMessage)
     EXPECT_EQ(page->dataSource().size(), 10u);
 
     // A reply of another shape is a refusal without the service's message.
-    service.script("login/iosaddxiaohao", {StandInPublisherService::plain(R"([{"code":"1","data":[]}])")});
+    service.script("login/iosaddxiaohao", {standin::StandInPublisherService::plain(R"([{"code":"1","data":[]}])")});
     page->addSubNameWithNickName("array");
     settle();
     EXPECT_EQ(messages().back(), "小号");
     EXPECT_EQ(page->dataSource().size(), 10u);
 
     // A failed request hides the busy indicator and changes nothing.
-    service.script("login/iosaddxiaohao", {StandInPublisherService::raw(500, "down")});
+    service.script("login/iosaddxiaohao", {standin::StandInPublisherService::raw(500, "down")});
     page->addSubNameWithNickName("again");
     EXPECT_TRUE(page->isHudShown());
     settle();
@@ -331,7 +331,7 @@ TEST_F(SignInFlowTest, TheAddButtonGoesAtTenAndRefusalsShowTheServicesMessage)
 
 TEST_F(SignInFlowTest, AChooserWithoutADelegateOrAListStaysQuiet)
 {
-    service.script("login/iosxiaohao", {StandInPublisherService::plain(R"({"code":"0","msg":"no"})")});
+    service.script("login/iosxiaohao", {standin::StandInPublisherService::plain(R"({"code":"0","msg":"no"})")});
     PnvSubNameVC* page = PnvSubNameVC::create();
     DQOverlay::shared().present(page);
     settle();

@@ -15,7 +15,7 @@
 
 using marmot::MMPoint;
 using marmot::MMSize;
-using marmot::test::StandInPublisherService;
+using standin::StandInPublisherService;
 
 namespace {
 
@@ -222,7 +222,7 @@ TEST_F(HelperTest, EachSectorOpensItsPageWithASignedAddress)
 {
     ShareVale::sharedInstance()->setUserName(std::string("alice"));
     URLEncode::setClockForTests([] { return 1700000123.0; });
-    const std::string key = StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()).appKey;
+    const std::string key = standin::StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()).appKey;
     const std::string arguments = "?gameid=g42&username=alice&logintime=1700000123&sign=" +
                                   URLEncode::md5String("username=alice&appkey=" + key + "&logintime=1700000123");
     openMenuAt(MMPoint(160, 240));

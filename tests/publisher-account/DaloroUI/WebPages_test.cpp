@@ -53,7 +53,7 @@ TEST_F(WebPagesTest, EachOpeningSignsItsArgumentsAfresh)
     EXPECT_EQ(publishertest::urlArgument(opened[0], "logintime"), "1700000000");
     EXPECT_EQ(publishertest::urlArgument(opened[1], "logintime"), "1700000001");
     EXPECT_NE(publishertest::urlArgument(opened[0], "sign"), publishertest::urlArgument(opened[1], "sign"));
-    const std::string key = marmot::test::StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()).appKey;
+    const std::string key = standin::StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()).appKey;
     EXPECT_TRUE(URLEncode::isSignWithUserName(publishertest::urlArgument(opened[1], "sign"), "alice", key, "1700000001"));
 }
 

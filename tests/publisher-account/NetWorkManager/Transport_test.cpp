@@ -14,8 +14,8 @@
 #include "publisher-account/NetWorkManager/pnvLFCGzipUtillity.h"
 #include "tests/publisher-account/PublisherFixture.h"
 
-using marmot::test::StandInHttpServer;
-using marmot::test::StandInPublisherService;
+using standin::StandInHttpServer;
+using standin::StandInPublisherService;
 
 namespace {
 
@@ -65,7 +65,7 @@ std::string zlibCompress(const std::string& bytes)
 
 TEST_F(TransportTest, BodiesRoundTripThroughTheService)
 {
-    service.script("echo", {StandInPublisherService::coded(R"({"z":"1","x":"好","n":[1,2]})")});
+    service.script("echo", {standin::StandInPublisherService::coded(R"({"z":"1","x":"好","n":[1,2]})")});
     Outcome outcome;
     post(NetWorkManager::sharedInstance(), "echo", longParameters(), outcome);
     settle();
@@ -74,14 +74,14 @@ TEST_F(TransportTest, BodiesRoundTripThroughTheService)
     EXPECT_EQ(outcome.reply["n"][1].asInt(), 2);
 
     ASSERT_EQ(service.calls().size(), 1u);
-    const StandInPublisherService::Call call = service.calls()[0];
+    const standin::StandInPublisherService::Call call = service.calls()[0];
     EXPECT_EQ(call.contentType, "text/html");
     ASSERT_TRUE(call.decoded);
-    Json::Value fields = StandInPublisherService::fields(call);
+    Json::Value fields = standin::StandInPublisherService::fields(call);
     EXPECT_EQ(fields, longParameters());
     EXPECT_TRUE(fields["c"].isInt());
     // The Base64 breaks after 64 characters; CR and LF are coded like the others.
-    const std::string keys = StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()).keyArray;
+    const std::string keys = standin::StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()).keyArray;
     std::vector<std::string> numbers;
     std::string text = call.codedText.substr(1, call.codedText.size() - 2);
     for (size_t at = 0, end; at <= text.size(); at = end + 1) {
@@ -121,7 +121,7 @@ TEST_F(TransportTest, GzipAndCodedRepliesRefuseBrokenInput)
     std::string noise;
     for (int i = 0; i < 300; i++) noise += static_cast<char>((i * 7919 + 13) % 251);
     EXPECT_EQ(pnvLFCGzipUtillity::uncompressZippedData(*pnvLFCGzipUtillity::gzipData(noise)), noise);
-    const std::string zipped = StandInPublisherService::gzip(text);
+    const std::string zipped = standin::StandInPublisherService::gzip(text);
     EXPECT_FALSE(pnvLFCGzipUtillity::uncompressZippedData(zipped.substr(0, zipped.size() / 2)).has_value());
 
     Json::Value out;
@@ -132,23 +132,23 @@ TEST_F(TransportTest, GzipAndCodedRepliesRefuseBrokenInput)
         const char* what;
         std::string body;
     } refused[] = {
-        {"empty frame", StandInPublisherService::gzip("xy")},
-        {"line break inside the Base64", StandInPublisherService::gzip(service.codeText("eyJh\r\nIjoiYiJ9"))},
-        {"not JSON", StandInPublisherService::gzip(service.codeText("bm90IGpzb24="))},
-        {"a bare number", StandInPublisherService::gzip(service.codeText("NDI="))},
-        {"plain gzip JSON", StandInPublisherService::gzip(good)},
+        {"empty frame", standin::StandInPublisherService::gzip("xy")},
+        {"line break inside the Base64", standin::StandInPublisherService::gzip(service.codeText("eyJh\r\nIjoiYiJ9"))},
+        {"not JSON", standin::StandInPublisherService::gzip(service.codeText("bm90IGpzb24="))},
+        {"a bare number", standin::StandInPublisherService::gzip(service.codeText("NDI="))},
+        {"plain gzip JSON", standin::StandInPublisherService::gzip(good)},
         {"not gzip", "garbage"},
         {"cut short", service.codedReply(good).substr(0, 12)},
     };
     for (const Case& c : refused) EXPECT_FALSE(DecodeGzipBase64::decodingJSON(c.body, out)) << c.what;
-    EXPECT_TRUE(DecodeGzipBase64::pnv_decodingJSON(StandInPublisherService::gzip(good), out));
+    EXPECT_TRUE(DecodeGzipBase64::pnv_decodingJSON(standin::StandInPublisherService::gzip(good), out));
     EXPECT_FALSE(DecodeGzipBase64::pnv_decodingJSON(service.codedReply(good), out));
 }
 
 TEST_F(TransportTest, EachClientDecodesItsOwnReplyForm)
 {
     const std::string json = R"({"code":"1"})";
-    service.script("plain", {StandInPublisherService::plain(json)});
+    service.script("plain", {standin::StandInPublisherService::plain(json)});
     Outcome coded;
     Outcome plain;
     post(NetWorkManager::sharedInstance(), "plain", Json::Value(Json::objectValue), coded);
@@ -165,7 +165,7 @@ TEST_F(TransportTest, AReplyInSeveralBlocksDecodesOnce)
     std::string big = R"({"z":"1","list":[)";
     for (int i = 0; i < 400; i++) big += (i ? "," : "") + std::to_string(i);
     big += "]}";
-    StandInPublisherService::Answer answer = StandInPublisherService::coded(big);
+    standin::StandInPublisherService::Answer answer = standin::StandInPublisherService::coded(big);
     answer.blocks = 4;
     service.script("blocks", {answer});
     Outcome outcome;
@@ -178,10 +178,10 @@ TEST_F(TransportTest, AReplyInSeveralBlocksDecodesOnce)
 
 TEST_F(TransportTest, OverlappingRequestsKeepTheirOwnCallbacks)
 {
-    StandInPublisherService::Answer first = StandInPublisherService::coded(R"({"who":"first"})");
+    standin::StandInPublisherService::Answer first = standin::StandInPublisherService::coded(R"({"who":"first"})");
     first.hold = true;
     service.script("first", {first});
-    service.script("second", {StandInPublisherService::coded(R"({"who":"second"})")});
+    service.script("second", {standin::StandInPublisherService::coded(R"({"who":"second"})")});
     Outcome one;
     Outcome two;
     post(NetWorkManager::sharedInstance(), "first", Json::Value(Json::objectValue), one);
@@ -197,8 +197,8 @@ TEST_F(TransportTest, OverlappingRequestsKeepTheirOwnCallbacks)
 
 TEST_F(TransportTest, ErrorsReachTheFailureCallbackWithACode)
 {
-    service.script("status", {StandInPublisherService::raw(500, "server error")});
-    service.script("garbage", {StandInPublisherService::raw(200, "garbage")});
+    service.script("status", {standin::StandInPublisherService::raw(500, "server error")});
+    service.script("garbage", {standin::StandInPublisherService::raw(200, "garbage")});
     Outcome status;
     Outcome garbage;
     Outcome unreachable;
@@ -206,7 +206,7 @@ TEST_F(TransportTest, ErrorsReachTheFailureCallbackWithACode)
     post(NetWorkManager::sharedInstance(), "status", Json::Value(Json::objectValue), status);
     post(NetWorkManager::sharedInstance(), "garbage", Json::Value(Json::objectValue), garbage);
     NetWorkManager::sharedInstance()->POST(
-        "http://127.0.0.1:" + std::to_string(StandInHttpServer::unusedPort()) + "/sdkapi/x",
+        "http://127.0.0.1:" + std::to_string(standin::StandInHttpServer::unusedPort()) + "/sdkapi/x",
         Json::Value(Json::objectValue), [&](const Json::Value&) { unreachable.successes++; },
         [&](const DQNetError& error) {
             unreachable.failures++;

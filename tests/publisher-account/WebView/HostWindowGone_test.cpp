@@ -52,7 +52,7 @@ protected:
         PublisherTest::SetUp();
         const std::string client = marmot::test::clientProgram();
         DQWebViewHost::setProgram(client.substr(0, client.rfind('/') + 1) + "marmot-webview");
-        web.reset(new marmot::test::StandInHttpServer(servePage));
+        web.reset(new standin::StandInHttpServer(servePage));
         ASSERT_TRUE(web->start());
     }
 
@@ -128,7 +128,7 @@ protected:
         return y;
     }
 
-    std::unique_ptr<marmot::test::StandInHttpServer> web;
+    std::unique_ptr<standin::StandInHttpServer> web;
     DQWebViewHost host;
     unsigned long window = 0;
     std::vector<std::vector<std::string>> heard;

@@ -8,9 +8,9 @@
 #include <map>
 #include <memory>
 
-using marmot::test::StandInHttpReply;
-using marmot::test::StandInHttpRequest;
-using marmot::test::StandInHttpServer;
+using standin::StandInHttpReply;
+using standin::StandInHttpRequest;
+using standin::StandInHttpServer;
 using marmot::test::XvfbDisplay;
 
 namespace webviewtest {
@@ -127,9 +127,9 @@ XvfbDisplay* display()
     return s_display;
 }
 
-StandInHttpReply servePage(const StandInHttpRequest& request)
+standin::StandInHttpReply servePage(const standin::StandInHttpRequest& request)
 {
-    StandInHttpReply reply;
+    standin::StandInHttpReply reply;
     const std::string& path = request.path;
     auto is = [&path](const char* prefix) { return path.rfind(prefix, 0) == 0; };
     // Moves to an address no page may reach: a file (it ends the page's
@@ -177,7 +177,7 @@ void InGameWebViewTest::SetUp()
     // Installed beside the client, as the build puts it.
     const std::string client = marmot::test::clientProgram();
     DQWebViewHost::setProgram(client.substr(0, client.rfind('/') + 1) + "marmot-webview");
-    web.reset(new StandInHttpServer(servePage));
+    web.reset(new standin::StandInHttpServer(servePage));
     ASSERT_TRUE(web->start());
     useWebSite(web->baseUrl());
     ShareVale::sharedInstance()->setUserName(std::string("alice"));

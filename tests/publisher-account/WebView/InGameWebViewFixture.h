@@ -39,7 +39,7 @@ namespace webviewtest {
 marmot::test::XvfbDisplay* display();
 
 // The site's pages, by path (InGameWebViewFixture.cpp says what each holds).
-marmot::test::StandInHttpReply servePage(const marmot::test::StandInHttpRequest& request);
+standin::StandInHttpReply servePage(const standin::StandInHttpRequest& request);
 
 // The pages' colours: the first page, the second, the page that asks before
 // it is left, the stalled page; and the game's scene.
@@ -197,7 +197,7 @@ protected:
     // window ids); 0 when none runs.
     int pageProgram() const;
 
-    std::unique_ptr<marmot::test::StandInHttpServer> web;
+    std::unique_ptr<standin::StandInHttpServer> web;
     unsigned long window = 0;
     // Each page's program's end, as the host read it; by default each must
     // be a clean exit, unless the test expects another end of a process.

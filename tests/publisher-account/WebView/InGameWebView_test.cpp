@@ -47,7 +47,7 @@ TEST_F(InGameWebViewTest, TheHelperOpensTheUserCentreInTheGameAndBackWalksItsHis
     const std::string path = web->requests().front().path;
     EXPECT_EQ(path.rfind("/Appview/User/sdkuser?gameid=g42&username=alice&logintime=1700000000&sign=", 0), 0u)
         << path;
-    const std::string key = marmot::test::StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()).appKey;
+    const std::string key = standin::StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()).appKey;
     EXPECT_TRUE(URLEncode::isSignWithUserName(publishertest::urlArgument(path, "sign"), "alice", key, "1700000000"));
     // The page fills the area under the bar; the bar is the game's.
     EXPECT_TRUE(near(display()->pixel(window, 4, 92), kFirstColour)) << describe(display()->pixel(window, 4, 92));
@@ -359,7 +359,7 @@ TEST_F(InGameWebViewTest, ThePageTakesTheKeyboardAndTheWheelAndRefusesOtherSchem
 
 TEST_F(InGameWebViewTest, APageThatFailsStopsTheIndicatorAndStays)
 {
-    useWebSite("http://127.0.0.1:" + std::to_string(marmot::test::StandInHttpServer::unusedPort()));
+    useWebSite("http://127.0.0.1:" + std::to_string(standin::StandInHttpServer::unusedPort()));
     UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kGifts);
     EXPECT_TRUE(page->isIndicatorAnimating());
     ASSERT_TRUE(until([page] { return !page->isIndicatorAnimating(); }));

@@ -19,9 +19,9 @@
 
 using namespace webviewtest;
 using marmot::test::ScopedEnvironment;
-using marmot::test::StandInHttpReply;
-using marmot::test::StandInHttpRequest;
-using marmot::test::StandInHttpServer;
+using standin::StandInHttpReply;
+using standin::StandInHttpRequest;
+using standin::StandInHttpServer;
 
 namespace {
 
@@ -56,9 +56,9 @@ setTimeout(function () {
 
 const char* const kPlayersOwn = "the player's own file\n";
 
-StandInHttpReply serveDownloads(const StandInHttpRequest& request)
+standin::StandInHttpReply serveDownloads(const standin::StandInHttpRequest& request)
 {
-    StandInHttpReply reply;
+    standin::StandInHttpReply reply;
     const std::string& path = request.path;
     if (path == "/files/report") {
         reply.headers.push_back("Content-Type: text/plain; charset=utf-8");
@@ -122,7 +122,7 @@ std::string listing(const std::map<std::string, std::string>& files)
 
 TEST_F(InGameWebViewTest, EveryDownloadIsRefusedAndNoFileOfThePlayersChanges)
 {
-    web.reset(new StandInHttpServer(serveDownloads));
+    web.reset(new standin::StandInHttpServer(serveDownloads));
     ASSERT_TRUE(web->start());
     useWebSite(web->baseUrl());
 

@@ -17,9 +17,9 @@
 
 using namespace marmot;
 using namespace webviewtest;
-using marmot::test::StandInHttpReply;
-using marmot::test::StandInHttpRequest;
-using marmot::test::StandInHttpServer;
+using standin::StandInHttpReply;
+using standin::StandInHttpRequest;
+using standin::StandInHttpServer;
 
 namespace {
 
@@ -269,13 +269,13 @@ TEST_F(InGameWebViewTest, BackAfterABackThatFailedStillGoesBack)
     // The first page's site holds its answers while `holding`; the second
     // page is on another server.
     std::atomic<bool> holding{false};
-    auto site = std::make_unique<StandInHttpServer>([&holding](const StandInHttpRequest& request) {
-        StandInHttpReply reply = servePage(request);
+    auto site = std::make_unique<standin::StandInHttpServer>([&holding](const standin::StandInHttpRequest& request) {
+        standin::StandInHttpReply reply = servePage(request);
         reply.hold = holding;
         return reply;
     });
     ASSERT_TRUE(site->start());
-    StandInHttpServer other(servePage);
+    standin::StandInHttpServer other(servePage);
     ASSERT_TRUE(other.start());
     useWebSite(site->baseUrl());
     UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
@@ -300,7 +300,7 @@ TEST_F(InGameWebViewTest, BackAfterABackThatFailedStillGoesBack)
     EXPECT_TRUE(page->webView().canGoBack());
 
     // The server is back: so is the first page.
-    site.reset(new StandInHttpServer(servePage));
+    site.reset(new standin::StandInHttpServer(servePage));
     ASSERT_TRUE(site->start(port));
     tapBack();
     ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(pixel(320, 600));

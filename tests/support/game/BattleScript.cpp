@@ -308,9 +308,9 @@ std::string BattleScript::body() const
     return m_result->SerializePartialAsString();
 }
 
-StandInGameServer::Step BattleScript::step(int sequence) const
+standin::StandInGameServer::Step BattleScript::step(int sequence) const
 {
-    return StandInGameServer::Step::makeReply(kTypeId, body(), sequence);
+    return standin::StandInGameServer::Step::makeReply(kTypeId, body(), sequence);
 }
 
 Msg* BattleScript::newMsg() const

@@ -154,7 +154,7 @@ public:
     // The encoded body (partial serialisation: the script need not be complete).
     std::string body() const;
     // A reply frame of the stand-in game server.
-    StandInGameServer::Step step(int sequence = 0) const;
+    standin::StandInGameServer::Step step(int sequence = 0) const;
     // A received message as the message pump hands it over (owned by the caller).
     Msg* newMsg() const;
     // A message with exactly these body bytes (owned by the caller).

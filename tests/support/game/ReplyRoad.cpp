@@ -103,7 +103,7 @@ struct ReplyRoad::Impl {
     GameResourceFixture files;
     uikit::KitScreen kit{files};
     MMScheduler* scheduler = nullptr;
-    std::unique_ptr<StandInWorld> world;
+    std::unique_ptr<standin::StandInWorld> world;
     BodyRecorder* recorder = nullptr;
     HelpPage* host = nullptr;
     // The gift-code popup while the caller keeps it (retained).
@@ -187,12 +187,12 @@ ReplyRoad::ReplyRoad() : m_impl(new Impl())
     // The tables, layouts and texts of this build.
     MMFileUtils::sharedFileUtils()->addSearchPath(uikit::stagedResourceFolder().c_str());
     searchStagedGameResources();
-    StandInWorld::Settings settings;
-    if (!StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings)) {
+    standin::StandInWorld::Settings settings;
+    if (!standin::StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings)) {
         m_error = "no bundle settings in " + uikit::stagedResourceFolder();
         return;
     }
-    d.world.reset(new StandInWorld(settings));
+    d.world.reset(new standin::StandInWorld(settings));
     if (!d.world->start()) {
         m_error = "the stand-in world did not start";
         return;
@@ -216,7 +216,7 @@ ReplyRoad::ReplyRoad() : m_impl(new Impl())
 
     // The demo account's hero is made on a first connection; the second
     // login brings the whole state, as a returning player's does.
-    const std::string token = d.world->withState([](WorldState& state) {
+    const std::string token = d.world->withState([](standin::WorldState& state) {
         state.account("demo")->token = "0123456789abcdef0123456789abcdef";
         return state.account("demo")->token;
     });
@@ -234,7 +234,7 @@ ReplyRoad::ReplyRoad() : m_impl(new Impl())
         return;
     }
     d.settle();
-    d.world->withState([](WorldState& state) {
+    d.world->withState([](standin::WorldState& state) {
         for (auto& hero : state.characters) hero.second.guideStep = 11;
     });
     manager->closeSocket();

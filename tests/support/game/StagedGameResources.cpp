@@ -22,10 +22,10 @@ void searchStagedGameResources()
     MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
 }
 
-const WorldTables& stagedWorldTables()
+const standin::WorldTables& stagedWorldTables()
 {
-    static const WorldTables tables = [] {
-        WorldTables read;
+    static const standin::WorldTables tables = [] {
+        standin::WorldTables read;
         std::string error;
         // Tests on empty tables would fail far from the cause, or pass on zeros.
         if (!read.load(stagedGameResources(), &error)) throw std::runtime_error(error);

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace standin {
+class WorldTables;
+}  // namespace standin
+
 namespace marmot {
 namespace test {
 
@@ -15,9 +19,8 @@ std::string stagedGameResources();
 // ("image/ui/common/commonUI.plist"). Call after the fixture is made.
 void searchStagedGameResources();
 
-class WorldTables;
 // The staged tables as the stand-in world reads them, read once.
-const WorldTables& stagedWorldTables();
+const standin::WorldTables& stagedWorldTables();
 
 }  // namespace test
 }  // namespace marmot

@@ -19,14 +19,14 @@ struct StandInPlayerState {
     // the names cross on the wire, and "AllHorse"), and "CharacterAllInfo".
     // When no companion is marked as the main hero, the first one is sent as
     // him, as a server's list always holds him.
-    static void answerLogin(StandInGameServer& server, const Vx::Protocol::CharacterInfo& character,
+    static void answerLogin(standin::StandInGameServer& server, const Vx::Protocol::CharacterInfo& character,
                             const std::vector<Vx::Protocol::Npc>& companions,
                             const Vx::Protocol::AllInfo& lists = Vx::Protocol::AllInfo());
 
-    static void pushCharacter(StandInGameServer& server, const Vx::Protocol::CharacterInfo& character);
-    static void pushBattlePower(StandInGameServer& server, int battlePower);
-    static void pushNpcList(StandInGameServer& server, const std::vector<Vx::Protocol::Npc>& companions);
-    static void pushDeleteNpc(StandInGameServer& server, const std::vector<int64_t>& ids);
+    static void pushCharacter(standin::StandInGameServer& server, const Vx::Protocol::CharacterInfo& character);
+    static void pushBattlePower(standin::StandInGameServer& server, int battlePower);
+    static void pushNpcList(standin::StandInGameServer& server, const std::vector<Vx::Protocol::Npc>& companions);
+    static void pushDeleteNpc(standin::StandInGameServer& server, const std::vector<int64_t>& ids);
 
     // Message type ids of these frames.
     enum : int {

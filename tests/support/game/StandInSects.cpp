@@ -41,12 +41,12 @@ int StandInSects::typeOf(const std::string& name)
     return 0;
 }
 
-bool StandInSects::push(StandInGameServer& server, const std::string& name, const google::protobuf::MessageLite& body)
+bool StandInSects::push(standin::StandInGameServer& server, const std::string& name, const google::protobuf::MessageLite& body)
 {
     return push(server, name, body.SerializePartialAsString());
 }
 
-bool StandInSects::push(StandInGameServer& server, const std::string& name, std::string body)
+bool StandInSects::push(standin::StandInGameServer& server, const std::string& name, std::string body)
 {
     const int type = typeOf(name);
     if (type == 0) return false;

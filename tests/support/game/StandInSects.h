@@ -26,8 +26,8 @@ public:
     static int typeOf(const std::string& name);
     // The frame of `body` under `name`; false (nothing sent) for a name that
     // is no sect message.
-    static bool push(StandInGameServer& server, const std::string& name, const google::protobuf::MessageLite& body);
-    static bool push(StandInGameServer& server, const std::string& name, std::string body = std::string());
+    static bool push(standin::StandInGameServer& server, const std::string& name, const google::protobuf::MessageLite& body);
+    static bool push(standin::StandInGameServer& server, const std::string& name, std::string body = std::string());
 
     // A temple of the sect lists as the server fills one.
     static Vx::Protocol::CharacterSectInfo temple(long long id, const std::string& name, int map, long long feats);

@@ -8,14 +8,14 @@
 namespace marmot {
 namespace test {
 
-bool wireQuiet(const StandInGameServer& server)
+bool wireQuiet(const standin::StandInGameServer& server)
 {
     const Socket::Traffic client = Socket::traffic();
     // An attempt posts its outcome when it ends.
     if (client.attempts > 0) return false;
     if (!server.idle()) return false;
     if (client.localPort == 0 || !client.reading || client.remotePort != server.port()) return true;
-    const StandInGameServer::Carried seen = server.carried(client.localPort);
+    const standin::StandInGameServer::Carried seen = server.carried(client.localPort);
     // Not accepted yet, or closed by the server while the client's reader
     // has yet to notice (it posts the loss when it does).
     if (!seen.accepted || !seen.open) return false;
@@ -25,7 +25,7 @@ bool wireQuiet(const StandInGameServer& server)
     return client.framesRead >= seen.framesWritten;
 }
 
-bool waitWireQuiet(const StandInGameServer& server, std::chrono::milliseconds timeout)
+bool waitWireQuiet(const standin::StandInGameServer& server, std::chrono::milliseconds timeout)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!wireQuiet(server)) {

@@ -10,16 +10,18 @@
 
 #include "tests/support/Waits.h"
 
+namespace standin {
+class StandInGameServer;
+}  // namespace standin
+
 namespace marmot {
 namespace test {
 
-class StandInGameServer;
-
 // Whether the connection is quiet now. A connection to another server, or
 // none, is quiet; a stalled server's unread commands are not waited for.
-bool wireQuiet(const StandInGameServer& server);
+bool wireQuiet(const standin::StandInGameServer& server);
 // Waits until wireQuiet holds; false after `timeout`, which only a fault reaches.
-bool waitWireQuiet(const StandInGameServer& server, std::chrono::milliseconds timeout = kFaultWait);
+bool waitWireQuiet(const standin::StandInGameServer& server, std::chrono::milliseconds timeout = kFaultWait);
 
 }  // namespace test
 }  // namespace marmot

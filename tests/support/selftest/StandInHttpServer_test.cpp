@@ -15,9 +15,9 @@
 #include "standin/StandInHttpServer.h"
 #include "tests/support/Waits.h"
 
-using marmot::test::StandInHttpReply;
-using marmot::test::StandInHttpRequest;
-using marmot::test::StandInHttpServer;
+using standin::StandInHttpReply;
+using standin::StandInHttpRequest;
+using standin::StandInHttpServer;
 
 namespace {
 
@@ -60,8 +60,8 @@ std::string get(int fd, const std::string& path)
 // answered in its turn when it asks later, however long that takes.
 TEST(StandInHttpServer, AConnectionOpenedAheadHoldsUpNobodyAndIsAnsweredWhenItAsks)
 {
-    StandInHttpServer server([](const StandInHttpRequest& request) {
-        StandInHttpReply reply;
+    standin::StandInHttpServer server([](const standin::StandInHttpRequest& request) {
+        standin::StandInHttpReply reply;
         reply.body = "page " + request.path;
         return reply;
     });

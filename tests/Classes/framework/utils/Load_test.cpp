@@ -72,7 +72,7 @@ protected:
     }
 
     test::ResourceFixture files;
-    test::StandInFileServer server{files.root() + "/served"};
+    standin::StandInFileServer server{files.root() + "/served"};
     MMScheduler* scheduler = nullptr;
     Owner* owner = nullptr;
 };

@@ -28,8 +28,8 @@
 #include "tests/support/NotificationLog.h"
 
 using namespace marmot;
-using marmot::test::StandInHttpReply;
-using marmot::test::StandInHttpRequest;
+using standin::StandInHttpReply;
+using standin::StandInHttpRequest;
 
 namespace {
 
@@ -62,17 +62,17 @@ protected:
     }
     MMUserDefault* defaults() { return MMUserDefault::sharedUserDefault(); }
 
-    StandInHttpReply answer(const StandInHttpRequest& request)
+    standin::StandInHttpReply answer(const standin::StandInHttpRequest& request)
     {
         std::lock_guard<std::mutex> lock(mutex);
         paths.push_back(request.path);
-        return StandInHttpReply{200, reply, {}, false};
+        return standin::StandInHttpReply{200, reply, {}, false};
     }
 
     std::mutex mutex;
     std::string reply = kToken;
     std::vector<std::string> paths;
-    test::StandInHttpServer server{[this](const StandInHttpRequest& r) { return answer(r); }};
+    standin::StandInHttpServer server{[this](const standin::StandInHttpRequest& r) { return answer(r); }};
     test::GameResourceFixture files;
     std::unique_ptr<test::LoginTestBed> bed;
     std::unique_ptr<test::NotificationLog> log{

@@ -421,7 +421,7 @@ TEST(BattleControllerSession, AServerBattleReachesTheReplay)
     s.attacker(7, "程远舟").coded(101, 10901, 900, "程远舟", "hero01", 6);
     s.defender(8, "山贼").coded(201, 90001, 300, "山贼", "monster001", 0);
     s.round().physical(7, 101).hurt(8, 201, 300);
-    h.server.onCommand("PlatformLogin", std::vector<marmot::test::StandInGameServer::Step>{s.step()});
+    h.server.onCommand("PlatformLogin", std::vector<standin::StandInGameServer::Step>{s.step()});
     GameManager::shareManager()->initConnection("hero01", "s3cret");
     ASSERT_TRUE(h.runUntil("BattleResult"));
     ASSERT_EQ(start.entries().size(), 1u);
@@ -446,8 +446,8 @@ TEST(BattleControllerSession, AWrongBodyFromTheServerOpensNoBattle)
     controller->retain();
     Vx::Protocol::AllItem bag;
     bag.add_itemlist()->set_typeid_(40001);
-    h.server.onCommand("PlatformLogin", std::vector<marmot::test::StandInGameServer::Step>{
-                                            marmot::test::StandInGameServer::Step::makeReply(14, bag)});
+    h.server.onCommand("PlatformLogin", std::vector<standin::StandInGameServer::Step>{
+                                            standin::StandInGameServer::Step::makeReply(14, bag)});
     GameManager::shareManager()->initConnection("hero01", "s3cret");
     ASSERT_TRUE(h.runUntil("BattleResult"));
     EXPECT_TRUE(start.entries().empty());

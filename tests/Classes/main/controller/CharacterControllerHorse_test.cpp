@@ -19,9 +19,9 @@
 #include "tests/support/game/StandInPlayerState.h"
 
 using charactertest::ControllerTest;
-using marmot::test::StandInHorses;
+using standin::StandInHorses;
 using marmot::test::StandInPlayerState;
-using marmot::test::WorldHorse;
+using standin::WorldHorse;
 using namespace playermodel;
 
 namespace {
@@ -40,9 +40,9 @@ std::vector<std::string> observed()
     return names;
 }
 
-WorldHorse mount(long long id, long long type, long long rider, std::vector<long long> talents = {})
+standin::WorldHorse mount(long long id, long long type, long long rider, std::vector<long long> talents = {})
 {
-    WorldHorse horse;
+    standin::WorldHorse horse;
     horse.id = id;
     horse.typeId = type;
     horse.rider = rider;
@@ -79,7 +79,7 @@ protected:
         EXPECT_TRUE(h.runUntil("uiCreateHelpPage"));
         {
             auto guard = world.lock();
-            h.server.push(StandInHorses::kAllHorse, StandInHorses::all(world.horses));
+            h.server.push(standin::StandInHorses::kAllHorse, standin::StandInHorses::all(world.horses));
         }
         Person* me = PersonManager::shareManager()->getMe();
         for (int i = 0; i < 200 && me && me->getHorseList(2)->count() < 4; ++i) {
@@ -109,7 +109,7 @@ protected:
         return horse ? horse->equiptorid : "gone";
     }
 
-    StandInHorses world;
+    standin::StandInHorses world;
     ItemController* items = nullptr;
 };
 
@@ -151,7 +151,7 @@ TEST_F(MountReplies, SaleProceedsCountOnceBesideThePropertyUpdate)
     const int updates = h.count("UIUpdatePersonData");
 
     // The reply, then the figures after it.
-    h.server.push(StandInHorses::kDataSellHorse, sale(802));
+    h.server.push(standin::StandInHorses::kDataSellHorse, sale(802));
     h.server.push(kCharacterUpProperty, figures(1500, 8));
     ASSERT_TRUE(h.runUntil("UIUpdatePersonData", updates + 2));
     EXPECT_EQ(me->coin, "1500");
@@ -159,7 +159,7 @@ TEST_F(MountReplies, SaleProceedsCountOnceBesideThePropertyUpdate)
 
     // The figures as they stood before the next sale, then its reply.
     h.server.push(kCharacterUpProperty, figures(1500, 8));
-    h.server.push(StandInHorses::kDataSellHorse, sale(803));
+    h.server.push(standin::StandInHorses::kDataSellHorse, sale(803));
     ASSERT_TRUE(h.runUntil("UIUpdatePersonData", updates + 4));
     EXPECT_EQ(me->coin, "2000");
     EXPECT_EQ(me->dollar, "11");
@@ -196,7 +196,7 @@ TEST_F(MountReplies, CommandsAndPushesChangeTheMountsInOrder)
     EXPECT_EQ(rider(me, "804"), "gone");
     EXPECT_EQ(rider(me, "801"), "gone");
     EXPECT_EQ(me->getHorseList(2)->count(), 2u);
-    EXPECT_EQ(std::atoll(me->coin.c_str()), silver + 2 * StandInHorses::kSalePrice);
+    EXPECT_EQ(std::atoll(me->coin.c_str()), silver + 2 * standin::StandInHorses::kSalePrice);
     EXPECT_EQ(h.count("UIGetAwardRemind"), 1);
 
     // Talents: a refine of slot 1, an activation of slot 2 of 803.
@@ -211,7 +211,7 @@ TEST_F(MountReplies, CommandsAndPushesChangeTheMountsInOrder)
     // Pushes: every mount's values, then one mount's.
     {
         auto guard = world.lock();
-        for (WorldHorse& horse : world.horses) horse.level = 7;
+        for (standin::WorldHorse& horse : world.horses) horse.level = 7;
     }
     world.pushUpdate(h.server);
     for (int i = 0; i < 100 && me->getHorseByID("802")->level != "7"; ++i) {
@@ -241,11 +241,11 @@ TEST_F(MountReplies, CapturesShowTheirOutcomeAndAddTheMount)
     Person* me = signInWithMounts();
     ASSERT_NE(me, nullptr);
 
-    world.pushCaptureResult(h.server, false, WorldHorse(), 500);
+    world.pushCaptureResult(h.server, false, standin::WorldHorse(), 500);
     ASSERT_TRUE(h.runUntil("DataCaptureHorseResult"));
     EXPECT_TRUE(h.hasBox("很遗憾，捕捉失败，返还500银两"));
     clearScreen();
-    world.pushCaptureResult(h.server, false, WorldHorse());
+    world.pushCaptureResult(h.server, false, standin::WorldHorse());
     ASSERT_TRUE(h.runUntil("DataCaptureHorseResult", 2));
     EXPECT_TRUE(h.hasBox("很遗憾，捕捉失败"));
     clearScreen();
@@ -265,10 +265,10 @@ TEST_F(MountReplies, CapturesShowTheirOutcomeAndAddTheMount)
     EXPECT_EQ(h.toast(), "恭喜英雄，降伏成功");
     EXPECT_EQ(me->getHorseByID("902")->id, "60009");
     EXPECT_EQ(S_AUTO_TEMPLE_NEXT_HORSE_ID, 60010);
-    world.pushCaptureEvent(h.server, true, true, WorldHorse(), 60011);
+    world.pushCaptureEvent(h.server, true, true, standin::WorldHorse(), 60011);
     ASSERT_TRUE(h.runUntil("DataCaptureHorseEvent", 2));
     EXPECT_EQ(S_AUTO_TEMPLE_NEXT_HORSE_ID, 60010);
-    world.pushCaptureEvent(h.server, false, false, WorldHorse(), 60012);
+    world.pushCaptureEvent(h.server, false, false, standin::WorldHorse(), 60012);
     ASSERT_TRUE(h.runUntil("UISHOWCATCHHORSENEXT"));
     EXPECT_EQ(S_AUTO_TEMPLE_NEXT_HORSE_ID, 60012);
 
@@ -285,36 +285,36 @@ TEST_F(MountReplies, DamagedFramesAreLoggedAndKeepTheModelWhole)
     testing::internal::CaptureStdout();
     // Seven talents: five kept.
     Vx::Protocol::UpdateHorseProperty seven;
-    *seven.mutable_horse() = StandInHorses::record(mount(802, 60009, 0, {1, 2, 3, 4, 5, 6, 7}));
-    h.server.push(StandInHorses::kDataUpdateHorseProperty, seven);
+    *seven.mutable_horse() = standin::StandInHorses::record(mount(802, 60009, 0, {1, 2, 3, 4, 5, 6, 7}));
+    h.server.push(standin::StandInHorses::kDataUpdateHorseProperty, seven);
     // A talent slot 9, a refine of a mount not owned, a sale naming nothing,
     // a sale of unknown ids, a truncated equip reply and a capture cut short.
     Vx::Protocol::RefreshHorseGenius slot9;
     slot9.set_horseid(802);
     slot9.set_geniusid(5);
     slot9.set_index(9);
-    h.server.push(StandInHorses::kDataRefreshHorseGenius, slot9);
+    h.server.push(standin::StandInHorses::kDataRefreshHorseGenius, slot9);
     slot9.set_horseid(999);
     slot9.set_index(1);
-    h.server.push(StandInHorses::kDataRefreshHorseGenius, slot9);
+    h.server.push(standin::StandInHorses::kDataRefreshHorseGenius, slot9);
     Vx::Protocol::SellHorse none;
     none.set_soldmerit(0);
     none.set_newmerit(0);
-    h.server.push(StandInHorses::kDataSellHorse, none);
+    h.server.push(standin::StandInHorses::kDataSellHorse, none);
     none.add_id(5555);
     none.add_id(6666);
-    h.server.push(StandInHorses::kDataSellHorse, none);
+    h.server.push(standin::StandInHorses::kDataSellHorse, none);
     Vx::Protocol::EquipHorse equip;
     equip.set_label(0);
     equip.set_equiptorid(9002);
     equip.set_equipid(803);
     const std::string bytes = equip.SerializeAsString();
-    h.server.push(StandInHorses::kDataEquipHorse, bytes.substr(0, bytes.size() - 1));
+    h.server.push(standin::StandInHorses::kDataEquipHorse, bytes.substr(0, bytes.size() - 1));
     Vx::Protocol::CaptureHorseResult capture;
     capture.set_success(true);
-    *capture.mutable_horse() = StandInHorses::record(mount(903, 60001, 0));
+    *capture.mutable_horse() = standin::StandInHorses::record(mount(903, 60001, 0));
     const std::string captured = capture.SerializeAsString();
-    h.server.push(StandInHorses::kDataCaptureHorseResult, captured.substr(0, 1));
+    h.server.push(standin::StandInHorses::kDataCaptureHorseResult, captured.substr(0, 1));
     ASSERT_TRUE(waitFor("DataCaptureHorseResult", 1));
     const std::string log = testing::internal::GetCapturedStdout();
 

@@ -95,7 +95,7 @@ TEST_F(DamagedReplies, AreRefusedByEveryControllerAndChangeNothing)
     mounted.set_equiptorid(501);
     mounted.set_equipid(3001);
     P::FightGhostLord fight;
-    marmot::test::StandInItems::addItemAward(fight.mutable_awardlist(), 40001, 2);
+    standin::StandInItems::addItemAward(fight.mutable_awardlist(), 40001, 2);
 
     auto cutField = [](const google::protobuf::MessageLite& body) {
         // Field 15, length 10, two bytes of it.

@@ -109,7 +109,7 @@ protected:
 
     static void addAward(google::protobuf::RepeatedPtrField<Vx::Protocol::Award>* awards, int64_t typeId, int count)
     {
-        marmot::test::StandInItems::addItemAward(awards, typeId, count);
+        standin::StandInItems::addItemAward(awards, typeId, count);
     }
 
     ItemController* items = nullptr;

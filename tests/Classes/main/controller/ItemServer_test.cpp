@@ -12,7 +12,7 @@
 #include "tests/support/game/StandInPlayerState.h"
 
 using charactertest::ControllerTest;
-using marmot::test::StandInItems;
+using standin::StandInItems;
 using namespace playermodel;
 
 namespace {
@@ -62,7 +62,7 @@ protected:
         EXPECT_TRUE(h.runUntil(until, seen + 1)) << command;
     }
 
-    StandInItems world;
+    standin::StandInItems world;
     ItemController* items = nullptr;
 };
 

@@ -516,13 +516,13 @@ TEST_F(DemonLordReplies, FightsAndSummonsPayOutAwardsAndLeaveTheRecord)
 
     P::FightGhostLord fight;
     fight.set_lordid(12);
-    *fight.add_awardlist() = marmot::test::worldItemAward(40030, 2);
+    *fight.add_awardlist() = standin::worldItemAward(40030, 2);
     deliver("FightGhostLord", fight);
     P::SummonGhostLord summon;
     summon.set_lordid(13);
     summon.mutable_fightresult()->set_lordid(13);
-    *summon.mutable_fightresult()->add_awardlist() = marmot::test::worldItemAward(40030, 2);
-    *summon.mutable_fightresult()->add_awardlist() = marmot::test::worldItemAward(40031, 1);
+    *summon.mutable_fightresult()->add_awardlist() = standin::worldItemAward(40030, 2);
+    *summon.mutable_fightresult()->add_awardlist() = standin::worldItemAward(40031, 1);
     deliver("SummonGhostLord", summon);
     P::FightGhostLord nothing;
     nothing.set_lordid(12);
@@ -601,8 +601,8 @@ TEST_F(AlchemyReplies, StatusAndMakeRepliesSetTheLevelPayOutAndTellThePages)
     made.set_id(2);
     made.mutable_status()->set_level(4);
     made.mutable_status()->set_exp(5);
-    *made.add_award() = marmot::test::worldItemAward(40001, 1);
-    *made.add_award() = marmot::test::worldItemAward(40002, 2);
+    *made.add_award() = standin::worldItemAward(40001, 1);
+    *made.add_award() = standin::worldItemAward(40002, 2);
     deliver("DataMakeAlchimest", made);
     EXPECT_EQ(alchemy()->getAlchemyLevel(), 4);
     EXPECT_EQ(alchemy()->getAlchemyExp(), 5);

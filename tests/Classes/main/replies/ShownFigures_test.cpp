@@ -61,7 +61,7 @@
 #include "tests/support/game/TableRows.h"
 
 using marmot::test::ReplyRoad;
-using marmot::test::StandInCompanions;
+using standin::StandInCompanions;
 namespace P = Vx::Protocol;
 
 namespace {
@@ -424,7 +424,7 @@ TEST_F(ShownFigures, TheEvolutionTabHoldsTheEvolvedCompanion)
     ASSERT_NE(evolving, nullptr);
 
     // The world's answers, from the model as it is.
-    StandInCompanions world;
+    standin::StandInCompanions world;
     world.characterId = std::stoll(player->id);
     world.merit = 5000;
     world.items[1] = {40019, 10};
@@ -433,7 +433,7 @@ TEST_F(ShownFigures, TheEvolutionTabHoldsTheEvolvedCompanion)
     marmot::MMArray* companions = player->getNpcList();
     for (unsigned int i = 0; i < companions->count(); ++i) {
         auto* npc = static_cast<NPC*>(companions->objectAtIndex(i));
-        StandInCompanions::Companion record;
+        standin::StandInCompanions::Companion record;
         record.typeId = std::stoll(npc->typeId);
         record.quality = std::stoi(npc->quality);
         record.level = std::stoi(npc->level);
@@ -442,7 +442,7 @@ TEST_F(ShownFigures, TheEvolutionTabHoldsTheEvolvedCompanion)
         world.companions[std::stoll(npc->instanceId)] = record;
     }
     const auto answer = [&](const std::string& verb, const std::string& id) {
-        marmot::test::StandInGameServer::Command command;
+        standin::StandInGameServer::Command command;
         command.verb = verb;
         command.line = "-1 " + verb + " " + id;
         for (const auto& step : world.answer(command)) road->deliver(step.reply.typeId, step.reply.body);

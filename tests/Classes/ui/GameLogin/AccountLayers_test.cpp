@@ -60,8 +60,8 @@ TEST_F(AccountLayersTest, SignInStoresTheAccountOnlyOnAGoodAnswer)
     layer->onLogin();
     EXPECT_EQ(toast(), word("AccountNoEmpty"));
 
-    service.script("login", {StandInAppService::resText("2"), StandInAppService::resText("9"),
-                             StandInAppService::resText("0123456789abcdef0123456789abcdef")});
+    service.script("login", {standin::StandInAppService::resText("2"), standin::StandInAppService::resText("9"),
+                             standin::StandInAppService::resText("0123456789abcdef0123456789abcdef")});
     layer->getAccountBox()->setText("hero01");
     layer->getPasswordBox()->setText("pw1234");
     layer->onLogin();
@@ -101,7 +101,7 @@ TEST_F(AccountLayersTest, AStoredGuestCanBeTurnedIntoARegisteredAccount)
     auto* regist = load<LoginRegistLayer>("LoginRegistLayer", LoginRegistLayerLoader::loader(), true);
     ASSERT_NE(regist, nullptr);
     regist->setMode(1);
-    service.script("register", {StandInAppService::resText("okn"), StandInAppService::resText("okl")});
+    service.script("register", {standin::StandInAppService::resText("okn"), standin::StandInAppService::resText("okl")});
     regist->getBox(250)->setText("newhero");
     regist->getBox(251)->setText("abc123");
     regist->getBox(252)->setText("abc123");
@@ -141,8 +141,8 @@ TEST_F(AccountLayersTest, RegistrationErrorsKeepTheLayerAndABindingMarksTheChann
         const char* toast;
     };
     const Case cases[] = {{"1", "AccountTypeW"}, {"2", "PasswordTypeW"}, {"3", "AccountAlreadyExist"}, {"9", "RegisterF"}};
-    std::vector<StandInAppService::Answer> answers;
-    for (const Case& c : cases) answers.push_back(StandInAppService::resText(c.answer));
+    std::vector<standin::StandInAppService::Answer> answers;
+    for (const Case& c : cases) answers.push_back(standin::StandInAppService::resText(c.answer));
     service.script("register", answers);
     regist->getBox(250)->setText("taken");
     regist->getBox(251)->setText("abc123");
@@ -160,7 +160,7 @@ TEST_F(AccountLayersTest, RegistrationErrorsKeepTheLayerAndABindingMarksTheChann
     regist->setMode(2);
     regist->setChannelUid("12_abc");
     regist->setChannelPlatform("cavlo");
-    service.script("bindPlatform", {StandInAppService::resText(R"(["okl"])")});
+    service.script("bindPlatform", {standin::StandInAppService::resText(R"(["okl"])")});
     regist->onOk();
     ASSERT_TRUE(bed->settle());
     EXPECT_EQ(service.urlTypes().back(), "bindPlatform");

@@ -49,14 +49,14 @@ protected:
 
 TEST_F(ChannelBindingTest, NotBoundOpensRegistrationInBindingMode)
 {
-    service.script("isBind", {StandInAppService::resText(R"(["false"])")});
+    service.script("isBind", {standin::StandInAppService::resText(R"(["false"])")});
     ChannelBingLayer* layer = open();
     ASSERT_EQ(boxes(), std::vector<std::string>{ChannelBingLayer::kWarning});
     // "UI_LOGIN_OPT_OK" while the warning is open shows no second box.
     MMNotificationCenter::sharedNotificationCenter()->postNotification("UI_LOGIN_OPT_OK");
     EXPECT_EQ(boxes().size(), 1u);
     confirmWarning();
-    const StandInAppService::Call check = service.calls().back();
+    const standin::StandInAppService::Call check = service.calls().back();
     EXPECT_EQ(check.urlType, "isBind");
     Json::Value content;
     Json::Reader().parse(check.content, content);
@@ -68,7 +68,7 @@ TEST_F(ChannelBindingTest, NotBoundOpensRegistrationInBindingMode)
     ASSERT_NE(regist, nullptr);
     EXPECT_EQ(regist->getMode(), 2);
     // The binding succeeds: the layer closes on the sign-in offer.
-    service.script("bindPlatform", {StandInAppService::resText(R"(["okl"])")});
+    service.script("bindPlatform", {standin::StandInAppService::resText(R"(["okl"])")});
     regist->getBox(250)->setText("bound1");
     regist->getBox(251)->setText("abc123");
     regist->getBox(252)->setText("abc123");
@@ -83,7 +83,7 @@ TEST_F(ChannelBindingTest, NotBoundOpensRegistrationInBindingMode)
 
 TEST_F(ChannelBindingTest, BoundClosesTheLayerAndSignsOutOfTheChannelOnly)
 {
-    service.script("isBind", {StandInAppService::resText(R"(["true"])")});
+    service.script("isBind", {standin::StandInAppService::resText(R"(["true"])")});
     ChannelBingLayer* layer = open();
     layer->retain();
     confirmWarning();
@@ -100,8 +100,8 @@ TEST_F(ChannelBindingTest, BoundClosesTheLayerAndSignsOutOfTheChannelOnly)
 
 TEST_F(ChannelBindingTest, AFailedCheckIsShownMarksNothingAndCanBeRepeated)
 {
-    service.script("isBind", {StandInAppService::status(500), StandInAppService::resText(R"(["err","维护中"])"),
-                              StandInAppService::resText(R"(["true"])")});
+    service.script("isBind", {standin::StandInAppService::status(500), standin::StandInAppService::resText(R"(["err","维护中"])"),
+                              standin::StandInAppService::resText(R"(["true"])")});
     ChannelBingLayer* layer = open();
     confirmWarning();
     EXPECT_EQ(boxes(), std::vector<std::string>{"绑定请求失败"});

@@ -109,7 +109,7 @@ protected:
     }
 
     test::GameResourceFixture files;
-    test::StandInFileServer server{files.root() + "/served"};
+    standin::StandInFileServer server{files.root() + "/served"};
     std::unique_ptr<test::LoginTestBed> bed;
     std::unique_ptr<test::NotificationLog> log;
 };

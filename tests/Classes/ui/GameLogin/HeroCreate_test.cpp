@@ -55,7 +55,7 @@ protected:
     bool menuOn() { return panel->getMenu()->isTouchEnabled(); }
     // Frames until the server has `count` commands (the session runs on the
     // message pump), each after the wire has gone quiet; false after 200.
-    bool framesUntil(test::StandInGameServer& server, size_t count)
+    bool framesUntil(standin::StandInGameServer& server, size_t count)
     {
         for (int i = 0; i < 200 && server.commandLines().size() < count; i++) {
             test::waitWireQuiet(server);
@@ -138,7 +138,7 @@ TEST_F(HeroCreateTest, TypedNamesAreMeasuredAgainstSixCharacters)
 
 TEST_F(HeroCreateTest, StartSendsTheCreationAndARefusalEnablesTheMenuAgain)
 {
-    test::StandInGameServer server;
+    standin::StandInGameServer server;
     info()->setServerIP("127.0.0.1");
     info()->setServerPort(server.port());
     // The user controller answers "connected" with the login.

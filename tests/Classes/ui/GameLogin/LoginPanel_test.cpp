@@ -88,7 +88,7 @@ TEST_F(LoginPanelTest, AServerInMaintenanceOrNotYetOpenIsRefusedAndTheListAskedA
         SCOPED_TRACE(c.status);
         addServer("1", "a", "云岭", c.status);
         defaults()->setStringForKey("s1", "1");
-        service.script("server", {StandInAppService::resText("[]")});
+        service.script("server", {standin::StandInAppService::resText("[]")});
         LoginPanel* panel = open();
         // What opening the panel asked for (notices, the client version)
         // arrives first, however long the transfers take.
@@ -110,7 +110,7 @@ TEST_F(LoginPanelTest, ARejectedStoredAccountIsForgottenAndOtherFailuresKeepIt)
     defaults()->setStringForKey("s1", "1");
     defaults()->setStringForKey("username", "hero01");
     defaults()->setStringForKey("password", "pw1234");
-    service.script("login", {StandInAppService::resText("5"), StandInAppService::resText("3")});
+    service.script("login", {standin::StandInAppService::resText("5"), standin::StandInAppService::resText("3")});
     LoginPanel* panel = open();
     ASSERT_TRUE(bed->settle());
 
@@ -137,7 +137,7 @@ TEST_F(LoginPanelTest, GuestPlayAsksFirstAndACreatedGuestIsKept)
     addServer("1", "a", "云岭");
     defaults()->setStringForKey("s1", "1");
     service.script("onegen",
-                   {StandInAppService::resText(R"(["guest7","pw7","feedfacefeedfacefeedfacefeedface"])")});
+                   {standin::StandInAppService::resText(R"(["guest7","pw7","feedfacefeedfacefeedfacefeedface"])")});
     LoginPanel* panel = open();
     ASSERT_TRUE(bed->settle());
     panel->onGuest();
@@ -188,7 +188,7 @@ TEST_F(LoginPanelTest, TheServerViewWithoutAListAsksForIt)
 {
     LoginPanel* panel = open();
     ASSERT_TRUE(bed->settle());
-    service.script("server", {StandInAppService::resText(R"([{"server_id":"9","name":"云岭","status":"1"}])")});
+    service.script("server", {standin::StandInAppService::resText(R"([{"server_id":"9","name":"云岭","status":"1"}])")});
     panel->onService();
     EXPECT_EQ(extension::MMHttpClient::getInstance()->getTimeoutForConnect(), 10);
     ASSERT_TRUE(bed->settle());

@@ -29,7 +29,7 @@
 
 namespace logintest {
 
-using marmot::test::StandInAppService;
+using standin::StandInAppService;
 
 class LoginScreenTest : public ::testing::Test {
 protected:
@@ -39,9 +39,9 @@ protected:
         bed.reset(new marmot::test::LoginTestBed(files, service.baseUrl()));
         ASSERT_TRUE(bed->ok());
         registerLoginFeature();
-        service.script("notice", {StandInAppService::resText("[]")});
-        service.script("client", {StandInAppService::resText("")});
-        service.script("upgrade", {StandInAppService::resText("{}")});
+        service.script("notice", {standin::StandInAppService::resText("[]")});
+        service.script("client", {standin::StandInAppService::resText("")});
+        service.script("upgrade", {standin::StandInAppService::resText("{}")});
         log.reset(new marmot::test::NotificationLog(
             {"UI_SERVICE_CHECKED", "UI_LOGIN_OPT_OK", "UI_LOGIN_SHOW_REGIST", "UI_LOGIN_SHOW_LOGIN", "uiLoadOK",
              "uiQuit", "uiChangePanel", "DownLoadNext", "isChannelBind"}));
@@ -95,7 +95,7 @@ protected:
     std::string last(const std::string& name) { return marmot::test::LoginTestBed::lastText(*log, name); }
 
     marmot::test::GameResourceFixture files;
-    StandInAppService service{{"Kq7mVex", "Rb3sLw9Z", "com.vedor.morvane", "op", "us"}};
+    standin::StandInAppService service{{"Kq7mVex", "Rb3sLw9Z", "com.vedor.morvane", "op", "us"}};
     std::unique_ptr<marmot::test::LoginTestBed> bed;
     std::unique_ptr<marmot::test::NotificationLog> log;
 };

@@ -125,12 +125,12 @@ protected:
         *records.add_recordlist() = campaign::record(50001, 3, 0);
         *records.add_recordlist() = campaign::record(50002, 2, 2);
         h.server.onCommand("GetLevelRecords",
-                           {marmot::test::StandInGameServer::Step::makeReply(51, records)});
+                           {standin::StandInGameServer::Step::makeReply(51, records)});
     }
 
     void companion(int64_t id, int64_t type, int quality, int level = 10, int evolveLevel = 0)
     {
-        StandInCompanions::Companion c;
+        standin::StandInCompanions::Companion c;
         c.typeId = type;
         c.quality = quality;
         c.level = level;

@@ -265,7 +265,7 @@ protected:
         h.kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/items/" + name);
     }
 
-    marmot::test::StandInItems world;
+    standin::StandInItems world;
     ItemController* items = nullptr;
     marmot::MMNode* screen = nullptr;
 };

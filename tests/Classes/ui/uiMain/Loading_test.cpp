@@ -42,7 +42,7 @@ protected:
         // Nothing listens there: connection attempts stay unanswered.
         int closed = 0;
         {
-            test::StandInGameServer gone;
+            standin::StandInGameServer gone;
             closed = gone.port();
         }
         info->setServerPort(closed);

@@ -47,7 +47,7 @@
 namespace {
 
 namespace P = Vx::Protocol;
-namespace W = marmot::test;
+namespace W = standin;
 using Texts = std::vector<std::string>;
 
 constexpr int kBaoMing = 1239;

@@ -35,7 +35,7 @@ namespace {
 
 namespace P = Vx::Protocol;
 namespace fs = std::filesystem;
-using Step = marmot::test::StandInGameServer::Step;
+using Step = standin::StandInGameServer::Step;
 using Texts = std::vector<std::string>;
 
 constexpr int kTopUp = 191;

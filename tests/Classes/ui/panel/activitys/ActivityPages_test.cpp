@@ -608,7 +608,7 @@ TEST_F(ActivityPages, TheHubWithEveryEventShowsEightPagesAndTheirButtonsTellTaps
     Person* me = PersonManager::shareManager()->getMe();
     me->dollar = "100";
     for (int flag : {2, 3, 10, 12, 19}) me->activityOpening[flag] = true;
-    using Step = marmot::test::StandInGameServer::Step;
+    using Step = standin::StandInGameServer::Step;
     P::GetVIPShopItems offers;
     *offers.add_itemlist() = offer(0, 10, false, true);
     *offers.add_itemlist() = offer(1, 50, false, false);

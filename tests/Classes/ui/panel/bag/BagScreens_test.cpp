@@ -44,7 +44,7 @@
 #include "standin/world/WorldTables.h"
 
 using charactertest::ControllerTest;
-using marmot::test::StandInItems;
+using standin::StandInItems;
 using namespace playermodel;
 
 namespace {
@@ -105,7 +105,7 @@ protected:
     }
 
     // Signs in through the stand-in server, which then sends the bag.
-    Person* signInWithBag(std::map<int64_t, StandInItems::Stack> bag, int level = 10)
+    Person* signInWithBag(std::map<int64_t, standin::StandInItems::Stack> bag, int level = 10)
     {
         world.items = std::move(bag);
         world.loot[40103] = {40001, 2};
@@ -246,7 +246,7 @@ protected:
         return dynamic_cast<T*>(children->objectAtIndex(children->count() - 1));
     }
 
-    StandInItems world;
+    standin::StandInItems world;
     ItemController* items = nullptr;
     BagPanel* panel = nullptr;
 };
@@ -552,7 +552,7 @@ TEST_F(BagScreens, TheOpenPopupListsWhatOpeningGives)
     rows << bundle.rdbuf();
     files.writeResource("config/XItem.csv", rows.str());
     ItemManager::shareManager()->initItems(nullptr, nullptr);
-    std::map<int64_t, StandInItems::Stack> bag;
+    std::map<int64_t, standin::StandInItems::Stack> bag;
     std::map<std::string, std::string> packs;  // instance id -> type id
     int64_t instance = 9001;
     for (const auto& entry : marmot::test::stagedWorldTables().items()) {
@@ -572,9 +572,9 @@ TEST_F(BagScreens, TheOpenPopupListsWhatOpeningGives)
         h.kit.frame();
         BagOpen* popup = topPopup<BagOpen>();
         ASSERT_NE(popup, nullptr);
-        const marmot::test::WorldItemTemplate* kept = marmot::test::stagedWorldTables().item(std::stoll(type));
+        const standin::WorldItemTemplate* kept = marmot::test::stagedWorldTables().item(std::stoll(type));
         ASSERT_NE(kept, nullptr);
-        const std::vector<marmot::test::WorldAward> gives = marmot::test::worldAwards(kept->useAward);
+        const std::vector<standin::WorldAward> gives = standin::worldAwards(kept->useAward);
         std::vector<std::string> listed;
         std::vector<std::string> given;
         marmot::MMArray* awards = popup->getAwards();
@@ -583,7 +583,7 @@ TEST_F(BagScreens, TheOpenPopupListsWhatOpeningGives)
             listed.push_back(std::to_string(award->kind) + ":" + (award->kind == 7 ? award->typeId : "") + ":" +
                              award->count);
         }
-        for (const marmot::test::WorldAward& a : gives)
+        for (const standin::WorldAward& a : gives)
             given.push_back(std::to_string(a.kind) + ":" + (a.kind == 7 ? std::to_string(a.typeId) : "") + ":" +
                             std::to_string(a.count));
         EXPECT_EQ(listed, given) << me->getItemByID(id)->name << " lists other awards than opening one gives";

@@ -32,7 +32,7 @@ protected:
     // The hero (relation mask 5, rank 2) and 4001 in the lineup, 4002 on the bench.
     Person* lineup(int level = 20)
     {
-        StandInCompanions::Companion hero;
+        standin::StandInCompanions::Companion hero;
         hero.typeId = 10901;
         hero.quality = 3;
         hero.isMain = true;
@@ -40,13 +40,13 @@ protected:
         hero.potential = 2;
         hero.relation = 5;
         world.companions[4000] = hero;
-        StandInCompanions::Companion sword;
+        standin::StandInCompanions::Companion sword;
         sword.typeId = 10021;
         sword.quality = 2;
         sword.position = 2;
         sword.potential = 4;
         world.companions[4001] = sword;
-        StandInCompanions::Companion bench;
+        standin::StandInCompanions::Companion bench;
         bench.typeId = 10011;
         bench.quality = 1;
         world.companions[4002] = bench;

@@ -22,13 +22,13 @@ protected:
     // 4001 (10021, evolves into 10031 over three levels) at `level`; the hero in the lineup.
     void sword(int level)
     {
-        StandInCompanions::Companion hero;
+        standin::StandInCompanions::Companion hero;
         hero.typeId = 10901;
         hero.quality = 3;
         hero.isMain = true;
         hero.position = 1;
         world.companions[4000] = hero;
-        StandInCompanions::Companion c;
+        standin::StandInCompanions::Companion c;
         c.typeId = 10021;
         c.quality = 2;
         c.evolveLevel = level;
@@ -146,7 +146,7 @@ TEST_F(Evolution, ARefusalOrSilenceLeavesTheButtonUsable)
     EXPECT_EQ(text("m_lHuashenExp"), "1/3");
 
     // No answer at all: the request's time-out frees the button.
-    h.server.onCommand("EvolveLevel", std::vector<marmot::test::StandInGameServer::Step>{});
+    h.server.onCommand("EvolveLevel", std::vector<standin::StandInGameServer::Step>{});
     h.kit.frame(UILoading::kPressSeconds);  // the player presses again, later than a double click
     tapEvolve();
     EXPECT_EQ(commands(2), (Texts{"EvolveLevel 4001", "EvolveLevel 4001"}));
@@ -183,7 +183,7 @@ TEST_F(Evolution, LastLevelChangesBody)
 TEST_F(Evolution, LastLevelWithTheTargetOwnedIsDisabled)
 {
     sword(3);
-    StandInCompanions::Companion owned;
+    standin::StandInCompanions::Companion owned;
     owned.typeId = 10031;
     owned.quality = 3;
     world.companions[4005] = owned;

@@ -47,8 +47,8 @@ namespace socialtest {
 
 namespace P = Vx::Protocol;
 using Texts = std::vector<std::string>;
-using Step = marmot::test::StandInGameServer::Step;
-using Command = marmot::test::StandInGameServer::Command;
+using Step = standin::StandInGameServer::Step;
+using Command = standin::StandInGameServer::Command;
 
 constexpr long long kMe = 501;
 constexpr const char* kMyName = "侠客";

@@ -217,7 +217,7 @@ TEST_F(Home, FromLevelTwentyTheRankedEventIsAskedAndItsButtonFollowsTheAnswer)
     Vx::Protocol::XianWangStatus running;
     running.set_type(static_cast<Vx::Protocol::XianWangStatusType>(2));
     running.set_othernumber(0);
-    h.server.onCommand("XianWangStatus", {marmot::test::StandInGameServer::Step::makeReply(1238, running)});
+    h.server.onCommand("XianWangStatus", {standin::StandInGameServer::Step::makeReply(1238, running)});
     h.observe("XianWangStatus");
     MainInterface* screen = home(20);
     ASSERT_NE(screen, nullptr);
@@ -386,7 +386,7 @@ TEST_F(Home, RenameChecksTheNameAndSendsItFramed)
         EXPECT_EQ(lines.back(), std::string("ChangeName ") + c.name);
     }
     // The frame: 10000 and the line's length, then the line.
-    const marmot::test::StandInGameServer::Command last = h.server.commands().back();
+    const standin::StandInGameServer::Command last = h.server.commands().back();
     EXPECT_EQ(last.magic, 10000);
     EXPECT_EQ(last.declaredLength, static_cast<int>(last.line.size()));
     // No card and 99 gold: the top-up question instead, whose yes asks for top-up.

@@ -44,8 +44,8 @@
 #include "marmot/support/user_default/MMUserDefault.h"
 #include "standin/StandInHorses.h"
 
-using marmot::test::StandInHorses;
-using marmot::test::WorldHorse;
+using standin::StandInHorses;
+using standin::WorldHorse;
 using screentest::ScreenTest;
 using screentest::pt;
 
@@ -54,9 +54,9 @@ namespace {
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
-WorldHorse mount(long long id, long long type, long long rider, std::vector<long long> talents = {})
+standin::WorldHorse mount(long long id, long long type, long long rider, std::vector<long long> talents = {})
 {
-    WorldHorse horse;
+    standin::WorldHorse horse;
     horse.id = id;
     horse.typeId = type;
     horse.rider = rider;
@@ -110,14 +110,14 @@ protected:
     }
 
     // Signs in with a lineup of two (7001 the hero, 7002) and these mounts.
-    Person* signInWithMounts(std::vector<WorldHorse> horses)
+    Person* signInWithMounts(std::vector<standin::WorldHorse> horses)
     {
         world.horses = std::move(horses);
         world.install(h.server);
         EXPECT_TRUE(signInWith(20, lineupOf(2)));
         {
             auto guard = world.lock();
-            h.server.push(StandInHorses::kAllHorse, StandInHorses::all(world.horses));
+            h.server.push(standin::StandInHorses::kAllHorse, standin::StandInHorses::all(world.horses));
         }
         Person* me = PersonManager::shareManager()->getMe();
         for (int i = 0; i < 200 && me && me->getHorseList(2)->count() < world.horses.size(); ++i) {
@@ -238,13 +238,13 @@ protected:
         return done();
     }
 
-    StandInHorses world;
+    standin::StandInHorses world;
     ItemController* items = nullptr;
 };
 
 TEST_F(HorseScreensTest, ListReleasesMarkedRowsAndRebuildsAtTheKeptOffset)
 {
-    std::vector<WorldHorse> horses = {mount(801, 60001, 7001, {1, 2}), mount(812, 60009, 9999)};
+    std::vector<standin::WorldHorse> horses = {mount(801, 60001, 7001, {1, 2}), mount(812, 60009, 9999)};
     for (long long id = 802; id <= 811; ++id) horses.push_back(mount(id, 60009, 0));
     Person* me = signInWithMounts(horses);
     ASSERT_NE(me, nullptr);
@@ -495,7 +495,7 @@ TEST_F(HorseScreensTest, PopupsOutliveTheirMount)
     {
         auto guard = world.lock();
         world.horses = {mount(802, 60009, 0)};
-        h.server.push(StandInHorses::kAllHorse, StandInHorses::all(world.horses));
+        h.server.push(standin::StandInHorses::kAllHorse, standin::StandInHorses::all(world.horses));
     }
     for (int i = 0; i < 100 && me->getHorseByID("801"); ++i) {
         h.waitQuiet();

@@ -422,7 +422,7 @@ TEST_F(TrialsHub, AlchemyPagesShowLevelProgressAndRecipeRows)
     P::MakeAlchemist made;
     made.set_id(11);
     *made.mutable_status() = alchemyState(4, 7);
-    *made.add_award() = marmot::test::worldItemAward(40001, 1);
+    *made.add_award() = standin::worldItemAward(40001, 1);
     reply(kMakeAlchemy, made, "UIUpdateMakeAlchemist");
     EXPECT_EQ(text(page->getExpLabel()), "max");
     EXPECT_FLOAT_EQ(page->getProgress()->getPercentage(), 100);
@@ -491,14 +491,14 @@ TEST_F(TrialsHub, TheRankedEventPageFollowsTheStatusType)
     reply(kAlchemyStatus, alchemyState(1, 0), "UIUpdateAlchemy");
     EXPECT_EQ(hub->getCurrentKind(), 5);
     h.observe("XianWangStatus");
-    marmot::test::WorldCharacter hero;
+    standin::WorldCharacter hero;
     hero.id = 9000000000501LL;
     hero.level = 30;
     hero.companions = {{7001, 10002, 30, 1, true}};
-    marmot::test::WorldRanked ranked = marmot::test::rankedDemo(5);
+    standin::WorldRanked ranked = standin::rankedDemo(5);
     auto status = [&](int type) {
         ranked.phase = type;
-        reply(kXianWangStatus, marmot::test::rankedStatus(marmot::test::stagedWorldTables(), ranked, 0, hero), "XianWangStatus");
+        reply(kXianWangStatus, standin::rankedStatus(marmot::test::stagedWorldTables(), ranked, 0, hero), "XianWangStatus");
         return hub->getPanel(22);
     };
 
@@ -539,7 +539,7 @@ TEST_F(TrialsHub, TheRankedEventPageFollowsTheStatusType)
     // A damaged status changes neither the page nor its bracket: cut inside
     // its type (which read as the home page), or inside its first battle.
     ranked.phase = 4;
-    const std::string body = marmot::test::rankedStatus(marmot::test::stagedWorldTables(), ranked, 0, hero).SerializePartialAsString();
+    const std::string body = standin::rankedStatus(marmot::test::stagedWorldTables(), ranked, 0, hero).SerializePartialAsString();
     for (size_t length : {size_t{1}, size_t{10}}) {
         testing::internal::CaptureStdout();
         deliverBytes("XianWangStatus", body.substr(0, length));

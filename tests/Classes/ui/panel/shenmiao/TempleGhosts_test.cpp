@@ -39,14 +39,14 @@
 
 #include <filesystem>
 
-using marmot::test::StandInTempleGhosts;
-using marmot::test::WorldGhost;
+using standin::StandInTempleGhosts;
+using standin::WorldGhost;
 using screentest::ScreenTest;
 
 namespace {
 
 namespace P = Vx::Protocol;
-using Step = marmot::test::StandInGameServer::Step;
+using Step = standin::StandInGameServer::Step;
 using Texts = std::vector<std::string>;
 
 // The picture number under a label, read back from its frames ("+200").
@@ -185,7 +185,7 @@ protected:
     }
 
     TempleController* temple = nullptr;
-    StandInTempleGhosts ghosts;
+    standin::StandInTempleGhosts ghosts;
 };
 
 TEST_F(TempleGhostTest, GhostsComeOneAtATimeAndATapDrivesOneOut)
@@ -232,7 +232,7 @@ TEST_F(TempleGhostTest, GhostsComeOneAtATimeAndATapDrivesOneOut)
     P::KickGhost again;
     again.mutable_ghost()->set_senderid(801);
     again.mutable_ghost()->set_sendername("甲");
-    h.server.push(StandInTempleGhosts::kKickGhost, again);
+    h.server.push(standin::StandInTempleGhosts::kKickGhost, again);
     ASSERT_TRUE(h.runUntil("uiKickGhost", 2));
     EXPECT_EQ(h.kit.boxes().size(), 2u);
     seconds(0.9);
@@ -256,9 +256,9 @@ TEST_F(TempleGhostTest, GhostsComeOneAtATimeAndATapDrivesOneOut)
 
     // A status pushed meanwhile with a shorter list neither crashes nor
     // changes the ghost this overlay drives out.
-    marmot::test::WorldTempleGhosts fewer;
+    standin::WorldTempleGhosts fewer;
     fewer.inTemple = {{801, "甲"}};
-    h.server.push(StandInTempleGhosts::kGhostStatus, StandInTempleGhosts::status(fewer));
+    h.server.push(standin::StandInTempleGhosts::kGhostStatus, standin::StandInTempleGhosts::status(fewer));
     ASSERT_TRUE(h.runUntil("GhostStatus", 2));
     frames();
     EXPECT_EQ(overlay(screen), second);

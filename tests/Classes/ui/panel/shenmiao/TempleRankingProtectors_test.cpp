@@ -41,7 +41,7 @@ using screentest::pt;
 namespace {
 
 namespace P = Vx::Protocol;
-using Step = marmot::test::StandInGameServer::Step;
+using Step = standin::StandInGameServer::Step;
 using Texts = std::vector<std::string>;
 enum : int { kTempleRanks = 217, kTempleAssistants = 218 };
 

@@ -47,7 +47,7 @@ using screentest::ScreenTest;
 namespace {
 
 namespace P = Vx::Protocol;
-using Step = marmot::test::StandInGameServer::Step;
+using Step = standin::StandInGameServer::Step;
 using Texts = std::vector<std::string>;
 enum : int { kCurrentTask = 213, kCompleteTask = 214, kNextTask = 215, kCaptureResult = 223, kCaptureEvent = 1228 };
 

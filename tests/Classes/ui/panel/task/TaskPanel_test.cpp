@@ -56,7 +56,7 @@
 using charactertest::ControllerTest;
 using marmot::MMNode;
 using marmot::MMPoint;
-using marmot::test::StandInGameServer;
+using standin::StandInGameServer;
 
 namespace {
 
@@ -140,7 +140,7 @@ protected:
     // The panel on the screen, filled from the server's records.
     void open(const Vx::Protocol::GetLevelRecords& reply)
     {
-        h.server.onCommand("GetLevelRecords", {StandInGameServer::Step::makeReply(kGetLevelRecordsToClient, reply)});
+        h.server.onCommand("GetLevelRecords", {standin::StandInGameServer::Step::makeReply(kGetLevelRecordsToClient, reply)});
         panel = TaskPanel::create();
         panel->retain();
         panel->setPosition(MMPoint(320, 480));
@@ -228,7 +228,7 @@ TEST_F(CampaignScreen, EnteringFetchesOnceAndTheListGrowsAfterAWin)
     won.set_sceneid(1);
     marmot::test::BattleScript battle;
     battle.level(50002).star(2);
-    h.server.onCommand("AttackLevel", {battle.step(), StandInGameServer::Step::makeReply(kDataAttackLevel, won)});
+    h.server.onCommand("AttackLevel", {battle.step(), standin::StandInGameServer::Step::makeReply(kDataAttackLevel, won)});
     ASSERT_NE(row(1), nullptr);
     tapButton(row(1));
     ASSERT_TRUE(waitSent(2));
@@ -248,11 +248,11 @@ TEST_F(CampaignScreen, EnteringFetchesOnceAndTheListGrowsAfterAWin)
 // and levels, without the player leaving it.
 TEST_F(CampaignScreen, ACampaignOpenedDuringAnOutageFillsWhenTheClientIsBack)
 {
-    using Step = StandInGameServer::Step;
+    using Step = standin::StandInGameServer::Step;
     h.observe("reconnect");
     h.observe("CharacterLogin");
     auto serverUp = std::make_shared<std::atomic<bool>>(false);
-    h.server.onCommand("PlatformLogin", [serverUp](const StandInGameServer::Command&) {
+    h.server.onCommand("PlatformLogin", [serverUp](const standin::StandInGameServer::Command&) {
         if (serverUp->load()) return std::vector<Step>{Step::makeReply(1, "", 0)};
         return std::vector<Step>{Step::makeClose()};
     });
@@ -369,7 +369,7 @@ TEST_F(CampaignScreen, AUsedUpLevelOffersAPaidResetFromVipTwo)
     bought.set_levelid(50001);
     bought.set_newdollar(480);
     bought.set_boughttimes(1);
-    h.server.onCommand("BuyAttackLevelTimes", {StandInGameServer::Step::makeReply(kBuyAttackLevelTimes, bought)});
+    h.server.onCommand("BuyAttackLevelTimes", {standin::StandInGameServer::Step::makeReply(kBuyAttackLevelTimes, bought)});
     tapButton(row(0));
     std::vector<MessageBox*> boxes = h.kit.boxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -437,7 +437,7 @@ TEST_F(CampaignScreen, SweepButtonStatesAndTheSweepPopup)
         exp->set_newexp(0);
         exp->set_type(static_cast<Vx::Protocol::ExpType>(1));
     }
-    h.server.onCommand("SweepLevel", {StandInGameServer::Step::makeReply(kSweepLevelRes, swept)});
+    h.server.onCommand("SweepLevel", {standin::StandInGameServer::Step::makeReply(kSweepLevelRes, swept)});
     tapAt(centreOf(firstItem(info->getBtnNode())));
     ASSERT_TRUE(waitSent(2));
     EXPECT_EQ(sent().back(), "SweepLevel 50001");
@@ -446,7 +446,7 @@ TEST_F(CampaignScreen, SweepButtonStatesAndTheSweepPopup)
     // The cool-down counts down; a tap offers to clear it for ingots.
     Vx::Protocol::CoolDownSweepLevel cooled;
     cooled.set_newdollar(440);
-    h.server.onCommand("CoolDownSweepLevel", {StandInGameServer::Step::makeReply(156, cooled)});
+    h.server.onCommand("CoolDownSweepLevel", {standin::StandInGameServer::Step::makeReply(156, cooled)});
     info->setData(level);
     MMNode* countdown = info->getBtnNode()->getChildByTag(2);
     EXPECT_TRUE(countdown->isVisible());
@@ -585,14 +585,14 @@ TEST_F(CampaignScreen, TheHostOpensTheCampaignAndTheSweepResult)
     HelpPage::clearRegistrationsForTests();
     registerPlayerModelFeature();
     registerCampaignFeature();
-    h.server.onCommand("GetLevelRecords", {StandInGameServer::Step::makeReply(
+    h.server.onCommand("GetLevelRecords", {standin::StandInGameServer::Step::makeReply(
                                               kGetLevelRecordsToClient, records({campaign::record(50001, 3, 2)}))});
     Vx::Protocol::SweepLevel swept;
     swept.set_levelid(50001);
     swept.set_updatedattackcount(5);
     swept.set_nextsweeptime(300);
     for (int run = 0; run < 3; ++run) swept.add_resultlist()->mutable_battleaward()->set_coin(100 + run);
-    h.server.onCommand("SweepLevel", {StandInGameServer::Step::makeReply(kSweepLevelRes, swept)});
+    h.server.onCommand("SweepLevel", {standin::StandInGameServer::Step::makeReply(kSweepLevelRes, swept)});
 
     HelpPage* host = HelpPage::create();
     ASSERT_NE(host, nullptr);

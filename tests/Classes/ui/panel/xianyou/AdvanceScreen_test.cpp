@@ -23,7 +23,7 @@ protected:
     // 4001: quality 2, rank 0; rank 1 costs two 40031 (20 ingots each) and one 40032 (50).
     void sword(int potential = 0)
     {
-        StandInCompanions::Companion c;
+        standin::StandInCompanions::Companion c;
         c.typeId = 10021;
         c.quality = 2;
         c.potential = potential;
@@ -32,7 +32,7 @@ protected:
         c.defense = 80;
         c.magic = 60;
         world.companions[4001] = c;
-        StandInCompanions::Companion hero;
+        standin::StandInCompanions::Companion hero;
         hero.typeId = 10901;
         hero.quality = 3;
         hero.isMain = true;

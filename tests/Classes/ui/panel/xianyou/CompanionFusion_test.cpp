@@ -42,7 +42,7 @@ protected:
     }
     void companion(int64_t id, int64_t type, int quality)
     {
-        StandInCompanions::Companion c;
+        standin::StandInCompanions::Companion c;
         c.typeId = type;
         c.quality = quality;
         world.companions[id] = c;

@@ -56,7 +56,7 @@ protected:
                    part(row.award1, 2) + "," + part(row.award2, 2);
             for (size_t i = 0; i < 8; ++i) csv += "," + (i < row.needs.size() ? std::to_string(row.needs[i]) : "0");
             csv += "\n";
-            StandInCompanions::Goal goal;
+            standin::StandInCompanions::Goal goal;
             goal.needs = row.needs;
             goal.awards.push_back({std::stoi(part(row.award1, 1)), std::stoll(part(row.award1, 0)),
                                    std::stoi(part(row.award1, 2))});
@@ -67,7 +67,7 @@ protected:
     }
     void companion(int64_t id, int64_t type)
     {
-        StandInCompanions::Companion c;
+        standin::StandInCompanions::Companion c;
         c.typeId = type;
         world.companions[id] = c;
     }

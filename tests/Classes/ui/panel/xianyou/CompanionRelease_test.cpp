@@ -48,7 +48,7 @@ protected:
     }
     void companion(int64_t id, int64_t type, int quality, int position = 0, bool hufa = false)
     {
-        StandInCompanions::Companion c;
+        standin::StandInCompanions::Companion c;
         c.typeId = type;
         c.quality = quality;
         c.position = position;

@@ -2,7 +2,7 @@
 // The companion screens on the main scene's screen test against the stand-in
 // game server: small companion, item, talent, strengthen and evolution
 // tables, a player signed in through the server with the companions, items
-// and spirit stones of a StandInCompanions state, and the real panel host
+// and spirit stones of a standin::StandInCompanions state, and the real panel host
 // with the companions registered beside the main scene, home and lineup.
 
 #include <filesystem>
@@ -49,7 +49,7 @@ namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
 using screentest::pt;
-using marmot::test::StandInCompanions;
+using standin::StandInCompanions;
 
 // One row of the companion table: the named columns, every other "0" or "".
 inline std::string npcRow(const std::map<std::string, std::string>& values)
@@ -306,7 +306,7 @@ protected:
                     << drawn[i].first << " touches " << drawn[j].first;
     }
 
-    StandInCompanions world;
+    standin::StandInCompanions world;
     ItemController* items = nullptr;
     TempleController* temple = nullptr;
 };

@@ -40,19 +40,19 @@ protected:
     // Hero 4000 in the lineup, 4001 (quality 2) and 4002 (quality 1) on the bench.
     void threeCompanions()
     {
-        StandInCompanions::Companion hero;
+        standin::StandInCompanions::Companion hero;
         hero.typeId = 10901;
         hero.quality = 3;
         hero.isMain = true;
         hero.position = 1;
         hero.battlePower = 900;
         world.companions[4000] = hero;
-        StandInCompanions::Companion sword;
+        standin::StandInCompanions::Companion sword;
         sword.typeId = 10021;
         sword.quality = 2;
         sword.battlePower = 2000;
         world.companions[4001] = sword;
-        StandInCompanions::Companion ranger;
+        standin::StandInCompanions::Companion ranger;
         ranger.typeId = 10011;
         ranger.quality = 1;
         ranger.battlePower = 3000;

@@ -190,7 +190,7 @@ TEST_F(Formation, AddingSendsTheNextSlotAndTheServersAnswerGoesBack)
     Vx::Protocol::ChangeNpcPosition answer;
     answer.set_id(8003);
     answer.set_position(5);
-    h.server.onCommand("ChangeNpcPosition", {marmot::test::StandInGameServer::Step::makeReply(13, answer)});
+    h.server.onCommand("ChangeNpcPosition", {standin::StandInGameServer::Step::makeReply(13, answer)});
     // A tap on the row selects it.
     const MMPoint at = first->convertToWorldSpace(MMPoint(0, 0));
     h.kit.tap(at.x, at.y);

@@ -19,7 +19,7 @@
 #include "tests/support/game/LoginTestBed.h"
 
 using namespace marmot;
-using marmot::test::StandInAppService;
+using standin::StandInAppService;
 
 namespace {
 
@@ -37,17 +37,17 @@ std::vector<std::string> titles()
 
 TEST(AnnounceHttp, NoticesArriveInOrderAndReplaceTheList)
 {
-    StandInAppService service{{"Kq7mVex", "Rb3sLw9Z", "com.vedor.morvane", "op", "us"}};
+    standin::StandInAppService service{{"Kq7mVex", "Rb3sLw9Z", "com.vedor.morvane", "op", "us"}};
     ASSERT_TRUE(service.start());
     test::GameResourceFixture files;
     test::LoginTestBed bed(files, service.baseUrl(), "", "Channel=vedor\nChannelCode=\n");
     ASSERT_TRUE(bed.ok());
     test::NotificationLog log({"UIAnnouceOfLogin", "AppIDComplete"});
-    service.script("notice", {StandInAppService::resText(R"([{"n_title":"A","n_content":"第一条"},)"
+    service.script("notice", {standin::StandInAppService::resText(R"([{"n_title":"A","n_content":"第一条"},)"
                                                          R"({"n_title":"B","n_content":"第二条\n两行"}])"),
-                              StandInAppService::resText("[]"), StandInAppService::reply("crytoerror"),
-                              StandInAppService::status(500)});
-    service.script("client", {StandInAppService::resText("")});
+                              standin::StandInAppService::resText("[]"), standin::StandInAppService::reply("crytoerror"),
+                              standin::StandInAppService::status(500)});
+    service.script("client", {standin::StandInAppService::resText("")});
 
     test::DestructionWatch gone;
     auto* request = new AnnounceHttp();
@@ -58,7 +58,7 @@ TEST(AnnounceHttp, NoticesArriveInOrderAndReplaceTheList)
     EXPECT_EQ(titles(), (std::vector<std::string>{"A:第一条:-1", "B:第二条\n两行:-1"}));
     EXPECT_EQ(log.count("UIAnnouceOfLogin"), 1u);
     EXPECT_EQ(log.count("AppIDComplete"), 1u) << "the application-id report goes with it";
-    const StandInAppService::Call call = service.calls()[0];
+    const standin::StandInAppService::Call call = service.calls()[0];
     EXPECT_EQ(call.urlType, "notice");
     EXPECT_EQ(call.group, "open");
     EXPECT_EQ(call.tail, "com.vedor.morvane");
