@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -31,12 +29,16 @@
 #include "standin/StandInPublisherService.h"
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
+#include "tests/Classes/startup/WorldProcess.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
 #include "tests/support/game/KitScreen.h"
 
 namespace {
 
+using marmot::test::connectTo;
+using marmot::test::intAt;
+using marmot::test::putInt;
 using standin::StandInGameServer;
 using standin::StandInPublisherService;
 using standin::StandInWorld;
@@ -48,20 +50,6 @@ constexpr int kHeroMadeFrame = 16;
 constexpr int kMagicEquipFrame = 7;
 constexpr int kGeneralErrorFrame = 1001;
 const char* const kToken = "0123456789abcdef0123456789abcdef";
-
-int connectTo(int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 // Reads what comes within the fault wait into `into`; false once nothing
 // more came in time or the connection ended.
@@ -97,13 +85,6 @@ std::pair<int, std::string> http(int port, const std::string& method, const std:
     return {std::atoi(answer.c_str() + 9), answer.substr(headEnd + 4)};
 }
 
-int intAt(const std::string& bytes, size_t offset)
-{
-    uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(bytes[offset + static_cast<size_t>(i)]);
-    return static_cast<int>(bits);
-}
-
 // A game connection speaking the client's framing, keeping every frame.
 class GameLine {
 public:
@@ -116,8 +97,8 @@ public:
     bool send(const std::string& line)
     {
         std::string frame;
-        for (int value : {10000, static_cast<int>(line.size())})
-            for (int shift = 0; shift < 32; shift += 8) frame += static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF);
+        putInt(frame, 10000);
+        putInt(frame, static_cast<int>(line.size()));
         frame += line;
         return ::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());
     }
