@@ -21,6 +21,16 @@ namespace marmot::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Little-endian, as the client frames its commands.
+void putInt(std::string& out, int value)
+{
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((static_cast<unsigned>(value) >> shift) & 0xFF));
+}
+
+}  // namespace
+
 int connectTo(int port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -35,16 +45,26 @@ int connectTo(int port)
     return fd;
 }
 
-void putInt(std::string& out, int value)
-{
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((static_cast<unsigned>(value) >> shift) & 0xFF));
-}
-
 int intAt(const std::string& in, size_t at)
 {
     unsigned bits = 0;
     for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(in[at + static_cast<size_t>(i)]);
     return static_cast<int>(bits);
+}
+
+std::string commandFrame(const std::string& line)
+{
+    std::string frame;
+    putInt(frame, 10000);
+    putInt(frame, static_cast<int>(line.size()));
+    return frame + line;
+}
+
+WireLine::WireLine(int port) : m_fd(connectTo(port)) {}
+
+WireLine::~WireLine()
+{
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 WorldProcess::WorldProcess(const std::vector<std::string>& argv, rlim_t fileSizeLimit)

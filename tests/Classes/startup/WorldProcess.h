@@ -16,9 +16,25 @@ namespace marmot::test {
 // A connection to 127.0.0.1:`port`; -1 when none was made.
 int connectTo(int port);
 
-// Little-endian, as the client frames its commands.
-void putInt(std::string& out, int value);
+// A command line framed as the client sends it.
+std::string commandFrame(const std::string& line);
+// The little-endian figure at `at` of a frame.
 int intAt(const std::string& in, size_t at);
+
+// A connection to 127.0.0.1:`port` of its own, closed with it; what a test
+// reads and writes on it is its own.
+class WireLine {
+public:
+    explicit WireLine(int port);
+    ~WireLine();
+    WireLine(const WireLine&) = delete;
+    WireLine& operator=(const WireLine&) = delete;
+
+    bool open() const { return m_fd >= 0; }
+
+protected:
+    int m_fd = -1;
+};
 
 // The run program's world as the test's child, its output read through a
 // pipe. Left running, it is asked to stop (SIGTERM) and killed when it does

@@ -36,9 +36,10 @@
 
 namespace {
 
+using marmot::test::commandFrame;
 using marmot::test::connectTo;
 using marmot::test::intAt;
-using marmot::test::putInt;
+using marmot::test::WireLine;
 using standin::StandInGameServer;
 using standin::StandInPublisherService;
 using standin::StandInWorld;
@@ -86,20 +87,12 @@ std::pair<int, std::string> http(int port, const std::string& method, const std:
 }
 
 // A game connection speaking the client's framing, keeping every frame.
-class GameLine {
+class GameLine : public WireLine {
 public:
-    explicit GameLine(int port) : m_fd(connectTo(port)) {}
-    ~GameLine()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    bool open() const { return m_fd >= 0; }
+    using WireLine::WireLine;
     bool send(const std::string& line)
     {
-        std::string frame;
-        putInt(frame, 10000);
-        putInt(frame, static_cast<int>(line.size()));
-        frame += line;
+        const std::string frame = commandFrame(line);
         return ::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());
     }
     // The body of the next frame of `typeId` not read yet; false after the
@@ -131,7 +124,6 @@ public:
     }
 
 private:
-    int m_fd = -1;
     std::string m_pending;
     std::vector<std::pair<int, std::string>> m_frames;
 };

@@ -33,10 +33,11 @@ namespace {
 namespace fs = std::filesystem;
 namespace P = Vx::Protocol;
 
-using marmot::test::connectTo;
 using marmot::test::Folder;
+using marmot::test::commandFrame;
+using marmot::test::connectTo;
 using marmot::test::intAt;
-using marmot::test::putInt;
+using marmot::test::WireLine;
 using marmot::test::WorldProcess;
 
 constexpr int kLoginFrame = 1;
@@ -46,23 +47,12 @@ const char* const kRefusedWords = "账号或密码错误，请重新输入";
 
 // A game connection speaking the client's framing; it keeps every frame the
 // server wrote.
-class GameLine {
+class GameLine : public WireLine {
 public:
-    explicit GameLine(int port) : m_fd(connectTo(port)) {}
-    ~GameLine()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    GameLine(const GameLine&) = delete;
-    GameLine& operator=(const GameLine&) = delete;
-
-    bool open() const { return m_fd >= 0; }
+    using WireLine::WireLine;
     void send(const std::string& line)
     {
-        std::string frame;
-        putInt(frame, 10000);
-        putInt(frame, static_cast<int>(line.size()));
-        frame += line;
+        const std::string frame = commandFrame(line);
         ASSERT_EQ(::write(m_fd, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
     }
     void login(const std::string& account, const std::string& token)
@@ -127,7 +117,6 @@ private:
         return true;
     }
 
-    int m_fd = -1;
     bool m_ended = false;
     std::string m_pending;
     std::vector<std::pair<int, std::string>> m_frames;

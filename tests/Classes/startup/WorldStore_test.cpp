@@ -38,10 +38,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using marmot::test::connectTo;
 using marmot::test::Folder;
+using marmot::test::commandFrame;
 using marmot::test::intAt;
-using marmot::test::putInt;
+using marmot::test::WireLine;
 using marmot::test::WorldProcess;
 using standin::WorldState;
 using standin::WorldStore;
@@ -338,20 +338,12 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
 // ---- The run program's world, killed outright ----
 
 // A game connection speaking the client's framing.
-class GameLine {
+class GameLine : public WireLine {
 public:
-    explicit GameLine(int port) : m_fd(connectTo(port)) {}
-    ~GameLine()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    bool open() const { return m_fd >= 0; }
+    using WireLine::WireLine;
     void send(const std::string& line)
     {
-        std::string frame;
-        putInt(frame, 10000);
-        putInt(frame, static_cast<int>(line.size()));
-        frame += line;
+        const std::string frame = commandFrame(line);
         ASSERT_EQ(::write(m_fd, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
     }
     // Reads frames until `count` of type `typeId` have come; false after the
@@ -384,7 +376,6 @@ public:
     std::string lastBody(int typeId) { return m_lastBody[typeId]; }
 
 private:
-    int m_fd = -1;
     std::string m_pending;
     std::map<int, int> m_frames;
     std::map<int, std::string> m_lastBody;
