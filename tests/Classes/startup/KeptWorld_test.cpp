@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StartupFixture.h"
+#include "tests/Classes/startup/KeptWorldStart.h"
 #include "Classes/main/object/NPC.h"
 #include "Classes/main/object/Person.h"
 #include "standin/world/WorldStore.h"
@@ -29,18 +30,9 @@ protected:
     // test's real time (`m_realTime`), in place of the fixture's fresh one.
     void startKeptWorld()
     {
-        world.reset();
-        standin::StandInWorld::Settings settings;
-        ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
-        standin::WorldState state = standin::WorldState::demo();
-        state.clock.followRealTime([this] { return m_realTime.load(); });
-        std::unique_ptr<standin::WorldStore> store(new standin::WorldStore(
-            files.root() + "/standin-world.store", [this](const std::string& line) { m_log.push_back(line); }));
-        ASSERT_NE(store->open(state), standin::WorldStore::Opened::Failed);
-        world.reset(new standin::StandInWorld(settings, state));
-        world->keepIn(std::move(store));
-        ASSERT_TRUE(world->start());
-        files.writeWritable("game.over.cfg", "netaddress=" + world->serviceUrl() + "\n");
+        marmot::test::startKeptWorld(world, files, m_log, [this](standin::WorldState& state) {
+            state.clock.followRealTime([this] { return m_realTime.load(); });
+        });
     }
     // The client's process ends; what it keeps is in its data folder.
     void closeTheClient()

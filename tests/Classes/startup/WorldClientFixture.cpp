@@ -15,6 +15,7 @@
 #include "Classes/ui/uiMain/MainSceneHooks.h"
 #include "extensions/network/MMHttpClient.h"
 #include "marmot/platform/MMFileUtils.h"
+#include "tests/support/NotificationLog.h"
 #include "tests/support/game/WireQuiet.h"
 
 using standin::StandInWorld;
@@ -73,4 +74,21 @@ void WorldClientFixture::connect(const std::string& name, const std::string& tok
     GameInfo::getInstance()->setServerIP("127.0.0.1");
     GameInfo::getInstance()->setServerPort(world->gamePort());
     GameManager::shareManager()->initConnection(name, token);
+}
+
+void WorldClientFixture::signInWithNewHero()
+{
+    marmot::test::NotificationLog posts({"UILoginResult", "uiCreateHelpPage"});
+    connect("demo", demoToken());
+    for (int i = 0; i < 400 && posts.count("UILoginResult") == 0; ++i) {
+        quiet();
+        kit.frame();
+    }
+    ASSERT_EQ(posts.count("UILoginResult"), 1u);
+    GameManager::shareManager()->creatAccount("青云", 1);
+    for (int i = 0; i < 400 && posts.count("uiCreateHelpPage") == 0; ++i) {
+        quiet();
+        kit.frame();
+    }
+    ASSERT_EQ(posts.count("uiCreateHelpPage"), 1u);
 }

@@ -25,6 +25,10 @@ protected:
     std::string demoToken();
     // The game connection to the world's server, signing in as `name`.
     void connect(const std::string& name, const std::string& token);
+    // Signs in as the demo account and makes its hero, as the login and the
+    // hero screens do; each step's notice is waited for a bounded number of
+    // frames.
+    void signInWithNewHero();
 
     marmot::test::GameResourceFixture files;
     uikit::KitScreen kit{files};

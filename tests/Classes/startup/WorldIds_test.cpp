@@ -161,19 +161,7 @@ protected:
 
     void signIn()
     {
-        marmot::test::NotificationLog posts({"UILoginResult", "uiCreateHelpPage"});
-        connect("demo", demoToken());
-        for (int i = 0; i < 400 && posts.count("UILoginResult") == 0; ++i) {
-            quiet();
-            kit.frame();
-        }
-        ASSERT_EQ(posts.count("UILoginResult"), 1u);
-        GameManager::shareManager()->creatAccount("青云", 1);
-        for (int i = 0; i < 400 && posts.count("uiCreateHelpPage") == 0; ++i) {
-            quiet();
-            kit.frame();
-        }
-        ASSERT_EQ(posts.count("uiCreateHelpPage"), 1u);
+        ASSERT_NO_FATAL_FAILURE(signInWithNewHero());
         m_heroId = world->withState([](standin::WorldState& state) { return state.account("demo")->characterId; });
         ASSERT_NE(m_heroId, 0);
     }

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -31,12 +29,17 @@
 #include "standin/StandInPublisherService.h"
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
+#include "tests/Classes/startup/WorldProcess.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
 #include "tests/support/game/KitScreen.h"
 
 namespace {
 
+using marmot::test::commandFrame;
+using marmot::test::connectTo;
+using marmot::test::intAt;
+using marmot::test::WireLine;
 using standin::StandInGameServer;
 using standin::StandInPublisherService;
 using standin::StandInWorld;
@@ -48,20 +51,6 @@ constexpr int kHeroMadeFrame = 16;
 constexpr int kMagicEquipFrame = 7;
 constexpr int kGeneralErrorFrame = 1001;
 const char* const kToken = "0123456789abcdef0123456789abcdef";
-
-int connectTo(int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 // Reads what comes within the fault wait into `into`; false once nothing
 // more came in time or the connection ended.
@@ -97,28 +86,13 @@ std::pair<int, std::string> http(int port, const std::string& method, const std:
     return {std::atoi(answer.c_str() + 9), answer.substr(headEnd + 4)};
 }
 
-int intAt(const std::string& bytes, size_t offset)
-{
-    uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(bytes[offset + static_cast<size_t>(i)]);
-    return static_cast<int>(bits);
-}
-
 // A game connection speaking the client's framing, keeping every frame.
-class GameLine {
+class GameLine : public WireLine {
 public:
-    explicit GameLine(int port) : m_fd(connectTo(port)) {}
-    ~GameLine()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    bool open() const { return m_fd >= 0; }
+    using WireLine::WireLine;
     bool send(const std::string& line)
     {
-        std::string frame;
-        for (int value : {10000, static_cast<int>(line.size())})
-            for (int shift = 0; shift < 32; shift += 8) frame += static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF);
-        frame += line;
+        const std::string frame = commandFrame(line);
         return ::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());
     }
     // The body of the next frame of `typeId` not read yet; false after the
@@ -150,7 +124,6 @@ public:
     }
 
 private:
-    int m_fd = -1;
     std::string m_pending;
     std::vector<std::pair<int, std::string>> m_frames;
 };

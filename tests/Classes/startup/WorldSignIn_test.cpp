@@ -6,14 +6,7 @@
 
 #include "tests/Classes/startup/StartupFixture.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -28,6 +21,8 @@
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "standin/world/WorldStore.h"
+#include "tests/Classes/startup/KeptWorldStart.h"
+#include "tests/Classes/startup/WorldProcess.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
 
@@ -38,56 +33,26 @@ namespace {
 namespace fs = std::filesystem;
 namespace P = Vx::Protocol;
 
+using marmot::test::Folder;
+using marmot::test::commandFrame;
+using marmot::test::connectTo;
+using marmot::test::intAt;
+using marmot::test::WireLine;
+using marmot::test::WorldProcess;
+
 constexpr int kLoginFrame = 1;
 constexpr int kHeroMadeFrame = 16;
 constexpr int kAnotherOnlineFrame = 1002;
 const char* const kRefusedWords = "账号或密码错误，请重新输入";
 
-// Little-endian, as the client frames its commands.
-void putInt(std::string& out, int value)
-{
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((static_cast<unsigned>(value) >> shift) & 0xFF));
-}
-int intAt(const std::string& in, size_t at)
-{
-    unsigned bits = 0;
-    for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(in[at + static_cast<size_t>(i)]);
-    return static_cast<int>(bits);
-}
-
-int connectTo(int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // A game connection speaking the client's framing; it keeps every frame the
 // server wrote.
-class GameLine {
+class GameLine : public WireLine {
 public:
-    explicit GameLine(int port) : m_fd(connectTo(port)) {}
-    ~GameLine()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    GameLine(const GameLine&) = delete;
-    GameLine& operator=(const GameLine&) = delete;
-
-    bool open() const { return m_fd >= 0; }
+    using WireLine::WireLine;
     void send(const std::string& line)
     {
-        std::string frame;
-        putInt(frame, 10000);
-        putInt(frame, static_cast<int>(line.size()));
-        frame += line;
+        const std::string frame = commandFrame(line);
         ASSERT_EQ(::write(m_fd, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
     }
     void login(const std::string& account, const std::string& token)
@@ -152,7 +117,6 @@ private:
         return true;
     }
 
-    int m_fd = -1;
     bool m_ended = false;
     std::string m_pending;
     std::vector<std::pair<int, std::string>> m_frames;
@@ -186,90 +150,6 @@ std::string httpGet(int port, const std::string& path)
     const size_t head = answer.find("\r\n\r\n");
     return head == std::string::npos ? std::string() : answer.substr(head + 4);
 }
-
-// The run program's world as the test's child, its output read through a
-// pipe.
-class WorldProcess {
-public:
-    explicit WorldProcess(const std::vector<std::string>& argv)
-    {
-        int pipe[2];
-        if (::pipe2(pipe, O_CLOEXEC) != 0) return;
-        std::vector<char*> args;
-        for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        const pid_t test = ::getpid();
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != test) ::_exit(127);
-            ::dup2(pipe[1], 1);
-            ::dup2(pipe[1], 2);
-            ::execv(args[0], args.data());
-            ::_exit(127);
-        }
-        ::close(pipe[1]);
-        m_out = pipe[0];
-    }
-    ~WorldProcess()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            if (!marmot::test::waitUntil([&] { return ::waitpid(m_pid, nullptr, WNOHANG) == m_pid; })) {
-                ::kill(m_pid, SIGKILL);
-                ::waitpid(m_pid, nullptr, 0);
-            }
-        }
-        if (m_out >= 0) ::close(m_out);
-    }
-    WorldProcess(const WorldProcess&) = delete;
-    WorldProcess& operator=(const WorldProcess&) = delete;
-
-    // Reads its output until it holds `text`; false after the fault wait or
-    // at its end without it.
-    bool waitForLine(const std::string& text)
-    {
-        const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
-        while (m_said.find(text) == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            pollfd ready{m_out, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
-            char bytes[4096];
-            const ssize_t n = ::read(m_out, bytes, sizeof bytes);
-            if (n <= 0) return false;
-            m_said.append(bytes, static_cast<size_t>(n));
-        }
-        return true;
-    }
-    const std::string& said() const { return m_said; }
-    // The port that follows `key` in what it said (0 when none).
-    int portAfter(const std::string& key) const
-    {
-        const size_t at = m_said.find(key);
-        return at == std::string::npos ? 0 : std::atoi(m_said.c_str() + at + key.size());
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-    std::string m_said;
-};
-
-// A fresh folder of the test's own, removed with everything in it.
-struct Folder {
-    explicit Folder(const std::string& name)
-        : path(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid())))
-    {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~Folder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
 
 P::Login loginOf(const GameLine& line)
 {
@@ -343,17 +223,7 @@ protected:
     // fresh one.
     void startKeptWorld()
     {
-        world.reset();
-        standin::StandInWorld::Settings settings;
-        ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
-        standin::WorldState state = standin::WorldState::demo();
-        std::unique_ptr<standin::WorldStore> store(new standin::WorldStore(
-            files.root() + "/standin-world.store", [this](const std::string& line) { m_log.push_back(line); }));
-        ASSERT_NE(store->open(state), standin::WorldStore::Opened::Failed);
-        world.reset(new standin::StandInWorld(settings, state));
-        world->keepIn(std::move(store));
-        ASSERT_TRUE(world->start());
-        files.writeWritable("game.over.cfg", "netaddress=" + world->serviceUrl() + "\n");
+        marmot::test::startKeptWorld(world, files, m_log);
     }
     // Frames of 1/30 s until `done`, the toasts that show noted (and taken
     // away, so that the next one shows as new); false after `limit` frames.

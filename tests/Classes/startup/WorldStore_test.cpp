@@ -6,14 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,10 +33,16 @@
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldStore.h"
 #include "standin/world/WorldStoreFields.h"
+#include "tests/Classes/startup/WorldProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using marmot::test::Folder;
+using marmot::test::commandFrame;
+using marmot::test::intAt;
+using marmot::test::WireLine;
+using marmot::test::WorldProcess;
 using standin::WorldState;
 using standin::WorldStore;
 using standin::WorldStoreNames;
@@ -58,19 +58,6 @@ void writeFile(const fs::path& path, const std::string& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
-
-// A folder of the test's own under the system's temporary folder, removed
-// at the end.
-struct Folder {
-    explicit Folder(const std::string& name)
-        : path(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid())))
-    {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~Folder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 // The first line where two documents differ, with its neighbours; "" when
 // they are the same.
@@ -350,144 +337,13 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
 
 // ---- The run program's world, killed outright ----
 
-// Little-endian, as the client frames its commands.
-void putInt(std::string& out, int value)
-{
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((static_cast<unsigned>(value) >> shift) & 0xFF));
-}
-int intAt(const std::string& in, size_t at)
-{
-    unsigned bits = 0;
-    for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(in[at + static_cast<size_t>(i)]);
-    return static_cast<int>(bits);
-}
-
-// standin-server as the test's child, its output read through a pipe.
-class WorldProcess {
-public:
-    // `fileSizeLimit`: the child's RLIMIT_FSIZE in bytes (none when 0), as a
-    // full disk would stop its writes.
-    explicit WorldProcess(const std::vector<std::string>& argv, rlim_t fileSizeLimit = 0)
-    {
-        int pipe[2];
-        if (::pipe2(pipe, O_CLOEXEC) != 0) return;
-        std::vector<char*> args;
-        for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        const pid_t test = ::getpid();
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != test) ::_exit(127);
-            if (fileSizeLimit > 0) {
-                const rlimit limit{fileSizeLimit, fileSizeLimit};
-                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
-            }
-            ::dup2(pipe[1], 1);
-            ::dup2(pipe[1], 2);
-            ::execv(args[0], args.data());
-            ::_exit(127);
-        }
-        ::close(pipe[1]);
-        m_out = pipe[0];
-    }
-    ~WorldProcess()
-    {
-        if (m_pid > 0 && !m_ended) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out >= 0) ::close(m_out);
-    }
-    WorldProcess(const WorldProcess&) = delete;
-    WorldProcess& operator=(const WorldProcess&) = delete;
-
-    // Reads its output until a line holds `text`; false after the fault wait
-    // or at its end without one.
-    bool waitForLine(const std::string& text, size_t times = 1)
-    {
-        const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
-        while (count(text) < times) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) return false;
-        }
-        return true;
-    }
-    // Ends it: SIGKILL or SIGTERM; reads what it said to the end.
-    // False when it did not end within the fault wait (it is killed then).
-    bool end(int signal, int* status = nullptr)
-    {
-        ::kill(m_pid, signal);
-        int ended = 0;
-        const bool inTime = marmot::test::waitUntil([&] { return ::waitpid(m_pid, &ended, WNOHANG) == m_pid; });
-        if (!inTime) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, &ended, 0);
-        }
-        m_ended = true;
-        if (status) *status = ended;
-        while (readSome(static_cast<int>(marmot::test::kFaultWait.count()))) {
-        }
-        return inTime;
-    }
-    // Waits for its own end (not signalled); false when it still runs after
-    // the fault wait.
-    bool waitForEnd(int& status)
-    {
-        const bool ended = marmot::test::waitUntil([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; });
-        if (!ended) return false;
-        m_ended = true;
-        while (readSome(static_cast<int>(marmot::test::kFaultWait.count()))) {
-        }
-        return true;
-    }
-    pid_t pid() const { return m_pid; }
-    const std::string& said() const { return m_said; }
-    size_t count(const std::string& text) const
-    {
-        size_t n = 0;
-        for (size_t at = m_said.find(text); at != std::string::npos; at = m_said.find(text, at + 1)) ++n;
-        return n;
-    }
-
-private:
-    bool readSome(int waitMs)
-    {
-        pollfd ready{m_out, POLLIN, 0};
-        if (::poll(&ready, 1, waitMs) <= 0) return false;
-        char bytes[4096];
-        const ssize_t n = ::read(m_out, bytes, sizeof bytes);
-        if (n <= 0) return false;
-        m_said.append(bytes, static_cast<size_t>(n));
-        return true;
-    }
-
-    pid_t m_pid = -1;
-    int m_out = -1;
-    bool m_ended = false;
-    std::string m_said;
-};
-
 // A game connection speaking the client's framing.
-class GameLine {
+class GameLine : public WireLine {
 public:
-    explicit GameLine(int port)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_open = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~GameLine() { ::close(m_fd); }
-    bool open() const { return m_open; }
+    using WireLine::WireLine;
     void send(const std::string& line)
     {
-        std::string frame;
-        putInt(frame, 10000);
-        putInt(frame, static_cast<int>(line.size()));
-        frame += line;
+        const std::string frame = commandFrame(line);
         ASSERT_EQ(::write(m_fd, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
     }
     // Reads frames until `count` of type `typeId` have come; false after the
@@ -520,8 +376,6 @@ public:
     std::string lastBody(int typeId) { return m_lastBody[typeId]; }
 
 private:
-    int m_fd = -1;
-    bool m_open = false;
     std::string m_pending;
     std::map<int, int> m_frames;
     std::map<int, std::string> m_lastBody;

@@ -1,0 +1,179 @@
+#include "tests/Classes/startup/WorldProcess.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <system_error>
+
+#include "tests/support/Waits.h"
+
+namespace marmot::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Little-endian, as the client frames its commands.
+void putInt(std::string& out, int value)
+{
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((static_cast<unsigned>(value) >> shift) & 0xFF));
+}
+
+}  // namespace
+
+int connectTo(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int intAt(const std::string& in, size_t at)
+{
+    unsigned bits = 0;
+    for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(in[at + static_cast<size_t>(i)]);
+    return static_cast<int>(bits);
+}
+
+std::string commandFrame(const std::string& line)
+{
+    std::string frame;
+    putInt(frame, 10000);
+    putInt(frame, static_cast<int>(line.size()));
+    return frame + line;
+}
+
+WireLine::WireLine(int port) : m_fd(connectTo(port)) {}
+
+WireLine::~WireLine()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+WorldProcess::WorldProcess(const std::vector<std::string>& argv, rlim_t fileSizeLimit)
+{
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) return;
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    const pid_t test = ::getpid();
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != test) ::_exit(127);
+        if (fileSizeLimit > 0) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+        }
+        ::dup2(pipe[1], 1);
+        ::dup2(pipe[1], 2);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    ::close(pipe[1]);
+    m_out = pipe[0];
+}
+
+WorldProcess::~WorldProcess()
+{
+    if (m_pid > 0 && !m_ended) {
+        ::kill(m_pid, SIGTERM);
+        if (!waitUntil([&] { return ::waitpid(m_pid, nullptr, WNOHANG) == m_pid; })) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    if (m_out >= 0) ::close(m_out);
+}
+
+bool WorldProcess::waitForLine(const std::string& text, size_t times)
+{
+    const auto end = std::chrono::steady_clock::now() + kFaultWait;
+    while (count(text) < times) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) return false;
+    }
+    return true;
+}
+
+bool WorldProcess::end(int signal, int* status)
+{
+    ::kill(m_pid, signal);
+    int ended = 0;
+    const bool inTime = waitUntil([&] { return ::waitpid(m_pid, &ended, WNOHANG) == m_pid; });
+    if (!inTime) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, &ended, 0);
+    }
+    m_ended = true;
+    if (status) *status = ended;
+    while (readSome(static_cast<int>(kFaultWait.count()))) {
+    }
+    return inTime;
+}
+
+bool WorldProcess::waitForEnd(int& status)
+{
+    const bool ended = waitUntil([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; });
+    if (!ended) return false;
+    m_ended = true;
+    while (readSome(static_cast<int>(kFaultWait.count()))) {
+    }
+    return true;
+}
+
+size_t WorldProcess::count(const std::string& text) const
+{
+    size_t n = 0;
+    for (size_t at = m_said.find(text); at != std::string::npos; at = m_said.find(text, at + 1)) ++n;
+    return n;
+}
+
+int WorldProcess::portAfter(const std::string& key) const
+{
+    const size_t at = m_said.find(key);
+    return at == std::string::npos ? 0 : std::atoi(m_said.c_str() + at + key.size());
+}
+
+bool WorldProcess::readSome(int waitMs)
+{
+    pollfd ready{m_out, POLLIN, 0};
+    if (::poll(&ready, 1, waitMs) <= 0) return false;
+    char bytes[4096];
+    const ssize_t n = ::read(m_out, bytes, sizeof bytes);
+    if (n <= 0) return false;
+    m_said.append(bytes, static_cast<size_t>(n));
+    return true;
+}
+
+Folder::Folder(const std::string& name) : path(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid())))
+{
+    fs::remove_all(path);
+    fs::create_directories(path);
+}
+
+Folder::~Folder()
+{
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+}  // namespace marmot::test
