@@ -507,9 +507,13 @@ void LoginPanel::sdkLogin(marmot::MMObject* answer)
 void LoginPanel::optLogin(marmot::MMObject* reply)
 {
     auto* text = dynamic_cast<marmot::MMString*>(reply);
-    const std::string r = text != nullptr ? text->getString() : std::string();
-    if (r.size() < 11) {
-        optErrorMsg(r);
+    connectSignedIn(text != nullptr ? text->getString() : std::string(), defaults()->getStringForKey("username"));
+}
+
+void LoginPanel::connectSignedIn(const std::string& reply, const std::string& account)
+{
+    if (reply.size() < 11) {
+        optErrorMsg(reply);
         return;
     }
     GameInfo* info = GameInfo::getInstance();
@@ -520,7 +524,7 @@ void LoginPanel::optLogin(marmot::MMObject* reply)
         return;
     }
     info->setLogined(true);
-    GameManager::shareManager()->initConnection(defaults()->getStringForKey("username"), info->getToken());
+    GameManager::shareManager()->initConnection(account, info->getToken());
 }
 
 void LoginPanel::optGuestLogin(marmot::MMObject* reply)
@@ -542,21 +546,10 @@ void LoginPanel::optGuestLogin(marmot::MMObject* reply)
         showLayer(kStartView);
         return;
     }
-    if (r.size() < 11) {
-        optErrorMsg(r);
-        return;
-    }
-    GameInfo* info = GameInfo::getInstance();
-    if (info->getToken().empty()) {
-        toast("ServerMaintainLoginGL");
-        loading()->removeLoading();
-        return;
-    }
-    info->setLogined(true);
     // The connection names the guest the token was handed to: the stored
     // "username" is another account's, or none, and the world signs a
     // token in only with the account it was handed to.
-    GameManager::shareManager()->initConnection(defaults()->getStringForKey("GuestA"), info->getToken());
+    connectSignedIn(r, defaults()->getStringForKey("GuestA"));
 }
 
 void LoginPanel::optErrorMsg(const std::string& reply)

@@ -56,6 +56,8 @@ public:
     void optErrorMsg(const std::string& reply);
     // The answer to the guest's sign-in or creation (an MMString).
     void optGuestLogin(marmot::MMObject* reply);
+    // A sign-in's answer: an error's box, or the game's connection for `account`.
+    void connectSignedIn(const std::string& reply, const std::string& account);
 
     // Notification handlers.
     void getUILoginResultData(marmot::MMObject* result);
