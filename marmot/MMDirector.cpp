@@ -48,11 +48,20 @@ unsigned int g_uNumberOfDraws = 0;
 namespace {
 MMDisplayLinkDirector* s_SharedDirector = nullptr;
 bool s_drawsFrames = true;
+// drawScene draws the picture only: no frame runs, nothing is shown.
+bool s_drawingOnly = false;
 } // namespace
 
 void setDirectorDrawsFrames(bool drawing)
 {
     s_drawsFrames = drawing;
+}
+
+void drawDirectorPicture()
+{
+    s_drawingOnly = true;
+    MMDirector::sharedDirector()->drawScene();
+    s_drawingOnly = false;
 }
 
 MMDirector* MMDirector::sharedDirector()
@@ -209,17 +218,19 @@ void MMDirector::setGLDefaultValues()
 
 void MMDirector::drawScene()
 {
-    calculateDeltaTime();
+    if (!s_drawingOnly) {
+        calculateDeltaTime();
 
-    if (!m_bPaused)
-        m_pScheduler->update(m_fDeltaTime);
+        if (!m_bPaused)
+            m_pScheduler->update(m_fDeltaTime);
 
-    if (m_pNextScene)
-        setNextScene();
+        if (m_pNextScene)
+            setNextScene();
 
-    if (!s_drawsFrames) {
-        m_uTotalFrames++;
-        return;
+        if (!s_drawsFrames) {
+            m_uTotalFrames++;
+            return;
+        }
     }
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -244,6 +255,9 @@ void MMDirector::drawScene()
     }
 
     kmGLPopMatrix();
+
+    if (s_drawingOnly)
+        return;
 
     m_uTotalFrames++;
 

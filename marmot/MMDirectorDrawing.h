@@ -9,4 +9,10 @@ namespace marmot {
 // default.
 void setDirectorDrawsFrames(bool drawing);
 
+// Draws the running scene into the frame's buffer as the director's frame
+// draws it (the overlay, the statistics and the letterbox decoration with
+// it), without running a frame or showing the picture: the picture an
+// undrawn frame would have shown, for a reader of its pixels.
+void drawDirectorPicture();
+
 }  // namespace marmot

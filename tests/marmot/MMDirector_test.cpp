@@ -3,6 +3,7 @@
 #include "marmot/MMDirector.h"
 #include "marmot/MMScheduler.h"
 #include "marmot/cocoa/MMAutoreleasePool.h"
+#include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/sprite_nodes/MMSpriteBatchNode.h"
@@ -10,6 +11,7 @@
 #include "support/HeadlessHarness.h"
 
 #include <GLES2/gl2.h>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -325,4 +327,54 @@ TEST_F(DirectorTest, OverlayIsDrawnAboveEveryRunningSceneAndLeavesWhenCleared)
     g_events.clear();
     h.frame(1 / 60.0);
     EXPECT_EQ(g_events, (std::vector<std::string>{"visit"}));
+}
+
+// Tests that read few pictures have their frames drawn into a target of one
+// pixel: the frame runs whole (ticks, scene changes, the scene visited and
+// drawn), the window's picture stays, and a read draws the scene into the
+// window then, the letterbox decoration with it, without running a frame.
+TEST_F(DirectorTest, FramesDrawnOutOfSightAreDrawnAgainWhenTheirPictureIsRead)
+{
+    HeadlessHarness h(768, 1024, 640, 960, kResolutionShowAll);
+    ASSERT_TRUE(h.ok());
+    h.drawFramesOnlyWhenRead();
+    MMDirector* director = h.director();
+    Ticker* ticker = new Ticker();
+    director->getScheduler()->scheduleUpdateForTarget(ticker, 0, false);
+    RecordingScene* scene = RecordingScene::create();
+    MMLayerColor* layer = MMLayerColor::create(mmc4(255, 0, 0, 255));
+    scene->addChild(layer);
+    director->runWithScene(scene);
+    director->setEdgeSp(MMSpriteBatchNode::createWithTexture(solidTexture(0, 255, 0)), 2, true);
+    auto visits = [] { return std::count(g_events.begin(), g_events.end(), "visit"); };
+
+    h.frames(3, 1 / 30.0);
+    EXPECT_EQ(ticker->deltas.size(), 3u);
+    EXPECT_EQ(director->getTotalFrames(), 3u);
+    EXPECT_EQ(visits(), 3);
+    std::vector<std::uint8_t> window;
+    ASSERT_TRUE(h.view()->readPixels(384, 512, 1, 1, window));
+    EXPECT_NE(window[0], 255) << "a frame filled the window";
+
+    const std::array<std::uint8_t, 4> green = {0, 255, 0, 255};
+    const std::array<std::uint8_t, 4> red = {255, 0, 0, 255};
+    const std::array<std::uint8_t, 4> blue = {0, 0, 255, 255};
+    EXPECT_EQ(h.pixel(1, 300), green);
+    EXPECT_EQ(h.pixel(384, 300), red);
+    EXPECT_EQ(h.lastFrame().size(), 768u * 1024u * 4u);
+    EXPECT_EQ(visits(), 4);
+    EXPECT_EQ(ticker->deltas.size(), 3u);
+    EXPECT_EQ(director->getTotalFrames(), 3u);
+
+    layer->setColor(mmc3(0, 0, 255));
+    h.frame(1 / 30.0);
+    EXPECT_EQ(visits(), 5);
+    ASSERT_TRUE(h.view()->readPixels(384, 512, 1, 1, window));
+    EXPECT_EQ(window[0], 255) << "a frame filled the window";
+    EXPECT_EQ(h.pixel(384, 512), blue);
+    EXPECT_EQ(h.pixel(766, 1021), green);
+    EXPECT_EQ(visits(), 6);
+
+    director->getScheduler()->unscheduleUpdateForTarget(ticker);
+    ticker->release();
 }

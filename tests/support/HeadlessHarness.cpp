@@ -4,6 +4,7 @@
 #include "MarmotAudio/SimpleAudioEngine.h"
 #include "extensions/network/MMHttpClient.h"
 #include "marmot/MMDirector.h"
+#include "marmot/MMDirectorDrawing.h"
 #include "marmot/draw_nodes/MMDrawingPrimitives.h"
 #include "marmot/shaders/MMShaderCache.h"
 #include "marmot/shaders/mmGLStateCache.h"
@@ -13,7 +14,10 @@
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMProcessEnd.h"
 
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +104,11 @@ HeadlessHarness::~HeadlessHarness()
         MMDirectorCaller::sharedDirectorCaller()->doCaller();
     }
     MMEGLView::resetTouches();
+    if (m_smallFramebuffer != 0) {
+        glDeleteFramebuffers(1, &m_smallFramebuffer);
+        glDeleteRenderbuffers(1, &m_smallColor);
+        glDeleteRenderbuffers(1, &m_smallDepth);
+    }
     MMTime::setClockFunction(nullptr);
     if (m_previousWindow && m_previousContext)
         SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_previousWindow), m_previousContext);
@@ -134,15 +143,67 @@ double HeadlessHarness::clockSeconds()
     return static_cast<double>(s_clockMicros) / 1e6;
 }
 
+void HeadlessHarness::drawFramesOnlyWhenRead()
+{
+    if (!m_ok || m_smallFramebuffer != 0) return;
+    // A target of one pixel, with the depth and stencil a frame may use.
+    glGenFramebuffers(1, &m_smallFramebuffer);
+    glGenRenderbuffers(1, &m_smallColor);
+    glGenRenderbuffers(1, &m_smallDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_smallColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA4, 1, 1);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_smallDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, 1, 1);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_smallFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_smallColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_smallDepth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_smallDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        ADD_FAILURE() << "HeadlessHarness: no one-pixel target for the undrawn frames";
+        return;
+    }
+    m_drawOnlyWhenRead = true;
+}
+
 void HeadlessHarness::frame(double dt)
 {
     advanceClock(dt);
+    if (m_drawOnlyWhenRead) {
+        // The frame runs whole, every GL call of its drawing made, into the
+        // one-pixel target: the rasterizer has next to nothing to fill.
+        glBindFramebuffer(GL_FRAMEBUFFER, m_smallFramebuffer);
+        MMDirectorCaller::sharedDirectorCaller()->doCaller();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m_frameUndrawn = true;
+        return;
+    }
     view()->requestCapture();
     MMDirectorCaller::sharedDirectorCaller()->doCaller();
     int w = 0;
     int h = 0;
     if (!view()->takeCapture(m_lastFrame, w, h))
         m_lastFrame.clear();
+}
+
+void HeadlessHarness::drawUndrawnFrame() const
+{
+    if (!m_frameUndrawn) return;
+    m_frameUndrawn = false;
+    m_lastFrame.clear();
+    if (!m_ok || MMDirector::sharedDirector()->getRunningScene() == nullptr) return;
+    drawDirectorPicture();
+    MMEGLView* glView = MMEGLView::sharedOpenGLView();
+    if (!glView->readPixels(0, 0, glView->getWidth(), glView->getHeight(), m_lastFrame))
+        m_lastFrame.clear();
+}
+
+const std::vector<std::uint8_t>& HeadlessHarness::lastFrame() const
+{
+    drawUndrawnFrame();
+    return m_lastFrame;
 }
 
 void HeadlessHarness::frames(int count, double dt)
@@ -154,6 +215,7 @@ void HeadlessHarness::frames(int count, double dt)
 std::array<std::uint8_t, 4> HeadlessHarness::pixel(int x, int y) const
 {
     std::array<std::uint8_t, 4> px = {0, 0, 0, 0};
+    drawUndrawnFrame();
     if (x < 0 || y < 0 || x >= m_width || y >= m_height
         || m_lastFrame.size() < static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4)
         return px;

@@ -33,6 +33,14 @@ public:
     MMDirector* director();
     MMEGLView* view();
 
+    // From now on frames draw into a target of one pixel, and a read of the
+    // picture (pixel, lastFrame) draws the scene as it stands into the
+    // window, as the frame would have: for tests that run many frames and
+    // read few pictures, or none (filling the client's frames in software
+    // was most of their time). A frame runs whole, its drawing's every GL
+    // call included; only the pixels go unfilled.
+    void drawFramesOnlyWhenRead();
+
     // Moves the scripted clock forward, then runs one director frame.
     void frame(double dt);
     void frames(int count, double dt);
@@ -42,7 +50,7 @@ public:
 
     // RGBA of a pixel of the last frame, frame pixels from the bottom left.
     std::array<std::uint8_t, 4> pixel(int x, int y) const;
-    const std::vector<std::uint8_t>& lastFrame() const { return m_lastFrame; }
+    const std::vector<std::uint8_t>& lastFrame() const;
 
     // Events go through the view exactly as the frame loop hands them over.
     bool inject(const SDL_Event& event);
@@ -71,10 +79,18 @@ public:
     static std::vector<std::string> endProcess();
 
 private:
+    // The picture of the frame last run, drawn now if it ran undrawn.
+    void drawUndrawnFrame() const;
+
     bool m_ok = false;
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::uint8_t> m_lastFrame;
+    bool m_drawOnlyWhenRead = false;
+    unsigned int m_smallFramebuffer = 0;
+    unsigned int m_smallColor = 0;
+    unsigned int m_smallDepth = 0;
+    mutable bool m_frameUndrawn = false;
+    mutable std::vector<std::uint8_t> m_lastFrame;
     void* m_previousWindow = nullptr;
     void* m_previousContext = nullptr;
 };

@@ -94,6 +94,11 @@ protected:
     void SetUp() override
     {
         StartupTest::SetUp();
+        // These waits are played on the scripted clocks against a connection
+        // thread and a server that answer in real time, and were made with
+        // every frame filled: a frame drawn out of sight takes a fiftieth of
+        // that real time, and the waits it paces then fail.
+        drawsEveryFrame = true;
         s_millis = 1000000;
         s_cutWritten = false;
         Socket::setClockForTests(scriptedMillis);

@@ -254,10 +254,13 @@ protected:
     }
 
     // The platform steps and the delegate's launch in a window of 640 x h.
+    // Its frames are drawn only when a test reads their picture, unless the
+    // test set drawsEveryFrame.
     void launch(int height)
     {
         harness.reset(new HeadlessHarness(640, height));
         ASSERT_TRUE(harness->ok());
+        if (!drawsEveryFrame) harness->drawFramesOnlyWhenRead();
         AppController::shared()->prepare();
         AppController::shared()->installLifecycle(&g_app);
         ASSERT_TRUE(g_app.applicationDidFinishLaunching());
@@ -415,6 +418,7 @@ protected:
     marmot::test::GameResourceFixture files;
     std::unique_ptr<standin::StandInWorld> world;
     std::unique_ptr<HeadlessHarness> harness;
+    bool drawsEveryFrame = false;
 };
 
 }  // namespace startuptest

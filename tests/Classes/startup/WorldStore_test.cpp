@@ -287,6 +287,9 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
         std::vector<std::string> log;
         standin::WorldStore store(path.string(), [&log](const std::string& line) { log.push_back(line); });
         standin::WorldState state = standin::WorldState::demo();
+        // The fresh world as it was made: a second demo world made later
+        // could read the wall clock a second on.
+        const std::string fresh = standin::worldStoreText(state);
         ASSERT_EQ(store.open(state), standin::WorldStore::Opened::SetAside);
         ASSERT_EQ(log.size(), 1u);
         EXPECT_NE(log[0].find(path.string() + " " + c.said), std::string::npos) << log[0];
@@ -294,7 +297,7 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
             << log[0];
         EXPECT_EQ(readFile(store.setAside()), c.bytes);
         EXPECT_FALSE(fs::exists(path));
-        EXPECT_EQ(standin::worldStoreText(state), standin::worldStoreText(standin::WorldState::demo()));
+        EXPECT_EQ(standin::worldStoreText(state), fresh);
         ASSERT_TRUE(store.keep(state));
         EXPECT_TRUE(fs::exists(path));
         EXPECT_EQ(readFile(store.setAside()), c.bytes);

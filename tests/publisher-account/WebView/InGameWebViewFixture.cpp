@@ -293,9 +293,15 @@ int InGameWebViewTest::pageProgram() const
 {
     const std::string mark = "--parent" + std::string(1, '\0') + std::to_string(window) + std::string(1, '\0');
     const std::string displayName = std::string(1, '\0') + "DISPLAY=" + display()->name() + std::string(1, '\0');
+    // A process that ends while it is read fails the read (ESRCH), which the
+    // stream reports by throwing: such a process is not the page's.
     auto read = [](const std::filesystem::path& path) {
-        std::ifstream in(path);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        try {
+            std::ifstream in(path);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) {
+            return std::string();
+        }
     };
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string cmdline = read(entry.path() / "cmdline");

@@ -39,10 +39,16 @@ using marmot::test::XvfbDisplay;
 using marmot::test::waitUntil;
 namespace fs = std::filesystem;
 
+// A file under /proc of a process that ends while it is read fails the read
+// (ESRCH), which the stream reports by throwing: read as gone, empty.
 std::string readFile(const fs::path& path)
 {
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return std::string();
+    }
 }
 
 // A program of the build, started as the test's child with its output in a

@@ -93,6 +93,8 @@ KitScreen::KitScreen(const marmot::test::ResourceFixture& files, int width, int 
 
     m_harness.reset(new marmot::test::HeadlessHarness(width, height));
     if (!m_harness->ok()) return;
+    // The screens' pictures are drawn when taken; the frames between run undrawn.
+    m_harness->drawFramesOnlyWhenRead();
     marmot::MMEGLView* view = m_harness->view();
     const marmot::MMSize frameSize = view->getFrameSize();
     const float ratio = std::min(frameSize.width, frameSize.height) / std::max(frameSize.width, frameSize.height);

@@ -33,6 +33,21 @@
 
 namespace {
 
+// A file under /proc, empty when unreadable: the process or thread it
+// describes may end while it is read, and the read then fails (a stream
+// would throw).
+std::string procText(const std::string& path)
+{
+    std::string text;
+    if (FILE* file = std::fopen(path.c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+        std::fclose(file);
+    }
+    return text;
+}
+
 // The processes whose parent is this one: every thread's children.
 std::vector<pid_t> childrenOfSelf()
 {
@@ -41,7 +56,7 @@ std::vector<pid_t> childrenOfSelf()
     if (tasks == nullptr) return out;
     while (dirent* task = ::readdir(tasks)) {
         if (task->d_name[0] == '.') continue;
-        std::ifstream list(std::string("/proc/self/task/") + task->d_name + "/children");
+        std::istringstream list(procText(std::string("/proc/self/task/") + task->d_name + "/children"));
         pid_t pid = 0;
         while (list >> pid) out.push_back(pid);
     }
@@ -52,18 +67,15 @@ std::vector<pid_t> childrenOfSelf()
 // A process's state letter from its stat line ('Z': ended, not yet reaped).
 char stateOf(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
+    const std::string line = procText("/proc/" + std::to_string(pid) + "/stat");
     const size_t close = line.rfind(')');
     return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
 }
 
 std::string nameOf(pid_t pid)
 {
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(comm, name);
+    std::string name = procText("/proc/" + std::to_string(pid) + "/comm");
+    while (!name.empty() && name.back() == '\n') name.pop_back();
     return name.empty() ? "?" : name;
 }
 

@@ -10,11 +10,11 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Announce.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/tips/announcements/NoticeText.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
-#include "marmot/label_nodes/MMLabelPieces.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItem.h"
@@ -177,13 +177,6 @@ marmot::MMNode* AnnounceOfLoginLoader::createCCNode(marmot::MMNode*, marmot::ext
 
 // ---- One notice ----
 
-namespace {
-
-// The height of one label of a notice's text, in points.
-constexpr float kPieceHeight = 1024;
-
-}  // namespace
-
 AnnounceOneCell* AnnounceOneCell::create()
 {
     auto* cell = new AnnounceOneCell();
@@ -221,25 +214,8 @@ void AnnounceOneCell::setData(int, marmot::MMObject* object)
     auto* notice = dynamic_cast<Announce*>(object);
     if (notice == nullptr) return;
     keepRecord(m_notice, notice);
-    for (auto it = notice->contentList.rbegin(); it != notice->contentList.rend(); ++it) {
-        // A text past one label's bound is shown whole: its pieces, each
-        // under the one before.
-        marmot::MMLabelTTF* measure = marmot::MMLabelTTF::create("", "Helvetica-Bold", 26);
-        stringSetup(measure, marmot::kMMTextAlignmentLeft, 26, "Helvetica-Bold");
-        std::vector<std::string> pieces = marmot::MMLabelPieces::piecesOf(measure, *it, kPieceHeight);
-        if (pieces.empty()) pieces.push_back("");
-        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-            marmot::MMLabelTTF* line = marmot::MMLabelTTF::create(piece->c_str(), "Helvetica-Bold", 26);
-            line->setAnchorPoint(marmot::MMPoint(0, 0));
-            stringSetup(line, marmot::kMMTextAlignmentLeft, 26, "Helvetica-Bold");
-            line->setFontSize(26);
-            line->setColor(marmot::mmColor3B{135, 71, 0});
-            addChild(line);
-            line->setPosition(marmot::MMPoint(0, m_cellHeight));
-            m_cellHeight += line->getContentSize().height;
-        }
-        m_cellHeight += static_cast<float>(m_lineSpacing);
-    }
+    m_cellHeight = layOutNoticeText(this, notice->contentList, 0, m_textWidth, 26, static_cast<float>(m_lineSpacing),
+                                    m_cellHeight);
     m_title->setString(notice->subject.c_str());
     stringSetup(m_title, marmot::kMMTextAlignmentLeft, 24, "Helvetica-Bold");
     m_title->setColor(marmot::mmColor3B{209, 110, 0});

@@ -12,12 +12,12 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Announce.h"
 #include "Classes/main/object/Person.h"
+#include "Classes/ui/tips/announcements/NoticeText.h"
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMScrollView.h"
 #include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMInteger.h"
-#include "marmot/label_nodes/MMLabelPieces.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/platform/MMCommon.h"
@@ -144,13 +144,6 @@ marmot::MMNode* GongGaoLoader::createCCNode(marmot::MMNode*, marmot::extension::
 
 // ---- One announcement ----
 
-namespace {
-
-// The height of one label of an announcement's text, in points.
-constexpr float kPieceHeight = 1024;
-
-}  // namespace
-
 GongGaoCell* GongGaoCell::create()
 {
     auto* cell = new GongGaoCell();
@@ -220,25 +213,7 @@ void GongGaoCell::setData(int, marmot::MMObject* object)
         m_menuFontParent->removeFromParentAndCleanup(true);
     }
     m_cellHeight += 20;
-    for (auto it = announce->contentList.rbegin(); it != announce->contentList.rend(); ++it) {
-        // A text past one label's bound is shown whole: its pieces, each
-        // under the one before.
-        marmot::MMLabelTTF* measure = marmot::MMLabelTTF::create("", "Helvetica-Bold", 22);
-        stringSetup(measure, marmot::kMMTextAlignmentLeft, 22, "Helvetica-Bold");
-        std::vector<std::string> pieces = marmot::MMLabelPieces::piecesOf(measure, *it, kPieceHeight);
-        if (pieces.empty()) pieces.push_back("");
-        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-            marmot::MMLabelTTF* line = marmot::MMLabelTTF::create(piece->c_str(), "Helvetica-Bold", 22);
-            line->setAnchorPoint(marmot::MMPoint(0, 0));
-            stringSetup(line, marmot::kMMTextAlignmentLeft, 22, "Helvetica-Bold");
-            line->setFontSize(22);
-            line->setColor(marmot::mmColor3B{135, 71, 0});
-            addChild(line);
-            line->setPosition(marmot::MMPoint(35, m_cellHeight));
-            m_cellHeight += line->getContentSize().height;
-        }
-        m_cellHeight += 20;
-    }
+    m_cellHeight = layOutNoticeText(this, announce->contentList, 35, 540, 22, 20, m_cellHeight);
     if (m_title != nullptr) {
         m_title->setString(announce->subject.c_str());
         stringSetup(m_title, marmot::kMMTextAlignmentCenter, 26, "Helvetica-Bold");

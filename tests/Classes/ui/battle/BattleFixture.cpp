@@ -73,6 +73,8 @@ void BattleFixture::SetUp()
     std::srand(7);
     harness.reset(new test::HeadlessHarness(640, 960, 640, 960));
     ASSERT_TRUE(harness->ok());
+    // A fight runs hundreds of frames; its pictures are drawn when read.
+    harness->drawFramesOnlyWhenRead();
     scene = MMScene::create();
     harness->director()->runWithScene(scene);
     harness->frame(1.0 / 60);
