@@ -91,6 +91,7 @@ protected:
         files.reset(new marmot::test::GameResourceFixture());
         harness.reset(new marmot::test::HeadlessHarness(640, h));
         ASSERT_TRUE(harness->ok());
+        harness->drawFramesOnlyWhenRead();
         marmot::MMEGLView* view = harness->view();
         const marmot::MMSize size = view->getFrameSize();
         const float r = std::min(size.width, size.height) / std::max(size.width, size.height);
