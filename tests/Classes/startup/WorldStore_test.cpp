@@ -639,8 +639,12 @@ TEST(WorldStoreTest, AChangeTheStoreCannotKeepIsUndoneAndRefused)
     ASSERT_FALSE(answered.empty()) << world.said();
     ASSERT_EQ(refused, 3) << world.said();
     ASSERT_TRUE(world.waitForLine("refused, not kept: ", 3)) << world.said();
-    EXPECT_EQ(world.count("cannot be written: "), 1u) << world.said();
-    EXPECT_EQ(world.count("File too large"), 1u) << world.said();
+    // Why, once for each stretch of failing writes: on a slow machine
+    // another change that still fits (the mails undone) can be written
+    // between two refusals, and the next failure starts a stretch of its own.
+    const size_t stretches = 1 + world.count(" is written again");
+    EXPECT_EQ(world.count("cannot be written: "), stretches) << world.said();
+    EXPECT_EQ(world.count("File too large"), stretches) << world.said();
     EXPECT_EQ(world.count("refused, not kept: "), 3u) << world.said();
     EXPECT_FALSE(fs::exists(path.string() + ".new")) << "a write begun and failed stays on the disk";
     int status = -1;
