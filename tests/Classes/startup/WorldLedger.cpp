@@ -23,6 +23,7 @@
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
+#include "LedgerCaseHelpers.h"
 #include "tests/support/game/KitScreen.h"
 #include "standin/world/WorldFigures.h"
 #include "standin/world/WorldReplies.h"
@@ -122,11 +123,6 @@ std::string recordDifferences(const Books& world, const Books& client)
 }
 
 namespace {
-
-std::string text(long long value)
-{
-    return std::to_string(value);
-}
 
 // A lineup place as both sides mean it: 1 to 8, anything else the bench.
 std::string place(long long position)

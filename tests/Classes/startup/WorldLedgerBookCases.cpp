@@ -16,6 +16,7 @@
 #include "Classes/main/object/Person.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/ui/panel/xianyou/XianyouSalvationPanel.h"
+#include "LedgerCaseHelpers.h"
 #include "WorldLedger.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
@@ -29,11 +30,6 @@ namespace ledger {
 namespace {
 
 using standin::WorldCompanion;
-
-std::string text(long long value)
-{
-    return std::to_string(value);
-}
 
 bool isProtector(const standin::WorldCharacter& h, long long id)
 {

@@ -15,6 +15,7 @@
 #include "Classes/ui/panel/jingjichang/PKPanel.h"
 #include "Classes/ui/panel/messagebox/CurrencyPromptSource.h"
 #include "Classes/ui/panel/shenmiao/TempleCatchHorse.h"
+#include "LedgerCaseHelpers.h"
 #include "WorldLedger.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "standin/world/WorldReplies.h"
@@ -23,21 +24,10 @@ namespace ledger {
 
 namespace {
 
-Books nothing(const Books& b, Context&)
-{
-    return b;
-}
-
 // Whether an accumulated event's first tier was taken.
 bool tierTaken(const std::vector<bool>& taken)
 {
     return !taken.empty() && taken[0];
-}
-
-Books shownHeld(const Books& b, Context& c)
-{
-    if (c.shown.empty()) c.complaints.push_back("no award shown");
-    return gained(b, c.shown);
 }
 
 // The points a challenge brings, as the arena's header promises them

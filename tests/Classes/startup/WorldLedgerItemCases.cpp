@@ -15,6 +15,7 @@
 #include "Classes/ui/panel/Cards/ShilianchouLayer.h"
 #include "Classes/ui/panel/horse/HorseScreens.h"
 #include "Classes/framework/utils/UIHelper.h"
+#include "LedgerCaseHelpers.h"
 #include "WorldLedger.h"
 #include "marmot/cocoa/MMString.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
@@ -25,19 +26,9 @@ namespace ledger {
 
 namespace {
 
-Books nothing(const Books& b, Context&)
-{
-    return b;
-}
-
 long long magicOf(const standin::WorldCharacter& h, long long type)
 {
     return idOfType(h.magic, type);
-}
-
-long long horseOf(const standin::WorldCharacter& h, long long type)
-{
-    return idOfType(h.horses, type);
 }
 
 long long pieceOf(const standin::WorldCharacter& h, long long type)
@@ -48,13 +39,6 @@ long long pieceOf(const standin::WorldCharacter& h, long long type)
 long long stonesOf(const standin::WorldCharacter& h, long long type)
 {
     return idOfType(h.spiritStones, type);
-}
-
-// The awards the client showed, held: a dismantle's, a draw's.
-Books shownHeld(const Books& b, Context& c)
-{
-    if (c.shown.empty()) c.complaints.push_back("no award shown");
-    return gained(b, c.shown);
 }
 
 // Companions of these types join the hero, with the pushes that tell the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "LedgerCaseHelpers.h"
 #include "WorldLedger.h"
 #include "standin/world/WorldReplies.h"
 
@@ -28,13 +29,6 @@ Books executionRefused(const Books& b, Context& c)
     if (!c.reply("ExecutionError", error)) c.complaints.push_back("no execution error");
     return b;
 }
-
-long long horseOf(const standin::WorldCharacter& h, long long type)
-{
-    return idOfType(h.horses, type);
-}
-
-constexpr long long kScroll = 40125;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/guide/GuideBattle.h"
 #include "Classes/ui/panel/chat/ChatPanel.h"
+#include "LedgerCaseHelpers.h"
 #include "WorldLedger.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/platform/MMFileUtils.h"
@@ -23,11 +24,6 @@ namespace {
 // asks for one or the other (BaseInfoChangeName).
 constexpr long long kRenameCard = 40043;
 constexpr long long kRenameIngots = 100;
-
-Books nothing(const Books& b, Context&)
-{
-    return b;
-}
 
 std::string heroName(Context& c)
 {

@@ -10,6 +10,7 @@
 #include "Classes/main/object/Person.h"
 #include "Classes/main/object/ZhumoData.h"
 #include "Classes/ui/panel/zhumo/ZhumoLayer.h"
+#include "LedgerCaseHelpers.h"
 #include "WorldLedger.h"
 #include "standin/world/WorldReplies.h"
 #include "tests/support/game/KitScreen.h"
@@ -20,8 +21,6 @@ namespace {
 
 // The summon cool-down a summon or a fight starts, as the page counts it.
 constexpr int kCoolDown = 125;
-// The debate's scroll.
-constexpr long long kScroll = 40125;
 // The world player's lord every hero may fight, and its finder.
 constexpr long long kFriendLord = 900001;
 constexpr long long kFriendFinder = 7001;
@@ -52,11 +51,6 @@ Books lordAward(const Books& b, Context& c)
 {
     if (c.shown.empty()) c.complaints.push_back("the award popup shows no award of the lord");
     return gained(b, c.shown);
-}
-
-Books nothing(const Books& b, Context&)
-{
-    return b;
 }
 
 std::string summon(const standin::WorldCharacter&)

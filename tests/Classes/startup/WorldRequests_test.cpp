@@ -30,6 +30,7 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
 #include "tests/Classes/startup/WorldProcess.h"
+#include "tests/Classes/startup/WorldWireLogin.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
 #include "tests/support/game/KitScreen.h"
@@ -39,6 +40,10 @@ namespace {
 using marmot::test::commandFrame;
 using marmot::test::connectTo;
 using marmot::test::intAt;
+using marmot::test::kGeneralErrorFrame;
+using marmot::test::kHeroMadeFrame;
+using marmot::test::kLoginFrame;
+using marmot::test::kToken;
 using marmot::test::WireLine;
 using standin::StandInGameServer;
 using standin::StandInPublisherService;
@@ -46,11 +51,7 @@ using standin::StandInWorld;
 using standin::WorldCharacter;
 using standin::WorldState;
 
-constexpr int kLoginFrame = 1;
-constexpr int kHeroMadeFrame = 16;
 constexpr int kMagicEquipFrame = 7;
-constexpr int kGeneralErrorFrame = 1001;
-const char* const kToken = "0123456789abcdef0123456789abcdef";
 
 // Reads what comes within the fault wait into `into`; false once nothing
 // more came in time or the connection ended.

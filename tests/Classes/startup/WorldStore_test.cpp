@@ -34,6 +34,7 @@
 #include "standin/world/WorldStore.h"
 #include "standin/world/WorldStoreFields.h"
 #include "tests/Classes/startup/WorldProcess.h"
+#include "tests/Classes/startup/WorldWireLogin.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ namespace fs = std::filesystem;
 using marmot::test::Folder;
 using marmot::test::commandFrame;
 using marmot::test::intAt;
+using marmot::test::kGeneralErrorFrame;
+using marmot::test::kHeroMadeFrame;
+using marmot::test::kLoginFrame;
+using marmot::test::kToken;
 using marmot::test::WireLine;
 using marmot::test::WorldProcess;
 using standin::WorldState;
@@ -340,8 +345,9 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
 
 // ---- The run program's world, killed outright ----
 
-// A game connection speaking the client's framing.
-class GameLine : public WireLine {
+// A game connection speaking the client's framing, counting the frames of
+// each type.
+class CountingGameLine : public WireLine {
 public:
     using WireLine::WireLine;
     void send(const std::string& line)
@@ -384,11 +390,7 @@ private:
     std::map<int, std::string> m_lastBody;
 };
 
-constexpr int kLoginFrame = 1;
-constexpr int kHeroMadeFrame = 16;
 constexpr int kSendMailFrame = 22;
-constexpr int kGeneralErrorFrame = 1001;
-const char* const kToken = "0123456789abcdef0123456789abcdef";
 
 // The game port the world's first line names.
 int gamePortOf(const std::string& said)
@@ -439,7 +441,7 @@ TEST(WorldStoreTest, AWorldKilledInTheMiddleOfAStreamKeepsEveryCommandItAnswered
         WorldProcess world(argv);
         ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
         EXPECT_EQ(world.count("the world is kept in " + path.string() + " (continued: "), 1u) << world.said();
-        GameLine line(gamePortOf(world.said()));
+        CountingGameLine line(gamePortOf(world.said()));
         ASSERT_TRUE(line.open());
         line.send(login);
         ASSERT_TRUE(line.waitForFrames(kLoginFrame, 1));
@@ -482,7 +484,7 @@ TEST(WorldStoreTest, AWorldKilledInTheMiddleOfAStreamKeepsEveryCommandItAnswered
     // The last world comes back with its hero, and ends cleanly on SIGTERM.
     WorldProcess world(argv);
     ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
-    GameLine line(gamePortOf(world.said()));
+    CountingGameLine line(gamePortOf(world.said()));
     ASSERT_TRUE(line.open());
     line.send(login);
     ASSERT_TRUE(world.waitForLine("world: login demo: with a hero")) << world.said();
@@ -578,7 +580,7 @@ TEST(WorldStoreTest, ASecondWorldOnAStoreRefusesToStart)
         << second.said();
     EXPECT_EQ(second.count("listening on"), 0u) << second.said();
 
-    GameLine line(gamePortOf(first.said()));
+    CountingGameLine line(gamePortOf(first.said()));
     ASSERT_TRUE(line.open());
     line.send(demoLogin());
     ASSERT_TRUE(line.waitForFrames(kLoginFrame, 1));
@@ -600,7 +602,7 @@ TEST(WorldStoreTest, AChangeTheStoreCannotKeepIsUndoneAndRefused)
     {
         WorldProcess world(worldOn(path));
         ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
-        GameLine line(gamePortOf(world.said()));
+        CountingGameLine line(gamePortOf(world.said()));
         ASSERT_TRUE(line.open());
         line.send(demoLogin());
         ASSERT_TRUE(line.waitForFrames(kLoginFrame, 1));
@@ -611,7 +613,7 @@ TEST(WorldStoreTest, AChangeTheStoreCannotKeepIsUndoneAndRefused)
     const auto stored = fs::file_size(path);
     WorldProcess world(worldOn(path), stored + 3000);
     ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
-    GameLine line(gamePortOf(world.said()));
+    CountingGameLine line(gamePortOf(world.said()));
     ASSERT_TRUE(line.open());
     line.send(demoLogin());
     ASSERT_TRUE(line.waitForFrames(kLoginFrame, 1));
@@ -657,7 +659,7 @@ TEST(WorldStoreTest, AChangeTheStoreCannotKeepIsUndoneAndRefused)
     EXPECT_EQ(keptMails(path, why), answered) << why;
     WorldProcess again(worldOn(path));
     ASSERT_TRUE(again.waitForLine("listening on")) << again.said();
-    GameLine next(gamePortOf(again.said()));
+    CountingGameLine next(gamePortOf(again.said()));
     ASSERT_TRUE(next.open());
     next.send(demoLogin());
     ASSERT_TRUE(next.waitForFrames(kLoginFrame, 1));

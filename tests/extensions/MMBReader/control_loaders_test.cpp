@@ -33,9 +33,9 @@ using marmot::test::compileLayout;
 
 namespace {
 
-class Owner : public MMObject, public MMBMemberVariableAssigner, public MMBSelectorResolver {
+class ControlOwner : public MMObject, public MMBMemberVariableAssigner, public MMBSelectorResolver {
 public:
-    ~Owner() override
+    ~ControlOwner() override
     {
         for (auto& m : members) m.second->release();
     }
@@ -50,7 +50,7 @@ public:
     SEL_CallFuncN onResolveCCBCCCallFuncSelector(MMObject*, const char*) override { return nullptr; }
     SEL_CCControlHandler onResolveCCBCCControlSelector(MMObject*, const char* name) override
     {
-        if (std::string(name) == "onPressed") return cccontrol_selector(Owner::onPressed);
+        if (std::string(name) == "onPressed") return cccontrol_selector(ControlOwner::onPressed);
         return nullptr;
     }
     void onPressed(MMObject* sender, unsigned int event)
@@ -135,7 +135,7 @@ protected:
     std::unique_ptr<test::ResourceFixture> files;
     std::unique_ptr<test::HeadlessHarness> harness;
     MMScene* scene = nullptr;
-    Owner* owner = nullptr;
+    ControlOwner* owner = nullptr;
 
     void SetUp() override
     {
@@ -145,7 +145,7 @@ protected:
         scene = MMScene::create();
         harness->director()->runWithScene(scene);
         harness->frame(1.0 / 60);
-        owner = new Owner();
+        owner = new ControlOwner();
         files->writeResource("image/btn.png", test::encodePng(test::solidRGBA(20, 20, 255, 0, 0, 255), 20, 20, true));
         files->writeResource("mmb/List.mmbi", compileLayout(kList));
         files->writeResource("mmb/Panel.mmbi", compileLayout(kPanel));

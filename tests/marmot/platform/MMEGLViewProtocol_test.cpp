@@ -36,7 +36,7 @@ struct Call {
     std::vector<MMPoint> points;
 };
 
-class Recorder : public EGLTouchDelegate {
+class TouchRecorder : public EGLTouchDelegate {
 public:
     std::vector<Call> calls;
     void touchesBegan(MMSet* t, MMEvent*) override { record("began", t); }
@@ -133,7 +133,7 @@ TEST(ViewTouches, ConvertsFramePixelsToDesignPoints)
 {
     TestView view(768, 1024);
     view.setDesignResolutionSize(640, 960, kResolutionShowAll);
-    Recorder r;
+    TouchRecorder r;
     view.setTouchDelegate(&r);
     int ids[] = {77};
     float xs[] = {42.666667f + 10.666667f};
@@ -148,7 +148,7 @@ TEST(ViewTouches, ConvertsFramePixelsToDesignPoints)
 TEST(ViewTouches, SlotsNeverOverflowAndAreReused)
 {
     TestView view(640, 960);
-    Recorder r;
+    TouchRecorder r;
     view.setTouchDelegate(&r);
     int ids[] = {101, 102, 103, 104, 105, 106, 107};
     float xs[] = {1, 2, 3, 4, 5, 6, 7};
@@ -194,7 +194,7 @@ TEST(ViewTouches, SlotsNeverOverflowAndAreReused)
 TEST(ViewTouches, MoveUpdatesPreviousPoint)
 {
     TestView view(640, 960);
-    Recorder r;
+    TouchRecorder r;
     view.setTouchDelegate(&r);
     int id[] = {5};
     float x0[] = {10}, y0[] = {20}, x1[] = {15}, y1[] = {30};

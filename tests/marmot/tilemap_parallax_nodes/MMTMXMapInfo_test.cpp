@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tilemap_test_support.h"
+#include "tile_flip_flags.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/cocoa/MMString.h"
@@ -17,8 +18,6 @@ using namespace marmot;
 using namespace marmot::test;
 
 namespace {
-
-const uint32_t H = 0x80000000u, V = 0x40000000u, D = 0x20000000u;
 
 class TMXParserTest : public TileMapTest {
 protected:

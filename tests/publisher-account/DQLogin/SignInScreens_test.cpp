@@ -18,11 +18,14 @@
 #include "publisher-account/DaloroUI/DQOverlay.h"
 #include "publisher-account/DaloroUI/DQOverlayNode.h"
 #include "publisher-account/DaloroUI/DQViewNode.h"
+#include "tests/publisher-account/DQLogin/PixelText.h"
 #include "tests/publisher-account/PublisherFixture.h"
 
 using namespace marmot;
 
 namespace {
+
+using signintest::describe;
 
 // A page holding the sign-in view in the middle of the screen, as the login
 // controller will.
@@ -60,11 +63,6 @@ private:
 bool near(const std::array<std::uint8_t, 4>& px, int r, int g, int b, int tolerance = 12)
 {
     return std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance && std::abs(px[2] - b) <= tolerance;
-}
-
-std::string describe(const std::array<std::uint8_t, 4>& px)
-{
-    return std::to_string(px[0]) + "," + std::to_string(px[1]) + "," + std::to_string(px[2]);
 }
 
 MMRect worldBox(MMNode* node)

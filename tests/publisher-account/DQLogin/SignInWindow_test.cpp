@@ -22,20 +22,18 @@
 #include "publisher-account/DaloroUI/UserHtmlVC.h"
 #include "publisher-account/DlorSDK.h"
 #include "marmot/platform/linux/MMEGLView.h"
+#include "tests/publisher-account/DQLogin/PixelText.h"
 #include "tests/publisher-account/PublisherFixture.h"
 
 using namespace marmot;
 
 namespace {
 
-bool near(const std::array<std::uint8_t, 4>& px, int r, int g, int b, int tolerance = 14)
+using signintest::describe;
+
+bool pixelNear(const std::array<std::uint8_t, 4>& px, int r, int g, int b, int tolerance = 14)
 {
     return std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance && std::abs(px[2] - b) <= tolerance;
-}
-
-std::string describe(const std::array<std::uint8_t, 4>& px)
-{
-    return std::to_string(px[0]) + "," + std::to_string(px[1]) + "," + std::to_string(px[2]);
 }
 
 // The label showing `text` under `node` (null when none does).
@@ -125,9 +123,9 @@ TEST_F(SignInWindowTest, TheSignInWindowDimsTheRunningScene)
     screenshot("sign-in-window");
     const auto dimmed = harness->pixel(10, 10);
     EXPECT_GT(early[1], dimmed[1]) << describe(early) << " " << describe(dimmed);
-    EXPECT_TRUE(near(dimmed, 20, 70, 30)) << describe(dimmed);
-    EXPECT_TRUE(near(pixelAt(inLogin(150, 280)), 255, 255, 255)) << describe(pixelAt(inLogin(150, 280)));
-    EXPECT_TRUE(near(pixelAt(inLogin(60, 218)), 204, 92, 10, 20)) << describe(pixelAt(inLogin(60, 218)));
+    EXPECT_TRUE(pixelNear(dimmed, 20, 70, 30)) << describe(dimmed);
+    EXPECT_TRUE(pixelNear(pixelAt(inLogin(150, 280)), 255, 255, 255)) << describe(pixelAt(inLogin(150, 280)));
+    EXPECT_TRUE(pixelNear(pixelAt(inLogin(60, 218)), 204, 92, 10, 20)) << describe(pixelAt(inLogin(60, 218)));
 
     // A tap on the dimmed area reaches nothing of the game and closes nothing.
     tap(MMPoint(10, 10));
@@ -215,14 +213,15 @@ TEST_F(SignInWindowTest, TheHelperAndItsMenuFloatOverTheScene)
     signInAndChoose();
     ASSERT_EQ(successes, std::vector<std::string>{"alice_1"});
     EXPECT_EQ(DQAlterLoginVC::shown(), nullptr);
-    EXPECT_TRUE(near(harness->pixel(10, 10), 40, 140, 60)) << describe(harness->pixel(10, 10));
+    EXPECT_TRUE(pixelNear(harness->pixel(10, 10), 40, 140, 60)) << describe(harness->pixel(10, 10));
     auto* helper = dynamic_cast<DQHelper*>(DQWindow::applicationWindow()->firstSubviewNamed("DQHelper"));
     ASSERT_NE(helper, nullptr);
     // Docked half off the right edge in the top corner (kStartY points down,
     // clear of the game's top-up button, toasts and popup frames), its
     // caption in the half that shows.
     const float top = DQHelper::kStartY;
-    EXPECT_TRUE(near(pixelPoints(this, 314, top + 16), 204, 92, 10, 30)) << describe(pixelPoints(this, 314, top + 16));
+    EXPECT_TRUE(pixelNear(pixelPoints(this, 314, top + 16), 204, 92, 10, 30))
+        << describe(pixelPoints(this, 314, top + 16));
     // The caption's first letter stands well inside the half that shows.
     int white = 0;
     for (float x = 300; x <= 306; x += 1)
@@ -301,7 +300,7 @@ TEST_F(SignInWindowTest, DraggingTheHelperDocksItWhereItIsDropped)
     EXPECT_FLOAT_EQ(helper->center().x, 320);
     EXPECT_NEAR(helper->center().y, y / 2.0f + 100, 0.5f);
     EXPECT_EQ(helper->STATU(), DQHelperButton::kDocked);
-    EXPECT_TRUE(near(pixelPoints(this, 314, y / 2.0f + 116), 204, 92, 10, 30))
+    EXPECT_TRUE(pixelNear(pixelPoints(this, 314, y / 2.0f + 116), 204, 92, 10, 30))
         << describe(pixelPoints(this, 314, y / 2.0f + 116));
-    EXPECT_TRUE(near(pixelPoints(this, 314, top), 40, 140, 60)) << describe(pixelPoints(this, 314, top));
+    EXPECT_TRUE(pixelNear(pixelPoints(this, 314, top), 40, 140, 60)) << describe(pixelPoints(this, 314, top));
 }

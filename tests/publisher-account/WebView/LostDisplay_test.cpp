@@ -145,7 +145,7 @@ int childNamed(int parent, const std::string& name)
     return 0;
 }
 
-bool near(const std::array<std::uint8_t, 3>& px, const std::array<int, 3>& want)
+bool pixelNear(const std::array<std::uint8_t, 3>& px, const std::array<int, 3>& want)
 {
     for (int i = 0; i < 3; i++) {
         if (std::abs(px[i] - want[i]) > 12) return false;
@@ -198,14 +198,15 @@ TEST_P(LostDisplayTest, TheClientAndItsPagesProgramEndPromptly)
 
     // The sign-in window over the login screen: its white, its orange button.
     ASSERT_TRUE(waitUntil([&] {
-        return near(screen.pixel(window, 40, 300), {255, 255, 255}) && near(screen.pixel(window, 100, 705), {204, 91, 10});
+        return pixelNear(screen.pixel(window, 40, 300), {255, 255, 255}) &&
+               pixelNear(screen.pixel(window, 100, 705), {204, 91, 10});
     })) << readFile(log);
     // "忘记密码": the page opens in the game's window, in a program of its own.
     screen.click(window, 135, 812);
     int page = 0;
     ASSERT_TRUE(waitUntil([&] { return (page = childNamed(client.pid(), "marmot-webview")) != 0; })) << readFile(log);
     // Drawn: the stand-in service's paper under the game's bar.
-    ASSERT_TRUE(waitUntil([&] { return near(screen.pixel(window, 320, 900), {243, 234, 215}); })) << readFile(log);
+    ASSERT_TRUE(waitUntil([&] { return pixelNear(screen.pixel(window, 320, 900), {243, 234, 215}); })) << readFile(log);
     const std::string shots = "screenshots/publisher-account";
     fs::create_directories(shots);
     EXPECT_TRUE(screen.writePNG(window, shots + "/client-page-before-the-display-breaks.png"));

@@ -210,17 +210,17 @@ TEST_F(GameScrollViewTest, TheStripSwallowsUnlessTurnedOff)
 namespace {
 
 // Notes which menu item a tap reached, by its tag.
-struct Taps : public MMObject {
+struct TappedTags : public MMObject {
     std::vector<int> tags;
     void tapped(MMObject* sender) { tags.push_back(static_cast<MMNode*>(sender)->getTag()); }
 };
 
 // A menu at `parent`'s origin holding a 60 x 40 item centred at (x, y).
-void buttonAt(MMNode* parent, float x, float y, int tag, Taps* taps)
+void buttonAt(MMNode* parent, float x, float y, int tag, TappedTags* taps)
 {
     MMSprite* picture = MMSprite::create();
     picture->setTextureRect(MMRect(0, 0, 60, 40));
-    MMMenuItemSprite* item = MMMenuItemSprite::create(picture, nullptr, taps, menu_selector(Taps::tapped));
+    MMMenuItemSprite* item = MMMenuItemSprite::create(picture, nullptr, taps, menu_selector(TappedTags::tapped));
     item->setPosition(x, y);
     item->setTag(tag);
     MMMenu* menu = MMMenu::create();
@@ -239,7 +239,7 @@ TEST_F(GameScrollViewTest, AButtonCutAwayByTheViewLeavesTheTapToWhatShowsThere)
     enum { kHeader = 1, kRow = 2 };
     for (bool strip : {false, true}) {
         SCOPED_TRACE(strip ? "strip" : "paging view");
-        Taps taps;
+        TappedTags taps;
         MMNode* screen = MMNode::create();
         scene->addChild(screen);
         buttonAt(screen, 320, 420, kHeader, &taps);  // 400..440

@@ -10,18 +10,12 @@
 #include "Classes/framework/utils/TemplateLookup.h"
 #include "Classes/main/manager/HorseManager.h"
 #include "Classes/main/object/HorseOne.h"
+#include "tests/Classes/main/manager/ReleasedCopies.h"
 #include "tests/support/game/GameResourceFixture.h"
 
 namespace {
 
-struct ReleaseDeleter {
-    void operator()(marmot::MMObject* object) const
-    {
-        if (object) object->release();
-    }
-};
-template <typename T>
-using Owned = std::unique_ptr<T, ReleaseDeleter>;
+using managertest::Owned;
 
 const char kHeader[] =
     "id,code,name,description,quality,baseAttack,baseDefense,baseHp,baseMagic,attackGrowth,defenseGrowth,"

@@ -14,18 +14,12 @@
 #include "Classes/main/object/Mifa.h"
 #include "Classes/main/object/WuGong.h"
 #include "marmot/cocoa/MMString.h"
+#include "tests/Classes/main/manager/ReleasedCopies.h"
 #include "tests/support/game/GameResourceFixture.h"
 
 namespace {
 
-struct ReleaseDeleter {
-    void operator()(marmot::MMObject* object) const
-    {
-        if (object) object->release();
-    }
-};
-template <typename T>
-using Owned = std::unique_ptr<T, ReleaseDeleter>;
+using managertest::Owned;
 
 std::string text(marmot::MMString* value)
 {

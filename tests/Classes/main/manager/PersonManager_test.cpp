@@ -26,6 +26,7 @@
 #include "Classes/main/object/XPlayerData.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
+#include "tests/Classes/main/manager/ReleasedCopies.h"
 #include "tests/support/game/GameResourceFixture.h"
 #include "tests/support/game/PlayerModelFixtures.h"
 #include "tests/support/game/UiKitFixtures.h"
@@ -77,9 +78,7 @@ protected:
     PersonManager* people = nullptr;
 };
 
-struct ReleaseDeleter {
-    void operator()(marmot::MMObject* object) const { object->release(); }
-};
+using managertest::ReleaseDeleter;
 
 }  // namespace
 

@@ -56,6 +56,7 @@
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "ReplyRoadTest.h"
+#include "tests/Classes/main/replies/NodeChildren.h"
 #include "tests/support/game/ReplyRoad.h"
 #include "standin/StandInCompanions.h"
 #include "tests/support/game/TableRows.h"
@@ -105,14 +106,7 @@ int32_t valueOf(Case c, int32_t cap)
 
 constexpr int32_t kNoCap = 99999;
 
-std::vector<marmot::MMNode*> childrenOf(marmot::MMNode* node)
-{
-    std::vector<marmot::MMNode*> out;
-    marmot::MMArray* list = node ? node->getChildren() : nullptr;
-    for (unsigned int i = 0; list && i < list->count(); ++i)
-        out.push_back(static_cast<marmot::MMNode*>(list->objectAtIndex(i)));
-    return out;
-}
+using replytest::childrenOf;
 
 // The visible labels under `node`, in tree order.
 void visibleLabels(marmot::MMNode* node, std::vector<marmot::MMLabelTTF*>& out)

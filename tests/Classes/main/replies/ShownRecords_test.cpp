@@ -33,6 +33,7 @@
 #include "marmot/menu_nodes/MMMenuItemSprite.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "tests/Classes/main/replies/NodeChildren.h"
 #include "tests/support/game/ReplyCases.h"
 
 namespace {
@@ -40,13 +41,7 @@ namespace {
 using marmot::MMNode;
 using marmot::MMRect;
 
-std::vector<MMNode*> childrenOf(MMNode* node)
-{
-    std::vector<MMNode*> out;
-    marmot::MMArray* list = node ? node->getChildren() : nullptr;
-    for (unsigned int i = 0; list && i < list->count(); ++i) out.push_back(static_cast<MMNode*>(list->objectAtIndex(i)));
-    return out;
-}
+using replytest::childrenOf;
 
 MMRect worldBox(MMNode* node)
 {

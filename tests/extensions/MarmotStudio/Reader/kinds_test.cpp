@@ -28,6 +28,7 @@
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "tests/extensions/MarmotStudio/Reader/reader_test_support.h"
+#include "tests/extensions/MarmotStudio/Reader/resource_and_colour_text.h"
 #include "tests/support/FntFixture.h"
 
 using namespace marmot;
@@ -39,15 +40,8 @@ using Form = ReaderTest::Form;
 
 namespace {
 
-std::string res(const std::string& path, int type = 0)
-{
-    return WidgetFileWriter::resource(path, type);
-}
-
-std::string colour(const mmColor3B& c)
-{
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
+using readertest::res;
+using readertest::colour;
 
 std::string rect(const MMRect& r)
 {

@@ -25,6 +25,7 @@
 #include "marmot/cocoa/MMArray.h"
 #include "rapidjson/document.h"
 #include "tests/extensions/MarmotStudio/Reader/reader_test_support.h"
+#include "tests/extensions/MarmotStudio/Reader/resource_and_colour_text.h"
 
 using namespace marmot;
 using namespace marmot::ui;
@@ -36,10 +37,7 @@ using marmot::test::WidgetSpec;
 
 namespace {
 
-std::string colour(const mmColor3B& c)
-{
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
+using readertest::colour;
 
 class LegacyTest : public ReaderTest {
 protected:

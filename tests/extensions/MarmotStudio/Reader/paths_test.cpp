@@ -11,6 +11,7 @@
 #include "extensions/MarmotStudio/GUI/UIWidgets/LabelAtlas.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "tests/extensions/MarmotStudio/Reader/reader_test_support.h"
+#include "tests/extensions/MarmotStudio/Reader/resource_and_colour_text.h"
 #include "tools/resourcekit/SpriteSheetPacker.h"
 
 using namespace marmot;
@@ -20,10 +21,7 @@ using marmot::test::WidgetFileWriter;
 
 namespace {
 
-std::string res(const std::string& path, int type = 0)
-{
-    return WidgetFileWriter::resource(path, type);
-}
+using readertest::res;
 
 TEST_F(ReaderTest, NamesStayInsideTheResourceTree)
 {

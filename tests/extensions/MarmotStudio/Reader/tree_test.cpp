@@ -18,6 +18,7 @@
 #include "extensions/MarmotStudio/Json/MarmotLoader.h"
 #include "marmot/cocoa/MMArray.h"
 #include "tests/extensions/MarmotStudio/Reader/reader_test_support.h"
+#include "tests/extensions/MarmotStudio/Reader/resource_and_colour_text.h"
 #include "tests/support/ArmatureFixtures.h"
 #include "tools/resourcekit/SpriteSheetPacker.h"
 
@@ -29,10 +30,7 @@ using marmot::test::WidgetSpec;
 
 namespace {
 
-std::string res(const std::string& path, int type = 0)
-{
-    return WidgetFileWriter::resource(path, type);
-}
+using readertest::res;
 
 // Class, name and children of a tree, one line per widget, indented by depth.
 std::string describe(ui::Widget* widget, int depth = 0)

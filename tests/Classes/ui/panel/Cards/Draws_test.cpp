@@ -3,6 +3,7 @@
 // shop, the top-grade popup, the single draw's card and the ten-draw reveal.
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
+#include "tests/Classes/ui/panel/Cards/ShopFramesAndLabels.h"
 
 #include <filesystem>
 #include <map>
@@ -35,12 +36,13 @@ namespace P = Vx::Protocol;
 namespace fs = std::filesystem;
 using Step = standin::StandInGameServer::Step;
 using Texts = std::vector<std::string>;
+using cardstest::kBoughtVipGifts;
+using cardstest::kSaleList;
+using cardstest::textOf;
 
 constexpr int kRecruitInfo = 41;
 constexpr int kRecruitNpc = 42;
 constexpr int kShilianchou = 43;
-constexpr int kBoughtVipGifts = 63;
-constexpr int kSaleList = 341;
 const char kShortage[] = "英雄，你的元宝不足，通过充值可以获得元宝。";
 
 const char kDrawItems[] =
@@ -54,12 +56,6 @@ int64_t s_now = 1700000000;
 int64_t fakeClock()
 {
     return s_now;
-}
-
-std::string textOf(marmot::MMNode* node)
-{
-    auto* label = dynamic_cast<marmot::MMLabelTTF*>(node);
-    return label ? label->getString() : "?";
 }
 
 bool shown(marmot::MMNode* node)

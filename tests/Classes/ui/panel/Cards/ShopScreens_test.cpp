@@ -3,6 +3,7 @@
 // countdown, the buy dialog and the gift packs.
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
+#include "tests/Classes/ui/panel/Cards/ShopFramesAndLabels.h"
 
 #include <filesystem>
 #include <functional>
@@ -45,10 +46,11 @@ namespace P = Vx::Protocol;
 namespace fs = std::filesystem;
 using Step = standin::StandInGameServer::Step;
 using Texts = std::vector<std::string>;
+using cardstest::kBoughtVipGifts;
+using cardstest::kSaleList;
+using cardstest::textOf;
 
 constexpr int kItemBuy = 62;
-constexpr int kBoughtVipGifts = 63;
-constexpr int kSaleList = 341;
 constexpr int kBuySaleItem = 342;
 
 // With the sign-in's three kinds (40095, 40001, 40002 replaced here) the
@@ -94,12 +96,6 @@ Texts idsOf(marmot::MMArray* list)
         out.push_back(item ? item->id : "?");
     }
     return out;
-}
-
-std::string textOf(marmot::MMNode* node)
-{
-    auto* label = dynamic_cast<marmot::MMLabelTTF*>(node);
-    return label ? label->getString() : "?";
 }
 
 class Shop : public screentest::ScreenTest {

@@ -5,6 +5,7 @@
 // ranking award row.
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
+#include "tests/Classes/ui/panel/activitys/ActivityWire.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -42,10 +43,11 @@ namespace P = Vx::Protocol;
 namespace fs = std::filesystem;
 using Step = standin::StandInGameServer::Step;
 using Texts = std::vector<std::string>;
+using activitytest::award;
+using activitytest::kCollectionStatus;
 
 // Message types of the replies scripted here.
 constexpr int kFirstTopUpAward = 192;
-constexpr int kCollectionStatus = 343;
 constexpr int kTopUpAwardList = 347;
 constexpr int kTakeTopUpAward = 348;
 constexpr int kVipSalaryStatus = 350;
@@ -61,17 +63,6 @@ const char kAwardRows[] =
     "2029,7:40001:25000\n"
     "2032,7:40002:25000|7:40001:1|7:40002:3|7:40001:10000|7:40002:2\n"
     "4178,7:40001:0|7:40002:1\n";
-
-P::Award award(int kind, int64_t typeId, int count)
-{
-    P::Award wire;
-    wire.set_entitytype(P::EntityType(kind));
-    wire.set_preview(true);
-    wire.set_satisfied(true);
-    wire.mutable_shadowentity()->set_typeid_(typeId);
-    wire.mutable_shadowentity()->set_count(count);
-    return wire;
-}
 
 P::MonthVipStatus card(int needed, bool active, int acc, int days, bool canTake, bool withOptional = true)
 {

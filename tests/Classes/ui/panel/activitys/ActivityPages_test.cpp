@@ -7,6 +7,7 @@
 // turn to the accumulated top-up page.
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
+#include "tests/Classes/ui/panel/activitys/ActivityWire.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -44,24 +45,14 @@ namespace {
 namespace P = Vx::Protocol;
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
+using activitytest::award;
+using activitytest::kCollectionStatus;
 
 // Message types of the replies pushed here.
 constexpr int kBowlStatus = 331;
 constexpr int kBowlRaise = 332;
-constexpr int kCollectionStatus = 343;
 constexpr int kVipShopItems = 1120;
 constexpr int kTreasureList = 1161;
-
-P::Award award(int kind, int64_t typeId, int count)
-{
-    P::Award wire;
-    wire.set_entitytype(P::EntityType(kind));
-    wire.set_preview(true);
-    wire.set_satisfied(true);
-    wire.mutable_shadowentity()->set_typeid_(typeId);
-    wire.mutable_shadowentity()->set_count(count);
-    return wire;
-}
 
 // The goals of this test's table (id, text, award, kind).
 const char kGoalRows[] =

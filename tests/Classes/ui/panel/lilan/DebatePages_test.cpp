@@ -5,6 +5,7 @@
 // worship once a day.
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
+#include "tests/Classes/ui/panel/lilan/DebateStatusAndShownNodes.h"
 
 #include <filesystem>
 
@@ -36,22 +37,11 @@ namespace {
 namespace P = Vx::Protocol;
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
+using trialstest::kLundaoStatus;
+using trialstest::shows;
+using trialstest::text;
 
-constexpr int kLundaoStatus = 461;
 constexpr int kAdmireLundao = 463;
-
-std::string text(marmot::MMNode* node)
-{
-    auto* label = dynamic_cast<marmot::MMLabelTTF*>(node);
-    return label ? label->getString() : "?";
-}
-
-bool shows(marmot::MMNode* node, const char* frame)
-{
-    auto* sprite = dynamic_cast<marmot::MMSprite*>(node);
-    marmot::MMSpriteFrame* wanted = marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame);
-    return sprite && wanted && sprite->isFrameDisplayed(wanted);
-}
 
 P::OtherPlayer player(long long id, const char* name, int level, long long typeId = 10003)
 {

@@ -5,6 +5,7 @@
 // recipe rows, and the remembered page on leaving.
 
 #include "tests/Classes/ui/panel/ScreenTest.h"
+#include "tests/Classes/ui/panel/lilan/DebateStatusAndShownNodes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -55,8 +56,10 @@ namespace P = Vx::Protocol;
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 using Kinds = std::vector<int>;
+using trialstest::kLundaoStatus;
+using trialstest::shows;
+using trialstest::text;
 
-constexpr int kLundaoStatus = 461;
 constexpr int kXianWangStatus = 1238;
 constexpr int kAlchemyStatus = 1221;
 constexpr int kMakeAlchemy = 1222;
@@ -74,19 +77,6 @@ const char kLevels[] =
     "2,100,7:40030:2\n"
     "3,150,7:40030:3\n"
     "4,200,7:40030:4|7:40031:1\n";
-
-std::string text(marmot::MMNode* node)
-{
-    auto* label = dynamic_cast<marmot::MMLabelTTF*>(node);
-    return label ? label->getString() : "?";
-}
-
-bool shows(marmot::MMNode* node, const char* frame)
-{
-    auto* sprite = dynamic_cast<marmot::MMSprite*>(node);
-    marmot::MMSpriteFrame* wanted = marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame);
-    return sprite && wanted && sprite->isFrameDisplayed(wanted);
-}
 
 P::LundaoStatus debate(bool canFight)
 {

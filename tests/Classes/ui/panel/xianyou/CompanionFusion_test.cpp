@@ -3,6 +3,7 @@
 // button's decision table with its answers, the commands and the reveal.
 
 #include "tests/Classes/ui/panel/xianyou/CompanionScreenTest.h"
+#include "tests/Classes/ui/panel/xianyou/TaggedButtons.h"
 
 #include "Classes/framework/PanelType.h"
 #include "Classes/main/object/CombineBuddaData.h"
@@ -20,18 +21,6 @@ using namespace companiontest;
 namespace {
 
 constexpr int64_t kPills = 7100;
-
-// The first menu item under `node` (depth first) carrying `tag`.
-marmot::MMNode* buttonTagged(marmot::MMNode* node, int tag)
-{
-    marmot::MMArray* children = node ? node->getChildren() : nullptr;
-    for (unsigned int i = 0; children && i < children->count(); ++i) {
-        auto* child = static_cast<marmot::MMNode*>(children->objectAtIndex(i));
-        if (dynamic_cast<marmot::MMMenuItem*>(child) && child->getTag() == tag) return child;
-        if (marmot::MMNode* found = buttonTagged(child, tag)) return found;
-    }
-    return nullptr;
-}
 
 class CompanionFusion : public CompanionScreenTest {
 protected:

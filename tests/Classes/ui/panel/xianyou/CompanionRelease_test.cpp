@@ -3,6 +3,7 @@
 // count picker, the answer and the one release in flight.
 
 #include "tests/Classes/ui/panel/xianyou/CompanionScreenTest.h"
+#include "tests/Classes/ui/panel/xianyou/TaggedButtons.h"
 
 #include <tuple>
 
@@ -22,18 +23,6 @@
 using namespace companiontest;
 
 namespace {
-
-// The first menu item under `node` (depth first) carrying `tag`.
-marmot::MMNode* buttonTagged(marmot::MMNode* node, int tag)
-{
-    marmot::MMArray* children = node ? node->getChildren() : nullptr;
-    for (unsigned int i = 0; children && i < children->count(); ++i) {
-        auto* child = static_cast<marmot::MMNode*>(children->objectAtIndex(i));
-        if (dynamic_cast<marmot::MMMenuItem*>(child) && child->getTag() == tag) return child;
-        if (marmot::MMNode* found = buttonTagged(child, tag)) return found;
-    }
-    return nullptr;
-}
 
 class CompanionRelease : public CompanionScreenTest {
 protected:
