@@ -42,6 +42,9 @@ namespace {
 // far size passed for a tap's change).
 const unsigned int kAmbientGap = 8;
 const unsigned int kAmbientCaptures = 13;
+// A screen brought back has its first round's ambient: a few captures add
+// what stands elsewhere this time (a list laid out again).
+const unsigned int kAmbientCapturesAgain = 3;
 // The screen is back as it was: fewer pixels than this share differ.
 const float kPictureBack = 0.002f;
 // How often one screen may be brought back by playing the road again.
@@ -77,7 +80,24 @@ std::chrono::milliseconds framesTime(unsigned int frames)
     return std::chrono::milliseconds(frames * 1000 / 30);
 }
 
+// A step waited for with the world's answers all in has its frames, the
+// game's clock, and this much real time for what the client does on its
+// own threads.
+const std::chrono::seconds kQuietWait(2);
+
 }  // namespace
+
+bool TapSweep::waitedOut(const WalkContext& walk, unsigned int maxFrames)
+{
+    // Real time stands for a window's frames only while the world may still
+    // answer: with nothing outstanding, waiting on does not bring a step
+    // (its task done, its first visit's award taken) any nearer.
+    m_quietFrames = m_frames <= 1 ? 0 : m_quietFrames;
+    m_quietFrames = answersIn(walk, m_world) ? m_quietFrames + 1 : 0;
+    const auto waited = std::chrono::steady_clock::now() - m_since;
+    return (m_quietFrames > maxFrames && waited > kQuietWait) ||
+           (m_frames > maxFrames && waited > framesTime(maxFrames));
+}
 
 TapSweep::TapSweep(const std::vector<WalkStep>& steps, Settings settings)
     : m_steps(steps), m_settings(std::move(settings)), m_world(m_settings.worldLog)
@@ -173,6 +193,7 @@ void TapSweep::begin(size_t index)
     m_frames = 0;
     m_settled = false;
     m_baselinePixels.clear();
+    m_screenAmbient.clear();
     m_settling.start(0);
     m_phase = Phase::Baseline;
 }
@@ -235,8 +256,13 @@ void TapSweep::baselineFrame(const WalkContext& walk)
         m_baselinePixels.push_back(std::move(pixels));
     }
     ++m_frames;
-    if (m_baselinePixels.size() < kAmbientCaptures) return;
+    if (m_baselinePixels.size() < (m_screenAmbient.empty() ? kAmbientCaptures : kAmbientCapturesAgain)) return;
     m_ambient = ambientOf(m_baselinePixels, m_width);
+    if (m_screenAmbient.size() != m_ambient.size()) {
+        m_screenAmbient = m_ambient;
+    } else {
+        for (size_t p = 0; p < m_ambient.size(); ++p) m_ambient[p] |= m_screenAmbient[p];
+    }
     m_baseline.reset(new State(walk, 0));
     m_photographedAtBaseline = photographedNow(walk, m_steps);
     if (m_keys.empty()) {
@@ -381,7 +407,7 @@ TapSweep::Status TapSweep::leadOnFrame(const WalkContext& walk)
     if (m_step + 1 >= m_steps.size()) return restart("the road ends here");
     const WalkStep& next = m_steps[m_step + 1];
     if (next.ready && next.ready(walk)) return screenDone(Status::LeadOn);
-    if (m_frames > next.maxFrames && std::chrono::steady_clock::now() - m_since > framesTime(next.maxFrames))
+    if (waitedOut(walk, next.maxFrames))
         return restart("its last control did not lead to \"" + (next.shot.empty() ? next.description : next.shot) + "\"");
     return Status::Running;
 }
@@ -473,7 +499,7 @@ TapSweep::Status TapSweep::replayFrame(const WalkContext& walk)
         if (ready && ready(walk)) {
             m_replayReady = true;
             m_frames = 0;
-        } else if (m_frames > step.maxFrames && std::chrono::steady_clock::now() - m_since > framesTime(step.maxFrames)) {
+        } else if (waitedOut(walk, step.maxFrames)) {
             // The road does not bring the screen back in this walk (a first
             // visit's award, a task done): a fresh walk goes on from here.
             return restart("\"" + (step.shot.empty() ? step.description : step.shot) + "\" did not come again");

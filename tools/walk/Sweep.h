@@ -232,6 +232,12 @@ private:
     unsigned int m_frames = 0;
     bool m_settled = false;                   // the phase's wait is over
     std::chrono::steady_clock::time_point m_since;
+    // Frames in a row with every answer of the world in, while a step is
+    // waited for (leading on, playing the road again).
+    unsigned int m_quietFrames = 0;
+    // Counts the frame for m_quietFrames; whether a step waited for since
+    // m_since, which `maxFrames` bounds, has had its time.
+    bool waitedOut(const WalkContext& walk, unsigned int maxFrames);
     std::vector<std::string> m_keys;          // the controls of the screen, by key
     std::vector<std::string> m_descriptions;  // and as the results name them
     unsigned int m_current = 0;
@@ -263,6 +269,9 @@ private:
     // The picture just before the tap being watched.
     std::vector<std::uint8_t> m_beforePixels;
     std::vector<std::uint8_t> m_ambient;      // pixels that move by themselves (1 per pixel)
+    // The screen's first baseline's ambient in this walk: a screen brought
+    // back (played again, or after a battle) moves as it did then.
+    std::vector<std::uint8_t> m_screenAmbient;
     int m_width = 0;                          // of the captures, in pixels
     std::unique_ptr<State> m_before;          // the screen just before the tap
     size_t m_replayStep = kNone;
