@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test headless. Extra
 # arguments go to ctest; a selection of them that matches no test fails.
 # PRESET=asan runs the same tests under AddressSanitizer + UndefinedBehaviorSanitizer;
-# MARMOT_JOBS sets the number of parallel build and test jobs (default: every core).
+# MARMOT_JOBS sets the number of parallel build jobs (default: every core); the
+# tests run half as many again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -23,7 +24,12 @@ if [ $# -gt 0 ]; then
     exit 1
   fi
 fi
-ctest --output-on-failure --no-tests=error -j "$JOBS" --timeout 300 "$@"
+# Many tests spend part of their time waiting on another process (the
+# world, a page program, the window's pace): half as many tests again as
+# jobs keeps the cores busy (on eight cores: 310 s against 355 s).
+TEST_JOBS=$((JOBS * 3 / 2))
+[ "$TEST_JOBS" -gt "$JOBS" ] || TEST_JOBS=$((JOBS + 1))
+ctest --output-on-failure --no-tests=error -j "$TEST_JOBS" --timeout 300 "$@"
 # CTest counts processes (a program's shards); count the test cases too.
 grep -h '^\[  PASSED  \] [0-9]* test' Testing/Temporary/LastTest.log 2>/dev/null \
   | awk '{n += $4} END {if (n) print n " test cases passed"}' || true

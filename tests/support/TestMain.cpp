@@ -3,6 +3,7 @@
 // the sanitizers' leak check stops every thread at exit, and one running or
 // ending under it makes the check fail after tests that passed.
 #include "HeadlessHarness.h"
+#include "marmot/platform/linux/MMImageDecoderLinux.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Many tests start the client again and again: its pictures decode once.
+    marmot::MMImageDecoderLinux::keepDecoded(true);
     const int result = RUN_ALL_TESTS();
     const std::vector<std::string> running = marmot::test::HeadlessHarness::endProcess();
     if (running.empty())

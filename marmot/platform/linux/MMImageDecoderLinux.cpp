@@ -3,6 +3,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -298,17 +303,87 @@ MMImageDecoderLinux::Kind MMImageDecoderLinux::detect(const uint8_t* bytes, size
     return Kind::Unknown;
 }
 
+namespace {
+
+bool decodeKind(const uint8_t* bytes, size_t length, size_t maxPixels, MMImageDecoderLinux::Result& out,
+                std::string& error)
+{
+    switch (MMImageDecoderLinux::detect(bytes, length)) {
+    case MMImageDecoderLinux::Kind::Png: return decodePng(bytes, length, maxPixels, out, error);
+    case MMImageDecoderLinux::Kind::Jpeg: return decodeJpeg(bytes, length, maxPixels, out, error);
+    case MMImageDecoderLinux::Kind::Tiff: return decodeTiff(bytes, length, maxPixels, out, error);
+    case MMImageDecoderLinux::Kind::Webp: return decodeWebp(bytes, length, maxPixels, out, error);
+    default: error = "unrecognised image data"; return false;
+    }
+}
+
+// The pictures kept by keepDecoded: the bytes (to know them again for sure)
+// and what they decoded to.
+struct Kept {
+    std::string bytes;
+    MMImageDecoderLinux::Result result;
+};
+
+struct KeptPictures {
+    std::mutex mutex;
+    bool on = false;
+    size_t size = 0;
+    std::unordered_multimap<size_t, std::shared_ptr<const Kept>> byHash;
+};
+
+KeptPictures& keptPictures()
+{
+    static KeptPictures* kept = new KeptPictures;  // never destroyed: decoders may run on other threads at exit
+    return *kept;
+}
+
+// Past this, pictures are decoded again rather than kept.
+const size_t kMostKeptBytes = size_t(768) << 20;
+
+} // namespace
+
+void MMImageDecoderLinux::keepDecoded(bool on)
+{
+    KeptPictures& kept = keptPictures();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    kept.on = on;
+    if (!on) {
+        kept.byHash.clear();
+        kept.size = 0;
+    }
+}
+
 bool MMImageDecoderLinux::decode(const uint8_t* bytes, size_t length, size_t maxPixels, Result& out,
                                  std::string& error)
 {
     out = Result();
-    switch (detect(bytes, length)) {
-    case Kind::Png: return decodePng(bytes, length, maxPixels, out, error);
-    case Kind::Jpeg: return decodeJpeg(bytes, length, maxPixels, out, error);
-    case Kind::Tiff: return decodeTiff(bytes, length, maxPixels, out, error);
-    case Kind::Webp: return decodeWebp(bytes, length, maxPixels, out, error);
-    default: error = "unrecognised image data"; return false;
+    KeptPictures& kept = keptPictures();
+    size_t hash = 0;
+    {
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        if (kept.on && bytes != nullptr) {
+            hash = std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes), length));
+            const auto range = kept.byHash.equal_range(hash);
+            for (auto it = range.first; it != range.second; ++it) {
+                const Kept& one = *it->second;
+                if (one.bytes.size() != length || std::memcmp(one.bytes.data(), bytes, length) != 0) continue;
+                // A smaller bound than the first decode's refuses as a decode would.
+                if (static_cast<size_t>(one.result.width) * one.result.height > maxPixels) break;
+                out = one.result;
+                return true;
+            }
+        }
     }
+    if (!decodeKind(bytes, length, maxPixels, out, error)) return false;
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    if (kept.on && hash != 0 && kept.size + out.rgba.size() + length <= kMostKeptBytes) {
+        auto one = std::make_shared<Kept>();
+        one->bytes.assign(reinterpret_cast<const char*>(bytes), length);
+        one->result = out;
+        kept.size += out.rgba.size() + length;
+        kept.byHash.emplace(hash, std::move(one));
+    }
+    return true;
 }
 
 void MMImageDecoderLinux::premultiply(uint8_t* rgba, size_t pixels)

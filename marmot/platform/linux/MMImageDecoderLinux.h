@@ -29,6 +29,12 @@ public:
 
     // Multiplies colour by alpha in place (rounded).
     static void premultiply(uint8_t* rgba, size_t pixels);
+
+    // Keeps what this process decodes and gives the same bytes' pixels again
+    // without decoding them: for a process that starts the client over and
+    // over (the test programs), where decoding the same pictures was a
+    // quarter of the time. Off unless switched on; bounded in memory.
+    static void keepDecoded(bool on);
 };
 
 } // namespace marmot
