@@ -358,25 +358,29 @@ bool MMImageDecoderLinux::decode(const uint8_t* bytes, size_t length, size_t max
 {
     out = Result();
     KeptPictures& kept = keptPictures();
-    size_t hash = 0;
+    bool keep = false;
     {
         std::lock_guard<std::mutex> lock(kept.mutex);
-        if (kept.on && bytes != nullptr) {
-            hash = std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes), length));
-            const auto range = kept.byHash.equal_range(hash);
-            for (auto it = range.first; it != range.second; ++it) {
-                const Kept& one = *it->second;
-                if (one.bytes.size() != length || std::memcmp(one.bytes.data(), bytes, length) != 0) continue;
-                // A smaller bound than the first decode's refuses as a decode would.
-                if (static_cast<size_t>(one.result.width) * one.result.height > maxPixels) break;
-                out = one.result;
-                return true;
-            }
+        keep = kept.on && bytes != nullptr;
+    }
+    const size_t hash =
+        keep ? std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes), length)) : 0;
+    if (keep) {
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        const auto range = kept.byHash.equal_range(hash);
+        for (auto it = range.first; it != range.second; ++it) {
+            const Kept& one = *it->second;
+            if (one.bytes.size() != length || std::memcmp(one.bytes.data(), bytes, length) != 0) continue;
+            // A smaller bound than the first decode's refuses as a decode would.
+            if (static_cast<size_t>(one.result.width) * one.result.height > maxPixels) break;
+            out = one.result;
+            return true;
         }
     }
     if (!decodeKind(bytes, length, maxPixels, out, error)) return false;
+    if (!keep) return true;
     std::lock_guard<std::mutex> lock(kept.mutex);
-    if (kept.on && hash != 0 && kept.size + out.rgba.size() + length <= kMostKeptBytes) {
+    if (kept.on && kept.size + out.rgba.size() + length <= kMostKeptBytes) {
         auto one = std::make_shared<Kept>();
         one->bytes.assign(reinterpret_cast<const char*>(bytes), length);
         one->result = out;

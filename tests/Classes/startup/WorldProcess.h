@@ -13,6 +13,14 @@
 
 namespace marmot::test {
 
+// A login on the raw wire: the token the demo account signs in with, and the
+// frame types that answer the login, the hero's creation and a refused
+// command.
+constexpr int kLoginFrame = 1;
+constexpr int kHeroMadeFrame = 16;
+constexpr int kGeneralErrorFrame = 1001;
+const char* const kToken = "0123456789abcdef0123456789abcdef";
+
 // A connection to 127.0.0.1:`port`; -1 when none was made.
 int connectTo(int port);
 

@@ -30,7 +30,6 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
 #include "tests/Classes/startup/WorldProcess.h"
-#include "tests/Classes/startup/WorldWireLogin.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
 #include "tests/support/game/KitScreen.h"

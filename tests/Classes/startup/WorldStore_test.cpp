@@ -34,7 +34,6 @@
 #include "standin/world/WorldStore.h"
 #include "standin/world/WorldStoreFields.h"
 #include "tests/Classes/startup/WorldProcess.h"
-#include "tests/Classes/startup/WorldWireLogin.h"
 
 namespace {
 

@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
