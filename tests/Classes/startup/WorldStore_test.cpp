@@ -30,6 +30,7 @@
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
+#include "standin/world/WorldRanges.h"
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldStore.h"
 #include "standin/world/WorldStoreFields.h"
@@ -82,6 +83,49 @@ std::string firstDifference(const std::string& a, const std::string& b)
     }
     return "";
 }
+
+// A record's numbers brought into the ranges of the world's table, which the
+// store asks (WorldRanges.h): each one out of its range moves in by its
+// remainder, so the numbers stay apart.
+template <class Record>
+struct IntoRange {
+    const Record& record;
+
+    template <class... T>
+    void operator()(const standin::WorldStoreNames&, T&... fields)
+    {
+        (into(fields), ...);
+    }
+    template <class T>
+    void into(T&)
+    {
+    }
+    void into(int& field) { field = static_cast<int>(moved(field, standin::worldBoundOf(record, &field))); }
+    void into(long long& field) { field = moved(field, standin::worldBoundOf(record, &field)); }
+    template <class T, size_t N>
+    void into(T (&list)[N])
+    {
+        for (T& element : list) into(element);
+    }
+    void into(std::vector<int>& list)
+    {
+        for (int& element : list) into(element);
+    }
+    void into(std::vector<long long>& list)
+    {
+        for (long long& element : list) into(element);
+    }
+    template <class K>
+    void into(std::map<K, int>& map)
+    {
+        for (auto& entry : map) entry.second = static_cast<int>(moved(entry.second, standin::worldBoundOf(record, &map)));
+    }
+    static long long moved(long long value, const standin::WorldBound& bound)
+    {
+        if (bound.holds(value)) return value;
+        return bound.least + value % (bound.most - bound.least + 1);
+    }
+};
 
 // Every field of a record, the kept and the left out alike, set to a value of
 // its own that no default holds: numbers counted up (past 2^32 for the wide
@@ -139,35 +183,42 @@ public:
     template <class T>
     auto fill(T& record) -> decltype(worldStoreFields(*this, record), void())
     {
+        fillFields(record);
+    }
+    template <class T>
+    void fillFields(T& record)
+    {
         worldStoreFields(*this, record);
+        IntoRange<T> within{record};
+        worldStoreFields(within, record);
     }
     // What goes out as the wire's enumerations holds one of their values, as
     // the store asks: each one no new record holds.
     void fill(standin::WorldMagic& magic)
     {
-        worldStoreFields(*this, magic);
+        fillFields(magic);
         magic.part = 2;
     }
     void fill(standin::WorldMail& mail)
     {
-        worldStoreFields(*this, mail);
+        fillFields(mail);
         mail.type = 3;
         mail.status = 1;
     }
     void fill(standin::WorldChatLine& line)
     {
-        worldStoreFields(*this, line);
+        fillFields(line);
         line.channel = 4;
     }
     void fill(standin::WorldRanked& ranked)
     {
-        worldStoreFields(*this, ranked);
+        fillFields(ranked);
         ranked.phase = 2;
     }
     // A climb's offers name buffs (kinds 0 to 3), as the store asks.
     void fill(standin::WorldTower& tower)
     {
-        worldStoreFields(*this, tower);
+        fillFields(tower);
         const int kinds[3] = {1, 3, 0};  // none the default offer holds in its place
         for (int i = 0; i < 3; ++i) tower.offer[i] = kinds[i];
     }
@@ -262,27 +313,27 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
         {"nested past the JSON reader's limit", document(std::string(100000, '[') + std::string(100000, ']'), 1),
          "is damaged (it cannot be read ("},
         {"a negative bowl level", withHero([](standin::WorldState&, auto& hero) { hero.events.bowlLevel = -1; }),
-         "is damaged (characters[0][1].events is not a record with a bowl level of 0 or more)"},
+         "is damaged (characters[1000].events.bowlLevel is not a raise of the bowl from 0 to 7)"},
         {"a list shorter than its table",
          withHero([](standin::WorldState&, auto& hero) { hero.events.vipShopBought.resize(3); }),
-         "is damaged (characters[0][1].events.vipShopBought is not a list of at least 8)"},
+         "is damaged (characters[1000].events.vipShopBought is not a list of at least 8)"},
         {"a climb's offer naming no buff", withHero([](standin::WorldState&, auto& hero) { hero.tower.offer[1] = 9; }),
-         "is damaged (characters[0][1].tower is not a climb whose offers name its buffs)"},
+         "is damaged (characters[1000].tower.offer[1] is not a buff's kind from 0 to 3)"},
         {"ingots at the 32-bit limit", withHero([](standin::WorldState&, auto& hero) { hero.dollar = 2147483647; }),
-         "is damaged (characters[0][1].dollar is not a figure within 2^30)"},
+         "is damaged (characters[1000].dollar is not a figure from 0 to 2^30)"},
         {"a magic item worn in part 16", withHero([](standin::WorldState&, auto& hero) {
              hero.magic.push_back({});
              hero.magic.back().part = 16;
          }),
-         "is damaged (characters[0][1].magic[0] is not a magic item worn in a part 0 to 3)"},
+         "is damaged (characters[1000].magic[0].part is not a magic item's part from 0 to 3)"},
         {"a number past 2^53", withHero([](standin::WorldState&, auto& hero) { hero.staminaSince = (1LL << 62); }),
          "is damaged (characters[0][1].staminaSince is not a whole number within 2^53)"},
         {"a clock near the 64-bit limit",
          withHero([](standin::WorldState& state, auto&) { state.clock.restore({true, (1LL << 53) - 1, 0}); }),
-         "is damaged (clock is not the clock's marks within their range)"},
+         "is damaged (clock.at is not a time from the epoch to the year 9999)"},
         {"an event's end before the epoch",
          withHero([](standin::WorldState& state, auto&) { state.bowlEvent.endsAt = -(1LL << 40); }),
-         "is damaged (bowlEvent is not an event with its times within their range)"},
+         "is damaged (bowlEvent.endsAt is not a time from the epoch to the year 9999)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,150 @@
+// The world's table of ranges: a new world and hero lie within it; a value
+// one past either end of a field's range is refused with the field's place
+// and range, and the end itself is let in; a command finds the range of the
+// field it is about to change in the same table.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "standin/world/WorldRanges.h"
+#include "standin/world/WorldState.h"
+
+namespace {
+
+using standin::kWorldFigure;
+using standin::kWorldLatest;
+using standin::WorldCharacter;
+using standin::WorldState;
+
+// The demo world with one hero (id 1000) holding one of everything.
+WorldState worldWithHero()
+{
+    WorldState state = WorldState::demo();
+    state.clock.set(1717200000);
+    WorldCharacter& hero = state.characters[1000];
+    hero.id = 1000;
+    hero.name = "守夜人";
+    hero.companions.push_back({1001, 10901, 1, 1, true, 6, 0, 0});
+    hero.companions.push_back({1002, 10001, 30, 2, false, 2, 3, 2});
+    hero.items.push_back({1003, 40006, 5});
+    hero.equipment.push_back({1004, 30001, 1, 1002, 1, 20, 0, 0});
+    hero.magic.push_back({1005, 20004, 3, 40, 1002, 1});
+    hero.horses.push_back({1006, 60009, 1002, 1, 10, {8}});
+    hero.levels.push_back({50001, 3, 1});
+    hero.saleBought[701] = 2;
+    state.debate.banked[7001] = 30;
+    return state;
+}
+
+TEST(WorldRanges, ANewWorldAndAHeroHoldingOneOfEverythingLieWithin)
+{
+    std::string why;
+    EXPECT_TRUE(standin::worldInRange(WorldState::demo(), &why)) << why;
+    const WorldState state = worldWithHero();
+    EXPECT_TRUE(standin::worldInRange(state, &why)) << why;
+    EXPECT_TRUE(standin::worldInRange(state.characters.at(1000), &why)) << why;
+    EXPECT_TRUE(standin::worldInRange(WorldCharacter(), &why)) << why;
+}
+
+TEST(WorldRanges, OnePastAnEndIsRefusedWithItsPlaceAndTheEndIsLetIn)
+{
+    using Change = std::function<void(WorldState&, WorldCharacter&, long long)>;
+    struct Case {
+        const char* what;
+        Change set;
+        long long end;   // the last value let in
+        long long past;  // one past it
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"a guide stage past 2^30", [](WorldState&, WorldCharacter& h, long long v) { h.guideStep = int(v); },
+         kWorldFigure, kWorldFigure + 1LL, "characters[1000].guideStep is not a guide stage from 0 to 2^30"},
+        {"a negative guide stage", [](WorldState&, WorldCharacter& h, long long v) { h.guideStep = int(v); }, 0, -1,
+         "characters[1000].guideStep is not a guide stage from 0 to 2^30"},
+        {"ingots at the int's limit", [](WorldState&, WorldCharacter& h, long long v) { h.dollar = int(v); },
+         kWorldFigure, INT_MAX, "characters[1000].dollar is not a figure from 0 to 2^30"},
+        {"a hero's level of 2^30", [](WorldState&, WorldCharacter& h, long long v) { h.level = int(v); },
+         standin::kWorldTopLevel, kWorldFigure, "characters[1000].level is not a level from 1 to 999"},
+        {"a companion's evolution below 0",
+         [](WorldState&, WorldCharacter& h, long long v) { h.companions[1].evolveLevel = int(v); }, 0, -(1 << 30),
+         "characters[1000].companions[1].evolveLevel is not an evolution level from 0 to 99"},
+        {"a companion's rank past 7",
+         [](WorldState&, WorldCharacter& h, long long v) { h.companions[1].potential = int(v); }, 7, 8,
+         "characters[1000].companions[1].potential is not a rank from 0 to 7"},
+        {"a magic item worn in part 4", [](WorldState&, WorldCharacter& h, long long v) { h.magic[0].part = int(v); },
+         3, 4, "characters[1000].magic[0].part is not a magic item's part from 0 to 3"},
+        {"a mount's talent below 0", [](WorldState&, WorldCharacter& h, long long v) { h.horses[0].talents[0] = v; },
+         0, -1, "characters[1000].horses[0].talents[0] is not an id from 0 to 2^53"},
+        {"a climb's offer naming no buff",
+         [](WorldState&, WorldCharacter& h, long long v) { h.tower.offer[1] = int(v); }, 3, 4,
+         "characters[1000].tower.offer[1] is not a buff's kind from 0 to 3"},
+        {"a list shorter than its table",
+         [](WorldState&, WorldCharacter& h, long long v) { h.events.vipShopBought.resize(size_t(v)); }, 8, 7,
+         "characters[1000].events.vipShopBought is not a list of at least 8"},
+        {"pieces bought below 0", [](WorldState&, WorldCharacter& h, long long v) { h.saleBought[701] = int(v); }, 0,
+         -1, "characters[1000].saleBought[701] is not a count from 0 to 2^30"},
+        {"a mail of type 10", [](WorldState& s, WorldCharacter&, long long v) { s.social.mailbox[0].type = int(v); },
+         9, 10, "social.mailbox[0].type is not a mail's type from 0 to 9"},
+        {"a ranked event in phase 6", [](WorldState& s, WorldCharacter&, long long v) { s.ranked.phase = int(v); }, 5,
+         6, "ranked.phase is not a phase from 1 to 5"},
+        {"insight banked by a player of a negative id",
+         [](WorldState& s, WorldCharacter&, long long v) {
+             s.debate.banked.clear();
+             s.debate.banked[v] = 1;
+         },
+         0, -1, "debate.banked[-1] is not keyed by an id from 0 to 2^53"},
+        {"an event's end past the year 9999",
+         [](WorldState& s, WorldCharacter&, long long v) { s.bowlEvent.endsAt = v; }, kWorldLatest, kWorldLatest + 1,
+         "bowlEvent.endsAt is not a time from the epoch to the year 9999"},
+        {"a clock standing before the epoch",
+         [](WorldState& s, WorldCharacter&, long long v) { s.clock.restore({true, v, 0}); }, 0, -1,
+         "clock.at is not a time from the epoch to the year 9999"},
+        {"a clock running a span of time behind",
+         [](WorldState& s, WorldCharacter&, long long v) { s.clock.restore({false, 0, v}); }, -kWorldLatest,
+         -kWorldLatest - 1, "clock.offset is not an offset from -253402300799 to 253402300799"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorldState state = worldWithHero();
+        c.set(state, state.characters[1000], c.end);
+        std::string why;
+        EXPECT_TRUE(standin::worldInRange(state, &why)) << why;
+        c.set(state, state.characters[1000], c.past);
+        EXPECT_FALSE(standin::worldInRange(state, &why));
+        EXPECT_EQ(why, c.said);
+    }
+}
+
+TEST(WorldRanges, ACommandFindsTheRangeOfTheFieldItChangesInTheSameTable)
+{
+    WorldState state = worldWithHero();
+    WorldCharacter& hero = state.characters[1000];
+    // A field of the hero, one of a record he holds, an element of an array
+    // of his, a value of a map of his, and one of the world's records.
+    EXPECT_TRUE(standin::worldFits(hero, hero.guideStep, 11));
+    EXPECT_FALSE(standin::worldFits(hero, hero.guideStep, 2147483647));
+    EXPECT_FALSE(standin::worldFits(hero, hero.companions[1].level, 1000));
+    EXPECT_TRUE(standin::worldFits(hero.companions[1], hero.companions[1].level, 999));
+    EXPECT_FALSE(standin::worldFits(hero, hero.tower.buffs[2], -1));
+    EXPECT_FALSE(standin::worldFits(hero, hero.nextFreeDrawAt[1], kWorldLatest + 1));
+    EXPECT_FALSE(standin::worldFits(hero, hero.saleBought[701], -1));
+    EXPECT_FALSE(standin::worldFits(state, hero.merit, -1));
+    EXPECT_FALSE(standin::worldFits(state, state.ranked.phase, 0));
+    // A gain is added in 64 bits: one that would wrap the int is refused,
+    // as is one past the range.
+    hero.merit = kWorldFigure - 10;
+    EXPECT_TRUE(standin::worldAdds(hero, hero.merit, 10));
+    EXPECT_FALSE(standin::worldAdds(hero, hero.merit, 11));
+    EXPECT_FALSE(standin::worldAdds(hero, hero.merit, INT_MAX));
+    EXPECT_FALSE(standin::worldAdds(hero, hero.merit, -kWorldFigure));
+    // What is no numeric field of the record is a programming error.
+    EXPECT_THROW(standin::worldBoundOf(hero, &hero.name), std::logic_error);
+    EXPECT_THROW(standin::worldBoundOf(hero, &state.nextId), std::logic_error);
+}
+
+}  // namespace
