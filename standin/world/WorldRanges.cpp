@@ -234,9 +234,10 @@ WORLD_RANGES(WorldRanked,
 WORLD_RANGES(WorldState,
              (shipped, social, arena, debate, friendLords, ranked, accounts, servers, characters, startKit, nextId,
               offerGuideSkip, sale, saleEndsAt, collectionEvent, topUpEvent, treasureEvent, spendingEvent, bowlEvent,
-              topUpGoods, topUpOnGoodsList, sessions, clock),
+              topUpGoods, topUpOnGoodsList, sessions, touched, clock),
              kUnkept, kHeld, kHeld, kHeld, kHeld, kHeld, kHeld, kHeld, WorldKeyedHeld{kId}, kHeld, kId, kFlag, kHeld,
-             kTime, kHeld, kHeld, kHeld, kHeld, kHeld, kHeld, WorldBound{0, 100000000, "a top-up"}, kUnkept, kHeld)
+             kTime, kHeld, kHeld, kHeld, kHeld, kHeld, kHeld, WorldBound{0, 100000000, "a top-up"}, kUnkept, kUnkept,
+             kHeld)
 
 #undef WORLD_RANGES
 #undef WORLD_RANGES_LIST

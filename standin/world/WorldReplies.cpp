@@ -128,6 +128,11 @@ void worldRefuseWhatIsNotKept(StandInWorld& world)
             } catch (const WorldNotKept&) {
                 world.log("refused, not kept: " + command.line);
                 return std::vector<StandInGameServer::Step>{worldRefusal(kWorldServerBusy)};
+            } catch (const WorldOutOfRange& out) {
+                // No screen offers a change past a figure's range: the
+                // floor's words.
+                world.log("refused, out of range (" + std::string(out.what()) + "): " + command.line.substr(0, 200));
+                return std::vector<StandInGameServer::Step>{worldRefusal(kWorldCannotNow)};
             }
         });
     }

@@ -224,8 +224,10 @@ void worldAnswerEveryCommand(StandInWorld& world);
 // Wraps every command and every request the world answers so that one whose
 // change the store could not keep (WorldNotKept) is refused: a command with
 // the busy words (kWorldServerBusy), a request with status 503. Nothing is
-// answered as done that a restart would not find. installWorldReplies calls
-// it after every other wrap.
+// answered as done that a restart would not find. A command whose change
+// would carry a hero's figure past its range (WorldOutOfRange) is refused in
+// the floor's words (kWorldCannotNow), the hero as it found him.
+// installWorldReplies calls it after every other wrap.
 void worldRefuseWhatIsNotKept(StandInWorld& world);
 // Where the item ids that stand for a hero's currencies lie in the tables.
 constexpr long long kWorldSilverItem = 40001;

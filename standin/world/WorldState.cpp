@@ -42,6 +42,8 @@ WorldCharacter* WorldState::heroOf(int connection)
     auto hero = characters.find(signedIn->characterId);
     if (hero == characters.end()) return nullptr;
     keepTime(hero->second);
+    // As the change finds him, what time brought included.
+    touched.emplace(hero->first, hero->second);
     return &hero->second;
 }
 

@@ -696,6 +696,10 @@ struct WorldState {
     int topUpOnGoodsList = 0;
     // The account signed in on each game connection (by connection index).
     std::map<int, std::string> sessions;
+    // The heroes the change under way looked at (heroOf), as it found them:
+    // StandInWorld puts back a hero the change carried past the world's
+    // ranges (WorldRanges.h) and refuses the change. Never kept.
+    std::map<long long, WorldCharacter> touched;
 
     WorldAccount* account(const std::string& name);
     // The account `name` when `token` is the one it was last handed; null

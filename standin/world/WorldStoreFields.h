@@ -129,12 +129,14 @@ WORLD_STORE_FIELDS(WorldRanked, phase, tiers, battles, decided, storedPerBattle,
                    bets)
 // Each start sets afresh: the bundle's tables, what the run's command line
 // and the demo settle (the servers, the start kit, the guide's skip, the
-// top-up goods and the credit of the top-up screen) and the connections,
-// which end with the process. Everything else a run changes is kept.
-WORLD_STORE_FIELDS_LEAVING(WorldState, "shipped servers startKit offerGuideSkip topUpGoods topUpOnGoodsList sessions",
+// top-up goods and the credit of the top-up screen), the connections, which
+// end with the process, and what a change under way looked at. Everything else a run changes is kept.
+WORLD_STORE_FIELDS_LEAVING(WorldState,
+                           "shipped servers startKit offerGuideSkip topUpGoods topUpOnGoodsList sessions touched",
                            shipped, social, arena, debate, friendLords, ranked, accounts, servers, characters,
                            startKit, nextId, offerGuideSkip, sale, saleEndsAt, collectionEvent, topUpEvent,
-                           treasureEvent, spendingEvent, bowlEvent, topUpGoods, topUpOnGoodsList, sessions, clock)
+                           treasureEvent, spendingEvent, bowlEvent, topUpGoods, topUpOnGoodsList, sessions, touched,
+                           clock)
 
 #undef WORLD_STORE_FIELDS
 #undef WORLD_STORE_FIELDS_LEAVING

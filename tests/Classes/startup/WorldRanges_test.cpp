@@ -1,21 +1,37 @@
 // The world's table of ranges: a new world and hero lie within it; a value
 // one past either end of a field's range is refused with the field's place
 // and range, and the end itself is let in; a command finds the range of the
-// field it is about to change in the same table.
+// field it is about to change in the same table; and the run program's
+// world refuses a command that would carry a figure past its range, so
+// that it starts again on its store with every account as it was.
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldState.h"
+#include "standin/world/WorldStore.h"
+#include "tests/Classes/startup/WorldProcess.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+using marmot::test::Folder;
+using marmot::test::GameLine;
+using marmot::test::kHeroMadeFrame;
+using marmot::test::kLoginFrame;
+using marmot::test::kToken;
+using marmot::test::WorldProcess;
 using standin::kWorldFigure;
 using standin::kWorldLatest;
 using standin::WorldCharacter;
@@ -145,6 +161,54 @@ TEST(WorldRanges, ACommandFindsTheRangeOfTheFieldItChangesInTheSameTable)
     // What is no numeric field of the record is a programming error.
     EXPECT_THROW(standin::worldBoundOf(hero, &hero.name), std::logic_error);
     EXPECT_THROW(standin::worldBoundOf(hero, &state.nextId), std::logic_error);
+}
+
+// "FinishUserGuide 2147483647" through the run program: refused in the
+// floor's words before the stage is kept, so the world, started again on its
+// store, continues it with the hero at the stage he had.
+TEST(WorldRanges, AGuideStagePastItsRangeIsRefusedAndTheWorldStartsAgainWithTheHero)
+{
+    Folder folder("world-ranges-guide");
+    const fs::path path = folder.path / "standin-world.store";
+    {
+        standin::WorldState seed = standin::WorldState::demo();
+        seed.account("demo")->token = kToken;
+        standin::WorldStore store(path.string(), nullptr);
+        ASSERT_TRUE(store.keep(seed));
+    }
+    const std::string resources = marmot::test::stagedResourceDir();
+    const std::string program = fs::path(resources).parent_path() / "tools/standin-server/standin-server";
+    const std::vector<std::string> argv = {program, "--port", "0", "--bundle", resources, "--store", path.string()};
+    const std::string login = std::string("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"") +
+                              kToken + "\"}";
+    std::string body;
+    {
+        WorldProcess world(argv);
+        ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
+        GameLine line(world.portAfter("listening on 127.0.0.1:"));
+        ASSERT_TRUE(line.open());
+        line.send(login);
+        ASSERT_TRUE(line.next(kLoginFrame, body));
+        line.send("1 CreateCharacter 守夜人 10901");
+        ASSERT_TRUE(line.next(kHeroMadeFrame, body));
+        line.send("2 FinishUserGuide 2147483647");
+        EXPECT_EQ(line.nextRefusal(), "当前无法进行此操作");
+        line.send("3 FinishUserGuide 5");
+        line.send("4 FinishUserGuide " + std::to_string(kWorldFigure + 1));
+        EXPECT_EQ(line.nextRefusal(), "当前无法进行此操作");
+        ASSERT_TRUE(world.end(SIGTERM));
+    }
+    WorldProcess world(argv);
+    ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
+    EXPECT_NE(world.said().find("(continued: 1 accounts, 1 heroes)"), std::string::npos) << world.said();
+    GameLine line(world.portAfter("listening on 127.0.0.1:"));
+    ASSERT_TRUE(line.open());
+    line.send(login);
+    ASSERT_TRUE(line.next(kLoginFrame, body));
+    Vx::Protocol::Login answer;
+    ASSERT_TRUE(answer.ParseFromString(body));
+    EXPECT_EQ(answer.character().name(), "守夜人");
+    EXPECT_EQ(answer.character().userguidestep(), 5);
 }
 
 }  // namespace
