@@ -45,8 +45,7 @@ WorldLevelRecord& recordOf(WorldCharacter& hero, long long levelId)
 
 int sweepLeft(const WorldState& state, const WorldCharacter& hero)
 {
-    const long long left = hero.sweepReadyAt - state.now();
-    return left > 0 ? static_cast<int>(left) : 0;
+    return worldSecondsLeft(state, hero.sweepReadyAt, kSweepCoolDown);
 }
 
 // The ingots that clear a sweep cool-down with `secondsLeft` to run, as the

@@ -36,11 +36,17 @@ struct WorldKeyedHeld {
     WorldBound key;
 };
 struct WorldUnkept {};
+// An award text the world gives from (a mail's attachment): each count a
+// figure, and a record given one by one (a companion, a magic item, a piece,
+// a mount) at most kWorldOwnedAward of a kind.
+struct WorldAwardText {};
+constexpr int kWorldOwnedAward = 100;
 
 const WorldFlags kFlag{};
 const WorldText kText{};
 const WorldHeld kHeld{};
 const WorldUnkept kUnkept{};
+const WorldAwardText kAwardText{};
 
 const WorldBound kId{0, kWorldWidest, "an id"};
 const WorldBound kTime{0, kWorldLatest, "a time"};
@@ -110,8 +116,9 @@ std::vector<std::string> fieldNames(const char* text)
     void worldRanges(Visitor& visitor, const Type& record)                                 \
     {                                                                                      \
         static const std::vector<std::string> names = fieldNames(#members);                \
+        static const auto ranges = std::make_tuple(__VA_ARGS__);                           \
         const auto& [WORLD_RANGES_LIST members] = record;                                  \
-        visitor.table(names, std::tie members, std::make_tuple(__VA_ARGS__));              \
+        visitor.table(names, std::tie members, ranges);                                    \
     }
 
 WORLD_RANGES(WorldAccount, (name, password, token, guest, characterId), kText, kText, kText, kFlag, kId)
@@ -205,7 +212,7 @@ WORLD_RANGES(WorldPlayer, (id, name, level, rank), kId, kText, kLevel, kRank)
 WORLD_RANGES(WorldMail, (id, senderId, senderName, subject, content, type, status, sendTime, attachment, award),
              kId, kId, kText, kText, kText, WorldBound{P::MailType_MIN, P::MailType_MAX, "a mail's type"},
              WorldBound{P::MailStatus_MIN, P::MailStatus_MAX, "a mail's status"},
-             WorldBound{0, INT32_MAX, "a time"}, kFlag, kText)
+             WorldBound{0, INT32_MAX, "a time"}, kFlag, kAwardText)
 WORLD_RANGES(WorldChatLine, (speakerId, speakerName, text, channel, speakerTypeId, vip),
              kId, kText, kText, WorldBound{P::SpeakChannel_MIN, P::SpeakChannel_MAX, "a chat channel"}, kId, kVip)
 WORLD_RANGES(WorldSocial, (players, follows, fans, mailbox, sent, chat, announcements, nextMailId),
@@ -323,6 +330,17 @@ public:
         });
     }
     void field(const std::string&, const std::string&, const WorldText&) {}
+    void field(const std::string& name, const std::string& text, const WorldAwardText&)
+    {
+        at(name, [&] {
+            for (const WorldAward& award : worldAwards(text)) {
+                const bool owned = award.kind == 3 || award.kind == 5 || award.kind == 8 || award.kind == 10;
+                if (award.count < 0 || award.count > (owned ? kWorldOwnedAward : kWorldFigure))
+                    return fail("an award whose counts lie within 0 and 2^30, and 100 of a companion, magic item, "
+                                "piece or mount");
+            }
+        });
+    }
     void field(const std::string&, const std::vector<std::string>&, const WorldText&) {}
     template <class T>
     void field(const std::string&, const T&, const WorldUnkept&)

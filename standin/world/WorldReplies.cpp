@@ -196,6 +196,11 @@ void worldSpendIngots(WorldCharacter& hero, int ingots)
     hero.eventSpent += ingots;
 }
 
+int worldSecondsLeft(const WorldState& state, long long at, long long longest)
+{
+    return static_cast<int>(std::max(0LL, std::min(at - state.now(), longest)));
+}
+
 StandInGameServer::Step worldRefusal(const std::string& message)
 {
     constexpr int kGeneralError = 1001;

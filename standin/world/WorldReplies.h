@@ -198,6 +198,11 @@ void worldArenaDayEnds(WorldCharacter& hero);
 void worldTowerDayEnds(const WorldState& state, WorldCharacter& hero, long long days);
 // The temple's believer ranking places him for yesterday (TempleReplies.cpp).
 void worldTempleDayEnds(const WorldState& state, WorldCharacter& hero);
+// The seconds from the world's clock to `at`: 0 once it passed, and at most
+// `longest`, the wait the world sets for it (a cool-down, a free draw, a
+// phase), so that a time at the far end of its range, or a clock set back,
+// never tells a wait past the world's own.
+int worldSecondsLeft(const WorldState& state, long long at, long long longest);
 // The server's error reply ("generalError") refusing a command, with the
 // words the client shows: a refused command is answered, so no screen waits
 // for a reply that never comes.

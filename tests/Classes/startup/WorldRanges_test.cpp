@@ -10,6 +10,10 @@
 #include <signal.h>
 
 #include <climits>
+#include <exception>
+#include <map>
+#include <memory>
+#include <utility>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -17,9 +21,12 @@
 #include <vector>
 
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "standin/StandInGameServer.h"
+#include "standin/world/StandInWorld.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldStore.h"
+#include "standin/world/WorldStoreFields.h"
 #include "tests/Classes/startup/WorldProcess.h"
 #include "tests/support/TestPaths.h"
 
@@ -106,6 +113,11 @@ TEST(WorldRanges, OnePastAnEndIsRefusedWithItsPlaceAndTheEndIsLetIn)
          -1, "characters[1000].saleBought[701] is not a count from 0 to 2^30"},
         {"a mail of type 10", [](WorldState& s, WorldCharacter&, long long v) { s.social.mailbox[0].type = int(v); },
          9, 10, "social.mailbox[0].type is not a mail's type from 0 to 9"},
+        {"a mail's award of a million companions",
+         [](WorldState& s, WorldCharacter&, long long v) { s.social.mailbox[1].award = "10:10001:" + std::to_string(v); },
+         100, 1000000,
+         "social.mailbox[1].award is not an award whose counts lie within 0 and 2^30, and 100 of a companion, magic "
+         "item, piece or mount"},
         {"a ranked event in phase 6", [](WorldState& s, WorldCharacter&, long long v) { s.ranked.phase = int(v); }, 5,
          6, "ranked.phase is not a phase from 1 to 5"},
         {"insight banked by a player of a negative id",
@@ -209,6 +221,150 @@ TEST(WorldRanges, AGuideStagePastItsRangeIsRefusedAndTheWorldStartsAgainWithTheH
     ASSERT_TRUE(answer.ParseFromString(body));
     EXPECT_EQ(answer.character().name(), "守夜人");
     EXPECT_EQ(answer.character().userguidestep(), 5);
+}
+
+// Every number of a record at one end of its range (the least or the most
+// the table gives it); ids stay as they are, so that the commands find what
+// they name.
+class AtTheEnds {
+    template <class Record>
+    struct Fields;
+
+public:
+    explicit AtTheEnds(bool most) : m_most(most) {}
+
+    template <class Record>
+    auto put(Record& record) -> decltype(worldStoreFields(std::declval<Fields<Record>&>(), record), void())
+    {
+        Fields<Record> fields{*this, record};
+        worldStoreFields(fields, record);
+    }
+    void put(standin::WorldClock& clock)
+    {
+        clock.restore({true, m_most ? kWorldLatest : 0, m_most ? kWorldLatest : -kWorldLatest});
+    }
+    template <class Record>
+    void put(std::vector<Record>& list)
+    {
+        for (Record& element : list) put(element);
+    }
+    template <class K, class Record>
+    void put(std::map<K, Record>& map)
+    {
+        for (auto& entry : map) put(entry.second);
+    }
+    void put(std::pair<std::string, standin::WorldMail>& sent) { put(sent.second); }
+
+private:
+    long long end(const standin::WorldBound& bound, long long was) const
+    {
+        if (std::string(bound.what) == "an id") return was;
+        return m_most ? bound.most : bound.least;
+    }
+
+    bool m_most;
+};
+
+template <class Record>
+struct AtTheEnds::Fields {
+    AtTheEnds& ends;
+    Record& record;
+    template <class... T>
+    void operator()(const standin::WorldStoreNames&, T&... fields)
+    {
+        (each(fields), ...);
+    }
+    void each(int& field) { field = static_cast<int>(ends.end(standin::worldBoundOf(record, &field), field)); }
+    void each(long long& field) { field = ends.end(standin::worldBoundOf(record, &field), field); }
+    template <class T, size_t N>
+    void each(T (&list)[N])
+    {
+        for (T& element : list) each(element);
+    }
+    void each(bool&) {}
+    void each(std::vector<bool>&) {}
+    void each(std::string&) {}
+    void each(std::vector<std::string>&) {}
+    void each(std::map<int, std::string>&) {}
+    void each(std::shared_ptr<const standin::WorldTables>&) {}
+    void each(std::vector<int>& list)
+    {
+        for (int& element : list) each(element);
+    }
+    void each(std::vector<long long>& list)
+    {
+        for (long long& element : list) each(element);
+    }
+    template <class K>
+    void each(std::map<K, int>& map)
+    {
+        for (auto& entry : map) entry.second = static_cast<int>(ends.end(standin::worldBoundOf(record, &map), 0));
+    }
+    template <class T>
+    auto each(T& held) -> decltype(ends.put(held), void())
+    {
+        ends.put(held);
+    }
+};
+
+
+// A command as the game server hands it to its reply.
+standin::StandInGameServer::Command commandOf(int connection, const std::string& verb, const std::string& line)
+{
+    standin::StandInGameServer::Command made;
+    made.connection = connection;
+    made.magic = 10000;
+    made.line = line;
+    made.declaredLength = static_cast<int>(line.size());
+    made.verb = verb;
+    return made;
+}
+
+// A hero made in the world, every figure of the world then put at one end of
+// its range, and every command the world answers played on him: what the
+// world keeps after each lies within the table (the store reads it back),
+// and under the sanitizers no reply overflows or reads out of bounds.
+TEST(WorldRanges, EveryCommandPlayedOnFiguresAtTheEndsOfTheirRangesKeepsThemWithin)
+{
+    standin::StandInWorld::Settings settings;
+    ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(marmot::test::stagedResourceDir(), settings));
+    for (const bool most : {false, true}) {
+        SCOPED_TRACE(most ? "every figure at the most" : "every figure at the least");
+        standin::StandInWorld world(settings);
+        ASSERT_TRUE(world.start());
+        world.withState([](WorldState& state) { state.account("demo")->token = kToken; });
+        auto play = [&](const std::string& verb, const std::string& line) {
+            standin::StandInGameServer::Responder reply = world.gameServer().responder(verb);
+            try {
+                if (reply) reply(commandOf(1, verb, line));
+            } catch (const standin::CommandArgumentError&) {
+                // An argument out of its own range: the game server refuses it.
+            } catch (const std::exception& thrown) {
+                ADD_FAILURE() << line << " threw: " << thrown.what();
+            }
+        };
+        play("PlatformLogin",
+             std::string("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"") + kToken + "\"}");
+        play("CreateCharacter", "1 CreateCharacter 守夜人 10901");
+        const std::string ids = world.withState([&](WorldState& state) {
+            EXPECT_EQ(state.characters.size(), 1u);
+            WorldCharacter& hero = state.characters.begin()->second;
+            const std::string held = " " + std::to_string(hero.companions.back().id) + " 1 1";
+            AtTheEnds(most).put(state);
+            std::string why;
+            EXPECT_TRUE(standin::worldInRange(state, &why)) << why;
+            return held;
+        });
+        for (const std::string& verb : world.gameServer().verbs()) {
+            if (verb == "PlatformLogin" || verb == "CreateCharacter") continue;
+            for (const std::string& line : {"2 " + verb, "3 " + verb + ids}) {
+                play(verb, line);
+                std::string why;
+                EXPECT_TRUE(world.withState([&](WorldState& state) { return standin::worldInRange(state, &why); }))
+                    << line << ": " << why;
+            }
+        }
+    }
 }
 
 }  // namespace
