@@ -107,11 +107,18 @@ P::GetLevelRecords worldLevelRecords(const WorldState& state, const WorldCharact
     records.set_currentsceneid(hero.currentSceneId);
     records.set_currentlevelid(hero.currentLevelId);
     records.set_nextsweeptime(sweepLeft(state, hero));
+    const WorldTables& tables = state.tables();
     for (const WorldLevelRecord& level : hero.levels) {
         P::LevelRecord* record = records.add_recordlist();
         record->set_levelid(level.levelId);
         record->set_star(level.star);
         record->set_attackcounttoday(level.attacksToday);
+        // Whether its scene's peach (the all-three-star award) was taken:
+        // the campaign's row shows it taken after a new login too.
+        const WorldLevel* row = tables.level(level.levelId);
+        if (row != nullptr)
+            record->set_peacheaten(std::find(hero.peachesEaten.begin(), hero.peachesEaten.end(), row->sceneId) !=
+                                   hero.peachesEaten.end());
     }
     return records;
 }
