@@ -161,7 +161,10 @@ Step StandInItems::gain(int64_t typeId, int count)
         id = nextItemId++;
         items[id] = Stack{typeId, 0};
     }
-    items[id].count += count;
+    // Added wide, stopping at the int's ends: a stack past its range is
+    // refused by the world's check of the change.
+    const long long sum = static_cast<long long>(items[id].count) + count;
+    items[id].count = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(sum, INT_MAX)));
     Vx::Protocol::GetItem push;
     *push.mutable_item() = itemRecord(id);
     return Step::makeReply(kItemGet, push);
@@ -195,8 +198,11 @@ StandInItems::Steps StandInItems::useItem(int64_t id, int times)
     reply.set_newcount(found->second.count);
     auto gives = loot.find(typeId);
     if (gives != loot.end()) {
-        addItemAward(reply.mutable_awardlist(), gives->second.typeId, gives->second.count * times);
-        pushes.push_back(gain(gives->second.typeId, gives->second.count * times));
+        // Counted wide and stopped at the int.
+        const int count =
+            static_cast<int>(std::min<long long>(static_cast<long long>(gives->second.count) * times, INT_MAX));
+        addItemAward(reply.mutable_awardlist(), gives->second.typeId, count);
+        pushes.push_back(gain(gives->second.typeId, count));
     }
     for (auto it = items.begin(); it != items.end();) {
         it = it->second.count == 0 ? items.erase(it) : std::next(it);

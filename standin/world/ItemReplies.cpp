@@ -129,10 +129,13 @@ bool useByTable(WorldState& state, WorldCharacter& hero, const std::vector<std::
     int ingots = 0;
     if (kind->key > 0 && (key == nullptr || key->count < times)) {
         const WorldItemTemplate* keyKind = state.tables().item(kind->key);
-        ingots = keyKind ? keyKind->ingotPrice * times : 0;
+        // Priced wide: a key's price times the chests past an int is one no
+        // purse holds.
+        const long long price = keyKind ? static_cast<long long>(keyKind->ingotPrice) * times : 0;
         key = nullptr;
-        if (ingots <= 0) return refuse("道具数量不足");
-        if (hero.dollar < ingots) return refuse("元宝不足");
+        if (price <= 0) return refuse("道具数量不足");
+        if (hero.dollar < price) return refuse("元宝不足");
+        ingots = static_cast<int>(price);
     }
     stack->count -= times;
     reply.set_newcount(stack->count);
@@ -144,7 +147,9 @@ bool useByTable(WorldState& state, WorldCharacter& hero, const std::vector<std::
     worldSpendIngots(hero, ingots);
     std::vector<WorldAward> awards;
     for (WorldAward award : gives) {
-        award.count *= times;
+        // Counted wide and stopped at the int: an award past a figure's range
+        // is one the hero cannot hold, and the use is refused (withState).
+        award.count = static_cast<int>(std::min<long long>(static_cast<long long>(award.count) * times, INT_MAX));
         awards.push_back(award);
     }
     // Ingots paid change the record whatever the awards are.
