@@ -14,8 +14,9 @@
 //
 // The ranges are chosen so that what a reply works out of a field stays
 // inside an int: a figure of a hero (his purse, counts, believers, points)
-// lies within 0 and 2^30, so a figure and a gain of the same bound added
-// stay inside 32 bits; levels lie within 1 and kWorldTopLevel, small enough
+// lies within 0 and 2^30, so a figure and a gain below that bound add up
+// inside 32 bits (a gain a command multiplies is added wide, worldAddTo);
+// levels lie within 1 and kWorldTopLevel, small enough
 // that the figures grown from them stay far inside an int; times lie within
 // the epoch and the year 9999; what goes out as one of the wire's
 // enumerations lies within its values; ids lie within 0 and 2^53, which a

@@ -16,6 +16,9 @@
 #include <system_error>
 
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "standin/world/WorldState.h"
+#include "standin/world/WorldStore.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
 
 namespace marmot::test {
@@ -59,6 +62,22 @@ std::string commandFrame(const std::string& line)
     putInt(frame, 10000);
     putInt(frame, static_cast<int>(line.size()));
     return frame + line;
+}
+
+std::string demoLogin()
+{
+    return std::string("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"") + kToken + "\"}";
+}
+
+std::vector<std::string> runProgramOnDemoStore(const fs::path& path)
+{
+    standin::WorldState seed = standin::WorldState::demo();
+    seed.account("demo")->token = kToken;
+    standin::WorldStore store(path.string(), nullptr);
+    if (!store.keep(seed)) return {};
+    const std::string resources = stagedResourceDir();
+    const std::string program = fs::path(resources).parent_path() / "tools/standin-server/standin-server";
+    return {program, "--port", "0", "--bundle", resources, "--store", path.string()};
 }
 
 WireLine::WireLine(int port) : m_fd(connectTo(port)) {}

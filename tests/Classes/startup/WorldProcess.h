@@ -23,6 +23,13 @@ constexpr int kHeroMadeFrame = 16;
 constexpr int kGeneralErrorFrame = 1001;
 const char* const kToken = "0123456789abcdef0123456789abcdef";
 
+// The demo account's login with kToken, as the client sends it.
+std::string demoLogin();
+// The run program's arguments (its port picked freely, the build's staged
+// bundle) on a store at `path`, which is first written with the demo world
+// whose account signs in with kToken; empty when it cannot be written.
+std::vector<std::string> runProgramOnDemoStore(const std::filesystem::path& path);
+
 // A connection to 127.0.0.1:`port`; -1 when none was made.
 int connectTo(int port);
 

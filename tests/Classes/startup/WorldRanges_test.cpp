@@ -11,13 +11,12 @@
 
 #include <climits>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
-#include <utility>
-#include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -25,14 +24,12 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldState.h"
-#include "standin/world/WorldStore.h"
 #include "standin/world/WorldStoreFields.h"
 #include "tests/Classes/startup/WorldProcess.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using marmot::test::Folder;
 using marmot::test::GameLine;
 using marmot::test::kHeroMadeFrame;
@@ -181,18 +178,9 @@ TEST(WorldRanges, ACommandFindsTheRangeOfTheFieldItChangesInTheSameTable)
 TEST(WorldRanges, AGuideStagePastItsRangeIsRefusedAndTheWorldStartsAgainWithTheHero)
 {
     Folder folder("world-ranges-guide");
-    const fs::path path = folder.path / "standin-world.store";
-    {
-        standin::WorldState seed = standin::WorldState::demo();
-        seed.account("demo")->token = kToken;
-        standin::WorldStore store(path.string(), nullptr);
-        ASSERT_TRUE(store.keep(seed));
-    }
-    const std::string resources = marmot::test::stagedResourceDir();
-    const std::string program = fs::path(resources).parent_path() / "tools/standin-server/standin-server";
-    const std::vector<std::string> argv = {program, "--port", "0", "--bundle", resources, "--store", path.string()};
-    const std::string login = std::string("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"") +
-                              kToken + "\"}";
+    const std::vector<std::string> argv = marmot::test::runProgramOnDemoStore(folder.path / "standin-world.store");
+    ASSERT_FALSE(argv.empty());
+    const std::string login = marmot::test::demoLogin();
     std::string body;
     {
         WorldProcess world(argv);
@@ -343,8 +331,7 @@ TEST(WorldRanges, EveryCommandPlayedOnFiguresAtTheEndsOfTheirRangesKeepsThemWith
                 ADD_FAILURE() << line << " threw: " << thrown.what();
             }
         };
-        play("PlatformLogin",
-             std::string("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"") + kToken + "\"}");
+        play("PlatformLogin", marmot::test::demoLogin());
         play("CreateCharacter", "1 CreateCharacter 守夜人 10901");
         const std::string ids = world.withState([&](WorldState& state) {
             EXPECT_EQ(state.characters.size(), 1u);

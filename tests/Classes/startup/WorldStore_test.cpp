@@ -471,18 +471,10 @@ TEST(WorldStoreTest, AWorldKilledInTheMiddleOfAStreamKeepsEveryCommandItAnswered
 {
     Folder folder("world-store-killed");
     const fs::path path = folder.path / "standin-world.store";
-    {
-        // The demo account with a known sign-in token, as it was left.
-        standin::WorldState seed = standin::WorldState::demo();
-        seed.account("demo")->token = kToken;
-        standin::WorldStore store(path.string(), nullptr);
-        ASSERT_TRUE(store.keep(seed));
-    }
-    const std::string resources = marmot::test::stagedResourceDir();
-    const std::string program = fs::path(resources).parent_path() / "tools/standin-server/standin-server";
-    const std::vector<std::string> argv = {program, "--port", "0", "--bundle", resources, "--store", path.string()};
-    const std::string login = std::string("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"") +
-                              kToken + "\"}";
+    // The demo account with a known sign-in token, as it was left.
+    const std::vector<std::string> argv = marmot::test::runProgramOnDemoStore(path);
+    ASSERT_FALSE(argv.empty());
+    const std::string login = marmot::test::demoLogin();
     const int kills[] = {1, 2, 3, 5, 8, 13, 21, 34};
     constexpr int kStream = 40;
     std::vector<std::string> expected;
