@@ -4,6 +4,8 @@
 #include <climits>
 #include <sstream>
 
+#include "standin/world/WorldRanges.h"
+
 namespace standin {
 
 namespace {
@@ -343,21 +345,23 @@ StandInItems::Steps StandInItems::feedMagic(int64_t target, std::vector<int64_t>
     static const int kFeed[] = {25, 100, 400};
     Vx::Protocol::LevelUpMagic reply;
     reply.set_id(target);
-    int gained = 0;
+    // Summed wide and stopped at a figure: each material holds up to one.
+    long long wide = 0;
     for (int64_t id : materials) {
         auto material = magics.find(id);
         if (material == magics.end() || id == target || material->second.wearer != 0) continue;
         const int quality = material->second.quality;
-        gained += (quality >= 0 && quality <= 2 ? kFeed[quality] : 0) + material->second.exp;
+        wide += (quality >= 0 && quality <= 2 ? kFeed[quality] : 0) + material->second.exp;
         reply.add_consumedmagics(id);
         magics.erase(material);
     }
+    const int gained = static_cast<int>(std::min<long long>(wide, kWorldFigure));
     MagicItem& magic = magics.at(target);
     Vx::Protocol::NpcExpAward* award = reply.mutable_expaward();
     award->set_id(target);
     award->set_exp(gained);
     award->set_oldlevel(magic.level);
-    magic.exp += gained;
+    worldAddTo(magic.exp, gained);
     while (magic.level < magicLevelCap && magic.exp >= 100 * (magic.level + 1)) ++magic.level;
     award->set_levelup(magic.level);
     award->set_newexp(magic.exp);

@@ -14,6 +14,7 @@
 
 #include "standin/StandInItems.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldRanges.h"
 #include "standin/world/WorldFigures.h"
 #include "standin/world/WorldIds.h"
 #include "standin/world/WorldReplies.h"
@@ -244,13 +245,15 @@ StandInItems::Steps feedMagic(WorldState& state, WorldCharacter& hero, const std
     }
     Vx::Protocol::LevelUpMagic reply;
     reply.set_id(target);
-    int gained = 0;
+    // Summed wide and stopped at a figure: each material holds up to one.
+    long long wide = 0;
     for (long long id : materials) {
         auto material = std::find_if(hero.magic.begin(), hero.magic.end(), [&](const WorldMagic& m) { return m.id == id; });
         if (fed == nullptr || material == hero.magic.end() || id == target || material->wearer != 0) continue;
-        gained += feedExp(tables, *material);
+        wide += feedExp(tables, *material);
         reply.add_consumedmagics(id);
     }
+    const int gained = static_cast<int>(std::min<long long>(wide, kWorldFigure));
     if (fed == nullptr || reply.consumedmagics_size() == 0) return {};
     for (long long id : reply.consumedmagics())
         hero.magic.erase(std::remove_if(hero.magic.begin(), hero.magic.end(), [id](const WorldMagic& m) { return m.id == id; }),
@@ -263,7 +266,7 @@ StandInItems::Steps feedMagic(WorldState& state, WorldCharacter& hero, const std
     award->set_id(target);
     award->set_exp(gained);
     award->set_oldlevel(fed->level);
-    fed->exp += gained;
+    worldAddTo(fed->exp, gained);
     while (fed->level < tables.magicLevels() && fed->exp >= tables.magicExpToReach(quality, fed->level + 1)) ++fed->level;
     award->set_levelup(fed->level);
     award->set_newexp(fed->exp);

@@ -194,7 +194,7 @@ StandInGameServer::Step worldCharacterUpdate(const WorldTables& tables, const Wo
 void worldSpendIngots(WorldCharacter& hero, int ingots)
 {
     hero.dollar -= ingots;
-    hero.eventSpent += ingots;
+    worldAddTo(hero.eventSpent, ingots);
 }
 
 int worldSecondsLeft(const WorldState& state, long long at, long long longest)

@@ -15,8 +15,9 @@
 // -DMARMOT_FUZZ_BUNDLE_GIVEN=ON stages none for this target).
 //
 // With MARMOT_FUZZ_SEED_DIR set, the first run writes seeds there when the
-// folder is empty: the demo world's body as it stands, and after its hero
-// was made and played a few commands.
+// folder is empty: the demo world's body as it stands, after its hero was
+// made and played a few commands, and that world with every figure at the
+// least and at the most of its range.
 
 #include <unistd.h>
 #include <zlib.h>
@@ -34,6 +35,7 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldStore.h"
+#include "tests/support/game/WorldAtTheEnds.h"
 
 namespace {
 
@@ -135,6 +137,16 @@ void writeSeeds()
         play(command(1, text.substr(verbAt, text.find(' ', verbAt) - verbAt), text));
     }
     seed("demo-hero", world->withState([](standin::WorldState& state) { return standin::worldStoreText(state); }));
+    // The same world with every figure at one end of its range: what the
+    // reader lets in at its edges.
+    for (const bool most : {false, true}) {
+        seed(most ? "demo-hero-at-the-most" : "demo-hero-at-the-least",
+             world->withState([most](standin::WorldState& state) {
+                 standin::WorldState ends = state;
+                 marmot::test::WorldAtTheEnds(most).put(ends);
+                 return standin::worldStoreText(ends);
+             }));
+    }
 }
 
 }  // namespace

@@ -24,8 +24,8 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldState.h"
-#include "standin/world/WorldStoreFields.h"
 #include "tests/Classes/startup/WorldProcess.h"
+#include "tests/support/game/WorldAtTheEnds.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -211,91 +211,6 @@ TEST(WorldRanges, AGuideStagePastItsRangeIsRefusedAndTheWorldStartsAgainWithTheH
     EXPECT_EQ(answer.character().userguidestep(), 5);
 }
 
-// Every number of a record at one end of its range (the least or the most
-// the table gives it); ids stay as they are, so that the commands find what
-// they name.
-class AtTheEnds {
-    template <class Record>
-    struct Fields;
-
-public:
-    explicit AtTheEnds(bool most) : m_most(most) {}
-
-    template <class Record>
-    auto put(Record& record) -> decltype(worldStoreFields(std::declval<Fields<Record>&>(), record), void())
-    {
-        Fields<Record> fields{*this, record};
-        worldStoreFields(fields, record);
-    }
-    void put(standin::WorldClock& clock)
-    {
-        clock.restore({true, m_most ? kWorldLatest : 0, m_most ? kWorldLatest : -kWorldLatest});
-    }
-    template <class Record>
-    void put(std::vector<Record>& list)
-    {
-        for (Record& element : list) put(element);
-    }
-    template <class K, class Record>
-    void put(std::map<K, Record>& map)
-    {
-        for (auto& entry : map) put(entry.second);
-    }
-    void put(std::pair<std::string, standin::WorldMail>& sent) { put(sent.second); }
-
-private:
-    long long end(const standin::WorldBound& bound, long long was) const
-    {
-        if (std::string(bound.what) == "an id") return was;
-        return m_most ? bound.most : bound.least;
-    }
-
-    bool m_most;
-};
-
-template <class Record>
-struct AtTheEnds::Fields {
-    AtTheEnds& ends;
-    Record& record;
-    template <class... T>
-    void operator()(const standin::WorldStoreNames&, T&... fields)
-    {
-        (each(fields), ...);
-    }
-    void each(int& field) { field = static_cast<int>(ends.end(standin::worldBoundOf(record, &field), field)); }
-    void each(long long& field) { field = ends.end(standin::worldBoundOf(record, &field), field); }
-    template <class T, size_t N>
-    void each(T (&list)[N])
-    {
-        for (T& element : list) each(element);
-    }
-    void each(bool&) {}
-    void each(std::vector<bool>&) {}
-    void each(std::string&) {}
-    void each(std::vector<std::string>&) {}
-    void each(std::map<int, std::string>&) {}
-    void each(std::shared_ptr<const standin::WorldTables>&) {}
-    void each(std::vector<int>& list)
-    {
-        for (int& element : list) each(element);
-    }
-    void each(std::vector<long long>& list)
-    {
-        for (long long& element : list) each(element);
-    }
-    template <class K>
-    void each(std::map<K, int>& map)
-    {
-        for (auto& entry : map) entry.second = static_cast<int>(ends.end(standin::worldBoundOf(record, &map), 0));
-    }
-    template <class T>
-    auto each(T& held) -> decltype(ends.put(held), void())
-    {
-        ends.put(held);
-    }
-};
-
-
 // A command as the game server hands it to its reply.
 standin::StandInGameServer::Command commandOf(int connection, const std::string& verb, const std::string& line)
 {
@@ -337,7 +252,7 @@ TEST(WorldRanges, EveryCommandPlayedOnFiguresAtTheEndsOfTheirRangesKeepsThemWith
             EXPECT_EQ(state.characters.size(), 1u);
             WorldCharacter& hero = state.characters.begin()->second;
             const std::string held = " " + std::to_string(hero.companions.back().id) + " 1 1";
-            AtTheEnds(most).put(state);
+            marmot::test::WorldAtTheEnds(most).put(state);
             std::string why;
             EXPECT_TRUE(standin::worldInRange(state, &why)) << why;
             return held;
