@@ -70,10 +70,10 @@ void giveWhatTheGuideShowed(WorldState& state, WorldCharacter& hero, std::vector
         innate.part = 1;
         hero.magic.push_back(innate);
     }
-    int held = 0;
+    long long held = 0;
     for (const WorldItem& item : hero.items)
         if (item.typeId == kEvolutionPills) held += item.count;
-    if (pills > held) worldGiveItem(state, hero, kEvolutionPills, pills - held);
+    if (pills > held) worldGiveItem(state, hero, kEvolutionPills, static_cast<int>(pills - held));
     hero.merit = std::max(hero.merit, merit);
     if (hero.believers < kGuideBelievers) worldGainBelievers(state, hero, kGuideBelievers - hero.believers, steps);
 }
