@@ -36,6 +36,7 @@
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldStore.h"
 #include "tests/support/game/WorldAtTheEnds.h"
+#include "tests/support/game/WorldCommand.h"
 
 namespace {
 
@@ -59,17 +60,6 @@ std::string withHeader(const std::string& body)
     std::snprintf(header, sizeof header, "standin-world-store %d %zu %08x\n", standin::kWorldStoreVersion,
                   body.size(), sum);
     return header + body;
-}
-
-standin::StandInGameServer::Command command(int connection, const std::string& verb, const std::string& line)
-{
-    standin::StandInGameServer::Command made;
-    made.connection = connection;
-    made.magic = 10000;
-    made.line = line;
-    made.declaredLength = static_cast<int>(line.size());
-    made.verb = verb;
-    return made;
 }
 
 // Runs a command's reply as the game server would on its connection.
@@ -107,13 +97,12 @@ void playEveryHero()
     const std::vector<std::string> verbs = world->gameServer().verbs();
     for (size_t i = 0; i < players.size(); ++i) {
         const int connection = static_cast<int>(i) + 1;
-        play(command(connection, "PlatformLogin",
-                     "{\"Command\":\"PlatformLogin\",\"Account\":\"" + players[i].account + "\",\"Password\":\"" +
-                         players[i].token + "\"}"));
+        play(marmot::test::worldCommand(connection, "{\"Command\":\"PlatformLogin\",\"Account\":\"" + players[i].account +
+                                                        "\",\"Password\":\"" + players[i].token + "\"}"));
         for (const std::string& verb : verbs) {
             if (verb == "PlatformLogin") continue;
-            play(command(connection, verb, "1 " + verb));
-            play(command(connection, verb, "2 " + verb + players[i].ids));
+            play(marmot::test::worldCommand(connection, "1 " + verb));
+            play(marmot::test::worldCommand(connection, "2 " + verb + players[i].ids));
         }
     }
 }
@@ -129,13 +118,10 @@ void writeSeeds()
     };
     seed("demo", world->withState([](standin::WorldState& state) { return standin::worldStoreText(state); }));
     world->withState([](standin::WorldState& state) { state.account("demo")->token = "fuzz-seed"; });
-    play(command(1, "PlatformLogin", "{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"fuzz-seed\"}"));
-    play(command(1, "CreateCharacter", "1 CreateCharacter 守夜人 10901"));
-    for (const char* line : {"2 SendMail 江临风 信 你好", "3 GetSaleList", "4 GetVIPShopItemList", "5 Worship"}) {
-        const std::string text = line;
-        const size_t verbAt = text.find(' ') + 1;
-        play(command(1, text.substr(verbAt, text.find(' ', verbAt) - verbAt), text));
-    }
+    play(marmot::test::worldCommand(1, "{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"fuzz-seed\"}"));
+    play(marmot::test::worldCommand(1, "1 CreateCharacter 守夜人 10901"));
+    for (const char* line : {"2 SendMail 江临风 信 你好", "3 GetSaleList", "4 GetVIPShopItemList", "5 Worship"})
+        play(marmot::test::worldCommand(1, line));
     seed("demo-hero", world->withState([](standin::WorldState& state) { return standin::worldStoreText(state); }));
     // The same world with every figure at one end of its range: what the
     // reader lets in at its edges.

@@ -26,6 +26,7 @@
 #include "standin/world/WorldState.h"
 #include "tests/Classes/startup/WorldProcess.h"
 #include "tests/support/game/WorldAtTheEnds.h"
+#include "tests/support/game/WorldCommand.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -211,18 +212,6 @@ TEST(WorldRanges, AGuideStagePastItsRangeIsRefusedAndTheWorldStartsAgainWithTheH
     EXPECT_EQ(answer.character().userguidestep(), 5);
 }
 
-// A command as the game server hands it to its reply.
-standin::StandInGameServer::Command commandOf(int connection, const std::string& verb, const std::string& line)
-{
-    standin::StandInGameServer::Command made;
-    made.connection = connection;
-    made.magic = 10000;
-    made.line = line;
-    made.declaredLength = static_cast<int>(line.size());
-    made.verb = verb;
-    return made;
-}
-
 // A hero made in the world, every figure of the world then put at one end of
 // its range, and every command the world answers played on him: what the
 // world keeps after each lies within the table (the store reads it back),
@@ -239,7 +228,7 @@ TEST(WorldRanges, EveryCommandPlayedOnFiguresAtTheEndsOfTheirRangesKeepsThemWith
         auto play = [&](const std::string& verb, const std::string& line) {
             standin::StandInGameServer::Responder reply = world.gameServer().responder(verb);
             try {
-                if (reply) reply(commandOf(1, verb, line));
+                if (reply) reply(marmot::test::worldCommand(1, line));
             } catch (const standin::CommandArgumentError&) {
                 // An argument out of its own range: the game server refuses it.
             } catch (const std::exception& thrown) {
