@@ -118,6 +118,7 @@ void GuideOverlay::show(const GuideData& record)
     m_pGuideButton->setPosition(record.m_buttonPos);
     m_pGuideButton->setScale(record.m_fScale);
     m_pTalkLayer->setPosition(record.m_talkPos);
+    m_talkRest = record.m_talkPos;
     m_pHandSprite->setPosition(record.m_handPos);
     m_pHandSprite->setRotation(record.m_fHandRotation);
     const MMPoint hand = m_pHandSprite->getPosition();
@@ -133,6 +134,31 @@ void GuideOverlay::show(const GuideData& record)
 void GuideOverlay::moveButton(MMPoint button)
 {
     if (m_pGuideButton != nullptr) m_pGuideButton->setPosition(button);
+}
+
+void GuideOverlay::keepTalkClearOf(const marmot::MMRect& ring)
+{
+    // Room between the bubble's edge and the lit ring.
+    const float kRingGap = 8;
+    if (m_pTalkLayer == nullptr || m_pOwner == nullptr || !m_pTalkLayer->isVisible()) return;
+    const MMSize size = m_pTalkLayer->getContentSize();
+    const marmot::MMRect around(ring.origin.x - kRingGap, ring.origin.y - kRingGap, ring.size.width + 2 * kRingGap,
+                                ring.size.height + 2 * kRingGap);
+    auto clear = [&](const MMPoint& at) {
+        return !marmot::MMRect(at.x, at.y, size.width, size.height).intersectsRect(around);
+    };
+    marmot::MMDirector* director = marmot::MMDirector::sharedDirector();
+    const MMPoint low = m_pOwner->convertToNodeSpace(director->getVisibleOrigin());
+    const MMPoint high = m_pOwner->convertToNodeSpace(
+        MMPoint(director->getVisibleOrigin().x, director->getVisibleOrigin().y + director->getVisibleSize().height));
+    const MMPoint under(m_talkRest.x, around.getMinY() - size.height);
+    const MMPoint over(m_talkRest.x, around.getMaxY());
+    MMPoint at = m_talkRest;
+    if (!clear(m_talkRest)) {
+        if (under.y >= low.y) at = under;
+        else if (over.y + size.height <= high.y) at = over;
+    }
+    m_pTalkLayer->setPosition(at);
 }
 
 void GuideOverlay::pointAtHole(MMPoint hole, float radius, marmot::MMNode* target, float preferredAngle)

@@ -45,6 +45,10 @@ struct GuideOverlay {
     void show(const GuideData& record);
     // Moves the button without changing the rest of the step.
     void moveButton(marmot::MMPoint button);
+    // Keeps the bubble off `ring` (the lit ring round the target, in the
+    // owner's space): at its step's place when that is clear of it, else
+    // just under the ring, else just over it, inside the screen.
+    void keepTalkClearOf(const marmot::MMRect& ring);
     // Puts the pointer just outside the hole centred at `hole` (the owner's
     // space; `radius` its radius), turned towards it, on the side where it
     // covers no other control or text of the running scene than `target`;
@@ -71,6 +75,7 @@ struct GuideOverlay {
     marmot::MMMoveTo* m_pHandMoveBack = nullptr;
     marmot::MMNode* m_pOwner = nullptr;  // the layer the overlay was built into
     marmot::MMPoint m_pointerRest;       // where the pointer bobs from
+    marmot::MMPoint m_talkRest;          // the bubble's place as its step gives it
     // How far the pointer lifts off the hole's edge and back.
     static constexpr float kPointerBob = 10;
 };

@@ -444,6 +444,58 @@ TEST_F(ScreenCheckTest, GuidePointerOverAnotherControlOrText)
     }
 }
 
+// The guide's speech bubble beside its hole: over the lit ring's edge or
+// over the target it hides what the guide points at; beside them it does not.
+TEST_F(ScreenCheckTest, GuideBubbleOverItsHole)
+{
+    MMMenuItemSprite* target = button(100, 150);
+    MMLayerColor* layer = popupOver(mmc4(0, 0, 0, 60), 20);
+    MMMenuItemSprite* guideButton = MMMenuItemSprite::create(plain(80, 80, mmc3(0, 0, 0)), nullptr);
+    guideButton->setOpacity(0);
+    guideButton->setPosition(100, 150);
+    MMMenu* menu = MMMenu::create(guideButton, nullptr);
+    menu->setPosition(MMPointZero);
+    menu->setTouchPriority(-1001);
+    layer->addChild(menu);
+    MMLayer* bubble = MMLayer::create();
+    bubble->setContentSize(MMSize(200, 60));
+    MMSprite* face = plain(200, 60, mmc3(255, 244, 216));
+    face->setAnchorPoint(MMPointZero);
+    bubble->addChild(face);
+    layer->addChild(bubble);
+    const struct {
+        const char* what;
+        MMPoint at;  // the bubble's lower left corner
+        bool over;
+    } cases[] = {
+        {"its top over the ring's lower edge", MMPoint(10, 60), true},
+        {"under the ring, clear of it", MMPoint(10, 40), false},
+        {"far from the hole", MMPoint(10, 250), false},
+    };
+    for (const auto& c : cases) {
+        bubble->setPosition(c.at);
+        harness->frame(1.0 / 60);
+        MMScreenCheckOptions options;
+        options.designArea = MMRect(0, 0, kSize, kSize);
+        options.guide = [&](marmot::extension::MMScreenGuide& shown) {
+            shown.target = target;
+            shown.button = guideButton;
+            shown.overlay = layer;
+            shown.bubble = bubble;
+            shown.hole = MMRect(60, 110, 80, 80);
+            return true;
+        };
+        std::vector<MMScreenFinding> all = MMScreenCheck::check(scene, options);
+        if (!c.over) {
+            EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
+            continue;
+        }
+        ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kGuideBubbleOver) << c.what;
+        EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{bubble, target})) << c.what;
+    }
+}
+
 // A text whose middle stands on a badge beside it in its node runs out of
 // the badge; a list's row wider than the frame under the list runs out of
 // the frame. Inside them, nothing.
