@@ -155,10 +155,45 @@ void GuideOverlay::keepTalkClearOf(const marmot::MMRect& ring)
     const MMPoint over(m_talkRest.x, around.getMaxY());
     MMPoint at = m_talkRest;
     if (!clear(m_talkRest)) {
-        if (under.y >= low.y) at = under;
+        if (under.y >= low.y) at = lowestUncut(under, low.y);
         else if (over.y + size.height <= high.y) at = over;
     }
     m_pTalkLayer->setPosition(at);
+}
+
+MMPoint GuideOverlay::lowestUncut(MMPoint at, float floor) const
+{
+    // How far down the bubble may go to cover a text whole rather than
+    // half of it.
+    const float kFurthest = 60;
+    marmot::MMNode* scene = marmot::MMDirector::sharedDirector()->getRunningScene();
+    if (scene == nullptr || m_pOwner == nullptr) return at;
+    const std::vector<marmot::MMRect> others = GuidePointer::texts(scene, {m_pOwner});
+    // What the bubble draws (its frame and portrait), in its own space; a
+    // text's letters may stand a point or two past its box.
+    const float kLetters = 2;
+    const marmot::MMRect frame = m_pTalkBg->boundingBox(), head = m_pHeadSprite->boundingBox();
+    const float x0 = std::min(frame.getMinX(), head.getMinX()), y0 = std::min(frame.getMinY(), head.getMinY());
+    const marmot::MMRect drawn(x0, y0, std::max(frame.getMaxX(), head.getMaxX()) - x0,
+                               std::max(frame.getMaxY(), head.getMaxY()) - y0);
+    auto cuts = [&](const MMPoint& place) {
+        const marmot::MMRect box = marmot::MMRectApplyAffineTransform(
+            marmot::MMRect(place.x + drawn.origin.x, place.y + drawn.origin.y, drawn.size.width, drawn.size.height),
+            m_pOwner->nodeToWorldTransform());
+        for (const marmot::MMRect& other : others) {
+            const bool inside = box.getMinX() <= other.getMinX() - kLetters &&
+                                box.getMaxX() >= other.getMaxX() + kLetters &&
+                                box.getMinY() <= other.getMinY() - kLetters &&
+                                box.getMaxY() >= other.getMaxY() + kLetters;
+            if (box.intersectsRect(other) && !inside) return true;
+        }
+        return false;
+    };
+    for (float down = 0; down <= kFurthest && at.y - down >= floor; down += 2) {
+        const MMPoint place(at.x, at.y - down);
+        if (!cuts(place)) return place;
+    }
+    return at;
 }
 
 void GuideOverlay::pointAtHole(MMPoint hole, float radius, marmot::MMNode* target, float preferredAngle)

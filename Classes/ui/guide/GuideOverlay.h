@@ -47,7 +47,8 @@ struct GuideOverlay {
     void moveButton(marmot::MMPoint button);
     // Keeps the bubble off `ring` (the lit ring round the target, in the
     // owner's space): at its step's place when that is clear of it, else
-    // just under the ring, else just over it, inside the screen.
+    // under the ring (no text half under it), else just over
+    // it, inside the screen.
     void keepTalkClearOf(const marmot::MMRect& ring);
     // Puts the pointer just outside the hole centred at `hole` (the owner's
     // space; `radius` its radius), turned towards it, on the side where it
@@ -60,6 +61,10 @@ struct GuideOverlay {
     void removeHole(int tag);
     // Gives back the retained nodes (when built).
     void release();
+    // The bubble at `at`, or up to a few dozen points lower (not below
+    // `floor`, the owner's space), where it covers the screen's texts whole
+    // or not at all: the first such place, else `at`.
+    marmot::MMPoint lowestUncut(marmot::MMPoint at, float floor) const;
 
     marmot::MMLabelTTF* m_pLabel = nullptr;
     marmot::MMSprite* m_pHeadSprite = nullptr;
