@@ -137,15 +137,8 @@ BENCHMARK(BM_Notice_60000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    bench::initialize(argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    std::printf("\nA notice's text of 6,000 and of 60,000 characters laid out:\n");
-    bench::printMedians("real", reporter.real);
-    bench::printMedians("main-thread CPU", reporter.cpu);
+    if (!bench::runAndPrintMedians(argc, argv, reporter)) return 1;
     const bool pieces = bench::ratioUnder(reporter.cpu, "BM_Pieces_60000", "BM_Pieces_6000", kTenTimesTheText);
     const bool whole = bench::ratioUnder(reporter.cpu, "BM_Notice_60000", "BM_Notice_6000", kTenTimesTheText);
     const int status = pieces && whole ? 0 : 1;
