@@ -538,9 +538,10 @@ TEST_F(BagScreens, ChestBatchesKeysAndIngots)
 }
 
 // The open popup lists what opening gives: for every chest and gift pack of
-// the bundle that the bag opens there, the popup's list is what the world
-// hands out for one of it (read from the same tables), award by award. The
-// VIP1 pack once listed 银两 only and gave 小还丹 as well.
+// the bundle that the bag opens there, the popup's list (the row's preview,
+// "awardShowString") is what the world hands out for one of it (read from
+// the same table, a pack's contents first), award by award. The VIP packs'
+// previews once named their first award only.
 TEST_F(BagScreens, TheOpenPopupListsWhatOpeningGives)
 {
     // The bundle's own item table, which the world reads too (the other
