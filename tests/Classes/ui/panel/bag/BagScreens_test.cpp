@@ -33,6 +33,8 @@
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/cocoa/MMAffineTransform.h"
+#include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/platform/linux/MMScreenshot.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
@@ -535,6 +537,51 @@ TEST_F(BagScreens, ChestBatchesKeysAndIngots)
     gold->onOnce(nullptr);
     EXPECT_EQ(commandsAfter(before, 1, "uiUpdataBag").back(), "UseItem 8002") << "one key left pays the once";
     gold->onClose(nullptr);
+}
+
+// Each reward the popup shows sits inside its slot: the icon's circle, its
+// quality ring and its mark stay off the slot's own 3-point edge (the quality
+// background's border). The circles once were as wide as the slots and their
+// rings reached into the next slot.
+TEST_F(BagScreens, TheRewardsSitInsideTheirSlots)
+{
+    Person* me = signInWithBag({{8002, {40101, 1}}});
+    itemactions::openChest(me->getItemByID("8002"));
+    h.kit.frame();
+    BagOpen* popup = topPopup<BagOpen>();
+    ASSERT_NE(popup, nullptr);
+    auto box = [](marmot::MMNode* node) {
+        const marmot::MMSize size = node->getContentSize();
+        return marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
+                                                  node->nodeToWorldTransform());
+    };
+    auto describe = [](const marmot::MMRect& r) {
+        std::ostringstream out;
+        out << "[" << r.getMinX() << "," << r.getMinY() << " - " << r.getMaxX() << "," << r.getMaxY() << "]";
+        return out.str();
+    };
+    const float edge = 3;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        marmot::MMNode* button = popup->getMenu()->getChildByTag(i);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        const marmot::MMRect slot = box(button);
+        const marmot::MMRect inner(slot.getMinX() + edge, slot.getMinY() + edge, slot.size.width - 2 * edge,
+                                   slot.size.height - 2 * edge);
+        marmot::MMNode* icon = popup->getAwardNode()->getChildByTag(10 + i);
+        std::vector<std::pair<std::string, marmot::MMNode*>> drawn{{"circle", icon},
+                                                                   {"mark", popup->getAwardNode()->getChildByTag(20 + i)}};
+        marmot::MMArray* rings = icon->getChildren();
+        for (unsigned int k = 0; rings && k < rings->count(); ++k)
+            drawn.push_back({"ring", static_cast<marmot::MMNode*>(rings->objectAtIndex(k))});
+        for (const auto& [what, node] : drawn) {
+            const marmot::MMRect b = box(node);
+            const bool inside = b.getMinX() >= inner.getMinX() && b.getMaxX() <= inner.getMaxX() &&
+                                b.getMinY() >= inner.getMinY() && b.getMaxY() <= inner.getMaxY();
+            EXPECT_TRUE(inside) << "the " << what << " " << describe(b) << " covers the edge of its slot " << describe(slot);
+        }
+    }
 }
 
 // The open popup lists what opening gives: for every chest and gift pack of
