@@ -539,6 +539,51 @@ TEST_F(BagScreens, ChestBatchesKeysAndIngots)
     gold->onClose(nullptr);
 }
 
+// A chest that leaves the bag while its popup is open (in a bag list the
+// server pushed without it) closes the popup with words: on the bag's next
+// change, or on the player's press, which then sends nothing.
+TEST_F(BagScreens, AChestThatLeftTheBagClosesItsPopupWithWords)
+{
+    Person* me = signInWithBag({{8001, {40103, 2}}, {8004, {40104, 1}}, {7001, {40001, 3}}});
+    const struct {
+        const char* chest;
+        bool press;
+    } cases[] = {{"8001", true}, {"8004", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chest);
+        clearScreen();
+        itemactions::openChest(me->getItemByID(c.chest));
+        h.kit.frame();
+        BagOpen* popup = topPopup<BagOpen>();
+        ASSERT_NE(popup, nullptr);
+        {
+            auto guard = world.lock();
+            world.items.erase(std::stoll(c.chest));
+        }
+        world.pushAll(h.server);
+        ASSERT_TRUE(h.deliverAll());
+        h.kit.frame();
+        ASSERT_EQ(me->getItemByID(c.chest), nullptr);
+        ASSERT_EQ(topPopup<BagOpen>(), popup) << "a bag list alone changes no screen";
+        const size_t before = commandCount();
+        if (c.press) {
+            tapNode(popup->getInfo()->getBtnByType(CommonInfo_BtnLeft));
+        } else {
+            // Another item's use answered: the bag has changed.
+            Vx::Protocol::UseItem other;
+            other.set_itemid(7001);
+            other.set_newcount(2);
+            h.server.push(StandInItems::kItemUse, other);
+            ASSERT_TRUE(h.runUntil("uiUpdataBag", h.count("uiUpdataBag") + 1));
+            h.kit.frame();
+        }
+        EXPECT_EQ(h.toast(), "还没有拥有该道具");
+        EXPECT_EQ(topPopup<BagOpen>(), nullptr);
+        ASSERT_TRUE(h.waitQuiet());
+        EXPECT_EQ(commandCount(), before);
+    }
+}
+
 // Each reward the popup shows sits inside its slot: the icon's circle, its
 // quality ring and its mark stay off the slot's own 3-point edge (the quality
 // background's border). The circles once were as wide as the slots and their
