@@ -20,8 +20,8 @@ public:
     // Where it first docks on the right edge, in points below the top, as the
     // publisher places it. There its ring lies over the right ends of what
     // the game shows along that edge (the home screen's top-up button, the
-    // sign-in's toast, the border of every popup's frame) without hiding a
-    // word or the middle of a button, and the player drags it away.
+    // sign-in's toast, the border of every popup's frame); their words stay
+    // readable and their buttons' middles free, and the player drags it away.
     static constexpr float kStartY = 100;
     // NEXTVC: the sectors, and none.
     enum Entry { kCustomerService = 0, kGifts = 1, kUserCenter = 2, kLogOut = 3, kNoEntry = 4 };
