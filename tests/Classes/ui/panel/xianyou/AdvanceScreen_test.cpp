@@ -53,6 +53,15 @@ protected:
         frames();
         return panel<XianyouAdvancePanel>();
     }
+    // The rank-up screen of 4001 at rank 0, signed in with the items rank 1 takes.
+    XianyouAdvancePanel* openAffordableAdvance()
+    {
+        sword();
+        world.items[7001] = {40031, 5};
+        world.items[7002] = {40032, 2};
+        signIn(20, 0);
+        return openAdvance();
+    }
     static Texts block(XianyouAdvancePanel* screen, int which)
     {
         marmot::MMNode* node = screen->getInfoNode()->getChildByTag(which);
@@ -184,11 +193,7 @@ TEST_F(AdvanceScreen, AdvanceButtonAnswers)
 
 TEST_F(AdvanceScreen, ResultPopupOnlyOnSuccess)
 {
-    sword();
-    world.items[7001] = {40031, 5};
-    world.items[7002] = {40032, 2};
-    signIn(20, 0);
-    XianyouAdvancePanel* screen = openAdvance();
+    XianyouAdvancePanel* screen = openAffordableAdvance();
     ASSERT_NE(screen, nullptr);
 
     // The server refuses: a toast, the screen as it was, no popup.
@@ -271,11 +276,7 @@ TEST_F(AdvanceScreen, AtTheLimitTheResultLeavesAndAGoneCompanionSendsBack)
 // companion screen and says why.
 TEST_F(AdvanceScreen, GoingOnAfterTheCompanionLeftSendsBackWithWords)
 {
-    sword();
-    world.items[7001] = {40031, 5};
-    world.items[7002] = {40032, 2};
-    signIn(20, 0);
-    XianyouAdvancePanel* screen = openAdvance();
+    XianyouAdvancePanel* screen = openAffordableAdvance();
     ASSERT_NE(screen, nullptr);
     tapNode(itemCalling(screen, screen, "onAdvance"));
     waitFor("UI_AdvanceResult", 1);
