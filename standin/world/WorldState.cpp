@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldReplies.h"
 
 namespace standin {
@@ -12,6 +13,12 @@ WorldAccount* WorldState::account(const std::string& name)
     for (WorldAccount& account : accounts)
         if (account.name == name) return &account;
     return nullptr;
+}
+
+WorldAccount& WorldState::addAccount(WorldAccount account)
+{
+    accounts.push_back(std::move(account));
+    return accounts.back();
 }
 
 WorldAccount* WorldState::accountSignedInBy(const std::string& name, const std::string& token)
@@ -180,13 +187,13 @@ bool WorldState::playerById(long long id, WorldPlayer& out) const
     return false;
 }
 
-WorldState WorldState::demo()
+WorldState WorldState::demo(const std::string& demoPassword)
 {
     WorldState state;
     WorldAccount demo;
     demo.name = "demo";
-    demo.password = "demo1234";
-    state.accounts.push_back(demo);
+    demo.password = worldPasswordHash(demoPassword);
+    state.addAccount(demo);
 
     WorldServer first;
     first.id = "1";

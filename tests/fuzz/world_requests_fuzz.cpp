@@ -35,6 +35,7 @@
 
 #include "standin/StandInPublisherService.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldAccounts.h"
 
 namespace {
 
@@ -128,6 +129,9 @@ void writeSeeds(const std::string& folder)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // Passwords hashed at the lowest cost: every run makes worlds and
+    // accounts, and the hash's cost is not what is fuzzed here.
+    standin::setWorldPasswordCost(1);
     // The build's staged bundle, or the one MARMOT_FUZZ_BUNDLE names.
     const char* named = std::getenv("MARMOT_FUZZ_BUNDLE");
     const std::string bundle = named != nullptr && *named != '\0' ? named : MARMOT_STAGED_RES;
