@@ -129,6 +129,11 @@ void setWorldPasswordCost(int log2N)
     s_cost = log2N < 1 ? 1 : log2N > 20 ? 20 : log2N;
 }
 
+int worldPasswordCost()
+{
+    return s_cost;
+}
+
 bool worldAccountWord(const std::string& text)
 {
     if (text.size() < 6 || text.size() > 16) return false;

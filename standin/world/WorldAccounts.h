@@ -34,6 +34,7 @@ constexpr long long kWorldPasswordHold = 60;
 // lower it: each of their runs makes worlds and accounts by the hundred.
 // A hash keeps its own cost, so one made at any cost is checked at it.
 void setWorldPasswordCost(int log2N);
+int worldPasswordCost();
 
 // A name or password of a game account: 6 to 16 ASCII letters or digits.
 bool worldAccountWord(const std::string& text);

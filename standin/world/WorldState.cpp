@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
+#include <mutex>
 
 #include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldReplies.h"
@@ -187,12 +189,29 @@ bool WorldState::playerById(long long id, WorldPlayer& out) const
     return false;
 }
 
+namespace {
+
+// The demo's password hash, made once a process for each password and cost:
+// every world of a test program has the demo account, and a hash takes some
+// tens of milliseconds.
+std::string demoPasswordHash(const std::string& password)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::string> made;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::string& hash = made[std::to_string(worldPasswordCost()) + ":" + password];
+    if (hash.empty()) hash = worldPasswordHash(password);
+    return hash;
+}
+
+}  // namespace
+
 WorldState WorldState::demo(const std::string& demoPassword)
 {
     WorldState state;
     WorldAccount demo;
     demo.name = "demo";
-    demo.password = worldPasswordHash(demoPassword);
+    demo.password = demoPasswordHash(demoPassword);
     state.addAccount(demo);
 
     WorldServer first;

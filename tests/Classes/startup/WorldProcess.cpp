@@ -21,6 +21,7 @@
 #include "standin/StandInAppService.h"
 #include "standin/world/StandInWorld.h"
 #include "tests/support/Waits.h"
+#include "tests/support/game/ServiceScrambling.h"
 
 namespace marmot::test {
 
@@ -32,45 +33,6 @@ namespace {
 void putInt(std::string& out, int value)
 {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((static_cast<unsigned>(value) >> shift) & 0xFF));
-}
-
-std::string urlEncode(const std::string& text)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-std::string urlDecode(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-std::string xorWith(std::string text, int key)
-{
-    for (char& c : text) c = static_cast<char>(c ^ key);
-    return text;
 }
 
 }  // namespace
@@ -116,18 +78,10 @@ AccountService::AccountService(int port, const std::string& bundle) : m_port(por
 std::string AccountService::call(const std::string& urlType, const std::string& content,
                                  const std::string& timestamp) const
 {
-    // As the client scrambles: each text URL-encoded, XORed and URL-encoded
-    // again, the content inside the envelope.
-    auto scrambled = [this](const std::string& text) { return urlEncode(xorWith(urlEncode(text), m_key)); };
-    Json::Value envelope(Json::objectValue);
-    envelope["content"] = scrambled(content);
-    envelope["urlType"] = urlType;
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
     const std::string path = "/achieve-kq-master/api/user/" + m_userTag + "abc/" + m_bundleId + "/" + timestamp;
-    const auto answer = http(m_port, "POST", path, scrambled(Json::writeString(writer, envelope)));
+    const auto answer = http(m_port, "POST", path, serviceRequestBody(m_key, urlType, content));
     Json::Value reply;
-    if (answer.first != 200 || !standin::readJson(urlDecode(xorWith(answer.second, m_key)), reply) ||
+    if (answer.first != 200 || !standin::readJson(serviceReplyText(m_key, answer.second), reply) ||
         !reply.isObject() || !reply["res"].isString())
         return std::string();
     return reply["res"].asString();
