@@ -3,6 +3,11 @@
 // it was handed to; a second sign-in to an account tells the connection that
 // played it ("AnotherOnline") and closes it; a guest whose world lost the
 // books that held him is told so and plays again from the guest's button.
+// Its doors: a password is checked and five wrong ones hold the account; a
+// registration takes names and passwords by the screen's rule and a guest
+// only with his password; the channel check hands out channel users'
+// accounts only; and the client's account popup shows a wrong password as
+// wrong.
 
 #include "tests/Classes/startup/StartupFixture.h"
 
