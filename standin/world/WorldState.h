@@ -747,7 +747,10 @@ struct WorldState {
     // kind enough to recruit); three other players (the first followed, the
     // second a fan) and three mails, one with an award; an arena ladder of
     // six players (ranks 1 to 6) above a new hero.
-    static WorldState demo(const std::string& demoPassword = "demo1234");
+    // The demo account's password unless the run gives another
+    // (standin-server --demo-password).
+    static constexpr const char* kDemoPassword = "demo1234";
+    static WorldState demo(const std::string& demoPassword = kDemoPassword);
 };
 
 }  // namespace standin

@@ -155,7 +155,7 @@ int main(int argc, char** argv)
     int topUp = 0;
     int heroLevel = 1;
     std::string storePath;
-    std::string demoPassword = "demo1234";
+    std::string demoPassword = standin::WorldState::kDemoPassword;
     long long number = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {

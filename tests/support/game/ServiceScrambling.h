@@ -4,7 +4,8 @@
 // outside, its fuzz targets): a request's content and envelope each
 // URL-encoded, XORed with the services' key and URL-encoded again; a reply
 // XORed back and URL-decoded. Plain functions of the standard library and
-// jsoncpp, so a fuzz target compiles this file beside its own.
+// jsoncpp, in a library of their own (test_service_scrambling) that the
+// world's fuzz targets link.
 
 #include <string>
 
