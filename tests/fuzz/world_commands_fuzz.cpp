@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldAccounts.h"
 
 namespace {
 
@@ -119,6 +120,9 @@ void writeSeeds(const std::string& folder)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // Passwords hashed at the lowest cost: every run makes worlds and
+    // accounts, and the hash's cost is not what is fuzzed here.
+    standin::setWorldPasswordCost(1);
     standin::StandInWorld::Settings settings;
     // The build's staged bundle, or the one MARMOT_FUZZ_BUNDLE names.
     const char* named = std::getenv("MARMOT_FUZZ_BUNDLE");

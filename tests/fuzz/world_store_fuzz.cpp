@@ -32,6 +32,7 @@
 
 #include "standin/StandInGameServer.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldStore.h"
 
@@ -141,6 +142,9 @@ void writeSeeds()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // Passwords hashed at the lowest cost: every run makes worlds and
+    // accounts, and the hash's cost is not what is fuzzed here.
+    standin::setWorldPasswordCost(1);
     // The build's staged bundle, or another build's (MARMOT_FUZZ_BUNDLE).
     const char* given = std::getenv("MARMOT_FUZZ_BUNDLE");
     const std::string bundle = given != nullptr ? given : MARMOT_STAGED_RES;

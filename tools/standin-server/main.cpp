@@ -5,6 +5,7 @@
 //
 //   standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] [--guide]
 //                  [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS] [--store FILE]
+//                  [--demo-password WORD]
 //
 // --port: the game server's port (default 2346; 0 picks a free one). The
 // HTTP services take a free port. --bundle: the client's resource folder,
@@ -29,12 +30,15 @@
 // starts a fresh world's clock at that time of today and moves a kept one on
 // to the next such time (a kept clock never goes back). --guide and the start
 // kit are a new hero's; --top-up credits any hero who has had no top-up yet.
+// --demo-password: the demo account's password (default demo1234), 6 to 16
+// letters or digits as every account's, set at every start, kept world or not.
 // A number out of its range (the port 0 to 65535, --seconds 0 or more,
-// --top-up 1 to 100000000, --hero-level 1 to 100) ends the program with a
-// line that says which (status 2).
+// --top-up 1 to 100000000, --hero-level 1 to 100), or a demo password outside
+// the rule, ends the program with a line that says which (status 2).
 
 #include "standin/StandInPublisherService.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldStore.h"
 
 #include <unistd.h>
@@ -63,7 +67,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] "
-                 "[--guide] [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS] [--store FILE]\n");
+                 "[--guide] [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS] [--store FILE] "
+                 "[--demo-password WORD]\n");
     return 2;
 }
 
@@ -150,6 +155,7 @@ int main(int argc, char** argv)
     int topUp = 0;
     int heroLevel = 1;
     std::string storePath;
+    std::string demoPassword = standin::WorldState::kDemoPassword;
     long long number = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
@@ -186,6 +192,12 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--store") == 0 && i + 1 < argc) {
             storePath = argv[++i];
             if (storePath.empty()) return usage();
+        } else if (std::strcmp(argv[i], "--demo-password") == 0 && i + 1 < argc) {
+            demoPassword = argv[++i];
+            if (!standin::worldAccountWord(demoPassword)) {
+                std::fprintf(stderr, "standin-server: --demo-password takes 6 to 16 letters or digits\n");
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--hero-level") == 0 && i + 1 < argc) {
             if (!numberIn("--hero-level", argv[++i], 1, 100, number)) return 2;
             heroLevel = static_cast<int>(number);
@@ -209,7 +221,7 @@ int main(int argc, char** argv)
     try {
         // A new hero is offered to skip the new-player guide, so a local run
         // reaches the home screen after the guide's first battle.
-        standin::WorldState state = standin::WorldState::demo();
+        standin::WorldState state = standin::WorldState::demo(demoPassword);
         state.offerGuideSkip = !guide;
         // A hero who takes the guide starts alone: the guide gives him the
         // companion its evolution steps raise (type 11800) itself, as the
@@ -236,6 +248,8 @@ int main(int argc, char** argv)
             kept = opened == standin::WorldStore::Opened::Continued;
         }
         if (kept) raiseKeptHeroes(state, heroLevel);
+        if (standin::WorldAccount* demo = kept ? state.account("demo") : nullptr)
+            demo->password = standin::worldPasswordHash(demoPassword);
         if (clockAt >= 0) {
             const long long now = state.clock.now();
             long long at = now / 86400 * 86400 + clockAt;

@@ -15,7 +15,13 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <json/json.h>
+
+#include "standin/JsonText.h"
+#include "standin/StandInAppService.h"
+#include "standin/world/StandInWorld.h"
 #include "tests/support/Waits.h"
+#include "tests/support/game/ServiceScrambling.h"
 
 namespace marmot::test {
 
@@ -30,6 +36,56 @@ void putInt(std::string& out, int value)
 }
 
 }  // namespace
+
+bool readInto(int fd, std::string& into, std::chrono::steady_clock::time_point end)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    pollfd ready{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
+    char bytes[65536];
+    const ssize_t n = ::read(fd, bytes, sizeof bytes);
+    if (n <= 0) return false;
+    into.append(bytes, static_cast<size_t>(n));
+    return true;
+}
+
+std::pair<int, std::string> http(int port, const std::string& method, const std::string& path, const std::string& body)
+{
+    const int fd = connectTo(port);
+    if (fd < 0) return {0, "no connection"};
+    const std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                                "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const ssize_t sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string answer;
+    const auto end = std::chrono::steady_clock::now() + kFaultWait;
+    while (sent == static_cast<ssize_t>(request.size()) && readInto(fd, answer, end)) {
+    }
+    ::close(fd);
+    const size_t headEnd = answer.find("\r\n\r\n");
+    if (answer.compare(0, 9, "HTTP/1.1 ") != 0 || headEnd == std::string::npos) return {0, answer};
+    return {std::atoi(answer.c_str() + 9), answer.substr(headEnd + 4)};
+}
+
+AccountService::AccountService(int port, const std::string& bundle) : m_port(port)
+{
+    standin::StandInWorld::Settings settings;
+    if (!standin::StandInWorld::settingsFromBundle(bundle, settings)) return;
+    m_key = standin::StandInAppService(settings.service).key();
+    m_userTag = settings.service.userTag;
+    m_bundleId = settings.service.bundleId;
+}
+
+std::string AccountService::call(const std::string& urlType, const std::string& content,
+                                 const std::string& timestamp) const
+{
+    const std::string path = "/achieve-kq-master/api/user/" + m_userTag + "abc/" + m_bundleId + "/" + timestamp;
+    const auto answer = http(m_port, "POST", path, serviceRequestBody(m_key, urlType, content));
+    Json::Value reply;
+    if (answer.first != 200 || !standin::readJson(serviceReplyText(m_key, answer.second), reply) ||
+        !reply.isObject() || !reply["res"].isString())
+        return std::string();
+    return reply["res"].asString();
+}
 
 int connectTo(int port)
 {

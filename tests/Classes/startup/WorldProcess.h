@@ -6,9 +6,11 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace marmot::test {
@@ -28,6 +30,34 @@ int connectTo(int port);
 std::string commandFrame(const std::string& line);
 // The little-endian figure at `at` of a frame.
 int intAt(const std::string& in, size_t at);
+
+// Reads what comes on `fd` before `end` into `into`; false once nothing more
+// came in time or the connection ended.
+bool readInto(int fd, std::string& into, std::chrono::steady_clock::time_point end);
+
+// One HTTP request to 127.0.0.1:`port` on a connection of its own: the
+// status and the body (status 0 when no whole answer came).
+std::pair<int, std::string> http(int port, const std::string& method, const std::string& path,
+                                 const std::string& body = std::string());
+
+// The world's account service as the client speaks to it, with the
+// scrambling settings of the client's bundle: a call's content scrambled
+// into its envelope and posted on the user services' path, which ends in the
+// client's timestamp.
+class AccountService {
+public:
+    AccountService(int port, const std::string& bundle);
+    // The answer's "res" ("" when no answer could be read).
+    std::string call(const std::string& urlType, const std::string& content, const std::string& timestamp) const;
+    // The key both scramblings XOR with.
+    int key() const { return m_key; }
+
+private:
+    int m_port;
+    int m_key = 0;
+    std::string m_userTag;
+    std::string m_bundleId;
+};
 
 // A connection to 127.0.0.1:`port` of its own, closed with it; what a test
 // reads and writes on it is its own.

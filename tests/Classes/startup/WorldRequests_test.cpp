@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,7 +36,7 @@
 namespace {
 
 using marmot::test::commandFrame;
-using marmot::test::connectTo;
+using marmot::test::http;
 using marmot::test::intAt;
 using marmot::test::kGeneralErrorFrame;
 using marmot::test::kHeroMadeFrame;
@@ -51,40 +50,6 @@ using standin::WorldCharacter;
 using standin::WorldState;
 
 constexpr int kMagicEquipFrame = 7;
-
-// Reads what comes within the fault wait into `into`; false once nothing
-// more came in time or the connection ended.
-bool readSome(int fd, std::string& into, std::chrono::steady_clock::time_point end)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    pollfd ready{fd, POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
-    char bytes[65536];
-    const ssize_t n = ::read(fd, bytes, sizeof bytes);
-    if (n <= 0) return false;
-    into.append(bytes, static_cast<size_t>(n));
-    return true;
-}
-
-// One HTTP request on a connection of its own; the status and the body
-// (status 0 when no whole answer came).
-std::pair<int, std::string> http(int port, const std::string& method, const std::string& path,
-                                 const std::string& body = std::string())
-{
-    const int fd = connectTo(port);
-    if (fd < 0) return {0, "no connection"};
-    const std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
-                                "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-    const ssize_t sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    std::string answer;
-    const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
-    while (sent == static_cast<ssize_t>(request.size()) && readSome(fd, answer, end)) {
-    }
-    ::close(fd);
-    const size_t headEnd = answer.find("\r\n\r\n");
-    if (answer.compare(0, 9, "HTTP/1.1 ") != 0 || headEnd == std::string::npos) return {0, answer};
-    return {std::atoi(answer.c_str() + 9), answer.substr(headEnd + 4)};
-}
 
 // A game connection speaking the client's framing, keeping every frame.
 class GameLine : public WireLine {
@@ -111,7 +76,7 @@ public:
                 m_frames.erase(m_frames.begin(), it + 1);
                 return true;
             }
-            if (!readSome(m_fd, m_pending, end)) return false;
+            if (!marmot::test::readInto(m_fd, m_pending, end)) return false;
         }
     }
     // The words of the next error reply.
@@ -339,7 +304,7 @@ TEST_F(WorldRequestsTest, AReplyThatThrowsIsAnsweredWithAnErrorAndTheServersGoOn
 
     EXPECT_EQ(http(appPort, "GET", "/boom?x=1").first, 500);
     EXPECT_TRUE(logged("request GET /boom?x=1 failed"));
-    EXPECT_EQ(http(appPort, "GET", std::string(kChannelCheck) + "?userId=after").second.size(), 32u);
+    EXPECT_EQ(http(appPort, "GET", std::string(kChannelCheck) + "?userId=1_after").second.size(), 32u);
 
     standin::StandInPublisherService service(standin::StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()));
     service.setHandler("login/boom", [](const Json::Value&) -> standin::StandInPublisherService::Answer {
