@@ -155,6 +155,7 @@ TEST(SocketAddress, SizesAndPortByteOrder)
 TEST(TCPClientSocket, ConnectsSendsAndSeesThePeerClose)
 {
     standin::StandInGameServer server;
+    server.record();
     IPAddress address = loopback();
     TCPClientSocket socket(address, server.port());
     EXPECT_TRUE(socket.isConnected());
@@ -270,6 +271,7 @@ TEST(TCPClientSocket, WriteToAClosedPeerRaisesInsteadOfSignalling)
 TEST(StandInGameServer, StallHoldsCommandsAndGarbageIsDeterministic)
 {
     standin::StandInGameServer server;
+    server.record();
     server.onCommand("Ping", std::vector<standin::StandInGameServer::Step>{standin::StandInGameServer::Step::makeReply(9, "pong", 2)});
     IPAddress address = loopback();
     TCPClientSocket socket(address, server.port());
