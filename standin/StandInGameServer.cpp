@@ -433,13 +433,15 @@ void StandInGameServer::Loop::armSilence(const std::shared_ptr<GameLink>& link)
     link->silence.async_wait([this, link](const boost::system::error_code& error) {
         // A wait that ran out as it was set again is no silence.
         if (error || link->closed || link->silence.expiry() > std::chrono::steady_clock::now()) return;
+        bool stalled;
         {
             std::lock_guard<std::mutex> lock(server.m_mutex);
-            // A stalled server is silent itself: nobody is closed for it.
-            if (server.m_stalledSeen) {
-                armSilence(link);
-                return;
-            }
+            stalled = server.m_stalledSeen;
+        }
+        // A stalled server is silent itself: nobody is closed for it.
+        if (stalled) {
+            armSilence(link);
+            return;
         }
         const Bounds now = server.bounds();
         if (!link->out.empty()) {

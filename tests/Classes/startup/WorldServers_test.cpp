@@ -201,6 +201,18 @@ private:
     std::vector<int> m_types;
 };
 
+// A connection to 127.0.0.1:`port` begun and not waited for.
+int connectPending(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return fd;
+}
+
 // The test's own descriptors go up to what the system allows it.
 void raiseOpenFiles()
 {
@@ -397,9 +409,9 @@ TEST(WorldServersTest, AConnectionNoDescriptorIsLeftForIsRefusedAndTheWorldLives
     ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
     const int gamePort = world.portAfter("listening on 127.0.0.1:");
     const int servicePort = world.portAfter("services at http://127.0.0.1:");
+    // Opened without waiting: a server that takes none leaves them pending.
     std::vector<int> many;
-    for (int i = 0; i < 100; ++i) many.push_back(connectTo(gamePort));
-    ASSERT_TRUE(world.waitForLine("no descriptor left")) << world.said();
+    for (int i = 0; i < 100; ++i) many.push_back(connectPending(gamePort));
     // The refused ones are closed by the world, not left waiting.
     size_t ended = 0;
     EXPECT_TRUE(marmot::test::waitUntil([&] {
@@ -407,10 +419,13 @@ TEST(WorldServersTest, AConnectionNoDescriptorIsLeftForIsRefusedAndTheWorldLives
         for (int fd : many) {
             pollfd ready{fd, POLLIN, 0};
             char byte;
-            if (fd < 0 || (::poll(&ready, 1, 0) == 1 && ::recv(fd, &byte, 1, MSG_PEEK) <= 0)) ++ended;
+            if (::poll(&ready, 1, 0) != 1) continue;
+            const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) ++ended;
         }
         return ended > 0;
     }));
+    EXPECT_TRUE(world.waitForLine("no descriptor left")) << world.said();
     for (int fd : many) ::close(fd);
     GameLine player(gamePort);
     EXPECT_TRUE(player.signIn(servicePort, "alice"));
