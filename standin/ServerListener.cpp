@@ -9,6 +9,8 @@
 #include <cstring>
 #include <exception>
 
+#include <boost/asio/post.hpp>
+
 namespace standin {
 
 namespace asio = boost::asio;
@@ -23,6 +25,27 @@ constexpr int kAcceptTurn = 64;
 constexpr auto kBackOff = std::chrono::milliseconds(100);
 
 }  // namespace
+
+void runServerLoop(asio::io_context& io, const std::function<void(const std::string&)>& log)
+{
+    for (;;) {
+        try {
+            io.run();
+            return;
+        } catch (const std::exception& error) {
+            log(std::string("the server's loop went on past a failure: ") + error.what());
+        }
+    }
+}
+
+void stopServerLoop(asio::io_context& io, std::thread& thread, const std::function<void()>& closeAll)
+{
+    asio::post(io, [&io, closeAll] {
+        closeAll();
+        io.stop();
+    });
+    if (thread.joinable()) thread.join();
+}
 
 ServerListener::ServerListener(asio::io_context& io) : m_io(io), m_acceptor(io), m_pause(io), m_tellLater(io) {}
 

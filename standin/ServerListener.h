@@ -11,12 +11,20 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 
 namespace standin {
+
+// Runs `io` until it is stopped. What a handler throws (no memory for a
+// connection's buffer, say) is told and the loop goes on: it ends that
+// piece of work, never the server.
+void runServerLoop(boost::asio::io_context& io, const std::function<void(const std::string&)>& log);
+// Has the loop's thread run `closeAll` and stop, and waits for it.
+void stopServerLoop(boost::asio::io_context& io, std::thread& thread, const std::function<void()>& closeAll);
 
 class ServerListener {
 public:

@@ -574,17 +574,13 @@ StandInGameServer::StandInGameServer(int port, const Bounds& bounds)
     if (!l.listener.open(settings)) throw std::runtime_error("stand-in server: bind/listen failed");
     m_port = l.listener.port();
     m_loop = std::move(loop);
-    m_loop->thread = std::thread([&l] { l.io.run(); });
+    m_loop->thread = std::thread([this, &l] { runServerLoop(l.io, [this](const std::string& line) { log(line); }); });
 }
 
 StandInGameServer::~StandInGameServer()
 {
     Loop& loop = *m_loop;
-    asio::post(loop.io, [&loop] {
-        loop.closeAll();
-        loop.io.stop();
-    });
-    if (loop.thread.joinable()) loop.thread.join();
+    stopServerLoop(loop.io, loop.thread, [&loop] { loop.closeAll(); });
     m_loop.reset();
 }
 

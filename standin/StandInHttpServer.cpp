@@ -182,8 +182,12 @@ void HttpExchange::armSilence()
     silence.async_wait([self = shared_from_this()](const beast::error_code& error) {
         // A wait that ran out as it was set again is no silence.
         if (error || self->closed || self->silence.expiry() > std::chrono::steady_clock::now()) return;
-        self->loop.server.log(std::string(self->writing ? "a client took none of its answer" : "a client sent no request") +
-                              " for " + spokenTime(self->loop.server.bounds().silence) + ": its connection is closed");
+        // A connection opened ahead of need and never used (as browsers
+        // open them) is closed without a word; one stuck halfway is told.
+        const std::string silent = self->writing ? "took none of its answer" : self->parser ? "sent part of a request" : "";
+        if (!silent.empty())
+            self->loop.server.log("a client " + silent + " and nothing for " +
+                                  spokenTime(self->loop.server.bounds().silence) + ": its connection is closed");
         self->close();
     });
 }
@@ -481,7 +485,7 @@ bool StandInHttpServer::start(int port)
     };
     if (!l.listener.open(settings)) return false;
     m_port = l.listener.port();
-    l.thread = std::thread([&l] { l.io.run(); });
+    l.thread = std::thread([this, &l] { runServerLoop(l.io, [this](const std::string& line) { log(line); }); });
     m_loop = std::move(loop);
     return true;
 }
@@ -495,11 +499,7 @@ void StandInHttpServer::stop()
     }
     if (!m_loop) return;
     Loop& loop = *m_loop;
-    asio::post(loop.io, [&loop] {
-        loop.closeAll();
-        loop.io.stop();
-    });
-    if (loop.thread.joinable()) loop.thread.join();
+    stopServerLoop(loop.io, loop.thread, [&loop] { loop.closeAll(); });
     m_loop.reset();
 }
 

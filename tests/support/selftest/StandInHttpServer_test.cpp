@@ -35,12 +35,10 @@ int connectTo(int port)
     return fd;
 }
 
-// Sends a GET of `path` and reads the answer to the server's close; empty
-// when the connection was closed unanswered or nothing came in the fault time.
-std::string get(int fd, const std::string& path)
+// Everything the server sends on `fd` until it closes the connection (or
+// the fault wait passes, which "(still open)" ends).
+std::string toTheEnd(int fd)
 {
-    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) return "";
     std::string answer;
     const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
     char buf[4096];
@@ -48,10 +46,19 @@ std::string get(int fd, const std::string& path)
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 100) <= 0) continue;
         const ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
-        if (n <= 0) break;
+        if (n <= 0) return answer;
         answer.append(buf, static_cast<size_t>(n));
     }
-    return answer;
+    return answer + "(still open)";
+}
+
+// Sends a GET of `path` and reads the answer to the server's close; empty
+// when the connection was closed unanswered.
+std::string get(int fd, const std::string& path)
+{
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) return "";
+    return toTheEnd(fd);
 }
 
 } // namespace
@@ -88,23 +95,6 @@ TEST(StandInHttpServer, AConnectionOpenedAheadHoldsUpNobodyAndIsAnsweredWhenItAs
 }
 
 namespace {
-
-// Everything the server sends on `fd` until it closes the connection (or
-// the fault wait passes).
-std::string toTheEnd(int fd)
-{
-    std::string answer;
-    const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
-    char buf[4096];
-    while (std::chrono::steady_clock::now() < end) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        const ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
-        if (n <= 0) return answer;
-        answer.append(buf, static_cast<size_t>(n));
-    }
-    return answer + "(still open)";
-}
 
 std::string sent(int port, const std::string& request)
 {
