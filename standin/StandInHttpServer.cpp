@@ -579,15 +579,13 @@ StandInHttpReply StandInHttpServer::answer(const std::string& bytes)
     std::unique_ptr<Parser> parser = newParser(m_bounds);
     beast::error_code error;
     size_t at = 0;
-    while (!parser->is_done()) {
+    // Fed until it is done, refuses, or takes no more of what is left.
+    while (!parser->is_done() && at < bytes.size()) {
         const size_t used = parser->put(asio::buffer(bytes.data() + at, bytes.size() - at), error);
         at += used;
-        if (error == http::error::need_more) {
-            if (used == 0 || at >= bytes.size()) break;
-            error = {};
-            continue;
-        }
+        if (error == http::error::need_more) error = {};
         if (error) return refusalOf(error);
+        if (used == 0) break;
     }
     if (!parser->is_done()) return StandInHttpReply{400, "no whole request", {}, false};
     return handled(requestOf(parser->get()));

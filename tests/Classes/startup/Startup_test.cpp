@@ -236,6 +236,8 @@ TEST_F(StartupTest, TheDebugBoxShowsOnlyWhenAskedFor)
 // hero, hero creation and the server's answer that opens the game.
 TEST_F(StartupTest, ANewGuestGoesFromTheLoginScreenThroughHeroCreationIntoTheGame)
 {
+    // The hero's creation is read from the world's commands.
+    world->gameServer().record();
     std::remove(files.writablePath("mmb/LoginPanel.mmbi").c_str());
     marmot::test::NotificationLog log({"UILoginResult", "uiCreateHelpPage", "UI_SERVICE_CHECKED"});
     launch(960);
@@ -317,6 +319,7 @@ TEST_F(StartupTest, AChannelPlayerSignsInThroughThePublishersWindowAndEntersTheG
         standin::StandInPublisherService::fromConfigFile(uikit::stagedResourceFolder() + "/game.cfg"));
     ASSERT_TRUE(publisher.start());
     publisher.record();
+    world->gameServer().record();
     publisher.addAccount("player", "123456", true);
     publisher.addSubAccount("player", "大号");
     publisher.addSubAccount("player", "小号");

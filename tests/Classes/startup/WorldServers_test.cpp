@@ -426,9 +426,14 @@ TEST(WorldServersTest, AConnectionNoDescriptorIsLeftForIsRefusedAndTheWorldLives
         return ended > 0;
     }));
     EXPECT_TRUE(world.waitForLine("no descriptor left")) << world.said();
+    // Once they close, a player gets in: the world frees their descriptors
+    // as it sees them end, so he may be refused until it has.
     for (int fd : many) ::close(fd);
-    GameLine player(gamePort);
-    EXPECT_TRUE(player.signIn(servicePort, "alice"));
+    int tries = 0;
+    EXPECT_TRUE(marmot::test::waitUntil([&] {
+        GameLine player(gamePort);
+        return player.signIn(servicePort, "player" + std::to_string(++tries));
+    })) << tries << " tries";
     int status = 0;
     EXPECT_TRUE(world.end(SIGTERM, &status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
