@@ -53,6 +53,17 @@ using Clock = std::chrono::steady_clock;
 
 const char* const kChannelSignIn = "/achieve-kq-master/asset/cavlo/loginios?userId=";
 
+// Built with the sanitizers (PRESET=asan), the world holds freed memory
+// back on purpose (AddressSanitizer's quarantine) and its checks need
+// descriptors of their own (UndefinedBehaviorSanitizer opens a pipe to
+// check an object's type): its memory figure and a world without a
+// descriptor left say nothing of the world itself there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 std::string program()
 {
     return fs::path(marmot::test::stagedResourceDir()).parent_path() / "tools/standin-server/standin-server";
@@ -327,6 +338,7 @@ TEST(WorldServersTest, IdleConnectionsAndLargeRequestsLeaveNothingBehind)
     }
     for (int fd : idle) ::close(fd);
     world.drain();
+    if (kSanitized) return;
     long nowKb = 0;
     EXPECT_TRUE(marmot::test::waitUntil([&] {
         nowKb = statusFigure(world.pid(), "VmRSS");
@@ -353,7 +365,9 @@ TEST(WorldServersTest, ALongCommandIsRefusedUnreadAndToldShort)
     }
     world.drain();
     EXPECT_LT(world.said().size() - saidBefore, 4096u) << "the log wrote the commands";
-    EXPECT_LE(statusFigure(world.pid(), "VmRSS"), startKb + 20 * 1024);
+    if (!kSanitized) {
+        EXPECT_LE(statusFigure(world.pid(), "VmRSS"), startKb + 20 * 1024);
+    }
 }
 
 // Bare line feeds are answered at once; a body the JSON reader cannot take
@@ -405,6 +419,7 @@ TEST(WorldServersTest, RequestsTheServicesCannotReadAreRefusedAtOnce)
 // world says so) and the world lives on: once they close, a player plays.
 TEST(WorldServersTest, AConnectionNoDescriptorIsLeftForIsRefusedAndTheWorldLivesOn)
 {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers' own checks need the descriptors this test takes away";
     WorldProcess world(worldArgs(), 0, 64);
     ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
     const int gamePort = world.portAfter("listening on 127.0.0.1:");
