@@ -46,6 +46,7 @@ using namespace marmot;
 using marmot::extension::MMScreenCheck;
 using marmot::extension::MMScreenCheckOptions;
 using marmot::extension::MMScreenFinding;
+using marmot::extension::MMScreenGuide;
 
 namespace {
 
@@ -98,6 +99,37 @@ protected:
         menu->setPosition(MMPointZero);
         (parent ? parent : scene)->addChild(menu);
         return item;
+    }
+    // A guide as a game draws one: a dimming layer over the screen that
+    // takes every tap, and an invisible button of its own at (x, y), over
+    // the hole, which takes the hole's taps first.
+    MMScreenGuide guideOver(float x, float y)
+    {
+        MMScreenGuide guide;
+        MMLayerColor* layer = popupOver(mmc4(0, 0, 0, 60), 20);
+        auto* button = MMMenuItemSprite::create(plain(80, 80, mmc3(0, 0, 0)), nullptr);
+        button->setOpacity(0);
+        button->setPosition(x, y);
+        MMMenu* menu = MMMenu::create(button, nullptr);
+        menu->setPosition(MMPointZero);
+        menu->setTouchPriority(-1001);
+        layer->addChild(menu);
+        guide.overlay = layer;
+        guide.button = button;
+        guide.hole = MMRect(x - 40, y - 40, 80, 80);
+        return guide;
+    }
+    // The findings on the scene while `guide` shows its step.
+    std::vector<MMScreenFinding> guideFindings(const MMScreenGuide& guide)
+    {
+        harness->frame(1.0 / 60);
+        MMScreenCheckOptions options;
+        options.designArea = MMRect(0, 0, kSize, kSize);
+        options.guide = [&](MMScreenGuide& shown) {
+            shown = guide;
+            return true;
+        };
+        return MMScreenCheck::check(scene, options);
     }
 };
 
@@ -310,49 +342,19 @@ TEST_F(ScreenCheckTest, AFaintSliverAtAListsEdgeIsNotJudged)
     EXPECT_EQ(all[0].kind, MMScreenFinding::kLowContrast);
 }
 
-namespace {
-// A guide as a game draws one: a dimming layer over the screen that takes
-// every tap, and a button of its own over the hole.
-struct Guide {
-    MMLayerColor* layer = nullptr;
-    MMMenuItemSprite* button = nullptr;
-    MMRect hole;
-};
-}  // namespace
-
 TEST_F(ScreenCheckTest, GuideHoleMustHoldItsTarget)
 {
     MMMenuItemSprite* target = button(100, 100);
-    Guide guide;
-    guide.layer = popupOver(mmc4(0, 0, 0, 60), 20);
-    guide.button = MMMenuItemSprite::create(plain(80, 80, mmc3(0, 0, 0)), nullptr);
-    guide.button->setOpacity(0);
-    MMMenu* menu = MMMenu::create(guide.button, nullptr);
-    menu->setPosition(MMPointZero);
-    menu->setTouchPriority(-1001);
-    guide.layer->addChild(menu);
-    MMNode* aimed = target;
+    MMScreenGuide guide = guideOver(100, 100);
+    guide.target = target;
     auto aim = [&](float x, float y) {
         guide.button->setPosition(x, y);
         guide.hole = MMRect(x - 40, y - 40, 80, 80);
     };
-    auto guideFindings = [&]() {
-        harness->frame(1.0 / 60);
-        MMScreenCheckOptions options;
-        options.designArea = MMRect(0, 0, kSize, kSize);
-        options.guide = [&](marmot::extension::MMScreenGuide& shown) {
-            shown.target = aimed;
-            shown.button = guide.button;
-            shown.overlay = guide.layer;
-            shown.hole = guide.hole;
-            return true;
-        };
-        return MMScreenCheck::check(scene, options);
-    };
 
     // On its target: the button waits under the guide, which takes its tap.
     aim(100, 100);
-    EXPECT_TRUE(guideFindings().empty()) << lines(guideFindings());
+    EXPECT_TRUE(guideFindings(guide).empty()) << lines(guideFindings(guide));
 
     struct Case {
         const char* what;
@@ -376,13 +378,13 @@ TEST_F(ScreenCheckTest, GuideHoleMustHoldItsTarget)
         {"nothing to point at",
          [&] {
              veil->setVisible(false);
-             aimed = nullptr;
+             guide.target = nullptr;
          },
          "the screen shows nothing the step asks for"},
     };
     for (const Case& c : cases) {
         c.make();
-        std::vector<MMScreenFinding> all = guideFindings();
+        std::vector<MMScreenFinding> all = guideFindings(guide);
         ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
         EXPECT_EQ(all[0].kind, MMScreenFinding::kGuideOffTarget) << c.what;
         EXPECT_NE(all[0].text.find(c.says), std::string::npos) << c.what << ": " << all[0].text;
@@ -396,30 +398,11 @@ TEST_F(ScreenCheckTest, GuidePointerOverAnotherControlOrText)
     MMMenuItemSprite* target = button(100, 100);
     MMMenuItemSprite* other = button(100, 220);
     MMLabelTTF* caption = label("好友", 240, 100);
-    MMLayerColor* layer = popupOver(mmc4(0, 0, 0, 60), 20);
-    MMMenuItemSprite* guideButton = MMMenuItemSprite::create(plain(80, 80, mmc3(0, 0, 0)), nullptr);
-    guideButton->setOpacity(0);
-    guideButton->setPosition(100, 100);
-    MMMenu* menu = MMMenu::create(guideButton, nullptr);
-    menu->setPosition(MMPointZero);
-    menu->setTouchPriority(-1001);
-    layer->addChild(menu);
+    MMScreenGuide guide = guideOver(100, 100);
+    guide.target = target;
     MMSprite* pointer = plain(24, 36, mmc3(255, 224, 112));
-    layer->addChild(pointer);
-    auto guideFindings = [&]() {
-        harness->frame(1.0 / 60);
-        MMScreenCheckOptions options;
-        options.designArea = MMRect(0, 0, kSize, kSize);
-        options.guide = [&](marmot::extension::MMScreenGuide& shown) {
-            shown.target = target;
-            shown.button = guideButton;
-            shown.overlay = layer;
-            shown.pointer = pointer;
-            shown.hole = MMRect(60, 60, 80, 80);
-            return true;
-        };
-        return MMScreenCheck::check(scene, options);
-    };
+    guide.overlay->addChild(pointer);
+    guide.pointer = pointer;
     struct Case {
         const char* what;
         MMPoint at;
@@ -433,7 +416,7 @@ TEST_F(ScreenCheckTest, GuidePointerOverAnotherControlOrText)
     };
     for (const Case& c : cases) {
         pointer->setPosition(c.at);
-        std::vector<MMScreenFinding> all = guideFindings();
+        std::vector<MMScreenFinding> all = guideFindings(guide);
         if (c.over == nullptr) {
             EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
             continue;
@@ -441,6 +424,42 @@ TEST_F(ScreenCheckTest, GuidePointerOverAnotherControlOrText)
         ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
         EXPECT_EQ(all[0].kind, MMScreenFinding::kGuidePointerOver) << c.what;
         EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{c.over, pointer})) << c.what;
+    }
+}
+
+// The guide's speech bubble beside its hole: over the lit ring's edge or
+// over the target it hides what the guide points at; beside them it does not.
+TEST_F(ScreenCheckTest, GuideBubbleOverItsHole)
+{
+    MMMenuItemSprite* target = button(100, 150);
+    MMScreenGuide guide = guideOver(100, 150);
+    guide.target = target;
+    MMLayer* bubble = MMLayer::create();
+    bubble->setContentSize(MMSize(200, 60));
+    MMSprite* face = plain(200, 60, mmc3(255, 244, 216));
+    face->setAnchorPoint(MMPointZero);
+    bubble->addChild(face);
+    guide.overlay->addChild(bubble);
+    guide.bubble = bubble;
+    const struct {
+        const char* what;
+        MMPoint at;  // the bubble's lower left corner
+        bool over;
+    } cases[] = {
+        {"its top over the ring's lower edge", MMPoint(10, 60), true},
+        {"under the ring, clear of it", MMPoint(10, 40), false},
+        {"far from the hole", MMPoint(10, 250), false},
+    };
+    for (const auto& c : cases) {
+        bubble->setPosition(c.at);
+        std::vector<MMScreenFinding> all = guideFindings(guide);
+        if (!c.over) {
+            EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
+            continue;
+        }
+        ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kGuideBubbleOver) << c.what;
+        EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{bubble, target})) << c.what;
     }
 }
 

@@ -32,6 +32,7 @@
 #include "Classes/ui/panel/lilan/LilianPanel.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPCanbaiPanel.h"
 #include "Classes/framework/uiControl/ScrollView.h"
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "tests/support/game/KitScreen.h"
 #include "marmot/cocoa/MMAffineTransform.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightPanel.h"
@@ -352,6 +353,14 @@ TEST_F(TrialsHub, AlchemyPagesShowLevelProgressAndRecipeRows)
     EXPECT_EQ(hub->getCurrentKind(), 2);
     EXPECT_EQ(text(page->getExpLabel()), "40/200");
     EXPECT_FLOAT_EQ(page->getProgress()->getPercentage(), 20);
+    // The title bar (炼金, the level, the bar) across the page, inside the screen's frame.
+    frames();
+    marmot::MMNode* titleBar = nullptr;
+    for (unsigned int i = 0; i < page->getExpLabel()->getParent()->getChildrenCount() && !titleBar; ++i)
+        titleBar = dynamic_cast<marmot::extension::MMScale9Sprite*>(
+            page->getExpLabel()->getParent()->getChildren()->objectAtIndex(i));
+    ASSERT_NE(titleBar, nullptr);
+    uikit::expectClearOfTheHostsFrame(titleBar);
     EXPECT_EQ(rows<AlchemyCell>(alchemyPage(hub, 3)->getTableView()).size(), 0u) << "type 2 has no recipes";
 
     std::vector<AlchemyCell*> shown = rows<AlchemyCell>(page->getTableView());
