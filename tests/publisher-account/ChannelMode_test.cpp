@@ -65,6 +65,8 @@ protected:
     {
         ASSERT_TRUE(check.start());
         ASSERT_TRUE(publisher.start());
+        // What the client sends the publisher is what these tests read.
+        publisher.record();
         publishertest::resetClient();
         files.writeResource("DQ.plist", publishertest::dqPlist("dq-app-key", "g42", "a7", "agent9"));
         bed.reset(new marmot::test::LoginTestBed(files, check.baseUrl(), "",

@@ -1,7 +1,8 @@
 // standin-server: the stand-in world on 127.0.0.1 for local runs of the
 // client: the game server (replies by feature, standin/world/)
 // the app and account HTTP services and the resource download server. Prints
-// every command it receives.
+// every command it receives (each line cut to the log's bound, with its
+// length), and records nothing of what it serves.
 //
 //   standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] [--guide]
 //                  [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS] [--store FILE]
@@ -36,13 +37,16 @@
 // --top-up 1 to 100000000, --hero-level 1 to 100), or a demo password outside
 // the rule, ends the program with a line that says which (status 2).
 
+#include "standin/LogLine.h"
 #include "standin/StandInPublisherService.h"
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldStore.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -211,6 +215,14 @@ int main(int argc, char** argv)
     // A file-size limit must not end the world: a write past it fails
     // (EFBIG) and the change is refused like any other that was not kept.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The servers hold up to 1,024 connections each: the soft limit on open
+    // descriptors goes up to what the system allows; past it a connection is
+    // refused, never the world ended.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 65536);
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
 
     standin::StandInWorld::Settings settings;
     if (!standin::StandInWorld::settingsFromBundle(bundle, settings)) {
@@ -269,7 +281,7 @@ int main(int argc, char** argv)
         // which screen waits in vain.
         standin::StandInGameServer& game = world.gameServer();
         game.setCommandListener([&game](const standin::StandInGameServer::Command& command) {
-            std::printf("connection %d: %s%s\n", command.connection, command.line.c_str(),
+            std::printf("connection %d: %s%s\n", command.connection, standin::logLine(command.line).c_str(),
                         game.answers(command.verb) ? "" : " (no reply)");
             std::fflush(stdout);
         });

@@ -52,6 +52,8 @@ protected:
     void signIn()
     {
         toTheLoginScreen();
+        // The purchases asked are counted.
+        world->gameServer().record();
         world->withState([](standin::WorldState& state) {
             state.sale = {{31, 40006, 10, 0, 50, 10}, {32, 40007, 20, 0, 50, 10}, {33, 40021, 30, 0, 50, 10}};
             state.saleEndsAt = state.now() + 3600;

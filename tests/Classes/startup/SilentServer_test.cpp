@@ -650,6 +650,7 @@ TEST_F(UnnamedLoginTest, AScreensAskAgainAfterAReconnectHasItsRingAndTimeOut)
     tapGuest();
     ASSERT_TRUE(play([&] { return game() != nullptr && !ringShown(); }, 30)) << "not in the game";
     standin::StandInGameServer& server = world->gameServer();
+    server.record();
     auto asked = [&server] {
         int count = 0;
         for (const auto& command : server.commands()) count += command.verb == "ReadMail" ? 1 : 0;
@@ -692,6 +693,7 @@ TEST_F(UnnamedLoginTest, AScreensAskDuringAReconnectShowsNoRingForWhatNeverLeft)
     tapGuest();
     ASSERT_TRUE(play([&] { return game() != nullptr && !ringShown(); }, 30)) << "not in the game";
     standin::StandInGameServer& server = world->gameServer();
+    server.record();
     auto asked = [&server] {
         int count = 0;
         for (const auto& command : server.commands()) count += command.verb == "ReadMail" ? 1 : 0;

@@ -123,7 +123,7 @@ WireLine::~WireLine()
     if (m_fd >= 0) ::close(m_fd);
 }
 
-WorldProcess::WorldProcess(const std::vector<std::string>& argv, rlim_t fileSizeLimit)
+WorldProcess::WorldProcess(const std::vector<std::string>& argv, rlim_t fileSizeLimit, rlim_t openFilesLimit)
 {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) return;
@@ -139,6 +139,10 @@ WorldProcess::WorldProcess(const std::vector<std::string>& argv, rlim_t fileSize
             const rlimit limit{fileSizeLimit, fileSizeLimit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
         }
+        if (openFilesLimit > 0) {
+            const rlimit limit{openFilesLimit, openFilesLimit};
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(126);
+        }
         ::dup2(pipe[1], 1);
         ::dup2(pipe[1], 2);
         ::execv(args[0], args.data());
@@ -146,6 +150,8 @@ WorldProcess::WorldProcess(const std::vector<std::string>& argv, rlim_t fileSize
     }
     ::close(pipe[1]);
     m_out = pipe[0];
+    // Room for a busy world's lines between two reads of the test.
+    ::fcntl(m_out, F_SETPIPE_SZ, 1 << 20);
 }
 
 WorldProcess::~WorldProcess()
@@ -168,6 +174,12 @@ bool WorldProcess::waitForLine(const std::string& text, size_t times)
         if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) return false;
     }
     return true;
+}
+
+void WorldProcess::drain()
+{
+    while (readSome(0)) {
+    }
 }
 
 bool WorldProcess::end(int signal, int* status)

@@ -80,8 +80,9 @@ protected:
 class WorldProcess {
 public:
     // `fileSizeLimit`: the child's RLIMIT_FSIZE in bytes (none when 0), as a
-    // full disk would stop its writes.
-    explicit WorldProcess(const std::vector<std::string>& argv, rlim_t fileSizeLimit = 0);
+    // full disk would stop its writes; `openFilesLimit`: its RLIMIT_NOFILE
+    // (none when 0), as a machine short of descriptors.
+    explicit WorldProcess(const std::vector<std::string>& argv, rlim_t fileSizeLimit = 0, rlim_t openFilesLimit = 0);
     ~WorldProcess();
     WorldProcess(const WorldProcess&) = delete;
     WorldProcess& operator=(const WorldProcess&) = delete;
@@ -89,6 +90,9 @@ public:
     // Reads its output until it holds `text` `times` times; false after the
     // fault wait or at its end without them.
     bool waitForLine(const std::string& text, size_t times = 1);
+    // Reads what it has said so far, waiting for nothing (a test that keeps
+    // it busy keeps its output flowing).
+    void drain();
     // Ends it: SIGKILL or SIGTERM; reads what it said to the end.
     // False when it did not end within the fault wait (it is killed then).
     bool end(int signal, int* status = nullptr);
