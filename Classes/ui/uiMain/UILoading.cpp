@@ -58,10 +58,13 @@ public:
         const Press first = m_last;
         m_last = {touch->getLocationInView(), touch->getStartTime(), true};
         MM_SAFE_RELEASE_NULL(m_second);
-        if (!secondClickOf(first, touch)) return false;
-        m_second = touch;
-        m_second->retain();
-        m_firstAt = first.at;
+        if (secondClickOf(first, touch)) {
+            m_second = touch;
+            m_second->retain();
+            m_firstAt = first.at;
+        }
+        // The press that sent the request may be the last but one, or one
+        // made before the guard watched.
         if (!secondClickOf(m_request, touch)) return false;
         // Claimed, so its move and release go nowhere either.
         marmot::MMLog("UILoading: the second click of a double click on a control that asked the server; not taken");
