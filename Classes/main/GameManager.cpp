@@ -260,19 +260,19 @@ void GameManager::loginTimeout(float dt)
     cancelLoginTimeout();
     if (unheard) return;
     UILoading* loading = Singleton<UILoading>::getInstance();
+    const char* const who = named ? "the login named the player" : "the login named no player";
+    if (overdue && receiving)
+        marmot::MMLog("GameManager: %s, and it was not whole %.0f s after the attempt began; the connection is closed",
+                      who, static_cast<double>(m_loginWaited));
+    else
+        marmot::MMLog("GameManager: %s, and the connection brought nothing more of the player's state for %.0f s; "
+                      "the connection is closed",
+                      who, static_cast<double>(UILoading::kConnectionSeconds));
     if (named) {
         // Answered by half: the login named him, but his state stopped
         // coming, or did not come whole in the login's time, so no game is
         // built. The login screen's own words for a sign-in that did not go
         // through; the next tap signs in afresh.
-        if (overdue && receiving)
-            marmot::MMLog("GameManager: the login named the player, and his state was not whole %.0f s after the "
-                          "attempt began; the connection is closed",
-                          static_cast<double>(m_loginWaited));
-        else
-            marmot::MMLog("GameManager: the login named the player, and the connection brought nothing more of "
-                          "his state for %.0f s; the connection is closed",
-                          static_cast<double>(UILoading::kConnectionSeconds));
         m_loginRingShown = false;
         loading->removeLoading();
         Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
@@ -282,14 +282,6 @@ void GameManager::loginTimeout(float dt)
         closeSocket();
         return;
     }
-    if (overdue && receiving)
-        marmot::MMLog("GameManager: the login named no player %.0f s after the attempt began; the connection is "
-                      "closed",
-                      static_cast<double>(m_loginWaited));
-    else
-        marmot::MMLog("GameManager: the login named no player, and the connection brought nothing of him for %.0f s; "
-                      "the connection is closed",
-                      static_cast<double>(UILoading::kConnectionSeconds));
     const bool ringShowing = loading->isShowing();
     MMToast* toast = Singleton<MMToast>::getInstance();
     const bool told =
