@@ -49,6 +49,17 @@ using marmot::extension::MMScreenFinding;
 
 namespace {
 
+// A guide as a game draws one: a dimming layer over the screen that takes
+// every tap, a button of its own over the hole, what it points at and,
+// when it has one, its pointer.
+struct Guide {
+    MMLayerColor* layer = nullptr;
+    MMMenuItemSprite* button = nullptr;
+    MMRect hole;
+    MMNode* target = nullptr;
+    MMSprite* pointer = nullptr;
+};
+
 class ScreenCheckTest : public test::ScrollTestBase {
 protected:
     std::vector<MMScreenFinding> findings()
@@ -98,6 +109,39 @@ protected:
         menu->setPosition(MMPointZero);
         (parent ? parent : scene)->addChild(menu);
         return item;
+    }
+    // A guide over the whole window pointing at `target`: its invisible
+    // 80 x 80 button and its hole centred at (x, y).
+    Guide guideAt(MMNode* target, float x, float y)
+    {
+        Guide guide;
+        guide.target = target;
+        guide.layer = popupOver(mmc4(0, 0, 0, 60), 20);
+        guide.button = MMMenuItemSprite::create(plain(80, 80, mmc3(0, 0, 0)), nullptr);
+        guide.button->setOpacity(0);
+        guide.button->setPosition(x, y);
+        guide.hole = MMRect(x - 40, y - 40, 80, 80);
+        MMMenu* menu = MMMenu::create(guide.button, nullptr);
+        menu->setPosition(MMPointZero);
+        menu->setTouchPriority(-1001);
+        guide.layer->addChild(menu);
+        return guide;
+    }
+    // What the check finds while `guide` shows its hole.
+    std::vector<MMScreenFinding> guideFindings(const Guide& guide)
+    {
+        harness->frame(1.0 / 60);
+        MMScreenCheckOptions options;
+        options.designArea = MMRect(0, 0, kSize, kSize);
+        options.guide = [&guide](marmot::extension::MMScreenGuide& shown) {
+            shown.target = guide.target;
+            shown.button = guide.button;
+            shown.overlay = guide.layer;
+            shown.pointer = guide.pointer;
+            shown.hole = guide.hole;
+            return true;
+        };
+        return MMScreenCheck::check(scene, options);
     }
 };
 
@@ -310,49 +354,17 @@ TEST_F(ScreenCheckTest, AFaintSliverAtAListsEdgeIsNotJudged)
     EXPECT_EQ(all[0].kind, MMScreenFinding::kLowContrast);
 }
 
-namespace {
-// A guide as a game draws one: a dimming layer over the screen that takes
-// every tap, and a button of its own over the hole.
-struct Guide {
-    MMLayerColor* layer = nullptr;
-    MMMenuItemSprite* button = nullptr;
-    MMRect hole;
-};
-}  // namespace
-
 TEST_F(ScreenCheckTest, GuideHoleMustHoldItsTarget)
 {
     MMMenuItemSprite* target = button(100, 100);
-    Guide guide;
-    guide.layer = popupOver(mmc4(0, 0, 0, 60), 20);
-    guide.button = MMMenuItemSprite::create(plain(80, 80, mmc3(0, 0, 0)), nullptr);
-    guide.button->setOpacity(0);
-    MMMenu* menu = MMMenu::create(guide.button, nullptr);
-    menu->setPosition(MMPointZero);
-    menu->setTouchPriority(-1001);
-    guide.layer->addChild(menu);
-    MMNode* aimed = target;
+    Guide guide = guideAt(target, 100, 100);
     auto aim = [&](float x, float y) {
         guide.button->setPosition(x, y);
         guide.hole = MMRect(x - 40, y - 40, 80, 80);
     };
-    auto guideFindings = [&]() {
-        harness->frame(1.0 / 60);
-        MMScreenCheckOptions options;
-        options.designArea = MMRect(0, 0, kSize, kSize);
-        options.guide = [&](marmot::extension::MMScreenGuide& shown) {
-            shown.target = aimed;
-            shown.button = guide.button;
-            shown.overlay = guide.layer;
-            shown.hole = guide.hole;
-            return true;
-        };
-        return MMScreenCheck::check(scene, options);
-    };
 
     // On its target: the button waits under the guide, which takes its tap.
-    aim(100, 100);
-    EXPECT_TRUE(guideFindings().empty()) << lines(guideFindings());
+    EXPECT_TRUE(guideFindings(guide).empty()) << lines(guideFindings(guide));
 
     struct Case {
         const char* what;
@@ -376,13 +388,13 @@ TEST_F(ScreenCheckTest, GuideHoleMustHoldItsTarget)
         {"nothing to point at",
          [&] {
              veil->setVisible(false);
-             aimed = nullptr;
+             guide.target = nullptr;
          },
          "the screen shows nothing the step asks for"},
     };
     for (const Case& c : cases) {
         c.make();
-        std::vector<MMScreenFinding> all = guideFindings();
+        std::vector<MMScreenFinding> all = guideFindings(guide);
         ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
         EXPECT_EQ(all[0].kind, MMScreenFinding::kGuideOffTarget) << c.what;
         EXPECT_NE(all[0].text.find(c.says), std::string::npos) << c.what << ": " << all[0].text;
@@ -396,30 +408,10 @@ TEST_F(ScreenCheckTest, GuidePointerOverAnotherControlOrText)
     MMMenuItemSprite* target = button(100, 100);
     MMMenuItemSprite* other = button(100, 220);
     MMLabelTTF* caption = label("好友", 240, 100);
-    MMLayerColor* layer = popupOver(mmc4(0, 0, 0, 60), 20);
-    MMMenuItemSprite* guideButton = MMMenuItemSprite::create(plain(80, 80, mmc3(0, 0, 0)), nullptr);
-    guideButton->setOpacity(0);
-    guideButton->setPosition(100, 100);
-    MMMenu* menu = MMMenu::create(guideButton, nullptr);
-    menu->setPosition(MMPointZero);
-    menu->setTouchPriority(-1001);
-    layer->addChild(menu);
+    Guide guide = guideAt(target, 100, 100);
     MMSprite* pointer = plain(24, 36, mmc3(255, 224, 112));
-    layer->addChild(pointer);
-    auto guideFindings = [&]() {
-        harness->frame(1.0 / 60);
-        MMScreenCheckOptions options;
-        options.designArea = MMRect(0, 0, kSize, kSize);
-        options.guide = [&](marmot::extension::MMScreenGuide& shown) {
-            shown.target = target;
-            shown.button = guideButton;
-            shown.overlay = layer;
-            shown.pointer = pointer;
-            shown.hole = MMRect(60, 60, 80, 80);
-            return true;
-        };
-        return MMScreenCheck::check(scene, options);
-    };
+    guide.layer->addChild(pointer);
+    guide.pointer = pointer;
     struct Case {
         const char* what;
         MMPoint at;
@@ -433,7 +425,7 @@ TEST_F(ScreenCheckTest, GuidePointerOverAnotherControlOrText)
     };
     for (const Case& c : cases) {
         pointer->setPosition(c.at);
-        std::vector<MMScreenFinding> all = guideFindings();
+        std::vector<MMScreenFinding> all = guideFindings(guide);
         if (c.over == nullptr) {
             EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
             continue;
@@ -457,27 +449,7 @@ TEST_F(ScreenCheckTest, GuideHoleLightingAnotherControl)
     scene->addChild(rowMenu);
     MMMenuItemSprite* target = button(100, 100);
     MMMenuItemSprite* other = button(100, 230);
-    MMLayerColor* layer = popupOver(mmc4(0, 0, 0, 60), 20);
-    MMMenuItemSprite* guideButton = MMMenuItemSprite::create(plain(80, 80, mmc3(0, 0, 0)), nullptr);
-    guideButton->setOpacity(0);
-    guideButton->setPosition(100, 100);
-    MMMenu* menu = MMMenu::create(guideButton, nullptr);
-    menu->setPosition(MMPointZero);
-    menu->setTouchPriority(-1001);
-    layer->addChild(menu);
-    auto guideFindings = [&]() {
-        harness->frame(1.0 / 60);
-        MMScreenCheckOptions options;
-        options.designArea = MMRect(0, 0, kSize, kSize);
-        options.guide = [&](marmot::extension::MMScreenGuide& shown) {
-            shown.target = target;
-            shown.button = guideButton;
-            shown.overlay = layer;
-            shown.hole = MMRect(60, 60, 80, 80);
-            return true;
-        };
-        return MMScreenCheck::check(scene, options);
-    };
+    Guide guide = guideAt(target, 100, 100);
     struct Case {
         const char* what;
         MMPoint other;  // where the other button stands (60 x 40)
@@ -491,14 +463,14 @@ TEST_F(ScreenCheckTest, GuideHoleLightingAnotherControl)
     };
     for (const Case& c : cases) {
         other->setPosition(c.other);
-        std::vector<MMScreenFinding> all = guideFindings();
+        std::vector<MMScreenFinding> all = guideFindings(guide);
         if (!c.flagged) {
             EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
             continue;
         }
         ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
         EXPECT_EQ(all[0].kind, MMScreenFinding::kGuidePointerOver) << c.what;
-        EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{other, guideButton})) << c.what;
+        EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{other, guide.button})) << c.what;
         EXPECT_NE(all[0].text.find("its hole lights"), std::string::npos) << c.what << ": " << all[0].text;
     }
 }

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ResourceFixture.h"
 #include "tests/support/StartedProcessReports.h"
 #include "tests/support/Waits.h"
 
@@ -75,18 +76,6 @@ int runProgram(const std::vector<std::string>& argv, const std::vector<std::stri
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-std::string readAll(const std::string& path)
-{
-    std::string text;
-    if (FILE* file = std::fopen(path.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-        std::fclose(file);
-    }
-    return text;
-}
-
 bool sanitized()
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -127,12 +116,13 @@ TEST(DISABLED_StartedProcessReportsChild, StartsAProgramAndReadsNothing)
 // Memory nothing holds when the program ends: the leak check at its exit
 // reports it. Lost on a thread of its own, whose stack the check no longer
 // scans once it has ended.
+void* volatile s_held = nullptr;
+
 TEST(DISABLED_StartedProcessReportsChild, Leaks)
 {
-    static void* volatile held = nullptr;
     std::thread([] {
-        held = new char[48];
-        held = nullptr;
+        s_held = new char[48];
+        s_held = nullptr;
     }).join();
 }
 
@@ -157,7 +147,7 @@ TEST(StartedProcessReports, AReportOfAProgramATestStartedFailsTheTest)
         const int status = runProgram({self(), "--gtest_also_run_disabled_tests",
                                        "--gtest_filter=DISABLED_StartedProcessReportsChild.StartsAProgramAndReadsNothing"},
                                       {std::string(kStart) + "=" + c.start}, log);
-        const std::string said = readAll(log);
+        const std::string said = marmot::test::readFile(log);
         EXPECT_EQ(status, c.fails ? 1 : 0) << said;
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
         if (c.fails) {
