@@ -136,6 +136,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::fprintf(stderr, "world_commands: the world did not start\n");
         std::abort();
     }
+    // Stopped when the run ends by its time limit: its servers' threads end
+    // and its files' folder goes, before the leak check at exit.
+    std::atexit([] {
+        delete world;
+        world = nullptr;
+    });
     const std::string token = "0123456789abcdef0123456789abcdef";
     world->withState([&](standin::WorldState& state) { state.account("demo")->token = token; });
     send("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"" + token + "\"}", 0);

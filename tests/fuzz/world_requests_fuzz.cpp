@@ -114,6 +114,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::fprintf(stderr, "world_requests: the world did not start\n");
         std::abort();
     }
+    // Stopped when the run ends by its time limit: its servers' threads end
+    // and its files' folder goes, before the leak check at exit.
+    std::atexit([] {
+        delete world;
+        world = nullptr;
+    });
     first = new standin::WorldState(world->withState([](standin::WorldState& state) { return state; }));
     publisherSettings = standin::StandInPublisherService::fromRepositoryConfig(MARMOT_SOURCE_DIR);
     if (publisherSettings.keyArray.size() != 64) {

@@ -157,6 +157,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     demo.clock.followRealTime([] { return kRealTime; });
     world = new standin::StandInWorld(settings, demo);
     if (!world->start()) std::abort();
+    // Stopped when the run ends by its time limit: its servers' threads end
+    // and its files' folder goes, before the leak check at exit.
+    std::atexit([] {
+        delete world;
+        world = nullptr;
+    });
     tables = world->withState([](standin::WorldState& state) { return state.shipped; });
     char pattern[] = "/tmp/world-store-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr) std::abort();

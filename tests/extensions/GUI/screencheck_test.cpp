@@ -1,14 +1,14 @@
-// The screen check on small scenes of a 320 x 320 window: texts over texts,
-// a button or a text hidden by a later picture (an opaque one, a translucent
-// bar, a line through a title), a text too faint on its ground (unless a
-// list has scrolled all but a sliver of it away), a button
-// passed over by a layer that takes its tap, a guide's hole beside its
-// target or its pointer over another control, a dialog under the overlay's
+// The screen check on small scenes of a 320 x 320 window: texts over texts, a
+// button or a text hidden by a later picture (an opaque one, a translucent
+// bar, a line through a title), a text too faint on its ground (unless a list
+// has scrolled all but a sliver of it away), a button passed over by a layer
+// that takes its tap, a guide's hole beside its target, lighting another
+// control or its pointer over another control, a dialog under the overlay's
 // window, tap targets outside the area, texts wider than their room, texts
 // against their frame's border or cut by a clip for good, rows over their
 // frame's border or a footer's edge, veils stacked, a speech bubble over
-// another's figures, a control into its frame's border, a caption touching
-// its icon, a figure under an effect, a loading indicator over the screen, a
+// another's figures, a control into its frame's border, a caption touching its
+// icon, a figure under an effect, a loading indicator over the screen, a
 // control no scroll of its view shows and a popup without its veil.
 #include <gtest/gtest.h>
 
@@ -460,6 +460,46 @@ TEST_F(ScreenCheckTest, GuideBubbleOverItsHole)
         ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
         EXPECT_EQ(all[0].kind, MMScreenFinding::kGuideBubbleOver) << c.what;
         EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{bubble, target})) << c.what;
+    }
+}
+
+// The guide's round hole lights its target alone: another button reaching
+// into the lit round reads as part of what to tap. Its box may reach into
+// the hole's square corners, which stay dark, and a row round the target
+// (its box holds the hole's middle) is the target's own.
+TEST_F(ScreenCheckTest, GuideHoleLightingAnotherControl)
+{
+    MMMenuItemSprite* row = MMMenuItemSprite::create(plain(240, 70, mmc3(90, 60, 30)), nullptr);
+    row->setPosition(160, 100);
+    MMMenu* rowMenu = MMMenu::create(row, nullptr);
+    rowMenu->setPosition(MMPointZero);
+    scene->addChild(rowMenu);
+    MMMenuItemSprite* target = button(100, 100);
+    MMMenuItemSprite* other = button(100, 230);
+    MMScreenGuide guide = guideOver(100, 100);
+    guide.target = target;
+    struct Case {
+        const char* what;
+        MMPoint other;  // where the other button stands (60 x 40)
+        bool flagged;
+    };
+    const Case cases[] = {
+        {"its lower edge in the round, over the target", MMPoint(100, 152), true},
+        {"its side in the round, beside the target", MMPoint(160, 100), true},
+        {"clear of the hole", MMPoint(100, 230), false},
+        {"in the square's corner, outside the round", MMPoint(158, 148), false},
+    };
+    for (const Case& c : cases) {
+        other->setPosition(c.other);
+        std::vector<MMScreenFinding> all = guideFindings(guide);
+        if (!c.flagged) {
+            EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
+            continue;
+        }
+        ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kGuidePointerOver) << c.what;
+        EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{other, guide.button})) << c.what;
+        EXPECT_NE(all[0].text.find("its hole lights"), std::string::npos) << c.what << ": " << all[0].text;
     }
 }
 

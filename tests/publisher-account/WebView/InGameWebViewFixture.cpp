@@ -204,7 +204,7 @@ void InGameWebViewTest::TearDown()
             EXPECT_EQ(end.describe(), expected->second) << "the page's program " << end.pid;
         } else {
             EXPECT_TRUE(end.clean()) << "the page's program " << end.pid << " " << end.describe()
-                                     << " (its own report, if any, is above)";
+                                     << " (its own report, if any, follows)";
         }
     }
     DQWebViewHost::setProgram("");
