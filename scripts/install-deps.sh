@@ -12,6 +12,8 @@ PACKAGES=(
   libprotobuf-dev protobuf-compiler
   libjsoncpp-dev rapidjson-dev libtinyxml2-dev libxml2-dev libicu-dev
   libopenal-dev libsndfile1-dev
+  # The stand-in servers' sockets, loops and HTTP (Boost.Asio, Boost.Beast).
+  libboost-dev
   libglib2.0-dev dbus-daemon
   systemd
   # The publisher's web pages inside the game (linux/webview); its tests drive

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldStoreFields.h"
 
@@ -500,6 +502,9 @@ WorldStore::Opened WorldStore::open(WorldState& state)
         if (verdict == Verdict::Whole && !readWorldStoreText(body, state, &why)) verdict = Verdict::Damaged;
     }
     if (verdict == Verdict::Whole) {
+        // An older world's accounts as this one keeps them (clear passwords
+        // hashed); written with the next document.
+        for (WorldAccount& account : state.accounts) worldMoveInAccount(account);
         m_written = body;
         m_holding = true;
         log("the world is kept in " + m_path + " (continued: " + std::to_string(state.accounts.size()) +

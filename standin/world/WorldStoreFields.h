@@ -75,7 +75,7 @@ private:
     }
 #define WORLD_STORE_FIELDS(Type, ...) WORLD_STORE_FIELDS_LEAVING(Type, "", __VA_ARGS__)
 
-WORLD_STORE_FIELDS(WorldAccount, name, password, token, guest, characterId)
+WORLD_STORE_FIELDS(WorldAccount, name, password, token, guest, characterId, channel, wrongPasswords, heldUntil)
 WORLD_STORE_FIELDS(WorldCompanion, id, typeId, level, position, isMain, quality, potential, evolveLevel)
 WORLD_STORE_FIELDS(WorldItem, id, typeId, count)
 WORLD_STORE_FIELDS(WorldEquipment, id, typeId, level, wearer, slot, attack, defense, life)

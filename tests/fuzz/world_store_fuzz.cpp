@@ -33,6 +33,7 @@
 
 #include "standin/StandInGameServer.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldStore.h"
 #include "tests/support/game/WorldAtTheEnds.h"
@@ -139,6 +140,9 @@ void writeSeeds()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // Passwords hashed at the lowest cost: every run makes worlds and
+    // accounts, and the hash's cost is not what is fuzzed here.
+    standin::setWorldPasswordCost(1);
     // The build's staged bundle, or another build's (MARMOT_FUZZ_BUNDLE).
     const char* given = std::getenv("MARMOT_FUZZ_BUNDLE");
     const std::string bundle = given != nullptr ? given : MARMOT_STAGED_RES;
@@ -151,6 +155,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     demo.clock.followRealTime([] { return kRealTime; });
     world = new standin::StandInWorld(settings, demo);
     if (!world->start()) std::abort();
+    // Stopped when the run ends by its time limit: its servers' threads end
+    // and its files' folder goes, before the leak check at exit.
+    std::atexit([] {
+        delete world;
+        world = nullptr;
+    });
     tables = world->withState([](standin::WorldState& state) { return state.shipped; });
     char pattern[] = "/tmp/world-store-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr) std::abort();

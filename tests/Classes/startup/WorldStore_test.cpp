@@ -30,6 +30,7 @@
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldStore.h"
@@ -391,6 +392,32 @@ TEST(WorldStoreTest, ADamagedOrNewerDocumentIsSetAsideAndTheWorldStartsFresh)
     EXPECT_EQ(state.nextId, 4242);
     ASSERT_NE(state.account("guest1000"), nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"the world is kept in " + path.string() + " (continued: 2 accounts, 0 heroes)"}));
+}
+
+// An older world kept its accounts' passwords in the clear and its channel
+// users as plain accounts. Read, a password is hashed (the next document
+// holds the hash, never the clear password) and still signs in, and a
+// channel user's account is a channel user's again.
+TEST(WorldStoreTest, AnOlderWorldsClearPasswordsAreKeptHashed)
+{
+    Folder folder("world-store-older-accounts");
+    const fs::path path = folder.path / "standin-world.store";
+    standin::WorldState older = standin::WorldState::demo();
+    older.accounts.push_back({"guest1000", "Clear4242", "token", true, 0});
+    older.accounts.push_back({"1_player", "", "token2", false, 0});
+    {
+        standin::WorldStore store(path.string(), nullptr);
+        ASSERT_TRUE(store.keep(older));
+    }
+    standin::WorldStore store(path.string(), nullptr);
+    standin::WorldState state = standin::WorldState::demo();
+    ASSERT_EQ(store.open(state), standin::WorldStore::Opened::Continued);
+    ASSERT_NE(state.account("guest1000"), nullptr);
+    EXPECT_TRUE(standin::worldPasswordMatches(state.account("guest1000")->password, "Clear4242"));
+    ASSERT_NE(state.account("1_player"), nullptr);
+    EXPECT_TRUE(state.account("1_player")->channel);
+    ASSERT_TRUE(store.keep(state));
+    EXPECT_EQ(readFile(path).find("Clear4242"), std::string::npos);
 }
 
 // ---- The run program's world, killed outright ----
