@@ -22,6 +22,7 @@
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/StandInGameServer.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldState.h"
 #include "tests/Classes/startup/WorldProcess.h"
@@ -116,6 +117,10 @@ TEST(WorldRanges, OnePastAnEndIsRefusedWithItsPlaceAndTheEndIsLetIn)
          100, 1000000,
          "social.mailbox[1].award is not an award whose counts lie within 0 and 2^30, and 100 of a companion, magic "
          "item, piece or mount"},
+        {"an account past its wrong passwords in a row",
+         [](WorldState& s, WorldCharacter&, long long v) { s.accounts[0].wrongPasswords = int(v); },
+         standin::kWorldWrongPasswords - 1, standin::kWorldWrongPasswords,
+         "accounts[0].wrongPasswords is not a count of wrong passwords from 0 to 4"},
         {"a ranked event in phase 6", [](WorldState& s, WorldCharacter&, long long v) { s.ranked.phase = int(v); }, 5,
          6, "ranked.phase is not a phase from 1 to 5"},
         {"insight banked by a player of a negative id",
