@@ -12,6 +12,7 @@
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/WorldAccounts.h"
+#include "standin/world/WorldStoreFields.h"
 
 namespace standin {
 
@@ -91,32 +92,17 @@ std::string rangeWords(const WorldBound& bound)
     return std::string(bound.what) + " from " + numberWords(bound.least, time) + " to " + numberWords(bound.most, time);
 }
 
-// The names of a table's fields, from the table's own text.
-std::vector<std::string> fieldNames(const char* text)
-{
-    std::vector<std::string> names;
-    std::string name;
-    for (const char* c = text;; ++c) {
-        if (*c == '\0' || *c == ',' || *c == ' ' || *c == '\t' || *c == '\n' || *c == '(' || *c == ')') {
-            if (!name.empty()) names.push_back(name);
-            name.clear();
-            if (*c == '\0') break;
-            continue;
-        }
-        name += *c;
-    }
-    return names;
-}
-
 #define WORLD_RANGES_LIST(...) __VA_ARGS__
+#define WORLD_RANGES_TEXT(...) #__VA_ARGS__
 
 // One record's table: its members in order of declaration, then a range for
-// each, in the same order.
+// each, in the same order. A field's name is read from the table's text as
+// the store reads its own tables' (WorldStoreNames).
 #define WORLD_RANGES(Type, members, ...)                                                   \
     template <class Visitor>                                                               \
     void worldRanges(Visitor& visitor, const Type& record)                                 \
     {                                                                                      \
-        static const std::vector<std::string> names = fieldNames(#members);                \
+        static const WorldStoreNames names(WORLD_RANGES_TEXT members, "");                 \
         static const auto ranges = std::make_tuple(__VA_ARGS__);                           \
         const auto& [WORLD_RANGES_LIST members] = record;                                  \
         visitor.table(names, std::tie members, ranges);                                    \
@@ -251,6 +237,7 @@ WORLD_RANGES(WorldState,
 
 #undef WORLD_RANGES
 #undef WORLD_RANGES_LIST
+#undef WORLD_RANGES_TEXT
 
 // A running clock may run ahead of the real time, or behind it, by as much
 // as the whole span of times: what it tells is held within it (WorldClock).
@@ -262,7 +249,7 @@ template <class Derived>
 class TableWalk {
 public:
     template <class Fields, class Ranges>
-    void table(const std::vector<std::string>& names, const Fields& fields, const Ranges& ranges)
+    void table(const WorldStoreNames& names, const Fields& fields, const Ranges& ranges)
     {
         static_assert(std::tuple_size<Fields>::value == std::tuple_size<Ranges>::value,
                       "every field of a record has its range in its table");
@@ -271,10 +258,10 @@ public:
 
 private:
     template <class Fields, class Ranges, size_t... I>
-    void each(const std::vector<std::string>& names, const Fields& fields, const Ranges& ranges,
+    void each(const WorldStoreNames& names, const Fields& fields, const Ranges& ranges,
               std::index_sequence<I...>)
     {
-        (static_cast<Derived&>(*this).field(names[I], std::get<I>(fields), std::get<I>(ranges)), ...);
+        (static_cast<Derived&>(*this).field(names.name(I), std::get<I>(fields), std::get<I>(ranges)), ...);
     }
 };
 
