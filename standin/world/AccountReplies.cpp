@@ -63,6 +63,9 @@ void installAccountReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             WorldAccount* account = state.account(name);
             if (account != nullptr && !account->guest) token = account->token = newSignInToken(state);
+            // An account the store keeps set aside signs in to a token that
+            // signs in nothing: the game login tells the player why, in words.
+            else if (account == nullptr && state.accountSetAside(name)) token = newSignInToken(state);
         });
         world.log(token.empty() ? "sign-in refused: " + name : "signed in: " + name);
         return StandInAppService::resText(token.empty() ? "2" : token);
@@ -77,6 +80,7 @@ void installAccountReplies(StandInWorld& world)
             WorldAccount* account = state.account(name);
             if (account != nullptr && account->guest && account->password == password)
                 token = account->token = newSignInToken(state);
+            else if (account == nullptr && state.accountSetAside(name)) token = newSignInToken(state);
         });
         world.log(token.empty() ? "guest sign-in refused: " + name : "guest signed in: " + name);
         return StandInAppService::resText(token.empty() ? "2" : token);
@@ -105,7 +109,7 @@ void installAccountReplies(StandInWorld& world)
         const std::string guestPair = member(content, "oklStr");
         std::string answer;
         world.withState([&](WorldState& state) {
-            if (name.empty() || state.account(name) != nullptr) {
+            if (name.empty() || state.account(name) != nullptr || state.accountSetAside(name)) {
                 answer = "3";
                 return;
             }

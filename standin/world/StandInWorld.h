@@ -91,9 +91,12 @@ public:
         }
     }
 
-    // Keeps the world in `store` from now on: every change of the state is
-    // written there (WorldStore::keep), the state as it stands at once. The
-    // run program's world has one; tests start fresh unless they ask.
+    // Keeps the world in `store` from now on, opened (WorldStore::open) on
+    // the state this world was made with: every change of the state is
+    // written there (WorldStore::keep), what it changed at once. The run
+    // program's world has one; a world given none keeps its books in memory
+    // (WorldStore::inMemory), by the same road; tests start fresh unless
+    // they ask.
     void keepIn(std::unique_ptr<WorldStore> store);
 
     // Brings every connected hero up to the world's clock and pushes him what
@@ -126,6 +129,12 @@ private:
     // False when the store could not keep the state (it is undone then).
     bool keepLocked();
     void undoLocked();
+    // Lets go of the accounts and heroes no open connection plays, once
+    // they are kept: they are read again when named, so what the world
+    // holds grows with the heroes signed in, not the heroes kept.
+    void unloadLocked();
+    // Whether a game connection plays: open, or driven in process.
+    bool playing(int connection) const;
 
     Settings m_settings;
     WorldState m_state;

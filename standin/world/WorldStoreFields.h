@@ -75,7 +75,8 @@ private:
     }
 #define WORLD_STORE_FIELDS(Type, ...) WORLD_STORE_FIELDS_LEAVING(Type, "", __VA_ARGS__)
 
-WORLD_STORE_FIELDS(WorldAccount, name, password, token, guest, characterId)
+// The store's row of an account is the store's own mark, never its content.
+WORLD_STORE_FIELDS_LEAVING(WorldAccount, "row", name, password, token, guest, characterId, row)
 WORLD_STORE_FIELDS(WorldCompanion, id, typeId, level, position, isMain, quality, potential, evolveLevel)
 WORLD_STORE_FIELDS(WorldItem, id, typeId, count)
 WORLD_STORE_FIELDS(WorldEquipment, id, typeId, level, wearer, slot, attack, defense, life)
@@ -128,13 +129,17 @@ WORLD_STORE_FIELDS(WorldRankedBet, tier, playerId, serverId, choice, stage)
 WORLD_STORE_FIELDS(WorldRanked, phase, tiers, battles, decided, storedPerBattle, lastEdition, rules, remake, signedUp,
                    bets)
 // Each start sets afresh: the bundle's tables, what the run's command line
-// and the demo settle (the servers, the start kit, the guide's skip, the
-// top-up goods and the credit of the top-up screen) and the connections,
-// which end with the process. Everything else a run changes is kept.
-WORLD_STORE_FIELDS_LEAVING(WorldState, "shipped servers startKit offerGuideSkip topUpGoods topUpOnGoodsList sessions",
-                           shipped, social, arena, debate, friendLords, ranked, accounts, servers, characters,
-                           startKit, nextId, offerGuideSkip, sale, saleEndsAt, collectionEvent, topUpEvent,
-                           treasureEvent, spendingEvent, bowlEvent, topUpGoods, topUpOnGoodsList, sessions, clock)
+// and the demo settle (the servers, the start kit, the level a kept hero is
+// raised to, the guide's skip, the top-up goods and the credit of the top-up
+// screen), the connections, which end with the process, and the books the
+// state is loaded from. Everything else a run changes is kept.
+WORLD_STORE_FIELDS_LEAVING(WorldState,
+                           "shipped servers books keptHeroLevel startKit offerGuideSkip topUpGoods topUpOnGoodsList "
+                           "sessions",
+                           shipped, social, arena, debate, friendLords, ranked, accounts, servers, characters, books,
+                           keptHeroLevel, startKit, nextId, offerGuideSkip, sale, saleEndsAt, collectionEvent,
+                           topUpEvent, treasureEvent, spendingEvent, bowlEvent, topUpGoods, topUpOnGoodsList, sessions,
+                           clock)
 
 #undef WORLD_STORE_FIELDS
 #undef WORLD_STORE_FIELDS_LEAVING

@@ -123,19 +123,6 @@ std::unique_ptr<standin::StandInPublisherService> startPublisher(
     return service;
 }
 
-// --hero-level on a kept world: a hero below the level, and his own
-// companion, are raised to it, as a new hero would start there.
-void raiseKeptHeroes(standin::WorldState& state, int level)
-{
-    for (auto& entry : state.characters) {
-        standin::WorldCharacter& hero = entry.second;
-        if (hero.level >= level) continue;
-        hero.level = level;
-        for (standin::WorldCompanion& companion : hero.companions)
-            if (companion.isMain) companion.level = level;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -222,6 +209,9 @@ int main(int argc, char** argv)
         // A hero of a later level for a run that plays the features that
         // open there (the trials' demon lords at 30, the debate at 45).
         state.startKit.level = heroLevel;
+        // And a kept hero below it, with his own companion, is raised to it
+        // when he comes, as a new hero would start there.
+        state.keptHeroLevel = heroLevel;
         const auto log = [](const std::string& line) {
             std::printf("world: %s\n", line.c_str());
             std::fflush(stdout);
@@ -233,9 +223,8 @@ int main(int argc, char** argv)
             const standin::WorldStore::Opened opened = store->open(state);
             if (opened == standin::WorldStore::Opened::Failed || opened == standin::WorldStore::Opened::Held)
                 return 1;
-            kept = opened == standin::WorldStore::Opened::Continued;
+            kept = opened == standin::WorldStore::Opened::Continued || opened == standin::WorldStore::Opened::MovedIn;
         }
-        if (kept) raiseKeptHeroes(state, heroLevel);
         if (clockAt >= 0) {
             const long long now = state.clock.now();
             long long at = now / 86400 * 86400 + clockAt;
