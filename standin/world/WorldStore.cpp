@@ -208,7 +208,7 @@ namespace storedb {
 // A statement prepared once and kept; reset after each use.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : m_db(db)
+    Statement(sqlite3* db, const char* sql)
     {
         m_rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
     }
@@ -220,7 +220,6 @@ public:
     sqlite3_stmt* get() const { return m_statement; }
 
 private:
-    sqlite3* m_db;
     sqlite3_stmt* m_statement = nullptr;
     int m_rc = SQLITE_OK;
 };
@@ -292,6 +291,22 @@ std::string errorOf(sqlite3* db, int seen = 0)
     if (system != 0 && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN))
         text += " (" + std::string(std::strerror(system)) + ")";
     return text;
+}
+
+// The first column of the first row `sql` gives, into `value` ("" for none);
+// the database's result of the call.
+int firstValue(sqlite3* db, const char* sql, std::string& value)
+{
+    value.clear();
+    const int done = sqlite3_exec(
+        db, sql,
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "";
+            return 1;
+        },
+        &value, nullptr);
+    // Stopped after the first row, as asked.
+    return done == SQLITE_ABORT ? SQLITE_OK : done;
 }
 
 // The process that holds POSIX locks on a file, as the system lists them
@@ -383,17 +398,9 @@ public:
         std::string said;
         for (const char* sql : {"PRAGMA quick_check(sqlite_master)", "PRAGMA quick_check(meta)",
                                 "PRAGMA quick_check(shared)"}) {
-            said.clear();
-            const int done = sqlite3_exec(
-                m_db, sql,
-                [](void* out, int, char** values, char**) {
-                    *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "";
-                    return 1;
-                },
-                &said, nullptr);
-            // A database with no such table (a new one, another program's)
-            // is told apart by its version.
-            if (done != SQLITE_OK && done != SQLITE_ABORT && said.empty()) {
+            if (firstValue(m_db, sql, said) != SQLITE_OK) {
+                // A database without the table (a new one, another
+                // program's) is told apart by its version.
                 const std::string error = errorOf(m_db);
                 if (error.find("no such table") != std::string::npos) continue;
                 return error;
@@ -408,13 +415,7 @@ public:
     int version()
     {
         std::string tables;
-        sqlite3_exec(
-            m_db, "SELECT count(*) FROM sqlite_master",
-            [](void* out, int, char** values, char**) {
-                *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "";
-                return 0;
-            },
-            &tables, nullptr);
+        firstValue(m_db, "SELECT count(*) FROM sqlite_master", tables);
         if (tables == "0") return 0;
         Statement& read = statement("SELECT value FROM meta WHERE key = 'version'");
         if (!read.ready()) return -1;
@@ -605,7 +606,6 @@ public:
             Row row;
             row.kind = Row::Hero;
             row.id = entry.first;
-            row.insert = was == m_heroes.end();
             row.key = entry.second.name;
             std::string why;
             if (entry.second.id != entry.first) why = "it is kept under the id " + std::to_string(entry.first);
@@ -739,7 +739,6 @@ private:
         enum Kind { Account, Hero, Shared } kind = Account;
         WorldAccount* account = nullptr;
         long long id = 0;
-        bool insert = false;
         std::string key;  // the account's or hero's name, the shared record's key
         std::string token;
         std::string body;
@@ -782,9 +781,12 @@ private:
             return use.step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
         }
         if (row.kind == Row::Hero) {
-            Statement& put = row.insert
-                                 ? statement("INSERT INTO heroes(name, body, id) VALUES(?, ?, ?)")
-                                 : statement("UPDATE heroes SET name = ?, body = ? WHERE id = ? AND aside IS NULL");
+            // What the state holds of a hero is his row, whether the store
+            // knows it as written (a copy of a state put back holds heroes
+            // loaded before); never one set aside.
+            Statement& put = statement(
+                "INSERT INTO heroes(name, body, id) VALUES(?, ?, ?) ON CONFLICT(id) DO UPDATE SET"
+                " name = excluded.name, body = excluded.body WHERE heroes.aside IS NULL");
             Use use(put);
             use.bind(row.key).bind(row.body).bind(row.id);
             return use.step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;

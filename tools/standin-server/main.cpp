@@ -19,13 +19,16 @@
 // offered to skip the new-player guide. --top-up: the client buys nothing
 // itself, so the world credits a hero INGOTS once, the first time he opens
 // the top-up screen, as though he had paid there (a "DataTopUp" push).
-// --store: the world is kept in FILE (WorldStore): a world that finds one
-// continues it, and every change is written there before its answer leaves;
+// --store: the world is kept in FILE (WorldStore, an SQLite database): a
+// world that finds one continues it (a document of the previous version is
+// moved in), and every change is written there before its answer leaves;
 // without it the world starts fresh and keeps nothing. One world per store:
-// a second world on a store another holds says so and ends (status 1); a
-// change the store cannot keep (a full disk, a file-size limit) is undone
-// and refused with the server's busy words, and the world goes on. --hero-level N makes a
-// new hero start at level N and raises a kept hero below it to N; --clock-at
+// a second world on a store another holds, by any name, says so and ends
+// (status 1), as does a world whose FILE is no file (a folder, a pipe, a
+// device, a link to nothing: left as it is); a change the store cannot keep
+// (a full disk, a file-size limit) is undone and refused with the server's
+// busy words, and the world goes on. --hero-level N makes a new hero start
+// at level N and raises a kept hero below it to N when he comes; --clock-at
 // starts a fresh world's clock at that time of today and moves a kept one on
 // to the next such time (a kept clock never goes back). --guide and the start
 // kit are a new hero's; --top-up credits any hero who has had no top-up yet.
