@@ -163,7 +163,8 @@ StandInCompanions::Steps StandInCompanions::rankUp(int64_t id, bool payIngots)
     auto limit = rankLimits.find(c.typeId);
     if (limit != rankLimits.end() && c.potential >= limit->second) return {Step::makeReply(kDataUpgradeActorRank, reply)};
     const std::vector<Cost>& costs = rankCosts[c.typeId];
-    const Cost cost = c.potential < static_cast<int>(costs.size()) ? costs[c.potential] : Cost();
+    const Cost cost =
+        c.potential >= 0 && c.potential < static_cast<int>(costs.size()) ? costs[static_cast<size_t>(c.potential)] : Cost();
     int ingots = 0;
     for (const auto& need : cost) {
         const int missing = std::max(0, need.second - held(need.first));
@@ -205,8 +206,8 @@ StandInCompanions::Steps StandInCompanions::rankDown(int64_t id)
     c.magic -= gainMagic;
     Steps steps{companionUpdate(id)};
     const std::vector<Cost>& costs = rankCosts[c.typeId];
-    if (c.potential < static_cast<int>(costs.size())) {
-        for (const auto& back : costs[c.potential]) {
+    if (c.potential >= 0 && c.potential < static_cast<int>(costs.size())) {
+        for (const auto& back : costs[static_cast<size_t>(c.potential)]) {
             steps.push_back(changeItem(back.first, back.second));
             addItemAward(reply.mutable_items(), back.first, back.second);
         }
@@ -224,10 +225,11 @@ StandInCompanions::Steps StandInCompanions::evolveLevel(int64_t id)
     if (found == companions.end() || refuseEvolveLevel) return {Step::makeReply(kDataEvolveLevel, reply)};
     Companion& c = found->second;
     auto limit = evolveLimits.find(c.typeId);
-    if (c.evolveLevel >= static_cast<int>(evolveCosts.size()) ||
+    // Indexed only within the table: a level kept out of it is refused.
+    if (c.evolveLevel < 0 || c.evolveLevel >= static_cast<int>(evolveCosts.size()) ||
         (limit != evolveLimits.end() && c.evolveLevel >= limit->second))
         return {Step::makeReply(kDataEvolveLevel, reply)};
-    const auto cost = evolveCosts[c.evolveLevel];
+    const auto cost = evolveCosts[static_cast<size_t>(c.evolveLevel)];
     if (held(kPillType) < cost.first || merit < cost.second) return {Step::makeReply(kDataEvolveLevel, reply)};
     Steps steps{changeItem(kPillType, -cost.first)};
     merit -= cost.second;

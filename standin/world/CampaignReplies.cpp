@@ -45,8 +45,7 @@ WorldLevelRecord& recordOf(WorldCharacter& hero, long long levelId)
 
 int sweepLeft(const WorldState& state, const WorldCharacter& hero)
 {
-    const long long left = hero.sweepReadyAt - state.now();
-    return left > 0 ? static_cast<int>(left) : 0;
+    return worldSecondsLeft(state, hero.sweepReadyAt, kSweepCoolDown);
 }
 
 // The ingots that clear a sweep cool-down with `secondsLeft` to run, as the
@@ -108,11 +107,18 @@ P::GetLevelRecords worldLevelRecords(const WorldState& state, const WorldCharact
     records.set_currentsceneid(hero.currentSceneId);
     records.set_currentlevelid(hero.currentLevelId);
     records.set_nextsweeptime(sweepLeft(state, hero));
+    const WorldTables& tables = state.tables();
     for (const WorldLevelRecord& level : hero.levels) {
         P::LevelRecord* record = records.add_recordlist();
         record->set_levelid(level.levelId);
         record->set_star(level.star);
         record->set_attackcounttoday(level.attacksToday);
+        // Whether its scene's peach (the all-three-star award) was taken:
+        // the campaign's row shows it taken after a new login too.
+        const WorldLevel* row = tables.level(level.levelId);
+        if (row != nullptr)
+            record->set_peacheaten(std::find(hero.peachesEaten.begin(), hero.peachesEaten.end(), row->sceneId) !=
+                                   hero.peachesEaten.end());
     }
     return records;
 }

@@ -48,12 +48,8 @@ void loadRules(const WorldTables& tables, const WorldCharacter& hero, long long 
     rules.coin = hero.coin;
     rules.nextId = nextId;
     rules.figures = [&tables, &hero](int64_t id, StandInCompanions::Companion& c) {
-        WorldFigures f = worldFigures(tables, c.typeId, c.level, c.potential, c.evolveLevel);
-        const WorldFigures worn = worldWornFigures(hero, id);
-        f.attack += worn.attack;
-        f.defence += worn.defence;
-        f.life += worn.life;
-        f.power = worldPower(f);
+        const WorldFigures f =
+            worldWearing(worldFigures(tables, c.typeId, c.level, c.potential, c.evolveLevel), worldWornFigures(hero, id));
         c.attack = f.attack;
         c.defense = f.defence;
         c.magic = f.magic;

@@ -48,10 +48,6 @@ const std::vector<long long> kPools[] = {
     {10031, 10022, 10041, 10033, 10023, 10042, 10032, 10024, 10043, 10034},
 };
 
-int secondsUntil(const WorldState& state, long long at)
-{
-    return static_cast<int>(std::max(0LL, at - state.now()));
-}
 
 bool freeDue(const WorldState& state, const WorldCharacter& hero, int grade)
 {
@@ -127,9 +123,9 @@ P::GetRecruitInfo recruitInfo(const WorldState& state, const WorldCharacter& her
     P::GetRecruitInfo info;
     info.set_donefirstrecruitmiddle(hero.draws > 0);
     info.set_donefirstrecruithigh(hero.topDrawCounter > 0);
-    info.set_nextrecruitlowtime(secondsUntil(state, hero.nextFreeDrawAt[0]));
-    info.set_nextrecruitmiddletime(secondsUntil(state, hero.nextFreeDrawAt[1]));
-    info.set_nextrecruithightime(secondsUntil(state, hero.nextFreeDrawAt[2]));
+    info.set_nextrecruitlowtime(worldSecondsLeft(state, hero.nextFreeDrawAt[0], kFreeInterval[0]));
+    info.set_nextrecruitmiddletime(worldSecondsLeft(state, hero.nextFreeDrawAt[1], kFreeInterval[1]));
+    info.set_nextrecruithightime(worldSecondsLeft(state, hero.nextFreeDrawAt[2], kFreeInterval[2]));
     info.set_todayrecruitlowcount(hero.freeLowDrawsUsed);
     info.set_highrecruititemcount(hero.topDrawCounter);
     info.set_midrecruititemcount(0);

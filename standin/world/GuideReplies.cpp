@@ -9,6 +9,7 @@
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldRanges.h"
 #include "standin/world/WorldReplies.h"
 
 namespace standin {
@@ -25,9 +26,17 @@ void installGuideReplies(StandInWorld& world)
     world.gameServer().onCommand("FinishUserGuide", [&world](const StandInGameServer::Command& command) {
         const int stage = intArgument(command.line);
         std::vector<StandInGameServer::Step> steps;
+        bool refused = false;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
+            // A stage past the record's range is refused before it is kept:
+            // the store would refuse to read it back.
+            if (!worldFits(*hero, hero->guideStep, stage)) {
+                refused = true;
+                steps.push_back(worldRefusal(kWorldCannotNow));
+                return;
+            }
             const bool ends = hero->guideStep < kGuideDone && stage >= kGuideDone;
             hero->guideStep = stage;
             if (!ends) return;
@@ -38,7 +47,7 @@ void installGuideReplies(StandInWorld& world)
             done.set_id(stage);
             steps.push_back(StandInGameServer::Step::makeReply(kFinishGuide, done));
         });
-        world.log("guide finished at stage " + std::to_string(stage));
+        if (!refused) world.log("guide finished at stage " + std::to_string(stage));
         return steps;
     });
 }

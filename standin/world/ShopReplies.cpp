@@ -14,6 +14,7 @@
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/ShopReplies.h"
+#include "standin/world/WorldRanges.h"
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldReplies.h"
 
@@ -58,7 +59,7 @@ P::SaleList worldSaleList(const WorldState& state, const WorldCharacter& hero)
 {
     P::SaleList list;
     const long long left = state.saleEndsAt - state.now();
-    list.set_saleremainingseconds(static_cast<int>(std::max(0LL, left)));
+    list.set_saleremainingseconds(worldSecondsLeft(state, state.saleEndsAt, kWorldFigure));
     if (left <= 0) return list;
     for (const WorldSaleEntry& entry : state.sale) {
         P::SaleItem* wire = list.add_items();

@@ -1,5 +1,6 @@
 #include "standin/world/StandInWorld.h"
 
+#include "standin/world/WorldRanges.h"
 #include "standin/world/WorldReplies.h"
 #include "standin/world/WorldStore.h"
 
@@ -163,6 +164,23 @@ void StandInWorld::passTime()
     std::lock_guard<std::mutex> lock(m_mutex);
     passTimeLocked();
     unloadLocked();
+}
+
+void StandInWorld::keepWithinRangesLocked()
+{
+    std::map<long long, WorldCharacter> touched;
+    touched.swap(m_state.touched);
+    std::string refused;
+    for (auto& seen : touched) {
+        auto hero = m_state.characters.find(seen.first);
+        std::string why;
+        // A hero found out of range (a test's) is no worse for the change.
+        if (hero == m_state.characters.end() || worldInRange(hero->second, &why) || !worldInRange(seen.second))
+            continue;
+        hero->second = std::move(seen.second);
+        if (refused.empty()) refused = why;
+    }
+    if (!refused.empty()) throw WorldOutOfRange(refused);
 }
 
 void StandInWorld::settleLocked(long long movesBefore)

@@ -31,6 +31,14 @@ public:
     WorldNotKept() : std::runtime_error("the world's store could not keep the change") {}
 };
 
+// A change that would have carried a hero's figure past its range
+// (WorldRanges.h): the hero is as the change found him, nothing of it is
+// kept, and the command that made it is refused (worldRefuseWhatIsNotKept).
+class WorldOutOfRange : public std::runtime_error {
+public:
+    explicit WorldOutOfRange(const std::string& why) : std::runtime_error(why) {}
+};
+
 class StandInWorld {
 public:
     struct Settings {
@@ -75,17 +83,27 @@ public:
     // answer made from it leaves. A change the store cannot keep is undone
     // (the state goes back to what the store holds) and throws WorldNotKept;
     // a change that throws is undone the same way, its exception going on.
+    // A change that leaves a hero it looked at (WorldState::heroOf) out of
+    // the world's ranges puts him back and throws WorldOutOfRange.
     template <typename F>
     auto withState(F change)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const long long moves = m_state.clock.moves();
+        m_state.touched.clear();
         using Result = decltype(change(m_state));
         if constexpr (std::is_void<Result>::value) {
-            changeLocked([&] { change(m_state); });
+            changeLocked([&] {
+                change(m_state);
+                keepWithinRangesLocked();
+            });
             settleLocked(moves);
         } else {
-            Result result = changeLocked([&] { return change(m_state); });
+            Result result = changeLocked([&] {
+                Result made = change(m_state);
+                keepWithinRangesLocked();
+                return made;
+            });
             settleLocked(moves);
             return result;
         }
@@ -121,6 +139,10 @@ private:
             throw;
         }
     }
+    // After a change: every hero it looked at lies within the world's ranges,
+    // or those it carried out of them are put back and it throws
+    // WorldOutOfRange.
+    void keepWithinRangesLocked();
     // After a change: what a move of the clock brought is told, then the
     // whole is written; a write that fails undoes both and throws.
     void settleLocked(long long movesBefore);

@@ -13,6 +13,7 @@
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldBattles.h"
+#include "standin/world/WorldRanges.h"
 #include "standin/world/WorldReplies.h"
 
 namespace standin {
@@ -113,13 +114,21 @@ constexpr int kInsightPerMinute = 3;
 
 // The insight a player gained in this fight: at the positions he lost and
 // at those he holds.
+// Insight is a figure: its sum stays within the figure's range.
 int insightOf(const WorldDebate& debate, long long id)
 {
     const auto banked = debate.banked.find(id);
-    int insight = banked == debate.banked.end() ? 0 : banked->second;
+    long long insight = banked == debate.banked.end() ? 0 : banked->second;
     for (const WorldDebatePosition& position : debate.positions)
         if (position.holderId == id) insight += position.ganwu;
-    return insight;
+    return static_cast<int>(std::min<long long>(insight, kWorldFigure));
+}
+
+// A figure the world grows by itself (minutes held, insight) stops at the
+// end of its range.
+int grownWithin(int figure, long long gain)
+{
+    return static_cast<int>(std::min<long long>(figure + gain, kWorldFigure));
 }
 
 // The held positions' minutes and insight counted up to `until` on the
@@ -129,10 +138,13 @@ void countHeldMinutes(WorldDebate& debate, long long until)
 {
     for (WorldDebatePosition& position : debate.positions) {
         if (position.holderId == 0) continue;
-        if (position.countedAt == 0) position.countedAt = until;
-        const long long minutes = std::max(0LL, (until - position.countedAt) / 60);
-        position.minutes += static_cast<int>(minutes);
-        position.ganwu += static_cast<int>(minutes) * kInsightPerMinute;
+        // No position is held longer than a fight: a mark from before it
+        // (or from the future of a clock set back) counts from now.
+        if (position.countedAt == 0 || position.countedAt > until || until - position.countedAt > WorldDebate::kFightLasts)
+            position.countedAt = until;
+        const long long minutes = (until - position.countedAt) / 60;
+        position.minutes = grownWithin(position.minutes, minutes);
+        position.ganwu = grownWithin(position.ganwu, minutes * kInsightPerMinute);
         position.countedAt += minutes * 60;
     }
     for (const WorldDebatePosition& position : debate.positions) {
@@ -155,8 +167,10 @@ void keepDebatePhase(WorldState& state)
 {
     WorldDebate& debate = state.debate;
     const long long now = state.now();
-    if (debate.endsAt == 0)
-        debate.endsAt = now + (debate.running ? WorldDebate::kFightLasts : WorldDebate::kWorshipLasts);
+    // A phase ends no further ahead than its length (a clock set back, or
+    // an end at the far end of its range, starts it afresh).
+    const long long lasts = debate.running ? WorldDebate::kFightLasts : WorldDebate::kWorshipLasts;
+    if (debate.endsAt == 0 || debate.endsAt - now > lasts) debate.endsAt = now + lasts;
     while (now >= debate.endsAt) {
         if (debate.running) {
             countHeldMinutes(debate, debate.endsAt);
@@ -172,6 +186,10 @@ void keepDebatePhase(WorldState& state)
             debate.topId = 0;
             debate.topGanwu = 0;
             debate.endsAt += WorldDebate::kFightLasts;
+            // Days away: the fights no one held brought nothing, so whole
+            // days are passed at once.
+            const long long day = WorldDebate::kFightLasts + WorldDebate::kWorshipLasts;
+            if (now >= debate.endsAt + day) debate.endsAt += (now - debate.endsAt) / day * day;
         }
         debate.running = !debate.running;
     }
@@ -185,7 +203,8 @@ P::LundaoStatus debateStatus(WorldState& state, const WorldCharacter& hero)
     const long long heroId = hero.id;
     P::LundaoStatus status;
     status.set_canfight(debate.running);
-    status.set_endtime(debate.endsAt - state.now());
+    status.set_endtime(worldSecondsLeft(state, debate.endsAt,
+                                        debate.running ? WorldDebate::kFightLasts : WorldDebate::kWorshipLasts));
     status.set_canadmire(!debate.running &&
                          std::find(debate.admired.begin(), debate.admired.end(), heroId) == debate.admired.end());
     if (!debate.winnerName.empty())
@@ -227,16 +246,12 @@ int clearingPrice(int coolDown)
     return 50 * (coolDown / 60 + 1);
 }
 
-int secondsLeft(const WorldState& state, long long endsAt)
-{
-    return static_cast<int>(std::max(0LL, endsAt - state.now()));
-}
 
 P::GhostLord wireLord(const WorldState& state, const WorldLord& lord)
 {
     P::GhostLord wire;
     wire.set_lordid(lord.id);
-    wire.set_timeremaining(secondsLeft(state, lord.escapesAt));
+    wire.set_timeremaining(worldSecondsLeft(state, lord.escapesAt, kLordStays));
     wire.set_numberremaining(lord.fightsLeft);
     wire.set_finderid(lord.finderId);
     wire.set_findername(lord.finderName);
@@ -255,7 +270,7 @@ Step lordList(const WorldState& state, WorldCharacter& hero)
     P::GetGhostLordList list;
     for (const WorldLord& lord : hero.demonLords.lords) *list.add_mylordlist() = wireLord(state, lord);
     for (const WorldLord& lord : state.friendLords) *list.add_friendlordlist() = wireLord(state, lord);
-    hero.demonLords.reportedCoolDown = secondsLeft(state, hero.demonLords.coolDownEndsAt);
+    hero.demonLords.reportedCoolDown = worldSecondsLeft(state, hero.demonLords.coolDownEndsAt, kLordCoolDown);
     list.set_todaysummonlordremainingcount(hero.demonLords.summonsLeft);
     list.set_cooldowntime(hero.demonLords.reportedCoolDown);
     return Step::makeReply(kLordList, list);
@@ -267,7 +282,7 @@ Step lordList(const WorldState& state, WorldCharacter& hero)
 bool clearCoolDown(const WorldState& state, WorldCharacter& hero, bool pay)
 {
     WorldDemonLords& lords = hero.demonLords;
-    if (secondsLeft(state, lords.coolDownEndsAt) == 0) return true;
+    if (worldSecondsLeft(state, lords.coolDownEndsAt, kLordCoolDown) == 0) return true;
     const int price = clearingPrice(lords.reportedCoolDown);
     if (!pay || hero.dollar < price) return false;
     worldSpendIngots(hero, price);
@@ -578,7 +593,10 @@ void installTrialsReplies(StandInWorld& world)
             reply.set_emptyposition(held.holderId == 0);
             reply.set_needrefresh(held.holderId != holder);
             // The holder keeps the insight he gained there.
-            if (held.holderId != 0) debate.banked[held.holderId] += held.ganwu;
+            if (held.holderId != 0) {
+                int& banked = debate.banked[held.holderId];
+                banked = grownWithin(banked, held.ganwu);
+            }
             held = WorldDebatePosition{};
             held.countedAt = state.now();
             held.holderId = hero->id;
@@ -678,7 +696,7 @@ void installTrialsReplies(StandInWorld& world)
             // The list as it stands, then the refusal: the summon waits for
             // its own answer, which the list is not.
             steps.push_back(lordList(state, *hero));
-            const bool cooling = secondsLeft(state, lords.coolDownEndsAt) > 0;
+            const bool cooling = worldSecondsLeft(state, lords.coolDownEndsAt, kLordCoolDown) > 0;
             steps.push_back(worldRefusal(lords.summonsLeft <= 0 ? "今日降妖次数已经用完"
                                          : cooling && pay     ? "元宝不足，无法清除冷却时间"
                                                               : kWorldCannotNow));
@@ -703,7 +721,7 @@ void installTrialsReplies(StandInWorld& world)
             for (WorldLord& other : state.friendLords)
                 if (other.id == lordId) lord = &other;
             const int dollar = hero->dollar;
-            if (lord != nullptr && lord->fightsLeft > 0 && secondsLeft(state, lord->escapesAt) > 0 &&
+            if (lord != nullptr && lord->fightsLeft > 0 && worldSecondsLeft(state, lord->escapesAt, kLordStays) > 0 &&
                 clearCoolDown(state, *hero, pay)) {
                 lord->hp = std::max(0, lord->hp - kLordDamage);
                 lord->fightsLeft = lord->hp == 0 ? 0 : lord->fightsLeft - 1;

@@ -3,17 +3,25 @@
 #include <algorithm>
 #include <string>
 
+#include "standin/world/WorldRanges.h"
+
 namespace standin {
 
 namespace {
 
-// A level-1 figure at `level`.
-int grown(int base, int level)
+// A fighter's figure, worked out wide, within its range.
+int fighterFigure(long long figure)
 {
-    return base + base * (std::max(1, level) - 1) / 10;
+    return static_cast<int>(std::min<long long>(std::max(0LL, figure), kWorldFighterFigure));
 }
 
-int raised(int figure, int percent)
+// A level-1 figure at `level`.
+long long grown(int base, int level)
+{
+    return base + static_cast<long long>(base) * (std::max(1, level) - 1) / 10;
+}
+
+long long raised(long long figure, int percent)
 {
     return figure * (100 + percent) / 100;
 }
@@ -32,10 +40,10 @@ WorldFigures worldFigures(const WorldTables& tables, long long typeId, int level
     const WorldEvolutionLevel none;
     const WorldEvolutionLevel& e = evolution ? *evolution : none;
     const WorldRankGain gain = tables.rankGain(t->quality, rank);
-    out.attack = raised(grown(t->attack, level), e.attackPercent) + gain.attack;
-    out.defence = raised(grown(t->defence, level), e.defencePercent) + gain.defence;
-    out.magic = raised(grown(t->magic, level), e.magicPercent) + gain.magic;
-    out.life = raised(grown(t->life, level), e.lifePercent) + gain.life;
+    out.attack = fighterFigure(raised(grown(t->attack, level), e.attackPercent) + gain.attack);
+    out.defence = fighterFigure(raised(grown(t->defence, level), e.defencePercent) + gain.defence);
+    out.magic = fighterFigure(raised(grown(t->magic, level), e.magicPercent) + gain.magic);
+    out.life = fighterFigure(raised(grown(t->life, level), e.lifePercent) + gain.life);
     out.power = worldPower(out);
     return out;
 }
@@ -45,23 +53,36 @@ WorldFigures worldCompanionFigures(const WorldTables& tables, const WorldCompani
 {
     WorldFigures out = worldFigures(tables, companion.typeId, companion.level, companion.potential, companion.evolveLevel);
     if (owner == nullptr || out.power == 0) return out;
-    const WorldFigures worn = worldWornFigures(*owner, companion.id);
-    out.attack += worn.attack;
-    out.defence += worn.defence;
-    out.life += worn.life;
+    return worldWearing(out, worldWornFigures(*owner, companion.id));
+}
+
+WorldFigures worldWearing(const WorldFigures& own, const WorldFigures& worn)
+{
+    WorldFigures out = own;
+    out.attack = fighterFigure(static_cast<long long>(own.attack) + worn.attack);
+    out.defence = fighterFigure(static_cast<long long>(own.defence) + worn.defence);
+    out.life = fighterFigure(static_cast<long long>(own.life) + worn.life);
     out.power = worldPower(out);
     return out;
 }
 
 WorldFigures worldWornFigures(const WorldCharacter& owner, long long companionId)
 {
-    WorldFigures worn;
+    // Summed wide: a store may name any number of pieces worn by one
+    // companion, each up to a figure; what they add stops at a figure.
+    long long attack = 0;
+    long long defence = 0;
+    long long life = 0;
     for (const WorldEquipment& piece : owner.equipment) {
         if (piece.wearer != companionId || companionId == 0) continue;
-        worn.attack += piece.attack;
-        worn.defence += piece.defense;
-        worn.life += piece.life;
+        attack += piece.attack;
+        defence += piece.defense;
+        life += piece.life;
     }
+    WorldFigures worn;
+    worn.attack = static_cast<int>(std::min<long long>(attack, kWorldFigure));
+    worn.defence = static_cast<int>(std::min<long long>(defence, kWorldFigure));
+    worn.life = static_cast<int>(std::min<long long>(life, kWorldFigure));
     worn.power = worldPower(worn);
     return worn;
 }
@@ -116,17 +137,18 @@ WorldFigures worldMonsterFigures(const WorldTables& tables, long long typeId, in
     WorldFigures out;
     const WorldTemplate* t = tables.monster(typeId);
     if (t == nullptr) return out;
-    out.attack = grown(t->attack, level);
-    out.defence = grown(t->defence, level);
-    out.magic = grown(t->magic, level);
-    out.life = grown(t->life, level);
+    out.attack = fighterFigure(grown(t->attack, level));
+    out.defence = fighterFigure(grown(t->defence, level));
+    out.magic = fighterFigure(grown(t->magic, level));
+    out.life = fighterFigure(grown(t->life, level));
     out.power = worldPower(out);
     return out;
 }
 
 int worldPower(const WorldFigures& figures)
 {
-    return figures.attack + figures.defence + figures.magic + figures.life / 5;
+    const long long power = static_cast<long long>(figures.attack) + figures.defence + figures.magic + figures.life / 5;
+    return static_cast<int>(std::min<long long>(power, kWorldFigure));
 }
 
 std::vector<WorldFighter> worldLineupFighters(const WorldTables& tables, const WorldCharacter& hero)
@@ -167,9 +189,10 @@ std::vector<WorldFighter> worldCompanionSide(const WorldTables& tables, const st
 
 int worldSidePower(const std::vector<WorldFighter>& side)
 {
-    int total = 0;
+    // A store may put any number of companions in the lineup's places.
+    long long total = 0;
     for (const WorldFighter& fighter : side) total += fighter.figures.power;
-    return total;
+    return static_cast<int>(std::min<long long>(total, kWorldFigure));
 }
 
 }  // namespace standin

@@ -14,6 +14,12 @@
 
 namespace standin {
 
+// The most any figure of a fighter (attack, defence, magic, life) comes to:
+// the tables' own stay far below it, and with it a battle's hits, a side's
+// power and a fighter's damage over forty rounds stay inside an int, however
+// far the kept levels, ranks and pieces go.
+constexpr int kWorldFighterFigure = 1 << 24;
+
 struct WorldFigures {
     int attack = 0;
     int defence = 0;
@@ -35,6 +41,9 @@ WorldFigures worldCompanionFigures(const WorldTables& tables, const WorldCompani
                                    const WorldCharacter* owner = nullptr);
 // What the pieces a companion wears add to its figures (power included).
 WorldFigures worldWornFigures(const WorldCharacter& owner, long long companionId);
+// A companion's figures with what it wears added (its power worked out
+// again), each within a fighter's figure.
+WorldFigures worldWearing(const WorldFigures& own, const WorldFigures& worn);
 // Whether the companion guards the hero's temple (one of his protectors).
 bool worldIsProtector(const WorldCharacter& hero, long long companionId);
 // The companion's perfect matches that hold, as its record's mask carries

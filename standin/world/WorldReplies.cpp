@@ -126,6 +126,11 @@ void worldRefuseWhatIsNotKept(StandInWorld& world)
             } catch (const WorldNotKept&) {
                 world.log("refused, not kept: " + command.line);
                 return std::vector<StandInGameServer::Step>{worldRefusal(kWorldServerBusy)};
+            } catch (const WorldOutOfRange& out) {
+                // No screen offers a change past a figure's range: the
+                // floor's words.
+                world.log("refused, out of range (" + std::string(out.what()) + "): " + command.line.substr(0, 200));
+                return std::vector<StandInGameServer::Step>{worldRefusal(kWorldCannotNow)};
             }
         });
     }
@@ -187,6 +192,11 @@ void worldSpendIngots(WorldCharacter& hero, int ingots)
 {
     hero.dollar -= ingots;
     hero.eventSpent += ingots;
+}
+
+int worldSecondsLeft(const WorldState& state, long long at, long long longest)
+{
+    return static_cast<int>(std::max(0LL, std::min(at - state.now(), longest)));
 }
 
 StandInGameServer::Step worldRefusal(const std::string& message)

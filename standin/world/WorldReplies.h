@@ -198,6 +198,11 @@ void worldArenaDayEnds(WorldCharacter& hero);
 void worldTowerDayEnds(const WorldState& state, WorldCharacter& hero, long long days);
 // The temple's believer ranking places him for yesterday (TempleReplies.cpp).
 void worldTempleDayEnds(const WorldState& state, WorldCharacter& hero);
+// The seconds from the world's clock to `at`: 0 once it passed, and at most
+// `longest`, the wait the world sets for it (a cool-down, a free draw, a
+// phase), so that a time at the far end of its range, or a clock set back,
+// never tells a wait past the world's own.
+int worldSecondsLeft(const WorldState& state, long long at, long long longest);
 // The server's error reply ("generalError") refusing a command, with the
 // words the client shows: a refused command is answered, so no screen waits
 // for a reply that never comes.
@@ -224,8 +229,10 @@ void worldAnswerEveryCommand(StandInWorld& world);
 // Wraps every command and every request the world answers so that one whose
 // change the store could not keep (WorldNotKept) is refused: a command with
 // the busy words (kWorldServerBusy), a request with status 503. Nothing is
-// answered as done that a restart would not find. installWorldReplies calls
-// it after every other wrap.
+// answered as done that a restart would not find. A command whose change
+// would carry a hero's figure past its range (WorldOutOfRange) is refused in
+// the floor's words (kWorldCannotNow), the hero as it found him.
+// installWorldReplies calls it after every other wrap.
 void worldRefuseWhatIsNotKept(StandInWorld& world);
 // Where the item ids that stand for a hero's currencies lie in the tables.
 constexpr long long kWorldSilverItem = 40001;

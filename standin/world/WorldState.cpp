@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "standin/world/WorldRanges.h"
 #include "standin/world/WorldReplies.h"
 
 namespace standin {
@@ -59,10 +60,57 @@ WorldAccount* WorldState::sessionAccount(int connection)
     return session == sessions.end() ? nullptr : account(session->second);
 }
 
+namespace {
+
+// The latest a clock tells: a year before the last time a record may name.
+constexpr long long kLatestNow = kWorldLatest - 366 * 86400LL;
+
+long long within(long long value, long long least, long long most)
+{
+    return std::min(std::max(value, least), most);
+}
+
+}  // namespace
+
 long long WorldClock::now() const
 {
-    if (m_set) return m_at;
-    return (m_realTime ? m_realTime() : static_cast<long long>(std::time(nullptr))) + m_offset;
+    if (m_set) return within(m_at, 0, kLatestNow);
+    const long long real = m_realTime ? m_realTime() : static_cast<long long>(std::time(nullptr));
+    return within(within(real, 0, kLatestNow) + m_offset, 0, kLatestNow);
+}
+
+void WorldClock::shift(long long seconds)
+{
+    if (m_set) m_at = within(within(m_at, 0, kLatestNow) + within(seconds, -kWorldLatest, kWorldLatest), 0, kLatestNow);
+    else m_offset = within(m_offset + within(seconds, -kWorldLatest, kWorldLatest), -kWorldLatest, kWorldLatest);
+    ++m_moves;
+}
+
+void WorldClock::set(long long seconds)
+{
+    m_set = true;
+    m_at = within(seconds, 0, kLatestNow);
+    ++m_moves;
+}
+
+void WorldClock::advance(long long seconds)
+{
+    if (!m_set) set(now());
+    m_at = within(m_at + within(seconds, -kWorldLatest, kWorldLatest), 0, kLatestNow);
+    ++m_moves;
+}
+
+long long WorldTimedEvent::keep(long long now)
+{
+    if (endsAt == 0) endsAt = std::min(now + lasts, kWorldLatest);
+    // Every period that ended since, counted at once: a world away for
+    // long (or a short period) would otherwise step through each.
+    if (repeats && lasts > 0 && now >= endsAt) {
+        const long long ended = (now - endsAt) / lasts + 1;
+        endsAt = std::min(endsAt + ended * lasts, kWorldLatest);
+        period = std::min(period + ended, kWorldLatest);
+    }
+    return now < endsAt ? endsAt - now : 0;
 }
 
 WorldCharacter* WorldState::heroOf(int connection)
@@ -72,6 +120,8 @@ WorldCharacter* WorldState::heroOf(int connection)
     WorldCharacter* played = hero(signedIn->characterId);
     if (played == nullptr) return nullptr;
     keepTime(*played);
+    // As the change finds him, what time brought included.
+    touched.emplace(played->id, *played);
     return played;
 }
 
@@ -175,7 +225,8 @@ bool WorldState::keepDay(WorldCharacter& hero)
     hero.events.vipShopBought.assign(hero.events.vipShopBought.size(), false);
     hero.monthCardTakenToday = false;
     hero.monthCardDaysLeft = static_cast<int>(std::max(0LL, hero.monthCardDaysLeft - days));
-    hero.loginDays += 1;
+    // A count the world keeps by itself stays within its range.
+    if (worldAdds(hero, hero.loginDays, 1)) hero.loginDays += 1;
     // Yesterday's figures: the arena's place and the tower's climb of the
     // day that ended, or nothing done for a hero away longer.
     worldArenaDayEnds(hero);

@@ -143,19 +143,9 @@ struct WorldTimedEvent {
     long long period = 0;
 
     // Brings the event to the world's clock: a repeating event's periods
-    // follow each other. Seconds left, 0 once a closing event is over.
-    long long keep(long long now)
-    {
-        if (endsAt == 0) endsAt = now + lasts;
-        // Every period that ended since, counted at once: a world away for
-        // long (or a short period) would otherwise step through each.
-        if (repeats && lasts > 0 && now >= endsAt) {
-            const long long ended = (now - endsAt) / lasts + 1;
-            endsAt += ended * lasts;
-            period += ended;
-        }
-        return now < endsAt ? endsAt - now : 0;
-    }
+    // follow each other. Seconds left, 0 once a closing event is over. Its
+    // end and periods stay within the world's ranges (WorldRanges.h).
+    long long keep(long long now);
 };
 
 // A demon lord: found (summoned) by a player, fought by him and his friends
@@ -619,29 +609,19 @@ public:
         m_at = marks.at;
         m_offset = marks.offset;
     }
+    // A clock's time stays between the epoch and a year before the end of
+    // the year 9999, whatever its marks or moves say (the marks stay within
+    // their own ranges too): whatever the world sets from it (a cool-down,
+    // a free draw, an event's period, the debate's phases) stays inside the
+    // year 9999.
     // The real time a running clock follows: the system's, unless a test
     // stands in for the time that passes while a world is down.
     void followRealTime(std::function<long long()> realTime) { m_realTime = std::move(realTime); }
     // Moves a running clock ahead of the real time by `seconds` (a set one
     // simply moves).
-    void shift(long long seconds)
-    {
-        if (m_set) m_at += seconds;
-        else m_offset += seconds;
-        ++m_moves;
-    }
-    void set(long long seconds)
-    {
-        m_set = true;
-        m_at = seconds;
-        ++m_moves;
-    }
-    void advance(long long seconds)
-    {
-        if (!m_set) set(now());
-        m_at += seconds;
-        ++m_moves;
-    }
+    void shift(long long seconds);
+    void set(long long seconds);
+    void advance(long long seconds);
     // How often a test set or moved the clock: StandInWorld tells connected
     // heroes what the move brought (StandInWorld::passTime).
     long long moves() const { return m_moves; }
@@ -732,6 +712,10 @@ struct WorldState {
     int topUpOnGoodsList = 0;
     // The account signed in on each game connection (by connection index).
     std::map<int, std::string> sessions;
+    // The heroes the change under way looked at (heroOf), as it found them:
+    // StandInWorld puts back a hero the change carried past the world's
+    // ranges (WorldRanges.h) and refuses the change. Never kept.
+    std::map<long long, WorldCharacter> touched;
 
     // The account `name`, loaded from the books when it is not in memory;
     // null when there is none.

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "standin/world/WorldRanges.h"
 #include "standin/world/WorldStoreRecords.h"
 
 namespace standin {
@@ -175,28 +176,48 @@ std::vector<std::string> sharedKeys()
     return keys;
 }
 
-// A record's row body, checked as the reader will check it: read back into
-// `base` (what the reader reads it into), so nothing written is refused
-// when read. False, with why, for a record the reader would refuse.
-template <class T>
-bool encode(const T& record, T base, std::string& body, std::string& why)
+// Whether a record lies within the world's ranges (WorldRanges.h), the one
+// table the commands, the writer and the reader go by: an account, a hero
+// with all he holds, or a shared record `key` of a state (checked within a
+// state that holds nothing else, so the reason names its place there).
+bool inRange(const std::string&, const WorldAccount& account, std::string& why)
 {
-    const Json::Value json = Writer::value(record);
-    Reader reader;
-    if (!reader.read(json, base, why)) return false;
-    body = compactText(json);
+    return worldInRange(account, &why);
+}
+bool inRange(const std::string&, const WorldCharacter& hero, std::string& why)
+{
+    return worldInRange(hero, &why);
+}
+template <class T>
+bool inRange(const std::string& key, const T& shared, std::string& why)
+{
+    WorldState alone;
+    zipFields(alone, alone, [&](const WorldStoreNames& names, size_t i, auto& field, const auto&) {
+        if constexpr (std::is_same<std::decay_t<decltype(field)>, T>::value)
+            if (names.name(i) == key) putBack(field, shared);
+    });
+    return worldInRange(alone, &why);
+}
+
+// A record's row body, when it lies within its ranges, so nothing written is
+// refused when read; false, with why, for one the reader would refuse.
+template <class T>
+bool encode(const std::string& key, const T& record, std::string& body, std::string& why)
+{
+    if (!inRange(key, record, why)) return false;
+    body = compactText(Writer::value(record));
     return true;
 }
 
 // A row body read into `record` (its kept fields; those the body lacks keep
-// their values), or why not.
+// their values) and checked against its ranges, or why not.
 template <class T>
-bool decode(const std::string& body, T& record, std::string& why)
+bool decode(const std::string& key, const std::string& body, T& record, std::string& why)
 {
     Json::Value json;
     if (!parseJson(body, json, why)) return false;
     Reader reader;
-    return reader.read(json, record, why);
+    return reader.read(json, record, why) && inRange(key, record, why);
 }
 
 }  // namespace
@@ -461,7 +482,7 @@ public:
             }
             auto record = field;
             std::string why;
-            if (decode(use.text(1), record, why)) {
+            if (decode(key, use.text(1), record, why)) {
                 putBack(field, record);
                 return;
             }
@@ -511,7 +532,7 @@ public:
         if (use.number(2) != 0) return nullptr;
         WorldAccount account;
         std::string why;
-        if (decode(use.text(1), account, why) && account.name != name) why = "it names another account";
+        if (decode(name, use.text(1), account, why) && account.name != name) why = "it names another account";
         if (!why.empty()) {
             setAside("accounts", row, why);
             log("the world's store " + m_path + ": the account " + name + " cannot be read (" + why +
@@ -540,7 +561,7 @@ public:
         if (use.number(1) != 0) return nullptr;
         WorldCharacter hero;
         std::string why;
-        if (decode(use.text(0), hero, why) && hero.id != id) why = "it names another hero";
+        if (decode(std::string(), use.text(0), hero, why) && hero.id != id) why = "it names another hero";
         if (!why.empty()) {
             setAside("heroes", id, why);
             log("the world's store " + m_path + ": hero " + std::to_string(id) + " cannot be read (" + why +
@@ -596,7 +617,7 @@ public:
             row.key = account.name;
             row.token = account.token;
             std::string why;
-            if (!encode(account, WorldAccount(), row.body, why) && fault.empty())
+            if (!encode(account.name, account, row.body, why) && fault.empty())
                 fault = "the account " + account.name + ": " + why;
             rows.push_back(std::move(row));
         }
@@ -609,7 +630,7 @@ public:
             row.key = entry.second.name;
             std::string why;
             if (entry.second.id != entry.first) why = "it is kept under the id " + std::to_string(entry.first);
-            else encode(entry.second, WorldCharacter(), row.body, why);
+            else encode(std::string(), entry.second, row.body, why);
             if (!why.empty() && fault.empty()) fault = "hero " + std::to_string(entry.first) + ": " + why;
             rows.push_back(std::move(row));
         }
@@ -620,7 +641,7 @@ public:
             row.kind = Row::Shared;
             row.key = names.name(i);
             std::string why;
-            if (!encode(field, field, row.body, why) && fault.empty()) fault = "the shared record " + row.key + ": " + why;
+            if (!encode(row.key, field, row.body, why) && fault.empty()) fault = "the shared record " + row.key + ": " + why;
             rows.push_back(std::move(row));
         });
         if (rows.empty()) return true;
@@ -901,7 +922,7 @@ bool readWorldStoreText(const std::string& text, WorldState& state, std::string*
     // Read into a copy: a document that fails half-way changes nothing.
     WorldState read = state;
     Reader reader;
-    if (!reader.read(root, read, why)) {
+    if (!reader.read(root, read, why) || !worldInRange(read, &why)) {
         if (error) *error = why;
         return false;
     }

@@ -131,15 +131,16 @@ WORLD_STORE_FIELDS(WorldRanked, phase, tiers, battles, decided, storedPerBattle,
 // Each start sets afresh: the bundle's tables, what the run's command line
 // and the demo settle (the servers, the start kit, the level a kept hero is
 // raised to, the guide's skip, the top-up goods and the credit of the top-up
-// screen), the connections, which end with the process, and the books the
-// state is loaded from. Everything else a run changes is kept.
+// screen), the connections, which end with the process, the books the state
+// is loaded from, and what a change under way looked at. Everything else a
+// run changes is kept.
 WORLD_STORE_FIELDS_LEAVING(WorldState,
                            "shipped servers books keptHeroLevel startKit offerGuideSkip topUpGoods topUpOnGoodsList "
-                           "sessions",
+                           "sessions touched",
                            shipped, social, arena, debate, friendLords, ranked, accounts, servers, characters, books,
                            keptHeroLevel, startKit, nextId, offerGuideSkip, sale, saleEndsAt, collectionEvent,
                            topUpEvent, treasureEvent, spendingEvent, bowlEvent, topUpGoods, topUpOnGoodsList, sessions,
-                           clock)
+                           touched, clock)
 
 #undef WORLD_STORE_FIELDS
 #undef WORLD_STORE_FIELDS_LEAVING

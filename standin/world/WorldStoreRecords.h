@@ -7,7 +7,6 @@
 
 #include <json/json.h>
 
-#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
@@ -16,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/WorldStoreFields.h"
 
 namespace standin {
@@ -131,17 +129,11 @@ private:
 // times and figures stay far below it, and sums and differences of two stay
 // inside 64 bits.
 constexpr long long kWidest = 1LL << 53;
-// The widest figure of a hero (his purse, counts, levels, what he holds):
-// half the 32-bit range, so a figure and a gain or a price added to it stay
-// inside 32 bits. (Elsewhere 32-bit fields hold times, a mail's among them.)
-constexpr int kFigure = 1 << 30;
-// The latest time the world's clock and its events may name: the year 9999.
-constexpr long long kLatest = 253402300799LL;
 
 // A record's kept fields from a JSON object; a field the object lacks keeps
-// its value. The first field of the wrong kind, or out of its range, fails
-// the whole read. The writer reads every record it writes back through it
-// before it writes: nothing written is refused when read.
+// its value. The first field of the wrong kind fails the whole read; the
+// ranges are the world's table's (WorldRanges.h), checked on what was read,
+// as the writer checks them on what it writes.
 class Reader {
 public:
     template <class... T>
@@ -183,9 +175,7 @@ private:
     void take(const Json::Value& in, int& field)
     {
         if (!in.isInt()) return fail("a whole number");
-        const int value = in.asInt();
-        if (m_inHero > 0 && (value < -kFigure || value > kFigure)) return fail("a figure within 2^30");
-        field = value;
+        field = in.asInt();
     }
     void take(const Json::Value& in, long long& field)
     {
@@ -207,10 +197,6 @@ private:
         marks.set = in["set"].asBool();
         marks.at = in["at"].asInt64();
         marks.offset = in["offset"].asInt64();
-        // A clock between the epoch and a far year: every time the world
-        // works out from it stays inside 64 bits.
-        if (marks.at < 0 || marks.at > kLatest || marks.offset < -kLatest || marks.offset > kLatest)
-            return fail("the clock's marks within their range");
         clock.restore(marks);
     }
     template <class T>
@@ -221,18 +207,9 @@ private:
     void take(const Json::Value&, std::weak_ptr<T>&)
     {
     }
-    // A list of flags or figures is never shorter than a new record's: the
-    // replies index it by the tables' entries.
-    bool shorter(const Json::Value& in, size_t least)
-    {
-        if (in.size() >= least) return false;
-        fail(("a list of at least " + std::to_string(least)).c_str());
-        return true;
-    }
     void take(const Json::Value& in, std::vector<bool>& list)
     {
         if (!in.isArray()) return fail("a list");
-        if (shorter(in, list.size())) return;
         std::vector<bool> read;
         for (Json::ArrayIndex i = 0; i < in.size(); ++i) {
             bool flag = false;
@@ -244,7 +221,6 @@ private:
     void take(const Json::Value& in, std::vector<int>& list)
     {
         if (!in.isArray()) return fail("a list");
-        if (shorter(in, list.size())) return;
         std::vector<int> read(in.size(), 0);
         for (Json::ArrayIndex i = 0; i < in.size() && m_error.empty(); ++i) element(in, i, read[i]);
         list = std::move(read);
@@ -296,58 +272,10 @@ private:
         if (!in.isObject()) return fail("a record");
         const Json::Value* outer = m_object;
         m_object = &in;
-        const int hero = std::is_same<T, WorldCharacter>::value ? 1 : 0;
-        m_inHero += hero;
         worldStoreFields(*this, record);
-        m_inHero -= hero;
         m_object = outer;
-        if (m_error.empty()) check(record);
     }
 
-    // What a record's fields must hold together, beyond each field's kind:
-    // what the replies count on when they index and add.
-    template <class T>
-    void check(const T&)
-    {
-    }
-    void check(const WorldEvents& events)
-    {
-        if (events.bowlLevel < 0) return fail("a record with a bowl level of 0 or more");
-        for (int made : events.exchangesMade)
-            if (made < 0) return fail("a record with exchanges of 0 or more");
-    }
-    void check(const WorldTimedEvent& event)
-    {
-        if (event.lasts < 0 || event.endsAt < 0 || event.endsAt > kLatest || event.period < 0)
-            return fail("an event with its times within their range");
-    }
-    void check(const WorldTower& tower)
-    {
-        // The offer's kinds index the buffs and go out as the wire's buff type.
-        for (int kind : tower.offer)
-            if (kind < 0 || kind >= static_cast<int>(std::size(tower.buffs)) || !Vx::Protocol::BuffType_IsValid(kind))
-                return fail("a climb whose offers name its buffs");
-    }
-    // Values that go out as the wire's enumerations: its setters accept no
-    // other (an assertion in every build), so every record of them would end
-    // the world.
-    void check(const WorldMagic& magic)
-    {
-        if (!Vx::Protocol::MagicPart_IsValid(magic.part)) return fail("a magic item worn in a part 0 to 3");
-    }
-    void check(const WorldMail& mail)
-    {
-        if (!Vx::Protocol::MailType_IsValid(mail.type) || !Vx::Protocol::MailStatus_IsValid(mail.status))
-            return fail("a mail of a type and status the wire carries");
-    }
-    void check(const WorldChatLine& line)
-    {
-        if (!Vx::Protocol::SpeakChannel_IsValid(line.channel)) return fail("a chat line on a channel 1 to 4");
-    }
-    void check(const WorldRanked& ranked)
-    {
-        if (!Vx::Protocol::XianWangStatusType_IsValid(ranked.phase)) return fail("an event in a phase 1 to 5");
-    }
     template <class T>
     void element(const Json::Value& in, Json::ArrayIndex i, T& value)
     {
@@ -358,7 +286,6 @@ private:
     }
 
     const Json::Value* m_object = nullptr;
-    int m_inHero = 0;  // reading a hero's record
     std::string m_where;
     std::string m_error;
 };

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "Classes/main/protocol/Morvane.pb.h"
 #include "tests/support/Waits.h"
 
 namespace marmot::test {
@@ -65,6 +66,50 @@ WireLine::WireLine(int port) : m_fd(connectTo(port)) {}
 WireLine::~WireLine()
 {
     if (m_fd >= 0) ::close(m_fd);
+}
+
+bool readSome(int fd, std::string& into, std::chrono::steady_clock::time_point end)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    pollfd ready{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
+    char bytes[65536];
+    const ssize_t n = ::read(fd, bytes, sizeof bytes);
+    if (n <= 0) return false;
+    into.append(bytes, static_cast<size_t>(n));
+    return true;
+}
+
+bool GameLine::send(const std::string& line)
+{
+    const std::string frame = commandFrame(line);
+    return ::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());
+}
+
+bool GameLine::next(int typeId, std::string& body)
+{
+    const auto end = std::chrono::steady_clock::now() + kFaultWait;
+    for (;;) {
+        while (m_pending.size() >= 20 && m_pending.size() >= 20 + static_cast<size_t>(intAt(m_pending, 8))) {
+            m_frames.emplace_back(intAt(m_pending, 4), m_pending.substr(20, static_cast<size_t>(intAt(m_pending, 8))));
+            m_pending.erase(0, 20 + static_cast<size_t>(intAt(m_pending, 8)));
+        }
+        for (auto it = m_frames.begin(); it != m_frames.end(); ++it) {
+            if (it->first != typeId) continue;
+            body = it->second;
+            m_frames.erase(m_frames.begin(), it + 1);
+            return true;
+        }
+        if (!readSome(m_fd, m_pending, end)) return false;
+    }
+}
+
+std::string GameLine::nextRefusal()
+{
+    std::string body;
+    Vx::Protocol::GeneralError error;
+    if (!next(kGeneralErrorFrame, body) || !error.ParseFromString(body)) return "(no error reply)";
+    return error.message();
 }
 
 WorldProcess::WorldProcess(const std::vector<std::string>& argv, rlim_t fileSizeLimit)

@@ -6,9 +6,11 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace marmot::test {
@@ -42,6 +44,26 @@ public:
 
 protected:
     int m_fd = -1;
+};
+
+// Reads what comes within the wait (to `end`) into `into`; false once
+// nothing more came in time or the connection ended.
+bool readSome(int fd, std::string& into, std::chrono::steady_clock::time_point end);
+
+// A game connection speaking the client's framing, keeping every frame.
+class GameLine : public WireLine {
+public:
+    using WireLine::WireLine;
+    bool send(const std::string& line);
+    // The body of the next frame of `typeId` not read yet; false after the
+    // fault wait or once the connection ended.
+    bool next(int typeId, std::string& body);
+    // The words of the next error reply ("(no error reply)" when none came).
+    std::string nextRefusal();
+
+private:
+    std::string m_pending;
+    std::vector<std::pair<int, std::string>> m_frames;
 };
 
 // The run program's world as the test's child, its output read through a

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,14 +35,12 @@
 
 namespace {
 
-using marmot::test::commandFrame;
 using marmot::test::connectTo;
-using marmot::test::intAt;
-using marmot::test::kGeneralErrorFrame;
+using marmot::test::GameLine;
 using marmot::test::kHeroMadeFrame;
 using marmot::test::kLoginFrame;
 using marmot::test::kToken;
-using marmot::test::WireLine;
+using marmot::test::readSome;
 using standin::StandInGameServer;
 using standin::StandInPublisherService;
 using standin::StandInWorld;
@@ -51,20 +48,6 @@ using standin::WorldCharacter;
 using standin::WorldState;
 
 constexpr int kMagicEquipFrame = 7;
-
-// Reads what comes within the fault wait into `into`; false once nothing
-// more came in time or the connection ended.
-bool readSome(int fd, std::string& into, std::chrono::steady_clock::time_point end)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    pollfd ready{fd, POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
-    char bytes[65536];
-    const ssize_t n = ::read(fd, bytes, sizeof bytes);
-    if (n <= 0) return false;
-    into.append(bytes, static_cast<size_t>(n));
-    return true;
-}
 
 // One HTTP request on a connection of its own; the status and the body
 // (status 0 when no whole answer came).
@@ -85,48 +68,6 @@ std::pair<int, std::string> http(int port, const std::string& method, const std:
     if (answer.compare(0, 9, "HTTP/1.1 ") != 0 || headEnd == std::string::npos) return {0, answer};
     return {std::atoi(answer.c_str() + 9), answer.substr(headEnd + 4)};
 }
-
-// A game connection speaking the client's framing, keeping every frame.
-class GameLine : public WireLine {
-public:
-    using WireLine::WireLine;
-    bool send(const std::string& line)
-    {
-        const std::string frame = commandFrame(line);
-        return ::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());
-    }
-    // The body of the next frame of `typeId` not read yet; false after the
-    // fault wait or once the connection ended.
-    bool next(int typeId, std::string& body)
-    {
-        const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
-        for (;;) {
-            while (m_pending.size() >= 20 && m_pending.size() >= 20 + static_cast<size_t>(intAt(m_pending, 8))) {
-                m_frames.emplace_back(intAt(m_pending, 4), m_pending.substr(20, static_cast<size_t>(intAt(m_pending, 8))));
-                m_pending.erase(0, 20 + static_cast<size_t>(intAt(m_pending, 8)));
-            }
-            for (auto it = m_frames.begin(); it != m_frames.end(); ++it) {
-                if (it->first != typeId) continue;
-                body = it->second;
-                m_frames.erase(m_frames.begin(), it + 1);
-                return true;
-            }
-            if (!readSome(m_fd, m_pending, end)) return false;
-        }
-    }
-    // The words of the next error reply.
-    std::string nextRefusal()
-    {
-        std::string body;
-        Vx::Protocol::GeneralError error;
-        if (!next(kGeneralErrorFrame, body) || !error.ParseFromString(body)) return "(no error reply)";
-        return error.message();
-    }
-
-private:
-    std::string m_pending;
-    std::vector<std::pair<int, std::string>> m_frames;
-};
 
 // What a command may move of the hero, as one text.
 std::string books(const standin::WorldCharacter& hero)

@@ -402,7 +402,7 @@ TEST(WorldStoreRunTest, ARowThatCannotBeReadCostsOnlyItsAccount)
     ASSERT_TRUE(line.waitForFrames(kSendMailFrame, 1));
     EXPECT_EQ(line.framesOf(kGeneralErrorFrame), 0);
     ASSERT_TRUE(world.end(SIGTERM));
-    EXPECT_EQ(world.count("hero " + secondHero + " cannot be read (dollar is not a figure within 2^30); his row is kept aside"),
+    EXPECT_EQ(world.count("hero " + secondHero + " cannot be read (dollar is not a figure from 0 to 2^30); his row is kept aside"),
               1u)
         << world.said();
     EXPECT_EQ(world.count("the account third cannot be read (it is not JSON"), 1u) << world.said();

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "standin/world/WorldRanges.h"
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldStore.h"
 #include "standin/world/WorldStoreFields.h"
@@ -69,6 +70,49 @@ std::string firstDifference(const std::string& a, const std::string& b)
     }
     return "";
 }
+
+// A record's numbers brought into the ranges of the world's table, which the
+// store asks (WorldRanges.h): each one out of its range moves in by its
+// remainder, so the numbers stay apart.
+template <class Record>
+struct IntoRange {
+    const Record& record;
+
+    template <class... T>
+    void operator()(const standin::WorldStoreNames&, T&... fields)
+    {
+        (into(fields), ...);
+    }
+    template <class T>
+    void into(T&)
+    {
+    }
+    void into(int& field) { field = static_cast<int>(moved(field, standin::worldBoundOf(record, &field))); }
+    void into(long long& field) { field = moved(field, standin::worldBoundOf(record, &field)); }
+    template <class T, size_t N>
+    void into(T (&list)[N])
+    {
+        for (T& element : list) into(element);
+    }
+    void into(std::vector<int>& list)
+    {
+        for (int& element : list) into(element);
+    }
+    void into(std::vector<long long>& list)
+    {
+        for (long long& element : list) into(element);
+    }
+    template <class K>
+    void into(std::map<K, int>& map)
+    {
+        for (auto& entry : map) entry.second = static_cast<int>(moved(entry.second, standin::worldBoundOf(record, &map)));
+    }
+    static long long moved(long long value, const standin::WorldBound& bound)
+    {
+        if (bound.holds(value)) return value;
+        return bound.least + value % (bound.most - bound.least + 1);
+    }
+};
 
 // Every field of a record, the kept and the left out alike, set to a value of
 // its own that no default holds: numbers counted up (past 2^32 for the wide
@@ -133,35 +177,42 @@ public:
     template <class T>
     auto fill(T& record) -> decltype(worldStoreFields(*this, record), void())
     {
+        fillFields(record);
+    }
+    template <class T>
+    void fillFields(T& record)
+    {
         worldStoreFields(*this, record);
+        IntoRange<T> within{record};
+        worldStoreFields(within, record);
     }
     // What goes out as the wire's enumerations holds one of their values, as
     // the store asks: each one no new record holds.
     void fill(standin::WorldMagic& magic)
     {
-        worldStoreFields(*this, magic);
+        fillFields(magic);
         magic.part = 2;
     }
     void fill(standin::WorldMail& mail)
     {
-        worldStoreFields(*this, mail);
+        fillFields(mail);
         mail.type = 3;
         mail.status = 1;
     }
     void fill(standin::WorldChatLine& line)
     {
-        worldStoreFields(*this, line);
+        fillFields(line);
         line.channel = 4;
     }
     void fill(standin::WorldRanked& ranked)
     {
-        worldStoreFields(*this, ranked);
+        fillFields(ranked);
         ranked.phase = 2;
     }
     // A climb's offers name buffs (kinds 0 to 3), as the store asks.
     void fill(standin::WorldTower& tower)
     {
-        worldStoreFields(*this, tower);
+        fillFields(tower);
         const int kinds[3] = {1, 3, 0};  // none the default offer holds in its place
         for (int i = 0; i < 3; ++i) tower.offer[i] = kinds[i];
     }
@@ -259,19 +310,19 @@ TEST(WorldStoreTest, ARowThatCannotBeReadIsSetAsideAndTheWriterRefusesItsValues)
     const std::vector<Case> cases = {
         {"not JSON", "heroes", "", "'{\"id\": 5002,'", nullptr, "it is not JSON"},
         {"ingots at the 32-bit limit", "heroes", "", "json_set(body, '$.dollar', 2147483647)",
-         [&](WorldState& s) { hero(s).dollar = 2147483647; }, "dollar is not a figure within 2^30"},
+         [&](WorldState& s) { hero(s).dollar = 2147483647; }, "dollar is not a figure from 0 to 2^30"},
         {"a magic item worn in part 16", "heroes", "", "json_set(body, '$.magic', json('[{\"part\": 16}]'))",
          [&](WorldState& s) { hero(s).magic.assign(1, {}), hero(s).magic[0].part = 16; },
-         "magic[0] is not a magic item worn in a part 0 to 3"},
+         "magic[0].part is not a magic item's part from 0 to 3"},
         {"a negative bowl level", "heroes", "", "json_set(body, '$.events.bowlLevel', -1)",
          [&](WorldState& s) { hero(s).events.bowlLevel = -1; },
-         "events is not a record with a bowl level of 0 or more"},
+         "events.bowlLevel is not a raise of the bowl from 0 to 7"},
         {"a list shorter than its table", "heroes", "",
          "json_set(body, '$.events.vipShopBought', json('[false, false, false]'))",
          [&](WorldState& s) { hero(s).events.vipShopBought.resize(3); },
          "events.vipShopBought is not a list of at least 8"},
         {"a climb's offer naming no buff", "heroes", "", "json_set(body, '$.tower.offer[1]', 9)",
-         [&](WorldState& s) { hero(s).tower.offer[1] = 9; }, "tower is not a climb whose offers name its buffs"},
+         [&](WorldState& s) { hero(s).tower.offer[1] = 9; }, "tower.offer[1] is not a buff's kind from 0 to 3"},
         {"a number past 2^53", "heroes", "", "json_set(body, '$.staminaSince', 4611686018427387904)",
          [&](WorldState& s) { hero(s).staminaSince = 1LL << 62; }, "staminaSince is not a whole number within 2^53"},
         {"another hero's id", "heroes", "", "json_set(body, '$.id', 5003)", nullptr, "it names another hero"},
@@ -281,9 +332,9 @@ TEST(WorldStoreTest, ARowThatCannotBeReadIsSetAsideAndTheWriterRefusesItsValues)
          "it names another account"},
         {"a clock near the 64-bit limit", "shared", "clock", "json_set(body, '$.at', 9007199254740991)",
          [](WorldState& s) { s.clock.restore({true, (1LL << 53) - 1, 0}); },
-         "the clock's marks within their range"},
+         "clock.at is not a time from the epoch to the year 9999"},
         {"an event's end before the epoch", "shared", "bowlEvent", "json_set(body, '$.endsAt', -1099511627776)",
-         [](WorldState& s) { s.bowlEvent.endsAt = -(1LL << 40); }, "an event with its times within their range"},
+         [](WorldState& s) { s.bowlEvent.endsAt = -(1LL << 40); }, "bowlEvent.endsAt is not a time from the epoch to the year 9999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,8 +357,10 @@ TEST(WorldStoreTest, ARowThatCannotBeReadIsSetAsideAndTheWriterRefusesItsValues)
             log.clear();
             EXPECT_FALSE(store.keep(state));
             ASSERT_EQ(log.size(), 1u);
+            // The same field, in the words of the table of ranges.
+            const std::string field = std::string(c.said).substr(0, std::string(c.said).find(" is not "));
             EXPECT_NE(log[0].find(" refuses a change: "), std::string::npos) << log[0];
-            EXPECT_NE(log[0].find(c.said), std::string::npos) << log[0];
+            EXPECT_NE(log[0].find(field + " is not "), std::string::npos) << log[0];
             store.undo(state);
             EXPECT_EQ(standin::worldStoreText(state), kept) << "the refused change is undone";
         }
@@ -545,7 +598,7 @@ TEST(WorldStoreTest, ADocumentOfThePreviousVersionIsMovedInOnce)
         log.clear();
         EXPECT_EQ(state.hero(1001), nullptr);
         ASSERT_EQ(log.size(), 1u);
-        EXPECT_NE(log[0].find("hero 1001 cannot be read (dollar is not a figure within 2^30)"), std::string::npos)
+        EXPECT_NE(log[0].find("hero 1001 cannot be read (dollar is not a figure from 0 to 2^30)"), std::string::npos)
             << log[0];
     }
     log.clear();

@@ -1,0 +1,377 @@
+// The world's table of ranges: a new world and hero lie within it; a value
+// one past either end of a field's range is refused with the field's place
+// and range, and the end itself is let in; a command finds the range of the
+// field it is about to change in the same table; and the run program's
+// world refuses a command that would carry a figure past its range, so
+// that it starts again on its store with every account as it was.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <climits>
+#include <exception>
+#include <list>
+#include <map>
+#include <memory>
+#include <utility>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "standin/StandInGameServer.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldRanges.h"
+#include "standin/world/WorldState.h"
+#include "standin/world/WorldStore.h"
+#include "standin/world/WorldStoreFields.h"
+#include "tests/Classes/startup/WorldProcess.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using marmot::test::Folder;
+using marmot::test::GameLine;
+using marmot::test::kHeroMadeFrame;
+using marmot::test::kLoginFrame;
+using marmot::test::kToken;
+using marmot::test::WorldProcess;
+using standin::kWorldFigure;
+using standin::kWorldLatest;
+using standin::WorldCharacter;
+using standin::WorldState;
+
+// The demo world with one hero (id 1000) holding one of everything.
+WorldState worldWithHero()
+{
+    WorldState state = WorldState::demo();
+    state.clock.set(1717200000);
+    WorldCharacter& hero = state.characters[1000];
+    hero.id = 1000;
+    hero.name = "守夜人";
+    hero.companions.push_back({1001, 10901, 1, 1, true, 6, 0, 0});
+    hero.companions.push_back({1002, 10001, 30, 2, false, 2, 3, 2});
+    hero.items.push_back({1003, 40006, 5});
+    hero.equipment.push_back({1004, 30001, 1, 1002, 1, 20, 0, 0});
+    hero.magic.push_back({1005, 20004, 3, 40, 1002, 1});
+    hero.horses.push_back({1006, 60009, 1002, 1, 10, {8}});
+    hero.levels.push_back({50001, 3, 1});
+    hero.saleBought[701] = 2;
+    state.debate.banked[7001] = 30;
+    return state;
+}
+
+TEST(WorldRanges, ANewWorldAndAHeroHoldingOneOfEverythingLieWithin)
+{
+    std::string why;
+    EXPECT_TRUE(standin::worldInRange(WorldState::demo(), &why)) << why;
+    const WorldState state = worldWithHero();
+    EXPECT_TRUE(standin::worldInRange(state, &why)) << why;
+    EXPECT_TRUE(standin::worldInRange(state.characters.at(1000), &why)) << why;
+    EXPECT_TRUE(standin::worldInRange(WorldCharacter(), &why)) << why;
+}
+
+TEST(WorldRanges, OnePastAnEndIsRefusedWithItsPlaceAndTheEndIsLetIn)
+{
+    using Change = std::function<void(WorldState&, WorldCharacter&, long long)>;
+    struct Case {
+        const char* what;
+        Change set;
+        long long end;   // the last value let in
+        long long past;  // one past it
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"a guide stage past 2^30", [](WorldState&, WorldCharacter& h, long long v) { h.guideStep = int(v); },
+         kWorldFigure, kWorldFigure + 1LL, "characters[1000].guideStep is not a guide stage from 0 to 2^30"},
+        {"a negative guide stage", [](WorldState&, WorldCharacter& h, long long v) { h.guideStep = int(v); }, 0, -1,
+         "characters[1000].guideStep is not a guide stage from 0 to 2^30"},
+        {"ingots at the int's limit", [](WorldState&, WorldCharacter& h, long long v) { h.dollar = int(v); },
+         kWorldFigure, INT_MAX, "characters[1000].dollar is not a figure from 0 to 2^30"},
+        {"a hero's level of 2^30", [](WorldState&, WorldCharacter& h, long long v) { h.level = int(v); },
+         standin::kWorldTopLevel, kWorldFigure, "characters[1000].level is not a level from 1 to 999"},
+        {"a companion's evolution below 0",
+         [](WorldState&, WorldCharacter& h, long long v) { h.companions[1].evolveLevel = int(v); }, 0, -(1 << 30),
+         "characters[1000].companions[1].evolveLevel is not an evolution level from 0 to 99"},
+        {"a companion's rank past 7",
+         [](WorldState&, WorldCharacter& h, long long v) { h.companions[1].potential = int(v); }, 7, 8,
+         "characters[1000].companions[1].potential is not a rank from 0 to 7"},
+        {"a magic item worn in part 4", [](WorldState&, WorldCharacter& h, long long v) { h.magic[0].part = int(v); },
+         3, 4, "characters[1000].magic[0].part is not a magic item's part from 0 to 3"},
+        {"a mount's talent below 0", [](WorldState&, WorldCharacter& h, long long v) { h.horses[0].talents[0] = v; },
+         0, -1, "characters[1000].horses[0].talents[0] is not an id from 0 to 2^53"},
+        {"a climb's offer naming no buff",
+         [](WorldState&, WorldCharacter& h, long long v) { h.tower.offer[1] = int(v); }, 3, 4,
+         "characters[1000].tower.offer[1] is not a buff's kind from 0 to 3"},
+        {"a list shorter than its table",
+         [](WorldState&, WorldCharacter& h, long long v) { h.events.vipShopBought.resize(size_t(v)); }, 8, 7,
+         "characters[1000].events.vipShopBought is not a list of at least 8"},
+        {"pieces bought below 0", [](WorldState&, WorldCharacter& h, long long v) { h.saleBought[701] = int(v); }, 0,
+         -1, "characters[1000].saleBought[701] is not a count from 0 to 2^30"},
+        {"a mail of type 10", [](WorldState& s, WorldCharacter&, long long v) { s.social.mailbox[0].type = int(v); },
+         9, 10, "social.mailbox[0].type is not a mail's type from 0 to 9"},
+        {"a mail's award of a million companions",
+         [](WorldState& s, WorldCharacter&, long long v) { s.social.mailbox[1].award = "10:10001:" + std::to_string(v); },
+         100, 1000000,
+         "social.mailbox[1].award is not an award whose counts lie within 0 and 2^30, and 100 of a companion, magic "
+         "item, piece or mount"},
+        {"a ranked event in phase 6", [](WorldState& s, WorldCharacter&, long long v) { s.ranked.phase = int(v); }, 5,
+         6, "ranked.phase is not a phase from 1 to 5"},
+        {"insight banked by a player of a negative id",
+         [](WorldState& s, WorldCharacter&, long long v) {
+             s.debate.banked.clear();
+             s.debate.banked[v] = 1;
+         },
+         0, -1, "debate.banked[-1] is not keyed by an id from 0 to 2^53"},
+        {"an event's end past the year 9999",
+         [](WorldState& s, WorldCharacter&, long long v) { s.bowlEvent.endsAt = v; }, kWorldLatest, kWorldLatest + 1,
+         "bowlEvent.endsAt is not a time from the epoch to the year 9999"},
+        {"a clock standing before the epoch",
+         [](WorldState& s, WorldCharacter&, long long v) { s.clock.restore({true, v, 0}); }, 0, -1,
+         "clock.at is not a time from the epoch to the year 9999"},
+        {"a clock running a span of time behind",
+         [](WorldState& s, WorldCharacter&, long long v) { s.clock.restore({false, 0, v}); }, -kWorldLatest,
+         -kWorldLatest - 1, "clock.offset is not an offset from -253402300799 to 253402300799"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorldState state = worldWithHero();
+        c.set(state, state.characters[1000], c.end);
+        std::string why;
+        EXPECT_TRUE(standin::worldInRange(state, &why)) << why;
+        c.set(state, state.characters[1000], c.past);
+        EXPECT_FALSE(standin::worldInRange(state, &why));
+        EXPECT_EQ(why, c.said);
+    }
+}
+
+TEST(WorldRanges, ACommandFindsTheRangeOfTheFieldItChangesInTheSameTable)
+{
+    WorldState state = worldWithHero();
+    WorldCharacter& hero = state.characters[1000];
+    // A field of the hero, one of a record he holds, an element of an array
+    // of his, a value of a map of his, and one of the world's records.
+    EXPECT_TRUE(standin::worldFits(hero, hero.guideStep, 11));
+    EXPECT_FALSE(standin::worldFits(hero, hero.guideStep, 2147483647));
+    EXPECT_FALSE(standin::worldFits(hero, hero.companions[1].level, 1000));
+    EXPECT_TRUE(standin::worldFits(hero.companions[1], hero.companions[1].level, 999));
+    EXPECT_FALSE(standin::worldFits(hero, hero.tower.buffs[2], -1));
+    EXPECT_FALSE(standin::worldFits(hero, hero.nextFreeDrawAt[1], kWorldLatest + 1));
+    EXPECT_FALSE(standin::worldFits(hero, hero.saleBought[701], -1));
+    EXPECT_FALSE(standin::worldFits(state, hero.merit, -1));
+    EXPECT_FALSE(standin::worldFits(state, state.ranked.phase, 0));
+    // A gain is added in 64 bits: one that would wrap the int is refused,
+    // as is one past the range.
+    hero.merit = kWorldFigure - 10;
+    EXPECT_TRUE(standin::worldAdds(hero, hero.merit, 10));
+    EXPECT_FALSE(standin::worldAdds(hero, hero.merit, 11));
+    EXPECT_FALSE(standin::worldAdds(hero, hero.merit, INT_MAX));
+    EXPECT_FALSE(standin::worldAdds(hero, hero.merit, -kWorldFigure));
+    // What is no numeric field of the record is a programming error.
+    EXPECT_THROW(standin::worldBoundOf(hero, &hero.name), std::logic_error);
+    EXPECT_THROW(standin::worldBoundOf(hero, &state.nextId), std::logic_error);
+}
+
+// "FinishUserGuide 2147483647" through the run program: refused in the
+// floor's words before the stage is kept, so the world, started again on its
+// store, continues it with the hero at the stage he had.
+TEST(WorldRanges, AGuideStagePastItsRangeIsRefusedAndTheWorldStartsAgainWithTheHero)
+{
+    Folder folder("world-ranges-guide");
+    const fs::path path = folder.path / "standin-world.store";
+    {
+        standin::WorldState seed = standin::WorldState::demo();
+        seed.account("demo")->token = kToken;
+        standin::WorldStore store(path.string(), nullptr);
+        ASSERT_EQ(store.open(seed), standin::WorldStore::Opened::Fresh);
+    }
+    const std::string resources = marmot::test::stagedResourceDir();
+    const std::string program = fs::path(resources).parent_path() / "tools/standin-server/standin-server";
+    const std::vector<std::string> argv = {program, "--port", "0", "--bundle", resources, "--store", path.string()};
+    const std::string login = std::string("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"") +
+                              kToken + "\"}";
+    std::string body;
+    {
+        WorldProcess world(argv);
+        ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
+        GameLine line(world.portAfter("listening on 127.0.0.1:"));
+        ASSERT_TRUE(line.open());
+        line.send(login);
+        ASSERT_TRUE(line.next(kLoginFrame, body));
+        line.send("1 CreateCharacter 守夜人 10901");
+        ASSERT_TRUE(line.next(kHeroMadeFrame, body));
+        line.send("2 FinishUserGuide 2147483647");
+        EXPECT_EQ(line.nextRefusal(), "当前无法进行此操作");
+        line.send("3 FinishUserGuide 5");
+        line.send("4 FinishUserGuide " + std::to_string(kWorldFigure + 1));
+        EXPECT_EQ(line.nextRefusal(), "当前无法进行此操作");
+        ASSERT_TRUE(world.end(SIGTERM));
+    }
+    WorldProcess world(argv);
+    ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
+    EXPECT_NE(world.said().find("(continued: 1 accounts, 1 heroes)"), std::string::npos) << world.said();
+    GameLine line(world.portAfter("listening on 127.0.0.1:"));
+    ASSERT_TRUE(line.open());
+    line.send(login);
+    ASSERT_TRUE(line.next(kLoginFrame, body));
+    Vx::Protocol::Login answer;
+    ASSERT_TRUE(answer.ParseFromString(body));
+    EXPECT_EQ(answer.character().name(), "守夜人");
+    EXPECT_EQ(answer.character().userguidestep(), 5);
+}
+
+// Every number of a record at one end of its range (the least or the most
+// the table gives it); ids stay as they are, so that the commands find what
+// they name.
+class AtTheEnds {
+    template <class Record>
+    struct Fields;
+
+public:
+    explicit AtTheEnds(bool most) : m_most(most) {}
+
+    template <class Record>
+    auto put(Record& record) -> decltype(worldStoreFields(std::declval<Fields<Record>&>(), record), void())
+    {
+        Fields<Record> fields{*this, record};
+        worldStoreFields(fields, record);
+    }
+    void put(standin::WorldClock& clock)
+    {
+        clock.restore({true, m_most ? kWorldLatest : 0, m_most ? kWorldLatest : -kWorldLatest});
+    }
+    template <class Record>
+    void put(std::vector<Record>& list)
+    {
+        for (Record& element : list) put(element);
+    }
+    template <class Record>
+    void put(std::list<Record>& list)
+    {
+        for (Record& element : list) put(element);
+    }
+    template <class K, class Record>
+    void put(std::map<K, Record>& map)
+    {
+        for (auto& entry : map) put(entry.second);
+    }
+    void put(std::pair<std::string, standin::WorldMail>& sent) { put(sent.second); }
+
+private:
+    long long end(const standin::WorldBound& bound, long long was) const
+    {
+        if (std::string(bound.what) == "an id") return was;
+        return m_most ? bound.most : bound.least;
+    }
+
+    bool m_most;
+};
+
+template <class Record>
+struct AtTheEnds::Fields {
+    AtTheEnds& ends;
+    Record& record;
+    template <class... T>
+    void operator()(const standin::WorldStoreNames&, T&... fields)
+    {
+        (each(fields), ...);
+    }
+    void each(int& field) { field = static_cast<int>(ends.end(standin::worldBoundOf(record, &field), field)); }
+    void each(long long& field) { field = ends.end(standin::worldBoundOf(record, &field), field); }
+    template <class T, size_t N>
+    void each(T (&list)[N])
+    {
+        for (T& element : list) each(element);
+    }
+    void each(bool&) {}
+    void each(std::vector<bool>&) {}
+    void each(std::string&) {}
+    void each(std::vector<std::string>&) {}
+    void each(std::map<int, std::string>&) {}
+    void each(std::shared_ptr<const standin::WorldTables>&) {}
+    void each(std::weak_ptr<standin::WorldBooks>&) {}
+    void each(std::vector<int>& list)
+    {
+        for (int& element : list) each(element);
+    }
+    void each(std::vector<long long>& list)
+    {
+        for (long long& element : list) each(element);
+    }
+    template <class K>
+    void each(std::map<K, int>& map)
+    {
+        for (auto& entry : map) entry.second = static_cast<int>(ends.end(standin::worldBoundOf(record, &map), 0));
+    }
+    template <class T>
+    auto each(T& held) -> decltype(ends.put(held), void())
+    {
+        ends.put(held);
+    }
+};
+
+
+// A command as the game server hands it to its reply.
+standin::StandInGameServer::Command commandOf(int connection, const std::string& verb, const std::string& line)
+{
+    standin::StandInGameServer::Command made;
+    made.connection = connection;
+    made.magic = 10000;
+    made.line = line;
+    made.declaredLength = static_cast<int>(line.size());
+    made.verb = verb;
+    return made;
+}
+
+// A hero made in the world, every figure of the world then put at one end of
+// its range, and every command the world answers played on him: what the
+// world keeps after each lies within the table (the store reads it back),
+// and under the sanitizers no reply overflows or reads out of bounds.
+TEST(WorldRanges, EveryCommandPlayedOnFiguresAtTheEndsOfTheirRangesKeepsThemWithin)
+{
+    standin::StandInWorld::Settings settings;
+    ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(marmot::test::stagedResourceDir(), settings));
+    for (const bool most : {false, true}) {
+        SCOPED_TRACE(most ? "every figure at the most" : "every figure at the least");
+        standin::StandInWorld world(settings);
+        ASSERT_TRUE(world.start());
+        world.withState([](WorldState& state) { state.account("demo")->token = kToken; });
+        auto play = [&](const std::string& verb, const std::string& line) {
+            standin::StandInGameServer::Responder reply = world.gameServer().responder(verb);
+            try {
+                if (reply) reply(commandOf(1, verb, line));
+            } catch (const standin::CommandArgumentError&) {
+                // An argument out of its own range: the game server refuses it.
+            } catch (const std::exception& thrown) {
+                ADD_FAILURE() << line << " threw: " << thrown.what();
+            }
+        };
+        play("PlatformLogin",
+             std::string("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"") + kToken + "\"}");
+        play("CreateCharacter", "1 CreateCharacter 守夜人 10901");
+        const std::string ids = world.withState([&](WorldState& state) {
+            EXPECT_EQ(state.characters.size(), 1u);
+            WorldCharacter& hero = state.characters.begin()->second;
+            const std::string held = " " + std::to_string(hero.companions.back().id) + " 1 1";
+            AtTheEnds(most).put(state);
+            std::string why;
+            EXPECT_TRUE(standin::worldInRange(state, &why)) << why;
+            return held;
+        });
+        for (const std::string& verb : world.gameServer().verbs()) {
+            if (verb == "PlatformLogin" || verb == "CreateCharacter") continue;
+            for (const std::string& line : {"2 " + verb, "3 " + verb + ids}) {
+                play(verb, line);
+                std::string why;
+                EXPECT_TRUE(world.withState([&](WorldState& state) { return standin::worldInRange(state, &why); }))
+                    << line << ": " << why;
+            }
+        }
+    }
+}
+
+}  // namespace
