@@ -255,6 +255,18 @@ void StandInWorld::keepIn(std::unique_ptr<WorldStore> store)
     keepLocked();
 }
 
+WorldStore::Opened StandInWorld::startAgainIn(std::unique_ptr<WorldStore> store, WorldState state)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!state.shipped) state.shipped = m_state.shipped;
+    // What it kept goes first: its lock, and the rows it held.
+    m_store.reset();
+    const WorldStore::Opened opened = store->open(state);
+    m_state = std::move(state);
+    m_store = std::move(store);
+    return opened;
+}
+
 bool StandInWorld::keepLocked()
 {
     if (!m_store || m_store->keep(m_state)) return true;

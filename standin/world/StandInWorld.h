@@ -17,10 +17,9 @@
 #include "standin/StandInFileServer.h"
 #include "standin/StandInGameServer.h"
 #include "standin/world/WorldState.h"
+#include "standin/world/WorldStore.h"
 
 namespace standin {
-
-class WorldStore;
 
 // A change the world's store could not keep: the state is back at what the
 // store holds, and the request that made it is answered as not done (the
@@ -116,6 +115,13 @@ public:
     // (WorldStore::inMemory), by the same road; tests start fresh unless
     // they ask.
     void keepIn(std::unique_ptr<WorldStore> store);
+    // Starts the world's books again in `store`, not yet opened, from
+    // `state` (a new store takes it whole; a kept one gives it its own
+    // books), in place of what the world kept and held: its servers, its
+    // replies and, unless `state` brings its own, its tables stay. What a
+    // fuzz target plays each input on afresh. How the store opened; on a
+    // refusal (Failed, Held) the world keeps nothing until started again.
+    WorldStore::Opened startAgainIn(std::unique_ptr<WorldStore> store, WorldState state);
 
     // Brings every connected hero up to the world's clock and pushes him what
     // time brought: regenerated points, a new day, a free draw come due

@@ -799,7 +799,11 @@ private:
                 statement("UPDATE accounts SET name = ?, token = ?, body = ? WHERE id = ? AND aside IS NULL");
             Use use(update);
             use.bind(row.key).bind(row.token).bind(row.body).bind(row.account->row);
-            return use.step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+            if (use.step() != SQLITE_DONE) return false;
+            if (sqlite3_changes(m_db) == 1) return true;
+            m_missing = "the account " + row.key + " has no row " + std::to_string(row.account->row) +
+                        " to write, or it is kept aside";
+            return false;
         }
         if (row.kind == Row::Hero) {
             // What the state holds of a hero is his row, whether the store
@@ -810,7 +814,10 @@ private:
                 " name = excluded.name, body = excluded.body WHERE heroes.aside IS NULL");
             Use use(put);
             use.bind(row.key).bind(row.body).bind(row.id);
-            return use.step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+            if (use.step() != SQLITE_DONE) return false;
+            if (sqlite3_changes(m_db) == 1) return true;
+            m_missing = "hero " + std::to_string(row.id) + "'s row is kept aside";
+            return false;
         }
         {
             Statement& update = statement("UPDATE shared SET body = ? WHERE key = ? AND aside IS NULL");
@@ -829,7 +836,7 @@ private:
     bool failed(std::string& error, int seen = 0)
     {
         error = errorOf(m_db, seen);
-        if (error == "not an error") error = "a row to update is no longer there";
+        if (error == "not an error") error = m_missing;
         rollback();
         return false;
     }
@@ -899,6 +906,8 @@ private:
     // Shared records the database does not hold yet.
     std::set<std::string> m_unwritten;
     std::string m_lastError;
+    // Why the last write found no row where it wrote one.
+    std::string m_missing;
 };
 
 // ---- The previous version's document, for moving in and for tests ----
@@ -944,9 +953,9 @@ WorldStore::WorldStore(std::string path, Log log) : m_path(std::move(path)), m_l
 
 WorldStore::~WorldStore() = default;
 
-std::unique_ptr<WorldStore> WorldStore::inMemory()
+std::unique_ptr<WorldStore> WorldStore::inMemory(Log log)
 {
-    return std::unique_ptr<WorldStore>(new WorldStore(std::string(), nullptr));
+    return std::unique_ptr<WorldStore>(new WorldStore(std::string(), std::move(log)));
 }
 
 WorldStore::Opened WorldStore::open(WorldState& state)

@@ -53,7 +53,7 @@ public:
     WorldStore(std::string path, Log log);
     // A store of the process's own, in memory, kept nowhere: a world
     // without a store keeps its books there, by the same road.
-    static std::unique_ptr<WorldStore> inMemory();
+    static std::unique_ptr<WorldStore> inMemory(Log log = nullptr);
 
     enum class Opened {
         Fresh,      // no store yet: the state as given is its first content

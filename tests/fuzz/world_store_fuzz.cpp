@@ -52,6 +52,7 @@ constexpr long long kRealTime = 1717200000LL + 11 * 3600;
 
 StandInWorld::Settings settings;
 std::shared_ptr<const standin::WorldTables> tables;
+StandInWorld* world = nullptr;
 std::string folder;
 std::string base;                     // the store every row input starts from
 std::vector<std::string> sharedKeys;  // its shared records' keys, in order
@@ -103,15 +104,15 @@ standin::StandInGameServer::Command command(int connection, const std::string& v
 }
 
 // Runs a command's reply as the game server would on its connection.
-void play(StandInWorld& world, const standin::StandInGameServer::Command& made)
+void play(const standin::StandInGameServer::Command& made)
 {
-    standin::StandInGameServer::Responder reply = world.gameServer().responder(made.verb);
+    standin::StandInGameServer::Responder reply = world->gameServer().responder(made.verb);
     if (reply) reply(made);
 }
 
 // Signs the heroes of the store in (two at most) and plays every command on
 // each.
-void playEveryHero(StandInWorld& world, const std::string& path)
+void playEveryHero(const std::string& path)
 {
     struct Player {
         std::string account;
@@ -119,7 +120,7 @@ void playEveryHero(StandInWorld& world, const std::string& path)
         std::string ids;
     };
     std::vector<std::string> names = Raw(path).column("SELECT name FROM accounts ORDER BY id LIMIT 8");
-    std::vector<Player> players = world.withState([&names](WorldState& state) {
+    std::vector<Player> players = world->withState([&names](WorldState& state) {
         std::vector<Player> found;
         for (const std::string& name : names) {
             standin::WorldAccount* account = state.account(name);
@@ -137,16 +138,16 @@ void playEveryHero(StandInWorld& world, const std::string& path)
         }
         return found;
     });
-    const std::vector<std::string> verbs = world.gameServer().verbs();
+    const std::vector<std::string> verbs = world->gameServer().verbs();
     for (size_t i = 0; i < players.size(); ++i) {
         const int connection = static_cast<int>(i) + 1;
-        play(world, command(connection, "PlatformLogin",
+        play(command(connection, "PlatformLogin",
                             "{\"Command\":\"PlatformLogin\",\"Account\":\"" + players[i].account +
                                 "\",\"Password\":\"" + players[i].token + "\"}"));
         for (const std::string& verb : verbs) {
             if (verb == "PlatformLogin") continue;
-            play(world, command(connection, verb, "1 " + verb));
-            play(world, command(connection, verb, "2 " + verb + players[i].ids));
+            play(command(connection, verb, "1 " + verb));
+            play(command(connection, verb, "2 " + verb + players[i].ids));
         }
     }
 }
@@ -155,20 +156,15 @@ void playEveryHero(StandInWorld& world, const std::string& path)
 // `path`; the same world as the previous version's document in `document`.
 void writeBase(const std::string& path, std::string& document)
 {
-    standin::WorldState demo = standin::WorldState::demo();
-    demo.clock.followRealTime([] { return kRealTime; });
-    demo.shipped = tables;
-    StandInWorld maker(settings, demo);
-    if (!maker.start()) std::abort();
-    maker.withState([](WorldState& state) { state.account("demo")->token = "fuzz-seed"; });
-    play(maker, command(1, "PlatformLogin", "{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"fuzz-seed\"}"));
-    play(maker, command(1, "CreateCharacter", "1 CreateCharacter 守夜人 10901"));
+    world->withState([](WorldState& state) { state.account("demo")->token = "fuzz-seed"; });
+    play(command(1, "PlatformLogin", "{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"fuzz-seed\"}"));
+    play(command(1, "CreateCharacter", "1 CreateCharacter 守夜人 10901"));
     for (const char* line : {"2 SendMail 江临风 信 你好", "3 GetSaleList", "4 GetVIPShopItemList", "5 Worship"}) {
         const std::string text = line;
         const size_t verbAt = text.find(' ') + 1;
-        play(maker, command(1, text.substr(verbAt, text.find(' ', verbAt) - verbAt), text));
+        play(command(1, text.substr(verbAt, text.find(' ', verbAt) - verbAt), text));
     }
-    WorldState played = maker.withState([](WorldState& state) { return state; });
+    WorldState played = world->withState([](WorldState& state) { return state; });
     document = standin::worldStoreDocument(standin::worldStoreText(played));
     WorldStore store(path, nullptr);
     if (store.open(played) != WorldStore::Opened::Fresh) std::abort();
@@ -208,6 +204,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     }
     tables = loaded;
+    standin::WorldState demo = standin::WorldState::demo();
+    demo.clock.followRealTime([] { return kRealTime; });
+    demo.shipped = tables;
+    world = new StandInWorld(settings, demo);
+    if (!world->start()) std::abort();
     char pattern[] = "/tmp/world-store-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr) std::abort();
     folder = pattern;
@@ -258,15 +259,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "world_store: %s\n", line.c_str());
         std::abort();
     }));
-    const WorldStore::Opened opened = store->open(state);
+    const WorldStore::Opened opened = world->startAgainIn(std::move(store), state);
     if (opened != WorldStore::Opened::Continued && opened != WorldStore::Opened::MovedIn) return 0;
-    StandInWorld world(settings, state);
-    world.keepIn(std::move(store));
-    if (!world.start()) std::abort();
-    playEveryHero(world, path);
+    playEveryHero(path);
 
     // What the world holds of what it played reads back.
-    const std::string written = world.withState([](WorldState& live) { return standin::worldStoreText(live); });
+    const std::string written = world->withState([](WorldState& live) { return standin::worldStoreText(live); });
     standin::WorldState again = standin::WorldState::demo();
     std::string why;
     if (!standin::readWorldStoreText(written, again, &why)) {
