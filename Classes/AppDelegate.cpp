@@ -10,6 +10,7 @@
 #include "Classes/main/AppChannelHooks.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/StoreUtils.h"
+#include "Classes/ui/uiMain/UILoading.h"
 #include "Classes/ui/uiMain/UIMain.h"
 #include "MarmotAudio/SimpleAudioEngine.h"
 #include "marmot/MMDirector.h"
@@ -69,6 +70,8 @@ bool AppDelegate::applicationDidFinishLaunching()
         defaults->flush();
     }
 
+    // A double click's second click presses nothing its first did not mean.
+    Singleton<UILoading>::getInstance()->watchPresses();
     director->runWithScene(UIMain::scene());
     return true;
 }

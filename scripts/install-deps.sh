@@ -14,6 +14,8 @@ PACKAGES=(
   # The stand-in world's books.
   libsqlite3-dev
   libopenal-dev libsndfile1-dev
+  # The stand-in servers' sockets, loops and HTTP (Boost.Asio, Boost.Beast).
+  libboost-dev
   libglib2.0-dev dbus-daemon
   systemd
   # The publisher's web pages inside the game (linux/webview); its tests drive

@@ -9,7 +9,8 @@ class Value;
 
 namespace standin {
 
-// Parses `text` into `out`; false when it is not JSON.
+// Parses `text` into `out`; false when it is not JSON, nesting past the
+// reader's limit included (it never throws).
 bool readJson(const std::string& text, Json::Value& out);
 
 }  // namespace standin

@@ -83,7 +83,11 @@ std::string xorWith(const std::string& text, int key)
 
 }  // namespace
 
-StandInAppService::StandInAppService(Settings settings, int maxRequests) : m_settings(std::move(settings))
+StandInAppService::StandInAppService(Settings settings, int maxRequests)
+    : m_settings(std::move(settings)), m_calls([](const Call& call) {
+          return sizeof call + call.group.size() + call.tag.size() + call.keyTail.size() + call.tail.size() +
+                 call.urlType.size() + call.content.size() + call.contentType.size();
+      })
 {
     m_server.reset(new StandInHttpServer([this](const StandInHttpRequest& r) { return handle(r); }, maxRequests));
 }
@@ -172,10 +176,16 @@ void StandInAppService::script(const std::string& urlType, std::vector<Answer> a
     m_answers[urlType] = std::move(answers);
 }
 
+void StandInAppService::record(RecordBounds bounds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_calls.start(bounds);
+}
+
 std::vector<StandInAppService::Call> StandInAppService::calls() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_calls;
+    return m_calls.entries();
 }
 
 std::vector<std::string> StandInAppService::urlTypes() const
@@ -255,7 +265,7 @@ StandInHttpReply StandInAppService::handle(const StandInHttpRequest& request)
     Responder responder;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_calls.push_back(call);
+        m_calls.add(call);
         if (!call.decoded) {
             // The service's word for a body it cannot take apart.
             return StandInHttpReply{200, "crytoerror", {}, false};

@@ -2,8 +2,8 @@
 // A stand-in for the game's app HTTP service on 127.0.0.1: it takes the
 // scrambled envelope of the game's requests apart (with the configured seed
 // texts, tags and bundle identifier, computed here on its own), records the
-// decoded requests and answers each request kind with a scripted reply,
-// scrambled the way the service does it.
+// decoded requests where a test asks (record()) and answers each request
+// kind with a scripted reply, scrambled the way the service does it.
 
 #include <functional>
 #include <map>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "standin/Recorded.h"
 #include "standin/StandInHttpServer.h"
 
 namespace standin {
@@ -71,6 +72,9 @@ public:
     static Answer resText(const std::string& res);
     static Answer status(int code) { return Answer{code, "", "error page"}; }
 
+    // The calls since record() (nothing is kept before), the newest within
+    // the bounds.
+    void record(RecordBounds bounds = RecordBounds());
     std::vector<Call> calls() const;
     std::vector<std::string> urlTypes() const;
     // Every request kind it answers (scripted or computed) and every plain
@@ -95,7 +99,7 @@ private:
     std::map<std::string, std::vector<Answer>> m_answers;
     std::map<std::string, Responder> m_responders;
     std::map<std::string, std::function<Answer(const std::string&)>> m_paths;
-    std::vector<Call> m_calls;
+    Recorded<Call> m_calls;
 };
 
 }  // namespace standin

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "standin/world/WorldRanges.h"
+
 namespace standin {
 
 namespace {
@@ -309,7 +311,8 @@ std::vector<StandInCompanions::ReleaseEntry> StandInCompanions::releaseEntries(c
 StandInCompanions::Steps StandInCompanions::release(const std::string& entries)
 {
     releases.push_back(entries);
-    int gained = 0;
+    // Summed wide: a stack of stones may hold up to a figure.
+    long long gained = 0;
     Steps steps;
     Vx::Protocol::DeleteNpc gone;
     for (const ReleaseEntry& entry : releaseEntries(entries)) {
@@ -328,7 +331,7 @@ StandInCompanions::Steps StandInCompanions::release(const std::string& entries)
             if (found == stones.end()) continue;
             const int taken = std::min(count, found->second.count);
             found->second.count -= taken;
-            gained += taken * spiritMerit[found->second.typeId];
+            gained += static_cast<long long>(taken) * spiritMerit[found->second.typeId];
             Vx::Protocol::GetSpirit push;
             push.mutable_spirit()->set_id(id);
             push.mutable_spirit()->set_typeid_(found->second.typeId);
@@ -338,10 +341,11 @@ StandInCompanions::Steps StandInCompanions::release(const std::string& entries)
         }
     }
     if (gone.npcids_size() > 0) steps.insert(steps.begin(), Step::makeReply(kDataDeleteNpc, gone));
-    merit += gained;
+    gained = std::min<long long>(gained, kWorldFigure);
+    worldAddTo(merit, gained);
     steps.push_back(characterUpdate());
     Vx::Protocol::ReleaseSoul reply;
-    reply.set_merit(gained);
+    reply.set_merit(static_cast<int>(gained));
     reply.set_newmerit(merit);
     steps.push_back(Step::makeReply(kDataReleaseSoul, reply));
     return steps;

@@ -33,7 +33,8 @@ public:
     void hold(const std::string& path, bool held);
     void releaseHeld();
 
-    // The paths asked for, in order.
+    // The paths asked for since record(), in order (nothing is kept before).
+    void record(RecordBounds bounds = RecordBounds()) { m_server->record(bounds); }
     std::vector<std::string> requestedPaths() const;
 
 private:

@@ -2,28 +2,34 @@
 
 #include <google/protobuf/message_lite.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
 
+#include <boost/asio.hpp>
+
+#include "standin/CommandFrames.h"
+#include "standin/LogLine.h"
+#include "standin/ServerListener.h"
+
 namespace standin {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
 
 namespace {
 
-// A command line longer than this is taken as a broken client.
-constexpr int kMaxCommandLength = 64 << 20;
 // The client's reader refuses a frame whose body is longer than this.
 constexpr int kMaxReplyBodyLength = 16 << 20;
+// What one read takes of a connection's bytes.
+constexpr size_t kReadBytes = 64 * 1024;
+// Commands of one connection answered before the others get a turn.
+constexpr int kCommandsPerTurn = 32;
+// Closed connections whose carried figures are still told (carried()).
+constexpr size_t kClosedCarried = 4096;
+
 
 void putInt(std::string& out, int value)
 {
@@ -67,23 +73,6 @@ std::string StandInGameServer::verbOf(const std::string& line)
     return line.substr(space + 1, next == std::string::npos ? std::string::npos : next - space - 1);
 }
 
-namespace {
-
-bool sendAll(int fd, const std::string& bytes)
-{
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t count = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        sent += static_cast<size_t>(count);
-    }
-    return true;
-}
-
-}  // namespace
 
 StandInGameServer::Step StandInGameServer::Step::makeReply(int typeId, const google::protobuf::MessageLite& message,
                                                        int sequence)
@@ -140,55 +129,539 @@ std::string StandInGameServer::frame(int typeId, const std::string& body, int se
     return frameHeader(typeId, static_cast<int>(body.size()), sequence) + body;
 }
 
-StandInGameServer::StandInGameServer(int port)
-{
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listen < 0) throw std::runtime_error("stand-in server: socket failed");
-    const int yes = 1;
-    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || ::listen(m_listen, 16) < 0) {
-        ::close(m_listen);
-        throw std::runtime_error("stand-in server: bind/listen failed");
-    }
-    socklen_t size = sizeof address;
-    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size);
-    m_port = ntohs(address.sin_port);
+// One connection of the game line, on the loop's thread.
+struct GameLink : std::enable_shared_from_this<GameLink> {
+    GameLink(asio::io_context& io, tcp::socket socket) : socket(std::move(socket)), silence(io) {}
 
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) < 0) {
-        ::close(m_listen);
-        throw std::runtime_error("stand-in server: pipe failed");
+    tcp::socket socket;
+    asio::steady_timer silence;
+    int index = 0;
+    int peerPort = 0;
+    CommandFrames frames;
+    bool waiting = false;  // a wait for its bytes is pending
+    bool cutting = false;  // frames taken are being answered, a turn at a time
+    // The answers written and not yet taken by the system: `out`, of which
+    // the first `sending` are being written.
+    std::deque<std::string> out;
+    size_t sending = 0;
+    size_t unread = 0;
+    // Told the server as closed; the socket ends once `out` is written.
+    bool ending = false;
+    bool resetAtEnd = false;
+    bool closed = false;
+    // The reply stream as the client's reader will cut it into frames.
+    unsigned char header[20] = {};
+    size_t headerHave = 0;
+    int64_t bodyLeft = -1;  // -1 while a header is being read
+};
+
+struct StandInGameServer::Loop {
+    explicit Loop(StandInGameServer& server) : server(server), listener(io), buffer(kReadBytes) {}
+
+    void accepted(tcp::socket socket);
+    void waitForBytes(const std::shared_ptr<GameLink>& link);
+    void readSome(const std::shared_ptr<GameLink>& link);
+    void cut(const std::shared_ptr<GameLink>& link);
+    void handleCommand(const std::shared_ptr<GameLink>& link, Command command);
+    void carryOut(const std::shared_ptr<GameLink>& link, const Step& step);
+    void write(const std::shared_ptr<GameLink>& link, const std::string& bytes);
+    void flush(const std::shared_ptr<GameLink>& link);
+    void armSilence(const std::shared_ptr<GameLink>& link);
+    // Told the server as closed now; the socket ends after what is written.
+    void end(const std::shared_ptr<GameLink>& link, bool reset);
+    // The server's books say it is closed (once).
+    void tellEnded(const std::shared_ptr<GameLink>& link);
+    void drop(const std::shared_ptr<GameLink>& link, bool reset);
+    void drain();
+    void takeStall();
+    void closeAll();
+    std::shared_ptr<GameLink> newest();
+    std::shared_ptr<GameLink> byIndex(int index);
+    std::string named(const GameLink& link) const
+    {
+        return "connection " + std::to_string(link.index) + " (port " + std::to_string(link.peerPort) + ")";
     }
-    m_wakeRead = pipeEnds[0];
-    m_wakeWrite = pipeEnds[1];
-    m_thread = std::thread([this] { run(); });
+
+    StandInGameServer& server;
+    asio::io_context io;
+    ServerListener listener;
+    // Every connection read from, one buffer: an idle connection holds none.
+    std::vector<char> buffer;
+    std::vector<std::shared_ptr<GameLink>> links;  // open, oldest first
+    std::thread thread;
+};
+
+void StandInGameServer::Loop::accepted(tcp::socket socket)
+{
+    auto link = std::make_shared<GameLink>(io, std::move(socket));
+    boost::system::error_code error;
+    link->socket.non_blocking(true, error);
+    link->socket.set_option(tcp::no_delay(true), error);
+    link->peerPort = link->socket.remote_endpoint(error).port();
+    std::vector<Step> greeting;
+    {
+        std::lock_guard<std::mutex> lock(server.m_mutex);
+        link->index = ++server.m_connectionCount;
+        ++server.m_openConnections;
+        server.m_openIndexes.insert(link->index);
+        greeting = server.m_onConnect;
+        Carried& carried = server.m_carried[link->peerPort];
+        carried = Carried();
+        carried.accepted = true;
+        carried.open = true;
+    }
+    links.push_back(link);
+    server.m_changed.notify_all();
+    for (const Step& step : greeting) carryOut(link, step);
+    armSilence(link);
+    waitForBytes(link);
+}
+
+void StandInGameServer::Loop::waitForBytes(const std::shared_ptr<GameLink>& link)
+{
+    if (link->waiting || link->cutting || link->ending || link->closed) return;
+    {
+        std::lock_guard<std::mutex> lock(server.m_mutex);
+        // Stalled, it reads nothing; takeStall() reads again.
+        if (server.m_stalledSeen) return;
+    }
+    readSome(link);
+}
+
+void StandInGameServer::Loop::readSome(const std::shared_ptr<GameLink>& link)
+{
+    // Read at once, and waited for only once none is left: the loop is told
+    // of bytes by their coming, so bytes that came while nothing waited for
+    // them would not be told again.
+    boost::system::error_code error;
+    const size_t count = link->socket.read_some(asio::buffer(buffer), error);
+    if (error == asio::error::would_block || error == asio::error::try_again || error == asio::error::interrupted) {
+        link->waiting = true;
+        link->socket.async_wait(tcp::socket::wait_read, [this, link](const boost::system::error_code& waited) {
+            link->waiting = false;
+            if (waited || link->ending || link->closed) return;
+            waitForBytes(link);
+        });
+        return;
+    }
+    if (error == asio::error::eof) {
+        // The client is done sending; what it was answered still goes out.
+        end(link, false);
+        return;
+    }
+    if (error) {
+        drop(link, false);
+        return;
+    }
+    link->frames.add(buffer.data(), count);
+    armSilence(link);
+    cut(link);
+}
+
+void StandInGameServer::Loop::cut(const std::shared_ptr<GameLink>& link)
+{
+    const size_t most = server.bounds().line;
+    for (int turn = 0; turn < kCommandsPerTurn; ++turn) {
+        if (link->ending || link->closed) return;
+        CommandFrames::Frame frame;
+        const CommandFrames::Cut cut = link->frames.next(most, frame);
+        if (cut == CommandFrames::Cut::More) {
+            link->cutting = false;
+            waitForBytes(link);
+            return;
+        }
+        if (cut == CommandFrames::Cut::TooLong) {
+            server.log(named(*link) + " declared a command line of " + (link->frames.refusedLength() < 0 ? std::to_string(link->frames.refusedLength())
+                                                        : groupedDigits(static_cast<size_t>(link->frames.refusedLength()))) +
+                       " bytes, past the bound of " + groupedDigits(most) + ": closed unread");
+            drop(link, false);
+            return;
+        }
+        Command command;
+        command.connection = link->index;
+        command.magic = frame.magic;
+        command.declaredLength = frame.declaredLength;
+        command.line = std::move(frame.line);
+        putInt(command.frame, frame.magic);
+        putInt(command.frame, frame.declaredLength);
+        command.frame += command.line;
+        command.verb = verbOf(command.line);
+        handleCommand(link, std::move(command));
+    }
+    // A burst of commands is answered a turn at a time, so every other
+    // connection is answered between its turns.
+    link->cutting = true;
+    asio::post(io, [this, link] {
+        if (!link->closed) cut(link);
+    });
+}
+
+void StandInGameServer::Loop::handleCommand(const std::shared_ptr<GameLink>& link, Command command)
+{
+    Responder responder;
+    Responder prelude;
+    CommandListener listener;
+    {
+        std::lock_guard<std::mutex> lock(server.m_mutex);
+        server.m_commands.add(command);
+        ++server.m_commandCount;
+        server.m_answering = true;
+        const auto found = server.m_responders.find(command.verb);
+        if (found != server.m_responders.end() && !server.m_stalled) responder = found->second;
+        if (!server.m_stalled) prelude = server.m_prelude;
+        listener = server.m_listener;
+    }
+    server.m_changed.notify_all();
+    if (listener) listener(command);
+    if (prelude) {
+        for (const Step& step : server.stepsOf(prelude, command)) {
+            if (link->ending) break;
+            carryOut(link, step);
+        }
+    }
+    if (responder) {
+        for (const Step& step : server.stepsOf(responder, command)) {
+            if (link->ending) break;
+            carryOut(link, step);
+        }
+    }
+    AnswerListener answered;
+    Carried carried;
+    {
+        std::lock_guard<std::mutex> lock(server.m_mutex);
+        server.m_answering = false;
+        ++server.m_carried[link->peerPort].commandsHandled;
+        answered = server.m_answerListener;
+        carried = server.m_carried[link->peerPort];
+    }
+    server.m_changed.notify_all();
+    if (answered) answered(command, link->peerPort, carried);
+}
+
+void StandInGameServer::Loop::carryOut(const std::shared_ptr<GameLink>& link, const Step& step)
+{
+    if (!link || link->ending) return;
+    switch (step.kind) {
+    case StepKind::Reply: write(link, frame(step.reply.typeId, step.reply.body, step.reply.sequence)); break;
+    case StepKind::Raw: write(link, step.raw); break;
+    case StepKind::Close: end(link, false); break;
+    case StepKind::Reset: end(link, true); break;
+    }
+}
+
+void StandInGameServer::Loop::write(const std::shared_ptr<GameLink>& link, const std::string& bytes)
+{
+    if (link->ending || bytes.empty()) return;
+    GameLink& c = *link;
+    uint64_t frames = 0;
+    bool framed = true;
+    for (size_t at = 0; at < bytes.size() && framed;) {
+        if (c.bodyLeft < 0) {
+            const size_t take = std::min(sizeof c.header - c.headerHave, bytes.size() - at);
+            std::memcpy(c.header + c.headerHave, bytes.data() + at, take);
+            c.headerHave += take;
+            at += take;
+            if (c.headerHave < sizeof c.header) break;
+            c.headerHave = 0;
+            const int length = getInt(std::string(reinterpret_cast<const char*>(c.header) + 8, 4), 0);
+            if (length < 0 || length > kMaxReplyBodyLength) {
+                framed = false;
+                break;
+            }
+            c.bodyLeft = length;
+        } else {
+            const size_t take = std::min(static_cast<size_t>(c.bodyLeft), bytes.size() - at);
+            c.bodyLeft -= static_cast<int64_t>(take);
+            at += take;
+        }
+        if (c.bodyLeft == 0) {
+            ++frames;
+            c.bodyLeft = -1;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(server.m_mutex);
+        Carried& carried = server.m_carried[c.peerPort];
+        carried.framesWritten += frames;
+        carried.framed = carried.framed && framed;
+    }
+    c.out.push_back(bytes);
+    c.unread += bytes.size();
+    const size_t most = server.bounds().unread;
+    if (c.unread > most) {
+        server.log(named(c) + " has not taken " + groupedDigits(c.unread) + " bytes of its answers, past the bound of " +
+                   groupedDigits(most) + ": closed");
+        drop(link, false);
+        return;
+    }
+    flush(link);
+}
+
+void StandInGameServer::Loop::flush(const std::shared_ptr<GameLink>& link)
+{
+    if (link->closed || link->sending > 0) return;
+    if (link->out.empty()) {
+        if (link->ending) drop(link, link->resetAtEnd);
+        return;
+    }
+    std::vector<asio::const_buffer> pieces;
+    for (const std::string& piece : link->out) pieces.push_back(asio::buffer(piece));
+    link->sending = link->out.size();
+    asio::async_write(link->socket, pieces, [this, link](const boost::system::error_code& error, size_t) {
+        const size_t sent = link->sending;
+        link->sending = 0;
+        if (link->closed) return;
+        if (error) {
+            drop(link, false);
+            return;
+        }
+        for (size_t i = 0; i < sent; ++i) {
+            link->unread -= link->out.front().size();
+            link->out.pop_front();
+        }
+        armSilence(link);
+        flush(link);
+    });
+}
+
+void StandInGameServer::Loop::armSilence(const std::shared_ptr<GameLink>& link)
+{
+    if (link->closed) return;
+    const Bounds bounds = server.bounds();
+    const bool stuck = !link->out.empty() || link->frames.begun();
+    link->silence.expires_after(stuck ? bounds.stuck : bounds.idle);
+    link->silence.async_wait([this, link](const boost::system::error_code& error) {
+        // A wait that ran out as it was set again is no silence.
+        if (error || link->closed || link->silence.expiry() > std::chrono::steady_clock::now()) return;
+        bool stalled;
+        {
+            std::lock_guard<std::mutex> lock(server.m_mutex);
+            stalled = server.m_stalledSeen;
+        }
+        // A stalled server is silent itself: nobody is closed for it.
+        if (stalled) {
+            armSilence(link);
+            return;
+        }
+        const Bounds now = server.bounds();
+        if (!link->out.empty()) {
+            server.log(named(*link) + " took none of its answers for " + spokenTime(now.stuck) + ": closed");
+        } else if (link->frames.begun()) {
+            server.log(named(*link) + " sent part of a command and nothing for " +
+                       spokenTime(now.stuck) + ": closed");
+        } else {
+            server.log(named(*link) + " sent no command for " + spokenTime(now.idle) + ": closed");
+        }
+        drop(link, false);
+    });
+}
+
+void StandInGameServer::Loop::tellEnded(const std::shared_ptr<GameLink>& link)
+{
+    if (link->ending) return;
+    link->ending = true;
+    {
+        std::lock_guard<std::mutex> lock(server.m_mutex);
+        --server.m_openConnections;
+        server.m_openIndexes.erase(link->index);
+        server.m_carried[link->peerPort].open = false;
+        server.m_closedPorts.push_back(link->peerPort);
+        // What closed connections carried is let go of past a bound.
+        while (server.m_closedPorts.size() > kClosedCarried) {
+            const auto found = server.m_carried.find(server.m_closedPorts.front());
+            if (found != server.m_carried.end() && !found->second.open) server.m_carried.erase(found);
+            server.m_closedPorts.pop_front();
+        }
+    }
+    server.m_changed.notify_all();
+}
+
+void StandInGameServer::Loop::end(const std::shared_ptr<GameLink>& link, bool reset)
+{
+    if (link->ending) return;
+    tellEnded(link);
+    link->resetAtEnd = reset;
+    flush(link);
+}
+
+void StandInGameServer::Loop::drop(const std::shared_ptr<GameLink>& link, bool reset)
+{
+    if (link->closed) return;
+    tellEnded(link);
+    link->closed = true;
+    boost::system::error_code ignored;
+    if (reset) {
+        // Closing with a zero linger time sends a reset instead of a FIN.
+        link->socket.set_option(asio::socket_base::linger(true, 0), ignored);
+    } else {
+        link->socket.shutdown(tcp::socket::shutdown_both, ignored);
+    }
+    link->socket.close(ignored);
+    link->silence.cancel();
+    // What a pending write still points at goes with the link.
+    link->unread = 0;
+    link->frames = CommandFrames();
+    links.erase(std::remove(links.begin(), links.end(), link), links.end());
+    listener.closed();
+}
+
+std::shared_ptr<GameLink> StandInGameServer::Loop::newest()
+{
+    for (auto it = links.rbegin(); it != links.rend(); ++it)
+        if (!(*it)->ending) return *it;
+    return nullptr;
+}
+
+std::shared_ptr<GameLink> StandInGameServer::Loop::byIndex(int index)
+{
+    for (const auto& link : links)
+        if (link->index == index && !link->ending) return link;
+    return nullptr;
+}
+
+void StandInGameServer::Loop::drain()
+{
+    std::deque<std::pair<int, Step>> steps;
+    {
+        std::lock_guard<std::mutex> lock(server.m_mutex);
+        server.m_wakePosted = false;
+        steps.swap(server.m_queue);
+        server.m_inFlight = steps.size();
+    }
+    for (const auto& step : steps) carryOut(step.first == 0 ? newest() : byIndex(step.first), step.second);
+    {
+        std::lock_guard<std::mutex> lock(server.m_mutex);
+        server.m_inFlight = 0;
+    }
+    server.m_changed.notify_all();
+}
+
+void StandInGameServer::Loop::takeStall()
+{
+    bool stalled;
+    {
+        std::lock_guard<std::mutex> lock(server.m_mutex);
+        server.m_stalledSeen = server.m_stalled;
+        stalled = server.m_stalled;
+    }
+    server.m_changed.notify_all();
+    if (stalled) return;
+    const std::vector<std::shared_ptr<GameLink>> all = links;
+    for (const auto& link : all) waitForBytes(link);
+}
+
+void StandInGameServer::Loop::closeAll()
+{
+    listener.close();
+    const std::vector<std::shared_ptr<GameLink>> all = links;
+    for (const auto& link : all) drop(link, false);
+}
+
+StandInGameServer::StandInGameServer(int port) : StandInGameServer(port, Bounds()) {}
+
+StandInGameServer::StandInGameServer(int port, const Bounds& bounds)
+    : m_bounds(bounds), m_commands([](const Command& command) {
+          return sizeof command + command.line.size() + command.frame.size() + command.verb.size();
+      })
+{
+    std::unique_ptr<Loop> loop(new Loop(*this));
+    Loop& l = *loop;
+    ServerListener::Settings settings;
+    settings.port = port;
+    settings.connections = bounds.connections;
+    settings.log = [this](const std::string& line) { log(line); };
+    settings.accepted = [&l](tcp::socket socket) { l.accepted(std::move(socket)); };
+    if (!l.listener.open(settings)) throw std::runtime_error("stand-in server: bind/listen failed");
+    m_port = l.listener.port();
+    m_loop = std::move(loop);
+    m_loop->thread = std::thread([this, &l] { runServerLoop(l.io, [this](const std::string& line) { log(line); }); });
 }
 
 StandInGameServer::~StandInGameServer()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
-    }
-    wake();
-    if (m_thread.joinable()) m_thread.join();
-    for (auto& connection : m_connections) {
-        if (connection->fd >= 0) ::close(connection->fd);
-    }
-    ::close(m_listen);
-    ::close(m_wakeRead);
-    ::close(m_wakeWrite);
+    Loop& loop = *m_loop;
+    stopServerLoop(loop.io, loop.thread, [&loop] { loop.closeAll(); });
+    m_loop.reset();
 }
 
 void StandInGameServer::wake()
 {
-    const char byte = 1;
-    // A full pipe already means a pending wake-up.
-    [[maybe_unused]] const ssize_t ignored = ::write(m_wakeWrite, &byte, 1);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_wakePosted) return;
+        m_wakePosted = true;
+    }
+    Loop& loop = *m_loop;
+    asio::post(loop.io, [&loop] { loop.drain(); });
+}
+
+void StandInGameServer::setBounds(const Bounds& bounds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bounds = bounds;
+}
+
+StandInGameServer::Bounds StandInGameServer::bounds() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bounds;
+}
+
+void StandInGameServer::setLog(std::function<void(const std::string&)> log)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_log = std::move(log);
+}
+
+void StandInGameServer::log(const std::string& line)
+{
+    std::function<void(const std::string&)> told;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        told = m_log;
+    }
+    if (told) {
+        told(logLine(line));
+    } else {
+        std::fprintf(stderr, "stand-in game server: %s\n", logLine(line).c_str());
+    }
+}
+
+void StandInGameServer::setStalled(bool stalled)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stalled = stalled;
+    }
+    Loop& loop = *m_loop;
+    asio::post(loop.io, [&loop] { loop.takeStall(); });
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_for(lock, kSureWait, [&] { return m_stalledSeen == stalled; });
+}
+
+void StandInGameServer::record(RecordBounds bounds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_commands.start(bounds);
+}
+
+std::vector<StandInGameServer::Command> StandInGameServer::commands() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_commands.entries();
+}
+
+std::vector<std::string> StandInGameServer::commandLines() const
+{
+    std::vector<std::string> lines;
+    for (const Command& command : commands()) lines.push_back(command.line);
+    return lines;
+}
+
+bool StandInGameServer::waitForCommands(size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_commandCount >= count; });
 }
 
 void StandInGameServer::onCommand(const std::string& verb, std::vector<Step> steps)
@@ -286,15 +759,13 @@ std::vector<StandInGameServer::Step> StandInGameServer::stepsOf(const Responder&
     }
     const auto failed = [&](const std::string& what) -> std::vector<Step> {
         if (!failure) {
-            std::fprintf(stderr, "stand-in game server: \"%s\" failed: %s\n", command.line.substr(0, 200).c_str(),
-                         what.c_str());
+            log("\"" + logLine(command.line, 200) + "\" failed: " + what);
             return {};
         }
         try {
             return failure(command, what);
         } catch (...) {
-            std::fprintf(stderr, "stand-in game server: the failure answer of \"%s\" failed too\n",
-                         command.line.substr(0, 200).c_str());
+            log("the failure answer of \"" + logLine(command.line, 200) + "\" failed too");
             return {};
         }
     };
@@ -364,31 +835,6 @@ void StandInGameServer::sendGarbage(size_t count, uint32_t seed)
     pushRaw(std::move(bytes));
 }
 
-void StandInGameServer::setStalled(bool stalled)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stalled = stalled;
-    }
-    wake();
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait_for(lock, kSureWait, [&] { return m_stalledSeen == stalled; });
-}
-
-std::vector<StandInGameServer::Command> StandInGameServer::commands() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_commands;
-}
-
-std::vector<std::string> StandInGameServer::commandLines() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<std::string> lines;
-    for (const Command& command : m_commands) lines.push_back(command.line);
-    return lines;
-}
-
 int StandInGameServer::connectionCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -405,12 +851,6 @@ bool StandInGameServer::connectionOpen(int connection) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_openIndexes.count(connection) > 0;
-}
-
-bool StandInGameServer::waitForCommands(size_t count, std::chrono::milliseconds timeout) const
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [&] { return m_commands.size() >= count; });
 }
 
 bool StandInGameServer::waitForConnections(int count, std::chrono::milliseconds timeout) const
@@ -444,248 +884,6 @@ StandInGameServer::Carried StandInGameServer::carried(int clientPort) const
     return found == m_carried.end() ? Carried() : found->second;
 }
 
-StandInGameServer::Connection* StandInGameServer::newest()
-{
-    for (auto it = m_connections.rbegin(); it != m_connections.rend(); ++it) {
-        if ((*it)->fd >= 0) return it->get();
-    }
-    return nullptr;
-}
-
-StandInGameServer::Connection* StandInGameServer::byIndex(int index)
-{
-    for (auto& connection : m_connections)
-        if (connection->index == index && connection->fd >= 0) return connection.get();
-    return nullptr;
-}
-
-void StandInGameServer::run()
-{
-    std::vector<pollfd> fds;
-    for (;;) {
-        bool stalled;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_stop) return;
-            stalled = m_stalled;
-            m_stalledSeen = stalled;
-        }
-        m_changed.notify_all();
-        fds.clear();
-        fds.push_back({m_wakeRead, POLLIN, 0});
-        fds.push_back({m_listen, POLLIN, 0});
-        for (auto& connection : m_connections) {
-            fds.push_back({connection->fd, static_cast<short>(stalled ? 0 : POLLIN), 0});
-        }
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
-
-        if (fds[0].revents & POLLIN) {
-            char drain[64];
-            while (::read(m_wakeRead, drain, sizeof drain) > 0) {
-            }
-        }
-
-        std::deque<std::pair<int, Step>> steps;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_stop) return;
-            steps.swap(m_queue);
-            m_inFlight = steps.size();
-        }
-        for (const auto& step : steps) carryOut(step.first == 0 ? newest() : byIndex(step.first), step.second);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_inFlight = 0;
-        }
-        m_changed.notify_all();
-
-        if (fds[1].revents & POLLIN) acceptOne();
-
-        // Connections accepted above are not in `fds` yet; they are polled next round.
-        const size_t polled = fds.size() - 2;
-        for (size_t i = 0; i < polled && i < m_connections.size(); ++i) {
-            Connection& connection = *m_connections[i];
-            if (connection.fd < 0 || connection.fd != fds[i + 2].fd) continue;
-            if (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) {
-                if (!readFrom(connection)) drop(connection, false);
-            }
-        }
-        m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
-                                           [](const std::unique_ptr<Connection>& c) { return c->fd < 0; }),
-                            m_connections.end());
-    }
-}
-
-void StandInGameServer::acceptOne()
-{
-    sockaddr_in peer{};
-    socklen_t size = sizeof peer;
-    const int fd = ::accept4(m_listen, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC);
-    if (fd < 0) return;
-    auto connection = std::make_unique<Connection>();
-    connection->fd = fd;
-    connection->peerPort = ntohs(peer.sin_port);
-    std::vector<Step> greeting;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        connection->index = ++m_connectionCount;
-        ++m_openConnections;
-        m_openIndexes.insert(connection->index);
-        greeting = m_onConnect;
-        Carried& carried = m_carried[connection->peerPort];
-        carried = Carried();
-        carried.accepted = true;
-        carried.open = true;
-    }
-    m_connections.push_back(std::move(connection));
-    m_changed.notify_all();
-    Connection* added = m_connections.back().get();
-    for (const Step& step : greeting) carryOut(added->fd >= 0 ? added : nullptr, step);
-}
-
-bool StandInGameServer::readFrom(Connection& connection)
-{
-    char buffer[64 * 1024];
-    const ssize_t count = ::recv(connection.fd, buffer, sizeof buffer, 0);
-    if (count < 0 && errno == EINTR) return true;
-    if (count <= 0) return false;
-    connection.pending.append(buffer, static_cast<size_t>(count));
-    while (connection.pending.size() >= 8) {
-        const int magic = getInt(connection.pending, 0);
-        const int length = getInt(connection.pending, 4);
-        if (length < 0 || length > kMaxCommandLength) return false;
-        const size_t total = 8 + static_cast<size_t>(length);
-        if (connection.pending.size() < total) break;
-        Command command;
-        command.connection = connection.index;
-        command.magic = magic;
-        command.declaredLength = length;
-        command.frame = connection.pending.substr(0, total);
-        command.line = connection.pending.substr(8, static_cast<size_t>(length));
-        command.verb = verbOf(command.line);
-        connection.pending.erase(0, total);
-        handleCommand(connection, std::move(command));
-        if (connection.fd < 0) return true;
-    }
-    return true;
-}
-
-void StandInGameServer::handleCommand(Connection& connection, Command command)
-{
-    Responder responder;
-    Responder prelude;
-    CommandListener listener;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_commands.push_back(command);
-        m_answering = true;
-        const auto found = m_responders.find(command.verb);
-        if (found != m_responders.end() && !m_stalled) responder = found->second;
-        if (!m_stalled) prelude = m_prelude;
-        listener = m_listener;
-    }
-    m_changed.notify_all();
-    if (listener) listener(command);
-    if (prelude) {
-        for (const Step& step : stepsOf(prelude, command)) {
-            if (connection.fd < 0) break;
-            carryOut(&connection, step);
-        }
-    }
-    if (responder) {
-        for (const Step& step : stepsOf(responder, command)) {
-            if (connection.fd < 0) break;
-            carryOut(&connection, step);
-        }
-    }
-    AnswerListener answered;
-    Carried carried;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_answering = false;
-        ++m_carried[connection.peerPort].commandsHandled;
-        answered = m_answerListener;
-        carried = m_carried[connection.peerPort];
-    }
-    m_changed.notify_all();
-    if (answered) answered(command, connection.peerPort, carried);
-}
-
-bool StandInGameServer::write(Connection& connection, const std::string& bytes)
-{
-    if (!sendAll(connection.fd, bytes)) return false;
-    uint64_t frames = 0;
-    bool framed = true;
-    for (size_t at = 0; at < bytes.size() && framed;) {
-        if (connection.bodyLeft < 0) {
-            const size_t take = std::min(sizeof connection.header - connection.headerHave, bytes.size() - at);
-            std::memcpy(connection.header + connection.headerHave, bytes.data() + at, take);
-            connection.headerHave += take;
-            at += take;
-            if (connection.headerHave < sizeof connection.header) break;
-            connection.headerHave = 0;
-            const int length = getInt(std::string(reinterpret_cast<const char*>(connection.header) + 8, 4), 0);
-            if (length < 0 || length > kMaxReplyBodyLength) {
-                framed = false;
-                break;
-            }
-            connection.bodyLeft = length;
-        } else {
-            const size_t take = std::min(static_cast<size_t>(connection.bodyLeft), bytes.size() - at);
-            connection.bodyLeft -= static_cast<int64_t>(take);
-            at += take;
-        }
-        if (connection.bodyLeft == 0) {
-            ++frames;
-            connection.bodyLeft = -1;
-        }
-    }
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Carried& carried = m_carried[connection.peerPort];
-        carried.framesWritten += frames;
-        carried.framed = carried.framed && framed;
-    }
-    return true;
-}
-
-void StandInGameServer::carryOut(Connection* connection, const Step& step)
-{
-    if (connection == nullptr || connection->fd < 0) return;
-    switch (step.kind) {
-    case StepKind::Reply:
-        if (!write(*connection, frame(step.reply.typeId, step.reply.body, step.reply.sequence))) {
-            drop(*connection, false);
-        }
-        break;
-    case StepKind::Raw:
-        if (!write(*connection, step.raw)) drop(*connection, false);
-        break;
-    case StepKind::Close: drop(*connection, false); break;
-    case StepKind::Reset: drop(*connection, true); break;
-    }
-}
-
-void StandInGameServer::drop(Connection& connection, bool reset)
-{
-    if (connection.fd < 0) return;
-    if (reset) {
-        // Closing with a zero linger time sends a reset instead of a FIN.
-        linger option{1, 0};
-        ::setsockopt(connection.fd, SOL_SOCKET, SO_LINGER, &option, sizeof option);
-    } else {
-        ::shutdown(connection.fd, SHUT_RDWR);
-    }
-    ::close(connection.fd);
-    connection.fd = -1;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        --m_openConnections;
-        m_openIndexes.erase(connection.index);
-        m_carried[connection.peerPort].open = false;
-    }
-    m_changed.notify_all();
-}
 
 std::vector<std::string> commandArguments(const std::string& line)
 {

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "standin/Recorded.h"
+
 namespace google {
 namespace protobuf {
 class MessageLite;
@@ -23,12 +25,25 @@ class MessageLite;
 
 namespace standin {
 
-// A stand-in game server on 127.0.0.1 (ephemeral port). It reads the client's
-// real framing (8-byte header: 10000 and the line length, then the line),
-// records every command line, answers with scripted replies in the real reply
-// framing (20-byte header, protobuf body), and can close, reset, stall or send
-// garbage on cue. One server thread serves every connection; all socket work
-// happens there, the calls below only queue work for it.
+struct GameLink;
+
+// A stand-in game server on 127.0.0.1 (ephemeral port), on a Boost.Asio
+// loop. It reads the client's real framing (8-byte header: 10000 and the
+// line length, then the line: CommandFrames), answers with scripted replies
+// in the real reply framing (20-byte header, protobuf body), records the
+// command lines where a test asks (record()), and can close, reset, stall or
+// send garbage on cue. One loop thread serves every connection: reads and
+// writes never block it, so a client that stops reading holds up nobody but
+// itself; all socket work happens there, the calls below only queue work
+// for it.
+//
+// What one client can hold is bounded (Bounds): the connections open at once
+// (one more is closed at once), a command's line (a header that declares a
+// longer one closes its connection before the line is read), its answers
+// not yet taken (past the bound it is closed: the others are answered
+// meanwhile), and silence (none between commands for long, part of a frame,
+// or an answer not taken for a minute). Each of these closings, and what
+// cannot be had (a descriptor, memory), is a line in the log.
 class StandInGameServer {
 public:
     // One server frame.
@@ -73,8 +88,19 @@ public:
     struct Carried;
     using AnswerListener = std::function<void(const Command&, int clientPort, const Carried&)>;
 
+    // What one client can hold of the server.
+    struct Bounds {
+        size_t connections = 1024;    // open at once
+        size_t line = 64 * 1024;      // a command's line (the client's longest is a few hundred bytes)
+        size_t unread = 1 << 20;      // answers written and not yet taken by the client
+        std::chrono::milliseconds idle{30 * 60 * 1000};  // no command at all (a player on one screen)
+        std::chrono::milliseconds stuck{60 * 1000};      // part of a frame in, or an answer not taken
+    };
+
     // Listens on 127.0.0.1:`port`; 0 picks a free port (see port()).
+    // Throws std::runtime_error when the port cannot be had.
     explicit StandInGameServer(int port = 0);
+    StandInGameServer(int port, const Bounds& bounds);
     ~StandInGameServer();
 
     StandInGameServer(const StandInGameServer&) = delete;
@@ -82,6 +108,15 @@ public:
 
     int port() const { return m_port; }
     const char* host() const { return "127.0.0.1"; }
+
+    // Changes what one client can hold; taken by the next frame, answer
+    // and wait.
+    void setBounds(const Bounds& bounds);
+    Bounds bounds() const;
+    // Where a script that throws without a failure answer, and a connection
+    // closed by a bound, are told (on the loop's thread), each line cut to
+    // the log's bound; stderr when none is set.
+    void setLog(std::function<void(const std::string&)> log);
 
     // Scripts: every command with this verb is answered with these steps.
     void onCommand(const std::string& verb, std::vector<Step> steps);
@@ -131,7 +166,9 @@ public:
     // run. Returns once the server thread has taken the change.
     void setStalled(bool stalled);
 
-    // Recording.
+    // Recording: nothing is kept until a test asks (record()), then the
+    // newest commands within the bounds.
+    void record(RecordBounds bounds = RecordBounds());
     std::vector<Command> commands() const;
     std::vector<std::string> commandLines() const;
     int connectionCount() const;
@@ -144,6 +181,7 @@ public:
     // tests/support/Waits.h, is as long; the servers include nothing of the
     // tests).
     static constexpr std::chrono::milliseconds kSureWait{30000};
+    // Counts every command, recorded or not.
     bool waitForCommands(size_t count, std::chrono::milliseconds timeout = kSureWait) const;
     bool waitForConnections(int count, std::chrono::milliseconds timeout = kSureWait) const;
     // Waits until every queued step has been carried out and no command is
@@ -177,58 +215,43 @@ public:
     static std::string frameHeader(int typeId, int bodyLength, int sequence = 0);
 
 private:
-    struct Connection {
-        int fd = -1;
-        int index = 0;
-        int peerPort = 0;
-        std::string pending;  // bytes read but not yet a whole frame
-        // The reply stream as the client's reader will cut it into frames.
-        unsigned char header[20] = {};
-        size_t headerHave = 0;
-        int64_t bodyLeft = -1;  // -1 while a header is being read
-    };
+    struct Loop;
+    friend struct Loop;
+    friend struct GameLink;
 
-    void run();
-    void wake();
-    void acceptOne();
-    bool readFrom(Connection& connection);
-    void handleCommand(Connection& connection, Command command);
     // What `responder` answers, or the failure answer when it throws.
     std::vector<Step> stepsOf(const Responder& responder, const Command& command);
-    void carryOut(Connection* connection, const Step& step);
-    void drop(Connection& connection, bool reset);
-    bool write(Connection& connection, const std::string& bytes);
-    Connection* newest();
-    Connection* byIndex(int index);
+    void wake();
+    void log(const std::string& line);
 
-    int m_listen = -1;
     int m_port = 0;
-    int m_wakeRead = -1;
-    int m_wakeWrite = -1;
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
-    bool m_stop = false;
+    Bounds m_bounds;
+    std::function<void(const std::string&)> m_log;
     bool m_stalled = false;
-    bool m_stalledSeen = false;  // the server thread's view, for setStalled to wait on
+    bool m_stalledSeen = false;  // the loop's view, for setStalled to wait on
     // Queued steps with the connection they are for (0: the newest).
     std::deque<std::pair<int, Step>> m_queue;
+    bool m_wakePosted = false;
     size_t m_inFlight = 0;
     bool m_answering = false;  // a command is being answered
-    std::map<int, Carried> m_carried;  // by the client's port
+    std::map<int, Carried> m_carried;  // by the client's port; closed ones are let go of past a bound
+    std::deque<int> m_closedPorts;     // the closed ones of m_carried, oldest first
     std::map<std::string, Responder> m_responders;
     std::vector<Step> m_onConnect;
     CommandListener m_listener;
     Responder m_prelude;
     FailureAnswer m_failure;
     AnswerListener m_answerListener;
-    std::vector<Command> m_commands;
+    Recorded<Command> m_commands;
+    size_t m_commandCount = 0;
     int m_connectionCount = 0;
     int m_openConnections = 0;
     std::set<int> m_openIndexes;
 
-    std::vector<std::unique_ptr<Connection>> m_connections;  // server thread only
-    std::thread m_thread;
+    std::unique_ptr<Loop> m_loop;
 };
 
 // The words of a game command line after its sequence number and verb

@@ -4,6 +4,8 @@
 #include <climits>
 #include <sstream>
 
+#include "standin/world/WorldRanges.h"
+
 namespace standin {
 
 namespace {
@@ -161,7 +163,10 @@ Step StandInItems::gain(int64_t typeId, int count)
         id = nextItemId++;
         items[id] = Stack{typeId, 0};
     }
-    items[id].count += count;
+    // Added wide, stopping at the int's ends: a stack past its range is
+    // refused by the world's check of the change.
+    const long long sum = static_cast<long long>(items[id].count) + count;
+    items[id].count = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(sum, INT_MAX)));
     Vx::Protocol::GetItem push;
     *push.mutable_item() = itemRecord(id);
     return Step::makeReply(kItemGet, push);
@@ -195,8 +200,11 @@ StandInItems::Steps StandInItems::useItem(int64_t id, int times)
     reply.set_newcount(found->second.count);
     auto gives = loot.find(typeId);
     if (gives != loot.end()) {
-        addItemAward(reply.mutable_awardlist(), gives->second.typeId, gives->second.count * times);
-        pushes.push_back(gain(gives->second.typeId, gives->second.count * times));
+        // Counted wide and stopped at the int.
+        const int count =
+            static_cast<int>(std::min<long long>(static_cast<long long>(gives->second.count) * times, INT_MAX));
+        addItemAward(reply.mutable_awardlist(), gives->second.typeId, count);
+        pushes.push_back(gain(gives->second.typeId, count));
     }
     for (auto it = items.begin(); it != items.end();) {
         it = it->second.count == 0 ? items.erase(it) : std::next(it);
@@ -337,21 +345,23 @@ StandInItems::Steps StandInItems::feedMagic(int64_t target, std::vector<int64_t>
     static const int kFeed[] = {25, 100, 400};
     Vx::Protocol::LevelUpMagic reply;
     reply.set_id(target);
-    int gained = 0;
+    // Summed wide and stopped at a figure: each material holds up to one.
+    long long wide = 0;
     for (int64_t id : materials) {
         auto material = magics.find(id);
         if (material == magics.end() || id == target || material->second.wearer != 0) continue;
         const int quality = material->second.quality;
-        gained += (quality >= 0 && quality <= 2 ? kFeed[quality] : 0) + material->second.exp;
+        wide += (quality >= 0 && quality <= 2 ? kFeed[quality] : 0) + material->second.exp;
         reply.add_consumedmagics(id);
         magics.erase(material);
     }
+    const int gained = static_cast<int>(std::min<long long>(wide, kWorldFigure));
     MagicItem& magic = magics.at(target);
     Vx::Protocol::NpcExpAward* award = reply.mutable_expaward();
     award->set_id(target);
     award->set_exp(gained);
     award->set_oldlevel(magic.level);
-    magic.exp += gained;
+    worldAddTo(magic.exp, gained);
     while (magic.level < magicLevelCap && magic.exp >= 100 * (magic.level + 1)) ++magic.level;
     award->set_levelup(magic.level);
     award->set_newexp(magic.exp);

@@ -113,7 +113,11 @@ std::string StandInPublisherService::configLines() const
 StandInPublisherService::StandInPublisherService(Settings settings, int maxRequests)
     : m_settings(std::move(settings)),
       m_server(new StandInHttpServer([this](const StandInHttpRequest& request) { return handle(request); },
-                                     maxRequests))
+                                     maxRequests)),
+      m_calls([](const Call& call) {
+          return sizeof call + call.path.size() + call.codedText.size() + call.fieldsJson.size() +
+                 call.contentType.size();
+      })
 {
 }
 
@@ -214,10 +218,16 @@ void StandInPublisherService::releaseHeldReplies()
     m_server->releaseHeldReplies();
 }
 
+void StandInPublisherService::record(RecordBounds bounds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_calls.start(bounds);
+}
+
 std::vector<StandInPublisherService::Call> StandInPublisherService::calls() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_calls;
+    return m_calls.entries();
 }
 
 std::vector<StandInPublisherService::Call> StandInPublisherService::callsTo(const std::string& path) const
@@ -466,7 +476,7 @@ StandInHttpReply StandInPublisherService::handle(const StandInHttpRequest& reque
     std::function<Answer(const Json::Value&)> handler;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_calls.push_back(call);
+        m_calls.add(call);
         auto scripted = m_scripts.find(call.path);
         if (scripted != m_scripts.end() && !scripted->second.empty()) {
             Answer answer = scripted->second.front();

@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the publisher's account service on 127.0.0.1. It takes the
 // coded request bodies apart (with the configured key array, computed here on
-// its own), records each request, and answers like the service: coded replies,
+// its own), records each request where a test asks (record()), and answers like the service: coded replies,
 // plain gzip JSON for the sub-account calls. It keeps a small account book
 // (sign-in, registration by name and by phone with auth codes, real-name
 // checks, sub-account list and add), one current notice, and answers sign-out
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "standin/Recorded.h"
 #include "standin/StandInHttpServer.h"
 
 namespace Json {
@@ -98,6 +99,9 @@ public:
     // The HTTP server it answers on (its log; requests answered in process).
     StandInHttpServer& httpServer() { return *m_server; }
 
+    // The calls since record() (nothing is kept before), the newest within
+    // the bounds.
+    void record(RecordBounds bounds = RecordBounds());
     std::vector<Call> calls() const;
     std::vector<Call> callsTo(const std::string& path) const;
     // The decoded fields of a call.
@@ -133,7 +137,7 @@ private:
     std::map<std::string, Account> m_accounts;
     std::map<std::string, std::vector<Answer>> m_scripts;
     std::map<std::string, std::function<Answer(const Json::Value&)>> m_handlers;
-    std::vector<Call> m_calls;
+    Recorded<Call> m_calls;
     std::string m_loginTime = "1700000000";
     std::string m_authCode = "246810";
     std::map<std::string, std::string> m_sentCodes;

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 // Reads the server's frames off a byte stream: a 20-byte header of five
 // little-endian signed 32-bit integers (not read, type id, body length,
@@ -39,15 +41,22 @@ public:
     // stream unusable; socket failures arrive as SocketException.
     Status next(Frame& frame);
 
+    // Told, on the reading thread, of a frame's bytes as they come, once its
+    // header has named its type: the header's, then each piece of its body.
+    using BytesOfType = std::function<void(int typeId, int bytes)>;
+    void setBytesOfType(BytesOfType told) { m_bytesOfType = std::move(told); }
+
     // Decodes the three read fields of a header.
     static void decodeHeader(const unsigned char* header, int& typeId, int& bodyLength, int& sequence);
 
 private:
-    // `begun`: a frame has begun before this read.
-    void readExactly(void* buffer, int length, bool begun);
+    // `begun`: a frame has begun before this read. `bodyOf`: the type of the
+    // frame whose body this is (told of each piece); none for a header.
+    void readExactly(void* buffer, int length, bool begun, std::optional<int> bodyOf = std::nullopt);
 
     Receive m_receive;
     Receive m_withinFrame;
+    BytesOfType m_bytesOfType;
     // Reused for every frame of a connection.
     unsigned char m_header[kHeaderLength];
 };

@@ -443,6 +443,11 @@ void Socket::recive(std::shared_ptr<ReaderContext> context)
                                [connection](void* buffer, int length) {
                                    return receiveWithinFrame(connection, buffer, length);
                                });
+    SocketSession* session = context->session;
+    reader.setBytesOfType([connection, session](int typeId, int bytes) {
+        if (session->carriesPlayerState(typeId))
+            countTraffic(connection, &Traffic::stateBytesRead, static_cast<uint64_t>(bytes));
+    });
     IncomingFrameReader::Frame frame;
     std::string failure;
     try {

@@ -75,6 +75,10 @@ public:
         uint64_t framesWritten = 0;  // whole command frames written
         uint64_t framesRead = 0;     // server frames read and handed to the session
         uint64_t bytesRead = 0;      // bytes read off the connection
+        // Bytes of the frames that carry the player's state (as the session
+        // names them: SocketSession::carriesPlayerState), header and body,
+        // counted as they come: what a login still brings of him.
+        uint64_t stateBytesRead = 0;
         // Waits of a frame begun for its missing bytes that ended with none
         // (each about kFrameStallSliceMillis).
         uint64_t idleWithinFrame = 0;

@@ -23,4 +23,11 @@ public:
     virtual void commandDropped() = 0;
     // Main thread: host and port of the server to connect to.
     virtual void chooseServer(std::string& host, int& port) = 0;
+    // Reader thread: whether the server's frames of this type carry the
+    // player's state (Socket::Traffic::stateBytesRead counts their bytes).
+    virtual bool carriesPlayerState(int typeId) const
+    {
+        (void)typeId;
+        return false;
+    }
 };

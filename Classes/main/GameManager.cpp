@@ -238,31 +238,41 @@ void GameManager::loginTimeout(float dt)
         return;
     }
     const bool named = GameInfo::getInstance()->getPlayerNamed();
-    // Bytes read since the last look (of a frame begun, or whole frames), or
-    // frames still waiting their turn in the queue: the login is still
-    // coming, however slowly (a slow line, a large account), and has another
-    // wait. Only a whole wait in which the connection brought nothing gives
-    // it up.
+    // Bytes of the player's state read since the last look (of a frame
+    // begun, or whole frames), or frames of it still waiting their turn in
+    // the queue: the login is still coming, however slowly (a slow line, a
+    // large account), and has another wait. Other frames (a chat line, a
+    // notice) are no part of it. A whole wait that brought nothing of him
+    // gives it up, and so does the login's bound, whatever still comes.
     const Socket::Traffic traffic = Socket::traffic();
-    const bool receiving =
-        traffic.bytesRead != m_loginBytesSeen || MessageHandler::shareMessageHandler()->pendingCount() > 0;
-    m_loginBytesSeen = traffic.bytesRead;
+    const bool receiving = traffic.stateBytesRead != m_loginStateSeen ||
+                           MessageHandler::shareMessageHandler()->pendingCount([](const Msg& msg) {
+                               return GameSocketSession::isPlayerState(msg.getTypeId());
+                           }) > 0;
+    m_loginStateSeen = traffic.stateBytesRead;
     m_loginWaited += UILoading::kConnectionSeconds;
+    const bool overdue = m_loginWaited >= kLoginSeconds;
     // A server that has not yet answered at all has not refused to name him:
     // a slow answer is the connection's own waits' to judge (its ring, the
     // 30-second check), and this one looks again until that check's time.
     const bool unheard = traffic.framesRead == 0;
-    if (receiving || (unheard && m_loginWaited < 30.0f)) return;
+    if (!overdue && (receiving || (unheard && m_loginWaited < 30.0f))) return;
     cancelLoginTimeout();
     if (unheard) return;
     UILoading* loading = Singleton<UILoading>::getInstance();
+    const char* const who = named ? "the login named the player" : "the login named no player";
+    if (overdue && receiving)
+        marmot::MMLog("GameManager: %s, and it was not whole %.0f s after the attempt began; the connection is closed",
+                      who, static_cast<double>(m_loginWaited));
+    else
+        marmot::MMLog("GameManager: %s, and the connection brought nothing more of the player's state for %.0f s; "
+                      "the connection is closed",
+                      who, static_cast<double>(UILoading::kConnectionSeconds));
     if (named) {
         // Answered by half: the login named him, but his state stopped
-        // coming, so no game is built. The login screen's own words for a
-        // sign-in that did not go through; the next tap signs in afresh.
-        marmot::MMLog("GameManager: the login named the player, and the connection brought nothing more of his "
-                      "state for %.0f s; the connection is closed",
-                      static_cast<double>(UILoading::kConnectionSeconds));
+        // coming, or did not come whole in the login's time, so no game is
+        // built. The login screen's own words for a sign-in that did not go
+        // through; the next tap signs in afresh.
         m_loginRingShown = false;
         loading->removeLoading();
         Singleton<MessageBoxManager>::getInstance()->setDynamicMsg(
@@ -272,9 +282,6 @@ void GameManager::loginTimeout(float dt)
         closeSocket();
         return;
     }
-    marmot::MMLog("GameManager: the login named no player, and the connection brought nothing for %.0f s; "
-                  "the connection is closed",
-                  static_cast<double>(UILoading::kConnectionSeconds));
     const bool ringShowing = loading->isShowing();
     MMToast* toast = Singleton<MMToast>::getInstance();
     const bool told =
@@ -312,7 +319,7 @@ void GameManager::waitForTheState()
     m_loginRingShown = true;
     if (m_loginTimeoutScheduled) return;
     // A connection made after the first look's time has its looks from now.
-    m_loginBytesSeen = Socket::traffic().bytesRead;
+    m_loginStateSeen = Socket::traffic().stateBytesRead;
     lookAtTheLoginAfterAWait();
 }
 
@@ -447,7 +454,7 @@ void GameManager::connect()
     // for a whole wait is given up, and the player is back where he tapped.
     cancelLoginTimeout();
     m_loginWaited = 0.0f;
-    m_loginBytesSeen = 0;
+    m_loginStateSeen = 0;
     m_loginWatched = !s_isReconnect;
     if (m_loginWatched) lookAtTheLoginAfterAWait();
 }

@@ -30,6 +30,12 @@ class Socket;
 // empty slot is logged and skipped.
 class GameManager : public marmot::MMNode {
 public:
+    // A sign-in's login that has not brought the game this long after its
+    // attempt began is given up at the next look, however its player's state
+    // still comes: the time the connection gives an attempt (its 30-second
+    // check), where a slow line's or a large account's state is long in.
+    static constexpr float kLoginSeconds = 30.0f;
+
     static GameManager* shareManager();
     // Closes the connection, waits for connect threads and forgets the instance.
     static void resetForTests();
@@ -166,7 +172,8 @@ private:
     // look that ends the wait): one that has not brought the
     // game (not named the player, or named him without his state) is given
     // up once a whole wait has passed in which its connection read nothing
-    // and no frame waited in the queue.
+    // of the player's state and no frame of it waited in the queue, or at
+    // the first look kLoginSeconds after its attempt began.
     void loginTimeout(float dt);
     void lookAtTheLoginAfterAWait();
     // The login named the player and his state is still to come: the ring
@@ -206,8 +213,8 @@ private:
     float m_loginWaited = 0.0f;
     // The current connection is a sign-in's (not a reconnect's): its login is looked at.
     bool m_loginWatched = false;
-    // Bytes the connection had read at the login's last look.
-    uint64_t m_loginBytesSeen = 0;
+    // Bytes of the player's state the connection had read at the login's last look.
+    uint64_t m_loginStateSeen = 0;
     // The ring shown while a named player's state comes is the login's own.
     bool m_loginRingShown = false;
     // A reconnect is under way: its successful login brings the client back.

@@ -25,10 +25,17 @@ void GameSocketSession::postEvent(const char* name)
     MessageHandler::shareMessageHandler()->postEvent(name);
 }
 
+bool GameSocketSession::isPlayerState(int typeId)
+{
+    // "CharacterLogin", "CharacterInfo", "CharacterAllInfo"; "AllNpc" to "AllFragment".
+    return typeId == 1 || typeId == 2 || typeId == 4 || (typeId >= 401 && typeId <= 407);
+}
+
 void GameSocketSession::postFrame(int typeId, char* body, int length)
 {
     auto* msg = new Msg();
     msg->setName(Msgs::valueForProtocol(static_cast<Vx::Protocol::GoogleProtoType>(typeId)));
+    msg->setTypeId(typeId);
     msg->setBody(body, length);
     MessageHandler::shareMessageHandler()->postAndRelease(msg);
 }

@@ -17,4 +17,10 @@ public:
     int sequenceValue() override;
     void commandDropped() override;
     void chooseServer(std::string& host, int& port) override;
+    bool carriesPlayerState(int typeId) const override { return isPlayerState(typeId); }
+
+    // The frames of the player's state as a login brings it: the login's
+    // reply (it names him, with his character), his character, the all-state
+    // lists and the all-info reply that makes it whole.
+    static bool isPlayerState(int typeId);
 };

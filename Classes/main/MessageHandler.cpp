@@ -7,6 +7,7 @@
 #include "marmot/MMScheduler.h"
 #include "marmot/support/MMNotificationCenter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -229,6 +230,13 @@ size_t MessageHandler::pendingCount()
 {
     std::lock_guard<std::mutex> lock(m_queueLock);
     return m_queue.size();
+}
+
+size_t MessageHandler::pendingCount(bool (*which)(const Msg& msg))
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return static_cast<size_t>(
+        std::count_if(m_queue.begin(), m_queue.end(), [which](const Msg* msg) { return which(*msg); }));
 }
 
 void MessageHandler::update(float dt)

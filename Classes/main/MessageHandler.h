@@ -46,6 +46,8 @@ public:
     static std::vector<std::string> answersTo(const std::string& command);
 
     size_t pendingCount();
+    // Any thread: how many queued messages `which` accepts.
+    size_t pendingCount(bool (*which)(const Msg& msg));
     const std::vector<const char*>& loadingList() const { return m_loadingList; }
 
 private:

@@ -16,6 +16,10 @@ public:
     const char* getName() const { return m_name; }
     void setName(const char* name) { m_name = name; }
 
+    // The frame's type on the wire; -1 for an event.
+    int getTypeId() const { return m_typeId; }
+    void setTypeId(int typeId) { m_typeId = typeId; }
+
     const char* getBody() const { return m_body; }
     int getLength() const { return m_length; }
     // Takes over a buffer made with new[].
@@ -25,4 +29,5 @@ private:
     const char* m_name = nullptr;
     char* m_body = nullptr;
     int m_length = 0;
+    int m_typeId = -1;
 };

@@ -37,34 +37,29 @@ std::string utf8Of(const std::u32string& text)
     return out;
 }
 
-// The lines `para` (one paragraph) wraps to in `width` pixels, all of them:
-// the renderer lays out no more than its bound at once, so the rest is laid
-// out again from where its lines ended. False when the font cannot lay it
-// out or its lines are not the paragraph's own.
+// The lines `para` (one paragraph) wraps to in `width` pixels, all of them,
+// in one pass over it (laying out what was left again after each picture's
+// bound of lines cost the square of a long paragraph's length). False when
+// the font cannot lay it out or its lines are not the paragraph's own.
 bool paragraphLines(const std::u32string& para, const mmFontDefinition& def, int width, int& lineHeight,
                     std::vector<std::u32string>& out)
 {
-    std::u32string rest = para;
-    while (true) {
-        MMTextRendererLinux::Layout layout;
-        if (!MMTextRendererLinux::layout(utf8Of(rest), def.m_fontName, def.m_fontSize, width, 0, layout)) return false;
-        lineHeight = layout.lineHeight;
-        // Each line is the text from where the one before ended, past the
-        // spaces a break drops (the first keeps its own), its end's spaces cut.
-        size_t at = 0;
-        for (size_t i = 0; i < layout.lines.size(); ++i) {
-            if (i > 0)
-                while (at < rest.size() && MMTextRendererLinux::isBreakingSpace(rest[at])) ++at;
-            const std::u32string& line = layout.lines[i];
-            if (rest.compare(at, line.size(), line) != 0) return false;
-            at += line.size();
-            out.push_back(line);
-        }
-        while (at < rest.size() && MMTextRendererLinux::isBreakingSpace(rest[at])) ++at;
-        if (at >= rest.size()) return true;
-        if (at == 0) return false;  // no progress: never loops
-        rest.erase(0, at);
+    MMTextRendererLinux::Layout layout;
+    if (!MMTextRendererLinux::wrapAll(utf8Of(para), def.m_fontName, def.m_fontSize, width, layout)) return false;
+    lineHeight = layout.lineHeight;
+    // Each line is the text from where the one before ended, past the spaces
+    // a break drops (the first keeps its own), its end's spaces cut.
+    size_t at = 0;
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        if (i > 0)
+            while (at < para.size() && MMTextRendererLinux::isBreakingSpace(para[at])) ++at;
+        const std::u32string& line = layout.lines[i];
+        if (para.compare(at, line.size(), line) != 0) return false;
+        at += line.size();
+        out.push_back(line);
     }
+    while (at < para.size() && MMTextRendererLinux::isBreakingSpace(para[at])) ++at;
+    return at >= para.size();
 }
 
 } // namespace

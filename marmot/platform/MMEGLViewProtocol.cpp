@@ -4,6 +4,7 @@
 #include "marmot/cocoa/MMDictionary.h"
 #include "marmot/cocoa/MMInteger.h"
 #include "marmot/cocoa/MMSet.h"
+#include "marmot/platform/MMTime.h"
 #include "marmot/platform/linux/MMEGLView.h"
 #include "marmot/platform/linux/MMGL.h"
 #include "marmot/touch_dispatcher/EGLTouchDelegate.h"
@@ -180,8 +181,22 @@ const char* MMEGLViewProtocol::getViewName()
     return m_szViewName;
 }
 
+void MMEGLViewProtocol::setNextEventTime(double seconds)
+{
+    m_nextEventTime = seconds;
+    m_hasNextEventTime = true;
+}
+
+double MMEGLViewProtocol::takeEventTime()
+{
+    if (!m_hasNextEventTime) return MMTime::monotonicSeconds();
+    m_hasNextEventTime = false;
+    return m_nextEventTime;
+}
+
 void MMEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float ys[])
 {
+    const double time = takeEventTime();
     MMSet set;
     for (int i = 0; i < num; ++i) {
         int id = ids[i];
@@ -199,6 +214,7 @@ void MMEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float
         MMTouch* pTouch = s_pTouches[nUnusedIndex] = new MMTouch();
         pTouch->setTouchInfo(nUnusedIndex, (x - m_obViewPortRect.origin.x) / m_fScaleX,
                              (y - m_obViewPortRect.origin.y) / m_fScaleY);
+        pTouch->setTime(time);
         MMInteger* pInterObj = new MMInteger(nUnusedIndex);
         touchIds()->setObject(pInterObj, id);
         set.addObject(pTouch);
@@ -213,6 +229,7 @@ void MMEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float
 
 void MMEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float ys[])
 {
+    const double time = takeEventTime();
     MMSet set;
     for (int i = 0; i < num; ++i) {
         int id = ids[i];
@@ -224,6 +241,7 @@ void MMEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float 
             return;
         pTouch->setTouchInfo(pIndex->getValue(), (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
                              (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+        pTouch->setTime(time);
         set.addObject(pTouch);
     }
 
@@ -233,7 +251,8 @@ void MMEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float 
         m_pDelegate->touchesMoved(&set, nullptr);
 }
 
-void MMEGLViewProtocol::getSetOfTouchesEndOrCancel(MMSet& set, int num, int ids[], float xs[], float ys[])
+void MMEGLViewProtocol::getSetOfTouchesEndOrCancel(MMSet& set, int num, int ids[], float xs[], float ys[],
+                                                   double time)
 {
     for (int i = 0; i < num; ++i) {
         int id = ids[i];
@@ -246,6 +265,7 @@ void MMEGLViewProtocol::getSetOfTouchesEndOrCancel(MMSet& set, int num, int ids[
             return;
         pTouch->setTouchInfo(index, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
                              (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+        pTouch->setTime(time);
         set.addObject(pTouch);
         // The set keeps the touch alive until the delegates have seen it.
         pTouch->release();
@@ -258,7 +278,7 @@ void MMEGLViewProtocol::getSetOfTouchesEndOrCancel(MMSet& set, int num, int ids[
 void MMEGLViewProtocol::handleTouchesEnd(int num, int ids[], float xs[], float ys[])
 {
     MMSet set;
-    getSetOfTouchesEndOrCancel(set, num, ids, xs, ys);
+    getSetOfTouchesEndOrCancel(set, num, ids, xs, ys, takeEventTime());
     if (m_pDelegate)
         m_pDelegate->touchesEnded(&set, nullptr);
 }
@@ -266,7 +286,7 @@ void MMEGLViewProtocol::handleTouchesEnd(int num, int ids[], float xs[], float y
 void MMEGLViewProtocol::handleTouchesCancel(int num, int ids[], float xs[], float ys[])
 {
     MMSet set;
-    getSetOfTouchesEndOrCancel(set, num, ids, xs, ys);
+    getSetOfTouchesEndOrCancel(set, num, ids, xs, ys, takeEventTime());
     if (m_pDelegate)
         m_pDelegate->touchesCancelled(&set, nullptr);
 }

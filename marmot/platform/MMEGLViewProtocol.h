@@ -50,6 +50,12 @@ public:
     virtual void setViewName(const char* pszViewName);
     const char* getViewName();
 
+    // When the input the next handleTouches* call carries was made, in
+    // seconds on the engine clock (MMTime::monotonicSeconds); that call's
+    // touches take it. A platform that knows sets it before the call; without
+    // it a touch's time is the clock's when the call comes.
+    void setNextEventTime(double seconds);
+
     // Parallel arrays from the platform: ids and positions in frame pixels, origin top left.
     virtual void handleTouchesBegin(int num, int ids[], float xs[], float ys[]);
     virtual void handleTouchesMove(int num, int ids[], float xs[], float ys[]);
@@ -68,7 +74,12 @@ public:
     static unsigned int getTouchIndexBits();
 
 private:
-    void getSetOfTouchesEndOrCancel(MMSet& set, int num, int ids[], float xs[], float ys[]);
+    void getSetOfTouchesEndOrCancel(MMSet& set, int num, int ids[], float xs[], float ys[], double time);
+    // The time set for this call, or the clock's now; used once.
+    double takeEventTime();
+
+    double m_nextEventTime = 0;
+    bool m_hasNextEventTime = false;
 
 protected:
     EGLTouchDelegate* m_pDelegate;

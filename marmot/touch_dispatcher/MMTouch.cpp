@@ -38,4 +38,13 @@ void MMTouch::setTouchInfo(int id, float x, float y)
     }
 }
 
+void MMTouch::setTime(double seconds)
+{
+    m_time = seconds;
+    if (!m_startTimeCaptured) {
+        m_startTime = seconds;
+        m_startTimeCaptured = true;
+    }
+}
+
 }  // namespace marmot

@@ -28,12 +28,23 @@ public:
     void setTouchInfo(int id, float x, float y);
     int getID() const { return m_nId; }
 
+    // When the touch's latest event, and its first (the press), were made, in
+    // seconds on the engine clock (MMTime::monotonicSeconds): the time the
+    // window stamped on the input, not when the game got to it. 0 until set.
+    double getTime() const { return m_time; }
+    double getStartTime() const { return m_startTime; }
+    // Called with each event's time; the first call also fixes the start time.
+    void setTime(double seconds);
+
 private:
     int m_nId;
     bool m_startPointCaptured;
     MMPoint m_startPoint;
     MMPoint m_point;
     MMPoint m_prevPoint;
+    bool m_startTimeCaptured = false;
+    double m_startTime = 0;
+    double m_time = 0;
 };
 
 }  // namespace marmot

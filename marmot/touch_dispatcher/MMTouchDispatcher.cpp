@@ -3,6 +3,7 @@
 #include "marmot/MMMacros.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMSet.h"
+#include "marmot/platform/MMCommon.h"
 #include "marmot/touch_dispatcher/MMStandardTouchHandler.h"
 #include "marmot/touch_dispatcher/MMTargetedTouchHandler.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
@@ -19,6 +20,8 @@ MMTouchDispatcher::MMTouchDispatcher()
       m_pHandlersToAdd(nullptr),
       m_pHandlersToRemove(nullptr),
       m_pDispatchedTouch(nullptr),
+      m_pClaimCheck(nullptr),
+      m_pWithdrawnTouches(nullptr),
       m_bToQuit(false),
       m_bDispatchEvents(true),
       m_sHandlerHelperData{MMTOUCHBEGAN, MMTOUCHMOVED, MMTOUCHENDED, MMTOUCHCANCELLED}
@@ -30,6 +33,8 @@ MMTouchDispatcher::~MMTouchDispatcher()
     MM_SAFE_RELEASE(m_pTargetedHandlers);
     MM_SAFE_RELEASE(m_pStandardHandlers);
     MM_SAFE_RELEASE(m_pHandlersToAdd);
+    MM_SAFE_RELEASE(m_pWithdrawnTouches);
+    setClaimCheck(nullptr);
     mmCArrayFree(m_pHandlersToRemove);
 }
 
@@ -38,12 +43,14 @@ bool MMTouchDispatcher::init()
     MM_SAFE_RELEASE(m_pTargetedHandlers);
     MM_SAFE_RELEASE(m_pStandardHandlers);
     MM_SAFE_RELEASE(m_pHandlersToAdd);
+    MM_SAFE_RELEASE(m_pWithdrawnTouches);
     mmCArrayFree(m_pHandlersToRemove);
 
     m_bDispatchEvents = true;
     m_pTargetedHandlers = new MMArray(8);
     m_pStandardHandlers = new MMArray(4);
     m_pHandlersToAdd = new MMArray(8);
+    m_pWithdrawnTouches = new MMArray(2);
     m_pHandlersToRemove = mmCArrayNew(8);
     m_bToRemove = false;
     m_bToAdd = false;
@@ -162,6 +169,19 @@ void MMTouchDispatcher::removeAllDelegates()
     m_pTargetedHandlers->removeAllObjects();
 }
 
+void MMTouchDispatcher::setClaimCheck(MMTouchClaimCheck* check)
+{
+    if (check == m_pClaimCheck) return;
+    MMObject* object = dynamic_cast<MMObject*>(check);
+    if (check != nullptr && object == nullptr) {
+        MMLog("MMTouchDispatcher: a claim check must be an MMObject; not set");
+        return;
+    }
+    if (object != nullptr) object->retain();
+    if (MMObject* old = dynamic_cast<MMObject*>(m_pClaimCheck)) old->release();
+    m_pClaimCheck = check;
+}
+
 MMTouchHandler* MMTouchDispatcher::findHandler(MMTouchDelegate* pDelegate)
 {
     if (m_pTargetedHandlers == nullptr) {
@@ -202,12 +222,28 @@ void MMTouchDispatcher::touches(MMSet* pTouches, MMEvent* pEvent, unsigned int u
 
     const unsigned int targetedCount = m_pTargetedHandlers->count();
     const unsigned int standardCount = m_pStandardHandlers->count();
-    const bool needsMutableSet = targetedCount > 0 && standardCount > 0;
+    // A touch whose claim was taken back goes on to nobody.
+    auto withdrawn = [this, uIndex](MMTouch* touch) {
+        return uIndex != MMTOUCHBEGAN && m_pWithdrawnTouches->count() > 0 &&
+               m_pWithdrawnTouches->containsObject(touch);
+    };
+    bool anyWithdrawn = false;
+    for (MMSetIterator it = pTouches->begin(); it != pTouches->end() && !anyWithdrawn; ++it)
+        anyWithdrawn = withdrawn(static_cast<MMTouch*>(*it));
+    const bool needsMutableSet = standardCount > 0 && (targetedCount > 0 || anyWithdrawn);
     MMSet* mutableTouches = needsMutableSet ? pTouches->mutableCopy() : pTouches;
+    if (anyWithdrawn) {
+        for (MMSetIterator it = pTouches->begin(); it != pTouches->end(); ++it) {
+            MMTouch* touch = static_cast<MMTouch*>(*it);
+            if (!withdrawn(touch)) continue;
+            if (needsMutableSet) mutableTouches->removeObject(touch);
+        }
+    }
 
     if (targetedCount > 0) {
         for (MMSetIterator it = pTouches->begin(); it != pTouches->end(); ++it) {
             MMTouch* touch = static_cast<MMTouch*>(*it);
+            if (anyWithdrawn && withdrawn(touch)) continue;
             m_pDispatchedTouch = touch;
             for (unsigned int i = 0; i < targetedCount; ++i) {
                 MMTargetedTouchHandler* handler =
@@ -217,6 +253,14 @@ void MMTouchDispatcher::touches(MMSet* pTouches, MMEvent* pEvent, unsigned int u
 
                 if (uIndex == MMTOUCHBEGAN) {
                     claimed = delegate->mmTouchBegan(touch, pEvent);
+                    if (claimed && m_pClaimCheck != nullptr && !m_pClaimCheck->allowsClaim(touch, handler)) {
+                        delegate->mmTouchCancelled(touch, pEvent);
+                        m_pWithdrawnTouches->addObject(touch);
+                        if (needsMutableSet) {
+                            mutableTouches->removeObject(touch);
+                        }
+                        break;
+                    }
                     if (claimed) {
                         handler->getClaimedTouches()->addObject(touch);
                     }
@@ -275,6 +319,10 @@ void MMTouchDispatcher::touches(MMSet* pTouches, MMEvent* pEvent, unsigned int u
 
     if (needsMutableSet) {
         mutableTouches->release();
+    }
+    if (anyWithdrawn && (uIndex == MMTOUCHENDED || uIndex == MMTOUCHCANCELLED)) {
+        for (MMSetIterator it = pTouches->begin(); it != pTouches->end(); ++it)
+            m_pWithdrawnTouches->removeObject(*it);
     }
 
     m_pDispatchedTouch = outerTouch;

@@ -23,6 +23,15 @@ enum {
     mmTouchMax,
 };
 
+// Asked whether a targeted handler's claim of a touch that begins stands.
+class MMTouchClaimCheck {
+public:
+    virtual ~MMTouchClaimCheck() = default;
+    // False takes the claim back: the handler is told the touch is
+    // cancelled, and the touch, its moves and its end go to nobody.
+    virtual bool allowsClaim(MMTouch* touch, MMTouchHandler* handler) = 0;
+};
+
 // Changes asked for from inside a touch callback are queued and applied after
 // the dispatch, in the order removals, additions, remove-all; a handler removed
 // during a dispatch still receives the rest of it.
@@ -57,6 +66,11 @@ public:
     // What a delegate does in answer can ask where the touch was.
     MMTouch* getDispatchedTouch() const { return m_pDispatchedTouch; }
 
+    // The check each claim of a beginning touch passes (retained; it must be
+    // an MMObject), or null: every claim stands.
+    void setClaimCheck(MMTouchClaimCheck* check);
+    MMTouchClaimCheck* getClaimCheck() const { return m_pClaimCheck; }
+
     MMTouchHandler* findHandler(MMTouchDelegate* pDelegate);
     MMTouchHandler* findHandler(MMArray* pArray, MMTouchDelegate* pDelegate);
 
@@ -81,6 +95,9 @@ private:
     MMArray* m_pHandlersToAdd;
     mmCArray* m_pHandlersToRemove;
     MMTouch* m_pDispatchedTouch;
+    MMTouchClaimCheck* m_pClaimCheck;
+    // Touches whose claim the check took back, until they end.
+    MMArray* m_pWithdrawnTouches;
     bool m_bToQuit;
     bool m_bDispatchEvents;
     int m_sHandlerHelperData[mmTouchMax];

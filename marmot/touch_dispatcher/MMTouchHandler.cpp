@@ -1,6 +1,7 @@
 #include "marmot/touch_dispatcher/MMTouchHandler.h"
 
 #include "marmot/platform/MMCommon.h"
+#include "marmot/platform/MMTime.h"
 #include "marmot/touch_dispatcher/MMTouchDelegate.h"
 
 namespace marmot {
@@ -28,6 +29,7 @@ bool MMTouchHandler::initWithDelegate(MMTouchDelegate* pDelegate, int nPriority)
     m_pDelegateObject = object;
     m_pDelegate = pDelegate;
     m_nPriority = nPriority;
+    m_addedAt = MMTime::monotonicSeconds();
     return true;
 }
 

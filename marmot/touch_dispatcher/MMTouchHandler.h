@@ -15,6 +15,9 @@ public:
     MMTouchDelegate* getDelegate() const { return m_pDelegate; }
     int getPriority() const { return m_nPriority; }
     void setPriority(int nPriority) { m_nPriority = nPriority; }
+    // When the delegate was registered, in seconds on the engine clock
+    // (MMTime::monotonicSeconds): a control registers as it comes on screen.
+    double getAddedAt() const { return m_addedAt; }
 
     // Fails (and logs) for a null delegate or one that is not an MMObject,
     // which could not be kept alive.
@@ -26,6 +29,7 @@ protected:
     MMTouchDelegate* m_pDelegate;
     MMObject* m_pDelegateObject;  // the retained object side of the delegate
     int m_nPriority;
+    double m_addedAt = 0;
 };
 
 }  // namespace marmot

@@ -17,15 +17,12 @@ public:
     static constexpr float kOpenSide = 180;
     static constexpr float kRadius = 90;
     static constexpr float kMenuSeconds = 0.1f;
-    // Where it first docks on the right edge, in points below the top: in the
-    // top corner, over the top bar's empty end, its drawn ring (radius and
-    // white line, 27 points) whole below the screen's top edge, which cut its
-    // top when it touched it, and clear of the bar's lower border (57 points
-    // down). Lower down it lay on what the game shows along that edge (at
-    // 100, the publisher's start, the home screen's top-up button; at 130 its
-    // ring, the sign-in's toast and the border of every popup's frame, which
-    // reaches that edge from 70 points down to 410).
-    static constexpr float kStartY = 29.5f;
+    // Where it first docks on the right edge, in points below the top, as the
+    // publisher places it. There its ring lies over the right ends of what
+    // the game shows along that edge (the home screen's top-up button, the
+    // sign-in's toast, the border of every popup's frame); their words stay
+    // readable and their buttons' middles free, and the player drags it away.
+    static constexpr float kStartY = 100;
     // NEXTVC: the sectors, and none.
     enum Entry { kCustomerService = 0, kGifts = 1, kUserCenter = 2, kLogOut = 3, kNoEntry = 4 };
 

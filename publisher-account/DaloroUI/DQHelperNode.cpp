@@ -34,10 +34,9 @@ struct SectorLook {
     const char* lit;  // the image name that lights it
 };
 
-// The floating button's radius and its white ring's width, in points: 27
-// points in all, to fit whole between the screen's top edge and the top
-// bar's lower border where it first docks.
-const float kButtonRadius = 24.5f;
+// The floating button's radius and its white ring's width, in points: inside
+// the button's 60-point square.
+const float kButtonRadius = 26;
 const float kButtonRing = 2.5f;
 
 const SectorLook kSectors[] = {

@@ -1,10 +1,15 @@
 // The account service: the server list, sign-in (account and guest), guest
-// creation, registration and binding, and the login notices.
+// creation, registration and binding, and the login notices. Who may sign
+// in, and how the world keeps passwords, is WorldAccounts.h's.
 
 #include <json/json.h>
 
+#include <memory>
+#include <mutex>
+
 #include "standin/JsonText.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldReplies.h"
 
 namespace standin {
@@ -28,6 +33,103 @@ std::string compact(const Json::Value& value)
 std::string member(const Json::Value& object, const char* name)
 {
     return object.isObject() && object[name].isString() ? object[name].asString() : std::string();
+}
+
+// The sign-in screens' answers: "1" to "4" read "账号或密码错误，请重新输入";
+// any other short one "登录失败，请稍后再试", the words for a hold: try later.
+const char* const kRefused = "2";
+const char* const kHeld = "5";
+
+// The last part of a request's path: the timestamp whose seconds rotated the
+// password it carries.
+std::string timestampOf(const StandInAppService::Call& call)
+{
+    const size_t slash = call.tail.rfind('/');
+    return slash == std::string::npos ? call.tail : call.tail.substr(slash + 1);
+}
+
+// A name as the log shows it: one that could be an account's as it is,
+// anything else (control characters, a page of text) by its size.
+std::string shown(const std::string& name)
+{
+    bool plain = !name.empty() && name.size() <= 32;
+    for (char c : name) plain = plain && c > ' ' && c < 0x7F;
+    return plain ? name : "a name of " + std::to_string(name.size()) + " bytes";
+}
+
+// A password tried on the account `name` of its kind (a game account or a
+// guest): a new token, or the answer of a refusal. Password checks run one
+// at a time (`checks`), so no more wrong passwords than a row's are tried
+// before the hold; the hash is worked out outside the world's lock.
+std::string signIn(StandInWorld& world, std::mutex& checks, const std::string& name, bool guest,
+                   const std::string& password)
+{
+    std::lock_guard<std::mutex> one(checks);
+    std::string kept;
+    const std::string refusal = world.withState([&](WorldState& state) -> std::string {
+        const WorldAccount* account = state.account(name);
+        // An account the store keeps set aside signs in to a token that signs
+        // in nothing: the game login tells the player why, in words.
+        if (account == nullptr && state.accountSetAside(name)) return newSignInToken(state);
+        if (account == nullptr || account->guest != guest || account->channel) return kRefused;
+        if (worldSignInHeld(*account, state.now())) return kHeld;
+        kept = account->password;
+        return std::string();
+    });
+    if (!refusal.empty()) return refusal;
+    const bool right = worldPasswordMatches(kept, password);
+    return world.withState([&](WorldState& state) -> std::string {
+        WorldAccount* account = state.account(name);
+        if (account == nullptr) return kRefused;
+        worldPasswordTried(*account, right, state.now());
+        if (!right) return kRefused;
+        return account->token = newSignInToken(state);
+    });
+}
+
+// A new game account `name` (both words checked), or the guest `guestPair`
+// names ("<guest>,<his password>") turned into it with his hero: "ok", "okl",
+// "3" for a name taken, "okn" for a guest not bound (unknown, held, or not
+// his password, which counts as a wrong one).
+std::string registerAccount(StandInWorld& world, std::mutex& checks, const std::string& name,
+                            const std::string& password, const std::string& guestPair)
+{
+    std::lock_guard<std::mutex> one(checks);
+    const bool binding = !guestPair.empty();
+    const size_t comma = guestPair.find(',');
+    const std::string guestName = guestPair.substr(0, comma);
+    const std::string guestPassword = comma == std::string::npos ? std::string() : guestPair.substr(comma + 1);
+    std::string guestKept;
+    const std::string refusal = world.withState([&](WorldState& state) -> std::string {
+        if (state.accountNameTaken(name)) return "3";
+        if (!binding) return std::string();
+        const WorldAccount* guest = state.account(guestName);
+        if (guest == nullptr || !guest->guest || worldSignInHeld(*guest, state.now())) return "okn";
+        guestKept = guest->password;
+        return std::string();
+    });
+    if (!refusal.empty()) return refusal;
+    const bool right = binding && worldPasswordMatches(guestKept, guestPassword);
+    const std::string hash = !binding || right ? worldPasswordHash(password) : std::string();
+    return world.withState([&](WorldState& state) -> std::string {
+        if (!binding) {
+            WorldAccount account;
+            account.name = name;
+            account.password = hash;
+            state.addAccount(account);
+            return "ok";
+        }
+        WorldAccount* guest = state.account(guestName);
+        if (guest == nullptr) return "okn";
+        worldPasswordTried(*guest, right, state.now());
+        if (!right) return "okn";
+        guest->name = name;
+        guest->password = hash;
+        guest->guest = false;
+        for (auto& session : state.sessions)
+            if (session.second == guestName) session.second = name;
+        return "okl";
+    });
 }
 
 }  // namespace
@@ -55,79 +157,61 @@ void installAccountReplies(StandInWorld& world)
         return StandInAppService::resText(compact(list));
     });
 
-    // An account sign-in: the password travels scrambled by the client's own
-    // rotation, so a known account name is enough here.
-    service.respond("login", [&world](const StandInAppService::Call& call) {
-        const std::string name = member(parsed(call.content), "uuid");
-        std::string token;
-        world.withState([&](WorldState& state) {
-            WorldAccount* account = state.account(name);
-            if (account != nullptr && !account->guest) token = account->token = newSignInToken(state);
-            // An account the store keeps set aside signs in to a token that
-            // signs in nothing: the game login tells the player why, in words.
-            else if (account == nullptr && state.accountSetAside(name)) token = newSignInToken(state);
-        });
-        world.log(token.empty() ? "sign-in refused: " + name : "signed in: " + name);
-        return StandInAppService::resText(token.empty() ? "2" : token);
-    });
+    // One password check at a time, for every kind of sign-in.
+    const auto checks = std::make_shared<std::mutex>();
 
-    service.respond("onekey", [&world](const StandInAppService::Call& call) {
+    service.respond("login", [&world, checks](const StandInAppService::Call& call) {
         const Json::Value content = parsed(call.content);
         const std::string name = member(content, "uuid");
-        const std::string password = member(content, "password");
-        std::string token;
-        world.withState([&](WorldState& state) {
-            WorldAccount* account = state.account(name);
-            if (account != nullptr && account->guest && account->password == password)
-                token = account->token = newSignInToken(state);
-            else if (account == nullptr && state.accountSetAside(name)) token = newSignInToken(state);
-        });
-        world.log(token.empty() ? "guest sign-in refused: " + name : "guest signed in: " + name);
-        return StandInAppService::resText(token.empty() ? "2" : token);
+        const std::string password = worldUnrotatedPassword(member(content, "password"), timestampOf(call));
+        const std::string answer = signIn(world, *checks, name, false, password);
+        world.log((answer == kRefused ? "sign-in refused: " : answer == kHeld ? "sign-in held: " : "signed in: ") +
+                  shown(name));
+        return StandInAppService::resText(answer);
+    });
+
+    // The guest's password travels as the client keeps it.
+    service.respond("onekey", [&world, checks](const StandInAppService::Call& call) {
+        const Json::Value content = parsed(call.content);
+        const std::string name = member(content, "uuid");
+        const std::string answer = signIn(world, *checks, name, true, member(content, "password"));
+        world.log((answer == kRefused ? "guest sign-in refused: "
+                                      : answer == kHeld ? "guest sign-in held: " : "guest signed in: ") +
+                  shown(name));
+        return StandInAppService::resText(answer);
     });
 
     service.respond("onegen", [&world](const StandInAppService::Call&) {
-        Json::Value triple(Json::arrayValue);
+        const std::string password = newWorldGuestPassword();
+        WorldAccount guest;
+        guest.guest = true;
+        guest.password = worldPasswordHash(password);
         world.withState([&](WorldState& state) {
-            WorldAccount guest;
-            guest.guest = true;
-            guest.name = "guest" + std::to_string(state.nextId++);
-            guest.password = newSignInToken(state).substr(0, 12);
+            do {
+                guest.name = newWorldGuestName();
+            } while (state.accountNameTaken(guest.name));
             guest.token = newSignInToken(state);
-            triple.append(guest.name);
-            triple.append(guest.password);
-            triple.append(guest.token);
-            state.accounts.push_back(guest);
+            state.addAccount(guest);
         });
-        world.log("guest account made: " + triple[0].asString());
+        Json::Value triple(Json::arrayValue);
+        triple.append(guest.name);
+        triple.append(password);
+        triple.append(guest.token);
+        world.log("guest account made: " + guest.name);
         return StandInAppService::resText(compact(triple));
     });
 
-    service.respond("register", [&world](const StandInAppService::Call& call) {
+    // Both words by the registration screen's rule ("1" the name, "2" the
+    // password, in its words), then a name no account bears ("3").
+    service.respond("register", [&world, checks](const StandInAppService::Call& call) {
         const Json::Value content = parsed(call.content);
         const std::string name = member(content, "uuid");
-        const std::string guestPair = member(content, "oklStr");
-        std::string answer;
-        world.withState([&](WorldState& state) {
-            if (name.empty() || state.account(name) != nullptr || state.accountSetAside(name)) {
-                answer = "3";
-                return;
-            }
-            // A guest account turned into a registered one keeps its hero.
-            const std::string guestName = guestPair.substr(0, guestPair.find(','));
-            WorldAccount* guest = guestPair.empty() ? nullptr : state.account(guestName);
-            if (guest != nullptr && guest->guest) {
-                guest->name = name;
-                guest->guest = false;
-                answer = "okl";
-                return;
-            }
-            WorldAccount account;
-            account.name = name;
-            state.accounts.push_back(account);
-            answer = "ok";
-        });
-        world.log("register " + name + ": " + answer);
+        const std::string password = worldUnrotatedPassword(member(content, "password"), timestampOf(call));
+        const std::string answer = !worldAccountWord(name)       ? "1"
+                                   : !worldAccountWord(password) ? "2"
+                                                                 : registerAccount(world, *checks, name, password,
+                                                                                   member(content, "oklStr"));
+        world.log("register " + shown(name) + ": " + answer);
         return StandInAppService::resText(answer);
     });
 

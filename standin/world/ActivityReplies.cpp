@@ -7,6 +7,7 @@
 // other pages' in EventPagesReplies.cpp.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/StandInWorld.h"
@@ -88,7 +89,8 @@ P::MonthVipStatus monthCard(const WorldCharacter& hero, int unit)
     status.set_vipdollarneeded(kMonthCardDollar * unit);
     status.set_viplastdays(kMonthCardDays);
     status.set_activated(hero.monthCardDaysLeft > 0);
-    status.set_accdollar(hero.monthCardToppedUp * unit);
+    // Told wide and stopped at the int: the figure may be at its range's end.
+    status.set_accdollar(static_cast<int>(std::min<long long>(static_cast<long long>(hero.monthCardToppedUp) * unit, INT32_MAX)));
     status.set_remainingdays(hero.monthCardDaysLeft);
     status.set_cantakeaward(hero.monthCardDaysLeft > 0 && !hero.monthCardTakenToday);
     return status;

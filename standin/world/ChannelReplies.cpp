@@ -1,11 +1,15 @@
-// The check of a channel sign-in ("asset/cavlo/loginios?userId=..."): every
-// channel user is accepted, made an account of the world on first sight
-// (without a hero), and handed a new 32-character sign-in token that the game
-// server's login then knows.
+// The check of a channel sign-in ("asset/cavlo/loginios?userId=..."): the
+// check carries no proof of the channel's user, so an id of the form the
+// client's channel glue sends (WorldAccounts.h: "12_abc") is trusted as a
+// channel user's: made a channel account of the world on first sight
+// (without a hero) and handed a new 32-character sign-in token that the game
+// server's login then knows. Nothing else is: a game account's or a guest's
+// name, or any other text, is refused and makes nothing.
 
 #include <string>
 
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldReplies.h"
 
 namespace standin {
@@ -68,19 +72,34 @@ void installChannelReplies(StandInWorld& world)
                 world.log("channel sign-in refused: its user id is not a query value");
                 return StandInAppService::Answer{200, "", "0"};
             }
-            if (user.empty()) return StandInAppService::Answer{200, "", "0"};
+            // The sign-in screens read "2" as "账号或密码错误，请重新输入".
+            const StandInAppService::Answer refused{200, "", "2"};
+            if (!worldChannelId(user)) {
+                world.log("channel sign-in refused: not a channel user's id");
+                return refused;
+            }
             std::string token;
             world.withState([&](WorldState& state) {
-                token = newSignInToken(state);
                 WorldAccount* account = state.account(user);
+                // One the store keeps set aside signs in to a token that signs
+                // in nothing: the game login says why.
+                if (account == nullptr && state.accountSetAside(user)) {
+                    token = newSignInToken(state);
+                    return;
+                }
                 if (account == nullptr) {
                     WorldAccount added;
                     added.name = user;
-                    state.accounts.push_back(added);
-                    account = &state.accounts.back();
+                    added.channel = true;
+                    account = &state.addAccount(added);
                 }
-                account->token = token;
+                // An account of another kind is never a channel user's.
+                if (account->channel) token = account->token = newSignInToken(state);
             });
+            if (token.empty()) {
+                world.log("channel sign-in refused: " + user + " is not a channel user's");
+                return refused;
+            }
             world.log("channel sign-in checked: " + user);
             return StandInAppService::Answer{200, "", token};
         });

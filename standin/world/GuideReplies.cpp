@@ -5,7 +5,10 @@
 // the world while it runs); so when the guide ends (stage 11 reached from
 // below, by the guide or by its skip) the world answers with what the hero
 // holds, which replaces the sandbox's lists and figures on the client, and
-// the guide's "DataFinishGuide".
+// the guide's "DataFinishGuide". A hero who played the guide holds then what
+// it showed him holding: the world gives it as the guide ends.
+
+#include <algorithm>
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/StandInWorld.h"
@@ -18,6 +21,62 @@ namespace {
 
 constexpr int kGuideDone = 11;
 constexpr int kFinishGuide = 252;
+
+// What the guide shows a hero holding at its end, besides what he held: the
+// companion it recruits (小狐仙) raised by its two evolution levels, then
+// changed in body to the kind it evolves to (乙 九尾狐仙), in the lineup's
+// second place (on the bench when a companion of the world's start kit holds
+// it) with the magic item its kind is born with; the pills of
+// evolution (化身丹) and the merit its sixth step hands over, less what the
+// two evolution levels take by the evolution table; and the believers its
+// temple tasks bring. The god stamina those tasks spent on the client is not
+// taken: the report of the guide's end is a background request that holds
+// no press, and such a request only gives.
+constexpr long long kGuideCompanion = 11800;
+constexpr int kGuideEvolutionLevels = 2;
+constexpr int kGuidePlace = 2;
+constexpr long long kEvolutionPills = 40019;
+constexpr int kGuidePills = 13;
+constexpr int kGuideMerit = 6500;
+constexpr int kGuideBelievers = 1800;
+
+// Gives the hero what the guide showed him holding as it ended.
+void giveWhatTheGuideShowed(WorldState& state, WorldCharacter& hero, std::vector<StandInGameServer::Step>& steps)
+{
+    const WorldTables& tables = state.tables();
+    int pills = kGuidePills;
+    int merit = kGuideMerit;
+    for (int level = 1; level <= kGuideEvolutionLevels; ++level) {
+        if (const WorldEvolutionLevel* row = tables.evolution(level)) {
+            pills -= row->pills;
+            merit -= row->merit;
+        }
+    }
+    const WorldTemplate* recruited = tables.companion(kGuideCompanion);
+    WorldCompanion companion;
+    companion.id = state.nextId++;
+    companion.typeId = recruited != nullptr && recruited->evolveTarget != 0 ? recruited->evolveTarget : kGuideCompanion;
+    companion.quality = worldCompanionQuality(tables, companion.typeId);
+    const bool taken = std::any_of(hero.companions.begin(), hero.companions.end(),
+                                   [](const WorldCompanion& c) { return c.position == kGuidePlace; });
+    companion.position = taken ? 0 : kGuidePlace;
+    hero.companions.push_back(companion);
+    const WorldTemplate* kind = tables.companion(companion.typeId);
+    if (kind != nullptr && kind->innateMagic != 0) {
+        WorldMagic innate;
+        innate.id = state.nextId++;
+        innate.typeId = kind->innateMagic;
+        innate.wearer = companion.id;
+        innate.part = 1;
+        hero.magic.push_back(innate);
+    }
+    long long held = 0;
+    for (const WorldItem& item : hero.items)
+        if (item.typeId == kEvolutionPills) held += item.count;
+    if (pills > held) worldGiveItem(state, hero, kEvolutionPills, static_cast<int>(pills - held));
+    hero.merit = std::max(hero.merit, merit);
+    if (hero.believers < kGuideBelievers) worldGainBelievers(state, hero, kGuideBelievers - hero.believers, steps);
+}
 
 }  // namespace
 
@@ -40,6 +99,9 @@ void installGuideReplies(StandInWorld& world)
             const bool ends = hero->guideStep < kGuideDone && stage >= kGuideDone;
             hero->guideStep = stage;
             if (!ends) return;
+            // Offered no skip, the hero played the guide. (Offered one, the
+            // world cannot tell whether he took it: both end with this report.)
+            if (!state.offerGuideSkip) giveWhatTheGuideShowed(state, *hero, steps);
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             for (StandInGameServer::Step& step : worldOwnedLists(state, *hero)) steps.push_back(std::move(step));
             steps.push_back(worldBattlePowerUpdate(state.tables(), *hero));

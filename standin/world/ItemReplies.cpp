@@ -14,6 +14,7 @@
 
 #include "standin/StandInItems.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldRanges.h"
 #include "standin/world/WorldFigures.h"
 #include "standin/world/WorldIds.h"
 #include "standin/world/WorldReplies.h"
@@ -129,10 +130,13 @@ bool useByTable(WorldState& state, WorldCharacter& hero, const std::vector<std::
     int ingots = 0;
     if (kind->key > 0 && (key == nullptr || key->count < times)) {
         const WorldItemTemplate* keyKind = state.tables().item(kind->key);
-        ingots = keyKind ? keyKind->ingotPrice * times : 0;
+        // Priced wide: a key's price times the chests past an int is one no
+        // purse holds.
+        const long long price = keyKind ? static_cast<long long>(keyKind->ingotPrice) * times : 0;
         key = nullptr;
-        if (ingots <= 0) return refuse("道具数量不足");
-        if (hero.dollar < ingots) return refuse("元宝不足");
+        if (price <= 0) return refuse("道具数量不足");
+        if (hero.dollar < price) return refuse("元宝不足");
+        ingots = static_cast<int>(price);
     }
     stack->count -= times;
     reply.set_newcount(stack->count);
@@ -144,7 +148,9 @@ bool useByTable(WorldState& state, WorldCharacter& hero, const std::vector<std::
     worldSpendIngots(hero, ingots);
     std::vector<WorldAward> awards;
     for (WorldAward award : gives) {
-        award.count *= times;
+        // Counted wide and stopped at the int: an award past a figure's range
+        // is one the hero cannot hold, and the use is refused (withState).
+        award.count = static_cast<int>(std::min<long long>(static_cast<long long>(award.count) * times, INT_MAX));
         awards.push_back(award);
     }
     // Ingots paid change the record whatever the awards are.
@@ -239,13 +245,15 @@ StandInItems::Steps feedMagic(WorldState& state, WorldCharacter& hero, const std
     }
     Vx::Protocol::LevelUpMagic reply;
     reply.set_id(target);
-    int gained = 0;
+    // Summed wide and stopped at a figure: each material holds up to one.
+    long long wide = 0;
     for (long long id : materials) {
         auto material = std::find_if(hero.magic.begin(), hero.magic.end(), [&](const WorldMagic& m) { return m.id == id; });
         if (fed == nullptr || material == hero.magic.end() || id == target || material->wearer != 0) continue;
-        gained += feedExp(tables, *material);
+        wide += feedExp(tables, *material);
         reply.add_consumedmagics(id);
     }
+    const int gained = static_cast<int>(std::min<long long>(wide, kWorldFigure));
     if (fed == nullptr || reply.consumedmagics_size() == 0) return {};
     for (long long id : reply.consumedmagics())
         hero.magic.erase(std::remove_if(hero.magic.begin(), hero.magic.end(), [id](const WorldMagic& m) { return m.id == id; }),
@@ -258,7 +266,7 @@ StandInItems::Steps feedMagic(WorldState& state, WorldCharacter& hero, const std
     award->set_id(target);
     award->set_exp(gained);
     award->set_oldlevel(fed->level);
-    fed->exp += gained;
+    worldAddTo(fed->exp, gained);
     while (fed->level < tables.magicLevels() && fed->exp >= tables.magicExpToReach(quality, fed->level + 1)) ++fed->level;
     award->set_levelup(fed->level);
     award->set_newexp(fed->exp);

@@ -37,18 +37,21 @@ constexpr int kTopUpGoodList = 1225;
 // `steps` in the words of the screen's own check) when the hero cannot pay.
 bool pay(WorldCharacter& hero, int ingots, int silver, int count, std::vector<Step>& steps)
 {
+    // Priced wide: a price times a count past an int is one no purse holds.
     if (ingots > 0) {
-        if (hero.dollar < ingots * count) {
+        const long long price = static_cast<long long>(ingots) * count;
+        if (hero.dollar < price) {
             steps.push_back(worldRefusal(kWorldShortOfIngots));
             return false;
         }
-        worldSpendIngots(hero, ingots * count);
+        worldSpendIngots(hero, static_cast<int>(price));
     } else if (silver > 0) {
-        if (hero.coin < silver * count) {
+        const long long price = static_cast<long long>(silver) * count;
+        if (hero.coin < price) {
             steps.push_back(worldRefusal(kWorldShortOfSilver));
             return false;
         }
-        hero.coin -= silver * count;
+        hero.coin -= static_cast<int>(price);
     }
     return true;
 }

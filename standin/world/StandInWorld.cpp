@@ -1,5 +1,6 @@
 #include "standin/world/StandInWorld.h"
 
+#include "standin/LogLine.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldReplies.h"
 #include "standin/world/WorldStore.h"
@@ -106,6 +107,8 @@ bool StandInWorld::start()
     // gets the error reply the client shows, a request of the app services
     // an error status (500), and the log says which and why.
     m_app->httpServer().setLog([this](const std::string& line) { log(line); });
+    // A connection its server closes for a bound is told there too.
+    m_game->setLog([this](const std::string& line) { log(line); });
     m_game->setFailureAnswer([this](const StandInGameServer::Command& command, const std::string& what) {
         log("command failed (" + what + "): " + command.line.substr(0, 200));
         return std::vector<StandInGameServer::Step>{worldRefusal(kWorldCannotNow)};
@@ -296,7 +299,7 @@ int StandInWorld::gamePort() const
 
 void StandInWorld::log(const std::string& line)
 {
-    if (m_log) m_log(line);
+    if (m_log) m_log(logLine(line));
 }
 
 }  // namespace standin

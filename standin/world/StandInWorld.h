@@ -129,7 +129,8 @@ public:
     // move of the clock calls it by itself.
     void passTime();
 
-    // A line for the log of a local run ("" keeps quiet).
+    // A line for the log of a local run ("" keeps quiet), cut to the log's
+    // bound with its length told (logLine in standin/LogLine.h).
     void setLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
     void log(const std::string& line);
 

@@ -7,6 +7,7 @@
 
 #include "standin/StandInTempleGhosts.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldRanges.h"
 #include "standin/world/WorldReplies.h"
 
 namespace standin {
@@ -22,7 +23,7 @@ void installTempleGhostReplies(StandInWorld& world)
             steps = StandInTempleGhosts::kick(command.line, hero->ghosts, &driven);
             if (driven) {
                 // The notice shows what was gained; the hero's record follows it.
-                hero->merit += hero->ghosts.kickMerit;
+                worldAddTo(hero->merit, hero->ghosts.kickMerit);
                 std::vector<StandInGameServer::Step> levelUps;
                 worldGainBelievers(state, *hero, hero->ghosts.kickBelievers, levelUps);
                 steps.push_back(worldCharacterUpdate(state.tables(), *hero));

@@ -31,6 +31,7 @@
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/StandInHorses.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldRanges.h"
 #include "standin/world/WorldBattles.h"
 #include "standin/world/WorldReplies.h"
 
@@ -332,7 +333,7 @@ int worldGainBelievers(WorldState& state, WorldCharacter& hero, int believers, s
 {
     const WorldTables& tables = state.tables();
     keepTemplePeriod(state, hero);
-    hero.believers += std::max(0, believers);
+    worldAddTo(hero.believers, std::max(0, believers));
     int risen = 0;
     for (const WorldTempleLevel* next = tables.templeLevel(hero.templeLevel + 1);
          next != nullptr && hero.believers >= next->believers; next = tables.templeLevel(hero.templeLevel + 1)) {

@@ -393,7 +393,7 @@ void installTrialsReplies(StandInWorld& world)
             if (hero == nullptr || choice < 0 || choice > 3) return;
             WorldTower& tower = hero->tower;
             if (!tower.started) {
-                tower.buffs[choice] += tower.inheritedBuff;
+                worldAddTo(tower.buffs[choice], tower.inheritedBuff);
                 tower.started = true;
             } else if (tower.offerPending && choice < 3 && tower.remainingStars >= kOfferCost[choice]) {
                 tower.remainingStars -= kOfferCost[choice];

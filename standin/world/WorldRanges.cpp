@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "standin/world/WorldAccounts.h"
 
 namespace standin {
 
@@ -122,7 +123,9 @@ std::vector<std::string> fieldNames(const char* text)
         visitor.table(names, std::tie members, ranges);                                    \
     }
 
-WORLD_RANGES(WorldAccount, (name, password, token, guest, characterId, row), kText, kText, kText, kFlag, kId, kId)
+WORLD_RANGES(WorldAccount, (name, password, token, guest, characterId, channel, wrongPasswords, heldUntil, row),
+             kText, kText, kText, kFlag, kId, kFlag,
+             WorldBound{0, kWorldWrongPasswords - 1, "a count of wrong passwords"}, kTime, kId)
 WORLD_RANGES(WorldCompanion, (id, typeId, level, position, isMain, quality, potential, evolveLevel),
              kId, kId, kLevel, WorldBound{0, 8, "a lineup place"}, kFlag, WorldBound{0, 9, "a grade"},
              WorldBound{0, 7, "a rank"}, WorldBound{0, 99, "an evolution level"})

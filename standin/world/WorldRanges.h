@@ -14,13 +14,15 @@
 //
 // The ranges are chosen so that what a reply works out of a field stays
 // inside an int: a figure of a hero (his purse, counts, believers, points)
-// lies within 0 and 2^30, so a figure and a gain of the same bound added
-// stay inside 32 bits; levels lie within 1 and kWorldTopLevel, small enough
+// lies within 0 and 2^30, so a figure and a gain below that bound add up
+// inside 32 bits (a gain a command multiplies is added wide, worldAddTo);
+// levels lie within 1 and kWorldTopLevel, small enough
 // that the figures grown from them stay far inside an int; times lie within
 // the epoch and the year 9999; what goes out as one of the wire's
 // enumerations lies within its values; ids lie within 0 and 2^53, which a
 // JSON number and a database's integer hold exactly.
 
+#include <cstdint>
 #include <string>
 
 #include "standin/world/WorldState.h"
@@ -141,6 +143,15 @@ bool worldFits(const Record& record, const Field& field, long long value)
 {
     return worldBoundOf(record, &field).holds(value);
 }
+// Adds `gain` to an int figure in 64 bits, stopping at the int's ends: a
+// sum past the figure's range is then refused whole by the world's check of
+// the change (StandInWorld::withState), never wrapped.
+inline void worldAddTo(int& figure, long long gain)
+{
+    const long long sum = static_cast<long long>(figure) + gain;
+    figure = static_cast<int>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
+}
+
 // Whether `field` may grow by `gain` (or fall, for a negative one): the sum
 // is worked out in 64 bits, so a gain that would overflow the field's own
 // type is refused like any other past the range.

@@ -14,6 +14,7 @@
 #include "standin/StandInItems.h"
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldIds.h"
+#include "standin/world/WorldRanges.h"
 
 namespace standin {
 
@@ -191,7 +192,7 @@ StandInGameServer::Step worldCharacterUpdate(const WorldTables& tables, const Wo
 void worldSpendIngots(WorldCharacter& hero, int ingots)
 {
     hero.dollar -= ingots;
-    hero.eventSpent += ingots;
+    worldAddTo(hero.eventSpent, ingots);
 }
 
 int worldSecondsLeft(const WorldState& state, long long at, long long longest)
@@ -228,7 +229,7 @@ StandInGameServer::Step worldGiveItem(WorldState& state, WorldCharacter& hero, l
         hero.items.push_back({state.nextId++, typeId, 0});
         stack = &hero.items.back();
     }
-    stack->count += count;
+    worldAddTo(stack->count, count);
     Vx::Protocol::GetAwardList batch;
     Vx::Protocol::Item* record = batch.add_items();
     record->set_id(stack->id);
@@ -320,22 +321,22 @@ void worldGrant(WorldState& state, WorldCharacter& hero, const std::vector<World
         }
         const bool item = grant.kind == 7 || grant.kind == 109;
         if (grant.kind == 101 || (item && grant.typeId == kWorldSilverItem)) {
-            hero.coin += grant.count;
+            worldAddTo(hero.coin, grant.count);
             record = true;
         } else if (grant.kind == 105 || (item && grant.typeId == kWorldIngotItem)) {
-            hero.dollar += grant.count;
+            worldAddTo(hero.dollar, grant.count);
             record = true;
         } else if (item && grant.typeId == kWorldMeritItem) {
-            hero.merit += grant.count;
+            worldAddTo(hero.merit, grant.count);
             record = true;
         } else if (grant.kind == 102) {
-            hero.stamina += grant.count;
+            worldAddTo(hero.stamina, grant.count);
             record = true;
         } else if (grant.kind == 103) {
-            hero.qi += grant.count;
+            worldAddTo(hero.qi, grant.count);
             record = true;
         } else if (item && grant.typeId == kWorldArenaPointsItem) {
-            hero.arenaPoints += grant.count;
+            worldAddTo(hero.arenaPoints, grant.count);
         } else if (item) {
             pushes.push_back(worldGiveItem(state, hero, grant.typeId, grant.count));
         } else if (grant.kind == 2) {
@@ -346,7 +347,7 @@ void worldGrant(WorldState& state, WorldCharacter& hero, const std::vector<World
                 hero.spiritStones.push_back({state.nextId++, grant.typeId, 0});
                 stones = &hero.spiritStones.back();
             }
-            stones->count += grant.count;
+            worldAddTo(stones->count, grant.count);
             Vx::Protocol::GetSpirit push;
             push.mutable_spirit()->set_id(stones->id);
             push.mutable_spirit()->set_typeid_(stones->typeId);

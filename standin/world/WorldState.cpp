@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
+#include <mutex>
 
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldReplies.h"
 
@@ -43,6 +46,17 @@ bool WorldState::accountSetAside(const std::string& name) const
 {
     const std::shared_ptr<WorldBooks> kept = books.lock();
     return kept && kept->accountSetAside(name);
+}
+
+bool WorldState::accountNameTaken(const std::string& name)
+{
+    return account(name) != nullptr || accountSetAside(name);
+}
+
+WorldAccount& WorldState::addAccount(WorldAccount account)
+{
+    accounts.push_back(std::move(account));
+    return accounts.back();
 }
 
 WorldAccount* WorldState::accountSignedInBy(const std::string& name, const std::string& token)
@@ -263,13 +277,30 @@ bool WorldState::playerById(long long id, WorldPlayer& out) const
     return false;
 }
 
-WorldState WorldState::demo()
+namespace {
+
+// The demo's password hash, made once a process for each password and cost:
+// every world of a test program has the demo account, and a hash takes some
+// tens of milliseconds.
+std::string demoPasswordHash(const std::string& password)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::string> made;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::string& hash = made[std::to_string(worldPasswordCost()) + ":" + password];
+    if (hash.empty()) hash = worldPasswordHash(password);
+    return hash;
+}
+
+}  // namespace
+
+WorldState WorldState::demo(const std::string& demoPassword)
 {
     WorldState state;
     WorldAccount demo;
     demo.name = "demo";
-    demo.password = "demo1234";
-    state.accounts.push_back(demo);
+    demo.password = demoPasswordHash(demoPassword);
+    state.addAccount(demo);
 
     WorldServer first;
     first.id = "1";

@@ -14,12 +14,20 @@
 
 namespace standin {
 
+// An account of the world: a game account, a guest or a channel user
+// (WorldAccounts.h says who may sign in, and how).
 struct WorldAccount {
     std::string name;
+    // The password's salted hash (worldPasswordHash); "" for none: a channel
+    // user, or an account an older world registered without keeping one,
+    // which no password signs in.
     std::string password;
     std::string token;       // the last sign-in token handed out ("" before)
     bool guest = false;
     long long characterId = 0;  // 0 until a hero is created
+    bool channel = false;       // a channel user's, made by the channel check
+    int wrongPasswords = 0;     // wrong passwords in a row
+    long long heldUntil = 0;    // sign-ins held until then (the world's clock)
     // The world's store's row of the account (0: not kept yet); the store's
     // own mark, never written in the account's document.
     long long row = 0;
@@ -720,6 +728,8 @@ struct WorldState {
     // The account `name`, loaded from the books when it is not in memory;
     // null when there is none.
     WorldAccount* account(const std::string& name);
+    // A new account; its name is held by no other (the caller looked).
+    WorldAccount& addAccount(WorldAccount account);
     // The hero `id`, loaded likewise; null when there is none.
     WorldCharacter* hero(long long id);
     // Whether any account holds `token`.
@@ -727,6 +737,8 @@ struct WorldState {
     // Whether the account's row is kept set aside by the books: it exists,
     // and cannot be read.
     bool accountSetAside(const std::string& name) const;
+    // Whether an account bears `name`, loaded, kept or kept set aside.
+    bool accountNameTaken(const std::string& name);
     // The account `name` when `token` is the one it was last handed; null
     // for any other account, an unknown one or an empty token.
     WorldAccount* accountSignedInBy(const std::string& name, const std::string& token);
@@ -757,7 +769,8 @@ struct WorldState {
     // The world's player with the id, as friend lists show him: one of the
     // social lists or of the arena's ladder; false when there is none.
     bool playerById(long long id, WorldPlayer& out) const;
-    // The demo: one account ("demo" / "demo1234") without a hero yet, two
+    // The demo: one account ("demo", with `demoPassword`, standin-server's
+    // --demo-password) without a hero yet, two
     // servers (the first recommended), and a start kit of two companions in
     // the lineup and one on the bench, four kinds of items, two pieces of
     // equipment, two magic items, three mounts (the guide's capture takes
@@ -765,7 +778,10 @@ struct WorldState {
     // kind enough to recruit); three other players (the first followed, the
     // second a fan) and three mails, one with an award; an arena ladder of
     // six players (ranks 1 to 6) above a new hero.
-    static WorldState demo();
+    // The demo account's password unless the run gives another
+    // (standin-server --demo-password).
+    static constexpr const char* kDemoPassword = "demo1234";
+    static WorldState demo(const std::string& demoPassword = kDemoPassword);
 };
 
 }  // namespace standin

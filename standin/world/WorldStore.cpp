@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/main/protocol/Morvane.pb.h"
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldStoreRecords.h"
 
@@ -541,6 +543,9 @@ public:
         }
         account.row = row;
         m_accounts[row] = account;
+        // An older world's account as this one keeps it (a clear password
+        // hashed): written with the command that loaded it.
+        worldMoveInAccount(account);
         state.accounts.push_back(std::move(account));
         return &state.accounts.back();
     }

@@ -76,7 +76,8 @@ private:
 #define WORLD_STORE_FIELDS(Type, ...) WORLD_STORE_FIELDS_LEAVING(Type, "", __VA_ARGS__)
 
 // The store's row of an account is the store's own mark, never its content.
-WORLD_STORE_FIELDS_LEAVING(WorldAccount, "row", name, password, token, guest, characterId, row)
+WORLD_STORE_FIELDS_LEAVING(WorldAccount, "row", name, password, token, guest, characterId, channel, wrongPasswords,
+                           heldUntil, row)
 WORLD_STORE_FIELDS(WorldCompanion, id, typeId, level, position, isMain, quality, potential, evolveLevel)
 WORLD_STORE_FIELDS(WorldItem, id, typeId, count)
 WORLD_STORE_FIELDS(WorldEquipment, id, typeId, level, wearer, slot, attack, defense, life)

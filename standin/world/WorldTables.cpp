@@ -121,6 +121,7 @@ bool WorldTables::load(const std::string& bundleRoot, std::string* error)
         t.releaseMerit = toInt(npcs.text(row, "cardMeritNum"));
         t.stoneReleaseMerit = toInt(npcs.text(row, "spiritMeritNum"));
         t.forcePrice = toInt(npcs.text(row, "compelPrice"));
+        t.innateMagic = npcs.number(row, "geniusMagicType");
         for (int rank = 1; rank <= 7; ++rank) t.rankItems.push_back(npcs.text(row, "gradeNeedStr" + std::to_string(rank)));
         for (int link = 1; link <= 6; ++link) {
             const std::string karma = "karma" + std::to_string(link);

@@ -55,6 +55,7 @@ struct WorldTemplate {
     int releaseMerit = 0;      // one companion released
     int stoneReleaseMerit = 0;  // one spirit stone released
     int forcePrice = 0;         // ingots paid for one missing companion of a fusion
+    long long innateMagic = 0;  // the magic item the kind is born with ("geniusMagicType"; 0 none)
     std::vector<std::string> rankItems;  // award texts, rank r -> r + 1 at index r
     // The demands of its perfect matches, link i + 1 at index i: the
     // companion types it asks, groups parted by "，" and alternatives by

@@ -286,6 +286,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         std::abort();
     }
     settingsInMemory();
+    // The client and its world end when the run ends by its time limit
+    // (before the settings' folder goes): the world's files' folder goes
+    // with it, and the leak check at exit sees what the client's end leaves.
+    std::atexit([] {
+        delete road;
+        road = nullptr;
+    });
     ids = marmot::test::ReplyRoad::typeIds();
     if (const char* folder = std::getenv("MARMOT_FUZZ_SEED_DIR")) writeSeeds(folder);
     return 0;

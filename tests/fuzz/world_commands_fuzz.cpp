@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldStore.h"
 
 namespace {
@@ -120,6 +121,9 @@ void writeSeeds(const std::string& folder)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // Passwords hashed at the lowest cost: every run makes worlds and
+    // accounts, and the hash's cost is not what is fuzzed here.
+    standin::setWorldPasswordCost(1);
     standin::StandInWorld::Settings settings;
     // The build's staged bundle, or the one MARMOT_FUZZ_BUNDLE names.
     const char* named = std::getenv("MARMOT_FUZZ_BUNDLE");
@@ -133,6 +137,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::fprintf(stderr, "world_commands: the world did not start\n");
         std::abort();
     }
+    // Stopped when the run ends by its time limit: its servers' threads end
+    // and its files' folder goes, before the leak check at exit.
+    std::atexit([] {
+        delete world;
+        world = nullptr;
+    });
     const std::string token = "0123456789abcdef0123456789abcdef";
     world->withState([&](standin::WorldState& state) { state.account("demo")->token = token; });
     send("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"" + token + "\"}", 0);

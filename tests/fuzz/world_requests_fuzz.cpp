@@ -31,11 +31,11 @@
 #include <string>
 #include <vector>
 
-#include <json/json.h>
-
 #include "standin/StandInPublisherService.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldStore.h"
+#include "tests/support/game/ServiceScrambling.h"
 
 namespace {
 
@@ -49,29 +49,6 @@ standin::StandInWorld::Settings settings;
 standin::WorldState* first = nullptr;
 standin::StandInPublisherService::Settings publisherSettings;
 
-std::string urlEncode(const std::string& text)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-std::string xorWith(std::string text, int key)
-{
-    for (char& c : text) c = static_cast<char>(c ^ key);
-    return text;
-}
-
 std::string request(const std::string& method, const std::string& path, const std::string& body)
 {
     return method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
@@ -81,14 +58,8 @@ std::string request(const std::string& method, const std::string& path, const st
 // A service call scrambled as the client sends it.
 std::string serviceCall(const std::string& urlType, const std::string& content)
 {
-    const int key = world->appService().key();
-    Json::Value envelope(Json::objectValue);
-    envelope["urlType"] = urlType;
-    envelope["content"] = urlEncode(xorWith(urlEncode(content), key));
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    const std::string body = urlEncode(xorWith(urlEncode(Json::writeString(writer, envelope)), key));
-    return request("POST", "/achieve-kq-master/api/open/" + settings.service.openTag + "abc/" + urlType, body);
+    return request("POST", "/achieve-kq-master/api/open/" + settings.service.openTag + "abc/" + urlType,
+                   marmot::test::serviceRequestBody(world->appService().key(), urlType, content));
 }
 
 standin::StandInPublisherService* newPublisher()
@@ -129,6 +100,9 @@ void writeSeeds(const std::string& folder)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // Passwords hashed at the lowest cost: every run makes worlds and
+    // accounts, and the hash's cost is not what is fuzzed here.
+    standin::setWorldPasswordCost(1);
     // The build's staged bundle, or the one MARMOT_FUZZ_BUNDLE names.
     const char* named = std::getenv("MARMOT_FUZZ_BUNDLE");
     const std::string bundle = named != nullptr && *named != '\0' ? named : MARMOT_STAGED_RES;
@@ -141,6 +115,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::fprintf(stderr, "world_requests: the world did not start\n");
         std::abort();
     }
+    // Stopped when the run ends by its time limit: its servers' threads end
+    // and its files' folder goes, before the leak check at exit.
+    std::atexit([] {
+        delete world;
+        world = nullptr;
+    });
     first = new standin::WorldState(world->withState([](standin::WorldState& state) { return state; }));
     publisherSettings = standin::StandInPublisherService::fromRepositoryConfig(MARMOT_SOURCE_DIR);
     if (publisherSettings.keyArray.size() != 64) {

@@ -21,7 +21,8 @@
 // With MARMOT_FUZZ_SEED_DIR set, the first run writes seeds there when the
 // folder is empty: every row of the demo world after its hero was made and
 // played a few commands, and the same world as a document of the previous
-// version.
+// version, as it is and with every figure at the least and at the most of
+// its range.
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -37,8 +38,11 @@
 
 #include "standin/StandInGameServer.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldStore.h"
+#include "tests/support/game/WorldAtTheEnds.h"
+#include "tests/support/game/WorldCommand.h"
 
 namespace {
 
@@ -92,17 +96,6 @@ std::string rowUpdate(uint8_t pick)
     return "UPDATE shared SET body = ? WHERE key = '" + sharedKeys[which - 2] + "'";
 }
 
-standin::StandInGameServer::Command command(int connection, const std::string& verb, const std::string& line)
-{
-    standin::StandInGameServer::Command made;
-    made.connection = connection;
-    made.magic = 10000;
-    made.line = line;
-    made.declaredLength = static_cast<int>(line.size());
-    made.verb = verb;
-    return made;
-}
-
 // Runs a command's reply as the game server would on its connection.
 void play(const standin::StandInGameServer::Command& made)
 {
@@ -141,36 +134,40 @@ void playEveryHero(const std::string& path)
     const std::vector<std::string> verbs = world->gameServer().verbs();
     for (size_t i = 0; i < players.size(); ++i) {
         const int connection = static_cast<int>(i) + 1;
-        play(command(connection, "PlatformLogin",
-                            "{\"Command\":\"PlatformLogin\",\"Account\":\"" + players[i].account +
-                                "\",\"Password\":\"" + players[i].token + "\"}"));
+        play(marmot::test::worldCommand(connection, "{\"Command\":\"PlatformLogin\",\"Account\":\"" + players[i].account +
+                                                        "\",\"Password\":\"" + players[i].token + "\"}"));
         for (const std::string& verb : verbs) {
             if (verb == "PlatformLogin") continue;
-            play(command(connection, verb, "1 " + verb));
-            play(command(connection, verb, "2 " + verb + players[i].ids));
+            play(marmot::test::worldCommand(connection, "1 " + verb));
+            play(marmot::test::worldCommand(connection, "2 " + verb + players[i].ids));
         }
     }
 }
 
 // The demo world with a hero who played a few commands, in a store at
-// `path`; the same world as the previous version's document in `document`.
-void writeBase(const std::string& path, std::string& document)
+// `path`; the same world as the previous version's document in `documents`,
+// as it is, then at the least and at the most of every range.
+void writeBase(const std::string& path, std::vector<std::string>& documents)
 {
     world->withState([](WorldState& state) { state.account("demo")->token = "fuzz-seed"; });
-    play(command(1, "PlatformLogin", "{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"fuzz-seed\"}"));
-    play(command(1, "CreateCharacter", "1 CreateCharacter 守夜人 10901"));
-    for (const char* line : {"2 SendMail 江临风 信 你好", "3 GetSaleList", "4 GetVIPShopItemList", "5 Worship"}) {
-        const std::string text = line;
-        const size_t verbAt = text.find(' ') + 1;
-        play(command(1, text.substr(verbAt, text.find(' ', verbAt) - verbAt), text));
-    }
+    play(marmot::test::worldCommand(1, "{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"fuzz-seed\"}"));
+    play(marmot::test::worldCommand(1, "1 CreateCharacter 守夜人 10901"));
+    for (const char* line : {"2 SendMail 江临风 信 你好", "3 GetSaleList", "4 GetVIPShopItemList", "5 Worship"})
+        play(marmot::test::worldCommand(1, line));
     WorldState played = world->withState([](WorldState& state) { return state; });
-    document = standin::worldStoreDocument(standin::worldStoreText(played));
+    documents.push_back(standin::worldStoreDocument(standin::worldStoreText(played)));
+    // The same world with every figure at one end of its range: what the
+    // reader lets in at its edges.
+    for (const bool most : {false, true}) {
+        WorldState ends = played;
+        marmot::test::WorldAtTheEnds(most).put(ends);
+        documents.push_back(standin::worldStoreDocument(standin::worldStoreText(ends)));
+    }
     WorldStore store(path, nullptr);
     if (store.open(played) != WorldStore::Opened::Fresh) std::abort();
 }
 
-void writeSeeds(const std::string& document)
+void writeSeeds(const std::vector<std::string>& documents)
 {
     const char* dir = std::getenv("MARMOT_FUZZ_SEED_DIR");
     if (dir == nullptr || !std::filesystem::is_directory(dir) || !std::filesystem::is_empty(dir)) return;
@@ -183,13 +180,17 @@ void writeSeeds(const std::string& document)
     for (size_t i = 0; i < sharedKeys.size(); ++i)
         seed("shared-" + sharedKeys[i], std::string(1, '\0') + std::string(1, static_cast<char>(2 + i)),
              raw.column("SELECT body FROM shared WHERE key = ?", &sharedKeys[i])[0]);
-    seed("document", std::string(1, '\1'), document);
+    const char* const kDocuments[] = {"document", "document-at-the-least", "document-at-the-most"};
+    for (size_t i = 0; i < documents.size(); ++i) seed(kDocuments[i], std::string(1, '\1'), documents[i]);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // Passwords hashed at the lowest cost: every run makes worlds and
+    // accounts, and the hash's cost is not what is fuzzed here.
+    standin::setWorldPasswordCost(1);
     // The build's staged bundle, or another build's (MARMOT_FUZZ_BUNDLE).
     const char* given = std::getenv("MARMOT_FUZZ_BUNDLE");
     const std::string bundle = given != nullptr ? given : MARMOT_STAGED_RES;
@@ -209,6 +210,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     demo.shipped = tables;
     world = new StandInWorld(settings, demo);
     if (!world->start()) std::abort();
+    // Stopped when the run ends by its time limit: its servers' threads end
+    // and its files' folder goes, before the leak check at exit.
+    std::atexit([] {
+        delete world;
+        world = nullptr;
+    });
     char pattern[] = "/tmp/world-store-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr) std::abort();
     folder = pattern;
@@ -217,10 +224,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::filesystem::remove_all(folder, ignored);
     });
     base = folder + "/base.store";
-    std::string document;
-    writeBase(base, document);
+    std::vector<std::string> documents;
+    writeBase(base, documents);
     sharedKeys = Raw(base).column("SELECT key FROM shared ORDER BY key");
-    writeSeeds(document);
+    writeSeeds(documents);
     return 0;
 }
 

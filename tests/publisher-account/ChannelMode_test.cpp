@@ -6,6 +6,8 @@
 // way reaches the game as the service's signed-out result.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,16 +15,13 @@
 
 #include <json/json.h>
 
-#include "Classes/framework/Singleton.h"
-#include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/channel/ChannelService.h"
 #include "Classes/main/channel/FakeChannelService.h"
 #include "Classes/main/channel/GameChannelManager.h"
-#include "Classes/ui/panel/common/CommonInfo.h"
-#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
+#include "Classes/ui/panel/homePage/MainInterface.h"
 #include "marmot/support/user_default/MMUserDefault.h"
 #include "publisher-account/Channel/DQChannelService.h"
 #include "publisher-account/DQLogin/DQAlterLoginVC.h"
@@ -41,7 +40,11 @@
 #include "tests/support/NotificationLog.h"
 #include "tests/support/game/KitScreen.h"
 #include "tests/support/game/LoginTestBed.h"
+#include "marmot/cocoa/MMAffineTransform.h"
+#include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMGeometry.h"
+#include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/MMDirector.h"
 
 using standin::StandInHttpReply;
@@ -62,6 +65,8 @@ protected:
     {
         ASSERT_TRUE(check.start());
         ASSERT_TRUE(publisher.start());
+        // What the client sends the publisher is what these tests read.
+        publisher.record();
         publishertest::resetClient();
         files.writeResource("DQ.plist", publishertest::dqPlist("dq-app-key", "g42", "a7", "agent9"));
         bed.reset(new marmot::test::LoginTestBed(files, check.baseUrl(), "",
@@ -234,10 +239,9 @@ TEST_F(ChannelModeTest, TheClientsSignInBecomesTheGamesChannelSignIn)
     EXPECT_TRUE(helper->isHidden());
 }
 
-// Where the helper first docks it stays clear of what the game shows after a
-// sign-in wherever it is: the toast over its whole course ("登录成功") and the
-// shared frame every popup stands in (the notices first).
-TEST_F(ChannelModeTest, TheHelperFirstDocksClearOfToastsAndPopupFrames)
+// Where the helper first docks (the publisher's place, on the right edge) it
+// shows whole, below the home screen's top bar and the bar's lower border.
+TEST_F(ChannelModeTest, TheHelperFirstDocksWholeBelowTheTopBar)
 {
     publisher.addAccount("alice", "pw1");
     publisher.addSubAccount("alice", "大号");
@@ -263,34 +267,42 @@ TEST_F(ChannelModeTest, TheHelperFirstDocksClearOfToastsAndPopupFrames)
                std::to_string(static_cast<int>(box.origin.y)) + " " + std::to_string(static_cast<int>(box.size.width)) +
                "x" + std::to_string(static_cast<int>(box.size.height)) + "]";
     };
+    auto worldBox = [](marmot::MMNode* node) {
+        const marmot::MMSize size = node->getContentSize();
+        return marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
+                                                  node->nodeToWorldTransform());
+    };
     // It shows whole: its ring's top a pixel or more below the screen's top
     // edge (the edge once cut its top few pixels).
     const float screenTop = marmot::MMDirector::sharedDirector()->getWinSize().height;
     EXPECT_LE(helperBox.getMaxY(), screenTop - 1)
         << "the helper " << describe(helperBox) << " is cut by the screen's top edge";
-    // The toast as it comes and as it goes, on the screen alone.
-    MMToast* toast = Singleton<MMToast>::getInstance();
-    toast->showToast("登录成功");
-    for (double ran = 0; ran <= 1.4; ran += 0.2) {
-        marmot::MMRect box;
-        if (bed->kit().inkBox(toast, box)) {
-            EXPECT_FALSE(box.intersectsRect(helperBox))
-                << "after " << ran << " s the helper " << describe(helperBox) << " lies on the toast " << describe(box);
-        }
-        bed->frame(0.2);
-    }
-    // A popup's shared frame at the screen's centre.
-    auto* frame =
-        dynamic_cast<CommonInfo*>(UIHelper::getCCBLayer("mmb/", "CommonInfo", CommonInfoLoader::loader(), nullptr));
-    ASSERT_NE(frame, nullptr);
-    frame->setPosition(SmartRes::sharedRes()->getCenter());
-    bed->kit().scene()->addChild(frame, 100);
-    bed->frame();
-    marmot::MMRect box;
-    ASSERT_TRUE(bed->kit().inkBox(frame->getBackground(), box));
-    EXPECT_FALSE(box.intersectsRect(helperBox))
-        << "the helper " << describe(helperBox) << " lies on the popup frame " << describe(box);
-    frame->removeFromParent();
+    // The home screen's top bar, placed as the panel host places the home.
+    const std::filesystem::path sheets = "image/ui/homepage";
+    std::filesystem::copy(std::filesystem::path(uikit::stagedResourceFolder()) / sheets,
+                          std::filesystem::path(files.root()) / "res" / sheets,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    auto* home = dynamic_cast<MainInterface*>(
+        UIHelper::getCCBLayer("mmb/", "MainInterface", MainInterfaceLoader::loader(), nullptr));
+    ASSERT_NE(home, nullptr);
+    home->setPosition(SmartRes::sharedRes()->getCenter());
+    marmot::MMSpriteFrame* barFrame =
+        marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bg_homebar.png");
+    ASSERT_NE(barFrame, nullptr);
+    std::function<marmot::MMSprite*(marmot::MMNode*)> barUnder = [&](marmot::MMNode* node) -> marmot::MMSprite* {
+        auto* sprite = dynamic_cast<marmot::MMSprite*>(node);
+        if (sprite && sprite->isFrameDisplayed(barFrame)) return sprite;
+        marmot::MMArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (marmot::MMSprite* found = barUnder(static_cast<marmot::MMNode*>(children->objectAtIndex(i))))
+                return found;
+        return nullptr;
+    };
+    marmot::MMSprite* bar = barUnder(home);
+    ASSERT_NE(bar, nullptr);
+    const marmot::MMRect barBox = worldBox(bar);
+    EXPECT_LE(helperBox.getMaxY(), barBox.getMinY())
+        << "the helper " << describe(helperBox) << " lies on the top bar " << describe(barBox);
 }
 
 TEST_F(ChannelModeTest, RolesGoToTheServiceWithoutAttachAndIncompleteOnesStayHome)

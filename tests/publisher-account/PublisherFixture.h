@@ -97,6 +97,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(service.start());
+        // What the client sends the service is what these tests read.
+        service.record();
         files.reset(new marmot::test::GameResourceFixture());
         files->writeResource("game.cfg", service.configLines());
         files->writeResource("DQ.plist", dqPlist("dq-app-key", "g42", "a7", "agent9"));

@@ -42,6 +42,13 @@ int scriptedClock(struct mm_timeval* tv)
     return 0;
 }
 
+// The same clock in the window's stamps (milliseconds, wrapping): input
+// queued through the view is made at a time of the script.
+std::uint32_t scriptedEventClock()
+{
+    return static_cast<std::uint32_t>(s_clockMicros / 1000);
+}
+
 // The director's animation start asks the application object; tests have this one.
 class HarnessApplication : public MMApplication {
 public:
@@ -70,6 +77,7 @@ HeadlessHarness::HeadlessHarness(int width, int height, float designWidth, float
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ensureApplication();
     MMTime::setClockFunction(scriptedClock);
+    MMEGLView::setEventClock(scriptedEventClock);
     // One context lives until the end of the process (endProcess): the GL
     // driver's display and its threads are not set up again per harness.
     ensureGLContext(16, 16);
@@ -110,6 +118,7 @@ HeadlessHarness::~HeadlessHarness()
         glDeleteRenderbuffers(1, &m_smallDepth);
     }
     MMTime::setClockFunction(nullptr);
+    MMEGLView::setEventClock(nullptr);
     if (m_previousWindow && m_previousContext)
         SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_previousWindow), m_previousContext);
 }
@@ -282,7 +291,17 @@ void HeadlessHarness::mouseUp(int x, int y)
 
 void HeadlessHarness::click(float x, float y)
 {
+    queueClick(x, y);
+    handOverInput();
+}
+
+void HeadlessHarness::queueClick(float x, float y)
+{
     view()->queueClick(x, y);
+}
+
+void HeadlessHarness::handOverInput()
+{
     MMDirectorCaller::sharedDirectorCaller()->pumpEvents();
 }
 

@@ -62,6 +62,12 @@ public:
     // window system queues a person's (MMEGLView::queueClick) and handed over
     // by the frame loop's event pump, as between two frames.
     void click(float x, float y);
+    // The same click made now on the scripted clock and left in the window's
+    // queue: the game gets it at the next handOverInput, however many frames
+    // run before, as a click made during a long frame waits for its end.
+    void queueClick(float x, float y);
+    // Hands the queued input over, as the frame loop's event pump does.
+    void handOverInput();
     void textInput(const char* utf8);
     void textEditing(const char* utf8);
     void keyDown(int sdlKeycode);

@@ -216,6 +216,7 @@ marmot::extension::MMScreenCheckOptions options()
         guide.button = step->getOverlay().m_pGuideButton;
         guide.overlay = step;
         guide.pointer = step->getOverlay().m_pHandSprite;
+        guide.bubble = step->getOverlay().m_pTalkLayer;
         guide.hole = step->getHoleBox();
         return true;
     };

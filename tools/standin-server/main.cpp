@@ -1,10 +1,12 @@
 // standin-server: the stand-in world on 127.0.0.1 for local runs of the
 // client: the game server (replies by feature, standin/world/)
 // the app and account HTTP services and the resource download server. Prints
-// every command it receives.
+// every command it receives (each line cut to the log's bound, with its
+// length), and records nothing of what it serves.
 //
 //   standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] [--guide]
 //                  [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS] [--store FILE]
+//                  [--demo-password WORD]
 //
 // --port: the game server's port (default 2346; 0 picks a free one). The
 // HTTP services take a free port. --bundle: the client's resource folder,
@@ -32,16 +34,22 @@
 // starts a fresh world's clock at that time of today and moves a kept one on
 // to the next such time (a kept clock never goes back). --guide and the start
 // kit are a new hero's; --top-up credits any hero who has had no top-up yet.
+// --demo-password: the demo account's password (default demo1234), 6 to 16
+// letters or digits as every account's, set at every start, kept world or not.
 // A number out of its range (the port 0 to 65535, --seconds 0 or more,
-// --top-up 1 to 100000000, --hero-level 1 to 100) ends the program with a
-// line that says which (status 2).
+// --top-up 1 to 100000000, --hero-level 1 to 100), or a demo password outside
+// the rule, ends the program with a line that says which (status 2).
 
+#include "standin/LogLine.h"
 #include "standin/StandInPublisherService.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldStore.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -66,7 +74,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] "
-                 "[--guide] [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS] [--store FILE]\n");
+                 "[--guide] [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS] [--store FILE] "
+                 "[--demo-password WORD]\n");
     return 2;
 }
 
@@ -140,6 +149,7 @@ int main(int argc, char** argv)
     int topUp = 0;
     int heroLevel = 1;
     std::string storePath;
+    std::string demoPassword = standin::WorldState::kDemoPassword;
     long long number = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
@@ -176,6 +186,12 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--store") == 0 && i + 1 < argc) {
             storePath = argv[++i];
             if (storePath.empty()) return usage();
+        } else if (std::strcmp(argv[i], "--demo-password") == 0 && i + 1 < argc) {
+            demoPassword = argv[++i];
+            if (!standin::worldAccountWord(demoPassword)) {
+                std::fprintf(stderr, "standin-server: --demo-password takes 6 to 16 letters or digits\n");
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--hero-level") == 0 && i + 1 < argc) {
             if (!numberIn("--hero-level", argv[++i], 1, 100, number)) return 2;
             heroLevel = static_cast<int>(number);
@@ -189,6 +205,14 @@ int main(int argc, char** argv)
     // A file-size limit must not end the world: a write past it fails
     // (EFBIG) and the change is refused like any other that was not kept.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The servers hold up to 1,024 connections each: the soft limit on open
+    // descriptors goes up to what the system allows; past it a connection is
+    // refused, never the world ended.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 65536);
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
 
     standin::StandInWorld::Settings settings;
     if (!standin::StandInWorld::settingsFromBundle(bundle, settings)) {
@@ -199,7 +223,7 @@ int main(int argc, char** argv)
     try {
         // A new hero is offered to skip the new-player guide, so a local run
         // reaches the home screen after the guide's first battle.
-        standin::WorldState state = standin::WorldState::demo();
+        standin::WorldState state = standin::WorldState::demo(demoPassword);
         state.offerGuideSkip = !guide;
         // A hero who takes the guide starts alone: the guide gives him the
         // companion its evolution steps raise (type 11800) itself, as the
@@ -228,6 +252,9 @@ int main(int argc, char** argv)
                 return 1;
             kept = opened == standin::WorldStore::Opened::Continued || opened == standin::WorldStore::Opened::MovedIn;
         }
+        // The demo account signs in with this run's password.
+        if (standin::WorldAccount* demo = kept ? state.account("demo") : nullptr)
+            demo->password = standin::worldPasswordHash(demoPassword);
         if (clockAt >= 0) {
             const long long now = state.clock.now();
             long long at = now / 86400 * 86400 + clockAt;
@@ -247,7 +274,7 @@ int main(int argc, char** argv)
         // which screen waits in vain.
         standin::StandInGameServer& game = world.gameServer();
         game.setCommandListener([&game](const standin::StandInGameServer::Command& command) {
-            std::printf("connection %d: %s%s\n", command.connection, command.line.c_str(),
+            std::printf("connection %d: %s%s\n", command.connection, standin::logLine(command.line).c_str(),
                         game.answers(command.verb) ? "" : " (no reply)");
             std::fflush(stdout);
         });

@@ -21,10 +21,14 @@ using marmot::MMPoint;
 
 namespace {
 
-// Half the strip's height and how far the toast rises.
-constexpr float kHalfHeight = 27.5f;
+// The strip's size, how far the toast rises and its gap to a popup's frame.
+constexpr float kStripWidth = 612;
+constexpr float kStripHeight = 55;
 constexpr float kRise = 50;
 constexpr float kGap = 4;
+// The words keep this far from the strip's sides: a text longer than the
+// strip wraps inside it, and the strip grows to hold its lines.
+constexpr float kSideRoom = 24;
 
 bool shownInScene(marmot::MMNode* node)
 {
@@ -65,20 +69,20 @@ void framesUnder(marmot::MMNode* node, float& bottom, float& top, bool& any)
 // popup shows there. A popup's title stands about where the toast does, and
 // the two would read as one line; the toast then rises above the popups'
 // frames (over their dimming), or below them, where the screen has room.
-float startHeight(marmot::MMScene* scene, const MMPoint& centre)
+float startHeight(marmot::MMScene* scene, const MMPoint& centre, float halfHeight)
 {
     const float usual = centre.y + 230;
     float bottom = 0, top = 0;
     bool any = false;
     framesUnder(scene, bottom, top, any);
-    if (!any || top < usual - kHalfHeight || bottom > usual + kRise + kHalfHeight) return usual;
+    if (!any || top < usual - halfHeight || bottom > usual + kRise + halfHeight) return usual;
     marmot::MMDirector* director = marmot::MMDirector::sharedDirector();
     const float screenBottom = director->getVisibleOrigin().y;
     const float screenTop = screenBottom + director->getVisibleSize().height;
-    const float above = top + kGap + kHalfHeight;
-    if (above + kRise + kHalfHeight <= screenTop) return above;
-    const float below = bottom - kGap - kHalfHeight - kRise;
-    if (below - kHalfHeight >= screenBottom) return below;
+    const float above = top + kGap + halfHeight;
+    if (above + kRise + halfHeight <= screenTop) return above;
+    const float below = bottom - kGap - halfHeight - kRise;
+    if (below - halfHeight >= screenBottom) return below;
     return usual;
 }
 
@@ -91,7 +95,7 @@ void MMToast::showToast(const std::string& text)
         init();
         auto* background = marmot::extension::MMScale9Sprite::create("image/ui/common/disable/bg_023.png");
         if (background != nullptr) {
-            background->setPreferredSize(marmot::MMSize(612, 55));
+            background->setPreferredSize(marmot::MMSize(kStripWidth, kStripHeight));
             addChild(background, 0, kTagBackground);
         }
         auto* label = marmot::MMLabelTTF::create("这是toast", "Arial", 28);
@@ -99,7 +103,22 @@ void MMToast::showToast(const std::string& text)
         addChild(label, 1, kTagLabel);
     }
     auto* label = dynamic_cast<marmot::MMLabelTTF*>(getChildByTag(kTagLabel));
-    if (label != nullptr) label->setString(text.c_str());
+    float height = kStripHeight;
+    if (label != nullptr) {
+        // One line as long as it is; a text wider than the strip wraps
+        // inside it, its lines centred, and the strip grows by the lines
+        // past the first.
+        label->setDimensions(marmot::MMSize(0, 0));
+        label->setString(text.c_str());
+        const float oneLine = label->getContentSize().height;
+        if (label->getContentSize().width > kStripWidth - 2 * kSideRoom) {
+            label->setDimensions(marmot::MMSize(kStripWidth - 2 * kSideRoom, 0));
+            label->setHorizontalAlignment(marmot::kMMTextAlignmentCenter);
+            height += std::max(0.0f, label->getContentSize().height - oneLine);
+        }
+    }
+    if (auto* background = dynamic_cast<marmot::extension::MMScale9Sprite*>(getChildByTag(kTagBackground)))
+        background->setPreferredSize(marmot::MMSize(kStripWidth, height));
 
     marmot::MMScene* scene = marmot::MMDirector::sharedDirector()->getRunningScene();
     if (scene == nullptr) {
@@ -107,7 +126,7 @@ void MMToast::showToast(const std::string& text)
         return;
     }
     const MMPoint centre = SmartRes::sharedRes()->getCenter();
-    const float start = startHeight(scene, centre);
+    const float start = startHeight(scene, centre, height / 2);
     scene->addChild(this, kZOrder);
     setPosition(MMPoint(centre.x, start));
     runAction(marmot::MMSequence::create(marmot::MMMoveTo::create(kSeconds, MMPoint(centre.x, start + kRise)),

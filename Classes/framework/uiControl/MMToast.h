@@ -7,7 +7,8 @@
 #include "marmot/base_nodes/MMNode.h"
 
 // The one toast of the process (Singleton<MMToast>): a strip with a line of
-// text above the middle of the screen that rises 50 points while it fades
+// text (a text wider than the strip wraps inside it, the strip growing to
+// hold its lines) above the middle of the screen that rises 50 points while it fades
 // over 1.5 s, then leaves the scene. While a popup's frame stands there, the
 // toast rises above it (or below it) instead, clear of the popup's title,
 // where the screen has room. It takes no touches. A new toast replaces the

@@ -65,6 +65,17 @@ void MMScrollView::notifyDidZoom()
     if (m_delegate) m_delegate->scrollViewDidZoom(this);
 }
 
+marmot::MMPoint MMScrollView::offsetInRange(marmot::MMPoint offset)
+{
+    const bool horizontal = m_direction == kHorizontal || m_direction == kBoth;
+    if (m_pageCount == 0 || m_pageSize <= 0 || !horizontal) return ScrollViewBase::offsetInRange(offset);
+    // The pages, not the container's size (which a pager need not set), bound it.
+    const float x = std::min(std::max(offset.x, -(m_pageSize * static_cast<float>(m_pageCount - 1))), 0.0f);
+    offset = ScrollViewBase::offsetInRange(offset);
+    offset.x = x;
+    return offset;
+}
+
 void MMScrollView::relocateContainer(bool animated)
 {
     if (!m_container) return;

@@ -25,6 +25,8 @@ public:
     void registerWithTouchDispatcher() override;
     // Clamps, or with a page count snaps to a page and tells the paging delegate.
     void relocateContainer(bool animated) override;
+    // With a page count, across: between the first page and the last.
+    marmot::MMPoint offsetInRange(marmot::MMPoint offset) override;
 
     // Not retained.
     void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }

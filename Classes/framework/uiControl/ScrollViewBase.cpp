@@ -137,10 +137,15 @@ void ScrollViewBase::setContentOffset(MMPoint offset, bool animated)
 void ScrollViewBase::setContentOffsetInDuration(MMPoint offset, float seconds)
 {
     if (!m_container) return;
-    marmot::MMFiniteTimeAction* move = marmot::MMMoveTo::create(seconds, offset);
+    // The engine's moves add up where they overlap: a move still running
+    // would carry the content past this one's end, out of its range.
+    m_container->stopActionByTag(kAnimatedMoveTag);
+    marmot::MMFiniteTimeAction* move = marmot::MMMoveTo::create(seconds, offsetInRange(offset));
     marmot::MMFiniteTimeAction* done =
         marmot::MMCallFuncN::create(this, callfuncN_selector(ScrollViewBase::stoppedAnimatedScroll));
-    m_container->runAction(marmot::MMSequence::create(move, done, nullptr));
+    marmot::MMAction* sequence = marmot::MMSequence::create(move, done, nullptr);
+    sequence->setTag(kAnimatedMoveTag);
+    m_container->runAction(sequence);
     schedule(schedule_selector(ScrollViewBase::performedAnimatedScroll));
 }
 
@@ -184,18 +189,22 @@ void ScrollViewBase::relocateContainer(bool animated)
     relocateInside(animated);
 }
 
+MMPoint ScrollViewBase::offsetInRange(MMPoint offset)
+{
+    const MMPoint lo = minContainerOffset();
+    const MMPoint hi = maxContainerOffset();
+    if (m_direction == kHorizontal || m_direction == kBoth) offset.x = std::min(std::max(offset.x, lo.x), hi.x);
+    if (m_direction == kVertical || m_direction == kBoth) offset.y = std::max(std::min(offset.y, hi.y), lo.y);
+    return offset;
+}
+
 float ScrollViewBase::relocateInside(bool animated)
 {
     if (!m_container) return 0;
-    const MMPoint lo = minContainerOffset();
-    const MMPoint hi = maxContainerOffset();
     const MMPoint old = m_container->getPosition();
-    float x = old.x;
-    float y = old.y;
-    if (m_direction == kHorizontal || m_direction == kBoth) x = std::min(std::max(x, lo.x), hi.x);
-    if (m_direction == kVertical || m_direction == kBoth) y = std::max(std::min(y, hi.y), lo.y);
-    if (x != old.x || y != old.y) setContentOffset(MMPoint(x, y), animated);
-    return x;
+    const MMPoint to = ScrollViewBase::offsetInRange(old);
+    if (to.x != old.x || to.y != old.y) setContentOffset(to, animated);
+    return to.x;
 }
 
 float ScrollViewBase::getZoomScale()

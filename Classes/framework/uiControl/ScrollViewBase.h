@@ -26,6 +26,8 @@ public:
     // Axes: 0 horizontal, 1 vertical, 2 both; any other value restricts no
     // axis while dragging and relocates none.
     enum { kHorizontal = 0, kVertical = 1, kBoth = 2 };
+    // The tag of the container's animated move.
+    static constexpr int kAnimatedMoveTag = 0x5c01;
 
     struct Tuning {
         float animatedDuration;  // of an animated offset change
@@ -64,7 +66,12 @@ public:
 
     marmot::MMPoint getContentOffset();
     void setContentOffset(marmot::MMPoint offset, bool animated);
+    // Moves the content over `seconds` to `offset` brought into range
+    // (offsetInRange), in place of a move still running.
     void setContentOffsetInDuration(marmot::MMPoint offset, float seconds);
+    // Where the content may rest: `offset` with each axis the view scrolls
+    // brought inside its offsets, as relocation brings it.
+    virtual marmot::MMPoint offsetInRange(marmot::MMPoint offset);
     marmot::MMPoint minContainerOffset();
     marmot::MMPoint maxContainerOffset();
     void updateInset();

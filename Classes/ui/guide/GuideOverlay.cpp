@@ -118,6 +118,7 @@ void GuideOverlay::show(const GuideData& record)
     m_pGuideButton->setPosition(record.m_buttonPos);
     m_pGuideButton->setScale(record.m_fScale);
     m_pTalkLayer->setPosition(record.m_talkPos);
+    m_talkRest = record.m_talkPos;
     m_pHandSprite->setPosition(record.m_handPos);
     m_pHandSprite->setRotation(record.m_fHandRotation);
     const MMPoint hand = m_pHandSprite->getPosition();
@@ -133,6 +134,66 @@ void GuideOverlay::show(const GuideData& record)
 void GuideOverlay::moveButton(MMPoint button)
 {
     if (m_pGuideButton != nullptr) m_pGuideButton->setPosition(button);
+}
+
+void GuideOverlay::keepTalkClearOf(const marmot::MMRect& ring)
+{
+    // Room between the bubble's edge and the lit ring.
+    const float kRingGap = 8;
+    if (m_pTalkLayer == nullptr || m_pOwner == nullptr || !m_pTalkLayer->isVisible()) return;
+    const MMSize size = m_pTalkLayer->getContentSize();
+    const marmot::MMRect around(ring.origin.x - kRingGap, ring.origin.y - kRingGap, ring.size.width + 2 * kRingGap,
+                                ring.size.height + 2 * kRingGap);
+    auto clear = [&](const MMPoint& at) {
+        return !marmot::MMRect(at.x, at.y, size.width, size.height).intersectsRect(around);
+    };
+    marmot::MMDirector* director = marmot::MMDirector::sharedDirector();
+    const MMPoint low = m_pOwner->convertToNodeSpace(director->getVisibleOrigin());
+    const MMPoint high = m_pOwner->convertToNodeSpace(
+        MMPoint(director->getVisibleOrigin().x, director->getVisibleOrigin().y + director->getVisibleSize().height));
+    const MMPoint under(m_talkRest.x, around.getMinY() - size.height);
+    const MMPoint over(m_talkRest.x, around.getMaxY());
+    MMPoint at = m_talkRest;
+    if (!clear(m_talkRest)) {
+        if (under.y >= low.y) at = lowestUncut(under, low.y);
+        else if (over.y + size.height <= high.y) at = over;
+    }
+    m_pTalkLayer->setPosition(at);
+}
+
+MMPoint GuideOverlay::lowestUncut(MMPoint at, float floor) const
+{
+    // How far down the bubble may go to cover a text whole rather than
+    // half of it.
+    const float kFurthest = 60;
+    marmot::MMNode* scene = marmot::MMDirector::sharedDirector()->getRunningScene();
+    if (scene == nullptr || m_pOwner == nullptr) return at;
+    const std::vector<marmot::MMRect> others = GuidePointer::texts(scene, {m_pOwner});
+    // What the bubble draws (its frame and portrait), in its own space; a
+    // text's letters may stand a point or two past its box.
+    const float kLetters = 2;
+    const marmot::MMRect frame = m_pTalkBg->boundingBox(), head = m_pHeadSprite->boundingBox();
+    const float x0 = std::min(frame.getMinX(), head.getMinX()), y0 = std::min(frame.getMinY(), head.getMinY());
+    const marmot::MMRect drawn(x0, y0, std::max(frame.getMaxX(), head.getMaxX()) - x0,
+                               std::max(frame.getMaxY(), head.getMaxY()) - y0);
+    auto cuts = [&](const MMPoint& place) {
+        const marmot::MMRect box = marmot::MMRectApplyAffineTransform(
+            marmot::MMRect(place.x + drawn.origin.x, place.y + drawn.origin.y, drawn.size.width, drawn.size.height),
+            m_pOwner->nodeToWorldTransform());
+        for (const marmot::MMRect& other : others) {
+            const bool inside = box.getMinX() <= other.getMinX() - kLetters &&
+                                box.getMaxX() >= other.getMaxX() + kLetters &&
+                                box.getMinY() <= other.getMinY() - kLetters &&
+                                box.getMaxY() >= other.getMaxY() + kLetters;
+            if (box.intersectsRect(other) && !inside) return true;
+        }
+        return false;
+    };
+    for (float down = 0; down <= kFurthest && at.y - down >= floor; down += 2) {
+        const MMPoint place(at.x, at.y - down);
+        if (!cuts(place)) return place;
+    }
+    return at;
 }
 
 void GuideOverlay::pointAtHole(MMPoint hole, float radius, marmot::MMNode* target, float preferredAngle)

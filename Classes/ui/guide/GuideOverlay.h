@@ -45,6 +45,11 @@ struct GuideOverlay {
     void show(const GuideData& record);
     // Moves the button without changing the rest of the step.
     void moveButton(marmot::MMPoint button);
+    // Keeps the bubble off `ring` (the lit ring round the target, in the
+    // owner's space): at its step's place when that is clear of it, else
+    // under the ring (no text half under it), else just over
+    // it, inside the screen.
+    void keepTalkClearOf(const marmot::MMRect& ring);
     // Puts the pointer just outside the hole centred at `hole` (the owner's
     // space; `radius` its radius), turned towards it, on the side where it
     // covers no other control or text of the running scene than `target`;
@@ -56,6 +61,10 @@ struct GuideOverlay {
     void removeHole(int tag);
     // Gives back the retained nodes (when built).
     void release();
+    // The bubble at `at`, or up to a few dozen points lower (not below
+    // `floor`, the owner's space), where it covers the screen's texts whole
+    // or not at all: the first such place, else `at`.
+    marmot::MMPoint lowestUncut(marmot::MMPoint at, float floor) const;
 
     marmot::MMLabelTTF* m_pLabel = nullptr;
     marmot::MMSprite* m_pHeadSprite = nullptr;
@@ -71,6 +80,7 @@ struct GuideOverlay {
     marmot::MMMoveTo* m_pHandMoveBack = nullptr;
     marmot::MMNode* m_pOwner = nullptr;  // the layer the overlay was built into
     marmot::MMPoint m_pointerRest;       // where the pointer bobs from
+    marmot::MMPoint m_talkRest;          // the bubble's place as its step gives it
     // How far the pointer lifts off the hole's edge and back.
     static constexpr float kPointerBob = 10;
 };

@@ -98,13 +98,19 @@ MMRect cut(const MMRect& a, const MMRect& b)
     return x1 > x0 && y1 > y0 ? MMRect(x0, y0, x1 - x0, y1 - y0) : MMRect();
 }
 
+bool isText(marmot::MMNode* node)
+{
+    return dynamic_cast<marmot::MMLabelTTF*>(node) != nullptr || dynamic_cast<marmot::MMLabelBMFont*>(node) != nullptr ||
+           dynamic_cast<marmot::MMLabelAtlas*>(node) != nullptr;
+}
+
 void collect(marmot::MMNode* node, const std::vector<marmot::MMNode*>& skip, bool clipped, const MMRect& clip,
-             std::vector<MMRect>& out)
+             bool textsOnly, std::vector<MMRect>& out)
 {
     if (node == nullptr || !node->isVisible()) return;
     if (std::find(skip.begin(), skip.end(), node) != skip.end()) return;
     MMRect box;
-    if (boxOf(node, box)) {
+    if ((!textsOnly || isText(node)) && boxOf(node, box)) {
         if (clipped) box = cut(box, clip);
         if (box.size.width > 0 && box.size.height > 0) out.push_back(box);
     }
@@ -120,7 +126,8 @@ void collect(marmot::MMNode* node, const std::vector<marmot::MMNode*>& skip, boo
     }
     marmot::MMArray* children = node->getChildren();
     for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
-        collect(static_cast<marmot::MMNode*>(children->objectAtIndex(i)), skip, childClipped, childClip, out);
+        collect(static_cast<marmot::MMNode*>(children->objectAtIndex(i)), skip, childClipped, childClip, textsOnly,
+                out);
 }
 
 // Sample points over the pointer's picture when its centre is at `centre`
@@ -164,7 +171,14 @@ int hitsAt(const Request& request, const MMPoint& centre, float rotation, const 
 std::vector<MMRect> obstacles(marmot::MMNode* root, const std::vector<marmot::MMNode*>& skip)
 {
     std::vector<MMRect> out;
-    collect(root, skip, false, MMRect(), out);
+    collect(root, skip, false, MMRect(), false, out);
+    return out;
+}
+
+std::vector<MMRect> texts(marmot::MMNode* root, const std::vector<marmot::MMNode*>& skip)
+{
+    std::vector<MMRect> out;
+    collect(root, skip, false, MMRect(), true, out);
     return out;
 }
 

@@ -35,6 +35,8 @@ struct Request {
 // The boxes of the controls and texts that show in `root`'s tree, except
 // those of `skip`'s subtrees (the guide itself, the target).
 std::vector<marmot::MMRect> obstacles(marmot::MMNode* root, const std::vector<marmot::MMNode*>& skip);
+// The same for the texts alone.
+std::vector<marmot::MMRect> texts(marmot::MMNode* root, const std::vector<marmot::MMNode*>& skip);
 
 // The best place: the first clear one going round from the preferred side,
 // the tip at the hole's edge first, then at the target's own edge; with no

@@ -246,8 +246,14 @@ void NewPlayerGuideStep::aimAtTarget()
         convertToNodeSpace(target->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2)));
     fitRingTo(target);
     const marmot::MMPoint was = m_overlay.m_pGuideButton->getPosition();
-    if (std::fabs(at.x - was.x) < 0.5f && std::fabs(at.y - was.y) < 0.5f) return;
+    if (std::fabs(at.x - was.x) < 0.5f && std::fabs(at.y - was.y) < 0.5f) {
+        m_overlay.keepTalkClearOf(m_overlay.m_pGuideButton->boundingBox());
+        return;
+    }
     m_overlay.moveButton(at);
+    // The bubble speaks of what the ring lights: it keeps off the ring (at
+    // step 6 its coded place lay over the lower edge of the ring round 伙伴).
+    m_overlay.keepTalkClearOf(m_overlay.m_pGuideButton->boundingBox());
     // The hole keeps to the button as the coded steps place it: the stencil's
     // origin lies at the window's lower-left corner, before the window offset.
     if (marmot::MMNode* hole = m_overlay.m_pHoleStencil->getChildByTag(m_nStep))

@@ -121,7 +121,11 @@ bool BottomMenu::init()
             m_highlight = marmot::MMSprite::createWithSpriteFrameName(highlightFrame(i).c_str());
             if (m_highlight) {
                 m_highlight->retain();
-                m_highlight->setPosition(marmot::MMPoint(kStep / 2, 45));
+                // Round the button's middle (the seventh of the bar's width
+                // by 90 a button of that size has): a ring placed for a
+                // larger button than the bar's would stand off its middle
+                // and down against the screen's edge.
+                m_highlight->setPosition(marmot::MMPoint(size.width / 2, size.height / 2));
                 button->addChild(m_highlight, 1, kHighlightTag);
             }
         }

@@ -6,6 +6,7 @@
 #include "Classes/main/MainScheduler.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "marmot/MMDirector.h"
+#include "marmot/MMMacros.h"
 #include "marmot/MMScheduler.h"
 #include "marmot/actions/MMRepeatForever.h"
 #include "marmot/actions/MMRotateBy.h"
@@ -13,54 +14,97 @@
 #include "marmot/layers_scenes_transitions_nodes/MMLayerColor.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
 #include "marmot/platform/MMCommon.h"
-#include "marmot/platform/MMTime.h"
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "marmot/touch_dispatcher/MMTargetedTouchDelegate.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
+#include "marmot/touch_dispatcher/MMTouchHandler.h"
 
-// Where the last tap that sent a request was, and when. Not the indicator
-// itself: the indicator leaves the scene when the answer comes, and the
-// guard must outlast that. Registered with the touch dispatcher above the
-// indicator, it takes only the double click's second click; it is no node,
-// so nothing reads it as a layer over the screen. Its time is the clock's
-// (marmot::MMTime::monotonicSeconds) at the tap and at the second click, as
-// the window hands each to the game: a long frame before the tap does not
-// shorten the window, as time counted from frames did (the first frame
-// after the tap would count time that passed before it).
-class UILoadingPressGuard : public marmot::MMObject, public marmot::MMTargetedTouchDelegate {
+// The double click's guard. Registered with the touch dispatcher above the
+// indicator, it sees every press begin and keeps the last one: the second
+// click of a double click (one that begins within kPressReach and
+// kPressSeconds of the press before it) is taken when that press sent a
+// request, and kept from any control that came up since that press (a
+// prompt the first click raised, a row its answer brought): it is no node,
+// so nothing reads it as a layer over the screen. Every time is the press's
+// own, as the window stamped it (MMTouch::getStartTime): a press handed over
+// a frame late, behind the frame that rebuilt a list, keeps its time.
+class UILoadingPressGuard : public marmot::MMObject,
+                            public marmot::MMTargetedTouchDelegate,
+                            public marmot::MMTouchClaimCheck {
 public:
-    marmot::MMPoint point;
-    bool armed = false;
-    double tappedAt = 0.0;
+    ~UILoadingPressGuard() override { MM_SAFE_RELEASE(m_second); }
 
-    void arm(const marmot::MMPoint& tapped)
+    // Watches the running director's touches (once per dispatcher; a later
+    // registration is ignored).
+    void watch()
     {
-        point = tapped;
-        armed = true;
-        tappedAt = marmot::MMTime::monotonicSeconds();
-        // Once per dispatcher; a later registration is ignored.
-        marmot::MMDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(
-            this, UILoading::kTouchPriority - 1, true);
+        marmot::MMTouchDispatcher* dispatcher = marmot::MMDirector::sharedDirector()->getTouchDispatcher();
+        if (dispatcher == nullptr) return;
+        dispatcher->addTargetedDelegate(this, UILoading::kTouchPriority - 1, true);
+        dispatcher->setClaimCheck(this);
+    }
+
+    // The press `touch` began with sent a request.
+    void arm(marmot::MMTouch* touch)
+    {
+        m_request = {touch->getStartLocationInView(), touch->getStartTime(), true};
+        watch();
     }
 
     bool mmTouchBegan(marmot::MMTouch* touch, marmot::MMEvent* event) override
     {
         (void)event;
-        if (!armed) return false;
-        const double since = marmot::MMTime::monotonicSeconds() - tappedAt;
-        if (since < 0.0 || since >= UILoading::kPressSeconds) {
-            armed = false;
-            return false;
+        const Press first = m_last;
+        m_last = {touch->getLocationInView(), touch->getStartTime(), true};
+        MM_SAFE_RELEASE_NULL(m_second);
+        if (secondClickOf(first, touch)) {
+            m_second = touch;
+            m_second->retain();
+            m_firstAt = first.at;
         }
-        const marmot::MMPoint at = touch->getLocationInView();
-        const float dx = at.x - point.x;
-        const float dy = at.y - point.y;
-        if (dx * dx + dy * dy > UILoading::kPressReach * UILoading::kPressReach) return false;
+        // The press that sent the request may be the last but one, or one
+        // made before the guard watched.
+        if (!secondClickOf(m_request, touch)) return false;
         // Claimed, so its move and release go nowhere either.
         marmot::MMLog("UILoading: the second click of a double click on a control that asked the server; not taken");
         return true;
     }
+
+    bool allowsClaim(marmot::MMTouch* touch, marmot::MMTouchHandler* handler) override
+    {
+        if (touch != m_second || handler->getDelegate() == this || handler->getAddedAt() < m_firstAt) return true;
+        marmot::MMLog("UILoading: the second click of a double click on a control that came up after its first; "
+                      "not taken");
+        return false;
+    }
+
+private:
+    struct Press {
+        marmot::MMPoint point;
+        double at = 0;
+        bool valid = false;
+    };
+
+    static bool secondClickOf(const Press& first, marmot::MMTouch* touch)
+    {
+        if (!first.valid) return false;
+        const double since = touch->getStartTime() - first.at;
+        if (since < 0.0 || since >= UILoading::kPressSeconds) return false;
+        const marmot::MMPoint at = touch->getLocationInView();
+        const float dx = at.x - first.point.x;
+        const float dy = at.y - first.point.y;
+        return dx * dx + dy * dy <= UILoading::kPressReach * UILoading::kPressReach;
+    }
+
+    // The last press that sent a request.
+    Press m_request;
+    // The last press of all (before the touch now beginning, while it begins).
+    Press m_last;
+    // The touch now beginning when it is a double click's second click
+    // (retained until the next press), and when its first click was made.
+    marmot::MMTouch* m_second = nullptr;
+    double m_firstAt = 0;
 };
 
 UILoading::~UILoading()
@@ -135,6 +179,12 @@ void UILoading::removeLoading()
     cancelTimeout();
 }
 
+void UILoading::watchPresses()
+{
+    if (m_pressGuard == nullptr) m_pressGuard = new UILoadingPressGuard();
+    m_pressGuard->watch();
+}
+
 void UILoading::notePress()
 {
     marmot::MMTouchDispatcher* dispatcher = marmot::MMDirector::sharedDirector()->getTouchDispatcher();
@@ -142,7 +192,7 @@ void UILoading::notePress()
     // A request no tap sent (a timer's, an answer's) leaves the taps alone.
     if (touch == nullptr) return;
     if (m_pressGuard == nullptr) m_pressGuard = new UILoadingPressGuard();
-    m_pressGuard->arm(touch->getLocationInView());
+    m_pressGuard->arm(touch);
 }
 
 bool UILoading::awaits(const std::string& name) const

@@ -22,17 +22,22 @@
 // the button cannot be pressed again before its first press is answered.
 // While the client waits to reconnect, a note under the wheel's place says
 // so; it takes no touch, so the screen below still answers.
-// A tap that sends a request, paid or not, is also remembered for a double
-// click's time (kPressSeconds, on the clock: marmot::MMTime::
-// monotonicSeconds, from the tap as the window hands it over): a server
-// that answers sooner than the second click takes the wheel away before
-// it, and the answer may have put another row's button, or a fresh prompt,
-// under the pointer. A click that begins within kPressReach of that tap
-// before the time is up is the double click's second click: it is taken
-// before anything else sees it (no screen runs its handler), so it neither
-// buys, claims or follows again nor leaves a screen believing a command of
-// its own travels. Taps elsewhere, later taps and requests no tap sent are
-// not held back.
+// A double click's second click presses nothing its first click did not
+// mean. It is a click that begins within kPressReach and kPressSeconds of
+// the press before it, both times the presses' own, as the window stamped
+// them (MMTouch::getStartTime, on the clock marmot::MMTime::
+// monotonicSeconds), not when the game got to them: a press handed over a
+// frame late keeps its time. A server that answers sooner than the second
+// click takes the wheel away before it, and the answer may have put another
+// row's button, or a fresh prompt, under the pointer; a first click that
+// asks nothing may itself raise a prompt there. So the second click is
+// taken before anything else sees it (no screen runs its handler) when its
+// first click sent a request, paid or not: it neither buys, claims or
+// follows again nor leaves a screen believing a command of its own travels;
+// and a control that came up after its first click (registered with the
+// touch dispatcher since: MMTouchHandler::getAddedAt) does not get it,
+// nor does anything else. Taps elsewhere, later taps and requests no tap
+// sent are not held back.
 // Timers run on the application core's scheduler (MainScheduler).
 class UILoadingPressGuard;
 
@@ -46,7 +51,8 @@ public:
     static constexpr float kRequestSeconds = 4.0f;
     static constexpr float kConnectionSeconds = 8.0f;
     static constexpr int kReconnectingTag = 239;
-    static constexpr float kPressSeconds = 0.35f;
+    // A double click's time: an ordinary desktop's (0.5 s), from press to press.
+    static constexpr float kPressSeconds = 0.5f;
     // How far (design points) a double click's second click may land from
     // its first: a hand's slip, well short of the next control's middle.
     static constexpr float kPressReach = 32.0f;
@@ -77,6 +83,9 @@ public:
     // just over the wheel's, tag 239, below the wheel's place).
     void showReconnecting(bool shown);
     bool isReconnectingShown() const;
+    // Watches the presses of the running director's touch dispatcher for
+    // double clicks (start-up; again for a new director).
+    void watchPresses();
     // A request goes out now: when a tap sent it, a click there within a
     // double click's time is not taken.
     void notePress();
@@ -109,7 +118,8 @@ private:
     float m_waited = 0.0f;
     float m_deadline = 0.0f;
     std::vector<std::string> m_awaitedAnswers;
-    // Where the last tap that sent a request was, and when; made on the first.
+    // The double click's guard: the last press, and the last that sent a
+    // request; made on the first watch or request.
     UILoadingPressGuard* m_pressGuard = nullptr;
 };
 

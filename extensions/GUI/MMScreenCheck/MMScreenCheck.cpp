@@ -155,6 +155,13 @@ MMRect intersection(const MMRect& a, const MMRect& b)
     return MMRect(x0, y0, x1 - x0, y1 - y0);
 }
 
+MMRect unionOf(const MMRect& a, const MMRect& b)
+{
+    const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    const float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());
+    return MMRect(x0, y0, x1 - x0, y1 - y0);
+}
+
 bool contains(const MMRect& outer, const MMRect& inner, float slack)
 {
     return inner.getMinX() >= outer.getMinX() - slack && inner.getMaxX() <= outer.getMaxX() + slack &&
@@ -669,6 +676,7 @@ const char* MMScreenCheck::kindName(MMScreenFinding::Kind kind)
     case MMScreenFinding::kFigureUncaptioned: return "figure without its caption";
     case MMScreenFinding::kControlOutOfView: return "control out of its view";
     case MMScreenFinding::kPopupUnveiled: return "popup without its veil";
+    case MMScreenFinding::kGuideBubbleOver: return "guide bubble over its hole";
     }
     return "?";
 }
@@ -1129,6 +1137,7 @@ private:
         if (!m_options.guide || !m_options.guide(shown)) return;
         guidePointer(shown);
         guideHole(shown);
+        guideBubble(shown);
         MMNode* button = shown.button;
         char hole[96];
         std::snprintf(hole, sizeof hole, "hole [%.0f,%.0f %.0fx%.0f]", shown.hole.origin.x, shown.hole.origin.y,
@@ -1262,6 +1271,51 @@ private:
                 add(MMScreenFinding::kGuidePointerOver, {button.node, shown.button}, detail);
             }
         }
+    }
+
+    // ---- the guide's speech bubble beside what it lights
+
+    // The bubble speaks of what the hole lights: drawn over the lit ring or
+    // over the target, it hides the very thing the player is to find there
+    // (the ring's lower edge and a caption under it).
+    void guideBubble(const MMScreenGuide& shown)
+    {
+        MMNode* bubble = shown.bubble;
+        auto found = bubble ? m_collector.index.find(bubble) : m_collector.index.end();
+        if (found == m_collector.index.end() || !visibleChain(bubble)) return;
+        const Entry& self = entries()[found->second];
+        bool any = false;
+        MMRect drawn;
+        for (int j = self.first; j <= self.last; ++j) {
+            const Entry& picture = entries()[j];
+            if (picture.what != kPicture || picture.opacity < kSeenOpacity || empty(picture.box)) continue;
+            drawn = any ? unionOf(drawn, picture.box) : picture.box;
+            any = true;
+        }
+        if (!any) return;
+        // The lit ring: the points of the hole's round (or oval) part.
+        const MMRect& hole = shown.hole;
+        int over = 0;
+        if (hole.size.width > 0 && hole.size.height > 0) {
+            const MMPoint middle(hole.getMidX(), hole.getMidY());
+            const float rx = hole.size.width / 2, ry = hole.size.height / 2;
+            const MMRect both = intersection(hole, drawn);
+            for (float y = std::floor(both.getMinY()) + 0.5f; y < both.getMaxY(); y += 1)
+                for (float x = std::floor(both.getMinX()) + 0.5f; x < both.getMaxX(); x += 1)
+                    over += (x - middle.x) * (x - middle.x) / (rx * rx) + (y - middle.y) * (y - middle.y) / (ry * ry) <= 1;
+        }
+        int onTarget = 0;
+        auto target = shown.target ? m_collector.index.find(shown.target) : m_collector.index.end();
+        if (target != m_collector.index.end()) {
+            const MMRect both = intersection(entries()[target->second].box, drawn);
+            if (!empty(both)) onTarget = static_cast<int>(both.size.width * both.size.height);
+        }
+        if (over < kPointerOverPixels && onTarget < kPointerOverPixels) return;
+        char detail[128];
+        std::snprintf(detail, sizeof detail, "it covers %d points of the lit hole and %d of the target", over, onTarget);
+        std::vector<MMNode*> nodes{bubble};
+        if (shown.target != nullptr) nodes.push_back(shown.target);
+        add(MMScreenFinding::kGuideBubbleOver, nodes, detail);
     }
 
     // ---- a dialog of the scene under a window of the director's overlay

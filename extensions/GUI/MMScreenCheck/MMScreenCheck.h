@@ -13,8 +13,9 @@
 // effect washes out, captions touching their icons, a loading indicator over
 // the screen, pictures a strip's ends cut for good, effects run over a
 // border, borders seen through a header, figures without a caption,
-// controls placed where no scroll of their view shows them and a popup that
-// leaves the screen under it undimmed.
+// controls placed where no scroll of their view shows them, a popup that
+// leaves the screen under it undimmed and a guide's speech bubble over what
+// the guide lights.
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,7 @@ struct MMScreenFinding {
         kFigureUncaptioned,// a rate or bonus ("15%", "+30") with no caption or icon beside it to say what it is
         kControlOutOfView, // a control in a view that clips it, where no scroll of the view ever shows it
         kPopupUnveiled,    // the topmost popup leaves the screen under it undimmed: no veil of its own
+        kGuideBubbleOver,  // a guide's speech bubble lies over its lit hole or its target
     };
     Kind kind;
     // The nodes concerned (borrowed) and their descriptions with world boxes.
@@ -72,6 +74,7 @@ struct MMScreenGuide {
     MMNode* button = nullptr;   // the guide's own button over its hole, which takes the tap
     MMNode* overlay = nullptr;  // the guide's layer (dimming, pointer, bubble): no cover of the target
     MMNode* pointer = nullptr;  // what points at the hole: it must lie over nothing else to tap or read
+    MMNode* bubble = nullptr;   // the guide's speech bubble, when it has one: it leaves the hole and target whole
     MMRect hole;                // the hole's world box
 };
 

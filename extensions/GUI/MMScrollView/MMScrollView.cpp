@@ -161,10 +161,15 @@ void MMScrollView::setContentOffset(MMPoint offset, bool animated)
 
 void MMScrollView::setContentOffsetInDuration(MMPoint offset, float dt)
 {
-    MMFiniteTimeAction* scroll = MMMoveTo::create(dt, offset);
+    // The engine's moves add up where they overlap: a move still running
+    // would carry the container past this one's end, out of its range.
+    m_pContainer->stopActionByTag(kAnimatedMoveTag);
+    MMFiniteTimeAction* scroll = MMMoveTo::create(dt, offsetInRange(offset));
     MMFiniteTimeAction* expire =
         MMCallFuncN::create(this, callfuncN_selector(MMScrollView::stoppedAnimatedScroll));
-    m_pContainer->runAction(MMSequence::create(scroll, expire, nullptr));
+    MMAction* sequence = MMSequence::create(scroll, expire, nullptr);
+    sequence->setTag(kAnimatedMoveTag);
+    m_pContainer->runAction(sequence);
     schedule(schedule_selector(MMScrollView::performedAnimatedScroll));
 }
 
@@ -222,23 +227,27 @@ void MMScrollView::setContainer(MMNode* pContainer)
     setViewSize(m_tViewSize);
 }
 
-void MMScrollView::relocateContainer(bool animated)
+MMPoint MMScrollView::offsetInRange(MMPoint offset)
 {
     const MMPoint minOffset = minContainerOffset();
     const MMPoint maxOffset = maxContainerOffset();
-    const MMPoint oldPoint = m_pContainer->getPosition();
-    float newX = oldPoint.x;
-    float newY = oldPoint.y;
     if (m_eDirection == kMMScrollViewDirectionBoth || m_eDirection == kMMScrollViewDirectionHorizontal) {
-        newX = std::max(newX, minOffset.x);
-        newX = std::min(newX, maxOffset.x);
+        offset.x = std::max(offset.x, minOffset.x);
+        offset.x = std::min(offset.x, maxOffset.x);
     }
     if (m_eDirection == kMMScrollViewDirectionBoth || m_eDirection == kMMScrollViewDirectionVertical) {
-        newY = std::min(newY, maxOffset.y);
-        newY = std::max(newY, minOffset.y);
+        offset.y = std::min(offset.y, maxOffset.y);
+        offset.y = std::max(offset.y, minOffset.y);
     }
-    if (newY != oldPoint.y || newX != oldPoint.x)
-        setContentOffset(MMPoint(newX, newY), animated);
+    return offset;
+}
+
+void MMScrollView::relocateContainer(bool animated)
+{
+    const MMPoint oldPoint = m_pContainer->getPosition();
+    const MMPoint newPoint = offsetInRange(oldPoint);
+    if (newPoint.y != oldPoint.y || newPoint.x != oldPoint.x)
+        setContentOffset(newPoint, animated);
 }
 
 MMPoint MMScrollView::maxContainerOffset()

@@ -48,10 +48,18 @@ public:
     // A null container gets a new layer.
     virtual bool initWithViewSize(MMSize size, MMNode* container = nullptr);
 
-    // Not clamped when animated; clamped to the offsets when not bouncing.
+    // Animated: brought into range, as setContentOffsetInDuration does;
+    // else clamped to the offsets when not bouncing.
     void setContentOffset(MMPoint offset, bool animated = false);
     MMPoint getContentOffset();
+    // Moves the container over `dt` seconds to `offset` brought into range
+    // (offsetInRange), in place of a move still running.
     void setContentOffsetInDuration(MMPoint offset, float dt);
+    // `offset` with each axis the view scrolls brought inside its offsets,
+    // as relocation brings it.
+    MMPoint offsetInRange(MMPoint offset);
+    // The tag of the container's animated move.
+    static const int kAnimatedMoveTag = 0x5c01;
 
     void setZoomScale(float s);
     float getZoomScale();

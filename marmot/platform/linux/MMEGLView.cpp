@@ -3,8 +3,10 @@
 #include "marmot/MMDirector.h"
 #include "marmot/MMMacros.h"
 #include "marmot/platform/MMCommon.h"
+#include "marmot/platform/MMTime.h"
 #include "marmot/platform/linux/MMDirectorCaller.h"
 #include "marmot/platform/linux/MMGL.h"
+#include "marmot/platform/linux/MMInputStampClock.h"
 #include "marmot/platform/linux/MMLinuxSettings.h"
 #include "marmot/platform/linux/MMProcessEnd.h"
 #include "marmot/text_input_node/MMIMEDelegate.h"
@@ -15,6 +17,7 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +84,28 @@ int displayLost(Display* display)
     ::_exit(1);
 }
 
+// The clock input events are stamped on (SDL's unless a test's).
+MMEGLView::EventClock s_eventClock = nullptr;
+
+std::uint32_t eventClockNow()
+{
+    return s_eventClock ? s_eventClock() : SDL_GetTicks();
+}
+
+// Our clock for the X server's stamps: the system's steady one, in milliseconds.
+std::int64_t steadyMillis()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Queued input keeps the stamp it is given (SDL_PushEvent would stamp it anew, on SDL's clock).
+int queueStamped(SDL_Event& event)
+{
+    event.common.timestamp = eventClockNow();
+    return SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0, 0) == 1 ? 0 : -1;
+}
+
 } // namespace
 
 struct MMEGLView::Impl {
@@ -93,6 +118,9 @@ struct MMEGLView::Impl {
     bool pressPlaced = false;
     int pressX = 0;
     int pressY = 0;
+    // Its stamp on the X server's clock, and that clock seen from ours.
+    std::uint32_t pressStamp = 0;
+    MMInputStampClock serverClock;
     bool keyboardShown = false;
     bool textInputActive = false;
     MMRect caretRect;
@@ -469,7 +497,20 @@ void MMEGLView::hideKeyboard()
     m_impl->keyboardShown = false;
 }
 
-void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPixels)
+void MMEGLView::setEventClock(EventClock clock)
+{
+    s_eventClock = clock;
+}
+
+double MMEGLView::stampSeconds(const SDL_Event& event) const
+{
+    // An event stamped 0 was made here, unstamped: it is made now.
+    const std::uint32_t stamp = event.common.timestamp;
+    const std::int32_t age = stamp == 0 ? 0 : static_cast<std::int32_t>(eventClockNow() - stamp);
+    return MMTime::monotonicSeconds() - (age > 0 ? age : 0) / 1000.0;
+}
+
+void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPixels, double seconds)
 {
     int ids[1] = {id};
     float xs[1] = {xPixels};
@@ -484,6 +525,7 @@ void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPix
             if (m_impl->touchWhileKeyboardShown)
                 m_impl->touchWhileKeyboardShown();
         } else if (phase == kPhaseEnded || phase == kPhaseCancelled) {
+            setNextEventTime(seconds);
             handleTouchesCancel(1, ids, xs, ys);
         }
         return;
@@ -495,6 +537,7 @@ void MMEGLView::handleMouseOrFinger(int phase, int id, float xPixels, float yPix
         if (m_impl->keyboardShown)
             endTypingOutside(xs[0], ys[0]);
     }
+    setNextEventTime(seconds);
     switch (phase) {
     case kPhaseBegan:
         handleTouchesBegin(1, ids, xs, ys);
@@ -572,29 +615,57 @@ void MMEGLView::notePressPlace(const SDL_Event& event)
     if (!message || message->subsystem != SDL_SYSWM_X11 || !m_impl->window)
         return;
     const XEvent& x = message->msg.x11.event;
+    Time stamp = 0;
+    switch (x.type) {
+    case ButtonPress:
+    case ButtonRelease:
+        stamp = x.xbutton.time;
+        break;
+    case MotionNotify:
+        stamp = x.xmotion.time;
+        break;
+    case KeyPress:
+    case KeyRelease:
+        stamp = x.xkey.time;
+        break;
+    case EnterNotify:
+    case LeaveNotify:
+        stamp = x.xcrossing.time;
+        break;
+    default:
+        break;
+    }
+    if (stamp != 0)
+        m_impl->serverClock.saw(static_cast<std::uint32_t>(stamp), steadyMillis());
     if ((x.type != ButtonPress && x.type != ButtonRelease) || x.xbutton.button != Button1
         || x.xbutton.window != nativeWindowId())
         return;
     m_impl->pressPlaced = true;
     m_impl->pressX = x.xbutton.x;
     m_impl->pressY = x.xbutton.y;
+    m_impl->pressStamp = static_cast<std::uint32_t>(x.xbutton.time);
 #else
     (void)event;
 #endif
 }
 
-void MMEGLView::buttonPixels(const SDL_Event& event, float& xPixels, float& yPixels)
+void MMEGLView::buttonPixels(const SDL_Event& event, float& xPixels, float& yPixels, double& seconds)
 {
     if (m_impl->pressPlaced) {
-        // Window pixels are frame pixels under X11.
+        // Window pixels are frame pixels under X11. SDL stamps an event when
+        // it reads it, after the frame that kept it waiting; the server
+        // stamped it when the button went.
         m_impl->pressPlaced = false;
         xPixels = static_cast<float>(m_impl->pressX);
         yPixels = static_cast<float>(m_impl->pressY);
+        seconds = MMTime::monotonicSeconds()
+            - m_impl->serverClock.ageMs(m_impl->pressStamp, steadyMillis()) / 1000.0;
         return;
     }
     const float scale = m_impl->contentScaleFactor;
     xPixels = event.button.x * scale;
     yPixels = event.button.y * scale;
+    seconds = stampSeconds(event);
 }
 
 void MMEGLView::queueClick(float x, float y)
@@ -610,7 +681,7 @@ void MMEGLView::queueClick(float x, float y)
         click.button.clicks = 1;
         click.button.x = static_cast<Sint32>(x + 0.5f);
         click.button.y = static_cast<Sint32>(y + 0.5f);
-        if (SDL_PushEvent(&click) < 0)
+        if (queueStamped(click) < 0)
             MMLog("MMEGLView: a click was not queued: %s", SDL_GetError());
     }
 }
@@ -632,7 +703,7 @@ void MMEGLView::queueText(const std::string& utf8)
             break;
         std::memset(typed.text.text, 0, sizeof typed.text.text);
         std::memcpy(typed.text.text, utf8.data() + at, length);
-        if (SDL_PushEvent(&typed) < 0)
+        if (queueStamped(typed) < 0)
             MMLog("MMEGLView: typed text was not queued: %s", SDL_GetError());
         at += length;
     }
@@ -648,7 +719,7 @@ void MMEGLView::queueKey(int keycode)
     key.key.windowID = m_impl->window ? SDL_GetWindowID(m_impl->window) : 0;
     key.key.state = SDL_PRESSED;
     key.key.keysym.sym = keycode;
-    if (SDL_PushEvent(&key) < 0)
+    if (queueStamped(key) < 0)
         MMLog("MMEGLView: a key was not queued: %s", SDL_GetError());
 }
 
@@ -657,7 +728,7 @@ void MMEGLView::queueDrag(float x0, float y0, float x1, float y1, int moves)
     const Uint32 window = m_impl->window ? SDL_GetWindowID(m_impl->window) : 0;
     auto at = [](float v) { return static_cast<Sint32>(v + 0.5f); };
     auto push = [](SDL_Event& event) {
-        if (SDL_PushEvent(&event) < 0) MMLog("MMEGLView: a drag was not queued: %s", SDL_GetError());
+        if (queueStamped(event) < 0) MMLog("MMEGLView: a drag was not queued: %s", SDL_GetError());
     };
     SDL_Event press;
     SDL_zero(press);
@@ -697,6 +768,7 @@ bool MMEGLView::handleEvent(const SDL_Event& event)
     float scale = m_impl->contentScaleFactor;
     float x = 0;
     float y = 0;
+    double seconds = 0;
     switch (event.type) {
     case SDL_SYSWMEVENT:
         notePressPlace(event);
@@ -707,13 +779,14 @@ bool MMEGLView::handleEvent(const SDL_Event& event)
             return false;
         }
         m_impl->mouseDown = true;
-        buttonPixels(event, x, y);
-        handleMouseOrFinger(kPhaseBegan, kMouseTouchId, x, y);
+        buttonPixels(event, x, y, seconds);
+        handleMouseOrFinger(kPhaseBegan, kMouseTouchId, x, y, seconds);
         return true;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID || !m_impl->mouseDown)
             return false;
-        handleMouseOrFinger(kPhaseMoved, kMouseTouchId, event.motion.x * scale, event.motion.y * scale);
+        handleMouseOrFinger(kPhaseMoved, kMouseTouchId, event.motion.x * scale, event.motion.y * scale,
+                            stampSeconds(event));
         return true;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT
@@ -722,8 +795,8 @@ bool MMEGLView::handleEvent(const SDL_Event& event)
             return false;
         }
         m_impl->mouseDown = false;
-        buttonPixels(event, x, y);
-        handleMouseOrFinger(kPhaseEnded, kMouseTouchId, x, y);
+        buttonPixels(event, x, y, seconds);
+        handleMouseOrFinger(kPhaseEnded, kMouseTouchId, x, y, seconds);
         return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -734,7 +807,7 @@ bool MMEGLView::handleEvent(const SDL_Event& event)
         int phase = event.type == SDL_FINGERDOWN ? kPhaseBegan
             : event.type == SDL_FINGERMOTION     ? kPhaseMoved
                                                  : kPhaseEnded;
-        handleMouseOrFinger(phase, id, x, y);
+        handleMouseOrFinger(phase, id, x, y, stampSeconds(event));
         return true;
     }
     case SDL_TEXTINPUT:

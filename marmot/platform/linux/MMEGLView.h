@@ -57,6 +57,15 @@ public:
     // the top left): what it dragged stays where it was dragged to.
     void queueDrag(float x0, float y0, float x1, float y1, int moves);
 
+    // The clock the window's input events are stamped on as SDL stamps them
+    // (milliseconds since it started, wrapping), and that input queued here
+    // is stamped on. A test stands a scripted one in, so that what it queues
+    // was made at a time of its script; null restores SDL's. Under X11 a
+    // press or release carries the X server's stamp instead, which tells
+    // when it was made, not when it was read.
+    using EventClock = std::uint32_t (*)();
+    static void setEventClock(EventClock clock);
+
     // The X11 id of the window, for a helper process that shows something
     // inside it; 0 when the window is not an X11 one (offscreen, Wayland).
     unsigned long nativeWindowId() const;
@@ -115,15 +124,19 @@ public:
     MMRect getScissorRect() override;
 
 private:
-    void handleMouseOrFinger(int phase, int id, float xPixels, float yPixels);
+    // `seconds`: when the input was made, on the engine clock.
+    void handleMouseOrFinger(int phase, int id, float xPixels, float yPixels, double seconds);
+    // When an SDL event was made, on the engine clock, from its stamp.
+    double stampSeconds(const SDL_Event& event) const;
     // A desktop touch begins while the keyboard shows: the typing ends unless
     // the touch is on the field (frame pixels, as the touch reaches the engine).
     void endTypingOutside(float xPixels, float yPixels);
-    // The window system's press or release that an SDL button event follows.
+    // The window system's press or release that an SDL button event follows
+    // (its place and stamp); every stamped event narrows the X clock's offset.
     void notePressPlace(const SDL_Event& event);
-    // A button event's place in frame pixels: the window system's own when it
-    // gave one, else SDL's.
-    void buttonPixels(const SDL_Event& event, float& xPixels, float& yPixels);
+    // A button event's place in frame pixels and the time it was made (engine
+    // clock): the window system's own when it gave them, else SDL's.
+    void buttonPixels(const SDL_Event& event, float& xPixels, float& yPixels, double& seconds);
     void showKeyboard();
     void hideKeyboard();
     void dropMarkedText();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -309,10 +310,14 @@ bool MMTextRendererLinux::isIdeographic(char32_t c)
            (c >= 0x20000 && c <= 0x3FFFF);   // extension planes
 }
 
-bool MMTextRendererLinux::layout(const std::string& text, const std::string& fontName, int fontSize, int maxWidth,
-                                 int maxHeight, Layout& out)
+namespace {
+
+// The lines of `text` wrapped at `maxWidth`, cut to `maxHeight`; `bounded`:
+// only those a picture of at most kMaxSide pixels down holds.
+bool layOut(const std::string& text, const std::string& fontName, int fontSize, int maxWidth, int maxHeight,
+            bool bounded, MMTextRendererLinux::Layout& out)
 {
-    out = Layout();
+    out = MMTextRendererLinux::Layout();
     if (fontSize <= 0) return false;
     Fonts fonts;
     if (!fonts.set(fontName, fontSize)) return false;
@@ -323,7 +328,9 @@ bool MMTextRendererLinux::layout(const std::string& text, const std::string& fon
     std::u32string all = decodeUtf8(text);
     std::vector<long> widths;
     // No picture is taller than kMaxSide: the lines below it are not laid out.
-    const size_t maxLines = static_cast<size_t>(kMaxSide / std::max(1, out.lineHeight)) + 1;
+    const size_t maxLines = bounded
+                                ? static_cast<size_t>(MMTextRendererLinux::kMaxSide / std::max(1, out.lineHeight)) + 1
+                                : std::numeric_limits<size_t>::max();
     size_t from = 0;
     while (out.lines.size() < maxLines) {
         size_t nl = all.find(U'\n', from);
@@ -348,6 +355,20 @@ bool MMTextRendererLinux::layout(const std::string& text, const std::string& fon
     out.width = ceil26(widest);
     out.height = static_cast<int>(out.lines.size()) * out.lineHeight;
     return true;
+}
+
+}  // namespace
+
+bool MMTextRendererLinux::layout(const std::string& text, const std::string& fontName, int fontSize, int maxWidth,
+                                 int maxHeight, Layout& out)
+{
+    return layOut(text, fontName, fontSize, maxWidth, maxHeight, true, out);
+}
+
+bool MMTextRendererLinux::wrapAll(const std::string& text, const std::string& fontName, int fontSize, int maxWidth,
+                                  Layout& out)
+{
+    return layOut(text, fontName, fontSize, maxWidth, 0, false, out);
 }
 
 bool MMTextRendererLinux::render(const Request& req, Bitmap& out)

@@ -57,6 +57,10 @@ public:
     // limit; the lines past kMaxSide pixels down are not laid out).
     static bool layout(const std::string& text, const std::string& fontName, int fontSize, int maxWidth,
                        int maxHeight, Layout& out);
+    // Every line of `text` wrapped at `maxWidth`, however many (no picture's
+    // bound): what a text shown by several labels is cut from, in one pass.
+    static bool wrapAll(const std::string& text, const std::string& fontName, int fontSize, int maxWidth,
+                        Layout& out);
     static bool render(const Request& request, Bitmap& out);
     // The characters that layout sees of `text`: UTF-8 decoded, a damaged
     // sequence as U+FFFD, the characters that draw as nothing left out.

@@ -6,14 +6,20 @@
 #include "Classes/framework/ThreadException.h"
 
 #include "standin/StandInGameServer.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 using standin::StandInGameServer;
 
@@ -155,6 +161,7 @@ TEST(SocketAddress, SizesAndPortByteOrder)
 TEST(TCPClientSocket, ConnectsSendsAndSeesThePeerClose)
 {
     standin::StandInGameServer server;
+    server.record();
     IPAddress address = loopback();
     TCPClientSocket socket(address, server.port());
     EXPECT_TRUE(socket.isConnected());
@@ -270,6 +277,7 @@ TEST(TCPClientSocket, WriteToAClosedPeerRaisesInsteadOfSignalling)
 TEST(StandInGameServer, StallHoldsCommandsAndGarbageIsDeterministic)
 {
     standin::StandInGameServer server;
+    server.record();
     server.onCommand("Ping", std::vector<standin::StandInGameServer::Step>{standin::StandInGameServer::Step::makeReply(9, "pong", 2)});
     IPAddress address = loopback();
     TCPClientSocket socket(address, server.port());
@@ -304,4 +312,68 @@ TEST(StandInGameServer, StallHoldsCommandsAndGarbageIsDeterministic)
     have = 0;
     while (have < 7) have += second.RecvData(same + have, 7 - have, 0);
     EXPECT_EQ(std::string(buffer, 7), std::string(same, 7));
+}
+
+// Silence on the game line is bounded: a connection that sends part of a
+// frame and nothing more, or no command at all, is closed after its bound
+// with a line in the log; while the server itself is stalled nobody is
+// closed for it.
+TEST(StandInGameServer, ASilentConnectionIsClosedAfterItsBoundButNotWhileTheServerStalls)
+{
+    standin::StandInGameServer server;
+    standin::StandInGameServer::Bounds bounds = server.bounds();
+    bounds.idle = std::chrono::milliseconds(300);
+    bounds.stuck = std::chrono::milliseconds(200);
+    server.setBounds(bounds);
+    std::mutex mutex;
+    std::vector<std::string> log;
+    server.setLog([&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        log.push_back(line);
+    });
+    // Whether the server closed the connection (a read sees its end) within
+    // the fault wait.
+    auto closedBy = [](TCPClientSocket& socket) {
+        pollfd ready{socket.descriptor(), POLLIN, 0};
+        if (::poll(&ready, 1, marmot::test::kFaultWaitMs) != 1) return false;
+        char byte;
+        try {
+            socket.RecvData(&byte, 1, 0);
+        } catch (const SocketException&) {
+            return true;
+        }
+        return false;
+    };
+
+    IPAddress address = loopback();
+    TCPClientSocket quiet(address, server.port());
+    TCPClientSocket halfway(address, server.port());
+    const unsigned char header[8] = {0x10, 0x27, 0, 0, 9, 0, 0, 0};
+    ASSERT_EQ(halfway.SendData(header, 8, 0), 8);
+    EXPECT_TRUE(closedBy(quiet));
+    EXPECT_TRUE(closedBy(halfway));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_NE(log[0].find("sent part of a command and nothing for 200 ms: closed"), std::string::npos) << log[0];
+        EXPECT_NE(log[1].find("sent no command for 300 ms: closed"), std::string::npos) << log[1];
+    }
+
+    // Stalled, well past both bounds: still open, and its command answered
+    // once the stall ends.
+    server.onCommand("Ping", std::vector<standin::StandInGameServer::Step>{standin::StandInGameServer::Step::makeReply(9, "pong")});
+    TCPClientSocket waiting(address, server.port());
+    ASSERT_TRUE(server.waitForConnections(3));
+    server.setStalled(true);
+    const std::string line = "-1 Ping";
+    const std::string frame = std::string("\x10\x27\x00\x00", 4) + std::string(1, static_cast<char>(line.size())) +
+                              std::string(3, '\0') + line;
+    ASSERT_EQ(waiting.SendData(frame.data(), static_cast<int>(frame.size()), 0), static_cast<int>(frame.size()));
+    pollfd ready{waiting.descriptor(), POLLIN, 0};
+    EXPECT_EQ(::poll(&ready, 1, 900), 0);
+    server.setStalled(false);
+    char reply[24];
+    int have = 0;
+    while (have < 24) have += waiting.RecvData(reply + have, 24 - have, 0);
+    EXPECT_EQ(std::string(reply, 24), standin::StandInGameServer::frame(9, "pong"));
 }

@@ -75,6 +75,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(service.start());
+        // What the client sends the service is what these tests read.
+        service.record();
         fixture.writeBundleInfo("com.vedor.morvane", "1.2", "7", "墨 凡");
         fixture.writeResource("game.cfg", "Mode=debug\n"
                                           "netaddress=" + service.baseUrl() + "\n"

@@ -89,6 +89,8 @@ public:
         MainScheduler::setForTests(m_scheduler);
         Msgs::initProtocolDic();
 
+        // What the client sends is what these tests read.
+        server.record();
         GameInfo* info = GameInfo::getInstance();
         info->setServerIP("127.0.0.1");
         info->setServerPort(server.port());

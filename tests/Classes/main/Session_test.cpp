@@ -725,6 +725,10 @@ TEST(Session, AHttpCommandHidesTheLoadingIndicator)
 TEST(Session, LargeFramesAreWrittenWhole)
 {
     Harness h({"connected"});
+    // A line far past any the game sends, which its server is to read whole.
+    standin::StandInGameServer::Bounds bounds = h.server.bounds();
+    bounds.line = 4 << 20;
+    h.server.setBounds(bounds);
     h.withUserController();
     connectAndLogin(h);
     const std::string big(3 * 1024 * 1024, 'a');

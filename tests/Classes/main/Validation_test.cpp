@@ -69,6 +69,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(service.start());
+        // What the client sends the service is what these tests read.
+        service.record();
         start(service.baseUrl());
     }
     void start(const std::string& url)

@@ -10,6 +10,8 @@
 #include "tests/Classes/startup/InGameFixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "Classes/framework/PanelType.h"
 #include "Classes/framework/uiControl/MMTableViewLayer.h"
@@ -48,18 +50,21 @@ using standin::WorldState;
 class DoubleClicks : public InGameTest {
 protected:
     // A returning player who can buy and claim everything below: VIP 6,
-    // ingots and exchange tokens to spare, every level award due, a sale on.
-    void signIn()
+    // ingots (unless `ingots` says otherwise) and exchange tokens to spare,
+    // every level award due, a sale on.
+    void signIn(int ingots = 50000)
     {
         toTheLoginScreen();
+        // The purchases asked are counted.
+        world->gameServer().record();
         world->withState([](standin::WorldState& state) {
             state.sale = {{31, 40006, 10, 0, 50, 10}, {32, 40007, 20, 0, 50, 10}, {33, 40021, 30, 0, 50, 10}};
             state.saleEndsAt = state.now() + 3600;
         });
-        scriptReturningPlayer([](standin::WorldCharacter& hero) {
+        scriptReturningPlayer([ingots](standin::WorldCharacter& hero) {
             hero.level = 60;
             hero.vip = 6;
-            hero.dollar = 50000;
+            hero.dollar = ingots;
             hero.levelAwardsTaken.clear();
             hero.boughtVipGifts.clear();
             hero.items.push_back({770001, 40097, 6});
@@ -242,6 +247,117 @@ TEST_F(DoubleClicks, ALongFrameBeforeThePayingClickDoesNotShortenItsDoubleClick)
     settle();
     EXPECT_EQ(asked("Buy") - before, 1) << "the second click, 0.3 s after the first, bought again";
     closePopups();
+}
+
+// The gift packs' 购买 double clicked against a fast server, each click's
+// time its own as the window stamped it: clicks 0.345 s apart, the second
+// waiting in the window's queue for 0.2 s behind the frames that read the
+// first's answer and rebuilt the list (handed over 0.545 s after the
+// first); and clicks 0.45 s apart, within an ordinary desktop's double
+// click. Each double click buys one pack; a press there later than a double
+// click buys the next.
+TEST_F(DoubleClicks, ADoubleClickIsMeasuredBetweenThePressesAsTheWindowStampedThem)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    openPanel(PanelType_Interface);
+    openPanel(PanelType_Macket);
+    CardsPanel* shop = findNode<CardsPanel>(game());
+    tapTab(shop, 2);
+    auto firstBuy = [&]() -> marmot::MMNode* {
+        GiftsCell* row = rowOf<GiftsCell>(shop ? shop->getTableView() : nullptr, 0);
+        return row ? itemFor(row, row, row, "callBackBtn") : nullptr;
+    };
+    ASSERT_NE(firstBuy(), nullptr);
+    const MMPoint point = middleOf(firstBuy());
+    const float windowY = harness->view()->getDesignResolutionSize().height - point.y;
+    const struct {
+        double apart;  // from press to press
+        double late;   // how long the second waits in the window's queue
+    } doubleClicks[] = {{0.345, 0.2}, {0.45, 0.0}};
+    for (const auto& c : doubleClicks) {
+        char trace[64];
+        std::snprintf(trace, sizeof trace, "%.3f s apart, handed over %.3f s late", c.apart, c.late);
+        SCOPED_TRACE(trace);
+        const int before = asked("Buy");
+        marmot::test::NotificationLog log({"ItemBuy"});
+        harness->click(point.x, windowY);
+        const double pressed = marmot::test::HeadlessHarness::clockSeconds();
+        auto since = [pressed] { return marmot::test::HeadlessHarness::clockSeconds() - pressed; };
+        while (log.count("ItemBuy") == 0 || Singleton<UILoading>::getInstance()->isShowing()) {
+            ASSERT_LT(since(), 0.25) << "the answer was not read in time";
+            EXPECT_TRUE(marmot::test::waitWireQuiet(world->gameServer()));
+            harness->frame(1.0 / 60);
+        }
+        while (since() + 1.0 / 60 <= c.apart) harness->frame(1.0 / 60);
+        marmot::test::HeadlessHarness::advanceClock(c.apart - since());
+        harness->queueClick(point.x, windowY);
+        while (since() + 1.0 / 60 <= c.apart + c.late) harness->frame(1.0 / 60);
+        harness->handOverInput();
+        settle();
+        EXPECT_EQ(asked("Buy") - before, 1) << "the double click bought " << asked("Buy") - before << " packs";
+        closePopups();
+        // A press of its own, later than a double click.
+        ASSERT_NE(firstBuy(), nullptr) << "no pack left to buy";
+        EXPECT_LT(std::abs(middleOf(firstBuy()).y - point.y), 1.0f) << "the next pack's 购买 is elsewhere";
+        tapAt(point);
+        settle();
+        EXPECT_EQ(asked("Buy") - before, 2) << "the press after the double click";
+        closePopups();
+    }
+}
+
+// A purchase the player cannot pay: 确定 of the stamina or the energy prompt
+// raises the box "元宝不足，是否前往充值？" in the prompt's place, its own 确定
+// where the prompt's was. A double click on the prompt's 确定 leaves that box
+// up for the player to read: its second click does not press the box's 确定,
+// which the first click brought up (it would open the top-up page). The
+// box's 确定 pressed later than a double click opens it.
+TEST_F(DoubleClicks, ADoubleClickOnAPurchaseThePlayerCannotPayLeavesItsRefusalToRead)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn(0));
+    const std::string cantBuy = "元宝不足，是否前往充值？";
+    const struct {
+        const char* name;
+        int panel;             // the screen that hosts the prompt
+        const char* runShort;  // what that screen posts when the player runs short
+    } prompts[] = {
+        {"stamina (the campaign)", PanelType_Task, "UIBuyStamina"},
+        {"energy (the arena)", PanelType_PK, "UIBuyQi"},
+    };
+    auto topBox = [&]() { return findNode<MessageBoxEx>(harness->director()->getRunningScene()); };
+    for (const auto& prompt : prompts) {
+        SCOPED_TRACE(prompt.name);
+        openPanel(PanelType_Interface);
+        openPanel(prompt.panel);
+        marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification(prompt.runShort);
+        settle();
+        MessageBoxEx* box = topBox();
+        ASSERT_NE(box, nullptr) << "no prompt";
+        ASSERT_EQ(labelReading(box, cantBuy), nullptr);
+        const MMPoint point = middleOf(itemFor(box, box, box, "sure"));
+        const int asks = static_cast<int>(world->gameServer().commands().size());
+        marmot::test::NotificationLog log({"ShowRechargeInfo"});
+        tapAt(point);
+        harness->frames(6, 1.0 / 60);
+        box = topBox();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(labelReading(box, cantBuy), nullptr) << "the first click did not raise the refusal";
+        marmot::MMNode* sure = itemFor(box, box, box, "sure");
+        ASSERT_NE(sure, nullptr);
+        ASSERT_TRUE(sure->boundingBox().containsPoint(sure->getParent()->convertToNodeSpace(point)))
+            << "the refusal's 确定 is not under the pointer";
+        tapAt(point);
+        settle();
+        EXPECT_EQ(log.count("ShowRechargeInfo"), 0u) << "the second click opened the top-up page";
+        box = topBox();
+        ASSERT_NE(box, nullptr) << "the refusal went before it was read";
+        EXPECT_NE(labelReading(box, cantBuy), nullptr);
+        EXPECT_EQ(static_cast<int>(world->gameServer().commands().size()), asks) << "a purchase went out";
+        // Pressed later than a double click, the box's 确定 opens the top-up page.
+        tapOn(itemFor(box, box, box, "sure"));
+        EXPECT_EQ(log.count("ShowRechargeInfo"), 1u);
+        closePopups();
+    }
 }
 
 // A row's button that asks the server for something acts once per press,

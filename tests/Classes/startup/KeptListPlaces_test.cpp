@@ -201,6 +201,8 @@ protected:
 TEST_F(KeptListPlaces, ListsReloadedAtTheirPlaceShowTheirRowsFromTheTopOfTheView)
 {
     toTheLoginScreen();
+    // Whether a step asked the world anything is read from its commands.
+    world->gameServer().record();
     world->withState([](standin::WorldState& state) {
         // The chat: twelve lines heard, two of them in the world channel.
         state.social.chat.clear();

@@ -86,6 +86,7 @@ TEST_F(KeptWorldTest, AGuestWhoClosedTheGamePlaysOnWithHisHeroWhenTheWorldStarts
     startKeptWorld();
     EXPECT_EQ(m_log, (std::vector<std::string>{"the world is kept in " + files.root() +
                                                "/standin-world.store (continued: 2 accounts, 1 heroes)"}));
+    world->gameServer().record();
     toTheLoginScreen();
     tapGuest();
     ASSERT_TRUE(runUntil([&] { return game() != nullptr && game()->getCurPanel() != nullptr; }, 900))

@@ -1681,6 +1681,8 @@ TEST_P(RecordsUnderPopups, WhatItsRowsOpenKeepsItsRecordOrClosesWhenTheListIsRep
     if (HasFatalFailure()) return;
     standin::WorldState* shaped = nullptr;
     world->withState([&](standin::WorldState& state) { shaped = &state; });
+    // The requests a press makes are read from the world's commands.
+    world->gameServer().record();
     scriptReturningPlayer([listCase, shaped](standin::WorldCharacter& me) { listCase->shape(*shaped, me); });
     tapGuest();
     ASSERT_TRUE(runUntil([&] { return game() != nullptr && game()->getCurPanel() != nullptr; }, 900))

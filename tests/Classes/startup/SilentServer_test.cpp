@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -553,6 +554,96 @@ TEST_F(UnnamedLoginTest, ARefusedLoginIsAnAnswerAndOneAnsweredByHalfIsToldSo)
     ASSERT_TRUE(play([&] { return game() != nullptr; }, 30)) << "the tap again did not get in";
 }
 
+// A login that names the player and then never makes his state whole while
+// the connection goes on bringing something: a chat line every 4 s (no part
+// of him), or his state trickling in, a piece every 2 s, never ending. The
+// first is given up once a whole wait has brought nothing of him (16 s after
+// the attempt began: the first look finds the login's reply), the second at
+// the login's bound, the first look past 30 s (32 s); both in the login
+// screen's words for a sign-in that did not go through, and the next tap,
+// the server answering whole, gets in.
+TEST_F(UnnamedLoginTest, ALoginWhoseStateNeverComesWholeEndsWhateverElseArrives)
+{
+    const char* const loginFailed = "登录失败，请稍后再试";
+    Vx::Protocol::Speak line;
+    line.set_speakerid(7);
+    line.set_speakername("路人");
+    line.set_content("有人吗");
+    line.set_time(1700000000);
+    line.set_channel(Vx::Protocol::SPEAK_CHANNEL_1);
+    line.set_speakertypeid(1);
+    line.set_viplevel(0);
+    line.set_vipexp(0);
+    const std::string chatLine = StandInGameServer::frame(30, line.SerializeAsString());  // "Speak"
+    Vx::Protocol::AllItem bag;
+    for (int i = 0; i < 600; ++i) {
+        Vx::Protocol::Item* item = bag.add_itemlist();
+        item->set_id(880001 + i);
+        item->set_typeid_(40097);
+        item->set_count(1);
+    }
+    const std::string largeState = StandInGameServer::frame(406, bag.SerializeAsString());  // "AllItem"
+    constexpr size_t kPiece = 32;
+    const struct {
+        const char* what;
+        double every;  // seconds between two pieces
+        bool ofHim;    // pieces of his state, else chat lines
+        double toldAt;  // seconds after the attempt began
+    } cases[] = {
+        {"a chat line every 4 s, his state never sent", 4.0, false, 2 * UILoading::kConnectionSeconds},
+        {"his state trickling in and never whole", 2.0, true, 4 * UILoading::kConnectionSeconds},
+    };
+    toTheLoginScreen();
+    // The login's reply alone: he is named, and nothing more of him comes.
+    scriptReturningPlayer(nullptr,
+                          [](Steps& steps) {
+                              steps.erase(std::remove_if(steps.begin(), steps.end(),
+                                                         [](const StandInGameServer::Step& step) {
+                                                             return step.reply.typeId != 1;  // "CharacterLogin"
+                                                         }),
+                                          steps.end());
+                          },
+                          m_editing);
+    StandInGameServer& server = world->gameServer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_editing->store(true);
+        const size_t toastsBefore = m_toasts.size();
+        tapGuest();
+        ASSERT_TRUE(play([] { return GameManager::shareManager()->getSocket() != nullptr; }, 10));
+        const double attempt = m_seconds;
+        size_t pieces = 0;
+        const bool told = play([&] {
+            if (m_toasts.size() > toastsBefore) return true;
+            if (GameManager::shareManager()->getSocket() != nullptr &&
+                m_seconds - attempt >= c.every * static_cast<double>(pieces + 1)) {
+                const std::string bytes = c.ofHim ? largeState.substr(pieces * kPiece, kPiece) : chatLine;
+                ++pieces;
+                const uint64_t read = Socket::traffic().bytesRead;
+                server.pushRaw(bytes);
+                // Read before the login's next look can ask whether anything came.
+                EXPECT_TRUE(waitUntil([&] { return Socket::traffic().bytesRead >= read + bytes.size(); }));
+            }
+            return false;
+        }, 45);
+        std::printf("%s: %s %.2f s after the attempt began, %zu piece(s) sent\n", c.what, told ? "told" : "NOT told",
+                    told ? m_toastAt[toastsBefore] - attempt : m_seconds - attempt, pieces);
+        ASSERT_TRUE(told) << "the login held the login screen";
+        EXPECT_NEAR(m_toastAt[toastsBefore] - attempt, c.toldAt, 0.2);
+        EXPECT_EQ(toastsSince(toastsBefore), std::vector<std::string>{loginFailed});
+        ASSERT_LT(pieces * kPiece, largeState.size()) << "the state came whole";
+        EXPECT_EQ(GameManager::shareManager()->getSocket(), nullptr) << "the session was kept";
+        EXPECT_FALSE(ringShown());
+        EXPECT_EQ(game(), nullptr);
+        ASSERT_NE(login(), nullptr);
+    }
+    // The screen works: the guest's button again, the server answering whole now.
+    m_editing->store(false);
+    for (int i = 0; i < 5; ++i) frame();
+    tapGuest();
+    ASSERT_TRUE(play([&] { return game() != nullptr; }, 30)) << "the tap again did not get in";
+}
+
 // A login that names the player at once and whose state (the lists, the
 // level records, the all-info reply) comes late: whole at 8.5 s after the
 // attempt began (past the connection's wait), or large (a bag of 600 things)
@@ -650,6 +741,7 @@ TEST_F(UnnamedLoginTest, AScreensAskAgainAfterAReconnectHasItsRingAndTimeOut)
     tapGuest();
     ASSERT_TRUE(play([&] { return game() != nullptr && !ringShown(); }, 30)) << "not in the game";
     standin::StandInGameServer& server = world->gameServer();
+    server.record();
     auto asked = [&server] {
         int count = 0;
         for (const auto& command : server.commands()) count += command.verb == "ReadMail" ? 1 : 0;
@@ -692,6 +784,7 @@ TEST_F(UnnamedLoginTest, AScreensAskDuringAReconnectShowsNoRingForWhatNeverLeft)
     tapGuest();
     ASSERT_TRUE(play([&] { return game() != nullptr && !ringShown(); }, 30)) << "not in the game";
     standin::StandInGameServer& server = world->gameServer();
+    server.record();
     auto asked = [&server] {
         int count = 0;
         for (const auto& command : server.commands()) count += command.verb == "ReadMail" ? 1 : 0;

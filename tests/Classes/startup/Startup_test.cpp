@@ -18,6 +18,8 @@ class StartupToLogin : public StartupTest, public ::testing::WithParamInterface<
 TEST_P(StartupToLogin, FromProcessStartToTheLoginHandOver)
 {
     const int height = GetParam();
+    // The service calls start-up makes are read.
+    world->appService().record();
     harness.reset(new HeadlessHarness(640, height));
     ASSERT_TRUE(harness->ok());
     marmot::MMFileUtils* fileUtils = marmot::MMFileUtils::sharedFileUtils();
@@ -175,6 +177,7 @@ TEST_F(StartupTest, MinimisedOrHiddenIsTheBackgroundAndTheForegroundChecksTheVer
     FakeChannelService* channel = FakeChannelService::shared();
     channel->setSupportedFunction(1);
     marmot::MMUserDefault::sharedUserDefault()->setBoolForKey("musicCtrl", true);
+    world->appService().record();
     launch(960);
     MediaManager::shareManager()->playMuiscWithType(0);
     ASSERT_TRUE(MarmotAudio::CDAudioManager::sharedManager()->isBackgroundMusicPlaying());
@@ -233,6 +236,8 @@ TEST_F(StartupTest, TheDebugBoxShowsOnlyWhenAskedFor)
 // hero, hero creation and the server's answer that opens the game.
 TEST_F(StartupTest, ANewGuestGoesFromTheLoginScreenThroughHeroCreationIntoTheGame)
 {
+    // The hero's creation is read from the world's commands.
+    world->gameServer().record();
     std::remove(files.writablePath("mmb/LoginPanel.mmbi").c_str());
     marmot::test::NotificationLog log({"UILoginResult", "uiCreateHelpPage", "UI_SERVICE_CHECKED"});
     launch(960);
@@ -313,6 +318,8 @@ TEST_F(StartupTest, AChannelPlayerSignsInThroughThePublishersWindowAndEntersTheG
     standin::StandInPublisherService publisher(
         standin::StandInPublisherService::fromConfigFile(uikit::stagedResourceFolder() + "/game.cfg"));
     ASSERT_TRUE(publisher.start());
+    publisher.record();
+    world->gameServer().record();
     publisher.addAccount("player", "123456", true);
     publisher.addSubAccount("player", "大号");
     publisher.addSubAccount("player", "小号");

@@ -1,6 +1,9 @@
 // What the screens showed the player holding, the world holds: a scene's
 // three-star award taken through its row stays taken when the client starts
-// again (the level records the world sends say so).
+// again (the level records the world sends say so); and a hero who played the
+// new-player guide holds after it what the guide showed him (its companion,
+// evolved, its merit and pills), where the world's answer to the guide's end
+// used to replace them with a hero who stood alone.
 
 #include "tests/Classes/startup/InGameFixture.h"
 
@@ -8,8 +11,27 @@
 #include <string>
 #include <vector>
 
+#include "Classes/framework/Singleton.h"
+#include "Classes/main/GameInfo.h"
+#include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/main/object/Item.h"
+#include "Classes/main/object/MagicWeapon.h"
+#include "Classes/main/object/NPC.h"
+#include "Classes/main/object/Person.h"
 #include "Classes/main/object/TaskScene.h"
+#include "Classes/ui/GameLogin/HeroCreatePanel.h"
+#include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/settlement/FightSettlementLayer.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuidePanel.h"
+#include "Classes/ui/guide/NewPlayerGuideStep.h"
+#include "Classes/ui/panel/shenmiao/TempleRun.h"
+#include "Classes/ui/panel/shenmiao/TempleRun_wish.h"
+#include "Classes/ui/panel/shenmiao/action/DrawLines.h"
+#include "Classes/ui/panel/shenmiao/action/TempleRun_fruitNinja.h"
+#include "Classes/ui/panel/shenmiao/action/TempleRun_shakewave.h"
 #include "Classes/ui/panel/task/TaskCell.h"
 #include "Classes/ui/panel/task/TaskPanel.h"
 #include "Classes/ui/panel/task/cellEx/TaskCellExAward.h"
@@ -111,6 +133,164 @@ TEST_F(WorldHoldsWhatItShowed, AScenesPeachTakenThroughItsRowStaysTakenWhenTheCl
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(scene->peachEaten) << "the level records say nothing of the peach taken";
     EXPECT_EQ(peachRow(panel), -1) << "the row offers again a peach the world holds as taken";
+}
+
+// What the player's model shows him holding: his companions (type, evolution
+// level and place), his magic items (type and wearer's type), merit and
+// believers; and apart, his pills of evolution (化身丹) and god stamina.
+struct Held {
+    std::string figures;
+    long long pills = 0;
+    std::string godStamina;
+};
+Held holdings()
+{
+    Held held;
+    Person* me = PersonManager::shareManager()->getMe();
+    if (me == nullptr || me->getNpcList() == nullptr) {
+        held.figures = "no player";
+        return held;
+    }
+    std::vector<std::string> companions;
+    for (unsigned i = 0; i < me->getNpcList()->count(); ++i) {
+        auto* npc = dynamic_cast<NPC*>(me->getNpcList()->objectAtIndex(i));
+        if (npc != nullptr)
+            companions.push_back(npc->typeId + "+" + npc->evolvelevel + "@" + npc->position +
+                                 (npc->ismain ? " (the hero)" : ""));
+    }
+    std::sort(companions.begin(), companions.end());
+    std::vector<std::string> magic;
+    for (unsigned i = 0; me->getWugongList() != nullptr && i < me->getWugongList()->count(); ++i) {
+        auto* item = dynamic_cast<MagicWeapon*>(me->getWugongList()->objectAtIndex(i));
+        NPC* wearer = item ? me->getNpcByID(item->equiptorid) : nullptr;
+        if (item != nullptr) magic.push_back(item->id + " on " + (wearer ? wearer->typeId : "nobody"));
+    }
+    std::sort(magic.begin(), magic.end());
+    held.figures = "companions:";
+    for (const std::string& c : companions) held.figures += " " + c;
+    held.figures += "; magic items:";
+    for (const std::string& m : magic) held.figures += " " + m;
+    held.figures += "; merit " + me->merit + "; believers " + me->believerNumber;
+    held.godStamina = me->godStamina;
+    sClient::Item* pills = me->getItemByType("40019");
+    held.pills = pills ? std::stoll(pills->count) : 0;
+    return held;
+}
+
+NewPlayerGuideStep* guideStep()
+{
+    NewPlayerGuidePanel* panel = Singleton<NewPlayerGuideManager>::getInstance()->getGuidePanel();
+    return panel != nullptr ? panel->getGuideStep() : nullptr;
+}
+
+// Whether a node and every node above it are shown.
+bool shown(marmot::MMNode* node)
+{
+    for (marmot::MMNode* n = node; n != nullptr; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return node != nullptr;
+}
+
+class TheGuide : public WorldHoldsWhatItShowed {
+protected:
+    // Plays on until the guide shows its step `index`, its button in place;
+    // between the guide's steps the screens take their own turns as a player
+    // takes them: the temple's manifest button, its task's dialogue and game
+    // (a tap ends the shake game where there is no motion sensor, the swipe
+    // game counts a tap as a strike), the battle's finish banner and its
+    // settlement's close.
+    bool playUntilTheGuideShows(int index)
+    {
+        for (int frame = 1; frame <= 2400; ++frame) {
+            NewPlayerGuidePanel* panel = Singleton<NewPlayerGuideManager>::getInstance()->getGuidePanel();
+            NewPlayerGuideStep* step = guideStep();
+            if (panel != nullptr && step != nullptr && step->getGuideIndex() == index && shown(step) &&
+                step->getOverlay().m_pGuideButton != nullptr && frame > 10)
+                return true;
+            settle(1);
+            if (frame % 40 != 0) continue;
+            marmot::MMNode* scene = harness->director()->getRunningScene();
+            auto* dialogue =
+                dynamic_cast<TempleRun_wish*>(Singleton<TipManager>::getInstance()->getTipByTag(TempleRun_wish::kTag));
+            auto* temple = game() ? dynamic_cast<TempleRun*>(game()->getCurPanel()) : nullptr;
+            auto* fight = main() ? dynamic_cast<FightLayer*>(main()->getChildByTag(UIMain::kBattleTag)) : nullptr;
+            auto* settlement =
+                main() ? dynamic_cast<FightSettlementLayer*>(main()->getChildByTag(UIMain::kBattleTag)) : nullptr;
+            if (dialogue != nullptr) {
+                tapAt(dialogue->convertToWorldSpace(marmot::MMPoint(320, 200)));
+            } else if (findNode<TempleRun_shakewave>(scene) != nullptr) {
+                tapAt(marmot::MMPoint(320, 480));
+            } else if (auto* swipe = findNode<TempleRun_fruitNinja>(scene)) {
+                marmot::MMNode* catcher = findNode<DrawLines>(swipe);
+                tapAt((catcher ? catcher : static_cast<marmot::MMNode*>(swipe))
+                          ->convertToWorldSpace(marmot::MMPoint(320, 480)));
+            } else if (temple != nullptr && shown(temple->getXianLing())) {
+                tap(temple->getXianLing());
+            } else if (fight != nullptr && fight->getChildByTag(FightLayer::kFinishTipTag) != nullptr) {
+                tapAt(marmot::MMPoint(320, 480));
+            } else if (settlement != nullptr) {
+                tap(itemFor(settlement, settlement, settlement, "onClose"));
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(TheGuide, AfterItTheHeroHoldsWhatItShowedHim)
+{
+    // A world that offers a new hero no skip of the guide, and gives him no
+    // companion of its own (as the run program's --guide).
+    world->withState([](standin::WorldState& state) {
+        state.offerGuideSkip = false;
+        state.startKit.companionTypes.clear();
+        state.startKit.benchTypes.clear();
+    });
+    toTheLoginScreen();
+    tapGuest();
+    ASSERT_TRUE(runUntil([&] { return main()->getChildByTag(UIMain::kHeroCreateTag) != nullptr; }, 900));
+    auto* creation = dynamic_cast<HeroCreatePanel*>(main()->getChildByTag(UIMain::kHeroCreateTag));
+    ASSERT_NE(creation, nullptr);
+    settle(20);
+    tap(itemFor(creation, creation, creation, "callBackStart"));
+
+    Held shownAtTheEnd;
+    for (int index = 0; index <= 13; ++index) {
+        ASSERT_TRUE(playUntilTheGuideShows(index)) << "the guide did not reach its step " << index;
+        // Its last step ends it: what it showed is what the player holds.
+        if (index == 13) shownAtTheEnd = holdings();
+        tap(guideStep()->getOverlay().m_pGuideButton);
+    }
+    ASSERT_TRUE(runUntil(
+        [&] {
+            return !GameInfo::getInstance()->getIsNew() &&
+                   world->withState([](standin::WorldState& state) {
+                       return state.characters.begin()->second.guideStep == 11;
+                   });
+        },
+        900));
+    settle(60);
+    EXPECT_EQ(holdings().figures, shownAtTheEnd.figures);
+    // The guide's end asks for the first level's battle too ("AttackLevel
+    // 50001"): a first three-star win brings the level's clearance award,
+    // whose pills come on top of the guide's.
+    const long long cleared = world->withState([](standin::WorldState& state) {
+        long long pills = 0;
+        for (const standin::WorldLevelRecord& record : state.characters.begin()->second.levels) {
+            const standin::WorldLevel* level = state.tables().level(record.levelId);
+            if (level == nullptr || record.star < 3) continue;
+            for (const standin::WorldAward& award : standin::worldAwards(level->clearanceAward))
+                if (award.kind == 7 && award.typeId == 40019) pills += award.count;
+        }
+        return pills;
+    });
+    EXPECT_EQ(holdings().pills, shownAtTheEnd.pills + cleared);
+    // The god stamina the guide's temple tasks spent on the client is not
+    // taken by the report of its end, a request that holds no press.
+    const int stamina = world->withState([](standin::WorldState& state) {
+        return state.characters.begin()->second.godStamina;
+    });
+    EXPECT_EQ(stamina, standin::WorldCharacter().godStamina);
+    EXPECT_EQ(holdings().godStamina, std::to_string(stamina));
 }
 
 }  // namespace

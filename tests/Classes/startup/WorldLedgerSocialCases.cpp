@@ -192,11 +192,27 @@ std::vector<LedgerCase> socialCases()
         {"TakeNewcomerAwardOfTomorrow", "a new hero's second login day's award on his first day: refused", nullptr,
          [](const standin::WorldCharacter&) { return std::string("TakeNewcomerAward 2"); }, nullptr, nothing},
         {"FinishUserGuide",
-         "the end of the guide: the guide's sandbox on the client gives way to what the world holds; the guide's "
-         "battle settled on nothing the world does not give",
+         "the end of the guide: the hero holds what the guide's sandbox on the client showed him (its companion "
+         "evolved, with the magic item its kind is born with, its pills, merit and believers; the god stamina "
+         "its tasks spent is not taken by a report that holds no press); the guide's battle settled on nothing "
+         "the world does not give",
          [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.guideStep = 0; },
          [](const standin::WorldCharacter&) { return std::string("FinishUserGuide 11"); }, nullptr,
          [](const Books& b, Context& c) {
+             // What the sandbox showed (below), held; the companion by the
+             // tables: 小狐仙's kind after its change of body, and the magic
+             // item that kind is born with.
+             Books e = b;
+             e.bag[40019] = std::max<long long>(b.bag.count(40019) ? b.bag.at(40019) : 0, 10);
+             e.merit = std::max<long long>(b.merit, 5000);
+             e.believers = std::max<long long>(b.believers, 1800);
+             c.world.withState([&e](standin::WorldState& state) {
+                 const standin::WorldTemplate* raised = state.tables().companion(11800);
+                 const standin::WorldTemplate* kind = raised ? state.tables().companion(raised->evolveTarget) : nullptr;
+                 if (kind == nullptr) return;
+                 e.owned[kind->id] += 1;
+                 if (kind->innateMagic != 0) e.owned[kind->innateMagic] += 1;
+             });
              P::FinishGuide done;
              if (!c.reply("DataFinishGuide", done)) c.complaints.push_back("the end of the guide was not answered");
              // The guide's battle is the client's own: the world gives
@@ -209,16 +225,19 @@ std::vector<LedgerCase> socialCases()
                                         std::to_string(settled.award().coin()) + " and experience " +
                                         std::to_string(settled.award().cexp()) + ", which the world does not give");
              }
-             return b;
+             return e;
          },
          1,
          [] {
              // What the guide's local answers leave on the client: its step's
-             // pills and merit, and two evolution levels paid from them.
+             // pills and merit, and two evolution levels paid from them; the
+             // believers of its temple tasks and the god stamina they spent.
              Person* me = PersonManager::shareManager()->getMe();
              if (me == nullptr) return;
              if (sClient::Item* pills = me->getItemByType("40019")) pills->count = "10";
              me->merit = "5000";
+             me->believerNumber = "1800";
+             me->godStamina = std::to_string(std::max(0, std::atoi(me->godStamina.c_str()) - 4));
              marmot::MMArray* list = me->getNpcList();
              for (unsigned int i = 0; list && i < list->count(); ++i) {
                  auto* npc = static_cast<NPC*>(list->objectAtIndex(i));

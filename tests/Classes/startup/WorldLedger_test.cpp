@@ -1024,6 +1024,7 @@ TEST_F(WorldLedgerScreens, APaidButtonSendsOneRequestUntilItsAnswerIsIn)
     const marmot::MMSize size = button->getContentSize();
     const marmot::MMPoint at = button->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2));
     const long long ingots = worldNow().ingots;
+    world->gameServer().record();
     auto purchases = [this] {
         size_t count = 0;
         for (const auto& command : world->gameServer().commands()) count += command.verb == "BuyVIPShopItem";

@@ -15,8 +15,17 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <json/json.h>
+
 #include "Classes/main/protocol/Morvane.pb.h"
+#include "standin/JsonText.h"
+#include "standin/StandInAppService.h"
+#include "standin/world/StandInWorld.h"
+#include "standin/world/WorldState.h"
+#include "standin/world/WorldStore.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
+#include "tests/support/game/ServiceScrambling.h"
 
 namespace marmot::test {
 
@@ -31,6 +40,56 @@ void putInt(std::string& out, int value)
 }
 
 }  // namespace
+
+bool readInto(int fd, std::string& into, std::chrono::steady_clock::time_point end)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    pollfd ready{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
+    char bytes[65536];
+    const ssize_t n = ::read(fd, bytes, sizeof bytes);
+    if (n <= 0) return false;
+    into.append(bytes, static_cast<size_t>(n));
+    return true;
+}
+
+std::pair<int, std::string> http(int port, const std::string& method, const std::string& path, const std::string& body)
+{
+    const int fd = connectTo(port);
+    if (fd < 0) return {0, "no connection"};
+    const std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                                "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const ssize_t sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string answer;
+    const auto end = std::chrono::steady_clock::now() + kFaultWait;
+    while (sent == static_cast<ssize_t>(request.size()) && readInto(fd, answer, end)) {
+    }
+    ::close(fd);
+    const size_t headEnd = answer.find("\r\n\r\n");
+    if (answer.compare(0, 9, "HTTP/1.1 ") != 0 || headEnd == std::string::npos) return {0, answer};
+    return {std::atoi(answer.c_str() + 9), answer.substr(headEnd + 4)};
+}
+
+AccountService::AccountService(int port, const std::string& bundle) : m_port(port)
+{
+    standin::StandInWorld::Settings settings;
+    if (!standin::StandInWorld::settingsFromBundle(bundle, settings)) return;
+    m_key = standin::StandInAppService(settings.service).key();
+    m_userTag = settings.service.userTag;
+    m_bundleId = settings.service.bundleId;
+}
+
+std::string AccountService::call(const std::string& urlType, const std::string& content,
+                                 const std::string& timestamp) const
+{
+    const std::string path = "/achieve-kq-master/api/user/" + m_userTag + "abc/" + m_bundleId + "/" + timestamp;
+    const auto answer = http(m_port, "POST", path, serviceRequestBody(m_key, urlType, content));
+    Json::Value reply;
+    if (answer.first != 200 || !standin::readJson(serviceReplyText(m_key, answer.second), reply) ||
+        !reply.isObject() || !reply["res"].isString())
+        return std::string();
+    return reply["res"].asString();
+}
 
 int connectTo(int port)
 {
@@ -61,23 +120,27 @@ std::string commandFrame(const std::string& line)
     return frame + line;
 }
 
+std::string demoLogin()
+{
+    return std::string("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"") + kToken + "\"}";
+}
+
+std::vector<std::string> runProgramOnDemoStore(const fs::path& path)
+{
+    standin::WorldState seed = standin::WorldState::demo();
+    seed.account("demo")->token = kToken;
+    standin::WorldStore store(path.string(), nullptr);
+    if (store.open(seed) != standin::WorldStore::Opened::Fresh) return {};
+    const std::string resources = stagedResourceDir();
+    const std::string program = fs::path(resources).parent_path() / "tools/standin-server/standin-server";
+    return {program, "--port", "0", "--bundle", resources, "--store", path.string()};
+}
+
 WireLine::WireLine(int port) : m_fd(connectTo(port)) {}
 
 WireLine::~WireLine()
 {
     if (m_fd >= 0) ::close(m_fd);
-}
-
-bool readSome(int fd, std::string& into, std::chrono::steady_clock::time_point end)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    pollfd ready{fd, POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
-    char bytes[65536];
-    const ssize_t n = ::read(fd, bytes, sizeof bytes);
-    if (n <= 0) return false;
-    into.append(bytes, static_cast<size_t>(n));
-    return true;
 }
 
 bool GameLine::send(const std::string& line)
@@ -100,7 +163,7 @@ bool GameLine::next(int typeId, std::string& body)
             m_frames.erase(m_frames.begin(), it + 1);
             return true;
         }
-        if (!readSome(m_fd, m_pending, end)) return false;
+        if (!readInto(m_fd, m_pending, end)) return false;
     }
 }
 
@@ -112,7 +175,7 @@ std::string GameLine::nextRefusal()
     return error.message();
 }
 
-WorldProcess::WorldProcess(const std::vector<std::string>& argv, rlim_t fileSizeLimit)
+WorldProcess::WorldProcess(const std::vector<std::string>& argv, rlim_t fileSizeLimit, rlim_t openFilesLimit)
 {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) return;
@@ -128,6 +191,10 @@ WorldProcess::WorldProcess(const std::vector<std::string>& argv, rlim_t fileSize
             const rlimit limit{fileSizeLimit, fileSizeLimit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
         }
+        if (openFilesLimit > 0) {
+            const rlimit limit{openFilesLimit, openFilesLimit};
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(126);
+        }
         ::dup2(pipe[1], 1);
         ::dup2(pipe[1], 2);
         ::execv(args[0], args.data());
@@ -135,6 +202,8 @@ WorldProcess::WorldProcess(const std::vector<std::string>& argv, rlim_t fileSize
     }
     ::close(pipe[1]);
     m_out = pipe[0];
+    // Room for a busy world's lines between two reads of the test.
+    ::fcntl(m_out, F_SETPIPE_SZ, 1 << 20);
 }
 
 WorldProcess::~WorldProcess()
@@ -157,6 +226,12 @@ bool WorldProcess::waitForLine(const std::string& text, size_t times)
         if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) return false;
     }
     return true;
+}
+
+void WorldProcess::drain()
+{
+    while (readSome(0)) {
+    }
 }
 
 bool WorldProcess::end(int signal, int* status)

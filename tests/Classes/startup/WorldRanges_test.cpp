@@ -11,14 +11,12 @@
 
 #include <climits>
 #include <exception>
-#include <list>
+#include <functional>
 #include <map>
 #include <memory>
-#include <utility>
-#include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -26,14 +24,13 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldState.h"
-#include "standin/world/WorldStore.h"
-#include "standin/world/WorldStoreFields.h"
 #include "tests/Classes/startup/WorldProcess.h"
+#include "tests/support/game/WorldAtTheEnds.h"
+#include "tests/support/game/WorldCommand.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using marmot::test::Folder;
 using marmot::test::GameLine;
 using marmot::test::kHeroMadeFrame;
@@ -182,18 +179,9 @@ TEST(WorldRanges, ACommandFindsTheRangeOfTheFieldItChangesInTheSameTable)
 TEST(WorldRanges, AGuideStagePastItsRangeIsRefusedAndTheWorldStartsAgainWithTheHero)
 {
     Folder folder("world-ranges-guide");
-    const fs::path path = folder.path / "standin-world.store";
-    {
-        standin::WorldState seed = standin::WorldState::demo();
-        seed.account("demo")->token = kToken;
-        standin::WorldStore store(path.string(), nullptr);
-        ASSERT_EQ(store.open(seed), standin::WorldStore::Opened::Fresh);
-    }
-    const std::string resources = marmot::test::stagedResourceDir();
-    const std::string program = fs::path(resources).parent_path() / "tools/standin-server/standin-server";
-    const std::vector<std::string> argv = {program, "--port", "0", "--bundle", resources, "--store", path.string()};
-    const std::string login = std::string("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"") +
-                              kToken + "\"}";
+    const std::vector<std::string> argv = marmot::test::runProgramOnDemoStore(folder.path / "standin-world.store");
+    ASSERT_FALSE(argv.empty());
+    const std::string login = marmot::test::demoLogin();
     std::string body;
     {
         WorldProcess world(argv);
@@ -224,109 +212,6 @@ TEST(WorldRanges, AGuideStagePastItsRangeIsRefusedAndTheWorldStartsAgainWithTheH
     EXPECT_EQ(answer.character().userguidestep(), 5);
 }
 
-// Every number of a record at one end of its range (the least or the most
-// the table gives it); ids stay as they are, so that the commands find what
-// they name.
-class AtTheEnds {
-    template <class Record>
-    struct Fields;
-
-public:
-    explicit AtTheEnds(bool most) : m_most(most) {}
-
-    template <class Record>
-    auto put(Record& record) -> decltype(worldStoreFields(std::declval<Fields<Record>&>(), record), void())
-    {
-        Fields<Record> fields{*this, record};
-        worldStoreFields(fields, record);
-    }
-    void put(standin::WorldClock& clock)
-    {
-        clock.restore({true, m_most ? kWorldLatest : 0, m_most ? kWorldLatest : -kWorldLatest});
-    }
-    template <class Record>
-    void put(std::vector<Record>& list)
-    {
-        for (Record& element : list) put(element);
-    }
-    template <class Record>
-    void put(std::list<Record>& list)
-    {
-        for (Record& element : list) put(element);
-    }
-    template <class K, class Record>
-    void put(std::map<K, Record>& map)
-    {
-        for (auto& entry : map) put(entry.second);
-    }
-    void put(std::pair<std::string, standin::WorldMail>& sent) { put(sent.second); }
-
-private:
-    long long end(const standin::WorldBound& bound, long long was) const
-    {
-        if (std::string(bound.what) == "an id") return was;
-        return m_most ? bound.most : bound.least;
-    }
-
-    bool m_most;
-};
-
-template <class Record>
-struct AtTheEnds::Fields {
-    AtTheEnds& ends;
-    Record& record;
-    template <class... T>
-    void operator()(const standin::WorldStoreNames&, T&... fields)
-    {
-        (each(fields), ...);
-    }
-    void each(int& field) { field = static_cast<int>(ends.end(standin::worldBoundOf(record, &field), field)); }
-    void each(long long& field) { field = ends.end(standin::worldBoundOf(record, &field), field); }
-    template <class T, size_t N>
-    void each(T (&list)[N])
-    {
-        for (T& element : list) each(element);
-    }
-    void each(bool&) {}
-    void each(std::vector<bool>&) {}
-    void each(std::string&) {}
-    void each(std::vector<std::string>&) {}
-    void each(std::map<int, std::string>&) {}
-    void each(std::shared_ptr<const standin::WorldTables>&) {}
-    void each(std::weak_ptr<standin::WorldBooks>&) {}
-    void each(std::vector<int>& list)
-    {
-        for (int& element : list) each(element);
-    }
-    void each(std::vector<long long>& list)
-    {
-        for (long long& element : list) each(element);
-    }
-    template <class K>
-    void each(std::map<K, int>& map)
-    {
-        for (auto& entry : map) entry.second = static_cast<int>(ends.end(standin::worldBoundOf(record, &map), 0));
-    }
-    template <class T>
-    auto each(T& held) -> decltype(ends.put(held), void())
-    {
-        ends.put(held);
-    }
-};
-
-
-// A command as the game server hands it to its reply.
-standin::StandInGameServer::Command commandOf(int connection, const std::string& verb, const std::string& line)
-{
-    standin::StandInGameServer::Command made;
-    made.connection = connection;
-    made.magic = 10000;
-    made.line = line;
-    made.declaredLength = static_cast<int>(line.size());
-    made.verb = verb;
-    return made;
-}
-
 // A hero made in the world, every figure of the world then put at one end of
 // its range, and every command the world answers played on him: what the
 // world keeps after each lies within the table (the store reads it back),
@@ -343,21 +228,20 @@ TEST(WorldRanges, EveryCommandPlayedOnFiguresAtTheEndsOfTheirRangesKeepsThemWith
         auto play = [&](const std::string& verb, const std::string& line) {
             standin::StandInGameServer::Responder reply = world.gameServer().responder(verb);
             try {
-                if (reply) reply(commandOf(1, verb, line));
+                if (reply) reply(marmot::test::worldCommand(1, line));
             } catch (const standin::CommandArgumentError&) {
                 // An argument out of its own range: the game server refuses it.
             } catch (const std::exception& thrown) {
                 ADD_FAILURE() << line << " threw: " << thrown.what();
             }
         };
-        play("PlatformLogin",
-             std::string("{\"Command\":\"PlatformLogin\",\"Account\":\"demo\",\"Password\":\"") + kToken + "\"}");
+        play("PlatformLogin", marmot::test::demoLogin());
         play("CreateCharacter", "1 CreateCharacter 守夜人 10901");
         const std::string ids = world.withState([&](WorldState& state) {
             EXPECT_EQ(state.characters.size(), 1u);
             WorldCharacter& hero = state.characters.begin()->second;
             const std::string held = " " + std::to_string(hero.companions.back().id) + " 1 1";
-            AtTheEnds(most).put(state);
+            marmot::test::WorldAtTheEnds(most).put(state);
             std::string why;
             EXPECT_TRUE(standin::worldInRange(state, &why)) << why;
             return held;

@@ -35,12 +35,11 @@
 
 namespace {
 
-using marmot::test::connectTo;
 using marmot::test::GameLine;
+using marmot::test::http;
 using marmot::test::kHeroMadeFrame;
 using marmot::test::kLoginFrame;
 using marmot::test::kToken;
-using marmot::test::readSome;
 using standin::StandInGameServer;
 using standin::StandInPublisherService;
 using standin::StandInWorld;
@@ -48,26 +47,6 @@ using standin::WorldCharacter;
 using standin::WorldState;
 
 constexpr int kMagicEquipFrame = 7;
-
-// One HTTP request on a connection of its own; the status and the body
-// (status 0 when no whole answer came).
-std::pair<int, std::string> http(int port, const std::string& method, const std::string& path,
-                                 const std::string& body = std::string())
-{
-    const int fd = connectTo(port);
-    if (fd < 0) return {0, "no connection"};
-    const std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
-                                "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-    const ssize_t sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    std::string answer;
-    const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
-    while (sent == static_cast<ssize_t>(request.size()) && readSome(fd, answer, end)) {
-    }
-    ::close(fd);
-    const size_t headEnd = answer.find("\r\n\r\n");
-    if (answer.compare(0, 9, "HTTP/1.1 ") != 0 || headEnd == std::string::npos) return {0, answer};
-    return {std::atoi(answer.c_str() + 9), answer.substr(headEnd + 4)};
-}
 
 // What a command may move of the hero, as one text.
 std::string books(const standin::WorldCharacter& hero)
@@ -280,7 +259,7 @@ TEST_F(WorldRequestsTest, AReplyThatThrowsIsAnsweredWithAnErrorAndTheServersGoOn
 
     EXPECT_EQ(http(appPort, "GET", "/boom?x=1").first, 500);
     EXPECT_TRUE(logged("request GET /boom?x=1 failed"));
-    EXPECT_EQ(http(appPort, "GET", std::string(kChannelCheck) + "?userId=after").second.size(), 32u);
+    EXPECT_EQ(http(appPort, "GET", std::string(kChannelCheck) + "?userId=1_after").second.size(), 32u);
 
     standin::StandInPublisherService service(standin::StandInPublisherService::fromRepositoryConfig(marmot::test::sourceDir()));
     service.setHandler("login/boom", [](const Json::Value&) -> standin::StandInPublisherService::Answer {

@@ -4,12 +4,18 @@
 // played it ("AnotherOnline") and closes it; a guest whose world lost the
 // books that held him is told so and plays again from the guest's button; a
 // guest whose row the world's store had to set aside is told why, and kept.
+// Its doors: a password is checked and five wrong ones hold the account; a
+// registration takes names and passwords by the screen's rule and a guest
+// only with his password; the channel check hands out channel users'
+// accounts only; and the client's account popup shows a wrong password as
+// wrong.
 
 #include "tests/Classes/startup/StartupFixture.h"
 
 #include <poll.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,15 +24,21 @@
 #include <utility>
 #include <vector>
 
+#include <json/json.h>
+
 #include "Classes/framework/uiControl/MMToast.h"
+#include "Classes/main/Validation.h"
+#include "Classes/ui/GameLogin/LoginAccountLayer.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
+#include "standin/JsonText.h"
 #include "standin/world/WorldStore.h"
 #include "tests/Classes/startup/KeptWorldStart.h"
 #include "tests/Classes/startup/StoreRows.h"
 #include "tests/Classes/startup/WorldProcess.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
+#include "extensions/GUI/MMEditBox/MMEditBox.h"
 
 namespace startuptest {
 
@@ -37,7 +49,7 @@ namespace P = Vx::Protocol;
 
 using marmot::test::Folder;
 using marmot::test::commandFrame;
-using marmot::test::connectTo;
+using marmot::test::http;
 using marmot::test::intAt;
 using marmot::test::WireLine;
 using marmot::test::WorldProcess;
@@ -124,35 +136,6 @@ private:
     std::vector<std::pair<int, std::string>> m_frames;
 };
 
-// The body of a plain GET on 127.0.0.1:`port` ("" when none came).
-std::string httpGet(int port, const std::string& path)
-{
-    const int fd = connectTo(port);
-    if (fd < 0) return std::string();
-    const std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-    std::string answer;
-    if (::write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
-        const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            pollfd ready{fd, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
-            char bytes[4096];
-            const ssize_t n = ::read(fd, bytes, sizeof bytes);
-            if (n <= 0) break;
-            answer.append(bytes, static_cast<size_t>(n));
-            const size_t head = answer.find("\r\n\r\n");
-            const size_t lengthAt = answer.find("Content-Length: ");
-            if (head != std::string::npos && lengthAt != std::string::npos && lengthAt < head &&
-                answer.size() >= head + 4 + std::stoul(answer.substr(lengthAt + 16)))
-                break;
-        }
-    }
-    ::close(fd);
-    const size_t head = answer.find("\r\n\r\n");
-    return head == std::string::npos ? std::string() : answer.substr(head + 4);
-}
-
 P::Login loginOf(const GameLine& line)
 {
     P::Login login;
@@ -179,11 +162,11 @@ TEST(WorldSignInTest, TokensOfAWorldStartedAgainAreNewAndSignInOnlyTheirAccount)
     {
         WorldProcess world(argv);
         ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
-        first = httpGet(world.portAfter("services at http://127.0.0.1:"), channelSignIn + "alice");
+        first = http(world.portAfter("services at http://127.0.0.1:"), "GET", channelSignIn + "1_alice").second;
         ASSERT_EQ(first.size(), 32u) << first;
         GameLine line(world.portAfter("listening on 127.0.0.1:"));
         ASSERT_TRUE(line.open());
-        line.login("alice", first);
+        line.login("1_alice", first);
         ASSERT_TRUE(line.waitFor(kLoginFrame));
         line.send("1 CreateCharacter 守夜人 10901");
         ASSERT_TRUE(line.waitFor(kHeroMadeFrame));
@@ -192,31 +175,241 @@ TEST(WorldSignInTest, TokensOfAWorldStartedAgainAreNewAndSignInOnlyTheirAccount)
     WorldProcess world(argv);
     ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
     ASSERT_NE(world.said().find("(continued: "), std::string::npos) << world.said();
-    const std::string second = httpGet(world.portAfter("services at http://127.0.0.1:"), channelSignIn + "bob");
+    const std::string second = http(world.portAfter("services at http://127.0.0.1:"), "GET", channelSignIn + "1_bob").second;
     ASSERT_EQ(second.size(), 32u) << second;
     EXPECT_NE(second, first) << "the world started again handed out its first run's token";
     const int port = world.portAfter("listening on 127.0.0.1:");
 
     // Bob's own token: his account, with no hero yet.
     GameLine bob(port);
-    bob.login("bob", second);
+    bob.login("1_bob", second);
     ASSERT_TRUE(bob.waitFor(kLoginFrame));
     EXPECT_FALSE(loginOf(bob).has_errormessage()) << loginOf(bob).errormessage();
     EXPECT_EQ(loginOf(bob).character().id(), 0) << "bob signed in to " << loginOf(bob).character().name();
 
     // Alice's token named with bob: refused, in the login screen's words.
     GameLine mixed(port);
-    mixed.login("bob", first);
+    mixed.login("1_bob", first);
     ASSERT_TRUE(mixed.waitFor(kLoginFrame));
     EXPECT_EQ(loginOf(mixed).errormessage(), kRefusedWords);
     EXPECT_FALSE(loginOf(mixed).has_character()) << "signed in to " << loginOf(mixed).character().name();
 
     // And with alice, her hero.
     GameLine alice(port);
-    alice.login("alice", first);
+    alice.login("1_alice", first);
     ASSERT_TRUE(alice.waitFor(kLoginFrame));
     EXPECT_FALSE(loginOf(alice).has_errormessage());
     EXPECT_EQ(loginOf(alice).character().name(), "守夜人");
+}
+
+// The run program's world behind its doors: the account service and the
+// channel check as the client speaks to them, and the game server their
+// tokens sign in at.
+class WorldDoorsTest : public ::testing::Test {
+protected:
+    // The client's timestamp of every call: its seconds (07) rotate the
+    // passwords.
+    static constexpr const char* kStamp = "20260101120007";
+
+    void start(const std::vector<std::string>& extra = {})
+    {
+        const std::string resources = marmot::test::stagedResourceDir();
+        std::vector<std::string> argv = {fs::path(resources).parent_path() / "tools/standin-server/standin-server",
+                                         "--port", "0", "--bundle", resources};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        m_world.reset(new WorldProcess(argv));
+        ASSERT_TRUE(m_world->waitForLine("listening on")) << m_world->said();
+        m_servicePort = m_world->portAfter("services at http://127.0.0.1:");
+        m_service.reset(new marmot::test::AccountService(m_servicePort, resources));
+    }
+    int gamePort() const { return m_world->portAfter("listening on 127.0.0.1:"); }
+    // A password as the client sends it: rotated by the call's timestamp.
+    static std::string rotated(const std::string& password)
+    {
+        return Validation::encrypt(password.c_str(), Validation::shiftFor(kStamp));
+    }
+    std::string call(const char* urlType, const Json::Value& content) const
+    {
+        Json::StreamWriterBuilder writer;
+        writer["indentation"] = "";
+        return m_service->call(urlType, Json::writeString(writer, content), kStamp);
+    }
+    std::string signIn(const std::string& name, const std::string& password) const
+    {
+        Json::Value content(Json::objectValue);
+        content["uuid"] = name;
+        content["password"] = rotated(password);
+        return call("login", content);
+    }
+    std::string registerAs(const std::string& name, const std::string& password, const std::string& guest = "") const
+    {
+        Json::Value content(Json::objectValue);
+        content["uuid"] = name;
+        content["password"] = rotated(password);
+        content["oklStr"] = guest;
+        return call("register", content);
+    }
+    std::string guestSignIn(const std::string& name, const std::string& password) const
+    {
+        Json::Value content(Json::objectValue);
+        content["uuid"] = name;
+        content["password"] = password;
+        return call("onekey", content);
+    }
+    // A new guest: [name, password, token].
+    Json::Value newGuest() const
+    {
+        Json::Value triple;
+        standin::readJson(call("onegen", Json::Value(Json::objectValue)), triple);
+        return triple;
+    }
+    std::pair<int, std::string> channelCheck(const std::string& escapedId) const
+    {
+        return http(m_servicePort, "GET", "/achieve-kq-master/asset/cavlo/loginios?userId=" + escapedId);
+    }
+    // Whether the game server lets `token` play `account`.
+    bool plays(const std::string& account, const std::string& token) const
+    {
+        GameLine line(gamePort());
+        line.login(account, token);
+        return line.waitFor(kLoginFrame) && !loginOf(line).has_errormessage();
+    }
+    // A letter the client's request carries as one byte through both
+    // scramblings (it and its XOR with the key are letters or digits), so
+    // that 900,000 of it fit one request; as a password, once rotated.
+    char oneByteLetter(bool asPassword) const
+    {
+        for (char c : std::string("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) {
+            const char sent = asPassword ? rotated(std::string(1, c))[0] : c;
+            if (std::isalnum(static_cast<unsigned char>(sent)) &&
+                std::isalnum(static_cast<unsigned char>(sent ^ m_service->key())))
+                return c;
+        }
+        return 'a';
+    }
+    WorldProcess& world() { return *m_world; }
+
+private:
+    std::unique_ptr<WorldProcess> m_world;
+    std::unique_ptr<marmot::test::AccountService> m_service;
+    int m_servicePort = 0;
+};
+
+// No wrong password gets a token; five in a row hold the account's sign-ins
+// for a minute on the world's clock, the right password too, answered as
+// the sign-in screens read a failure to try again later; then the right one
+// signs in. The demo's password is the run's setting.
+TEST_F(WorldDoorsTest, WrongPasswordsGetNoTokenAndFiveInARowHoldTheAccountAMinute)
+{
+    ASSERT_NO_FATAL_FAILURE(start({"--demo-password", "Secret99"}));
+    for (const char* wrong : {"demo1234", "secret99", "Secret98", "Secret99 "}) EXPECT_EQ(signIn("demo", wrong), "2") << wrong;
+    // The right one ends the row.
+    ASSERT_EQ(signIn("demo", "Secret99").size(), 32u);
+    for (const char* wrong : {"demo1234", "", "少侠", "Secret9", "Secret999"}) EXPECT_EQ(signIn("demo", wrong), "2") << wrong;
+    EXPECT_EQ(signIn("demo", "Secret99"), "5");
+
+    GameLine lever(gamePort());
+    lever.send("1 WorldMoveClock 61");
+    ASSERT_TRUE(world().waitForLine("the world's clock moved 61 s")) << world().said();
+    const std::string token = signIn("demo", "Secret99");
+    ASSERT_EQ(token.size(), 32u) << token;
+    EXPECT_TRUE(plays("demo", token));
+}
+
+// Names and passwords outside the registration screen's rule (6 to 16
+// letters or digits) are refused in its words ("1" the name, "2" the
+// password) and nothing is made; a name taken is refused ("3"); an account
+// made by the rule signs in with its own password only.
+TEST_F(WorldDoorsTest, RegistrationTakesNamesAndPasswordsByTheScreensRuleOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string password;
+    };
+    const std::vector<Case> outside = {
+        {"a space", "ab cdef", "ab cdef"},
+        {"a control character", "abc\x01" "def", "abc\x01" "def"},
+        {"a line feed", "abc\ndef", "abc\ndef"},
+        {"other letters", "少侠少侠少侠", "少侠少侠少侠"},
+        {"JSON", "\"},{\"a\":1", "\"},{\"a\":1"},
+        {"empty", "", ""},
+        {"5 characters", "abcd5", "abcd5"},
+        {"17 characters", std::string(17, 'a'), std::string(17, 'a')},
+        {"4,000 characters", std::string(4000, 'a'), std::string(4000, 'a')},
+        {"900,000 characters", std::string(900000, oneByteLetter(false)), std::string(900000, oneByteLetter(true))},
+    };
+    int n = 0;
+    for (const Case& c : outside) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(registerAs(c.name, "abc123"), "1");
+        const std::string name = "player" + std::to_string(++n);
+        EXPECT_EQ(registerAs(name, c.password), "2");
+        EXPECT_EQ(signIn(name, "abc123"), "2") << "an account was made";
+    }
+    EXPECT_EQ(registerAs("Hero2024Hero2024", "abc123"), "ok");
+    EXPECT_EQ(registerAs("Hero2024Hero2024", "xyz789"), "3");
+    EXPECT_EQ(signIn("Hero2024Hero2024", "xyz789"), "2");
+    EXPECT_EQ(signIn("Hero2024Hero2024", "abc123").size(), 32u);
+}
+
+// A guest's name is none an account bears (not even one of the old
+// counter's form, registered before him), and his account is turned into a
+// registered one only with his own password: otherwise "okn", and he plays
+// on as before.
+TEST_F(WorldDoorsTest, AGuestIsBoundOnlyWithHisPasswordAndHisNameIsNoOnesElse)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_EQ(registerAs("guest1000", "abc123"), "ok");
+    const Json::Value guest = newGuest();
+    ASSERT_EQ(guest.size(), 3u) << guest;
+    const std::string name = guest[0].asString();
+    const std::string password = guest[1].asString();
+    EXPECT_NE(name, "guest1000");
+    EXPECT_TRUE(plays(name, guest[2].asString())) << "the new guest cannot play";
+
+    for (const std::string& pair : {name + ",wrong123", name + ",", name, "," + password})
+        EXPECT_EQ(registerAs("Taker01", "abc123", pair), "okn") << pair;
+    EXPECT_EQ(signIn("Taker01", "abc123"), "2");
+    const std::string token = guestSignIn(name, password);
+    ASSERT_EQ(token.size(), 32u) << token;
+    EXPECT_TRUE(plays(name, token));
+
+    EXPECT_EQ(registerAs("Bound01", "abc123", name + "," + password), "okl");
+    EXPECT_EQ(guestSignIn(name, password), "2");
+    EXPECT_EQ(signIn("Bound01", "abc123").size(), 32u);
+}
+
+// The channel check hands a token only to a channel user's id, the form the
+// client's glue sends (the channel type, "_", the service's id); a game
+// account's name, a guest's, or any other text gets none, and makes nothing.
+TEST_F(WorldDoorsTest, AChannelCheckHandsOutOnlyChannelUsersAccounts)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const Json::Value guest = newGuest();
+    ASSERT_EQ(guest.size(), 3u) << guest;
+    const std::vector<std::pair<std::string, const char*>> refused = {
+        {"demo", "the demo's game account"},
+        {guest[0].asString(), "a guest"},
+        {"a+b", "a space"},
+        {"..%2F..%2Fetc", "a path"},
+        {"1_" + std::string(4998, 'a'), "5,000 characters"},
+        {"12_" + std::string(33, 'a'), "a service id of 33 characters"},
+        {"12_", "no service id"},
+        {"_abc", "no channel type"},
+        {"12_a%0Ab", "a line feed"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.second);
+        const auto answer = channelCheck(c.first);
+        EXPECT_EQ(answer.first, 200);
+        EXPECT_EQ(answer.second, "2");
+    }
+    const std::string token = channelCheck("12_abc").second;
+    ASSERT_EQ(token.size(), 32u) << token;
+    EXPECT_TRUE(plays("12_abc", token));
+    EXPECT_FALSE(plays("demo", token));
 }
 
 class WorldSignInClientTest : public StartupTest {
@@ -252,6 +445,28 @@ protected:
             << "the guest did not get into the game";
     }
     MessageBox* box() { return findNode<MessageBox>(harness->director()->getRunningScene()); }
+    // A tap in the middle of a node, as the player's finger gives it.
+    void tapMiddle(marmot::MMNode* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const marmot::MMSize size = node->getContentSize();
+        tapAt(node->convertToWorldSpace(marmot::MMPoint(size.width / 2, size.height / 2)));
+        harness->frame(1.0 / 30);
+    }
+    // The login screen's account popup opened, `account` and `password`
+    // typed into its boxes and its sign-in button tapped.
+    void signInByTyping(const std::string& account, const std::string& password)
+    {
+        tap(itemFor(loginScreen(), loginScreen(), loginScreen(), "onAccount"));
+        harness->frame(1.0 / 30);
+        auto* popup = dynamic_cast<LoginAccountLayer*>(loginScreen()->getChildByTag(LoginPanel::kAccountView));
+        ASSERT_NE(popup, nullptr);
+        tapMiddle(popup->getAccountBox());
+        harness->textInput(account.c_str());
+        tapMiddle(popup->getPasswordBox());
+        harness->textInput(password.c_str());
+        tap(popup->getInfo()->getBtnByType(CommonInfo_BtnRight));
+    }
     static std::string words(const char* key) { return WordController::GetInstance()->GetWordByKey(key); }
     void signInWithRowSetAside(const std::string& table);
 
@@ -381,6 +596,28 @@ TEST_F(WorldSignInClientTest, AGuestWhoseAccountsRowIsSetAsideIsToldWhyAndKept)
 TEST_F(WorldSignInClientTest, AGuestWhoseHerosRowIsSetAsideIsToldWhyAndKept)
 {
     signInWithRowSetAside("heroes");
+}
+
+// Through the login screen's account popup, as the player types: a wrong
+// password shows the screen's words for it, not "登录成功", and signs
+// nothing in; the demo's own password does.
+TEST_F(WorldSignInClientTest, AWrongPasswordShowsItsWordsAndTheRightOneSignsIn)
+{
+    toTheLoginScreen();
+    signInByTyping("demo", "wrong1234");
+    ASSERT_TRUE(play([&] { return !m_toasts.empty(); })) << "no answer shown";
+    EXPECT_EQ(m_toasts, std::vector<std::string>{words("AccountOrPasswordW")});
+    EXPECT_FALSE(GameInfo::getInstance()->getLogined());
+
+    auto* popup = dynamic_cast<LoginAccountLayer*>(loginScreen()->getChildByTag(LoginPanel::kAccountView));
+    ASSERT_NE(popup, nullptr) << "the popup did not stay open";
+    tap(popup->getInfo()->getBtnByType(CommonInfo_BtnClose));
+    harness->frame(1.0 / 30);
+    m_toasts.clear();
+    signInByTyping("demo", "demo1234");
+    ASSERT_TRUE(play([&] { return !m_toasts.empty(); })) << "no answer shown";
+    EXPECT_EQ(m_toasts, std::vector<std::string>{words("LoginSuccess")});
+    EXPECT_TRUE(GameInfo::getInstance()->getLogined());
 }
 
 }  // namespace startuptest

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldStore.h"
@@ -242,6 +243,9 @@ TEST(WorldStoreTest, EveryKeptFieldComesBackAsItWasWritten)
     standin::WorldState written = standin::WorldState::demo();
     Filler filler;
     filler.fill(written);
+    // A password is kept hashed: one in the clear is an older world's, hashed
+    // when read.
+    for (standin::WorldAccount& account : written.accounts) account.password = standin::worldPasswordHash(account.password);
     {
         WorldStore store(path.string(), nullptr);
         ASSERT_EQ(store.open(written), WorldStore::Opened::Fresh);
@@ -559,7 +563,10 @@ TEST(WorldStoreTest, AStoreIsHeldByOneWorldAtATime)
 // The previous version's document is moved into a database once: one line
 // says so, the document is kept aside as it was, its records become rows
 // (one it would refuse costs its own account, when it is read, as any row),
-// and the next start continues the database.
+// and the next start continues the database. Its accounts kept passwords in
+// the clear and channel users as plain accounts: loaded, a password is kept
+// hashed (never in the clear again) and still signs in, and a channel user's
+// account is a channel user's again.
 TEST(WorldStoreTest, ADocumentOfThePreviousVersionIsMovedInOnce)
 {
     Folder folder("world-store-moved");
@@ -568,6 +575,7 @@ TEST(WorldStoreTest, ADocumentOfThePreviousVersionIsMovedInOnce)
     played.nextId = 4242;
     played.accounts.push_back({"guest1000", "secret", "token", true, 1000});
     played.accounts.push_back({"guest1001", "secret", "token2", true, 1001});
+    played.accounts.push_back({"1_player", "", "token3", false, 0});
     played.characters[1000].id = 1000;
     played.characters[1000].name = "守夜人";
     played.characters[1000].coin = 4321;
@@ -583,7 +591,7 @@ TEST(WorldStoreTest, ADocumentOfThePreviousVersionIsMovedInOnce)
         ASSERT_EQ(store.open(state), WorldStore::Opened::MovedIn);
         ASSERT_EQ(log.size(), 1u) << log.back();
         EXPECT_EQ(log[0], "the world's store " + path.string() +
-                              " held a document of the previous version: moved into a database (3 accounts, 2 heroes),"
+                              " held a document of the previous version: moved into a database (4 accounts, 2 heroes),"
                               " the document kept aside as " +
                               store.setAside());
         EXPECT_TRUE(readFile(store.setAside()) == document) << "the document kept aside is not as it was";
@@ -591,7 +599,9 @@ TEST(WorldStoreTest, ADocumentOfThePreviousVersionIsMovedInOnce)
         EXPECT_EQ(state.nextId, 4242);
         standin::WorldAccount* guest = state.account("guest1000");
         ASSERT_NE(guest, nullptr);
-        EXPECT_EQ(guest->password, "secret");
+        EXPECT_TRUE(standin::worldPasswordMatches(guest->password, "secret"));
+        ASSERT_NE(state.account("1_player"), nullptr);
+        EXPECT_TRUE(state.account("1_player")->channel);
         ASSERT_NE(state.hero(1000), nullptr);
         EXPECT_EQ(state.hero(1000)->coin, 4321);
         EXPECT_TRUE(state.nameTaken("守夜人"));
@@ -600,12 +610,15 @@ TEST(WorldStoreTest, ADocumentOfThePreviousVersionIsMovedInOnce)
         ASSERT_EQ(log.size(), 1u);
         EXPECT_NE(log[0].find("hero 1001 cannot be read (dollar is not a figure from 0 to 2^30)"), std::string::npos)
             << log[0];
+        ASSERT_TRUE(store.keep(state));
     }
+    EXPECT_EQ(storeValue(path, "SELECT instr(body, 'secret') FROM accounts WHERE name = 'guest1000'"), "0");
+    EXPECT_EQ(storeValue(path, "SELECT json_extract(body, '$.channel') FROM accounts WHERE name = '1_player'"), "1");
     log.clear();
     WorldStore store(path.string(), [&log](const std::string& line) { log.push_back(line); });
     standin::WorldState state = standin::WorldState::demo();
     ASSERT_EQ(store.open(state), WorldStore::Opened::Continued);
-    EXPECT_EQ(log, std::vector<std::string>{"the world is kept in " + path.string() + " (continued: 3 accounts, 2 heroes)"});
+    EXPECT_EQ(log, std::vector<std::string>{"the world is kept in " + path.string() + " (continued: 4 accounts, 2 heroes)"});
     EXPECT_EQ(state.nextId, 4242);
     size_t asides = 0;
     for (const auto& entry : fs::directory_iterator(folder.path))

@@ -1,14 +1,14 @@
-// The screen check on small scenes of a 320 x 320 window: texts over texts,
-// a button or a text hidden by a later picture (an opaque one, a translucent
-// bar, a line through a title), a text too faint on its ground (unless a
-// list has scrolled all but a sliver of it away), a button
-// passed over by a layer that takes its tap, a guide's hole beside its
-// target or its pointer over another control, a dialog under the overlay's
+// The screen check on small scenes of a 320 x 320 window: texts over texts, a
+// button or a text hidden by a later picture (an opaque one, a translucent
+// bar, a line through a title), a text too faint on its ground (unless a list
+// has scrolled all but a sliver of it away), a button passed over by a layer
+// that takes its tap, a guide's hole beside its target, lighting another
+// control or its pointer over another control, a dialog under the overlay's
 // window, tap targets outside the area, texts wider than their room, texts
 // against their frame's border or cut by a clip for good, rows over their
 // frame's border or a footer's edge, veils stacked, a speech bubble over
-// another's figures, a control into its frame's border, a caption touching
-// its icon, a figure under an effect, a loading indicator over the screen, a
+// another's figures, a control into its frame's border, a caption touching its
+// icon, a figure under an effect, a loading indicator over the screen, a
 // control no scroll of its view shows and a popup without its veil.
 #include <gtest/gtest.h>
 
@@ -46,6 +46,7 @@ using namespace marmot;
 using marmot::extension::MMScreenCheck;
 using marmot::extension::MMScreenCheckOptions;
 using marmot::extension::MMScreenFinding;
+using marmot::extension::MMScreenGuide;
 
 namespace {
 
@@ -98,6 +99,37 @@ protected:
         menu->setPosition(MMPointZero);
         (parent ? parent : scene)->addChild(menu);
         return item;
+    }
+    // A guide as a game draws one: a dimming layer over the screen that
+    // takes every tap, and an invisible button of its own at (x, y), over
+    // the hole, which takes the hole's taps first.
+    MMScreenGuide guideOver(float x, float y)
+    {
+        MMScreenGuide guide;
+        MMLayerColor* layer = popupOver(mmc4(0, 0, 0, 60), 20);
+        auto* button = MMMenuItemSprite::create(plain(80, 80, mmc3(0, 0, 0)), nullptr);
+        button->setOpacity(0);
+        button->setPosition(x, y);
+        MMMenu* menu = MMMenu::create(button, nullptr);
+        menu->setPosition(MMPointZero);
+        menu->setTouchPriority(-1001);
+        layer->addChild(menu);
+        guide.overlay = layer;
+        guide.button = button;
+        guide.hole = MMRect(x - 40, y - 40, 80, 80);
+        return guide;
+    }
+    // The findings on the scene while `guide` shows its step.
+    std::vector<MMScreenFinding> guideFindings(const MMScreenGuide& guide)
+    {
+        harness->frame(1.0 / 60);
+        MMScreenCheckOptions options;
+        options.designArea = MMRect(0, 0, kSize, kSize);
+        options.guide = [&](MMScreenGuide& shown) {
+            shown = guide;
+            return true;
+        };
+        return MMScreenCheck::check(scene, options);
     }
 };
 
@@ -310,49 +342,19 @@ TEST_F(ScreenCheckTest, AFaintSliverAtAListsEdgeIsNotJudged)
     EXPECT_EQ(all[0].kind, MMScreenFinding::kLowContrast);
 }
 
-namespace {
-// A guide as a game draws one: a dimming layer over the screen that takes
-// every tap, and a button of its own over the hole.
-struct Guide {
-    MMLayerColor* layer = nullptr;
-    MMMenuItemSprite* button = nullptr;
-    MMRect hole;
-};
-}  // namespace
-
 TEST_F(ScreenCheckTest, GuideHoleMustHoldItsTarget)
 {
     MMMenuItemSprite* target = button(100, 100);
-    Guide guide;
-    guide.layer = popupOver(mmc4(0, 0, 0, 60), 20);
-    guide.button = MMMenuItemSprite::create(plain(80, 80, mmc3(0, 0, 0)), nullptr);
-    guide.button->setOpacity(0);
-    MMMenu* menu = MMMenu::create(guide.button, nullptr);
-    menu->setPosition(MMPointZero);
-    menu->setTouchPriority(-1001);
-    guide.layer->addChild(menu);
-    MMNode* aimed = target;
+    MMScreenGuide guide = guideOver(100, 100);
+    guide.target = target;
     auto aim = [&](float x, float y) {
         guide.button->setPosition(x, y);
         guide.hole = MMRect(x - 40, y - 40, 80, 80);
     };
-    auto guideFindings = [&]() {
-        harness->frame(1.0 / 60);
-        MMScreenCheckOptions options;
-        options.designArea = MMRect(0, 0, kSize, kSize);
-        options.guide = [&](marmot::extension::MMScreenGuide& shown) {
-            shown.target = aimed;
-            shown.button = guide.button;
-            shown.overlay = guide.layer;
-            shown.hole = guide.hole;
-            return true;
-        };
-        return MMScreenCheck::check(scene, options);
-    };
 
     // On its target: the button waits under the guide, which takes its tap.
     aim(100, 100);
-    EXPECT_TRUE(guideFindings().empty()) << lines(guideFindings());
+    EXPECT_TRUE(guideFindings(guide).empty()) << lines(guideFindings(guide));
 
     struct Case {
         const char* what;
@@ -376,13 +378,13 @@ TEST_F(ScreenCheckTest, GuideHoleMustHoldItsTarget)
         {"nothing to point at",
          [&] {
              veil->setVisible(false);
-             aimed = nullptr;
+             guide.target = nullptr;
          },
          "the screen shows nothing the step asks for"},
     };
     for (const Case& c : cases) {
         c.make();
-        std::vector<MMScreenFinding> all = guideFindings();
+        std::vector<MMScreenFinding> all = guideFindings(guide);
         ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
         EXPECT_EQ(all[0].kind, MMScreenFinding::kGuideOffTarget) << c.what;
         EXPECT_NE(all[0].text.find(c.says), std::string::npos) << c.what << ": " << all[0].text;
@@ -396,30 +398,11 @@ TEST_F(ScreenCheckTest, GuidePointerOverAnotherControlOrText)
     MMMenuItemSprite* target = button(100, 100);
     MMMenuItemSprite* other = button(100, 220);
     MMLabelTTF* caption = label("好友", 240, 100);
-    MMLayerColor* layer = popupOver(mmc4(0, 0, 0, 60), 20);
-    MMMenuItemSprite* guideButton = MMMenuItemSprite::create(plain(80, 80, mmc3(0, 0, 0)), nullptr);
-    guideButton->setOpacity(0);
-    guideButton->setPosition(100, 100);
-    MMMenu* menu = MMMenu::create(guideButton, nullptr);
-    menu->setPosition(MMPointZero);
-    menu->setTouchPriority(-1001);
-    layer->addChild(menu);
+    MMScreenGuide guide = guideOver(100, 100);
+    guide.target = target;
     MMSprite* pointer = plain(24, 36, mmc3(255, 224, 112));
-    layer->addChild(pointer);
-    auto guideFindings = [&]() {
-        harness->frame(1.0 / 60);
-        MMScreenCheckOptions options;
-        options.designArea = MMRect(0, 0, kSize, kSize);
-        options.guide = [&](marmot::extension::MMScreenGuide& shown) {
-            shown.target = target;
-            shown.button = guideButton;
-            shown.overlay = layer;
-            shown.pointer = pointer;
-            shown.hole = MMRect(60, 60, 80, 80);
-            return true;
-        };
-        return MMScreenCheck::check(scene, options);
-    };
+    guide.overlay->addChild(pointer);
+    guide.pointer = pointer;
     struct Case {
         const char* what;
         MMPoint at;
@@ -433,7 +416,7 @@ TEST_F(ScreenCheckTest, GuidePointerOverAnotherControlOrText)
     };
     for (const Case& c : cases) {
         pointer->setPosition(c.at);
-        std::vector<MMScreenFinding> all = guideFindings();
+        std::vector<MMScreenFinding> all = guideFindings(guide);
         if (c.over == nullptr) {
             EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
             continue;
@@ -441,6 +424,82 @@ TEST_F(ScreenCheckTest, GuidePointerOverAnotherControlOrText)
         ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
         EXPECT_EQ(all[0].kind, MMScreenFinding::kGuidePointerOver) << c.what;
         EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{c.over, pointer})) << c.what;
+    }
+}
+
+// The guide's speech bubble beside its hole: over the lit ring's edge or
+// over the target it hides what the guide points at; beside them it does not.
+TEST_F(ScreenCheckTest, GuideBubbleOverItsHole)
+{
+    MMMenuItemSprite* target = button(100, 150);
+    MMScreenGuide guide = guideOver(100, 150);
+    guide.target = target;
+    MMLayer* bubble = MMLayer::create();
+    bubble->setContentSize(MMSize(200, 60));
+    MMSprite* face = plain(200, 60, mmc3(255, 244, 216));
+    face->setAnchorPoint(MMPointZero);
+    bubble->addChild(face);
+    guide.overlay->addChild(bubble);
+    guide.bubble = bubble;
+    const struct {
+        const char* what;
+        MMPoint at;  // the bubble's lower left corner
+        bool over;
+    } cases[] = {
+        {"its top over the ring's lower edge", MMPoint(10, 60), true},
+        {"under the ring, clear of it", MMPoint(10, 40), false},
+        {"far from the hole", MMPoint(10, 250), false},
+    };
+    for (const auto& c : cases) {
+        bubble->setPosition(c.at);
+        std::vector<MMScreenFinding> all = guideFindings(guide);
+        if (!c.over) {
+            EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
+            continue;
+        }
+        ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kGuideBubbleOver) << c.what;
+        EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{bubble, target})) << c.what;
+    }
+}
+
+// The guide's round hole lights its target alone: another button reaching
+// into the lit round reads as part of what to tap. Its box may reach into
+// the hole's square corners, which stay dark, and a row round the target
+// (its box holds the hole's middle) is the target's own.
+TEST_F(ScreenCheckTest, GuideHoleLightingAnotherControl)
+{
+    MMMenuItemSprite* row = MMMenuItemSprite::create(plain(240, 70, mmc3(90, 60, 30)), nullptr);
+    row->setPosition(160, 100);
+    MMMenu* rowMenu = MMMenu::create(row, nullptr);
+    rowMenu->setPosition(MMPointZero);
+    scene->addChild(rowMenu);
+    MMMenuItemSprite* target = button(100, 100);
+    MMMenuItemSprite* other = button(100, 230);
+    MMScreenGuide guide = guideOver(100, 100);
+    guide.target = target;
+    struct Case {
+        const char* what;
+        MMPoint other;  // where the other button stands (60 x 40)
+        bool flagged;
+    };
+    const Case cases[] = {
+        {"its lower edge in the round, over the target", MMPoint(100, 152), true},
+        {"its side in the round, beside the target", MMPoint(160, 100), true},
+        {"clear of the hole", MMPoint(100, 230), false},
+        {"in the square's corner, outside the round", MMPoint(158, 148), false},
+    };
+    for (const Case& c : cases) {
+        other->setPosition(c.other);
+        std::vector<MMScreenFinding> all = guideFindings(guide);
+        if (!c.flagged) {
+            EXPECT_TRUE(all.empty()) << c.what << "\n" << lines(all);
+            continue;
+        }
+        ASSERT_EQ(all.size(), 1u) << c.what << "\n" << lines(all);
+        EXPECT_EQ(all[0].kind, MMScreenFinding::kGuidePointerOver) << c.what;
+        EXPECT_EQ(all[0].nodes, (std::vector<MMNode*>{other, guide.button})) << c.what;
+        EXPECT_NE(all[0].text.find("its hole lights"), std::string::npos) << c.what << ": " << all[0].text;
     }
 }
 

@@ -137,6 +137,32 @@ TEST_F(ScrollViewTest, GlideSlowsByTheFactorPerFrameWhateverTheFrameTime)
     EXPECT_EQ(y(sv), settled);
 }
 
+// Animated moves asked faster than they run (a strip that follows each head
+// tapped): each takes the place of the one running, so the container ends
+// where the last one asked, inside its range.
+TEST_F(ScrollViewTest, AnimatedMovesAskedFasterThanTheyRunEndWhereTheLastAskedInsideTheRange)
+{
+    MMScrollView* sv = verticalView(300);  // offsets -200 to 0
+    const struct {
+        std::vector<float> asked;  // a frame of 1/60 s apart, each over 0.2 s
+        float end;
+    } cases[] = {
+        {{-50, -100, -150}, -150},
+        {{-150, -150, -150}, -150},
+        {{-100, -300}, -200},
+        {{-100, 80}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.asked));
+        for (float asked : c.asked) {
+            sv->setContentOffsetInDuration(MMPoint(0, asked), 0.2f);
+            frames(1);
+        }
+        frames(30);
+        EXPECT_FLOAT_EQ(y(sv), c.end);
+    }
+}
+
 TEST_F(ScrollViewTest, PulledPastTheEdgeItSpringsBackAfterTheBounceTime)
 {
     MMScrollView* sv = verticalView(400);  // offsets y in [-300, 0]
@@ -181,10 +207,10 @@ TEST_F(ScrollViewTest, WithoutBouncingDragsStayInsideTheLimits)
 
     sv->setContentOffset(MMPoint(0, -999));
     EXPECT_EQ(y(sv), -300);
-    sv->setContentOffset(MMPoint(0, -999), true);  // animated: not clamped
+    sv->setContentOffset(MMPoint(0, -999), true);  // animated: brought into range as well
     frames(1);
     frames(10);
-    EXPECT_EQ(y(sv), -999);
+    EXPECT_EQ(y(sv), -300);
 }
 
 TEST_F(ScrollViewTest, ShortContainerSettlesWithItsTopAtTheViewTop)

@@ -233,6 +233,7 @@ TEST_F(MMHttpClientTest, RedirectsFollowedForGetOnly)
 
 TEST_F(MMHttpClientTest, PostCarriesBodyAndHeaderLines)
 {
+    server.record();
     MMHttpRequest* post = makeRequest(MMHttpRequest::kHttpPost, "/echo", "post");
     post->setHeaders({"Content-Type:application/json", "X-Trace: 7"});
     const char body[] = "{\"a\":1}\0tail";

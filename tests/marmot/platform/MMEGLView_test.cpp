@@ -12,6 +12,9 @@
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@ public:
     std::vector<std::string> phases;
     std::vector<MMPoint> inView;
     std::vector<MMPoint> inGL;
+    std::vector<double> times;  // each event's, on the engine clock
     bool mmTouchBegan(MMTouch* t, MMEvent*) override
     {
         note("began", t);
@@ -40,6 +44,7 @@ private:
         phases.push_back(phase);
         inView.push_back(t->getLocationInView());
         inGL.push_back(t->getLocation());
+        times.push_back(t->getTime());
     }
 };
 
@@ -71,6 +76,63 @@ TEST(GLViewInput, MouseClickBecomesATouchThroughTheDispatcher)
     right.button.button = SDL_BUTTON_RIGHT;
     EXPECT_FALSE(h.inject(right));
     EXPECT_EQ(finger->phases.size(), 3u);
+
+    h.director()->getTouchDispatcher()->removeDelegate(finger);
+    finger->release();
+}
+
+// A touch's time is when its input was made, as the window stamped it, not
+// when the game got to it: a click left in the window's queue while frames
+// ran, and a press the X server stamped 300 ms before SDL handed it over
+// (SDL stamps what it reads when it reads it).
+TEST(GLViewInput, ATouchKeepsTheTimeItsInputWasMade)
+{
+    HeadlessHarness h(640, 960);
+    ASSERT_TRUE(h.ok());
+    Finger* finger = new Finger();
+    h.director()->getTouchDispatcher()->addTargetedDelegate(finger, 0, true);
+
+    h.queueClick(100, 100);
+    const double clicked = HeadlessHarness::clockSeconds();
+    h.frames(18, 1.0 / 60);
+    h.handOverInput();
+    ASSERT_EQ(finger->phases, (std::vector<std::string>{"began", "ended"}));
+    EXPECT_NEAR(finger->times[0], clicked, 0.002);
+    EXPECT_NEAR(finger->times[1], clicked, 0.002);
+
+    // The X server's press, its stamp on the server's clock: a motion read as
+    // it came tells that clock's offset.
+    auto fromServer = [&h](int type, Time stamp) {
+        XEvent x;
+        std::memset(&x, 0, sizeof x);
+        x.type = type;
+        x.xbutton.time = stamp;  // a motion's time lies at the same place
+        x.xbutton.button = Button1;
+        x.xbutton.window = h.view()->nativeWindowId();
+        x.xbutton.x = 200;
+        x.xbutton.y = 200;
+        SDL_SysWMmsg message;
+        SDL_zero(message);
+        message.subsystem = SDL_SYSWM_X11;
+        message.msg.x11.event = x;
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = SDL_SYSWMEVENT;
+        event.syswm.msg = &message;
+        h.inject(event);
+    };
+    fromServer(MotionNotify, 90000);
+    fromServer(ButtonPress, 89700);
+    const double read = HeadlessHarness::clockSeconds();
+    h.mouseDown(200, 200);
+    fromServer(ButtonRelease, 89750);
+    h.mouseUp(200, 200);
+    ASSERT_EQ(finger->phases.size(), 4u);
+    // Whatever real time passed between these lines only adds to the age.
+    EXPECT_GE(read - finger->times[2], 0.300 - 0.001);
+    EXPECT_LT(read - finger->times[2], 0.300 + 0.1);
+    EXPECT_GE(read - finger->times[3], 0.250 - 0.001);
+    EXPECT_LT(read - finger->times[3], 0.250 + 0.1);
 
     h.director()->getTouchDispatcher()->removeDelegate(finger);
     finger->release();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <vector>
@@ -394,7 +394,11 @@ TEST(PlistReader, RefusalsCostLittleWhateverTheirKeysValuesAndNumber)
 // hundred thousand keys, as a settings file or a sheet may hold, read in a
 // moment): eight times the keys take about eight times as long, where a
 // look along the entries for each key took 64 times as long. Timed against
-// the same run's smaller document (the fastest of three), never a clock's figure.
+// the same run's smaller document, in the CPU time of this thread alone: the
+// time other processes take of the machine, however many, is not counted
+// (wall time beside a load of 100 made the ratio 40). The two sizes take
+// turns, so that both meet the same moments of the machine, and each keeps
+// its fastest of five (a core shared with a busy neighbour runs slower).
 TEST(PlistValue, LargeDictionariesGrowInNearLinearTime)
 {
     auto document = [](int keys) {
@@ -402,27 +406,37 @@ TEST(PlistValue, LargeDictionariesGrowInNearLinearTime)
         for (int i = 0; i < keys; ++i) doc += "<key>key" + std::to_string(i * 7919) + "</key><integer>" + std::to_string(i) + "</integer>";
         return doc + "</dict></plist>";
     };
-    auto fastest = [](const std::string& doc, int keys) {
-        double best = 1e9;
-        for (int round = 0; round < 3; ++round) {
-            const auto start = std::chrono::steady_clock::now();
-            MMPlistValue root;
-            EXPECT_TRUE(MMPlistReader::parse(reinterpret_cast<const uint8_t*>(doc.data()), doc.size(), root));
-            // Every key found where it was put, through the dictionary's own lookup.
-            for (int i = 0; i < keys; i += 1) {
-                const MMPlistValue* v = root.find("key" + std::to_string(i * 7919));
-                if (!v || v->integer != i) {
-                    ADD_FAILURE() << "key " << i;
-                    return best;
-                }
+    auto cpuSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    auto timed = [&](const std::string& doc, int keys) {
+        const double start = cpuSeconds();
+        MMPlistValue root;
+        EXPECT_TRUE(MMPlistReader::parse(reinterpret_cast<const uint8_t*>(doc.data()), doc.size(), root));
+        // Every key found where it was put, through the dictionary's own lookup.
+        for (int i = 0; i < keys; i += 1) {
+            const MMPlistValue* v = root.find("key" + std::to_string(i * 7919));
+            if (!v || v->integer != i) {
+                ADD_FAILURE() << "key " << i;
+                break;
             }
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
-        return best;
+        return cpuSeconds() - start;
     };
     const int small = 4000;
-    const double smallTime = fastest(document(small), small);
-    const double largeTime = fastest(document(8 * small), 8 * small);
+    const std::string smallDoc = document(small);
+    const std::string largeDoc = document(8 * small);
+    double smallTime = 1e9;
+    double largeTime = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        smallTime = std::min(smallTime, timed(smallDoc, small));
+        largeTime = std::min(largeTime, timed(largeDoc, 8 * small));
+        // Four times past the mark: no neighbour explains it, and a look
+        // along the entries takes seconds a round.
+        if (largeTime / smallTime > 4 * 24) break;
+    }
     std::printf("dictionary of %d keys: %.4f s; of %d keys: %.4f s (%.1f times)\n", small, smallTime, 8 * small,
                 largeTime, largeTime / smallTime);
     EXPECT_LT(largeTime / smallTime, 24) << "eight times the keys took " << largeTime / smallTime << " times as long";

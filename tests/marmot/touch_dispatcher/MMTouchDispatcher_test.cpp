@@ -174,6 +174,39 @@ TEST_F(TouchDispatch, PrioritiesClaimsAndSwallowing)
     }
 }
 
+// A claim the dispatcher's check takes back: the claimer is told the touch
+// is cancelled, and the touch, its moves and its end reach nobody else (not
+// the next handler that would claim it, not the standard handlers); other
+// touches go as before, and so does the same touch object once it ended.
+TEST_F(TouchDispatch, AClaimTakenBackLeavesTheTouchToNobody)
+{
+    class Refuse : public MMObject, public MMTouchClaimCheck {
+    public:
+        MMTouchDelegate* fresh = nullptr;
+        bool allowsClaim(MMTouch* touch, MMTouchHandler* handler) override
+        {
+            return touch->getID() != 1 || handler->getDelegate() != fresh;
+        }
+    };
+    Probe* fresh = probe("fresh", {1});
+    Probe* under = probe("under", {1, 2});
+    Probe* standard = probe("S");
+    d->addTargetedDelegate(fresh, -1, true);
+    d->addTargetedDelegate(under, 0, true);
+    d->addStandardDelegate(standard, 0);
+    auto* check = new Refuse();
+    check->fresh = fresh;
+    d->setClaimCheck(check);
+    check->release();
+
+    EXPECT_EQ(send('b', {1, 2, 3}), "fresh:b1 fresh:c1 fresh:b2 under:b2 fresh:b3 under:b3 S:B3");
+    EXPECT_EQ(send('m', {1, 2, 3}), "under:m2 S:M3");
+    EXPECT_EQ(send('e', {1, 2, 3}), "under:e2 S:E3");
+    d->setClaimCheck(nullptr);
+    EXPECT_EQ(send('b', {1}), "fresh:b1");
+    EXPECT_EQ(send('e', {1}), "fresh:e1");
+}
+
 TEST_F(TouchDispatch, RegistrationChangesInsideCallbacksWaitForTheDispatchEnd)
 {
     Probe* a = probe("A", {1, 2});

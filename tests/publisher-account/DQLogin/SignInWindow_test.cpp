@@ -216,9 +216,8 @@ TEST_F(SignInWindowTest, TheHelperAndItsMenuFloatOverTheScene)
     EXPECT_TRUE(pixelNear(harness->pixel(10, 10), 40, 140, 60)) << describe(harness->pixel(10, 10));
     auto* helper = dynamic_cast<DQHelper*>(DQWindow::applicationWindow()->firstSubviewNamed("DQHelper"));
     ASSERT_NE(helper, nullptr);
-    // Docked half off the right edge in the top corner (kStartY points down,
-    // clear of the game's top-up button, toasts and popup frames), its
-    // caption in the half that shows.
+    // Docked half off the right edge (kStartY points down), its caption in
+    // the half that shows.
     const float top = DQHelper::kStartY;
     EXPECT_TRUE(pixelNear(pixelPoints(this, 314, top + 16), 204, 92, 10, 30))
         << describe(pixelPoints(this, 314, top + 16));

@@ -65,9 +65,11 @@ void expectPoint(const MMPoint& got, const MMPoint& want, const std::string& wha
 
 } // namespace
 
+// Where the publisher puts it: docked on the right edge, 100 points down.
 TEST_F(HelperTest, ItStartsDockedOnTheRightEdgeAndShrinksToItsButton)
 {
-    expectPoint(helper->center(), MMPoint(320, DQHelper::kStartY), "centre");
+    const MMPoint start(320, 100);
+    expectPoint(helper->center(), start, "centre");
     EXPECT_EQ(button().STATU(), DQHelperButton::kDocked);
     EXPECT_EQ(helper->STATU(), DQHelperButton::kDocked);
     EXPECT_EQ(helper->NEXTVC(), DQHelper::kNoEntry);
@@ -78,7 +80,7 @@ TEST_F(HelperTest, ItStartsDockedOnTheRightEdgeAndShrinksToItsButton)
     EXPECT_FLOAT_EQ(helper->frame().size.width, 180);
     advance(0.2f);
     EXPECT_FLOAT_EQ(helper->frame().size.width, 60);
-    expectPoint(helper->center(), MMPoint(320, DQHelper::kStartY), "centre after closing");
+    expectPoint(helper->center(), start, "centre after closing");
 }
 
 TEST_F(HelperTest, ADropDocksByTheNearestEdgeRule)

@@ -179,6 +179,8 @@ void InGameWebViewTest::SetUp()
     DQWebViewHost::setProgram(client.substr(0, client.rfind('/') + 1) + "marmot-webview");
     web.reset(new standin::StandInHttpServer(servePage));
     ASSERT_TRUE(web->start());
+    // The pages the view asks for are what these tests read.
+    web->record();
     useWebSite(web->baseUrl());
     ShareVale::sharedInstance()->setUserName(std::string("alice"));
     window = marmot::MMEGLView::sharedOpenGLView()->nativeWindowId();
@@ -202,7 +204,7 @@ void InGameWebViewTest::TearDown()
             EXPECT_EQ(end.describe(), expected->second) << "the page's program " << end.pid;
         } else {
             EXPECT_TRUE(end.clean()) << "the page's program " << end.pid << " " << end.describe()
-                                     << " (its own report, if any, is above)";
+                                     << " (its own report, if any, follows)";
         }
     }
     DQWebViewHost::setProgram("");

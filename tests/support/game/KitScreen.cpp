@@ -145,11 +145,16 @@ void KitScreen::tap(float x, float y)
 
 void KitScreen::screenshot(const std::string& path)
 {
+    screenshot(*m_harness, m_scene, path, m_width, m_height);
+}
+
+void KitScreen::screenshot(marmot::test::HeadlessHarness& harness, marmot::MMScene* scene, const std::string& path,
+                           int width, int height)
+{
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
-    EXPECT_TRUE(marmot::MMScreenshot::writePNG(path, m_harness->lastFrame(), m_width, m_height))
-        << path;
-    for (const std::string& finding : screencheck::check(fs::path(path).stem().string(), m_scene))
+    EXPECT_TRUE(marmot::MMScreenshot::writePNG(path, harness.lastFrame(), width, height)) << path;
+    for (const std::string& finding : screencheck::check(fs::path(path).stem().string(), scene))
         ADD_FAILURE() << finding;
 }
 
@@ -182,6 +187,17 @@ bool KitScreen::inkBox(marmot::MMNode* node, marmot::MMRect& box)
     const float sx = view->getScaleX(), sy = view->getScaleY();
     box = marmot::MMRect((x0 - port.origin.x) / sx, (y0 - port.origin.y) / sy, (x1 + 1 - x0) / sx, (y1 + 1 - y0) / sy);
     return true;
+}
+
+void expectClearOfTheHostsFrame(marmot::MMNode* plate)
+{
+    constexpr float kFrameDepth = 8;
+    constexpr float kRoom = 4;
+    marmot::MMRect ink;
+    ASSERT_TRUE(KitScreen::inkBox(plate, ink)) << "the plate draws nothing";
+    const float width = marmot::MMDirector::sharedDirector()->getVisibleSize().width;
+    EXPECT_GE(ink.getMinX(), kFrameDepth + kRoom) << "the plate lies over the frame's left border";
+    EXPECT_LE(ink.getMaxX(), width - kFrameDepth - kRoom) << "the plate lies over the frame's right border";
 }
 
 bool KitScreen::loadingShown() const

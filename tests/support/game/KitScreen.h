@@ -45,12 +45,15 @@ public:
     // PNG at `path` and runs the screen check on the running scene; each
     // finding that no exception excuses fails the test, named after the file.
     void screenshot(const std::string& path);
+    // The same for a screen on another fixture's window (`width` × `height`).
+    static void screenshot(marmot::test::HeadlessHarness& harness, marmot::MMScene* scene, const std::string& path,
+                           int width = 640, int height = 960);
 
     // Where `node` shows on the screen as it stands: the box, in design
     // points, of the pixels that drawing it changes (drawn with and without
     // it). False when it changes none (hidden under what is drawn after it)
-    // or nothing can be drawn.
-    bool inkBox(marmot::MMNode* node, marmot::MMRect& box);
+    // or nothing can be drawn. Any screen on the window may ask.
+    static bool inkBox(marmot::MMNode* node, marmot::MMRect& box);
 
     // What the kit shows on the running scene.
     bool loadingShown() const;
@@ -73,6 +76,11 @@ private:
     int m_width = 640;
     int m_height = 960;
 };
+
+// Expects what `plate` draws (a header's bar across a panel) to keep clear
+// of the side borders of the panel host's frame round the screen (8 points
+// deep), with 4 points of room, as a player sees it drawn.
+void expectClearOfTheHostsFrame(marmot::MMNode* plate);
 
 // The staged resource tree of this build, <build>/res.
 std::string stagedResourceFolder();

@@ -183,12 +183,9 @@ void BagOpen::initIconNode()
 void BagOpen::initAwardNode()
 {
     m_pAwardArray->removeAllObjects();
-    // The list is what opening gives, read as the server reads it: a pack's
-    // contents, else the chest's rewards. A pack's preview alone named less
-    // than it gives (the VIP packs listed their first award only).
-    const std::string& gives =
-        m_pItem->awardToString.size() > 1 ? m_pItem->awardToString : m_pItem->awardShowString;
-    UIHelper::cutDownStr(m_pAwardArray, gives);
+    // The chest's preview: the item table keeps it in step with what opening
+    // gives.
+    UIHelper::cutDownStr(m_pAwardArray, m_pItem->awardShowString);
     for (int i = 0; i < 5; ++i) {
         auto* icon = child<marmot::MMSprite>(m_awardNode, 10 + i);
         auto* mark = child<marmot::MMSprite>(m_awardNode, 20 + i);

@@ -73,6 +73,7 @@ public:
     CommonInfo* getInfo() const { return m_pInfo; }
     marmot::MMNode* getBtnNode() const { return m_btnNode; }
     marmot::MMNode* getAwardNode() const { return m_awardNode; }
+    marmot::MMMenu* getMenu() const { return m_pMenu; }
     marmot::MMArray* getAwards() const { return m_pAwardArray; }
 
 private:

@@ -286,7 +286,10 @@ void PKPanel::showTitleInfo(bool visible)
         addChild(strip, 0, kTitleTag);
         if (auto* back = marmot::extension::MMScale9Sprite::create("image/ui/common/disable/bg_001.png")) {
             back->setPosition(marmot::MMPoint(0, 330));
-            back->setPreferredSize(marmot::MMSize(640, 76));
+            // Inside the screen's frame (8 points deep each side), clear of
+            // it by its smoothed edge and 4 points: a strip as wide as the
+            // screen lay over the frame's borders.
+            back->setPreferredSize(marmot::MMSize(612, 76));
             back->setColor(marmot::mmc3(162, 77, 46));
             strip->addChild(back, 0, 1);
         }

@@ -69,7 +69,10 @@ bool AlchemyPanel::init()
     addChild(header);
 
     if (auto* bar = marmot::extension::MMScale9Sprite::create("image/ui/common/disable/bg_001.png")) {
-        bar->setPreferredSize(marmot::MMSize(640, 56));
+        // Inside the screen's frame (8 points deep each side), clear of it
+        // by its smoothed edge and 4 points: a bar as wide as the screen
+        // lay over the frame's borders.
+        bar->setPreferredSize(marmot::MMSize(612, 56));
         bar->setAnchorPoint(marmot::MMPoint(0.5f, 0.5f));
         bar->setColor(marmot::mmColor3B{162, 77, 46});
         bar->setPosition(marmot::MMPoint(0, 290));

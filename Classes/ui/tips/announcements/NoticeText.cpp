@@ -26,11 +26,14 @@ float layOutNoticeText(marmot::MMNode* cell, const std::vector<std::string>& par
         setUp(measure, width);
         std::vector<std::string> pieces = marmot::MMLabelPieces::piecesOf(measure, *it, kPieceHeight);
         if (pieces.empty()) pieces.push_back("");
-        // Each piece under the one before.
+        // Each piece under the one before, drawn once: its width and
+        // alignment set before its text (each change of them draws a
+        // label's text again, and a long notice is many large labels).
         for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-            marmot::MMLabelTTF* line = marmot::MMLabelTTF::create(piece->c_str(), kFont, fontSize);
+            marmot::MMLabelTTF* line = marmot::MMLabelTTF::create("", kFont, fontSize);
             line->setAnchorPoint(marmot::MMPoint(0, 0));
             setUp(line, width);
+            line->setString(piece->c_str());
             line->setColor(marmot::mmColor3B{135, 71, 0});
             cell->addChild(line);
             line->setPosition(marmot::MMPoint(x, height));

@@ -239,6 +239,42 @@ TEST_F(ScrollPanelTest, TheStripKeepsTheCurrentIconFourthOnceTheIndexReachesThre
     EXPECT_FLOAT_EQ(h->getTitleStrip()->getContentOffset().x, -106);
 }
 
+// Turns asked faster than their moves run (several status replies within a
+// fifth of a second, each turning the pages and the strip): each move takes
+// the place of the one running, so the pages and the strip end where the
+// last turn asked, the strip inside its range (six icons in a view of five:
+// -106 to 0), with the current icon in view.
+TEST_F(ScrollPanelTest, TurnsAskedFasterThanTheyMoveEndWhereTheLastAskedInsideTheRange)
+{
+    open();
+    Hub* h = hub({1, 2, 3, 4, 5, 6});
+    const struct {
+        std::vector<int> turns;  // page indexes, a frame of 1/60 s apart
+        float strip;             // where the strip ends
+    } cases[] = {
+        {{4, 5, 4, 5}, -106},  // the last page asks for -212: the strip's end
+        {{5, 4, 3}, 0},
+        {{3, 5, 5, 5}, -106},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.turns));
+        for (int index : c.turns) {
+            h->changeToPanelPage(index);
+            frame(1, 1.0 / 60);
+        }
+        frame(15);
+        extension::ScrollViewOfAdventrue* strip = h->getTitleStrip();
+        EXPECT_FLOAT_EQ(strip->getContentOffset().x, c.strip);
+        EXPECT_GE(strip->getContentOffset().x, strip->minContainerOffset().x);
+        EXPECT_LE(strip->getContentOffset().x, strip->maxContainerOffset().x);
+        EXPECT_FLOAT_EQ(h->getPageView()->getContentOffset().x, -640.0f * c.turns.back());
+        MMRect shown;
+        ASSERT_TRUE(strip->clipRect(shown));
+        const MMPoint icon = iconAt(h, h->getCurrentKind());
+        EXPECT_TRUE(shown.containsPoint(icon)) << "the current icon at " << uicontrol::pt(icon) << " is out of view";
+    }
+}
+
 // A title icon beyond the strip's view lies inside the window but is not
 // drawn there: a click there takes no page, a click on a shown icon does.
 TEST_F(ScrollPanelTest, AnIconTheStripDoesNotShowTakesNoClick)

@@ -39,6 +39,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.start());
+        // The paths the client asks for are what these tests read.
+        server.record();
         scheduler = new MMScheduler();
         MMHttpClient::setSchedulerForInstance(scheduler);
         scheduler->resumeTarget(MMHttpClient::getInstance());

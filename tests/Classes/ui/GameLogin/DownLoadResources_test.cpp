@@ -60,6 +60,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.start());
+        // The paths the client asks for are what these tests read.
+        server.record();
         bed.reset(new test::LoginTestBed(files, "http://127.0.0.1:1", server.baseUrl()));
         ASSERT_TRUE(bed->ok());
         files.useWritableFirst();

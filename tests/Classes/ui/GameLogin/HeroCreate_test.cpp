@@ -139,6 +139,7 @@ TEST_F(HeroCreateTest, TypedNamesAreMeasuredAgainstSixCharacters)
 TEST_F(HeroCreateTest, StartSendsTheCreationAndARefusalEnablesTheMenuAgain)
 {
     standin::StandInGameServer server;
+    server.record();
     info()->setServerIP("127.0.0.1");
     info()->setServerPort(server.port());
     // The user controller answers "connected" with the login.

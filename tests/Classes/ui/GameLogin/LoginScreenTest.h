@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(service.start());
+        // What the client sends the service is what these tests read.
+        service.record();
         bed.reset(new marmot::test::LoginTestBed(files, service.baseUrl()));
         ASSERT_TRUE(bed->ok());
         registerLoginFeature();

@@ -7,6 +7,7 @@
 #include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
+#include "tests/support/game/KitScreen.h"
 
 using namespace marmot;
 using namespace logintest;
@@ -135,6 +136,25 @@ TEST_F(ServerPickerTest, ASlotShowsTheStateAndMarksTheCurrentPick)
     EXPECT_EQ(dynamic_cast<MMLabelTTF*>(slot->getChildByTag(2))->getColor().g, 255);
     ServiceNewLayer::showServer(slot, nullptr);
     EXPECT_FALSE(slot->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// A client that keeps its folder starts again with the servers it played on
+// as its recent ones: the current pick marked in white, the other one's
+// state in its colour ("爆满" orange-red), each read on its slot.
+TEST_F(ServerPickerTest, ASecondStartShowsTheRecentServersReadably)
+{
+    addServer("1", "id1", "青石镇", "1", true);
+    addServer("2", "id2", "白云山", "1", false);
+    setRecent({"1", "2"});
+    auto* picker = load<ServiceNewLayer>("ServiceNewLayer", ServiceNewLayerLoader::loader());
+    ASSERT_NE(picker, nullptr);
+    bed->frame();
+    EXPECT_EQ(slotText(picker->getRecentSlot(1)), "2 区|白云山|爆满");
+    bed->kit().screenshot(uikit::stagedResourceFolder() + "/../screenshots/login/server-list-second-start.png");
 }
 
 }  // namespace

@@ -692,3 +692,32 @@ TEST_F(CollectionBook, AnEmptyBookShowsZeroPercent)
     EXPECT_EQ(text(empty->getCountLabel()), "0/0");
     EXPECT_EQ(empty->getProgress()->getPercentage(), 0);
 }
+
+// A companion with a description and two links (as the book's 药童): the
+// links' box stands under the description, its border clear of the words.
+TEST_F(CollectionBook, TheLinksBoxStandsClearOfTheDescription)
+{
+    owning(false);
+    Character* row = PersonManager::shareManager()->getCharacterByType("10031");
+    ASSERT_NE(row, nullptr);
+    row->name = "药童";
+    row->description = "药童，丁品伙伴。";
+    row->relationName[0] = "同心";
+    row->relationDescription[0] = "与小沙弥同时上阵，攻击提升10%";
+    row->relationName[1] = "师徒";
+    row->relationDescription[1] = "与山野村夫同时上阵，防御提升10%";
+    showTujian(38, "10031");
+    auto* page = topPopup<TuJianWjWuJiang>();
+    ASSERT_NE(page, nullptr);
+    frames();
+    shot("companion-links.png");
+    marmot::MMNode* description = page->labelNamed("m_pDes");
+    ASSERT_TRUE(shown(description));
+    marmot::MMNode* links = page->getScrollView()->getContainer()->getChildByTag(NPCInfo::kDestinyTag);
+    ASSERT_NE(links, nullptr);
+    marmot::MMRect words, box;
+    ASSERT_TRUE(uikit::KitScreen::inkBox(description, words));
+    ASSERT_TRUE(uikit::KitScreen::inkBox(links, box));
+    EXPECT_GE(words.getMinY(), box.getMaxY() + 4) << "the links' box reaches the description";
+    page->close();
+}

@@ -17,6 +17,7 @@
 #include "Classes/ui/panel/Award/AwardInfoOne.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/uiMain/AllInfoLayer.h"
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMTableViewCell.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
@@ -26,6 +27,7 @@
 #include "marmot/sprite_nodes/MMSprite.h"
 #include "tests/Classes/framework/uiControl/UiControlTest.h"
 #include "tests/support/NotificationLog.h"
+#include "tests/support/game/KitScreen.h"
 
 using namespace marmot;
 
@@ -254,4 +256,27 @@ TEST_F(AwardPopupTest, OnlyArraysFillTheListAndTheDimLayerCanBeHidden)
     EXPECT_STREQ(row(popup, 0)->getNameLabel()->getString(), "剑0");
     popup->setBGLayerVisible(false);
     EXPECT_FALSE(popup->getChildByTag(AwardInfoAll::kDimTag)->isVisible());
+}
+
+// A description longer than one line of the popup (the ingots of a scene's
+// three-star award: "游戏中的珍贵货币，充值可得") stays inside the popup's
+// frame, clear of its border, whole.
+TEST_F(AwardPopupTest, ALongDescriptionStaysInsideThePopup)
+{
+    AwardData* ingots = award(2, "元宝", "100");
+    ingots->typeId = "40002";
+    ingots->code = "item002";
+    ingots->quality = "5";
+    ingots->description = "游戏中的珍贵货币，充值可得";
+    AwardInfoOne* popup = openOne(ingots, 0);
+    ASSERT_NE(popup, nullptr);
+    MMRect words, frameBox;
+    ASSERT_TRUE(uikit::KitScreen::inkBox(popup->getDescription(), words));
+    ASSERT_TRUE(uikit::KitScreen::inkBox(popup->getInfo()->getBackground(), frameBox));
+    uikit::KitScreen::screenshot(*harness, scene, uikit::stagedResourceFolder() + "/../screenshots/award/one-award-ingots.png");
+    // The frame's border is some 8 points deep; the words keep clear of it.
+    EXPECT_GE(words.getMinX(), frameBox.getMinX() + 16);
+    EXPECT_LE(words.getMaxX(), frameBox.getMaxX() - 16);
+    EXPECT_GE(words.getMinY(), frameBox.getMinY() + 16);
+    EXPECT_LE(words.getMaxY(), frameBox.getMaxY() - 16);
 }

@@ -494,6 +494,7 @@ TEST_F(Draws, ASingleDrawEndsOnTheCardOfTheCompanionOrItsSpiritStones)
     s_now += 600;
     shop->updataUI(nullptr);
     frames();
+    h.kit.frame(UILoading::kPressSeconds);  // a press of its own, not the tap around the card's double click
     tapNode(row(shop, 0)->getButton());
     card = waitForOnHost<CardInfo>();
     ASSERT_NE(card, nullptr);

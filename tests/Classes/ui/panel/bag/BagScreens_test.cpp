@@ -33,6 +33,8 @@
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/layers_scenes_transitions_nodes/MMScene.h"
+#include "marmot/cocoa/MMAffineTransform.h"
+#include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/platform/linux/MMScreenshot.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
@@ -537,10 +539,101 @@ TEST_F(BagScreens, ChestBatchesKeysAndIngots)
     gold->onClose(nullptr);
 }
 
+// A chest that leaves the bag while its popup is open (in a bag list the
+// server pushed without it) closes the popup with words: on the bag's next
+// change, or on the player's press, which then sends nothing.
+TEST_F(BagScreens, AChestThatLeftTheBagClosesItsPopupWithWords)
+{
+    Person* me = signInWithBag({{8001, {40103, 2}}, {8004, {40104, 1}}, {7001, {40001, 3}}});
+    const struct {
+        const char* chest;
+        bool press;
+    } cases[] = {{"8001", true}, {"8004", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chest);
+        clearScreen();
+        itemactions::openChest(me->getItemByID(c.chest));
+        h.kit.frame();
+        BagOpen* popup = topPopup<BagOpen>();
+        ASSERT_NE(popup, nullptr);
+        {
+            auto guard = world.lock();
+            world.items.erase(std::stoll(c.chest));
+        }
+        world.pushAll(h.server);
+        ASSERT_TRUE(h.deliverAll());
+        h.kit.frame();
+        ASSERT_EQ(me->getItemByID(c.chest), nullptr);
+        ASSERT_EQ(topPopup<BagOpen>(), popup) << "a bag list alone changes no screen";
+        const size_t before = commandCount();
+        if (c.press) {
+            tapNode(popup->getInfo()->getBtnByType(CommonInfo_BtnLeft));
+        } else {
+            // Another item's use answered: the bag has changed.
+            Vx::Protocol::UseItem other;
+            other.set_itemid(7001);
+            other.set_newcount(2);
+            h.server.push(StandInItems::kItemUse, other);
+            ASSERT_TRUE(h.runUntil("uiUpdataBag", h.count("uiUpdataBag") + 1));
+            h.kit.frame();
+        }
+        EXPECT_EQ(h.toast(), "还没有拥有该道具");
+        EXPECT_EQ(topPopup<BagOpen>(), nullptr);
+        ASSERT_TRUE(h.waitQuiet());
+        EXPECT_EQ(commandCount(), before);
+    }
+}
+
+// Each reward the popup shows sits inside its slot: the icon's circle, its
+// quality ring and its mark stay off the slot's own 3-point edge (the quality
+// background's border). The circles once were as wide as the slots and their
+// rings reached into the next slot.
+TEST_F(BagScreens, TheRewardsSitInsideTheirSlots)
+{
+    Person* me = signInWithBag({{8002, {40101, 1}}});
+    itemactions::openChest(me->getItemByID("8002"));
+    h.kit.frame();
+    BagOpen* popup = topPopup<BagOpen>();
+    ASSERT_NE(popup, nullptr);
+    auto box = [](marmot::MMNode* node) {
+        const marmot::MMSize size = node->getContentSize();
+        return marmot::MMRectApplyAffineTransform(marmot::MMRect(0, 0, size.width, size.height),
+                                                  node->nodeToWorldTransform());
+    };
+    auto describe = [](const marmot::MMRect& r) {
+        std::ostringstream out;
+        out << "[" << r.getMinX() << "," << r.getMinY() << " - " << r.getMaxX() << "," << r.getMaxY() << "]";
+        return out.str();
+    };
+    const float edge = 3;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        marmot::MMNode* button = popup->getMenu()->getChildByTag(i);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        const marmot::MMRect slot = box(button);
+        const marmot::MMRect inner(slot.getMinX() + edge, slot.getMinY() + edge, slot.size.width - 2 * edge,
+                                   slot.size.height - 2 * edge);
+        marmot::MMNode* icon = popup->getAwardNode()->getChildByTag(10 + i);
+        std::vector<std::pair<std::string, marmot::MMNode*>> drawn{{"circle", icon},
+                                                                   {"mark", popup->getAwardNode()->getChildByTag(20 + i)}};
+        marmot::MMArray* rings = icon->getChildren();
+        for (unsigned int k = 0; rings && k < rings->count(); ++k)
+            drawn.push_back({"ring", static_cast<marmot::MMNode*>(rings->objectAtIndex(k))});
+        for (const auto& [what, node] : drawn) {
+            const marmot::MMRect b = box(node);
+            const bool inside = b.getMinX() >= inner.getMinX() && b.getMaxX() <= inner.getMaxX() &&
+                                b.getMinY() >= inner.getMinY() && b.getMaxY() <= inner.getMaxY();
+            EXPECT_TRUE(inside) << "the " << what << " " << describe(b) << " covers the edge of its slot " << describe(slot);
+        }
+    }
+}
+
 // The open popup lists what opening gives: for every chest and gift pack of
-// the bundle that the bag opens there, the popup's list is what the world
-// hands out for one of it (read from the same tables), award by award. The
-// VIP1 pack once listed 银两 only and gave 小还丹 as well.
+// the bundle that the bag opens there, the popup's list (the row's preview,
+// "awardShowString") is what the world hands out for one of it (read from
+// the same table, a pack's contents first), award by award. The VIP packs'
+// previews once named their first award only.
 TEST_F(BagScreens, TheOpenPopupListsWhatOpeningGives)
 {
     // The bundle's own item table, which the world reads too (the other

@@ -306,6 +306,33 @@ TEST_F(Home, TheBottomBarFollowsThePanelAndSetsTheTopMenuType)
     EXPECT_NE(bar->getButton(2)->getChildByTag(BottomMenu::kHighlightTag), nullptr);
 }
 
+// The highlight ring rings its button, on each of the seven, whole on the
+// screen: round the button's middle, clear of the screen's edges.
+TEST_F(Home, TheBottomBarsRingStandsRoundItsButtonInsideTheScreen)
+{
+    ASSERT_NE(home(20), nullptr);
+    BottomMenu* bar = BottomMenu::getInstance();
+    auto worldBox = [](MMNode* node) {
+        const MMSize& size = node->getContentSize();
+        return MMRectApplyAffineTransform(MMRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
+    };
+    for (int type : {1, 2, 3, 4, 5, 6, 0}) {
+        SCOPED_TRACE(type);
+        MMNotificationCenter::sharedNotificationCenter()->postNotification("CHANGE_PANEL_RESULT",
+                                                                          MMInteger::create(type));
+        MMNode* ring = bar->getButton(type)->getChildByTag(BottomMenu::kHighlightTag);
+        ASSERT_NE(ring, nullptr);
+        const MMRect around = worldBox(ring);
+        const MMRect button = worldBox(bar->getButton(type));
+        EXPECT_NEAR(around.getMidX(), button.getMidX(), 0.5f);
+        EXPECT_NEAR(around.getMidY(), button.getMidY(), 0.5f);
+        EXPECT_GT(around.size.width, button.size.width) << "the ring stands round the button";
+        EXPECT_GE(around.getMinX(), 1);
+        EXPECT_GE(around.getMinY(), 1);
+        EXPECT_LE(around.getMaxX(), 639);
+    }
+}
+
 TEST_F(Home, PlayerInfoShowsItsFiguresAndPriorities)
 {
     MainInterface* screen = home(12);

@@ -8,6 +8,7 @@
 #include "tests/Classes/ui/panel/chat/SocialScreenTest.h"
 
 #include "Classes/framework/utils/WordFormat.h"
+#include "tests/support/game/KitScreen.h"
 #include "Classes/main/controller/BattleController.h"
 #include "Classes/main/manager/ArenaManager.h"
 #include "Classes/main/object/ArenaData.h"
@@ -204,6 +205,7 @@ TEST_F(ArenaScreens, OpeningAsksForTheLadderAndDrawsItsRows)
     ASSERT_NE(arena->getChildByTag(PKPanel::kTitleTag), nullptr);
     EXPECT_TRUE(arena->getChildByTag(PKPanel::kTitleTag)->isVisible());
     EXPECT_NE(arena->getChildByTag(PKPanel::kPointsTag), nullptr);
+    uikit::expectClearOfTheHostsFrame(arena->getChildByTag(PKPanel::kTitleTag)->getChildByTag(1));
     shoot("arena-ranks");
 
     // The rows of an empty ladder: only the player's own.

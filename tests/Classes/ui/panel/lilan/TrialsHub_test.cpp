@@ -27,11 +27,13 @@
 #include "Classes/main/object/Item.h"
 #include "Classes/main/object/Person.h"
 #include "Classes/ui/guide/LvUpAwardPanel.h"
+#include "Classes/ui/panel/ScrollViewOfAdventrue.h"
 #include "Classes/ui/panel/lilan/AlchemyCell.h"
 #include "Classes/ui/panel/lilan/AlchemyPanel.h"
 #include "Classes/ui/panel/lilan/LilianPanel.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPCanbaiPanel.h"
 #include "Classes/framework/uiControl/ScrollView.h"
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "tests/support/game/KitScreen.h"
 #include "marmot/cocoa/MMAffineTransform.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightPanel.h"
@@ -283,6 +285,20 @@ TEST_F(TrialsHub, TheTurnWaitsForTheAskedStatusesAndFallsToTheNearestLowerPage)
     // check): its title 论道魁首 and the champion's card once lay under it.
     EXPECT_EQ(hub->getCurrentKind(), 6);
     shoot("worship.png");
+    // The icon strip, after the turns the replies asked for one after the
+    // other, rests inside its range with the page's icon in view (their
+    // moves once added up and left it far past its end, only 论道 in view).
+    marmot::extension::ScrollViewOfAdventrue* strip = hub->getTitleStrip();
+    ASSERT_NE(strip, nullptr);
+    const float stripAt = strip->getContentOffset().x;
+    EXPECT_GE(stripAt, strip->minContainerOffset().x);
+    EXPECT_LE(stripAt, strip->maxContainerOffset().x);
+    marmot::MMRect stripShows;
+    ASSERT_TRUE(strip->clipRect(stripShows));
+    extool::MMSpriteEx* icon = hub->iconOf(6);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(stripShows.containsPoint(icon->getParent()->convertToWorldSpace(icon->getPosition())))
+        << "the worship page's icon is out of the strip's view at " << stripAt;
     auto* worship = dynamic_cast<PVPCanbaiPanel*>(hub->getPanel(6));
     ASSERT_NE(worship, nullptr);
     marmot::MMLabelTTF* title = nullptr;
@@ -352,6 +368,14 @@ TEST_F(TrialsHub, AlchemyPagesShowLevelProgressAndRecipeRows)
     EXPECT_EQ(hub->getCurrentKind(), 2);
     EXPECT_EQ(text(page->getExpLabel()), "40/200");
     EXPECT_FLOAT_EQ(page->getProgress()->getPercentage(), 20);
+    // The title bar (炼金, the level, the bar) across the page, inside the screen's frame.
+    frames();
+    marmot::MMNode* titleBar = nullptr;
+    for (unsigned int i = 0; i < page->getExpLabel()->getParent()->getChildrenCount() && !titleBar; ++i)
+        titleBar = dynamic_cast<marmot::extension::MMScale9Sprite*>(
+            page->getExpLabel()->getParent()->getChildren()->objectAtIndex(i));
+    ASSERT_NE(titleBar, nullptr);
+    uikit::expectClearOfTheHostsFrame(titleBar);
     EXPECT_EQ(rows<AlchemyCell>(alchemyPage(hub, 3)->getTableView()).size(), 0u) << "type 2 has no recipes";
 
     std::vector<AlchemyCell*> shown = rows<AlchemyCell>(page->getTableView());

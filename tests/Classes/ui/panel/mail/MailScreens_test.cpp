@@ -173,6 +173,7 @@ TEST_F(MailScreens, RowActionsByType)
 
     // Type 6: take the attachment; the button and the notice dot go.
     const int updates = h.count("MailUpdateUI");
+    h.kit.frame(UILoading::kPressSeconds);  // a press of its own, later than a double click
     tapNode(rowOf(box, "8006")->button());
     EXPECT_EQ(commands(3).back(), "GetAttach 8006");
     ASSERT_TRUE(until("MailUpdateUI", updates + 1));

@@ -251,3 +251,44 @@ TEST_F(BoxTest, OneToastReplacesAnotherAndTakesNoTouches)
     EXPECT_EQ(toast->getParent(), nullptr);
     tapped->release();
 }
+
+// A toast's words longer than its strip (the kept guest who is gone, about
+// 900 points on one line) wrap inside the strip, which grows to hold them;
+// a short one keeps its one line on the strip as it was.
+TEST_F(BoxTest, ALongToastWrapsInsideItsStripOnTheScreen)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {"guest-not-in-world", WordController::GetInstance()->GetWordByKey("GuestNotInWorld"), true},
+        {"short", "第一条", false},
+    };
+    MMToast* toast = Singleton<MMToast>::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes()->setDynamicMsg(c.text.c_str());
+        kit.frame(0.0);
+        MMNode* strip = toast->getChildByTag(MMToast::kTagBackground);
+        MMNode* label = toast->getChildByTag(MMToast::kTagLabel);
+        ASSERT_NE(strip, nullptr);
+        ASSERT_NE(label, nullptr);
+        MMRect stripInk, words;
+        ASSERT_TRUE(kit.inkBox(strip, stripInk));
+        ASSERT_TRUE(kit.inkBox(label, words));
+        if (c.wraps) kit.screenshot(uikit::stagedResourceFolder() + "/../screenshots/kit/toast-" + c.name + ".png");
+        EXPECT_NEAR(stripInk.size.width, 612, 2) << "the strip keeps its width";
+        EXPECT_GE(words.getMinX(), stripInk.getMinX() + 8) << "the words start inside the strip";
+        EXPECT_LE(words.getMaxX(), stripInk.getMaxX() - 8) << "the words end inside the strip";
+        EXPECT_GE(words.getMinY(), stripInk.getMinY() + 4);
+        EXPECT_LE(words.getMaxY(), stripInk.getMaxY() - 4);
+        EXPECT_GE(words.getMinX(), 0);
+        EXPECT_LE(words.getMaxX(), 640);
+        if (!c.wraps) {
+            EXPECT_NEAR(stripInk.size.height, 55, 2) << "a line's strip is as it was";
+        }
+        kit.frame(2.0);
+    }
+}

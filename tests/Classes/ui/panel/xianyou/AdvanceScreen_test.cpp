@@ -12,6 +12,7 @@
 #include "Classes/ui/uiMain/UILoading.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/menu_nodes/MMMenuItem.h"
 #include "marmot/platform/linux/MMScreenshot.h"
 
 using namespace companiontest;
@@ -52,6 +53,15 @@ protected:
         frames();
         return panel<XianyouAdvancePanel>();
     }
+    // The rank-up screen of 4001 at rank 0, signed in with the items rank 1 takes.
+    XianyouAdvancePanel* openAffordableAdvance()
+    {
+        sword();
+        world.items[7001] = {40031, 5};
+        world.items[7002] = {40032, 2};
+        signIn(20, 0);
+        return openAdvance();
+    }
     static Texts block(XianyouAdvancePanel* screen, int which)
     {
         marmot::MMNode* node = screen->getInfoNode()->getChildByTag(which);
@@ -60,6 +70,21 @@ protected:
         for (unsigned int i = 0; i < values->count(); ++i)
             out.push_back(static_cast<marmot::MMLabelTTF*>(values->objectAtIndex(i))->getString());
         return out;
+    }
+    // The visible menu item under `root` that calls `selector` of the
+    // layout-built `owner`.
+    template <typename T>
+    static marmot::MMNode* itemCalling(marmot::MMNode* root, T* owner, const char* selector)
+    {
+        const marmot::SEL_MenuHandler handler = owner->onResolveCCBCCMenuItemSelector(owner, selector);
+        auto* item = dynamic_cast<marmot::MMMenuItem*>(root);
+        if (handler && item && item->isVisible() && item->getTarget() == owner && item->getSelector() == handler)
+            return item;
+        marmot::MMArray* children = root->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (marmot::MMNode* found = itemCalling(static_cast<marmot::MMNode*>(children->objectAtIndex(i)), owner, selector))
+                return found;
+        return nullptr;
     }
     static std::string slotCount(XianyouAdvancePanel* screen, int slot)
     {
@@ -168,11 +193,7 @@ TEST_F(AdvanceScreen, AdvanceButtonAnswers)
 
 TEST_F(AdvanceScreen, ResultPopupOnlyOnSuccess)
 {
-    sword();
-    world.items[7001] = {40031, 5};
-    world.items[7002] = {40032, 2};
-    signIn(20, 0);
-    XianyouAdvancePanel* screen = openAdvance();
+    XianyouAdvancePanel* screen = openAffordableAdvance();
     ASSERT_NE(screen, nullptr);
 
     // The server refuses: a toast, the screen as it was, no popup.
@@ -248,6 +269,31 @@ TEST_F(AdvanceScreen, AtTheLimitTheResultLeavesAndAGoneCompanionSendsBack)
     marmot::MMNotificationCenter::sharedNotificationCenter()->postNotification("UI_AdvancePanelRefresh");
     frames();
     EXPECT_NE(panel<XianyouPanel>(), nullptr);
+}
+
+// The companion leaves the player's list while its result popup shows:
+// going on (the popup's right button) brings the player back to the
+// companion screen and says why.
+TEST_F(AdvanceScreen, GoingOnAfterTheCompanionLeftSendsBackWithWords)
+{
+    XianyouAdvancePanel* screen = openAffordableAdvance();
+    ASSERT_NE(screen, nullptr);
+    tapNode(itemCalling(screen, screen, "onAdvance"));
+    waitFor("UI_AdvanceResult", 1);
+    auto* result = topPopup<XianyouAdvanceSuccess>();
+    ASSERT_NE(result, nullptr);
+    Vx::Protocol::DeleteNpc gone;
+    gone.add_npcids(4001);
+    h.server.push(standin::StandInCompanions::kDataDeleteNpc, gone);
+    ASSERT_TRUE(h.deliverAll());
+    ASSERT_EQ(PersonManager::shareManager()->getMe()->getNpcByID("4001"), nullptr);
+
+    frames();
+    tapNode(itemCalling(result, result, "callBackRightBtn"));
+    frames();
+    EXPECT_EQ(topPopup<XianyouAdvanceSuccess>(), nullptr);
+    EXPECT_NE(panel<XianyouPanel>(), nullptr);
+    EXPECT_EQ(h.toast(), word("CompanionGone"));
 }
 
 TEST_F(AdvanceScreen, TheUnlockRuleSplitsAt80000)

@@ -39,6 +39,7 @@ TEST(AnnounceHttp, NoticesArriveInOrderAndReplaceTheList)
 {
     standin::StandInAppService service{{"Kq7mVex", "Rb3sLw9Z", "com.vedor.morvane", "op", "us"}};
     ASSERT_TRUE(service.start());
+    service.record();
     test::GameResourceFixture files;
     test::LoginTestBed bed(files, service.baseUrl(), "", "Channel=vedor\nChannelCode=\n");
     ASSERT_TRUE(bed.ok());
