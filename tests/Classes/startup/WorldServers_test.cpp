@@ -183,14 +183,16 @@ public:
         return m_types.size() > count;
     }
     size_t frames() const { return m_types.size(); }
-    // Signs in with a channel token of `user` and makes his hero.
+    // Signs in as the channel user `user` (a channel id of the first
+    // channel) and makes his hero, named `user`.
     bool signIn(int servicePort, const std::string& user)
     {
-        const std::string token = bodyOf(answerTo(servicePort, "GET " + std::string(kChannelSignIn) + user +
+        const std::string id = "1_" + user;
+        const std::string token = bodyOf(answerTo(servicePort, "GET " + std::string(kChannelSignIn) + id +
                                                                    " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
         const auto end = Clock::now() + marmot::test::kFaultWait;
         return token.size() == 32 &&
-               send("{\"Command\":\"PlatformLogin\",\"Account\":\"" + user + "\",\"Password\":\"" + token + "\"}") &&
+               send("{\"Command\":\"PlatformLogin\",\"Account\":\"" + id + "\",\"Password\":\"" + token + "\"}") &&
                waitFor(kLoginFrame, end) && send("1 CreateCharacter " + user + " 10901") && waitFor(kHeroMadeFrame, end);
     }
     int fd() const { return m_fd; }
@@ -316,7 +318,7 @@ TEST(WorldServersTest, IdleConnectionsAndLargeRequestsLeaveNothingBehind)
     }
     // Answered beside them, by no more threads than the world started with.
     const std::string token = bodyOf(answerTo(servicePort, "GET " + std::string(kChannelSignIn) +
-                                                             "bob HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+                                                             "1_bob HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
     EXPECT_EQ(token.size(), 32u) << token;
     const size_t before = player.frames();
     ASSERT_TRUE(player.send("-1 GetRanks"));

@@ -343,9 +343,12 @@ TEST_F(WorldDoorsTest, RegistrationTakesNamesAndPasswordsByTheScreensRuleOnly)
     int n = 0;
     for (const Case& c : outside) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(registerAs(c.name, "abc123"), "1");
+        // A request past the service's body bound is refused at the door
+        // (413, no answer to read) before the rule is asked.
+        const std::string refused = c.name.size() > 64 * 1024 ? "" : "1";
+        EXPECT_EQ(registerAs(c.name, "abc123"), refused);
         const std::string name = "player" + std::to_string(++n);
-        EXPECT_EQ(registerAs(name, c.password), "2");
+        EXPECT_EQ(registerAs(name, c.password), refused.empty() ? "" : "2");
         EXPECT_EQ(signIn(name, "abc123"), "2") << "an account was made";
     }
     EXPECT_EQ(registerAs("Hero2024Hero2024", "abc123"), "ok");
