@@ -378,6 +378,13 @@ TEST(WorldStoreTest, ARowThatCannotBeReadIsSetAsideAndTheWriterRefusesItsValues)
             const auto fresh = state.clock.marks();
             const long long freshBowl = state.bowlEvent.endsAt;
             ASSERT_EQ(store.open(state), WorldStore::Opened::Continued);
+            // A name is taken by an account the store keeps, loaded or not,
+            // and by one it keeps aside: a registration or a new guest never
+            // takes it.
+            EXPECT_TRUE(state.accountNameTaken("player5003"));
+            EXPECT_TRUE(state.accountNameTaken("player5002"));
+            EXPECT_FALSE(state.accountNameTaken("player5004"));
+            state.accounts.clear();
             // The other accounts play on.
             EXPECT_NE(state.account("player5001"), nullptr);
             EXPECT_NE(state.hero(5001), nullptr);
