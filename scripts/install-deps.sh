@@ -11,6 +11,8 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev
   libprotobuf-dev protobuf-compiler
   libjsoncpp-dev rapidjson-dev libtinyxml2-dev libxml2-dev libicu-dev
+  # The stand-in world's books.
+  libsqlite3-dev
   libopenal-dev libsndfile1-dev
   # The stand-in servers' sockets, loops and HTTP (Boost.Asio, Boost.Beast).
   libboost-dev

@@ -68,6 +68,9 @@ std::string signIn(StandInWorld& world, std::mutex& checks, const std::string& n
     std::string kept;
     const std::string refusal = world.withState([&](WorldState& state) -> std::string {
         const WorldAccount* account = state.account(name);
+        // An account the store keeps set aside signs in to a token that signs
+        // in nothing: the game login tells the player why, in words.
+        if (account == nullptr && state.accountSetAside(name)) return newSignInToken(state);
         if (account == nullptr || account->guest != guest || account->channel) return kRefused;
         if (worldSignInHeld(*account, state.now())) return kHeld;
         kept = account->password;
@@ -98,7 +101,7 @@ std::string registerAccount(StandInWorld& world, std::mutex& checks, const std::
     const std::string guestPassword = comma == std::string::npos ? std::string() : guestPair.substr(comma + 1);
     std::string guestKept;
     const std::string refusal = world.withState([&](WorldState& state) -> std::string {
-        if (state.account(name) != nullptr) return "3";
+        if (state.accountNameTaken(name)) return "3";
         if (!binding) return std::string();
         const WorldAccount* guest = state.account(guestName);
         if (guest == nullptr || !guest->guest || worldSignInHeld(*guest, state.now())) return "okn";
@@ -186,7 +189,7 @@ void installAccountReplies(StandInWorld& world)
         world.withState([&](WorldState& state) {
             do {
                 guest.name = newWorldGuestName();
-            } while (state.account(guest.name) != nullptr);
+            } while (state.accountNameTaken(guest.name));
             guest.token = newSignInToken(state);
             state.addAccount(guest);
         });

@@ -81,6 +81,12 @@ void installChannelReplies(StandInWorld& world)
             std::string token;
             world.withState([&](WorldState& state) {
                 WorldAccount* account = state.account(user);
+                // One the store keeps set aside signs in to a token that signs
+                // in nothing: the game login says why.
+                if (account == nullptr && state.accountSetAside(user)) {
+                    token = newSignInToken(state);
+                    return;
+                }
                 if (account == nullptr) {
                     WorldAccount added;
                     added.name = user;

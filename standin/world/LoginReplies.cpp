@@ -23,6 +23,10 @@ namespace {
 
 // The login screen's own words for an account or token it does not know.
 const char* const kSignInRefused = "账号或密码错误，请重新输入";
+// The client's words for an account that cannot play ("BlockAccount"): an
+// account whose row, or whose hero's, the store keeps set aside, as it
+// cannot be read. Never a new hero in his place.
+const char* const kAccountSetAside = "您的账号已被冻结，如有疑问请联系客服";
 constexpr int kAnotherOnline = 1002;
 
 }  // namespace
@@ -386,9 +390,11 @@ void installLoginReplies(StandInWorld& world)
             WorldAccount* account = state.accountSignedInBy(name, token);
             P::Login login;
             login.set_label(1);
-            if (account == nullptr) {
+            WorldCharacter* hero = account && account->characterId ? state.hero(account->characterId) : nullptr;
+            const bool setAside = account ? account->characterId != 0 && hero == nullptr : state.accountSetAside(name);
+            if (account == nullptr || setAside) {
                 login.set_error(P::LOGIN_ERROR_FAILED);
-                login.set_errormessage(kSignInRefused);
+                login.set_errormessage(setAside ? kAccountSetAside : kSignInRefused);
                 steps.push_back(Step::makeReply(1, login));
                 // Whatever it played before, the connection now plays nobody.
                 state.sessions.erase(command.connection);
@@ -405,8 +411,7 @@ void installLoginReplies(StandInWorld& world)
                 }
             }
             state.sessions[command.connection] = account->name;
-            auto hero = state.characters.find(account->characterId);
-            if (hero == state.characters.end()) {
+            if (hero == nullptr) {
                 // No hero yet: character id 0 sends the player to hero creation.
                 login.mutable_character()->set_id(0);
                 login.mutable_character()->set_horseinterferecount(0);
@@ -416,8 +421,8 @@ void installLoginReplies(StandInWorld& world)
                 return;
             }
             // The login carries the whole state: what time brought is in it.
-            state.keepTime(hero->second);
-            steps = stateOf(state, hero->second);
+            state.keepTime(*hero);
+            steps = stateOf(state, *hero);
             for (Step& step : worldSocialPushes(state)) steps.push_back(std::move(step));
         });
         for (int connection : displaced) {

@@ -8,8 +8,10 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace standin {
@@ -73,6 +75,12 @@ bool StandInWorld::settingsFromBundle(const std::string& bundleRoot, Settings& o
 StandInWorld::StandInWorld(Settings settings, WorldState state)
     : m_settings(std::move(settings)), m_state(std::move(state))
 {
+    // A world kept nowhere keeps its books in memory, by the same road as a
+    // kept one: rows read when named, written when changed.
+    if (m_state.books.expired()) {
+        m_store = WorldStore::inMemory();
+        m_store->open(m_state);
+    }
 }
 
 StandInWorld::~StandInWorld()
@@ -112,10 +120,10 @@ bool StandInWorld::start()
             return withState([&](WorldState& state) {
                 std::vector<StandInGameServer::Step> steps;
                 WorldAccount* account = state.sessionAccount(command.connection);
-                auto hero = account ? state.characters.find(account->characterId) : state.characters.end();
-                if (hero == state.characters.end()) return steps;
-                const WorldTimeNews news = state.keepTime(hero->second);
-                if (news.any()) steps = worldTimePushes(state, hero->second, news);
+                WorldCharacter* hero = account && account->characterId ? state.hero(account->characterId) : nullptr;
+                if (hero == nullptr) return steps;
+                const WorldTimeNews news = state.keepTime(*hero);
+                if (news.any()) steps = worldTimePushes(state, *hero, news);
                 return steps;
             });
         } catch (const WorldNotKept&) {
@@ -158,6 +166,7 @@ void StandInWorld::passTime()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     passTimeLocked();
+    unloadLocked();
 }
 
 void StandInWorld::keepWithinRangesLocked()
@@ -181,7 +190,36 @@ void StandInWorld::settleLocked(long long movesBefore)
 {
     bool kept = true;
     if (m_state.clock.moves() != movesBefore) kept = passTimeLocked();
-    if (!kept || !keepLocked()) throw WorldNotKept();
+    if (kept) kept = keepLocked();
+    unloadLocked();
+    if (!kept) throw WorldNotKept();
+}
+
+bool StandInWorld::playing(int connection) const
+{
+    // A connection the server never accepted stands for one driven in
+    // process (StandInGameServer::answer): it plays until it is replaced.
+    return connection > m_game->connectionCount() || m_game->connectionOpen(connection);
+}
+
+void StandInWorld::unloadLocked()
+{
+    // Before the servers run, nobody plays: nothing is let go either.
+    if (!m_game || m_state.books.expired()) return;
+    std::set<std::string> played;
+    for (const auto& session : m_state.sessions)
+        if (playing(session.first)) played.insert(session.second);
+    std::set<long long> heroes;
+    for (auto account = m_state.accounts.begin(); account != m_state.accounts.end();) {
+        if (played.count(account->name) == 0) {
+            account = m_state.accounts.erase(account);
+            continue;
+        }
+        heroes.insert(account->characterId);
+        ++account;
+    }
+    for (auto hero = m_state.characters.begin(); hero != m_state.characters.end();)
+        hero = heroes.count(hero->first) ? std::next(hero) : m_state.characters.erase(hero);
 }
 
 bool StandInWorld::passTimeLocked()
@@ -190,6 +228,8 @@ bool StandInWorld::passTimeLocked()
     // A hero's newest connection is the one he plays on.
     std::map<long long, int> connections;
     for (const auto& session : m_state.sessions) {
+        // A closed connection's hero hears nothing; his next look brings it.
+        if (!playing(session.first)) continue;
         WorldAccount* account = m_state.account(session.second);
         if (account == nullptr || account->characterId == 0) continue;
         int& newest = connections[account->characterId];
@@ -197,10 +237,10 @@ bool StandInWorld::passTimeLocked()
     }
     std::vector<std::pair<int, std::vector<StandInGameServer::Step>>> news;
     for (const auto& entry : connections) {
-        auto hero = m_state.characters.find(entry.first);
-        if (hero == m_state.characters.end()) continue;
-        const WorldTimeNews brought = m_state.keepTime(hero->second);
-        if (brought.any()) news.emplace_back(entry.second, worldTimePushes(m_state, hero->second, brought));
+        WorldCharacter* hero = m_state.hero(entry.first);
+        if (hero == nullptr) continue;
+        const WorldTimeNews brought = m_state.keepTime(*hero);
+        if (brought.any()) news.emplace_back(entry.second, worldTimePushes(m_state, *hero, brought));
     }
     // What a hero is told is kept before it leaves. Marks alone (where the
     // world last looked) wait for the next change: they bring the same again.
@@ -216,6 +256,18 @@ void StandInWorld::keepIn(std::unique_ptr<WorldStore> store)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_store = std::move(store);
     keepLocked();
+}
+
+WorldStore::Opened StandInWorld::startAgainIn(std::unique_ptr<WorldStore> store, WorldState state)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!state.shipped) state.shipped = m_state.shipped;
+    // What it kept goes first: its lock, and the rows it held.
+    m_store.reset();
+    const WorldStore::Opened opened = store->open(state);
+    m_state = std::move(state);
+    m_store = std::move(store);
+    return opened;
 }
 
 bool StandInWorld::keepLocked()

@@ -17,10 +17,9 @@
 #include "standin/StandInFileServer.h"
 #include "standin/StandInGameServer.h"
 #include "standin/world/WorldState.h"
+#include "standin/world/WorldStore.h"
 
 namespace standin {
-
-class WorldStore;
 
 // A change the world's store could not keep: the state is back at what the
 // store holds, and the request that made it is answered as not done (the
@@ -109,10 +108,20 @@ public:
         }
     }
 
-    // Keeps the world in `store` from now on: every change of the state is
-    // written there (WorldStore::keep), the state as it stands at once. The
-    // run program's world has one; tests start fresh unless they ask.
+    // Keeps the world in `store` from now on, opened (WorldStore::open) on
+    // the state this world was made with: every change of the state is
+    // written there (WorldStore::keep), what it changed at once. The run
+    // program's world has one; a world given none keeps its books in memory
+    // (WorldStore::inMemory), by the same road; tests start fresh unless
+    // they ask.
     void keepIn(std::unique_ptr<WorldStore> store);
+    // Starts the world's books again in `store`, not yet opened, from
+    // `state` (a new store takes it whole; a kept one gives it its own
+    // books), in place of what the world kept and held: its servers, its
+    // replies and, unless `state` brings its own, its tables stay. What a
+    // fuzz target plays each input on afresh. How the store opened; on a
+    // refusal (Failed, Held) the world keeps nothing until started again.
+    WorldStore::Opened startAgainIn(std::unique_ptr<WorldStore> store, WorldState state);
 
     // Brings every connected hero up to the world's clock and pushes him what
     // time brought: regenerated points, a new day, a free draw come due
@@ -149,6 +158,12 @@ private:
     // False when the store could not keep the state (it is undone then).
     bool keepLocked();
     void undoLocked();
+    // Lets go of the accounts and heroes no open connection plays, once
+    // they are kept: they are read again when named, so what the world
+    // holds grows with the heroes signed in, not the heroes kept.
+    void unloadLocked();
+    // Whether a game connection plays: open, or driven in process.
+    bool playing(int connection) const;
 
     Settings m_settings;
     WorldState m_state;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <list>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -108,9 +109,9 @@ std::string rangeWords(const WorldBound& bound)
         visitor.table(names, std::tie members, ranges);                                    \
     }
 
-WORLD_RANGES(WorldAccount, (name, password, token, guest, characterId, channel, wrongPasswords, heldUntil),
+WORLD_RANGES(WorldAccount, (name, password, token, guest, characterId, channel, wrongPasswords, heldUntil, row),
              kText, kText, kText, kFlag, kId, kFlag,
-             WorldBound{0, kWorldWrongPasswords - 1, "a count of wrong passwords"}, kTime)
+             WorldBound{0, kWorldWrongPasswords - 1, "a count of wrong passwords"}, kTime, kId)
 WORLD_RANGES(WorldCompanion, (id, typeId, level, position, isMain, quality, potential, evolveLevel),
              kId, kId, kLevel, WorldBound{0, 8, "a lineup place"}, kFlag, WorldBound{0, 9, "a grade"},
              WorldBound{0, 7, "a rank"}, WorldBound{0, 99, "an evolution level"})
@@ -228,12 +229,12 @@ WORLD_RANGES(WorldRanked,
              WorldBound{0, 9, "a count of stored battles"}, kFlag, kText, kText,
              WorldKeyed{kId, WorldBound{0, kWorldFigure, "a tier"}}, WorldKeyedHeld{kId})
 WORLD_RANGES(WorldState,
-             (shipped, social, arena, debate, friendLords, ranked, accounts, servers, characters, startKit, nextId,
-              offerGuideSkip, sale, saleEndsAt, collectionEvent, topUpEvent, treasureEvent, spendingEvent, bowlEvent,
-              topUpGoods, topUpOnGoodsList, sessions, touched, clock),
-             kUnkept, kHeld, kHeld, kHeld, kHeld, kHeld, kHeld, kHeld, WorldKeyedHeld{kId}, kHeld, kId, kFlag, kHeld,
-             kTime, kHeld, kHeld, kHeld, kHeld, kHeld, kHeld, WorldBound{0, 100000000, "a top-up"}, kUnkept, kUnkept,
-             kHeld)
+             (shipped, social, arena, debate, friendLords, ranked, accounts, servers, characters, books, keptHeroLevel,
+              startKit, nextId, offerGuideSkip, sale, saleEndsAt, collectionEvent, topUpEvent, treasureEvent,
+              spendingEvent, bowlEvent, topUpGoods, topUpOnGoodsList, sessions, touched, clock),
+             kUnkept, kHeld, kHeld, kHeld, kHeld, kHeld, kHeld, kHeld, WorldKeyedHeld{kId}, kUnkept,
+             WorldBound{0, kWorldTopLevel, "a level"}, kHeld, kId, kFlag, kHeld, kTime, kHeld, kHeld, kHeld, kHeld,
+             kHeld, kHeld, WorldBound{0, 100000000, "a top-up"}, kUnkept, kUnkept, kHeld)
 
 #undef WORLD_RANGES
 #undef WORLD_RANGES_LIST
@@ -346,6 +347,14 @@ public:
     {
         for (size_t i = 0; i < list.size() && !failed(); ++i)
             at(name + "[" + std::to_string(i) + "]", [&] { element(list[i]); });
+    }
+    // The accounts in memory: a list, so an account found stays where it is.
+    template <class Record>
+    void field(const std::string& name, const std::list<Record>& list, const WorldHeld&)
+    {
+        size_t i = 0;
+        for (auto element = list.begin(); element != list.end() && !failed(); ++element, ++i)
+            at(name + "[" + std::to_string(i) + "]", [&] { this->element(*element); });
     }
     template <class K, class V>
     void field(const std::string& name, const std::map<K, V>& map, const WorldKeyed& keyed)
@@ -472,6 +481,12 @@ public:
     }
     template <class Record>
     void field(const std::string&, const std::vector<Record>& list, const WorldHeld&)
+    {
+        for (const Record& element : list)
+            if (found == nullptr && within(&element, 1)) held(element);
+    }
+    template <class Record>
+    void field(const std::string&, const std::list<Record>& list, const WorldHeld&)
     {
         for (const Record& element : list)
             if (found == nullptr && within(&element, 1)) held(element);

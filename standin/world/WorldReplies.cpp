@@ -53,9 +53,7 @@ std::string newSignInToken(const WorldState& state)
         // answer as JSON, and a token is a number there.
         std::string text(1, static_cast<char>('1' + random() % 9));
         while (text.size() < 32) text += static_cast<char>('0' + random() % 10);
-        bool held = false;
-        for (const WorldAccount& account : state.accounts) held = held || account.token == text;
-        if (!held) return text;
+        if (!state.tokenHeld(text)) return text;
     }
 }
 

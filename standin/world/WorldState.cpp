@@ -15,7 +15,42 @@ WorldAccount* WorldState::account(const std::string& name)
 {
     for (WorldAccount& account : accounts)
         if (account.name == name) return &account;
-    return nullptr;
+    const std::shared_ptr<WorldBooks> kept = books.lock();
+    return kept ? kept->loadAccount(*this, name) : nullptr;
+}
+
+WorldCharacter* WorldState::hero(long long id)
+{
+    auto loaded = characters.find(id);
+    if (loaded != characters.end()) return &loaded->second;
+    const std::shared_ptr<WorldBooks> kept = books.lock();
+    WorldCharacter* hero = kept ? kept->loadHero(*this, id) : nullptr;
+    // The run's --hero-level reaches a hero made before it when he comes.
+    if (hero != nullptr && hero->level < keptHeroLevel) {
+        hero->level = keptHeroLevel;
+        for (WorldCompanion& companion : hero->companions)
+            if (companion.isMain) companion.level = keptHeroLevel;
+    }
+    return hero;
+}
+
+bool WorldState::tokenHeld(const std::string& token) const
+{
+    for (const WorldAccount& account : accounts)
+        if (account.token == token) return true;
+    const std::shared_ptr<WorldBooks> kept = books.lock();
+    return kept && kept->tokenHeld(token);
+}
+
+bool WorldState::accountSetAside(const std::string& name) const
+{
+    const std::shared_ptr<WorldBooks> kept = books.lock();
+    return kept && kept->accountSetAside(name);
+}
+
+bool WorldState::accountNameTaken(const std::string& name)
+{
+    return account(name) != nullptr || accountSetAside(name);
 }
 
 WorldAccount& WorldState::addAccount(WorldAccount account)
@@ -95,13 +130,13 @@ long long WorldTimedEvent::keep(long long now)
 WorldCharacter* WorldState::heroOf(int connection)
 {
     WorldAccount* signedIn = sessionAccount(connection);
-    if (signedIn == nullptr) return nullptr;
-    auto hero = characters.find(signedIn->characterId);
-    if (hero == characters.end()) return nullptr;
-    keepTime(hero->second);
+    if (signedIn == nullptr || signedIn->characterId == 0) return nullptr;
+    WorldCharacter* played = hero(signedIn->characterId);
+    if (played == nullptr) return nullptr;
+    keepTime(*played);
     // As the change finds him, what time brought included.
-    touched.emplace(hero->first, hero->second);
-    return &hero->second;
+    touched.emplace(played->id, *played);
+    return played;
 }
 
 bool WorldState::keepRegen(WorldCharacter& hero)
@@ -219,6 +254,8 @@ bool WorldState::nameTaken(const std::string& name) const
 {
     for (const auto& hero : characters)
         if (hero.second.name == name) return true;
+    const std::shared_ptr<WorldBooks> kept = books.lock();
+    if (kept && kept->heroNamed(*this, name)) return true;
     for (const WorldPlayer& player : social.players)
         if (player.name == name) return true;
     for (const WorldArenaPlayer& player : arena.ladder)

@@ -3,6 +3,7 @@
 // heroes with what they own. Plain values; StandInWorld guards them.
 
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ struct WorldAccount {
     bool channel = false;       // a channel user's, made by the channel check
     int wrongPasswords = 0;     // wrong passwords in a row
     long long heldUntil = 0;    // sign-ins held until then (the world's clock)
+    // The world's store's row of the account (0: not kept yet); the store's
+    // own mark, never written in the account's document.
+    long long row = 0;
 };
 
 struct WorldCompanion {
@@ -638,6 +642,29 @@ private:
     std::function<long long()> m_realTime;  // empty: the system's clock
 };
 
+struct WorldState;
+
+// Where the world keeps the accounts and heroes it has not loaded (its
+// store, WorldStore.h): a WorldState holds those loaded, and asks its books
+// for any other by name or id, so a command reads only whom it names.
+class WorldBooks {
+public:
+    virtual ~WorldBooks() = default;
+    // Loads the account into state.accounts and returns it; null when the
+    // books keep none of that name, or keep it set aside.
+    virtual WorldAccount* loadAccount(WorldState& state, const std::string& name) = 0;
+    // Loads the hero into state.characters and returns him; null when the
+    // books keep none of that id, or keep him set aside.
+    virtual WorldCharacter* loadHero(WorldState& state, long long id) = 0;
+    // Whether a hero the books keep and `state` has not loaded bears `name`
+    // (a loaded hero's name is the one in memory).
+    virtual bool heroNamed(const WorldState& state, const std::string& name) = 0;
+    // Whether an account the books keep holds `token`.
+    virtual bool tokenHeld(const std::string& token) = 0;
+    // Whether the account's row is kept set aside: it could not be read.
+    virtual bool accountSetAside(const std::string& name) = 0;
+};
+
 struct WorldState {
     // The bundle's tables the world answers from; StandInWorld reads them
     // when it is made, unless a test gave its own.
@@ -650,9 +677,18 @@ struct WorldState {
     // list shows after his own.
     std::vector<WorldLord> friendLords;
     WorldRanked ranked;
-    std::vector<WorldAccount> accounts;
+    // The accounts and heroes in memory: with books, those loaded (a
+    // connection plays them, or the command at hand names them); without,
+    // the whole world. A list, so an account found stays where it is while
+    // a command loads another.
+    std::list<WorldAccount> accounts;
     std::vector<WorldServer> servers;
     std::map<long long, WorldCharacter> characters;
+    // Where the others are kept (none: what is in memory is all).
+    std::weak_ptr<WorldBooks> books;
+    // A kept hero below this level is raised to it (and his own companion)
+    // when he is loaded: the run's --hero-level, for heroes made before.
+    int keptHeroLevel = 0;
     WorldStartKit startKit;
     long long nextId = 1000;
     // A new hero is offered to skip the new-player guide (the login's
@@ -689,9 +725,20 @@ struct WorldState {
     // ranges (WorldRanges.h) and refuses the change. Never kept.
     std::map<long long, WorldCharacter> touched;
 
+    // The account `name`, loaded from the books when it is not in memory;
+    // null when there is none.
     WorldAccount* account(const std::string& name);
     // A new account; its name is held by no other (the caller looked).
     WorldAccount& addAccount(WorldAccount account);
+    // The hero `id`, loaded likewise; null when there is none.
+    WorldCharacter* hero(long long id);
+    // Whether any account holds `token`.
+    bool tokenHeld(const std::string& token) const;
+    // Whether the account's row is kept set aside by the books: it exists,
+    // and cannot be read.
+    bool accountSetAside(const std::string& name) const;
+    // Whether an account bears `name`, loaded, kept or kept set aside.
+    bool accountNameTaken(const std::string& name);
     // The account `name` when `token` is the one it was last handed; null
     // for any other account, an unknown one or an empty token.
     WorldAccount* accountSignedInBy(const std::string& name, const std::string& token);

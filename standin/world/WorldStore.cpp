@@ -1,288 +1,53 @@
 #include "standin/world/WorldStore.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <zlib.h>
 
-#include <json/json.h>
-
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldRanges.h"
-#include "standin/world/WorldStoreFields.h"
+#include "standin/world/WorldStoreRecords.h"
 
 namespace standin {
 
+using storerecords::putBack;
+using storerecords::Reader;
+using storerecords::Same;
+using storerecords::Writer;
+using storerecords::zipFields;
+
 namespace {
+
+// ---- The previous version: one document ----
 
 // The document's first line: what it is, its version, the body's length in
 // bytes and its CRC-32, so a body cut short or changed is told from a whole one.
 const char* const kMagic = "standin-world-store";
-
-// A record's kept fields into a JSON object.
-class Writer {
-public:
-    explicit Writer(Json::Value& out) : m_out(out) {}
-
-    template <class... T>
-    void operator()(const WorldStoreNames& names, const T&... fields)
-    {
-        size_t i = 0;
-        (put(names, i++, fields), ...);
-    }
-
-    template <class T>
-    static Json::Value record(const T& value)
-    {
-        Json::Value out(Json::objectValue);
-        Writer writer(out);
-        worldStoreFields(writer, value);
-        return out;
-    }
-
-private:
-    template <class T>
-    void put(const WorldStoreNames& names, size_t i, const T& field)
-    {
-        if (names.kept(i)) m_out[names.name(i)] = value(field);
-    }
-
-    static Json::Value value(bool field) { return Json::Value(field); }
-    static Json::Value value(int field) { return Json::Value(field); }
-    static Json::Value value(long long field) { return Json::Value(static_cast<Json::Int64>(field)); }
-    static Json::Value value(const std::string& field) { return Json::Value(field); }
-    static Json::Value value(const WorldClock& clock)
-    {
-        const WorldClock::Marks marks = clock.marks();
-        Json::Value out(Json::objectValue);
-        out["set"] = marks.set;
-        out["at"] = static_cast<Json::Int64>(marks.at);
-        out["offset"] = static_cast<Json::Int64>(marks.offset);
-        return out;
-    }
-    // The bundle's tables are read at every start, never kept.
-    static Json::Value value(const std::shared_ptr<const WorldTables>&) { return Json::Value(); }
-    static Json::Value value(const std::vector<bool>& list)
-    {
-        Json::Value out(Json::arrayValue);
-        for (bool flag : list) out.append(flag);
-        return out;
-    }
-    template <class T>
-    static Json::Value value(const std::vector<T>& list)
-    {
-        Json::Value out(Json::arrayValue);
-        for (const T& element : list) out.append(value(element));
-        return out;
-    }
-    template <class T, size_t N>
-    static Json::Value value(const T (&list)[N])
-    {
-        Json::Value out(Json::arrayValue);
-        for (const T& element : list) out.append(value(element));
-        return out;
-    }
-    template <class A, class B>
-    static Json::Value value(const std::pair<A, B>& pair)
-    {
-        Json::Value out(Json::arrayValue);
-        out.append(value(pair.first));
-        out.append(value(pair.second));
-        return out;
-    }
-    // A map as a list of [key, value] pairs: its keys are numbers.
-    template <class K, class V>
-    static Json::Value value(const std::map<K, V>& map)
-    {
-        Json::Value out(Json::arrayValue);
-        for (const auto& entry : map) out.append(value(entry));
-        return out;
-    }
-    template <class T>
-    static auto value(const T& field) -> decltype(worldStoreFields(std::declval<Writer&>(), field), Json::Value())
-    {
-        return record(field);
-    }
-
-    Json::Value& m_out;
-};
-
-// The widest whole number the store takes: what JSON holds exactly. Ids,
-// times and figures stay far below it, and sums and differences of two stay
-// inside 64 bits.
-constexpr long long kWidest = 1LL << 53;
-// A record's kept fields from a JSON object; a field the object lacks keeps
-// its value. The first field of the wrong kind fails the whole read; the
-// ranges are the world's table's (WorldRanges.h), checked on what was read.
-class Reader {
-public:
-    template <class... T>
-    void operator()(const WorldStoreNames& names, T&... fields)
-    {
-        size_t i = 0;
-        (take(names, i++, fields), ...);
-    }
-
-    template <class T>
-    bool read(const Json::Value& in, T& record, std::string& error)
-    {
-        take(in, record);
-        error = m_error;
-        return m_error.empty();
-    }
-
-private:
-    template <class T>
-    void take(const WorldStoreNames& names, size_t i, T& field)
-    {
-        if (!names.kept(i) || !m_error.empty() || !m_object->isMember(names.name(i))) return;
-        const size_t mark = m_where.size();
-        m_where += (m_where.empty() ? "" : ".") + names.name(i);
-        take((*m_object)[names.name(i)], field);
-        m_where.resize(mark);
-    }
-
-    void fail(const char* what)
-    {
-        if (m_error.empty()) m_error = (m_where.empty() ? std::string("the document") : m_where) + " is not " + what;
-    }
-
-    void take(const Json::Value& in, bool& field)
-    {
-        if (!in.isBool()) return fail("true or false");
-        field = in.asBool();
-    }
-    void take(const Json::Value& in, int& field)
-    {
-        if (!in.isInt()) return fail("a whole number");
-        field = in.asInt();
-    }
-    void take(const Json::Value& in, long long& field)
-    {
-        if (!in.isInt64()) return fail("a whole number");
-        const long long value = in.asInt64();
-        if (value < -kWidest || value > kWidest) return fail("a whole number within 2^53");
-        field = value;
-    }
-    void take(const Json::Value& in, std::string& field)
-    {
-        if (!in.isString()) return fail("a text");
-        field = in.asString();
-    }
-    void take(const Json::Value& in, WorldClock& clock)
-    {
-        if (!in.isObject() || !in["set"].isBool() || !in["at"].isInt64() || !in["offset"].isInt64())
-            return fail("the clock's marks");
-        WorldClock::Marks marks;
-        marks.set = in["set"].asBool();
-        marks.at = in["at"].asInt64();
-        marks.offset = in["offset"].asInt64();
-        clock.restore(marks);
-    }
-    void take(const Json::Value&, std::shared_ptr<const WorldTables>&) {}
-    void take(const Json::Value& in, std::vector<bool>& list)
-    {
-        if (!in.isArray()) return fail("a list");
-        std::vector<bool> read;
-        for (Json::ArrayIndex i = 0; i < in.size(); ++i) {
-            bool flag = false;
-            element(in, i, flag);
-            read.push_back(flag);
-        }
-        list = read;
-    }
-    void take(const Json::Value& in, std::vector<int>& list)
-    {
-        if (!in.isArray()) return fail("a list");
-        std::vector<int> read(in.size(), 0);
-        for (Json::ArrayIndex i = 0; i < in.size() && m_error.empty(); ++i) element(in, i, read[i]);
-        list = std::move(read);
-    }
-    template <class T>
-    void take(const Json::Value& in, std::vector<T>& list)
-    {
-        if (!in.isArray()) return fail("a list");
-        std::vector<T> read;
-        for (Json::ArrayIndex i = 0; i < in.size() && m_error.empty(); ++i) {
-            T value{};
-            element(in, i, value);
-            read.push_back(std::move(value));
-        }
-        list = std::move(read);
-    }
-    template <class T, size_t N>
-    void take(const Json::Value& in, T (&list)[N])
-    {
-        if (!in.isArray() || in.size() != N) return fail(("a list of " + std::to_string(N)).c_str());
-        for (Json::ArrayIndex i = 0; i < N; ++i) element(in, i, list[i]);
-    }
-    template <class A, class B>
-    void take(const Json::Value& in, std::pair<A, B>& pair)
-    {
-        if (!in.isArray() || in.size() != 2) return fail("a pair");
-        element(in, 0, pair.first);
-        element(in, 1, pair.second);
-    }
-    template <class K, class V>
-    void take(const Json::Value& in, std::map<K, V>& map)
-    {
-        std::vector<std::pair<K, V>> entries;
-        take(in, entries);
-        if (!m_error.empty()) return;
-        map.clear();
-        for (auto& entry : entries) map[entry.first] = std::move(entry.second);
-    }
-    template <class T>
-    auto take(const Json::Value& in, T& record) -> decltype(worldStoreFields(std::declval<Reader&>(), record), void())
-    {
-        if (!in.isObject()) return fail("a record");
-        const Json::Value* outer = m_object;
-        m_object = &in;
-        worldStoreFields(*this, record);
-        m_object = outer;
-    }
-
-    template <class T>
-    void element(const Json::Value& in, Json::ArrayIndex i, T& value)
-    {
-        const size_t mark = m_where.size();
-        m_where += "[" + std::to_string(i) + "]";
-        take(in[i], value);
-        m_where.resize(mark);
-    }
-
-    const Json::Value* m_object = nullptr;
-    std::string m_where;
-    std::string m_error;
-};
+constexpr int kDocumentVersion = 1;
 
 uint32_t checksum(const std::string& body)
 {
     return static_cast<uint32_t>(
         crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
-}
-
-std::string headerOf(const std::string& body)
-{
-    char line[96];
-    std::snprintf(line, sizeof line, "%s %d %zu %08x\n", kMagic, kWorldStoreVersion, body.size(),
-                  static_cast<unsigned>(checksum(body)));
-    return line;
 }
 
 enum class Verdict { Whole, Damaged, Newer };
@@ -300,8 +65,9 @@ Verdict bodyOf(const std::string& document, std::string& body, std::string& why)
         why = "it is not a store of this world";
         return Verdict::Damaged;
     }
-    if (version > kWorldStoreVersion) {
-        why = "version " + std::to_string(version) + ", this world reads up to " + std::to_string(kWorldStoreVersion);
+    if (version > kDocumentVersion) {
+        why = "a document of version " + std::to_string(version) + ", this world reads up to " +
+              std::to_string(kDocumentVersion);
         return Verdict::Newer;
     }
     if (version < 1) {
@@ -322,6 +88,37 @@ Verdict bodyOf(const std::string& document, std::string& body, std::string& why)
     return Verdict::Whole;
 }
 
+// JSON text as the store reads it: duplicate keys refused, and whatever the
+// reader throws on (nesting past its stack limit, memory) is text this world
+// cannot use, like any other.
+bool parseJson(const std::string& text, Json::Value& root, std::string& why)
+{
+    try {
+        Json::CharReaderBuilder builder;
+        builder["collectComments"] = false;
+        builder["rejectDupKeys"] = true;
+        std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
+        std::string error;
+        if (parser->parse(text.data(), text.data() + text.size(), &root, &error)) return true;
+        why = "it is not JSON (" + error.substr(0, error.find('\n')) + ")";
+    } catch (const std::exception& problem) {
+        why = std::string("it cannot be read (") + problem.what() + ")";
+    }
+    return false;
+}
+
+// A row's body: compact JSON, UTF-8 as it is.
+std::string compactText(const Json::Value& value)
+{
+    static const Json::StreamWriterBuilder builder = [] {
+        Json::StreamWriterBuilder made;
+        made["indentation"] = "";
+        made["emitUTF8"] = true;
+        return made;
+    }();
+    return Json::writeString(builder, value);
+}
+
 std::string utcStamp()
 {
     const std::time_t now = std::time(nullptr);
@@ -332,19 +129,793 @@ std::string utcStamp()
     return text;
 }
 
-bool writeAll(int fd, const std::string& bytes)
+// A name beside `file` that nothing bears yet: "<file><kind><UTC time>".
+std::string freshName(const std::string& file, const std::string& kind)
 {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
+    const std::string stamp = utcStamp();
+    std::string name = file + kind + stamp;
+    std::error_code ignored;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(name, ignored)); ++n)
+        name = file + kind + stamp + "-" + std::to_string(n);
+    return name;
+}
+
+// The folder's own entry of a file made or renamed reaches the disk.
+void flushFolderOf(const std::string& file)
+{
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    if (folder.empty()) folder = ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
+}
+
+// What stands at a path that is not a regular file, in words.
+std::string kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// The rows of the shared records: every kept field of WorldState but the
+// accounts and heroes, which have rows of their own.
+bool sharedField(const WorldStoreNames& names, size_t i)
+{
+    return names.kept(i) && names.name(i) != "accounts" && names.name(i) != "characters";
+}
+
+std::vector<std::string> sharedKeys()
+{
+    std::vector<std::string> keys;
+    WorldState probe;
+    zipFields(probe, probe, [&keys](const WorldStoreNames& names, size_t i, const auto&, const auto&) {
+        if (sharedField(names, i)) keys.push_back(names.name(i));
+    });
+    return keys;
+}
+
+// Whether a record lies within the world's ranges (WorldRanges.h), the one
+// table the commands, the writer and the reader go by: an account, a hero
+// with all he holds, or a shared record `key` of a state (checked within a
+// state that holds nothing else, so the reason names its place there).
+bool inRange(const std::string&, const WorldAccount& account, std::string& why)
+{
+    return worldInRange(account, &why);
+}
+bool inRange(const std::string&, const WorldCharacter& hero, std::string& why)
+{
+    return worldInRange(hero, &why);
+}
+template <class T>
+bool inRange(const std::string& key, const T& shared, std::string& why)
+{
+    WorldState alone;
+    zipFields(alone, alone, [&](const WorldStoreNames& names, size_t i, auto& field, const auto&) {
+        if constexpr (std::is_same<std::decay_t<decltype(field)>, T>::value)
+            if (names.name(i) == key) putBack(field, shared);
+    });
+    return worldInRange(alone, &why);
+}
+
+// A record's row body, when it lies within its ranges, so nothing written is
+// refused when read; false, with why, for one the reader would refuse.
+template <class T>
+bool encode(const std::string& key, const T& record, std::string& body, std::string& why)
+{
+    if (!inRange(key, record, why)) return false;
+    body = compactText(Writer::value(record));
     return true;
 }
 
+// A row body read into `record` (its kept fields; those the body lacks keep
+// their values) and checked against its ranges, or why not.
+template <class T>
+bool decode(const std::string& key, const std::string& body, T& record, std::string& why)
+{
+    Json::Value json;
+    if (!parseJson(body, json, why)) return false;
+    Reader reader;
+    return reader.read(json, record, why) && inRange(key, record, why);
+}
+
 }  // namespace
+
+// ---- The database ----
+
+namespace storedb {
+
+// A statement prepared once and kept; reset after each use.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        m_rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ready() const { return m_rc == SQLITE_OK && m_statement != nullptr; }
+    sqlite3_stmt* get() const { return m_statement; }
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+    int m_rc = SQLITE_OK;
+};
+
+// One use of a kept statement: bound, stepped, reset when it goes.
+class Use {
+public:
+    explicit Use(Statement& statement) : m_statement(statement.get()) {}
+    ~Use()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+    Use& bind(const std::string& text)
+    {
+        sqlite3_bind_text(m_statement, ++m_at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Use& bind(long long number)
+    {
+        sqlite3_bind_int64(m_statement, ++m_at, number);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error.
+    int step() { return sqlite3_step(m_statement); }
+    long long number(int column) const { return sqlite3_column_int64(m_statement, column); }
+    bool null(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+    std::string text(int column) const
+    {
+        const unsigned char* bytes = sqlite3_column_text(m_statement, column);
+        const int size = sqlite3_column_bytes(m_statement, column);
+        return bytes == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(bytes), size);
+    }
+
+private:
+    sqlite3_stmt* m_statement;
+    int m_at = 0;
+};
+
+}  // namespace storedb
+
+using storedb::Statement;
+using storedb::Use;
+
+namespace {
+
+const char* const kSchema =
+    "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE accounts(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, token TEXT NOT NULL,"
+    " body TEXT NOT NULL, aside TEXT);"
+    "CREATE INDEX accounts_token ON accounts(token);"
+    "CREATE TABLE heroes(id INTEGER PRIMARY KEY, name TEXT NOT NULL, body TEXT NOT NULL, aside TEXT);"
+    "CREATE INDEX heroes_name ON heroes(name);"
+    "CREATE TABLE shared(id INTEGER PRIMARY KEY, key TEXT NOT NULL, body TEXT NOT NULL, aside TEXT);"
+    "CREATE UNIQUE INDEX shared_key ON shared(key) WHERE aside IS NULL;";
+
+// What the database says of its last error, with the system's own words
+// where a system call failed (a full disk, a file-size limit): the
+// database's record of them, or `seen`, the errno the failed call left.
+std::string errorOf(sqlite3* db, int seen = 0)
+{
+    if (db == nullptr) return "no database";
+    std::string text = sqlite3_errmsg(db);
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    const int system = sqlite3_system_errno(db) != 0 ? sqlite3_system_errno(db) : seen;
+    if (system != 0 && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN))
+        text += " (" + std::string(std::strerror(system)) + ")";
+    return text;
+}
+
+// The first column of the first row `sql` gives, into `value` ("" for none);
+// the database's result of the call.
+int firstValue(sqlite3* db, const char* sql, std::string& value)
+{
+    value.clear();
+    const int done = sqlite3_exec(
+        db, sql,
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "";
+            return 1;
+        },
+        &value, nullptr);
+    // Stopped after the first row, as asked.
+    return done == SQLITE_ABORT ? SQLITE_OK : done;
+}
+
+// The process that holds POSIX locks on a file, as the system lists them
+// (never by opening the file: closing it would drop this process's own
+// locks on it); 0 when none is listed.
+long long lockHolder(const std::string& file)
+{
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return 0;
+    char device[64];
+    std::snprintf(device, sizeof device, "%02x:%02x:%llu", major(info.st_dev), minor(info.st_dev),
+                  static_cast<unsigned long long>(info.st_ino));
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream words(line);
+        std::string number, kind, advisory, access, pid, where;
+        if (!(words >> number >> kind)) continue;
+        if (kind == "->") words >> kind;  // a waiter
+        if (!(words >> advisory >> access >> pid >> where)) continue;
+        if (kind == "POSIX" && where == device) return std::atoll(pid.c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+// ---- The books: the database and what was last written of each row ----
+
+class WorldStore::Books : public WorldBooks {
+public:
+    Books(std::string path, Log log) : m_path(std::move(path)), m_log(std::move(log)) {}
+    ~Books() override { close(); }
+
+    enum class Lock { Taken, Held, NotADatabase, Failed };
+    // Opens the database in `file` ("" for one in memory) and takes its
+    // lock for as long as it is open.
+    Lock open(const std::string& file, std::string& why)
+    {
+        const std::string name = file.empty() ? ":memory:" : file;
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+        if (sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+            why = errorOf(m_db);
+            close();
+            return Lock::Failed;
+        }
+        sqlite3_extended_result_codes(m_db, 1);
+        if (file.empty()) return Lock::Taken;
+        // The lock is the database's own, on the file itself, held from now
+        // on: a second world fails here whatever name it reaches the file
+        // by. Nothing is written yet: a file that proves no store of this
+        // world is set aside as it was found.
+        for (const char* setting : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "COMMIT"}) {
+            if (sqlite3_exec(m_db, setting, nullptr, nullptr, nullptr) == SQLITE_OK) continue;
+            const int code = sqlite3_extended_errcode(m_db) & 0xff;
+            why = errorOf(m_db);
+            close();
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return Lock::Held;
+            if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return Lock::NotADatabase;
+            return Lock::Failed;
+        }
+        return Lock::Taken;
+    }
+
+    // Every transaction on the disk, journal and data, before it is
+    // answered: a kill or a power cut loses nothing committed.
+    bool durable(std::string& why)
+    {
+        for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+            if (sqlite3_exec(m_db, setting, nullptr, nullptr, nullptr) == SQLITE_OK) continue;
+            why = errorOf(m_db);
+            return false;
+        }
+        return true;
+    }
+
+    void close()
+    {
+        m_statements.clear();
+        if (m_db != nullptr) sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+    // The database's own check of the pages read at start (the store's
+    // marks and the shared records; every other row is checked when it is
+    // read, and costs its own account alone): "ok", or its first complaint.
+    // Never the whole file: a start costs what it reads, not what is kept.
+    std::string check()
+    {
+        std::string said;
+        for (const char* sql : {"PRAGMA quick_check(sqlite_master)", "PRAGMA quick_check(meta)",
+                                "PRAGMA quick_check(shared)"}) {
+            if (firstValue(m_db, sql, said) != SQLITE_OK) {
+                // A database without the table (a new one, another
+                // program's) is told apart by its version.
+                const std::string error = errorOf(m_db);
+                if (error.find("no such table") != std::string::npos) continue;
+                return error;
+            }
+            if (said != "ok") return said;
+        }
+        return "ok";
+    }
+
+    // The store's version, 0 for a database with no tables at all, -1 for a
+    // database of something else.
+    int version()
+    {
+        std::string tables;
+        firstValue(m_db, "SELECT count(*) FROM sqlite_master", tables);
+        if (tables == "0") return 0;
+        Statement& read = statement("SELECT value FROM meta WHERE key = 'version'");
+        if (!read.ready()) return -1;
+        Use use(read);
+        if (use.step() != SQLITE_ROW) return -1;
+        const long long found = std::atoll(use.text(0).c_str());
+        return found > 0 && found < 1000000 ? static_cast<int>(found) : -1;
+    }
+
+    // The tables of a new store, in one transaction.
+    bool create(std::string& why)
+    {
+        const std::string sql = std::string("BEGIN;") + kSchema +
+                                "INSERT INTO meta VALUES('store', 'standin-world'), ('version', '" +
+                                std::to_string(kWorldStoreVersion) + "');COMMIT;";
+        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        why = errorOf(m_db);
+        rollback();
+        return false;
+    }
+
+    // Every shared record read into `state` (a row that cannot be read is
+    // set aside and its record keeps the state's value); the accounts and
+    // heroes stay in the books. What was read is what the store holds.
+    void continueIn(WorldState& state)
+    {
+        state.accounts.clear();
+        state.characters.clear();
+        m_unwritten.clear();
+        zipFields(state, state, [this](const WorldStoreNames& names, size_t i, auto& field, const auto&) {
+            if (!sharedField(names, i)) return;
+            const std::string& key = names.name(i);
+            Statement& read = statement("SELECT id, body FROM shared WHERE key = ? AND aside IS NULL");
+            Use use(read);
+            use.bind(key);
+            const int stepped = use.step();
+            if (stepped != SQLITE_ROW) {
+                if (stepped != SQLITE_DONE)
+                    log("the world's store " + m_path + ": the shared record " + key + " cannot be read (" +
+                        errorOf(m_db) + "); it starts afresh");
+                m_unwritten.insert(key);
+                return;
+            }
+            auto record = field;
+            std::string why;
+            if (decode(key, use.text(1), record, why)) {
+                putBack(field, record);
+                return;
+            }
+            const long long id = use.number(0);
+            setAside("shared", id, why);
+            log("the world's store " + m_path + ": the shared record " + key + " cannot be read (" + why +
+                "); its row is kept aside, and it starts afresh");
+            m_unwritten.insert(key);
+        });
+        remember(state);
+    }
+
+    // A new store's first content: everything in the state.
+    void startFresh(WorldState& state)
+    {
+        m_unwritten.clear();
+        for (const std::string& key : sharedKeys()) m_unwritten.insert(key);
+        m_accounts.clear();
+        m_heroes.clear();
+        for (WorldAccount& account : state.accounts) account.row = 0;
+        remember(state);
+    }
+
+    long long count(const char* table)
+    {
+        Statement& counted = statement(std::string("SELECT count(*) FROM ").append(table).c_str());
+        Use use(counted);
+        return use.step() == SQLITE_ROW ? use.number(0) : 0;
+    }
+
+    // ---- WorldBooks ----
+
+    WorldAccount* loadAccount(WorldState& state, const std::string& name) override
+    {
+        if (m_db == nullptr) return nullptr;
+        Statement& read = statement("SELECT id, body, aside IS NOT NULL FROM accounts WHERE name = ?");
+        Use use(read);
+        use.bind(name);
+        const int stepped = use.step();
+        if (stepped == SQLITE_DONE) return nullptr;
+        if (stepped != SQLITE_ROW) {
+            log("the world's store " + m_path + ": the account " + name + " cannot be read (" + errorOf(m_db) +
+                "); its sign-in is refused");
+            return nullptr;
+        }
+        const long long row = use.number(0);
+        if (use.number(2) != 0) return nullptr;
+        WorldAccount account;
+        std::string why;
+        if (decode(name, use.text(1), account, why) && account.name != name) why = "it names another account";
+        if (!why.empty()) {
+            setAside("accounts", row, why);
+            log("the world's store " + m_path + ": the account " + name + " cannot be read (" + why +
+                "); its row is kept aside, and its sign-in refused");
+            return nullptr;
+        }
+        account.row = row;
+        m_accounts[row] = account;
+        // An older world's account as this one keeps it (a clear password
+        // hashed): written with the command that loaded it.
+        worldMoveInAccount(account);
+        state.accounts.push_back(std::move(account));
+        return &state.accounts.back();
+    }
+
+    WorldCharacter* loadHero(WorldState& state, long long id) override
+    {
+        if (m_db == nullptr) return nullptr;
+        Statement& read = statement("SELECT body, aside IS NOT NULL FROM heroes WHERE id = ?");
+        Use use(read);
+        use.bind(id);
+        const int stepped = use.step();
+        if (stepped == SQLITE_DONE) return nullptr;
+        if (stepped != SQLITE_ROW) {
+            log("the world's store " + m_path + ": hero " + std::to_string(id) + " cannot be read (" +
+                errorOf(m_db) + "); his account's sign-in is refused");
+            return nullptr;
+        }
+        if (use.number(1) != 0) return nullptr;
+        WorldCharacter hero;
+        std::string why;
+        if (decode(std::string(), use.text(0), hero, why) && hero.id != id) why = "it names another hero";
+        if (!why.empty()) {
+            setAside("heroes", id, why);
+            log("the world's store " + m_path + ": hero " + std::to_string(id) + " cannot be read (" + why +
+                "); his row is kept aside, and his account's sign-in refused");
+            return nullptr;
+        }
+        m_heroes[id] = hero;
+        return &(state.characters[id] = std::move(hero));
+    }
+
+    bool heroNamed(const WorldState& state, const std::string& name) override
+    {
+        if (m_db == nullptr) return false;
+        Statement& read = statement("SELECT id FROM heroes WHERE name = ?");
+        Use use(read);
+        use.bind(name);
+        while (use.step() == SQLITE_ROW)
+            if (state.characters.count(use.number(0)) == 0) return true;
+        return false;
+    }
+
+    bool tokenHeld(const std::string& token) override
+    {
+        if (m_db == nullptr) return false;
+        Statement& read = statement("SELECT 1 FROM accounts WHERE token = ? LIMIT 1");
+        Use use(read);
+        use.bind(token);
+        return use.step() == SQLITE_ROW;
+    }
+
+    bool accountSetAside(const std::string& name) override
+    {
+        if (m_db == nullptr) return false;
+        Statement& read = statement("SELECT 1 FROM accounts WHERE name = ? AND aside IS NOT NULL");
+        Use use(read);
+        use.bind(name);
+        return use.step() == SQLITE_ROW;
+    }
+
+    // ---- Writing ----
+
+    bool keep(WorldState& state)
+    {
+        forgetUnloaded(state);
+        std::vector<Row> rows;
+        std::string fault;
+        for (WorldAccount& account : state.accounts) {
+            auto was = account.row != 0 ? m_accounts.find(account.row) : m_accounts.end();
+            if (was != m_accounts.end() && Same::of(account, was->second)) continue;
+            Row row;
+            row.kind = Row::Account;
+            row.account = &account;
+            row.key = account.name;
+            row.token = account.token;
+            std::string why;
+            if (!encode(account.name, account, row.body, why) && fault.empty())
+                fault = "the account " + account.name + ": " + why;
+            rows.push_back(std::move(row));
+        }
+        for (auto& entry : state.characters) {
+            auto was = m_heroes.find(entry.first);
+            if (was != m_heroes.end() && Same::of(entry.second, was->second)) continue;
+            Row row;
+            row.kind = Row::Hero;
+            row.id = entry.first;
+            row.key = entry.second.name;
+            std::string why;
+            if (entry.second.id != entry.first) why = "it is kept under the id " + std::to_string(entry.first);
+            else encode(std::string(), entry.second, row.body, why);
+            if (!why.empty() && fault.empty()) fault = "hero " + std::to_string(entry.first) + ": " + why;
+            rows.push_back(std::move(row));
+        }
+        zipFields(state, m_shared, [&](const WorldStoreNames& names, size_t i, const auto& field, const auto& was) {
+            if (!sharedField(names, i)) return;
+            if (m_unwritten.count(names.name(i)) == 0 && Same::of(field, was)) return;
+            Row row;
+            row.kind = Row::Shared;
+            row.key = names.name(i);
+            std::string why;
+            if (!encode(row.key, field, row.body, why) && fault.empty()) fault = "the shared record " + row.key + ": " + why;
+            rows.push_back(std::move(row));
+        });
+        if (rows.empty()) return true;
+        if (!fault.empty()) {
+            // A value out of its range is the command's fault, not the disk's:
+            // it is refused, and the store stays as it was.
+            log("the world's store " + m_path + " refuses a change: " + fault);
+            return false;
+        }
+        std::string error;
+        if (!write(rows, error)) {
+            // Said once per reason: a full disk would otherwise fill the log too.
+            if (error != m_lastError)
+                log("the world's store " + m_path + " cannot be written: " + error +
+                    "; changes are refused until it can");
+            m_lastError = error;
+            return false;
+        }
+        if (!m_lastError.empty()) log("the world's store " + m_path + " is written again");
+        m_lastError.clear();
+        std::set<std::string> shared;
+        for (const Row& row : rows) {
+            if (row.kind == Row::Account) m_accounts[row.account->row] = *row.account;
+            else if (row.kind == Row::Hero) m_heroes[row.id] = state.characters[row.id];
+            else shared.insert(row.key);
+        }
+        remember(state, &shared);
+        m_unwritten.clear();
+        return true;
+    }
+
+    void undo(WorldState& state) const
+    {
+        for (auto account = state.accounts.begin(); account != state.accounts.end();) {
+            auto was = account->row != 0 ? m_accounts.find(account->row) : m_accounts.end();
+            if (was == m_accounts.end()) {
+                account = state.accounts.erase(account);
+                continue;
+            }
+            *account = was->second;
+            ++account;
+        }
+        for (auto hero = state.characters.begin(); hero != state.characters.end();) {
+            auto was = m_heroes.find(hero->first);
+            if (was == m_heroes.end()) {
+                hero = state.characters.erase(hero);
+                continue;
+            }
+            hero->second = was->second;
+            ++hero;
+        }
+        zipFields(state, m_shared, [](const WorldStoreNames& names, size_t i, auto& field, const auto& was) {
+            if (sharedField(names, i)) putBack(field, was);
+        });
+    }
+
+    // ---- Moving a document of the previous version in ----
+
+    // Its records as rows, each as the document held it: every row is read
+    // and checked when it is loaded, so a record the reader refuses costs
+    // its own account, as any row would. Records without a name or id to
+    // keep them by are counted in `left`: they stay in the document kept
+    // aside.
+    bool moveIn(const Json::Value& root, long long& accounts, long long& heroes, long long& left, std::string& why)
+    {
+        if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            why = errorOf(m_db);
+            return false;
+        }
+        const Json::Value& accountList = root["accounts"];
+        for (Json::ArrayIndex i = 0; accountList.isArray() && i < accountList.size(); ++i) {
+            const Json::Value& account = accountList[i];
+            if (!account.isObject() || !account["name"].isString()) {
+                ++left;
+                continue;
+            }
+            Statement& insert = statement("INSERT OR IGNORE INTO accounts(name, token, body) VALUES(?, ?, ?)");
+            Use use(insert);
+            use.bind(account["name"].asString());
+            use.bind(account["token"].isString() ? account["token"].asString() : std::string());
+            use.bind(compactText(account));
+            if (use.step() != SQLITE_DONE) return failed(why);
+            if (sqlite3_changes(m_db) == 0) ++left;
+            else ++accounts;
+        }
+        const Json::Value& heroList = root["characters"];
+        for (Json::ArrayIndex i = 0; heroList.isArray() && i < heroList.size(); ++i) {
+            const Json::Value& entry = heroList[i];
+            if (!entry.isArray() || entry.size() != 2 || !entry[0].isInt64() || !entry[1].isObject()) {
+                ++left;
+                continue;
+            }
+            Statement& insert = statement("INSERT OR IGNORE INTO heroes(id, name, body) VALUES(?, ?, ?)");
+            Use use(insert);
+            use.bind(static_cast<long long>(entry[0].asInt64()));
+            use.bind(entry[1]["name"].isString() ? entry[1]["name"].asString() : std::string());
+            use.bind(compactText(entry[1]));
+            if (use.step() != SQLITE_DONE) return failed(why);
+            if (sqlite3_changes(m_db) == 0) ++left;
+            else ++heroes;
+        }
+        for (const std::string& key : sharedKeys()) {
+            if (!root.isMember(key)) continue;
+            Statement& insert = statement("INSERT INTO shared(key, body) VALUES(?, ?)");
+            Use use(insert);
+            use.bind(key);
+            use.bind(compactText(root[key]));
+            if (use.step() != SQLITE_DONE) return failed(why);
+        }
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed(why);
+        return true;
+    }
+
+private:
+    struct Row {
+        enum Kind { Account, Hero, Shared } kind = Account;
+        WorldAccount* account = nullptr;
+        long long id = 0;
+        std::string key;  // the account's or hero's name, the shared record's key
+        std::string token;
+        std::string body;
+    };
+
+    bool write(std::vector<Row>& rows, std::string& error)
+    {
+        if (m_db == nullptr) {
+            error = "it is not open";
+            return false;
+        }
+        // The errno a failed call leaves says why the disk refused.
+        errno = 0;
+        if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return failed(error, errno);
+        std::vector<std::pair<WorldAccount*, long long>> made;
+        for (Row& row : rows) {
+            if (!writeRow(row, made)) return failed(error, errno);
+        }
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed(error, errno);
+        // The new accounts' rows, once they are kept.
+        for (auto& account : made) account.first->row = account.second;
+        return true;
+    }
+
+    bool writeRow(const Row& row, std::vector<std::pair<WorldAccount*, long long>>& made)
+    {
+        if (row.kind == Row::Account) {
+            if (row.account->row == 0) {
+                Statement& insert = statement("INSERT INTO accounts(name, token, body) VALUES(?, ?, ?)");
+                Use use(insert);
+                use.bind(row.key).bind(row.token).bind(row.body);
+                if (use.step() != SQLITE_DONE) return false;
+                made.emplace_back(row.account, sqlite3_last_insert_rowid(m_db));
+                return true;
+            }
+            Statement& update =
+                statement("UPDATE accounts SET name = ?, token = ?, body = ? WHERE id = ? AND aside IS NULL");
+            Use use(update);
+            use.bind(row.key).bind(row.token).bind(row.body).bind(row.account->row);
+            if (use.step() != SQLITE_DONE) return false;
+            if (sqlite3_changes(m_db) == 1) return true;
+            m_missing = "the account " + row.key + " has no row " + std::to_string(row.account->row) +
+                        " to write, or it is kept aside";
+            return false;
+        }
+        if (row.kind == Row::Hero) {
+            // What the state holds of a hero is his row, whether the store
+            // knows it as written (a copy of a state put back holds heroes
+            // loaded before); never one set aside.
+            Statement& put = statement(
+                "INSERT INTO heroes(name, body, id) VALUES(?, ?, ?) ON CONFLICT(id) DO UPDATE SET"
+                " name = excluded.name, body = excluded.body WHERE heroes.aside IS NULL");
+            Use use(put);
+            use.bind(row.key).bind(row.body).bind(row.id);
+            if (use.step() != SQLITE_DONE) return false;
+            if (sqlite3_changes(m_db) == 1) return true;
+            m_missing = "hero " + std::to_string(row.id) + "'s row is kept aside";
+            return false;
+        }
+        {
+            Statement& update = statement("UPDATE shared SET body = ? WHERE key = ? AND aside IS NULL");
+            Use use(update);
+            use.bind(row.body).bind(row.key);
+            if (use.step() != SQLITE_DONE) return false;
+            if (sqlite3_changes(m_db) == 1) return true;
+        }
+        Statement& insert = statement("INSERT INTO shared(body, key) VALUES(?, ?)");
+        Use use(insert);
+        use.bind(row.body).bind(row.key);
+        return use.step() == SQLITE_DONE;
+    }
+
+    // The transaction goes whole; why it failed is the database's.
+    bool failed(std::string& error, int seen = 0)
+    {
+        error = errorOf(m_db, seen);
+        if (error == "not an error") error = m_missing;
+        rollback();
+        return false;
+    }
+
+    void rollback()
+    {
+        if (m_db != nullptr && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    // Marks a row that cannot be read: kept where it is, never read again.
+    void setAside(const char* table, long long id, const std::string& why)
+    {
+        const std::string sql = std::string("UPDATE ") + table + " SET aside = ? WHERE id = ?";
+        Statement& mark = statement(sql.c_str());
+        Use use(mark);
+        use.bind(utcStamp() + ": " + why).bind(id);
+        if (use.step() != SQLITE_DONE)
+            log("the world's store " + m_path + " cannot mark a row set aside (" + errorOf(m_db) +
+                "); it is read again next time");
+    }
+
+    // What was last written or read of the rows no longer loaded is
+    // forgotten: they are read again when named.
+    void forgetUnloaded(const WorldState& state)
+    {
+        if (m_accounts.size() > state.accounts.size()) {
+            std::set<long long> loaded;
+            for (const WorldAccount& account : state.accounts) loaded.insert(account.row);
+            for (auto was = m_accounts.begin(); was != m_accounts.end();)
+                was = loaded.count(was->first) ? std::next(was) : m_accounts.erase(was);
+        }
+        if (m_heroes.size() > state.characters.size()) {
+            for (auto was = m_heroes.begin(); was != m_heroes.end();)
+                was = state.characters.count(was->first) ? std::next(was) : m_heroes.erase(was);
+        }
+    }
+
+    // The shared records as the store now holds them (those of `keys`, or all).
+    void remember(const WorldState& state, const std::set<std::string>* keys = nullptr)
+    {
+        zipFields(m_shared, state, [keys](const WorldStoreNames& names, size_t i, auto& field, const auto& now) {
+            if (sharedField(names, i) && (keys == nullptr || keys->count(names.name(i)) > 0)) putBack(field, now);
+        });
+    }
+
+    Statement& statement(const char* sql)
+    {
+        auto found = m_statements.find(sql);
+        if (found == m_statements.end())
+            found = m_statements.emplace(sql, std::make_unique<Statement>(m_db, sql)).first;
+        return *found->second;
+    }
+
+    void log(const std::string& line) const
+    {
+        if (m_log) m_log(line);
+    }
+
+    std::string m_path;
+    Log m_log;
+    sqlite3* m_db = nullptr;
+    std::map<std::string, std::unique_ptr<Statement>> m_statements;
+    // What the store holds of each loaded row, as last written or read.
+    std::map<long long, WorldAccount> m_accounts;  // by row
+    std::map<long long, WorldCharacter> m_heroes;  // by id
+    WorldState m_shared;                           // its shared records
+    // Shared records the database does not hold yet.
+    std::set<std::string> m_unwritten;
+    std::string m_lastError;
+    // Why the last write found no row where it wrote one.
+    std::string m_missing;
+};
+
+// ---- The previous version's document, for moving in and for tests ----
 
 std::string worldStoreText(const WorldState& state)
 {
@@ -356,254 +927,286 @@ std::string worldStoreText(const WorldState& state)
 
 bool readWorldStoreText(const std::string& text, WorldState& state, std::string* error)
 {
-    // Whatever the JSON reader or the records throw on (nesting past its
-    // stack limit, memory) is a document this world cannot use, like any other.
-    try {
-        Json::CharReaderBuilder builder;
-        builder["collectComments"] = false;
-        builder["rejectDupKeys"] = true;
-        std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
-        Json::Value root;
-        std::string why;
-        if (!parser->parse(text.data(), text.data() + text.size(), &root, &why)) {
-            if (error) *error = "it is not JSON (" + why.substr(0, why.find('\n')) + ")";
-            return false;
-        }
-        // Read into a copy: a document that fails half-way changes nothing.
-        WorldState read = state;
-        Reader reader;
-        if (!reader.read(root, read, why) || !worldInRange(read, &why)) {
-            if (error) *error = why;
-            return false;
-        }
-        state = std::move(read);
-        return true;
-    } catch (const std::exception& problem) {
-        if (error) *error = std::string("it cannot be read (") + problem.what() + ")";
+    Json::Value root;
+    std::string why;
+    if (!parseJson(text, root, why)) {
+        if (error) *error = why;
         return false;
     }
+    // Read into a copy: a document that fails half-way changes nothing.
+    WorldState read = state;
+    Reader reader;
+    if (!reader.read(root, read, why) || !worldInRange(read, &why)) {
+        if (error) *error = why;
+        return false;
+    }
+    state = std::move(read);
+    return true;
 }
 
-namespace {
-
-// The largest document the store reads: a local world's is some kilobytes.
-constexpr long long kLargestDocument = 256LL << 20;
-
-std::string lockPath(const std::string& path)
+std::string worldStoreDocument(const std::string& body)
 {
-    return path + ".lock";
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %d %zu %08x\n", kMagic, kDocumentVersion, body.size(),
+                  static_cast<unsigned>(checksum(body)));
+    return line + body;
 }
 
-std::string readLockText(int fd)
-{
-    std::string text;
-    char bytes[256];
-    ssize_t n = 0;
-    while ((n = ::pread(fd, bytes, sizeof bytes, static_cast<off_t>(text.size()))) > 0 && text.size() < 1024)
-        text.append(bytes, static_cast<size_t>(n));
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
-    return text;
-}
-
-}  // namespace
+// ---- The store ----
 
 WorldStore::WorldStore(std::string path, Log log) : m_path(std::move(path)), m_log(std::move(log)) {}
 
-WorldStore::~WorldStore()
-{
-    if (m_lock >= 0) ::close(m_lock);
-}
+WorldStore::~WorldStore() = default;
 
-bool WorldStore::hold()
+std::unique_ptr<WorldStore> WorldStore::inMemory(Log log)
 {
-    if (m_lock >= 0) return true;
-    const std::string lock = lockPath(m_path);
-    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        m_holder.clear();
-        log("the world's store " + m_path + " cannot be locked (" + lock + ": " + std::strerror(errno) +
-            "); the world does not start");
-        return false;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int why = errno;
-        m_holder = readLockText(fd);
-        ::close(fd);
-        if (why == EWOULDBLOCK) {
-            if (m_holder.empty()) m_holder = "a process that has not said which";
-            log("the world's store " + m_path + " is held by another world (" + m_holder +
-                "); this world does not start");
-        } else {
-            log("the world's store " + m_path + " cannot be locked (" + lock + ": " + std::strerror(why) +
-                "); the world does not start");
-        }
-        return false;
-    }
-    // Who holds it, for the world that finds it held.
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char since[32];
-    std::strftime(since, sizeof since, "%Y-%m-%d %H:%M:%S UTC", &parts);
-    const std::string text = "process " + std::to_string(::getpid()) + ", since " + since + "\n";
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
-        // The lock holds all the same; only the name of its holder is missing.
-    }
-    m_lock = fd;
-    m_holder.clear();
-    return true;
+    return std::unique_ptr<WorldStore>(new WorldStore(std::string(), std::move(log)));
 }
 
 WorldStore::Opened WorldStore::open(WorldState& state)
 {
-    if (!hold()) return m_holder.empty() ? Opened::Failed : Opened::Held;
-    // Without blocking: a pipe or a device at the store's name is refused
-    // like any other document, never waited on.
-    const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        log("the world is kept in " + m_path + " (new)");
-        return Opened::Fresh;
-    }
-    if (fd < 0) {
-        log("the world's store " + m_path + " cannot be read (" + std::strerror(errno) + "); the world does not start");
-        return Opened::Failed;
-    }
-    std::string document;
-    std::string why;
+    if (!m_path.empty()) return openFile(state);
+    return startOn(std::string(), state, true, false) ? Opened::Fresh : Opened::Failed;
+}
+
+WorldStore::Opened WorldStore::openFile(WorldState& state, bool say)
+{
+    // A symbolic link names the store: its target is the file kept.
+    std::string file = m_path;
     struct stat info {};
-    bool readable = true;
-    if (::fstat(fd, &info) != 0) {
-        why = std::string("it cannot be examined (") + std::strerror(errno) + ")";
-        readable = false;
-    } else if (!S_ISREG(info.st_mode)) {
-        why = "it is not a regular file";
-    } else if (info.st_size > kLargestDocument) {
-        why = "it holds " + std::to_string(info.st_size) + " bytes, more than a store may (" +
-              std::to_string(kLargestDocument) + ")";
-    } else {
-        char bytes[65536];
-        ssize_t n = 0;
-        while ((n = ::read(fd, bytes, sizeof bytes)) > 0 && static_cast<long long>(document.size()) <= kLargestDocument)
-            document.append(bytes, static_cast<size_t>(n));
-        if (n < 0) {
-            why = std::string("it cannot be read (") + std::strerror(errno) + ")";
-            readable = false;
+    if (::lstat(m_path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char* target = ::realpath(m_path.c_str(), nullptr);
+        if (target == nullptr) {
+            const int why = errno;
+            std::error_code ignored;
+            log("the world's store " + m_path + " is a symbolic link to " +
+                std::filesystem::read_symlink(m_path, ignored).string() + ", which " +
+                (why == ENOENT ? std::string("does not exist") : std::string("cannot be reached: ") + std::strerror(why)) +
+                "; left as it is; the world does not start");
+            return Opened::Failed;
         }
+        file = target;
+        std::free(target);
     }
-    ::close(fd);
-    if (!readable) {
-        log("the world's store " + m_path + " " + why + "; the world does not start");
+    if (::stat(file.c_str(), &info) != 0) {
+        if (errno == ENOENT) return startOn(file, state, true, say) ? Opened::Fresh : refused();
+        log("the world's store " + m_path + " cannot be examined (" + std::strerror(errno) +
+            "); the world does not start");
         return Opened::Failed;
     }
-    std::string body;
-    Verdict verdict = Verdict::Damaged;
-    if (why.empty()) {
-        verdict = bodyOf(document, body, why);
-        if (verdict == Verdict::Whole && !readWorldStoreText(body, state, &why)) verdict = Verdict::Damaged;
+    // What is not a file is nobody's store to rename or replace.
+    if (!S_ISREG(info.st_mode)) {
+        log("the world's store " + m_path + " is " + kindOf(info.st_mode) +
+            ", not a file; left as it is; the world does not start");
+        return Opened::Failed;
     }
-    if (verdict == Verdict::Whole) {
-        // An older world's accounts as this one keeps them (clear passwords
-        // hashed); written with the next document.
-        for (WorldAccount& account : state.accounts) worldMoveInAccount(account);
-        m_written = body;
-        m_holding = true;
-        log("the world is kept in " + m_path + " (continued: " + std::to_string(state.accounts.size()) +
-            " accounts, " + std::to_string(state.characters.size()) + " heroes)");
-        return Opened::Continued;
+    if (info.st_size == 0) return startOn(file, state, true, say) ? Opened::Fresh : refused();
+    m_books = std::make_shared<Books>(m_path, m_log);
+    std::string why;
+    const Books::Lock lock = m_books->open(file, why);
+    if (lock == Books::Lock::Held) {
+        m_books.reset();
+        return held(file);
     }
-    // Set aside under a name of its own, never overwritten nor deleted.
-    const std::string kind = verdict == Verdict::Newer ? ".newer-" : ".damaged-";
-    std::string aside = m_path + kind + utcStamp();
-    std::error_code ignored;
-    for (int n = 2; std::filesystem::exists(aside, ignored); ++n) aside = m_path + kind + utcStamp() + "-" + std::to_string(n);
-    if (std::rename(m_path.c_str(), aside.c_str()) != 0) {
+    if (lock == Books::Lock::NotADatabase) {
+        m_books.reset();
+        // Never a database: a document of the previous version is moved in,
+        // anything else set aside.
+        std::ifstream in(file, std::ios::binary);
+        char head[32] = {};
+        in.read(head, sizeof head);
+        if (std::string(head, static_cast<size_t>(in.gcount())).rfind(std::string(kMagic) + " ", 0) == 0)
+            return moveIn(file, state);
+        return setFileAside(file, ".damaged-", "it is not a store of this world", state);
+    }
+    if (lock == Books::Lock::Failed) {
+        m_books.reset();
+        log("the world's store " + m_path + " cannot be opened (" + why + "); the world does not start");
+        return Opened::Failed;
+    }
+    const std::string checked = m_books->check();
+    if (checked != "ok") {
+        m_books.reset();
+        return setFileAside(file, ".damaged-", "it fails the database's check: " + checked, state);
+    }
+    const int version = m_books->version();
+    if (version > kWorldStoreVersion || version < 0) {
+        m_books.reset();
+        if (version < 0) return setFileAside(file, ".damaged-", "it is not a store of this world", state);
+        return setFileAside(file, ".newer-",
+                            "version " + std::to_string(version) + ", this world reads up to " +
+                                std::to_string(kWorldStoreVersion),
+                            state);
+    }
+    // A database begun and never given its tables is a new one.
+    return begin(file, state, version == 0, say);
+}
+
+WorldStore::Opened WorldStore::begin(const std::string& file, WorldState& state, bool fresh, bool say)
+{
+    std::string why;
+    if ((!file.empty() && !m_books->durable(why)) || (fresh && !m_books->create(why))) {
+        log("the world's store " + m_path + " cannot be written: " + why + "; the world does not start");
+        m_books.reset();
+        return Opened::Failed;
+    }
+    if (fresh) {
+        if (!file.empty()) flushFolderOf(file);
+        m_books->startFresh(state);
+    } else {
+        m_books->continueIn(state);
+    }
+    // A new store's first content, or the records a kept one lacks (added
+    // since, or set aside), written at once.
+    m_books->keep(state);
+    state.books = m_books;
+    if (file.empty() || !say) return fresh ? Opened::Fresh : Opened::Continued;
+    if (fresh) log("the world is kept in " + m_path + " (new)");
+    else
+        log("the world is kept in " + m_path + " (continued: " + std::to_string(m_books->count("accounts")) +
+            " accounts, " + std::to_string(m_books->count("heroes")) + " heroes)");
+    return fresh ? Opened::Fresh : Opened::Continued;
+}
+
+WorldStore::Opened WorldStore::held(const std::string& file)
+{
+    const long long pid = lockHolder(file);
+    m_holder = pid == 0 ? "a process the system does not name" : "process " + std::to_string(pid);
+    log("the world's store " + m_path + " is held by another world (" + m_holder + "); this world does not start");
+    return Opened::Held;
+}
+
+WorldStore::Opened WorldStore::refused() const
+{
+    return m_holder.empty() ? Opened::Failed : Opened::Held;
+}
+
+bool WorldStore::startOn(const std::string& file, WorldState& state, bool fresh, bool say)
+{
+    m_books = std::make_shared<Books>(m_path, m_log);
+    std::string why;
+    const Books::Lock lock = m_books->open(file, why);
+    if (lock == Books::Lock::Held) {
+        m_books.reset();
+        held(file);
+        return false;
+    }
+    if (lock != Books::Lock::Taken) {
+        m_books.reset();
+        log("the world's store " + m_path + " cannot be opened (" + why + "); the world does not start");
+        return false;
+    }
+    return begin(file, state, fresh, say) != Opened::Failed;
+}
+
+WorldStore::Opened WorldStore::setFileAside(const std::string& file, const std::string& kind, const std::string& why,
+                                            WorldState& state)
+{
+    // Under a name of its own, never overwritten nor deleted, with the
+    // database's own files beside it, so what is kept aside is whole and
+    // the new store starts from nothing of it.
+    const std::string aside = freshName(file, kind);
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
         log("the world's store " + m_path + " is refused (" + why + ") and cannot be set aside (" +
             std::strerror(errno) + "); the world does not start");
         return Opened::Failed;
     }
+    for (const char* companion : {"-wal", "-journal", "-shm"}) {
+        std::error_code ignored;
+        if (std::filesystem::exists(file + companion, ignored))
+            std::filesystem::rename(file + companion, aside + companion, ignored);
+    }
+    flushFolderOf(file);
     m_setAside = aside;
-    log("the world's store " + m_path + (verdict == Verdict::Newer ? " was written by a newer world (" : " is damaged (") +
-        why + "); kept aside as " + aside + "; the world starts fresh");
+    log("the world's store " + m_path + (kind == ".newer-" ? " was written by a newer world (" : " is damaged (") + why +
+        "); kept aside as " + aside + "; the world starts fresh");
+    // The line above says it all: the new store adds none of its own.
+    if (!startOn(file, state, true, false)) return m_holder.empty() ? Opened::Failed : Opened::Held;
     return Opened::SetAside;
 }
 
-bool WorldStore::keep(const WorldState& state)
+WorldStore::Opened WorldStore::moveIn(const std::string& file, WorldState& state)
 {
+    std::string document;
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (!in) {
+            log("the world's store " + m_path + " cannot be read (" + std::strerror(errno) +
+                "); the world does not start");
+            return Opened::Failed;
+        }
+        document = bytes.str();
+    }
     std::string body;
-    try {
-        body = worldStoreText(state);
-    } catch (const std::exception& problem) {
-        log(std::string("the world's store cannot be written: ") + problem.what());
+    std::string why;
+    const Verdict verdict = bodyOf(document, body, why);
+    if (verdict == Verdict::Newer) return setFileAside(file, ".newer-", why, state);
+    Json::Value root;
+    if (verdict == Verdict::Whole && parseJson(body, root, why) && !root.isObject()) why = "it is not a record";
+    if (!why.empty()) return setFileAside(file, ".damaged-", why, state);
+    document.clear();
+    body.clear();
+
+    // Built beside it, then put in its place: killed at any moment, the
+    // path holds the document or the whole database, never a part.
+    const std::string building = file + ".moving-in";
+    auto books = std::make_shared<Books>(m_path, m_log);
+    Books::Lock lock = books->open(building, why);
+    if (lock == Books::Lock::NotADatabase) {
+        std::error_code ignored;
+        std::filesystem::remove(building, ignored);
+        lock = books->open(building, why);
+    }
+    if (lock == Books::Lock::Held) return held(building);
+    long long accounts = 0;
+    long long heroes = 0;
+    long long left = 0;
+    bool built = lock == Books::Lock::Taken;
+    if (built && books->version() != 0) {
+        // A move begun and cut short: begun again.
+        books.reset();
+        std::error_code ignored;
+        std::filesystem::remove(building, ignored);
+        std::filesystem::remove(building + "-wal", ignored);
+        books = std::make_shared<Books>(m_path, m_log);
+        built = books->open(building, why) == Books::Lock::Taken;
+    }
+    built = built && books->durable(why) && books->create(why) && books->moveIn(root, accounts, heroes, left, why);
+    // Closed, its journal folded into the file, before it moves.
+    books.reset();
+    root = Json::Value();
+    const std::string aside = freshName(file, ".previous-");
+    if (!built || ::link(file.c_str(), aside.c_str()) != 0 ||
+        std::rename(building.c_str(), file.c_str()) != 0) {
+        if (why.empty()) why = std::strerror(errno);
+        log("the world's store " + m_path + " holds a document of the previous version that cannot be moved in (" +
+            why + "); the world does not start");
+        return Opened::Failed;
+    }
+    flushFolderOf(file);
+    m_setAside = aside;
+    log("the world's store " + m_path + " held a document of the previous version: moved into a database (" +
+        std::to_string(accounts) + " accounts, " + std::to_string(heroes) + " heroes" +
+        (left > 0 ? ", " + std::to_string(left) + " records without a name or id to keep them by left in the document" : "") +
+        "), the document kept aside as " + aside);
+    const Opened opened = openFile(state, false);
+    return opened == Opened::Continued ? Opened::MovedIn : opened;
+}
+
+bool WorldStore::keep(WorldState& state)
+{
+    if (!m_books) {
+        log("the world's store " + m_path + " cannot be written: it is not open");
         return false;
     }
-    // Before any document: a restart would start from the state first given.
-    if (!m_holding) {
-        m_first = body;
-        m_holding = true;
-    }
-    if (body == m_written) return true;
-    std::string error;
-    if (!hold()) {
-        error = m_holder.empty() ? "it cannot be locked" : "another world holds it (" + m_holder + ")";
-    } else if (write(headerOf(body) + body, error)) {
-        if (!m_lastError.empty()) log("the world's store " + m_path + " is written again");
-        m_lastError.clear();
-        m_written = std::move(body);
-        return true;
-    }
-    // Said once per reason: a full disk would otherwise fill the log too.
-    if (error != m_lastError)
-        log("the world's store " + m_path + " cannot be written: " + error +
-            "; changes are refused until it can");
-    m_lastError = error;
-    return false;
+    return m_books->keep(state);
 }
 
 void WorldStore::undo(WorldState& state) const
 {
-    const std::string& held = m_written.empty() ? m_first : m_written;
-    if (held.empty()) return;
-    std::string why;
-    // What this store wrote or read reads back; nothing else is put back.
-    if (!readWorldStoreText(held, state, &why)) log("the world's store " + m_path + " cannot be put back: " + why);
-}
-
-bool WorldStore::write(const std::string& document, std::string& error)
-{
-    // Beside the file, flushed, then renamed over it: the name always holds a
-    // whole document, the old one or the new.
-    const std::string fresh = m_path + ".new";
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = fresh + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = writeAll(fd, document) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    ::close(fd);
-    if (!written) {
-        error = fresh + ": " + std::strerror(writeErrno);
-        // What was begun goes: on a full disk its bytes are what the next
-        // write lacks.
-        ::unlink(fresh.c_str());
-        return false;
-    }
-    if (std::rename(fresh.c_str(), m_path.c_str()) != 0) {
-        error = std::strerror(errno);
-        ::unlink(fresh.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with its folder.
-    std::string folder = std::filesystem::path(m_path).parent_path().string();
-    if (folder.empty()) folder = ".";
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0) {
-        error = folder + ": " + std::strerror(errno);
-        if (dir >= 0) ::close(dir);
-        return false;
-    }
-    ::close(dir);
-    return true;
+    if (m_books) m_books->undo(state);
 }
 
 void WorldStore::log(const std::string& line) const

@@ -75,7 +75,9 @@ private:
     }
 #define WORLD_STORE_FIELDS(Type, ...) WORLD_STORE_FIELDS_LEAVING(Type, "", __VA_ARGS__)
 
-WORLD_STORE_FIELDS(WorldAccount, name, password, token, guest, characterId, channel, wrongPasswords, heldUntil)
+// The store's row of an account is the store's own mark, never its content.
+WORLD_STORE_FIELDS_LEAVING(WorldAccount, "row", name, password, token, guest, characterId, channel, wrongPasswords,
+                           heldUntil, row)
 WORLD_STORE_FIELDS(WorldCompanion, id, typeId, level, position, isMain, quality, potential, evolveLevel)
 WORLD_STORE_FIELDS(WorldItem, id, typeId, count)
 WORLD_STORE_FIELDS(WorldEquipment, id, typeId, level, wearer, slot, attack, defense, life)
@@ -128,15 +130,18 @@ WORLD_STORE_FIELDS(WorldRankedBet, tier, playerId, serverId, choice, stage)
 WORLD_STORE_FIELDS(WorldRanked, phase, tiers, battles, decided, storedPerBattle, lastEdition, rules, remake, signedUp,
                    bets)
 // Each start sets afresh: the bundle's tables, what the run's command line
-// and the demo settle (the servers, the start kit, the guide's skip, the
-// top-up goods and the credit of the top-up screen), the connections, which
-// end with the process, and what a change under way looked at. Everything else a run changes is kept.
+// and the demo settle (the servers, the start kit, the level a kept hero is
+// raised to, the guide's skip, the top-up goods and the credit of the top-up
+// screen), the connections, which end with the process, the books the state
+// is loaded from, and what a change under way looked at. Everything else a
+// run changes is kept.
 WORLD_STORE_FIELDS_LEAVING(WorldState,
-                           "shipped servers startKit offerGuideSkip topUpGoods topUpOnGoodsList sessions touched",
-                           shipped, social, arena, debate, friendLords, ranked, accounts, servers, characters,
-                           startKit, nextId, offerGuideSkip, sale, saleEndsAt, collectionEvent, topUpEvent,
-                           treasureEvent, spendingEvent, bowlEvent, topUpGoods, topUpOnGoodsList, sessions, touched,
-                           clock)
+                           "shipped servers books keptHeroLevel startKit offerGuideSkip topUpGoods topUpOnGoodsList "
+                           "sessions touched",
+                           shipped, social, arena, debate, friendLords, ranked, accounts, servers, characters, books,
+                           keptHeroLevel, startKit, nextId, offerGuideSkip, sale, saleEndsAt, collectionEvent,
+                           topUpEvent, treasureEvent, spendingEvent, bowlEvent, topUpGoods, topUpOnGoodsList, sessions,
+                           touched, clock)
 
 #undef WORLD_STORE_FIELDS
 #undef WORLD_STORE_FIELDS_LEAVING

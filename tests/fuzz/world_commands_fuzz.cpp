@@ -29,6 +29,7 @@
 
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldAccounts.h"
+#include "standin/world/WorldStore.h"
 
 namespace {
 
@@ -169,7 +170,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    world->withState([](standin::WorldState& state) { state = *signedIn; });
+    // Books of the input's own: nothing an earlier input kept is found. The
+    // writer refuses what a reply made out of its ranges: a fault.
+    world->startAgainIn(standin::WorldStore::inMemory([](const std::string& line) {
+                            if (line.find(" refuses a change: ") == std::string::npos) return;
+                            std::fprintf(stderr, "world_commands: %s\n", line.c_str());
+                            std::abort();
+                        }),
+                        *signedIn);
     const std::string text(reinterpret_cast<const char*>(data), size);
     size_t from = 0;
     for (size_t lines = 0; from < text.size() && lines < kMostLines; ++lines) {

@@ -34,6 +34,7 @@
 #include "standin/StandInPublisherService.h"
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldAccounts.h"
+#include "standin/world/WorldStore.h"
 #include "tests/support/game/ServiceScrambling.h"
 
 namespace {
@@ -133,7 +134,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
-    world->withState([](standin::WorldState& state) { state = *first; });
+    // Books of the input's own: nothing an earlier input kept is found. The
+    // writer refuses what a reply made out of its ranges: a fault.
+    world->startAgainIn(standin::WorldStore::inMemory([](const std::string& line) {
+                            if (line.find(" refuses a change: ") == std::string::npos) return;
+                            std::fprintf(stderr, "world_requests: %s\n", line.c_str());
+                            std::abort();
+                        }),
+                        *first);
     const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
     const size_t line = rest.find('\n');
     const std::string head = rest.substr(0, line);

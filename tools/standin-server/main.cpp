@@ -21,13 +21,16 @@
 // offered to skip the new-player guide. --top-up: the client buys nothing
 // itself, so the world credits a hero INGOTS once, the first time he opens
 // the top-up screen, as though he had paid there (a "DataTopUp" push).
-// --store: the world is kept in FILE (WorldStore): a world that finds one
-// continues it, and every change is written there before its answer leaves;
+// --store: the world is kept in FILE (WorldStore, an SQLite database): a
+// world that finds one continues it (a document of the previous version is
+// moved in), and every change is written there before its answer leaves;
 // without it the world starts fresh and keeps nothing. One world per store:
-// a second world on a store another holds says so and ends (status 1); a
-// change the store cannot keep (a full disk, a file-size limit) is undone
-// and refused with the server's busy words, and the world goes on. --hero-level N makes a
-// new hero start at level N and raises a kept hero below it to N; --clock-at
+// a second world on a store another holds, by any name, says so and ends
+// (status 1), as does a world whose FILE is no file (a folder, a pipe, a
+// device, a link to nothing: left as it is); a change the store cannot keep
+// (a full disk, a file-size limit) is undone and refused with the server's
+// busy words, and the world goes on. --hero-level N makes a new hero start
+// at level N and raises a kept hero below it to N when he comes; --clock-at
 // starts a fresh world's clock at that time of today and moves a kept one on
 // to the next such time (a kept clock never goes back). --guide and the start
 // kit are a new hero's; --top-up credits any hero who has had no top-up yet.
@@ -132,19 +135,6 @@ std::unique_ptr<standin::StandInPublisherService> startPublisher(
     return service;
 }
 
-// --hero-level on a kept world: a hero below the level, and his own
-// companion, are raised to it, as a new hero would start there.
-void raiseKeptHeroes(standin::WorldState& state, int level)
-{
-    for (auto& entry : state.characters) {
-        standin::WorldCharacter& hero = entry.second;
-        if (hero.level >= level) continue;
-        hero.level = level;
-        for (standin::WorldCompanion& companion : hero.companions)
-            if (companion.isMain) companion.level = level;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -246,6 +236,9 @@ int main(int argc, char** argv)
         // A hero of a later level for a run that plays the features that
         // open there (the trials' demon lords at 30, the debate at 45).
         state.startKit.level = heroLevel;
+        // And a kept hero below it, with his own companion, is raised to it
+        // when he comes, as a new hero would start there.
+        state.keptHeroLevel = heroLevel;
         const auto log = [](const std::string& line) {
             std::printf("world: %s\n", line.c_str());
             std::fflush(stdout);
@@ -257,9 +250,9 @@ int main(int argc, char** argv)
             const standin::WorldStore::Opened opened = store->open(state);
             if (opened == standin::WorldStore::Opened::Failed || opened == standin::WorldStore::Opened::Held)
                 return 1;
-            kept = opened == standin::WorldStore::Opened::Continued;
+            kept = opened == standin::WorldStore::Opened::Continued || opened == standin::WorldStore::Opened::MovedIn;
         }
-        if (kept) raiseKeptHeroes(state, heroLevel);
+        // The demo account signs in with this run's password.
         if (standin::WorldAccount* demo = kept ? state.account("demo") : nullptr)
             demo->password = standin::worldPasswordHash(demoPassword);
         if (clockAt >= 0) {

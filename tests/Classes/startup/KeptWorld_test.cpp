@@ -116,7 +116,8 @@ TEST_F(KeptWorldTest, AGuestWhoClosedTheGamePlaysOnWithHisHeroWhenTheWorldStarts
     EXPECT_EQ(back.boughtStamina, 0);
     EXPECT_EQ(back.loginDays, left.loginDays + 1);
     EXPECT_EQ(back.items.size(), left.items.size());
-    EXPECT_EQ(world->withState([](standin::WorldState& state) { return state.accounts.size(); }), 2u);
+    EXPECT_EQ(world->withState([&guest](standin::WorldState& state) { return state.account(guest)->characterId; }),
+              left.id);
 }
 
 }  // namespace startuptest

@@ -130,7 +130,7 @@ std::vector<std::string> runProgramOnDemoStore(const fs::path& path)
     standin::WorldState seed = standin::WorldState::demo();
     seed.account("demo")->token = kToken;
     standin::WorldStore store(path.string(), nullptr);
-    if (!store.keep(seed)) return {};
+    if (store.open(seed) != standin::WorldStore::Opened::Fresh) return {};
     const std::string resources = stagedResourceDir();
     const std::string program = fs::path(resources).parent_path() / "tools/standin-server/standin-server";
     return {program, "--port", "0", "--bundle", resources, "--store", path.string()};

@@ -2,7 +2,8 @@
 // world, even one that continues a kept store, and signs in only the account
 // it was handed to; a second sign-in to an account tells the connection that
 // played it ("AnotherOnline") and closes it; a guest whose world lost the
-// books that held him is told so and plays again from the guest's button.
+// books that held him is told so and plays again from the guest's button; a
+// guest whose row the world's store had to set aside is told why, and kept.
 // Its doors: a password is checked and five wrong ones hold the account; a
 // registration takes names and passwords by the screen's rule and a guest
 // only with his password; the channel check hands out channel users'
@@ -33,6 +34,7 @@
 #include "standin/JsonText.h"
 #include "standin/world/WorldStore.h"
 #include "tests/Classes/startup/KeptWorldStart.h"
+#include "tests/Classes/startup/StoreRows.h"
 #include "tests/Classes/startup/WorldProcess.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
@@ -469,6 +471,7 @@ protected:
         tap(popup->getInfo()->getBtnByType(CommonInfo_BtnRight));
     }
     static std::string words(const char* key) { return WordController::GetInstance()->GetWordByKey(key); }
+    void signInWithRowSetAside(const std::string& table);
 
     std::vector<std::string> m_log;
     std::vector<std::string> m_toasts;
@@ -549,6 +552,53 @@ TEST_F(WorldSignInClientTest, AGuestTheWorldNoLongerKnowsIsToldAndPlaysAgainAsAN
     EXPECT_TRUE(world->withState([&](standin::WorldState& state) {
         return state.account(made) != nullptr && state.account(made)->characterId != 0;
     }));
+}
+
+// A guest played on a kept world; when it starts again, his row in
+// `table` (his account's, or his hero's) cannot be read, and the store sets
+// it aside. His guest button tells him in the client's own words that his
+// account cannot play, offers no new hero, and keeps him: the row is kept too.
+void WorldSignInClientTest::signInWithRowSetAside(const std::string& table)
+{
+    startKeptWorld();
+    toTheLoginScreen();
+    playAsGuest();
+    const std::string guest = marmot::MMUserDefault::sharedUserDefault()->getStringForKey("GuestA");
+    ASSERT_FALSE(guest.empty());
+
+    resetGame();
+    harness.reset();
+    world.reset();
+    const fs::path store = files.root() + "/standin-world.store";
+    const std::string hero = marmot::test::storeValue(
+        store, "SELECT json_extract(body, '$.characterId') FROM accounts WHERE name = '" + guest + "'");
+    const std::string where = table == "accounts" ? "name = '" + guest + "'" : "id = " + hero;
+    ASSERT_EQ(marmot::test::onStore(store, "UPDATE " + table + " SET body = '{' WHERE " + where), "");
+    m_log.clear();
+    startKeptWorld();
+
+    toTheLoginScreen();
+    tapGuest();
+    ASSERT_TRUE(play([&] { return box() != nullptr && labelReading(box(), words("BlockAccount")) != nullptr; }))
+        << "the player was not told why";
+    EXPECT_EQ(game(), nullptr);
+    EXPECT_EQ(main()->getChildByTag(UIMain::kHeroCreateTag), nullptr) << "a new hero was offered in his place";
+    EXPECT_EQ(marmot::MMUserDefault::sharedUserDefault()->getStringForKey("GuestA"), guest) << "the guest was forgotten";
+    size_t said = 0;
+    for (const std::string& line : m_log) said += line.find("kept aside") != std::string::npos;
+    EXPECT_EQ(said, 1u);
+    world.reset();
+    EXPECT_EQ(marmot::test::storeValue(store, "SELECT count(*) FROM " + table + " WHERE aside IS NOT NULL"), "1");
+}
+
+TEST_F(WorldSignInClientTest, AGuestWhoseAccountsRowIsSetAsideIsToldWhyAndKept)
+{
+    signInWithRowSetAside("accounts");
+}
+
+TEST_F(WorldSignInClientTest, AGuestWhoseHerosRowIsSetAsideIsToldWhyAndKept)
+{
+    signInWithRowSetAside("heroes");
 }
 
 // Through the login screen's account popup, as the player types: a wrong

@@ -4,6 +4,7 @@
 // the tests and the store's fuzz target to play the world's commands on.
 // Header only: the fuzz target links the world alone.
 
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,11 @@ public:
     }
     template <class Record>
     void put(std::vector<Record>& list)
+    {
+        for (Record& element : list) put(element);
+    }
+    template <class Record>
+    void put(std::list<Record>& list)
     {
         for (Record& element : list) put(element);
     }
@@ -80,6 +86,7 @@ struct WorldAtTheEnds::Fields {
     void each(std::vector<std::string>&) {}
     void each(std::map<int, std::string>&) {}
     void each(std::shared_ptr<const standin::WorldTables>&) {}
+    void each(std::weak_ptr<standin::WorldBooks>&) {}
     void each(std::vector<int>& list)
     {
         for (int& element : list) each(element);
