@@ -118,7 +118,7 @@ TEST(WorldRanges, OnePastAnEndIsRefusedWithItsPlaceAndTheEndIsLetIn)
          "social.mailbox[1].award is not an award whose counts lie within 0 and 2^30, and 100 of a companion, magic "
          "item, piece or mount"},
         {"an account past its wrong passwords in a row",
-         [](WorldState& s, WorldCharacter&, long long v) { s.accounts[0].wrongPasswords = int(v); },
+         [](WorldState& s, WorldCharacter&, long long v) { s.accounts.front().wrongPasswords = int(v); },
          standin::kWorldWrongPasswords - 1, standin::kWorldWrongPasswords,
          "accounts[0].wrongPasswords is not a count of wrong passwords from 0 to 4"},
         {"a ranked event in phase 6", [](WorldState& s, WorldCharacter&, long long v) { s.ranked.phase = int(v); }, 5,
