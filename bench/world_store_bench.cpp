@@ -28,6 +28,7 @@
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldStore.h"
+#include "tests/support/game/WorldCommand.h"
 
 namespace bench = marmot::bench;
 
@@ -66,22 +67,11 @@ double residentMb()
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-standin::StandInGameServer::Command command(int connection, const std::string& line)
-{
-    standin::StandInGameServer::Command made;
-    made.connection = connection;
-    made.magic = 10000;
-    made.line = line;
-    made.declaredLength = static_cast<int>(line.size());
-    made.verb = standin::StandInGameServer::verbOf(line);
-    return made;
-}
-
 // A command on a connection driven in process, answered as a connection
 // would carry it out.
 size_t answer(standin::StandInWorld& world, int connection, const std::string& line)
 {
-    return world.gameServer().answer(command(connection, line)).size();
+    return world.gameServer().answer(marmot::test::worldCommand(connection, line)).size();
 }
 
 void signIn(standin::StandInWorld& world, int connection, const std::string& account, const std::string& token)

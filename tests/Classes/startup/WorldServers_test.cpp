@@ -33,6 +33,7 @@
 #include "standin/StandInPublisherService.h"
 #include "standin/world/StandInWorld.h"
 #include "tests/Classes/startup/WorldProcess.h"
+#include "tests/support/game/ServiceScrambling.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
 
@@ -127,24 +128,6 @@ std::string bodyOf(const std::string& answer)
 {
     const size_t head = answer.find("\r\n\r\n");
     return head == std::string::npos ? std::string() : answer.substr(head + 4);
-}
-
-// As a form's value is written: what is not a letter, digit or "-_.~" as
-// "%XX".
-std::string urlEncoded(const std::string& text)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 std::string post(const std::string& path, const std::string& body)
@@ -254,11 +237,11 @@ TEST(WorldServersTest, AClientThatStopsReadingIsClosedAndThePlayersBesideItAreAn
         players.emplace_back(new GameLine(gamePort));
         ASSERT_TRUE(players.back()->signIn(servicePort, name)) << name;
     }
-    // The sleeper signs in too, then reads nothing, with a small receive
-    // buffer.
+    // The sleeper signs in too, then reads nothing. Its receive buffer is
+    // the system's own: one far smaller than a loopback segment drops the
+    // world's segments whole, and with them the acknowledgements of the
+    // sleeper's commands, whose retries then back off past the wait.
     GameLine sleeper(gamePort);
-    const int small = 4096;
-    ::setsockopt(sleeper.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     ASSERT_TRUE(sleeper.signIn(servicePort, "dave"));
 
     std::string burst;
@@ -266,9 +249,13 @@ TEST(WorldServersTest, AClientThatStopsReadingIsClosedAndThePlayersBesideItAreAn
     const auto end = Clock::now() + marmot::test::kFaultWait;
     long rounds = 0;
     bool closed = false;
+    // A send may take part of the burst: the rest goes first next round, so
+    // the frames stay whole.
+    size_t sent = 0;
     while (!closed && Clock::now() < end) {
-        closed = ::send(sleeper.fd(), burst.data(), burst.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
-                 errno != EAGAIN && errno != EWOULDBLOCK;
+        const ssize_t took = ::send(sleeper.fd(), burst.data() + sent, burst.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (took > 0) sent = (sent + static_cast<size_t>(took)) % burst.size();
+        closed = took < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
         world.drain();
         // Every round, each player asks and is answered within a second.
         for (size_t p = 0; p < players.size(); ++p) {
@@ -401,7 +388,7 @@ TEST(WorldServersTest, RequestsTheServicesCannotReadAreRefusedAtOnce)
     };
     const std::vector<Case> cases = {
         {"an app service body of 2,000 nested arrays", servicePort,
-         post("/achieve-kq-master/api/open/" + settings.service.openTag + "abc/ping", urlEncoded(app.scrambleReply(nested(2000)))), 200,
+         post("/achieve-kq-master/api/open/" + settings.service.openTag + "abc/ping", marmot::test::urlEncode(app.scrambleReply(nested(2000)))), 200,
          "crytoerror"},
         {"a publisher call of 20,000 nested arrays", publisherPort, post("/sdkapi/login/dologin", publisher.codedReply(nested(20000))),
          200, ""},

@@ -4,8 +4,6 @@
 
 namespace marmot::test {
 
-namespace {
-
 std::string urlEncode(const std::string& text)
 {
     static const char hex[] = "0123456789ABCDEF";
@@ -22,6 +20,8 @@ std::string urlEncode(const std::string& text)
     }
     return out;
 }
+
+namespace {
 
 int hexDigit(char c)
 {

@@ -11,6 +11,9 @@
 
 namespace marmot::test {
 
+// As a form's value is written: what is not an ASCII letter, digit or
+// "-_.~" as "%XX".
+std::string urlEncode(const std::string& text);
 // The body the client posts for a call of `urlType` with `content`.
 std::string serviceRequestBody(int key, const std::string& urlType, const std::string& content);
 // The clear text of a reply's body ("" when it is no scrambled text).
