@@ -661,6 +661,11 @@ TEST_F(WorldClockScreens, TheDailyAwardsAreDueAgainPastMidnight)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     std::vector<standin::StandInGameServer::Step> pushes = world->withState([this](standin::WorldState& state) {
+        // Noon of a new day, whatever the hour the test runs: the debate's
+        // worship lasts the 23 hours after its day's one-hour fight, so
+        // from the first hour after midnight none reaches the next midnight.
+        state.clock.set((state.now() / kDay + 1) * kDay + 12 * 3600);
+        state.keepTime(hero(state));
         state.debate.running = false;
         state.debate.endsAt = state.now() + 3 * kDay;
         return standin::worldTopUp(state.tables(), hero(state), 60);
