@@ -112,9 +112,19 @@ void ServerListener::acceptSome()
                 return;
             }
             if (why == EINTR || why == ECONNABORTED) continue;
-            if ((why == EMFILE || why == ENFILE) && refuseWithSpare()) {
-                tell(std::string("no descriptor left (") + std::strerror(why) + ")");
-                continue;
+            if (why == EMFILE || why == ENFILE) {
+                const Refusal refusal = refuseWithSpare();
+                if (refusal == Refusal::Refused) {
+                    tell(std::string("no descriptor left (") + std::strerror(why) + ")");
+                    continue;
+                }
+                // The system asks for a descriptor before it looks for a
+                // connection: having taken the last one, the loop is told
+                // this with none waiting. The next to come is refused.
+                if (refusal == Refusal::NoneWaiting) {
+                    accept();
+                    return;
+                }
             }
             tell(std::string("cannot accept (") + std::strerror(why) + "); accepting again in 100 ms");
             pause();
@@ -145,18 +155,23 @@ void ServerListener::acceptSome()
     asio::post(m_io, [this] { acceptSome(); });
 }
 
-bool ServerListener::refuseWithSpare()
+ServerListener::Refusal ServerListener::refuseWithSpare()
 {
-    if (m_spare < 0) return false;
+    // Another thread may have taken the spare's descriptor when it was let
+    // go: it is taken again once one is free.
+    if (m_spare < 0) m_spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (m_spare < 0) return Refusal::Failed;
     ::close(m_spare);
     m_spare = -1;
     const int fd = ::accept4(m_acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+    const int why = errno;
     if (fd >= 0) {
         ++m_accepted;
         ::close(fd);
     }
     m_spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    return fd >= 0;
+    if (fd >= 0) return Refusal::Refused;
+    return why == EAGAIN || why == EWOULDBLOCK ? Refusal::NoneWaiting : Refusal::Failed;
 }
 
 void ServerListener::tell(const std::string& why)

@@ -55,9 +55,14 @@ public:
 private:
     void accept();
     void acceptSome();
+    enum class Refusal {
+        Refused,        // the connection waiting was accepted and closed
+        NoneWaiting,    // no connection waits: nothing to refuse
+        Failed,         // no spare descriptor, or none even with it let go
+    };
     // Refuses the connection waiting when no descriptor is left: the spare
-    // one is let go for the moment it takes. False when there is none.
-    bool refuseWithSpare();
+    // one is let go for the moment it takes.
+    Refusal refuseWithSpare();
     void tell(const std::string& why);
     void tellNow();
     void pause();

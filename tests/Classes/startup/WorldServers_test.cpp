@@ -443,4 +443,37 @@ TEST(WorldServersTest, AConnectionNoDescriptorIsLeftForIsRefusedAndTheWorldLives
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
+// Connections taken one at a time, each answered, up to the last
+// descriptor: having taken it, the world is told "none left" with nothing
+// waiting, which is no failure to accept. Each connection past it is
+// refused for the want of a descriptor, and the log says that of each,
+// the second in the line that tells the rest of its second.
+TEST(WorldServersTest, EachConnectionPastTheLastDescriptorIsRefusedAndTheLogSaysWhy)
+{
+    if (kSanitized) GTEST_SKIP() << "the sanitizers' own checks need the descriptors this test takes away";
+    WorldProcess world(worldArgs(), 0, 64);
+    ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
+    const int gamePort = world.portAfter("listening on 127.0.0.1:");
+    std::vector<std::unique_ptr<GameLine>> held;
+    // Held, a connection is answered (a refusal: it has no hero); refused,
+    // it is closed unanswered.
+    auto refused = [&] {
+        held.push_back(std::make_unique<GameLine>(gamePort));
+        GameLine& line = *held.back();
+        return !(line.send("1 GetNewcomerAwardList") &&
+                 line.waitForFrames(0, Clock::now() + marmot::test::kFaultWait));
+    };
+    while (held.size() < 100 && !refused()) {
+    }
+    ASSERT_LT(held.size(), 100u) << "64 descriptors held 100 connections";
+    EXPECT_TRUE(refused()) << "a second connection past the last descriptor was held";
+    EXPECT_TRUE(world.waitForLine("no descriptor left", 2)) << world.said();
+    EXPECT_EQ(world.count("cannot accept"), 0u) << world.said();
+    held.clear();
+    int status = 0;
+    EXPECT_TRUE(world.end(SIGTERM, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(world.count("cannot accept"), 0u) << world.said();
+}
+
 }  // namespace worldservers
