@@ -5,7 +5,9 @@
 # starts a child, one in a session of its own, one left by a double fork and
 # one that ignores the polite signals, then sleeps past its 2-second time-out:
 # CTest must say "Timeout" within seconds and none of the four may outlive
-# it. The others pass, fail and crash, and CTest must still say so.
+# it. The others pass, fail and crash, and CTest must still say so. A failed
+# test's output starts with what failed and its last lines, ahead of its log;
+# a timed-out one's output is kept in the file the guard named.
 #   time_out_check.sh GUARD
 set -euo pipefail
 guard="$1"
@@ -24,6 +26,7 @@ cat >"$work/late.sh" <<'EOF'
 #!/usr/bin/env bash
 # Four processes of four kinds, their ids in $1, then a sleep past the time-out.
 pids="$1"
+echo "late: started its four"
 sleep 600 & echo $! >>"$pids"
 setsid bash -c 'echo $$ >>"$1"; exec sleep 600' _ "$pids" &
 ( bash -c 'echo $$ >>"$1"; exec sleep 600' _ "$pids" & ) &
@@ -31,10 +34,18 @@ bash -c 'trap "" TERM INT HUP; echo $$ >>"$1"; while :; do sleep 1; done' _ "$pi
 sleep 600
 EOF
 
+cat >"$work/fails.sh" <<'EOF'
+#!/usr/bin/env bash
+# A long log, then a failure told as the test programs tell the guard.
+for i in $(seq 1 300); do echo "log line $i"; done
+echo "fails.cpp:7: why it failed" >>"$MARMOT_TEST_FAILURES"
+exit 3
+EOF
+
 q() { printf '"%s" ' "$@"; }
 cat >"$work/CTestTestfile.cmake" <<EOF
 add_test(passes $(q "$guard" bash -c "exit 0"))
-add_test(fails $(q "$guard" bash -c "exit 3"))
+add_test(fails $(q "$guard" bash "$work/fails.sh"))
 add_test(crashes $(q "$guard" bash -c 'kill -SEGV \$\$'))
 add_test(late $(q "$guard" bash "$work/late.sh" "$pids"))
 set_tests_properties(late PROPERTIES TIMEOUT 2)
@@ -54,6 +65,20 @@ fail() {
 for expected in 'passes \.+ +Passed' 'fails \.+\*\*\*Failed' 'crashes \.+\*\*\*Exception: SegFault' 'late \.+\*\*\*Timeout'; do
   grep -qE "$expected" <<<"$output" || fail "CTest's output has no line matching \"$expected\""
 done
+# The failure ahead of the 300 lines of log, and the log's last lines with it.
+failed_at="$(grep -n 'why it failed' <<<"$output" | head -1 | cut -d: -f1)"
+log_at="$(grep -n 'log line 1$' <<<"$output" | head -1 | cut -d: -f1)"
+last_at="$(grep -n 'log line 300$' <<<"$output" | head -1 | cut -d: -f1)"
+[ -n "$failed_at" ] && [ -n "$log_at" ] && [ "$failed_at" -lt "$log_at" ] ||
+  fail "the failed test's output does not start with what failed"
+[ -n "$last_at" ] && [ "$last_at" -lt "$log_at" ] || fail "the failed test's last lines do not come ahead of its log"
+# The timed-out test's output stays in the file its first line names.
+kept_late=""
+while read -r file; do
+  if [ -f "$file" ] && grep -q 'late: started its four' "$file"; then kept_late="$file"; fi
+done < <(sed -n 's/^test-guard: the test.s output goes to \(.*\), shown here at its end$/\1/p' "$work/Testing/Temporary/LastTest.log")
+[ -n "$kept_late" ] || fail "the timed-out test's output is not kept in the file the guard named"
+rm -rf "$(dirname "$kept_late")"
 # CTest ends a timed-out test at once; it took this long with a test's
 # processes holding its output pipe.
 [ "$took" -le 60 ] || fail "CTest took $took s to end a test with a 2-second time-out"

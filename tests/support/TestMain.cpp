@@ -4,7 +4,8 @@
 // ending under it makes the check fail after tests that passed. A sanitizer's
 // report of a process the program started fails the test it came in
 // (StartedProcessReports.h), and one that comes after the last test fails
-// the program.
+// the program. Run through test-guard, it writes the failed cases to the file
+// MARMOT_TEST_FAILURES names, which the guard shows ahead of the output.
 #include "HeadlessHarness.h"
 #include "StartedProcessReports.h"
 #include "marmot/platform/linux/MMImageDecoderLinux.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,44 @@ class ReportsOfStartedProcesses : public testing::EmptyTestEventListener {
     }
 };
 
+// Where the failed cases are written for the guard; none when it is not
+// named.
+const char* failuresFile()
+{
+    const char* path = std::getenv("MARMOT_TEST_FAILURES");
+    return path != nullptr && *path != '\0' ? path : nullptr;
+}
+
+void tellGuard(const std::string& text)
+{
+    const char* path = failuresFile();
+    if (path == nullptr) return;
+    if (FILE* file = std::fopen(path, "a")) {
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+}
+
+// Each failure as it comes (file, line, the first few lines of its message),
+// then the case it failed.
+class FailuresForTheGuard : public testing::EmptyTestEventListener {
+    void OnTestPartResult(const testing::TestPartResult& result) override
+    {
+        if (!result.failed()) return;
+        std::string message = result.message();
+        constexpr size_t kMost = 2000;
+        if (message.size() > kMost) message = message.substr(0, kMost) + " [...]";
+        tellGuard(std::string(result.file_name() != nullptr ? result.file_name() : "?") + ":" +
+                  std::to_string(result.line_number()) + ": " + message + "\n");
+    }
+    void OnTestEnd(const testing::TestInfo& info) override
+    {
+        if (info.result() == nullptr || !info.result()->Failed()) return;
+        tellGuard(std::string("[  FAILED  ] ") + info.test_suite_name() + "." + info.name() + " (" +
+                  std::to_string(info.result()->elapsed_time()) + " ms)\n");
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -35,6 +75,8 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (!marmot::test::StartedProcessReports::install())
         return 1;
+    // Told of a case's end after the check below, so it sees the failure that adds.
+    testing::UnitTest::GetInstance()->listeners().Append(new FailuresForTheGuard);
     testing::UnitTest::GetInstance()->listeners().Append(new ReportsOfStartedProcesses);
     // Many tests start the client again and again: its pictures decode once.
     marmot::MMImageDecoderLinux::keepDecoded(true);
@@ -44,6 +86,7 @@ int main(int argc, char** argv)
     marmot::test::StartedProcessReports::remove();
     if (!late.empty()) {
         std::fprintf(stderr, "a process started by the tests reported after the last test:\n%s", late.c_str());
+        tellGuard("a process started by the tests reported after the last test:\n" + late);
         result = 1;
     }
     if (running.empty())
@@ -53,5 +96,6 @@ int main(int argc, char** argv)
         names += (names.empty() ? "" : ", ") + name;
     std::fprintf(stderr, "threads still running at the end of the program (%zu): %s\n", running.size(),
                  names.c_str());
+    tellGuard("threads still running at the end of the program: " + names + "\n");
     return 1;
 }

@@ -11,6 +11,13 @@
 // when this process ends first (CTest's time-out kills it, or an interrupt),
 // the keeper ends the whole tree at once. This process hands on the test's
 // status as its own: its exit code, or the signal that ended it.
+//
+// The test's output goes to a file, not straight to CTest: when it fails,
+// what failed (as its cases said, through MARMOT_TEST_FAILURES) and the last
+// lines it wrote come first, then all it wrote. A report that shows only the
+// head of a failed test's output then shows why, not pages of its log. A
+// test ended at its time-out leaves the file (CTest reads no more output
+// then), named in the first line the guard writes.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -25,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -78,6 +86,72 @@ std::string nameOf(pid_t pid)
     return name.empty() ? "?" : name;
 }
 
+// Where the test's output and its failed cases are kept until it ends.
+struct Kept {
+    std::string folder;
+    std::string output;    // the test's standard output and error
+    std::string failures;  // its failed cases, as TestMain writes them
+};
+
+bool makeKept(Kept& kept)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/test-guard-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (::mkdtemp(name.data()) == nullptr) return false;
+    kept.folder = name.data();
+    kept.output = kept.folder + "/output";
+    kept.failures = kept.folder + "/failures";
+    return true;
+}
+
+void writeAll(int fd, const std::string& bytes)
+{
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n > 0) {
+            at += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        return;
+    }
+}
+
+// The last `count` lines of `text`.
+std::string lastLines(const std::string& text, int count)
+{
+    size_t at = text.size();
+    if (at > 0 && text[at - 1] == '\n') --at;
+    for (int i = 0; i < count && at > 0; ++i) {
+        const size_t line = text.rfind('\n', at - 1);
+        if (line == std::string::npos) return text;
+        at = line;
+    }
+    return at == 0 ? text : text.substr(at + 1);
+}
+
+// Hands the test's output on to `fd`: when `failed` names how it failed
+// (empty when it passed), its failed cases and its last lines first.
+void handOn(const Kept& kept, const std::string& failed, int fd)
+{
+    const std::string output = procText(kept.output);
+    if (!failed.empty()) {
+        std::string failures = procText(kept.failures);
+        if (failures.empty()) failures = "(no case said it failed)\n";
+        std::string head = "test-guard: " + failed + ". Its failed cases:\n" + failures +
+                           "test-guard: the last lines of its output:\n" + lastLines(output, 40) +
+                           (output.empty() || output.back() == '\n' ? "" : "\n") +
+                           "test-guard: all of its output:\n";
+        writeAll(fd, head);
+    }
+    writeAll(fd, output);
+    std::error_code ignored;
+    std::filesystem::remove_all(kept.folder, ignored);
+}
+
 // Ends every process of the tree under the keeper: each one left is killed,
 // and its own children, handed to the keeper as it dies, in the next round.
 // Returns how many were ended, and names them (a few) on standard error.
@@ -111,7 +185,7 @@ int endTree(const char* why)
 
 void onChild(int) {}
 
-[[noreturn]] void keep(char** argv, pid_t guard, int watch, int report)
+[[noreturn]] void keep(char** argv, pid_t guard, int watch, int report, const Kept& kept)
 {
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     // SIGCHLD is taken only inside the wait below, so no end of a child is
@@ -131,6 +205,13 @@ void onChild(int) {}
         _exit(126);
     }
     if (test == 0) {
+        const int output = ::open(kept.output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (output >= 0) {
+            ::dup2(output, STDOUT_FILENO);
+            ::dup2(output, STDERR_FILENO);
+            if (output > STDERR_FILENO) ::close(output);
+        }
+        ::setenv("MARMOT_TEST_FAILURES", kept.failures.c_str(), 1);
         ::signal(SIGCHLD, SIG_DFL);
         sigprocmask(SIG_SETMASK, &unblocked, nullptr);
         ::execvp(argv[0], argv);
@@ -159,7 +240,20 @@ void onChild(int) {}
     }
     if (guardGone) {
         endTree("the test's runner ended it (a time-out or an interrupt)");
+        // The runner reads no more: the output stays in its file, which the
+        // guard named at the start, with the failures ahead of it.
+        const int output = ::open(kept.output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (output >= 0) {
+            writeAll(output, "test-guard: its runner ended it (a time-out or an interrupt)\n");
+            ::close(output);
+        }
         _exit(1);
+    }
+    // What is said of processes it left goes with its output, in order.
+    const int output = ::open(kept.output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (output >= 0) {
+        ::dup2(output, STDERR_FILENO);
+        ::close(output);
     }
     endTree("the test ended and left processes running");
     if (::write(report, &status, sizeof status) != static_cast<ssize_t>(sizeof status)) _exit(1);
@@ -174,6 +268,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: test-guard PROGRAM [ARGS...]\n");
         return 2;
     }
+    Kept kept;
+    if (!makeKept(kept)) {
+        std::perror("test-guard: a folder for the test's output");
+        return 126;
+    }
+    // Shown by the runner even when it ends the test at its time-out, when
+    // it reads nothing more: the file is then kept.
+    writeAll(STDOUT_FILENO, "test-guard: the test's output goes to " + kept.output + ", shown here at its end\n");
     int watch[2];
     int report[2];
     if (::pipe2(watch, O_CLOEXEC) != 0 || ::pipe2(report, O_CLOEXEC) != 0) {
@@ -189,7 +291,7 @@ int main(int argc, char** argv)
     if (keeper == 0) {
         ::close(watch[1]);
         ::close(report[0]);
-        keep(argv + 1, guard, watch[0], report[1]);
+        keep(argv + 1, guard, watch[0], report[1], kept);
     }
     ::close(watch[0]);
     ::close(report[1]);
@@ -200,9 +302,16 @@ int main(int argc, char** argv)
     while (::waitpid(keeper, &keeperStatus, 0) < 0 && errno == EINTR) {
     }
     if (!reported) {
-        std::fprintf(stderr, "test-guard: the test's keeper ended without the test's status\n");
+        handOn(kept, "its keeper ended without the test's status", STDOUT_FILENO);
         return 126;
     }
+    if (WIFSIGNALED(status))
+        handOn(kept, std::string("it ended by signal ") + std::to_string(WTERMSIG(status)) + " (" +
+                         strsignal(WTERMSIG(status)) + ")", STDOUT_FILENO);
+    else if (WEXITSTATUS(status) != 0)
+        handOn(kept, "it failed (exit code " + std::to_string(WEXITSTATUS(status)) + ")", STDOUT_FILENO);
+    else
+        handOn(kept, "", STDOUT_FILENO);
     if (WIFSIGNALED(status)) {
         // Ended by a signal: ended the same way, so CTest says which.
         const int signal = WTERMSIG(status);
