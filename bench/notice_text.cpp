@@ -25,6 +25,7 @@
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/label_nodes/MMLabelPieces.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
+#include "marmot/support/mmUTF8.h"
 
 namespace bench = marmot::bench;
 namespace fs = std::filesystem;
@@ -41,24 +42,16 @@ std::string g_root;
 // figure, of varying lengths.
 std::string announcement(size_t count)
 {
-    std::u32string text;
-    const std::u32string pieces[] = {U"活动期间登录即送元宝，", U"news ", U"公告", U"，", U"奖励以邮件发放。"};
-    for (size_t i = 0; text.size() < count; ++i) {
-        text += pieces[i % 5];
-        for (char c : std::to_string(i)) text += static_cast<char32_t>(c);
+    const char* const pieces[] = {"活动期间登录即送元宝，", "news ", "公告", "，", "奖励以邮件发放。"};
+    std::string text;
+    size_t characters = 0;
+    for (size_t i = 0; characters < count; ++i) {
+        const std::string piece = pieces[i % 5] + std::to_string(i);
+        characters += static_cast<size_t>(mm_utf8_char_count(piece.c_str()));
+        text += piece;
     }
-    text.resize(count);
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    text.resize(mm_utf8_prefix_length(text.data(), text.size(), static_cast<int>(count)));
+    return text;
 }
 
 bool start()
