@@ -188,6 +188,8 @@ void onChild(int) {}
 [[noreturn]] void keep(char** argv, pid_t guard, int watch, int report, const Kept& kept)
 {
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    // The test writes its output here; the keeper adds what it says of it.
+    const int output = ::open(kept.output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     // SIGCHLD is taken only inside the wait below, so no end of a child is
     // missed between a look and the wait.
     struct sigaction child = {};
@@ -205,11 +207,9 @@ void onChild(int) {}
         _exit(126);
     }
     if (test == 0) {
-        const int output = ::open(kept.output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (output >= 0) {
             ::dup2(output, STDOUT_FILENO);
             ::dup2(output, STDERR_FILENO);
-            if (output > STDERR_FILENO) ::close(output);
         }
         ::setenv("MARMOT_TEST_FAILURES", kept.failures.c_str(), 1);
         ::signal(SIGCHLD, SIG_DFL);
@@ -240,21 +240,13 @@ void onChild(int) {}
     }
     if (guardGone) {
         endTree("the test's runner ended it (a time-out or an interrupt)");
-        // The runner reads no more: the output stays in its file, which the
-        // guard named at the start, with the failures ahead of it.
-        const int output = ::open(kept.output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (output >= 0) {
-            writeAll(output, "test-guard: its runner ended it (a time-out or an interrupt)\n");
-            ::close(output);
-        }
+        // The runner reads no more: the output stays in its folder, which
+        // the guard named at the start, beside the failed cases.
+        if (output >= 0) writeAll(output, "test-guard: its runner ended it (a time-out or an interrupt)\n");
         _exit(1);
     }
     // What is said of processes it left goes with its output, in order.
-    const int output = ::open(kept.output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (output >= 0) {
-        ::dup2(output, STDERR_FILENO);
-        ::close(output);
-    }
+    if (output >= 0) ::dup2(output, STDERR_FILENO);
     endTree("the test ended and left processes running");
     if (::write(report, &status, sizeof status) != static_cast<ssize_t>(sizeof status)) _exit(1);
     _exit(0);
