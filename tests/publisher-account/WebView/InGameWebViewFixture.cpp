@@ -1,5 +1,6 @@
 #include "tests/publisher-account/WebView/InGameWebViewFixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -117,7 +118,7 @@ const char* const kStalledRest = "<p>其余的内容</p></body></html>";
 const char* const kNeverYieldsPage = R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8"><title>忙</title>
 <style>html,body{margin:0;background:#14a0a0}</style></head><body>忙
 <script>requestAnimationFrame(function () { setTimeout(function () {
-  var start = Date.now(); while (Date.now() - start < 18000) {} document.title = '醒了'; }, 0); });</script>
+  var start = Date.now(); window.busyFrom = start; while (Date.now() - start < 18000) {} document.title = '醒了'; }, 0); });</script>
 </body></html>)HTML";
 
 } // namespace
@@ -220,11 +221,17 @@ void InGameWebViewTest::useWebSite(const std::string& address)
 
 bool InGameWebViewTest::until(const std::function<bool()>& done)
 {
-    const auto end = std::chrono::steady_clock::now() + marmot::test::kFaultWait;
+    // The bound counts from the page program's last word: on a slow machine a
+    // page still coming (the program starting, the page loading and drawing)
+    // is waited for, up to a few bounds in all; one that has gone silent is not.
+    const auto start = std::chrono::steady_clock::now();
+    const auto last = start + 4 * marmot::test::kFaultWait;
+    auto end = start + marmot::test::kFaultWait;
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now > end) return false;
         // Waits for the page's process, or a moment for the X server.
-        DQWebViewHost::waitForAnyHost(20);
+        if (DQWebViewHost::waitForAnyHost(20)) end = std::max(end, std::min(last, now + marmot::test::kFaultWait));
         marmot::MMDirectorCaller::sharedDirectorCaller()->pumpEvents();
         frames(1);
     }
@@ -233,8 +240,12 @@ bool InGameWebViewTest::until(const std::function<bool()>& done)
 
 void InGameWebViewTest::untilFirstPageShows(UserHtmlVC* page)
 {
-    ASSERT_TRUE(until([page] {
-        return !page->isIndicatorAnimating() && page->titleText() == "用户中心" && page->webView().isPageDrawn();
+    // The page program's busy sign too: on a slow machine it may still be on
+    // the screen after the game's indicator has stopped, and a test would take
+    // it for the sign of its own next step.
+    ASSERT_TRUE(until([this, page] {
+        return !page->isIndicatorAnimating() && page->titleText() == "用户中心" && page->webView().isPageDrawn()
+               && !indicatorShows();
     })) << "title \"" << page->titleText() << "\"";
     ASSERT_TRUE(untilPixel(320, 600, kFirstColour)) << describe(pixel(320, 600));
 }

@@ -203,10 +203,15 @@ TEST_P(LostDisplayTest, TheClientAndItsPagesProgramEndPromptly)
     })) << readFile(log);
     // "忘记密码": the page opens in the game's window, in a program of its own.
     screen.click(window, 135, 812);
+    // A page program starting its web engine beside other work takes a while:
+    // a slow machine is waited for, a few bounds in all.
+    const auto pageWait = 4 * marmot::test::kFaultWait;
     int page = 0;
-    ASSERT_TRUE(waitUntil([&] { return (page = childNamed(client.pid(), "marmot-webview")) != 0; })) << readFile(log);
+    ASSERT_TRUE(waitUntil([&] { return (page = childNamed(client.pid(), "marmot-webview")) != 0; }, pageWait))
+        << readFile(log);
     // Drawn: the stand-in service's paper under the game's bar.
-    ASSERT_TRUE(waitUntil([&] { return pixelNear(screen.pixel(window, 320, 900), {243, 234, 215}); })) << readFile(log);
+    ASSERT_TRUE(waitUntil([&] { return pixelNear(screen.pixel(window, 320, 900), {243, 234, 215}); }, pageWait))
+        << readFile(log);
     const std::string shots = "screenshots/publisher-account";
     fs::create_directories(shots);
     EXPECT_TRUE(screen.writePNG(window, shots + "/client-page-before-the-display-breaks.png"));

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -388,16 +389,27 @@ TEST_F(InGameWebViewTest, APageThatNeverYieldsStillEndsItsIndicator)
 {
     UserHtmlVC* page = publishertest::openUserPage(UserHtmlVC::kUserCenter);
     untilFirstPageShows(page);
-    const auto asked = std::chrono::steady_clock::now();
     evaluate(page, "location.href = '/never-yields'; 1");
     // The new page waited for (the first one is drawn and shows none).
     ASSERT_TRUE(until([this] { return indicatorShows(); }));
-    ASSERT_TRUE(until([&] { return page->webView().isPageDrawn() && !indicatorShows(); }));
-    // Shown while the script still holds the engine: it began after the ask.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count(),
-              18000);
+    // Ended for the new page, not for the first one still on its way out.
+    std::chrono::system_clock::time_point endedAt;
+    ASSERT_TRUE(until([&] {
+        const std::string& url = page->webView().currentURL();
+        const bool ended = url.size() >= 13 && url.compare(url.size() - 13, 13, "/never-yields") == 0
+                           && page->webView().isPageDrawn() && !indicatorShows();
+        if (ended) endedAt = std::chrono::system_clock::now();
+        return ended;
+    })) << page->webView().currentURL();
     // Its script done, the page answers again.
     EXPECT_EQ(evaluate(page, "document.title"), "醒了");
+    // Ended while the script still held the engine: measured from when the
+    // script began, by the page's own clock, not from the ask, which a slow
+    // machine stretches by however long the new page takes to come.
+    const long long busyFrom = std::atoll(evaluate(page, "String(window.busyFrom)").c_str());
+    ASSERT_GT(busyFrom, 0);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(endedAt.time_since_epoch()).count() - busyFrom,
+              18000);
 }
 
 // A redirect to data:, javascript: or a scheme of nobody's goes nowhere: the
