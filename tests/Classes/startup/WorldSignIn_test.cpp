@@ -17,6 +17,9 @@
 
 #include <cctype>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -57,6 +60,10 @@ using marmot::test::WorldProcess;
 constexpr int kLoginFrame = 1;
 constexpr int kHeroMadeFrame = 16;
 constexpr int kAnotherOnlineFrame = 1002;
+constexpr int kGeneralErrorFrame = 1001;
+constexpr int kGetMailsFrame = 23;
+constexpr int kCharacterUpdateFrame = 8;
+const char* const kCannotNowWords = "当前无法进行此操作";
 const char* const kRefusedWords = "账号或密码错误，请重新输入";
 
 // A game connection speaking the client's framing; it keeps every frame the
@@ -143,6 +150,14 @@ P::Login loginOf(const GameLine& line)
     return login;
 }
 
+// The words of the last error reply on the line ("" when none came).
+std::string refusalOf(const GameLine& line)
+{
+    P::GeneralError error;
+    error.ParseFromString(line.last(kGeneralErrorFrame));
+    return error.message();
+}
+
 }  // namespace
 
 // The run program's world, started twice on one store (as the run command
@@ -217,6 +232,8 @@ protected:
         std::vector<std::string> argv = {fs::path(resources).parent_path() / "tools/standin-server/standin-server",
                                          "--port", "0", "--bundle", resources};
         argv.insert(argv.end(), extra.begin(), extra.end());
+        // One world at a time: a kept store is held by the one before.
+        m_world.reset();
         m_world.reset(new WorldProcess(argv));
         ASSERT_TRUE(m_world->waitForLine("listening on")) << m_world->said();
         m_servicePort = m_world->portAfter("services at http://127.0.0.1:");
@@ -288,6 +305,22 @@ protected:
         return 'a';
     }
     WorldProcess& world() { return *m_world; }
+    // A game connection signed in as a new guest of the world (with a hero
+    // named `hero` when one is given).
+    std::unique_ptr<GameLine> signedInGuest(const std::string& hero = "")
+    {
+        const Json::Value guest = newGuest();
+        auto line = std::make_unique<GameLine>(gamePort());
+        if (guest.size() != 3u) return line;
+        line->login(guest[0].asString(), guest[2].asString());
+        EXPECT_TRUE(line->waitFor(kLoginFrame));
+        EXPECT_FALSE(loginOf(*line).has_errormessage()) << loginOf(*line).errormessage();
+        if (!hero.empty()) {
+            line->send("1 CreateCharacter " + hero + " 10901");
+            EXPECT_TRUE(line->waitFor(kHeroMadeFrame));
+        }
+        return line;
+    }
 
 private:
     std::unique_ptr<WorldProcess> m_world;
@@ -301,15 +334,15 @@ private:
 // signs in. The demo's password is the run's setting.
 TEST_F(WorldDoorsTest, WrongPasswordsGetNoTokenAndFiveInARowHoldTheAccountAMinute)
 {
-    ASSERT_NO_FATAL_FAILURE(start({"--demo-password", "Secret99"}));
+    ASSERT_NO_FATAL_FAILURE(start({"--demo-password", "Secret99", "--levers"}));
     for (const char* wrong : {"demo1234", "secret99", "Secret98", "Secret99 "}) EXPECT_EQ(signIn("demo", wrong), "2") << wrong;
     // The right one ends the row.
     ASSERT_EQ(signIn("demo", "Secret99").size(), 32u);
     for (const char* wrong : {"demo1234", "", "少侠", "Secret9", "Secret999"}) EXPECT_EQ(signIn("demo", wrong), "2") << wrong;
     EXPECT_EQ(signIn("demo", "Secret99"), "5");
 
-    GameLine lever(gamePort());
-    lever.send("1 WorldMoveClock 61");
+    const auto lever = signedInGuest();
+    lever->send("2 WorldMoveClock 61");
     ASSERT_TRUE(world().waitForLine("the world's clock moved 61 s")) << world().said();
     const std::string token = signIn("demo", "Secret99");
     ASSERT_EQ(token.size(), 32u) << token;
@@ -413,6 +446,249 @@ TEST_F(WorldDoorsTest, AChannelCheckHandsOutOnlyChannelUsersAccounts)
     ASSERT_EQ(token.size(), 32u) << token;
     EXPECT_TRUE(plays("12_abc", token));
     EXPECT_FALSE(plays("demo", token));
+}
+
+// The run program's log after sign-ins of every kind holds no credential:
+// no password as typed or as sent, no guest's password, no token handed out
+// or tried (a game login's "Password"), and no password of a binding's
+// "oklStr"; a line the log's bound cuts is masked before it is cut. The
+// logins are still told, their tokens by their length.
+TEST_F(WorldDoorsTest, NoCredentialReachesTheLog)
+{
+    ASSERT_NO_FATAL_FAILURE(start({"--demo-password", "Secret99"}));
+    std::vector<std::string> secrets = {"Secret99", rotated("Secret99"), "abc123", rotated("abc123"),
+                                        "xyz789", rotated("xyz789"), "wrong123", rotated("wrong123")};
+    std::vector<std::pair<std::string, std::string>> logins;  // account, token
+
+    // Account sign-ins, right and wrong.
+    const std::string demoToken = signIn("demo", "Secret99");
+    ASSERT_EQ(demoToken.size(), 32u) << demoToken;
+    EXPECT_EQ(signIn("demo", "wrong123"), "2");
+    logins.push_back({"demo", demoToken});
+    // A registration and its sign-in.
+    ASSERT_EQ(registerAs("Logger01", "abc123"), "ok");
+    const std::string registered = signIn("Logger01", "abc123");
+    ASSERT_EQ(registered.size(), 32u) << registered;
+    logins.push_back({"Logger01", registered});
+    // Guests: made, signed in, one bound with his password, one tried with a
+    // wrong one.
+    const Json::Value guest = newGuest();
+    const Json::Value bound = newGuest();
+    ASSERT_EQ(guest.size(), 3u);
+    ASSERT_EQ(bound.size(), 3u);
+    for (const Json::Value* made : {&guest, &bound}) {
+        secrets.push_back((*made)[1].asString());
+        secrets.push_back((*made)[2].asString());
+    }
+    const std::string guestToken = guestSignIn(guest[0].asString(), guest[1].asString());
+    ASSERT_EQ(guestToken.size(), 32u) << guestToken;
+    logins.push_back({guest[0].asString(), guestToken});
+    EXPECT_EQ(registerAs("Bound001", "xyz789", bound[0].asString() + ",wrong123"), "okn");
+    EXPECT_EQ(registerAs("Bound001", "xyz789", bound[0].asString() + "," + bound[1].asString()), "okl");
+    const std::string boundToken = signIn("Bound001", "xyz789");
+    ASSERT_EQ(boundToken.size(), 32u) << boundToken;
+    logins.push_back({"Bound001", boundToken});
+    // A channel user's check.
+    const std::string channelToken = channelCheck("12_abc").second;
+    ASSERT_EQ(channelToken.size(), 32u) << channelToken;
+    logins.push_back({"12_abc", channelToken});
+
+    // Every token plays at the game server; a wrong one and one past the
+    // log's bound are tried too.
+    for (const auto& login : logins) {
+        secrets.push_back(login.second);
+        EXPECT_TRUE(plays(login.first, login.second)) << login.first;
+    }
+    const std::string tried = "98765432109876543210987654321098";
+    const std::string longToken(3000, '7');
+    EXPECT_FALSE(plays("demo", tried));
+    EXPECT_FALSE(plays("demo", longToken));
+    secrets.push_back(tried);
+    secrets.push_back(longToken.substr(0, 40));
+
+    // The last login told, everything before it is in the log.
+    ASSERT_TRUE(world().waitForLine("login refused: demo", 2)) << world().said();
+    const std::string& said = world().said();
+    for (const std::string& secret : secrets)
+        EXPECT_EQ(said.find(secret), std::string::npos) << "the log holds \"" << secret << "\":\n" << said;
+    EXPECT_NE(said.find("\"Password\":\"<masked:32>\""), std::string::npos) << said;
+    EXPECT_NE(said.find("\"Password\":\"<masked:3000>"), std::string::npos) << said;
+}
+
+// The levers ("World…" commands) of a world started without them are
+// refused, each in words and one line of the log, and move nothing, even
+// for a signed-in hero; a world started with them refuses them to a
+// connection that has not signed in. A move of the clock outside 1 s to 366
+// days is refused and logged as refused; only a move made says it moved.
+TEST_F(WorldDoorsTest, LeversAreTheTestsAndTheRunCommandsOnly)
+{
+    struct Lever {
+        const char* line;
+        const char* verb;
+    };
+    const std::vector<Lever> levers = {
+        {"WorldMoveClock 61", "WorldMoveClock"},
+        {"WorldSetHeroLevel 30", "WorldSetHeroLevel"},
+        {"WorldSetRankedPhase 3", "WorldSetRankedPhase"},
+    };
+    // Holds the demo account: five wrong passwords, a minute on the world's
+    // clock. Whether the clock moved shows in whether it is still held.
+    const auto hold = [this] {
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(signIn("demo", "wrong123"), "2");
+        EXPECT_EQ(signIn("demo", "Secret99"), "5");
+    };
+    // The hero's record as the last update told it (0 when none came).
+    const auto heroLevel = [](const GameLine& line) {
+        P::UpdateCharacterProperty update;
+        update.ParseFromString(line.last(kCharacterUpdateFrame));
+        return update.character().level();
+    };
+
+    // A world started without them: a signed-in hero's levers are refused.
+    ASSERT_NO_FATAL_FAILURE(start({"--demo-password", "Secret99"}));
+    hold();
+    {
+        const auto hero = signedInGuest("守门人");
+        int n = 1;
+        for (const Lever& lever : levers) {
+            SCOPED_TRACE(lever.line);
+            const size_t before = hero->count(kGeneralErrorFrame);
+            const size_t updates = hero->count(kCharacterUpdateFrame);
+            hero->send(std::to_string(++n) + " " + lever.line);
+            ASSERT_TRUE(hero->waitFor(kGeneralErrorFrame, before)) << world().said();
+            EXPECT_EQ(hero->count(kCharacterUpdateFrame), updates) << "the hero's record changed";
+            EXPECT_EQ(refusalOf(*hero), kCannotNowWords);
+            const std::string told = std::string(lever.verb) + " refused: this world was started without its levers";
+            ASSERT_TRUE(world().waitForLine(told)) << world().said();
+            EXPECT_EQ(world().count(told), 1u);
+        }
+        EXPECT_EQ(world().count("the world's clock moved"), 0u) << world().said();
+        EXPECT_EQ(world().count("ranked phase"), 0u) << world().said();
+        EXPECT_EQ(signIn("demo", "Secret99"), "5") << "the clock moved";
+    }
+
+    // A world started with them: a connection that has not signed in, or
+    // whose sign-in was refused, moves nothing.
+    ASSERT_NO_FATAL_FAILURE(start({"--demo-password", "Secret99", "--levers"}));
+    hold();
+    {
+        GameLine stranger(gamePort());
+        GameLine refused(gamePort());
+        refused.login("demo", "98765432109876543210987654321098");
+        ASSERT_TRUE(refused.waitFor(kLoginFrame));
+        int n = 1;
+        for (GameLine* line : {&stranger, &refused})
+            for (const Lever& lever : levers) {
+                SCOPED_TRACE(lever.line);
+                const size_t before = line->count(kGeneralErrorFrame);
+                line->send(std::to_string(++n) + " " + lever.line);
+                ASSERT_TRUE(line->waitFor(kGeneralErrorFrame, before)) << world().said();
+                EXPECT_EQ(refusalOf(*line), kCannotNowWords);
+            }
+        ASSERT_TRUE(world().waitForLine("has not signed in", 6)) << world().said();
+        EXPECT_EQ(world().count("the world's clock moved"), 0u) << world().said();
+        EXPECT_EQ(signIn("demo", "Secret99"), "5") << "the clock moved";
+
+        // A signed-in hero: a move out of its range is refused and told as
+        // such; then a minute's move ends the hold, and the hero rises.
+        const auto hero = signedInGuest("开门人");
+        for (const char* move : {"-100000", "0", "99999999999"}) {
+            SCOPED_TRACE(move);
+            const size_t before = hero->count(kGeneralErrorFrame);
+            hero->send(std::to_string(++n) + " WorldMoveClock " + move);
+            ASSERT_TRUE(hero->waitFor(kGeneralErrorFrame, before)) << world().said();
+            ASSERT_TRUE(world().waitForLine(std::string("the world's clock was not moved: ") + move + " s"))
+                << world().said();
+        }
+        EXPECT_EQ(world().count("the world's clock moved"), 0u) << world().said();
+        EXPECT_EQ(signIn("demo", "Secret99"), "5") << "the clock moved";
+        hero->send(std::to_string(++n) + " WorldMoveClock 61");
+        ASSERT_TRUE(world().waitForLine("the world's clock moved 61 s")) << world().said();
+        EXPECT_EQ(signIn("demo", "Secret99").size(), 32u);
+        const size_t updates = hero->count(kCharacterUpdateFrame);
+        hero->send(std::to_string(++n) + " WorldSetHeroLevel 30");
+        ASSERT_TRUE(hero->waitFor(kCharacterUpdateFrame, updates));
+        EXPECT_EQ(heroLevel(*hero), 30);
+        hero->send(std::to_string(++n) + " WorldSetRankedPhase 3");
+        ASSERT_TRUE(world().waitForLine("ranked phase 3")) << world().said();
+        EXPECT_EQ(world().count("has not signed in"), 6u) << "a signed-in hero's lever was refused:\n" << world().said();
+    }
+}
+
+// A guest whose sign-ins five wrong passwords hold (a stranger trying his
+// name) and who then binds his account is refused in the hold's answer,
+// which the registration screen shows as its failure words and which keeps
+// his stored password ("5", not "okn", the answer that makes the client
+// forget it); a wrong password is still "okn". After the hold he binds.
+TEST_F(WorldDoorsTest, AHeldGuestsBindingIsRefusedInWordsThatKeepHisPassword)
+{
+    ASSERT_NO_FATAL_FAILURE(start({"--levers"}));
+    const auto lever = signedInGuest();
+    const Json::Value guest = newGuest();
+    ASSERT_EQ(guest.size(), 3u);
+    const std::string name = guest[0].asString();
+    const std::string password = guest[1].asString();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(guestSignIn(name, "wrongwrongwrong1"), "2");
+    ASSERT_EQ(guestSignIn(name, password), "5");
+
+    EXPECT_EQ(registerAs("Bound002", "abc123", name + "," + password), "5");
+    EXPECT_EQ(registerAs("Bound002", "abc123", name + ",wrong123"), "5");
+    EXPECT_EQ(signIn("Bound002", "abc123"), "2") << "an account was made";
+
+    lever->send("2 WorldMoveClock 61");
+    ASSERT_TRUE(world().waitForLine("the world's clock moved 61 s")) << world().said();
+    EXPECT_EQ(registerAs("Bound002", "abc123", name + ",wrong123"), "okn");
+    EXPECT_EQ(registerAs("Bound002", "abc123", name + "," + password), "okl");
+    EXPECT_EQ(signIn("Bound002", "abc123").size(), 32u);
+}
+
+// The demo account's hold ends at a start that sets its password: five
+// wrong passwords hold it; the run program, started again on its store,
+// sets the password and the right one signs in at once.
+TEST_F(WorldDoorsTest, TheDemoAccountsHoldEndsAtAStartThatSetsItsPassword)
+{
+    const Folder scratch("world-demo-hold");
+    const std::vector<std::string> kept = {"--demo-password", "Secret99", "--store",
+                                           (scratch.path / "standin-world.store").string()};
+    ASSERT_NO_FATAL_FAILURE(start(kept));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(signIn("demo", "wrong123"), "2");
+    ASSERT_EQ(signIn("demo", "Secret99"), "5");
+    ASSERT_TRUE(world().end(SIGTERM));
+
+    ASSERT_NO_FATAL_FAILURE(start(kept));
+    ASSERT_NE(world().said().find("(continued: "), std::string::npos) << world().said();
+    const std::string token = signIn("demo", "Secret99");
+    ASSERT_EQ(token.size(), 32u) << token;
+    EXPECT_TRUE(plays("demo", token));
+}
+
+// The mails a new hero finds are dated by the world's clock, not a day of
+// 2023: a world whose clock starts twelve hours off the real time dates
+// them within minutes of its own start.
+TEST_F(WorldDoorsTest, TheSeededMailsAreDatedByTheWorldsClock)
+{
+    const long long before = static_cast<long long>(std::time(nullptr));
+    const long long timeOfDay = (before % 86400 + 12 * 3600) % 86400;
+    char clockAt[16];
+    std::snprintf(clockAt, sizeof clockAt, "%02lld:%02lld:%02lld", timeOfDay / 3600, timeOfDay / 60 % 60,
+                  timeOfDay % 60);
+    ASSERT_NO_FATAL_FAILURE(start({"--clock-at", clockAt}));
+    const long long after = static_cast<long long>(std::time(nullptr));
+    // The world's start on its clock: that time of the day it started.
+    const long long earliest = before / 86400 * 86400 + timeOfDay;
+    const long long latest = after / 86400 * 86400 + timeOfDay + (after - before);
+
+    const auto hero = signedInGuest("读信人");
+    hero->send("2 ReadMail");
+    ASSERT_TRUE(hero->waitFor(kGetMailsFrame));
+    P::GetMails box;
+    ASSERT_TRUE(box.ParseFromString(hero->last(kGetMailsFrame)));
+    ASSERT_EQ(box.maillist_size(), 3);
+    for (const P::Mail& mail : box.maillist()) {
+        SCOPED_TRACE(mail.subject());
+        EXPECT_GE(mail.sendtime(), earliest - 3600);
+        EXPECT_LE(mail.sendtime(), latest);
+    }
 }
 
 class WorldSignInClientTest : public StartupTest {
