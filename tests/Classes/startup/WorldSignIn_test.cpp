@@ -19,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@
 #include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/main/Validation.h"
 #include "Classes/ui/GameLogin/LoginAccountLayer.h"
+#include "Classes/ui/GameLogin/LoginRegistLayer.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "standin/JsonText.h"
@@ -875,6 +877,68 @@ TEST_F(WorldSignInClientTest, AGuestWhoseAccountsRowIsSetAsideIsToldWhyAndKept)
 TEST_F(WorldSignInClientTest, AGuestWhoseHerosRowIsSetAsideIsToldWhyAndKept)
 {
     signInWithRowSetAside("heroes");
+}
+
+// A guest played; a stranger trying his name with wrong passwords holds his
+// sign-ins. He binds his account through the login screen's account popup
+// as the player types: the registration screen shows its failure words
+// ("RegisterF") and keeps the guest's password, so that once the hold ends
+// his guest button plays him again.
+TEST_F(WorldSignInClientTest, AHeldGuestWhoBindsKeepsHisPasswordAndPlaysOnceTheHoldEnds)
+{
+    toTheLoginScreen();
+    playAsGuest();
+    marmot::MMUserDefault* defaults = marmot::MMUserDefault::sharedUserDefault();
+    const std::string guest = defaults->getStringForKey("GuestA");
+    const std::string password = defaults->getStringForKey("GuestP");
+    ASSERT_FALSE(guest.empty());
+    ASSERT_FALSE(password.empty());
+    // The client closes.
+    resetGame();
+    harness.reset();
+
+    // The stranger: five wrong passwords over the account service's wire.
+    const std::string url = world->serviceUrl();
+    const int port = std::atoi(url.substr(url.rfind(':') + 1).c_str());
+    const marmot::test::AccountService service(port, marmot::test::stagedResourceDir());
+    Json::Value content(Json::objectValue);
+    content["uuid"] = guest;
+    content["password"] = "wrongwrongwrong1";
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(service.call("onekey", Json::writeString(writer, content), "20260101120007"), "2");
+
+    // The player binds: the popup's bind button, the registration screen's
+    // three boxes typed, its confirmation tapped.
+    toTheLoginScreen();
+    tap(itemFor(loginScreen(), loginScreen(), loginScreen(), "onAccount"));
+    harness->frame(1.0 / 30);
+    auto* popup = dynamic_cast<LoginAccountLayer*>(loginScreen()->getChildByTag(LoginPanel::kAccountView));
+    ASSERT_NE(popup, nullptr);
+    tap(popup->getInfo()->getBtnByType(CommonInfo_BtnMiddle));
+    harness->frame(1.0 / 30);
+    auto* regist = dynamic_cast<LoginRegistLayer*>(loginScreen()->getChildByTag(LoginPanel::kRegistView));
+    ASSERT_NE(regist, nullptr);
+    ASSERT_EQ(regist->getMode(), 1) << "not the binding";
+    for (const auto& typed : std::vector<std::pair<int, const char*>>{{LoginRegistLayer::kAccountTag, "Bound003"},
+                                                                       {LoginRegistLayer::kPasswordTag, "abc123"},
+                                                                       {LoginRegistLayer::kConfirmTag, "abc123"}}) {
+        tapMiddle(regist->getBox(typed.first));
+        harness->textInput(typed.second);
+    }
+    tap(regist->getInfo()->getBtnByType(CommonInfo_BtnRight));
+    ASSERT_TRUE(play([&] { return !m_toasts.empty(); })) << "no answer shown";
+    EXPECT_EQ(m_toasts, std::vector<std::string>{words("RegisterF")});
+    EXPECT_EQ(defaults->getStringForKey("GuestA"), guest);
+    EXPECT_EQ(defaults->getStringForKey("GuestP"), password) << "the guest's password was forgotten";
+
+    // The hold's minute passes on the world's clock: the guest plays again.
+    world->withState([](standin::WorldState& state) { state.clock.shift(61); });
+    tap(regist->getInfo()->getBtnByType(CommonInfo_BtnClose));
+    harness->frame(1.0 / 30);
+    tapGuest();
+    ASSERT_TRUE(play([&] { return game() != nullptr && game()->getCurPanel() != nullptr; }, 900))
+        << "the guest's button did not let him play again";
 }
 
 // Through the login screen's account popup, as the player types: a wrong
