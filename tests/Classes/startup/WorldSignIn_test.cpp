@@ -37,6 +37,7 @@
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "standin/JsonText.h"
+#include "standin/LogLine.h"
 #include "standin/world/WorldStore.h"
 #include "tests/Classes/startup/KeptWorldStart.h"
 #include "tests/Classes/startup/StoreRows.h"
@@ -515,6 +516,38 @@ TEST_F(WorldDoorsTest, NoCredentialReachesTheLog)
         EXPECT_EQ(said.find(secret), std::string::npos) << "the log holds \"" << secret << "\":\n" << said;
     EXPECT_NE(said.find("\"Password\":\"<masked:32>\""), std::string::npos) << said;
     EXPECT_NE(said.find("\"Password\":\"<masked:3000>"), std::string::npos) << said;
+}
+
+// Every form a credential takes in a line the servers log is masked, by its
+// length alone; what signs nobody in is told as it is.
+TEST(WorldLogLine, MasksEveryCredentialByItsLengthAlone)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"Command":"PlatformLogin","Account":"guest-abc","Password":"2144587819","Time":"1"})",
+         R"({"Command":"PlatformLogin","Account":"guest-abc","Password":"<masked:10>","Time":"1"})"},
+        // A line quoted inside another, and one escaped inside a JSON text.
+        {R"("{"Password":"12345"}" failed: no)", R"("{"Password":"<masked:5>"}" failed: no)"},
+        {R"({\"Password\":\"1234\",\"a\":1})", R"({\"Password\":\"<masked:4>\",\"a\":1})"},
+        // A value with an escaped quote, a bare one, and one cut short.
+        {R"({"password" : "ab\"cd", "x":1})", R"({"password" : "<masked:6>", "x":1})"},
+        {R"({"token": 12345, "a":1})", R"({"token": <masked:5>, "a":1})"},
+        {R"({"Password":"2144587)", R"({"Password":"<masked:7>)"},
+        // A binding's guest and his password; a query's and a form's.
+        {R"({"uuid":"Bound01","oklStr":"guest-1,pw123456"})", R"({"uuid":"Bound01","oklStr":"<masked:16>"})"},
+        {"request GET /p?username=al&logintime=1&sign=abcdef failed: x",
+         "request GET /p?username=al&logintime=1&sign=<masked:6> failed: x"},
+        {"user=al&password=pw1234&user_token=99", "user=al&password=<masked:6>&user_token=<masked:2>"},
+        // Masked once, it stays as it is when logged again.
+        {R"({"Password":"<masked:32>"})", R"({"Password":"<masked:32>"})"},
+        // Nothing to mask.
+        {"login guest-abc: with a hero", "login guest-abc: with a hero"},
+        {"the world's clock moved 61 s", "the world's clock moved 61 s"},
+        {"1 UseActivationCode passcode", "1 UseActivationCode passcode"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(standin::maskedCredentials(c.first), c.second) << c.first;
+    // Masked before it is cut: the bound shows none of a long token.
+    const std::string cut = standin::logLine(R"({"Account":"a","Password":")" + std::string(5000, '7') + "\"}", 64);
+    EXPECT_EQ(cut.find("777"), std::string::npos) << cut;
 }
 
 // The levers ("World…" commands) of a world started without them are
