@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +46,7 @@
 #include "tests/Classes/startup/WorldProcess.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
+#include "tests/support/game/WorldCommand.h"
 #include "extensions/GUI/MMEditBox/MMEditBox.h"
 
 namespace startuptest {
@@ -648,6 +651,45 @@ TEST_F(WorldDoorsTest, LeversAreTheTestsAndTheRunCommandsOnly)
         ASSERT_TRUE(world().waitForLine("ranked phase 3")) << world().said();
         EXPECT_EQ(world().count("has not signed in"), 6u) << "a signed-in hero's lever was refused:\n" << world().said();
     }
+}
+
+// A move the clock's end of range stops short is logged as the move it
+// made, and one it cannot make at all as not made: a clock at the far end
+// of its range, driven in process, as the run program cannot bring it there.
+TEST(WorldLevers, AClockMoveTheClocksEndStopsIsLoggedAsItWasMade)
+{
+    standin::StandInWorld::Settings settings;
+    ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(marmot::test::stagedResourceDir(), settings));
+    settings.levers = true;
+    standin::StandInWorld world(settings);
+    std::vector<std::string> log;
+    std::mutex logged;
+    world.setLog([&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logged);
+        log.push_back(line);
+    });
+    ASSERT_TRUE(world.start());
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    const long long end = world.withState([&](standin::WorldState& state) {
+        state.account("demo")->token = token;
+        state.clock.set(LLONG_MAX / 2);
+        const long long latest = state.now();
+        state.clock.set(latest - 100);
+        return latest;
+    });
+    standin::StandInGameServer& server = world.gameServer();
+    server.answer(marmot::test::worldCommand(
+        1, R"({"Command":"PlatformLogin","Account":"demo","Password":")" + token + "\"}"));
+
+    EXPECT_TRUE(server.answer(marmot::test::worldCommand(1, "2 WorldMoveClock 86400")).empty());
+    EXPECT_EQ(world.withState([](standin::WorldState& state) { return state.now(); }), end);
+    EXPECT_EQ(server.answer(marmot::test::worldCommand(1, "3 WorldMoveClock 86400")).size(), 1u) << "not refused";
+    std::lock_guard<std::mutex> lock(logged);
+    std::vector<std::string> clock;
+    for (const std::string& line : log)
+        if (line.find("clock") != std::string::npos) clock.push_back(line);
+    EXPECT_EQ(clock, (std::vector<std::string>{"the world's clock moved 100 s of the 86400 s asked: it reaches no further",
+                                               "the world's clock was not moved: it reaches no further"}));
 }
 
 // A guest whose sign-ins five wrong passwords hold (a stranger trying his
