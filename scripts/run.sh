@@ -30,7 +30,9 @@
 # hero plays on: remove the data folder to start afresh. RUN_TOP_UP=INGOTS
 # (1 to 100000000) credits a hero who has had no top-up, once, when he first
 # opens the top-up screen; a lever out of its range stops the run with the
-# world's line saying which.
+# world's line saying which. RUN_LEVERS=1 opens the world's levers (its
+# "World…" commands, such as "WorldMoveClock", sent by hand on a signed-in
+# connection) in a window; the headless walk uses them and always opens them.
 #
 # One run per data folder: a second run on a folder another run uses (its
 # world holds the store there) says which run and world hold it and stops
@@ -79,6 +81,11 @@ if [ -n "${RUN_HERO_LEVEL:-}" ]; then
 fi
 if [ -n "${RUN_CLOCK_AT:-}" ]; then
   WORLD_EXTRA+=(--clock-at "$RUN_CLOCK_AT")
+fi
+# The walk raises its hero and moves the ranked event by the world's levers;
+# a world in a window takes them only when asked.
+if [ "$headless" = 1 ] || [ -n "${RUN_LEVERS:-}" ]; then
+  WORLD_EXTRA+=(--levers)
 fi
 
 fresh=""

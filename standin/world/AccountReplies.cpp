@@ -89,8 +89,12 @@ std::string signIn(StandInWorld& world, std::mutex& checks, const std::string& n
 
 // A new game account `name` (both words checked), or the guest `guestPair`
 // names ("<guest>,<his password>") turned into it with his hero: "ok", "okl",
-// "3" for a name taken, "okn" for a guest not bound (unknown, held, or not
-// his password, which counts as a wrong one).
+// "3" for a name taken, "okn" for a guest not bound (unknown, or not his
+// password, which counts as a wrong one), and the hold's "5" for a guest whose
+// sign-ins are held: the registration screen reads "okn" as the guest's
+// password being wrong and forgets the one it keeps, while "5" shows its
+// failure words ("RegisterF", try later) and keeps it, so the guest signs in
+// again once the hold ends.
 std::string registerAccount(StandInWorld& world, std::mutex& checks, const std::string& name,
                             const std::string& password, const std::string& guestPair)
 {
@@ -104,7 +108,8 @@ std::string registerAccount(StandInWorld& world, std::mutex& checks, const std::
         if (state.accountNameTaken(name)) return "3";
         if (!binding) return std::string();
         const WorldAccount* guest = state.account(guestName);
-        if (guest == nullptr || !guest->guest || worldSignInHeld(*guest, state.now())) return "okn";
+        if (guest == nullptr || !guest->guest) return "okn";
+        if (worldSignInHeld(*guest, state.now())) return kHeld;
         guestKept = guest->password;
         return std::string();
     });

@@ -6,6 +6,8 @@
 #include "standin/world/WorldStore.h"
 
 #include <stdlib.h>
+#include <algorithm>
+#include <climits>
 
 #include <filesystem>
 #include <fstream>
@@ -72,9 +74,24 @@ bool StandInWorld::settingsFromBundle(const std::string& bundleRoot, Settings& o
     return !out.service.seedHead.empty() && !out.service.bundleId.empty();
 }
 
+namespace {
+
+// The mails a world is seeded with, dated by its clock as it starts with
+// them: a new hero reads them as come today, whatever day the clock says.
+void dateSeededMails(WorldState& state)
+{
+    const long long now = state.now();
+    for (WorldMail& mail : state.social.mailbox)
+        if (mail.sendTime < kWorldSeedAgeBound)
+            mail.sendTime = static_cast<int>(std::min<long long>(std::max(0LL, now - mail.sendTime), INT_MAX));
+}
+
+}  // namespace
+
 StandInWorld::StandInWorld(Settings settings, WorldState state)
     : m_settings(std::move(settings)), m_state(std::move(state))
 {
+    dateSeededMails(m_state);
     // A world kept nowhere keeps its books in memory, by the same road as a
     // kept one: rows read when named, written when changed.
     if (m_state.books.expired()) {
@@ -266,6 +283,7 @@ WorldStore::Opened StandInWorld::startAgainIn(std::unique_ptr<WorldStore> store,
     m_store.reset();
     const WorldStore::Opened opened = store->open(state);
     m_state = std::move(state);
+    dateSeededMails(m_state);
     m_store = std::move(store);
     return opened;
 }

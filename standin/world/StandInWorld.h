@@ -46,6 +46,12 @@ public:
         // The client's bundle, whose tables ("config/*.csv") the world
         // answers from.
         std::string bundleRoot;
+        // The levers of the tests and of the run command: the "World…"
+        // commands that move the clock, raise a hero's level or set the
+        // ranked event's phase (worldGuardLevers). No screen sends them; a
+        // world not asked for them (standin-server without --levers) refuses
+        // each, so that nobody who reaches its port moves it.
+        bool levers = false;
     };
 
     // The service settings a client reads from its "game.cfg" (seed texts
@@ -71,6 +77,8 @@ public:
     std::string downloadUrl() const;
     int gamePort() const;
     const char* host() const { return "127.0.0.1"; }
+    // Whether the levers are open (Settings::levers).
+    bool leversOpen() const { return m_settings.levers; }
 
     StandInGameServer& gameServer() { return *m_game; }
     StandInAppService& appService() { return *m_app; }

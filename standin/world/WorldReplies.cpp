@@ -113,6 +113,7 @@ void installWorldReplies(StandInWorld& world)
     // The walk's lever of the clock answers nothing, as its other levers: it
     // stays outside the floor of refusals.
     installWorldTimeReplies(world);
+    worldGuardLevers(world);
     worldRefuseWhatIsNotKept(world);
 }
 

@@ -234,6 +234,13 @@ void worldAnswerEveryCommand(StandInWorld& world);
 // the floor's words (kWorldCannotNow), the hero as it found him.
 // installWorldReplies calls it after every other wrap.
 void worldRefuseWhatIsNotKept(StandInWorld& world);
+// Wraps the world's levers, every command whose verb starts with "World"
+// (no screen sends one): a world started without them
+// (StandInWorld::Settings::levers) refuses each in the floor's words, as it
+// does one from a connection that has not signed in, and the log says which
+// and why in one line (WorldLevers.cpp). installWorldReplies calls it before
+// worldRefuseWhatIsNotKept.
+void worldGuardLevers(StandInWorld& world);
 // Where the item ids that stand for a hero's currencies lie in the tables.
 constexpr long long kWorldSilverItem = 40001;
 constexpr long long kWorldIngotItem = 40002;

@@ -326,10 +326,13 @@ WorldState WorldState::demo(const std::string& demoPassword)
     state.social.players = {{7001, "江临风", 36, 12}, {7002, "苏晚晴", 28, 40}, {7003, "石头", 15, 0}};
     state.social.follows = {7001};
     state.social.fans = {7002};
+    // Seeded mails are dated by the world's clock when a world starts with
+    // them (StandInWorld): until then each carries its age in seconds,
+    // below a day (kWorldSeedAgeBound).
     state.social.mailbox = {
-        {8001, 7001, "江临风", "问候", "一起闯荡江湖吧", 0, 0, 1700000100, false},
-        {8002, 0, "系统", "登录奖励", "请收下这份礼物", 6, 0, 1700000200, true, "101:40094:500|7:40006:2"},
-        {8003, 7002, "苏晚晴", "关注", "苏晚晴关注了你", 4, 0, 1700000000, false},
+        {8001, 7001, "江临风", "问候", "一起闯荡江湖吧", 0, 0, 100, false},
+        {8002, 0, "系统", "登录奖励", "请收下这份礼物", 6, 0, 0, true, "101:40094:500|7:40006:2"},
+        {8003, 7002, "苏晚晴", "关注", "苏晚晴关注了你", 4, 0, 200, false},
     };
     state.social.chat = {
         {0, "江湖", "欢迎来到青石镇，祝各位侠士一路顺风！", 4, 10001, 0},

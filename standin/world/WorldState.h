@@ -455,6 +455,10 @@ struct WorldPlayer {
     int rank = 0;
 };
 
+// A mail whose sendTime is below this is a seed not dated yet: its age in
+// seconds when the world starts (WorldState::demo's mails).
+constexpr int kWorldSeedAgeBound = 86400;
+
 struct WorldMail {
     long long id = 0;
     long long senderId = 0;

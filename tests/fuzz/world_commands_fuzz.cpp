@@ -132,6 +132,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::fprintf(stderr, "world_commands: no bundle at %s\n", bundle.c_str());
         std::abort();
     }
+    // The levers too: what they do is fuzzed with the rest.
+    settings.levers = true;
     world = new standin::StandInWorld(settings);
     if (!world->start()) {
         std::fprintf(stderr, "world_commands: the world did not start\n");

@@ -6,7 +6,7 @@
 //
 //   standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] [--guide]
 //                  [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS] [--store FILE]
-//                  [--demo-password WORD]
+//                  [--demo-password WORD] [--levers]
 //
 // --port: the game server's port (default 2346; 0 picks a free one). The
 // HTTP services take a free port. --bundle: the client's resource folder,
@@ -35,7 +35,11 @@
 // to the next such time (a kept clock never goes back). --guide and the start
 // kit are a new hero's; --top-up credits any hero who has had no top-up yet.
 // --demo-password: the demo account's password (default demo1234), 6 to 16
-// letters or digits as every account's, set at every start, kept world or not.
+// letters or digits as every account's, set at every start, kept world or not
+// (a hold its wrong passwords put on it ends there too). --levers: the world
+// takes its levers, the "World…" commands of the tests and the walk (the
+// clock moved on, a hero's level, the ranked event's phase), from a
+// connection that has signed in; without it, it refuses every one.
 // A number out of its range (the port 0 to 65535, --seconds 0 or more,
 // --top-up 1 to 100000000, --hero-level 1 to 100), or a demo password outside
 // the rule, ends the program with a line that says which (status 2).
@@ -75,7 +79,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] "
                  "[--guide] [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS] [--store FILE] "
-                 "[--demo-password WORD]\n");
+                 "[--demo-password WORD] [--levers]\n");
     return 2;
 }
 
@@ -150,6 +154,7 @@ int main(int argc, char** argv)
     int heroLevel = 1;
     std::string storePath;
     std::string demoPassword = standin::WorldState::kDemoPassword;
+    bool levers = false;
     long long number = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
@@ -166,6 +171,8 @@ int main(int argc, char** argv)
             publisher = true;
         } else if (std::strcmp(argv[i], "--guide") == 0) {
             guide = true;
+        } else if (std::strcmp(argv[i], "--levers") == 0) {
+            levers = true;
         } else if (std::strcmp(argv[i], "--top-up") == 0 && i + 1 < argc) {
             // The hero's ingots are a 32-bit figure: a credit leaves room
             // for what he holds and earns.
@@ -220,6 +227,7 @@ int main(int argc, char** argv)
         return 1;
     }
     settings.gamePort = port;
+    settings.levers = levers;
     try {
         // A new hero is offered to skip the new-player guide, so a local run
         // reaches the home screen after the guide's first battle.
@@ -252,9 +260,13 @@ int main(int argc, char** argv)
                 return 1;
             kept = opened == standin::WorldStore::Opened::Continued || opened == standin::WorldStore::Opened::MovedIn;
         }
-        // The demo account signs in with this run's password.
-        if (standin::WorldAccount* demo = kept ? state.account("demo") : nullptr)
+        // The demo account signs in with this run's password, from now: the
+        // wrong ones tried before it was set hold it no longer.
+        if (standin::WorldAccount* demo = kept ? state.account("demo") : nullptr) {
             demo->password = standin::worldPasswordHash(demoPassword);
+            demo->wrongPasswords = 0;
+            demo->heldUntil = 0;
+        }
         if (clockAt >= 0) {
             const long long now = state.clock.now();
             long long at = now / 86400 * 86400 + clockAt;

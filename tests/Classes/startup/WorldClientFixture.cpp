@@ -28,6 +28,8 @@ void WorldClientFixture::SetUp()
     marmot::MMFileUtils::sharedFileUtils()->addSearchPath(uikit::stagedResourceFolder().c_str());
     standin::StandInWorld::Settings settings;
     ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(uikit::stagedResourceFolder(), settings));
+    // Its tests raise a hero by the world's lever.
+    settings.levers = true;
     world.reset(new standin::StandInWorld(settings));
     ASSERT_TRUE(world->start());
     files.writeWritable("game.over.cfg", "netaddress=" + world->serviceUrl() + "\n");

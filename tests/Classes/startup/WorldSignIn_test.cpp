@@ -16,10 +16,16 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,15 +35,18 @@
 #include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/main/Validation.h"
 #include "Classes/ui/GameLogin/LoginAccountLayer.h"
+#include "Classes/ui/GameLogin/LoginRegistLayer.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "standin/JsonText.h"
+#include "standin/LogLine.h"
 #include "standin/world/WorldStore.h"
 #include "tests/Classes/startup/KeptWorldStart.h"
 #include "tests/Classes/startup/StoreRows.h"
 #include "tests/Classes/startup/WorldProcess.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
+#include "tests/support/game/WorldCommand.h"
 #include "extensions/GUI/MMEditBox/MMEditBox.h"
 
 namespace startuptest {
@@ -57,6 +66,10 @@ using marmot::test::WorldProcess;
 constexpr int kLoginFrame = 1;
 constexpr int kHeroMadeFrame = 16;
 constexpr int kAnotherOnlineFrame = 1002;
+constexpr int kGeneralErrorFrame = 1001;
+constexpr int kGetMailsFrame = 23;
+constexpr int kCharacterUpdateFrame = 8;
+const char* const kCannotNowWords = "当前无法进行此操作";
 const char* const kRefusedWords = "账号或密码错误，请重新输入";
 
 // A game connection speaking the client's framing; it keeps every frame the
@@ -143,6 +156,14 @@ P::Login loginOf(const GameLine& line)
     return login;
 }
 
+// The words of the last error reply on the line ("" when none came).
+std::string refusalOf(const GameLine& line)
+{
+    P::GeneralError error;
+    error.ParseFromString(line.last(kGeneralErrorFrame));
+    return error.message();
+}
+
 }  // namespace
 
 // The run program's world, started twice on one store (as the run command
@@ -217,6 +238,8 @@ protected:
         std::vector<std::string> argv = {fs::path(resources).parent_path() / "tools/standin-server/standin-server",
                                          "--port", "0", "--bundle", resources};
         argv.insert(argv.end(), extra.begin(), extra.end());
+        // One world at a time: a kept store is held by the one before.
+        m_world.reset();
         m_world.reset(new WorldProcess(argv));
         ASSERT_TRUE(m_world->waitForLine("listening on")) << m_world->said();
         m_servicePort = m_world->portAfter("services at http://127.0.0.1:");
@@ -288,6 +311,22 @@ protected:
         return 'a';
     }
     WorldProcess& world() { return *m_world; }
+    // A game connection signed in as a new guest of the world (with a hero
+    // named `hero` when one is given).
+    std::unique_ptr<GameLine> signedInGuest(const std::string& hero = "")
+    {
+        const Json::Value guest = newGuest();
+        auto line = std::make_unique<GameLine>(gamePort());
+        if (guest.size() != 3u) return line;
+        line->login(guest[0].asString(), guest[2].asString());
+        EXPECT_TRUE(line->waitFor(kLoginFrame));
+        EXPECT_FALSE(loginOf(*line).has_errormessage()) << loginOf(*line).errormessage();
+        if (!hero.empty()) {
+            line->send("1 CreateCharacter " + hero + " 10901");
+            EXPECT_TRUE(line->waitFor(kHeroMadeFrame));
+        }
+        return line;
+    }
 
 private:
     std::unique_ptr<WorldProcess> m_world;
@@ -301,15 +340,15 @@ private:
 // signs in. The demo's password is the run's setting.
 TEST_F(WorldDoorsTest, WrongPasswordsGetNoTokenAndFiveInARowHoldTheAccountAMinute)
 {
-    ASSERT_NO_FATAL_FAILURE(start({"--demo-password", "Secret99"}));
+    ASSERT_NO_FATAL_FAILURE(start({"--demo-password", "Secret99", "--levers"}));
     for (const char* wrong : {"demo1234", "secret99", "Secret98", "Secret99 "}) EXPECT_EQ(signIn("demo", wrong), "2") << wrong;
     // The right one ends the row.
     ASSERT_EQ(signIn("demo", "Secret99").size(), 32u);
     for (const char* wrong : {"demo1234", "", "少侠", "Secret9", "Secret999"}) EXPECT_EQ(signIn("demo", wrong), "2") << wrong;
     EXPECT_EQ(signIn("demo", "Secret99"), "5");
 
-    GameLine lever(gamePort());
-    lever.send("1 WorldMoveClock 61");
+    const auto lever = signedInGuest();
+    lever->send("2 WorldMoveClock 61");
     ASSERT_TRUE(world().waitForLine("the world's clock moved 61 s")) << world().said();
     const std::string token = signIn("demo", "Secret99");
     ASSERT_EQ(token.size(), 32u) << token;
@@ -413,6 +452,320 @@ TEST_F(WorldDoorsTest, AChannelCheckHandsOutOnlyChannelUsersAccounts)
     ASSERT_EQ(token.size(), 32u) << token;
     EXPECT_TRUE(plays("12_abc", token));
     EXPECT_FALSE(plays("demo", token));
+}
+
+// The run program's log after sign-ins of every kind holds no credential:
+// no password as typed or as sent, no guest's password, no token handed out
+// or tried (a game login's "Password"), and no password of a binding's
+// "oklStr"; a line the log's bound cuts is masked before it is cut. The
+// logins are still told, their tokens by their length.
+TEST_F(WorldDoorsTest, NoCredentialReachesTheLog)
+{
+    ASSERT_NO_FATAL_FAILURE(start({"--demo-password", "Secret99"}));
+    std::vector<std::string> secrets = {"Secret99", rotated("Secret99"), "abc123", rotated("abc123"),
+                                        "xyz789", rotated("xyz789"), "wrong123", rotated("wrong123")};
+    std::vector<std::pair<std::string, std::string>> logins;  // account, token
+
+    // Account sign-ins, right and wrong.
+    const std::string demoToken = signIn("demo", "Secret99");
+    ASSERT_EQ(demoToken.size(), 32u) << demoToken;
+    EXPECT_EQ(signIn("demo", "wrong123"), "2");
+    logins.push_back({"demo", demoToken});
+    // A registration and its sign-in.
+    ASSERT_EQ(registerAs("Logger01", "abc123"), "ok");
+    const std::string registered = signIn("Logger01", "abc123");
+    ASSERT_EQ(registered.size(), 32u) << registered;
+    logins.push_back({"Logger01", registered});
+    // Guests: made, signed in, one bound with his password, one tried with a
+    // wrong one.
+    const Json::Value guest = newGuest();
+    const Json::Value bound = newGuest();
+    ASSERT_EQ(guest.size(), 3u);
+    ASSERT_EQ(bound.size(), 3u);
+    for (const Json::Value* made : {&guest, &bound}) {
+        secrets.push_back((*made)[1].asString());
+        secrets.push_back((*made)[2].asString());
+    }
+    const std::string guestToken = guestSignIn(guest[0].asString(), guest[1].asString());
+    ASSERT_EQ(guestToken.size(), 32u) << guestToken;
+    logins.push_back({guest[0].asString(), guestToken});
+    EXPECT_EQ(registerAs("Bound001", "xyz789", bound[0].asString() + ",wrong123"), "okn");
+    EXPECT_EQ(registerAs("Bound001", "xyz789", bound[0].asString() + "," + bound[1].asString()), "okl");
+    const std::string boundToken = signIn("Bound001", "xyz789");
+    ASSERT_EQ(boundToken.size(), 32u) << boundToken;
+    logins.push_back({"Bound001", boundToken});
+    // A channel user's check.
+    const std::string channelToken = channelCheck("12_abc").second;
+    ASSERT_EQ(channelToken.size(), 32u) << channelToken;
+    logins.push_back({"12_abc", channelToken});
+
+    // Every token plays at the game server; a wrong one and one past the
+    // log's bound are tried too.
+    for (const auto& login : logins) {
+        secrets.push_back(login.second);
+        EXPECT_TRUE(plays(login.first, login.second)) << login.first;
+    }
+    const std::string tried = "98765432109876543210987654321098";
+    const std::string longToken(3000, '7');
+    EXPECT_FALSE(plays("demo", tried));
+    EXPECT_FALSE(plays("demo", longToken));
+    secrets.push_back(tried);
+    secrets.push_back(longToken.substr(0, 40));
+
+    // The last login told, everything before it is in the log.
+    ASSERT_TRUE(world().waitForLine("login refused: demo", 2)) << world().said();
+    const std::string& said = world().said();
+    for (const std::string& secret : secrets)
+        EXPECT_EQ(said.find(secret), std::string::npos) << "the log holds \"" << secret << "\":\n" << said;
+    EXPECT_NE(said.find("\"Password\":\"<masked:32>\""), std::string::npos) << said;
+    EXPECT_NE(said.find("\"Password\":\"<masked:3000>"), std::string::npos) << said;
+}
+
+// Every form a credential takes in a line the servers log is masked, by its
+// length alone; what signs nobody in is told as it is.
+TEST(WorldLogLine, MasksEveryCredentialByItsLengthAlone)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"Command":"PlatformLogin","Account":"guest-abc","Password":"2144587819","Time":"1"})",
+         R"({"Command":"PlatformLogin","Account":"guest-abc","Password":"<masked:10>","Time":"1"})"},
+        // A line quoted inside another, and one escaped inside a JSON text.
+        {R"("{"Password":"12345"}" failed: no)", R"("{"Password":"<masked:5>"}" failed: no)"},
+        {R"({\"Password\":\"1234\",\"a\":1})", R"({\"Password\":\"<masked:4>\",\"a\":1})"},
+        // A value with an escaped quote, a bare one, and one cut short.
+        {R"({"password" : "ab\"cd", "x":1})", R"({"password" : "<masked:6>", "x":1})"},
+        {R"({"token": 12345, "a":1})", R"({"token": <masked:5>, "a":1})"},
+        {R"({"Password":"2144587)", R"({"Password":"<masked:7>)"},
+        // A binding's guest and his password; a query's and a form's.
+        {R"({"uuid":"Bound01","oklStr":"guest-1,pw123456"})", R"({"uuid":"Bound01","oklStr":"<masked:16>"})"},
+        {"request GET /p?username=al&logintime=1&sign=abcdef failed: x",
+         "request GET /p?username=al&logintime=1&sign=<masked:6> failed: x"},
+        {"user=al&password=pw1234&user_token=99", "user=al&password=<masked:6>&user_token=<masked:2>"},
+        // Masked once, it stays as it is when logged again.
+        {R"({"Password":"<masked:32>"})", R"({"Password":"<masked:32>"})"},
+        // Nothing to mask.
+        {"login guest-abc: with a hero", "login guest-abc: with a hero"},
+        {"the world's clock moved 61 s", "the world's clock moved 61 s"},
+        {"1 UseActivationCode passcode", "1 UseActivationCode passcode"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(standin::maskedCredentials(c.first), c.second) << c.first;
+    // Masked before it is cut: the bound shows none of a long token.
+    const std::string cut = standin::logLine(R"({"Account":"a","Password":")" + std::string(5000, '7') + "\"}", 64);
+    EXPECT_EQ(cut.find("777"), std::string::npos) << cut;
+}
+
+// The levers ("World…" commands) of a world started without them are
+// refused, each in words and one line of the log, and move nothing, even
+// for a signed-in hero; a world started with them refuses them to a
+// connection that has not signed in. A move of the clock outside 1 s to 366
+// days is refused and logged as refused; only a move made says it moved.
+TEST_F(WorldDoorsTest, LeversAreTheTestsAndTheRunCommandsOnly)
+{
+    struct Lever {
+        const char* line;
+        const char* verb;
+    };
+    const std::vector<Lever> levers = {
+        {"WorldMoveClock 61", "WorldMoveClock"},
+        {"WorldSetHeroLevel 30", "WorldSetHeroLevel"},
+        {"WorldSetRankedPhase 3", "WorldSetRankedPhase"},
+    };
+    // Holds the demo account: five wrong passwords, a minute on the world's
+    // clock. Whether the clock moved shows in whether it is still held.
+    const auto hold = [this] {
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(signIn("demo", "wrong123"), "2");
+        EXPECT_EQ(signIn("demo", "Secret99"), "5");
+    };
+    // The hero's record as the last update told it (0 when none came).
+    const auto heroLevel = [](const GameLine& line) {
+        P::UpdateCharacterProperty update;
+        update.ParseFromString(line.last(kCharacterUpdateFrame));
+        return update.character().level();
+    };
+
+    // A world started without them: a signed-in hero's levers are refused.
+    ASSERT_NO_FATAL_FAILURE(start({"--demo-password", "Secret99"}));
+    hold();
+    {
+        const auto hero = signedInGuest("守门人");
+        int n = 1;
+        for (const Lever& lever : levers) {
+            SCOPED_TRACE(lever.line);
+            const size_t before = hero->count(kGeneralErrorFrame);
+            const size_t updates = hero->count(kCharacterUpdateFrame);
+            hero->send(std::to_string(++n) + " " + lever.line);
+            ASSERT_TRUE(hero->waitFor(kGeneralErrorFrame, before)) << world().said();
+            EXPECT_EQ(hero->count(kCharacterUpdateFrame), updates) << "the hero's record changed";
+            EXPECT_EQ(refusalOf(*hero), kCannotNowWords);
+            const std::string told = std::string(lever.verb) + " refused: this world was started without its levers";
+            ASSERT_TRUE(world().waitForLine(told)) << world().said();
+            EXPECT_EQ(world().count(told), 1u);
+        }
+        EXPECT_EQ(world().count("the world's clock moved"), 0u) << world().said();
+        EXPECT_EQ(world().count("ranked phase"), 0u) << world().said();
+        EXPECT_EQ(signIn("demo", "Secret99"), "5") << "the clock moved";
+    }
+
+    // A world started with them: a connection that has not signed in, or
+    // whose sign-in was refused, moves nothing.
+    ASSERT_NO_FATAL_FAILURE(start({"--demo-password", "Secret99", "--levers"}));
+    hold();
+    {
+        GameLine stranger(gamePort());
+        GameLine refused(gamePort());
+        refused.login("demo", "98765432109876543210987654321098");
+        ASSERT_TRUE(refused.waitFor(kLoginFrame));
+        int n = 1;
+        for (GameLine* line : {&stranger, &refused})
+            for (const Lever& lever : levers) {
+                SCOPED_TRACE(lever.line);
+                const size_t before = line->count(kGeneralErrorFrame);
+                line->send(std::to_string(++n) + " " + lever.line);
+                ASSERT_TRUE(line->waitFor(kGeneralErrorFrame, before)) << world().said();
+                EXPECT_EQ(refusalOf(*line), kCannotNowWords);
+            }
+        ASSERT_TRUE(world().waitForLine("has not signed in", 6)) << world().said();
+        EXPECT_EQ(world().count("the world's clock moved"), 0u) << world().said();
+        EXPECT_EQ(signIn("demo", "Secret99"), "5") << "the clock moved";
+
+        // A signed-in hero: a move out of its range is refused and told as
+        // such; then a minute's move ends the hold, and the hero rises.
+        const auto hero = signedInGuest("开门人");
+        for (const char* move : {"-100000", "0", "99999999999"}) {
+            SCOPED_TRACE(move);
+            const size_t before = hero->count(kGeneralErrorFrame);
+            hero->send(std::to_string(++n) + " WorldMoveClock " + move);
+            ASSERT_TRUE(hero->waitFor(kGeneralErrorFrame, before)) << world().said();
+            ASSERT_TRUE(world().waitForLine(std::string("the world's clock was not moved: ") + move + " s"))
+                << world().said();
+        }
+        EXPECT_EQ(world().count("the world's clock moved"), 0u) << world().said();
+        EXPECT_EQ(signIn("demo", "Secret99"), "5") << "the clock moved";
+        hero->send(std::to_string(++n) + " WorldMoveClock 61");
+        ASSERT_TRUE(world().waitForLine("the world's clock moved 61 s")) << world().said();
+        EXPECT_EQ(signIn("demo", "Secret99").size(), 32u);
+        const size_t updates = hero->count(kCharacterUpdateFrame);
+        hero->send(std::to_string(++n) + " WorldSetHeroLevel 30");
+        ASSERT_TRUE(hero->waitFor(kCharacterUpdateFrame, updates));
+        EXPECT_EQ(heroLevel(*hero), 30);
+        hero->send(std::to_string(++n) + " WorldSetRankedPhase 3");
+        ASSERT_TRUE(world().waitForLine("ranked phase 3")) << world().said();
+        EXPECT_EQ(world().count("has not signed in"), 6u) << "a signed-in hero's lever was refused:\n" << world().said();
+    }
+}
+
+// A move the clock's end of range stops short is logged as the move it
+// made, and one it cannot make at all as not made: a clock at the far end
+// of its range, driven in process, as the run program cannot bring it there.
+TEST(WorldLevers, AClockMoveTheClocksEndStopsIsLoggedAsItWasMade)
+{
+    standin::StandInWorld::Settings settings;
+    ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(marmot::test::stagedResourceDir(), settings));
+    settings.levers = true;
+    standin::StandInWorld world(settings);
+    std::vector<std::string> log;
+    std::mutex logged;
+    world.setLog([&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logged);
+        log.push_back(line);
+    });
+    ASSERT_TRUE(world.start());
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    const long long end = world.withState([&](standin::WorldState& state) {
+        state.account("demo")->token = token;
+        state.clock.set(LLONG_MAX / 2);
+        const long long latest = state.now();
+        state.clock.set(latest - 100);
+        return latest;
+    });
+    standin::StandInGameServer& server = world.gameServer();
+    server.answer(marmot::test::worldCommand(
+        1, R"({"Command":"PlatformLogin","Account":"demo","Password":")" + token + "\"}"));
+
+    EXPECT_TRUE(server.answer(marmot::test::worldCommand(1, "2 WorldMoveClock 86400")).empty());
+    EXPECT_EQ(world.withState([](standin::WorldState& state) { return state.now(); }), end);
+    EXPECT_EQ(server.answer(marmot::test::worldCommand(1, "3 WorldMoveClock 86400")).size(), 1u) << "not refused";
+    std::lock_guard<std::mutex> lock(logged);
+    std::vector<std::string> clock;
+    for (const std::string& line : log)
+        if (line.find("clock") != std::string::npos) clock.push_back(line);
+    EXPECT_EQ(clock, (std::vector<std::string>{"the world's clock moved 100 s of the 86400 s asked: it reaches no further",
+                                               "the world's clock was not moved: it reaches no further"}));
+}
+
+// A guest whose sign-ins five wrong passwords hold (a stranger trying his
+// name) and who then binds his account is refused in the hold's answer,
+// which the registration screen shows as its failure words and which keeps
+// his stored password ("5", not "okn", the answer that makes the client
+// forget it); a wrong password is still "okn". After the hold he binds.
+TEST_F(WorldDoorsTest, AHeldGuestsBindingIsRefusedInWordsThatKeepHisPassword)
+{
+    ASSERT_NO_FATAL_FAILURE(start({"--levers"}));
+    const auto lever = signedInGuest();
+    const Json::Value guest = newGuest();
+    ASSERT_EQ(guest.size(), 3u);
+    const std::string name = guest[0].asString();
+    const std::string password = guest[1].asString();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(guestSignIn(name, "wrongwrongwrong1"), "2");
+    ASSERT_EQ(guestSignIn(name, password), "5");
+
+    EXPECT_EQ(registerAs("Bound002", "abc123", name + "," + password), "5");
+    EXPECT_EQ(registerAs("Bound002", "abc123", name + ",wrong123"), "5");
+    EXPECT_EQ(signIn("Bound002", "abc123"), "2") << "an account was made";
+
+    lever->send("2 WorldMoveClock 61");
+    ASSERT_TRUE(world().waitForLine("the world's clock moved 61 s")) << world().said();
+    EXPECT_EQ(registerAs("Bound002", "abc123", name + ",wrong123"), "okn");
+    EXPECT_EQ(registerAs("Bound002", "abc123", name + "," + password), "okl");
+    EXPECT_EQ(signIn("Bound002", "abc123").size(), 32u);
+}
+
+// The demo account's hold ends at a start that sets its password: five
+// wrong passwords hold it; the run program, started again on its store,
+// sets the password and the right one signs in at once.
+TEST_F(WorldDoorsTest, TheDemoAccountsHoldEndsAtAStartThatSetsItsPassword)
+{
+    const Folder scratch("world-demo-hold");
+    const std::vector<std::string> kept = {"--demo-password", "Secret99", "--store",
+                                           (scratch.path / "standin-world.store").string()};
+    ASSERT_NO_FATAL_FAILURE(start(kept));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(signIn("demo", "wrong123"), "2");
+    ASSERT_EQ(signIn("demo", "Secret99"), "5");
+    ASSERT_TRUE(world().end(SIGTERM));
+
+    ASSERT_NO_FATAL_FAILURE(start(kept));
+    ASSERT_NE(world().said().find("(continued: "), std::string::npos) << world().said();
+    const std::string token = signIn("demo", "Secret99");
+    ASSERT_EQ(token.size(), 32u) << token;
+    EXPECT_TRUE(plays("demo", token));
+}
+
+// The mails a new hero finds are dated by the world's clock, not a day of
+// 2023: a world whose clock starts twelve hours off the real time dates
+// them within minutes of its own start.
+TEST_F(WorldDoorsTest, TheSeededMailsAreDatedByTheWorldsClock)
+{
+    const long long before = static_cast<long long>(std::time(nullptr));
+    const long long timeOfDay = (before % 86400 + 12 * 3600) % 86400;
+    char clockAt[16];
+    std::snprintf(clockAt, sizeof clockAt, "%02lld:%02lld:%02lld", timeOfDay / 3600, timeOfDay / 60 % 60,
+                  timeOfDay % 60);
+    ASSERT_NO_FATAL_FAILURE(start({"--clock-at", clockAt}));
+    const long long after = static_cast<long long>(std::time(nullptr));
+    // The world's start on its clock: that time of the day it started.
+    const long long earliest = before / 86400 * 86400 + timeOfDay;
+    const long long latest = after / 86400 * 86400 + timeOfDay + (after - before);
+
+    const auto hero = signedInGuest("读信人");
+    hero->send("2 ReadMail");
+    ASSERT_TRUE(hero->waitFor(kGetMailsFrame));
+    P::GetMails box;
+    ASSERT_TRUE(box.ParseFromString(hero->last(kGetMailsFrame)));
+    ASSERT_EQ(box.maillist_size(), 3);
+    for (const P::Mail& mail : box.maillist()) {
+        SCOPED_TRACE(mail.subject());
+        EXPECT_GE(mail.sendtime(), earliest - 3600);
+        EXPECT_LE(mail.sendtime(), latest);
+    }
 }
 
 class WorldSignInClientTest : public StartupTest {
@@ -599,6 +952,68 @@ TEST_F(WorldSignInClientTest, AGuestWhoseAccountsRowIsSetAsideIsToldWhyAndKept)
 TEST_F(WorldSignInClientTest, AGuestWhoseHerosRowIsSetAsideIsToldWhyAndKept)
 {
     signInWithRowSetAside("heroes");
+}
+
+// A guest played; a stranger trying his name with wrong passwords holds his
+// sign-ins. He binds his account through the login screen's account popup
+// as the player types: the registration screen shows its failure words
+// ("RegisterF") and keeps the guest's password, so that once the hold ends
+// his guest button plays him again.
+TEST_F(WorldSignInClientTest, AHeldGuestWhoBindsKeepsHisPasswordAndPlaysOnceTheHoldEnds)
+{
+    toTheLoginScreen();
+    playAsGuest();
+    marmot::MMUserDefault* defaults = marmot::MMUserDefault::sharedUserDefault();
+    const std::string guest = defaults->getStringForKey("GuestA");
+    const std::string password = defaults->getStringForKey("GuestP");
+    ASSERT_FALSE(guest.empty());
+    ASSERT_FALSE(password.empty());
+    // The client closes.
+    resetGame();
+    harness.reset();
+
+    // The stranger: five wrong passwords over the account service's wire.
+    const std::string url = world->serviceUrl();
+    const int port = std::atoi(url.substr(url.rfind(':') + 1).c_str());
+    const marmot::test::AccountService service(port, marmot::test::stagedResourceDir());
+    Json::Value content(Json::objectValue);
+    content["uuid"] = guest;
+    content["password"] = "wrongwrongwrong1";
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(service.call("onekey", Json::writeString(writer, content), "20260101120007"), "2");
+
+    // The player binds: the popup's bind button, the registration screen's
+    // three boxes typed, its confirmation tapped.
+    toTheLoginScreen();
+    tap(itemFor(loginScreen(), loginScreen(), loginScreen(), "onAccount"));
+    harness->frame(1.0 / 30);
+    auto* popup = dynamic_cast<LoginAccountLayer*>(loginScreen()->getChildByTag(LoginPanel::kAccountView));
+    ASSERT_NE(popup, nullptr);
+    tap(popup->getInfo()->getBtnByType(CommonInfo_BtnMiddle));
+    harness->frame(1.0 / 30);
+    auto* regist = dynamic_cast<LoginRegistLayer*>(loginScreen()->getChildByTag(LoginPanel::kRegistView));
+    ASSERT_NE(regist, nullptr);
+    ASSERT_EQ(regist->getMode(), 1) << "not the binding";
+    for (const auto& typed : std::vector<std::pair<int, const char*>>{{LoginRegistLayer::kAccountTag, "Bound003"},
+                                                                       {LoginRegistLayer::kPasswordTag, "abc123"},
+                                                                       {LoginRegistLayer::kConfirmTag, "abc123"}}) {
+        tapMiddle(regist->getBox(typed.first));
+        harness->textInput(typed.second);
+    }
+    tap(regist->getInfo()->getBtnByType(CommonInfo_BtnRight));
+    ASSERT_TRUE(play([&] { return !m_toasts.empty(); })) << "no answer shown";
+    EXPECT_EQ(m_toasts, std::vector<std::string>{words("RegisterF")});
+    EXPECT_EQ(defaults->getStringForKey("GuestA"), guest);
+    EXPECT_EQ(defaults->getStringForKey("GuestP"), password) << "the guest's password was forgotten";
+
+    // The hold's minute passes on the world's clock: the guest plays again.
+    world->withState([](standin::WorldState& state) { state.clock.shift(61); });
+    tap(regist->getInfo()->getBtnByType(CommonInfo_BtnClose));
+    harness->frame(1.0 / 30);
+    tapGuest();
+    ASSERT_TRUE(play([&] { return game() != nullptr && game()->getCurPanel() != nullptr; }, 900))
+        << "the guest's button did not let him play again";
 }
 
 // Through the login screen's account popup, as the player types: a wrong
