@@ -500,7 +500,16 @@ LogState examineLog(const std::string& log)
         if (bigEndian(head + 4) != 0) ++state.changes;
     }
     if (at == bytes.size()) return state;
+    // A frame that does not read, where the world was killed as it wrote
+    // it: the change in flight, never answered, and the end of the log as
+    // the database reads it. It is the run's last (nothing after it bears
+    // its salts), written up to where the system stops a write that a kill
+    // cuts: after the frame's header, or at a page of the file.
     const bool damaged = at + frame <= bytes.size();
+    const bool runGoesOn = at + 2 * frame <= bytes.size() && std::memcmp(data + at + frame + 8, data + 16, 8) == 0;
+    const size_t tail = bytes.size() - at;
+    if (!damaged && tail >= 16 && std::memcmp(data + at + 8, data + 16, 8) != 0) return state;
+    if (damaged ? !runGoesOn : tail == 24 || (tail > 24 && bytes.size() % 4096 == 0)) return state;
     if (frames == 0 && damaged) {
         state.kind = LogState::Unreadable;
         state.why = "its first frame is damaged";
@@ -677,15 +686,15 @@ public:
     {
         if (m_db == nullptr || m_file.empty() || m_unfolded == 0) return;
         std::string error;
+        errno = 0;
         {
             Statement& put = statement("INSERT OR REPLACE INTO meta(key, value) VALUES('folded', ?)");
             Use use(put);
             use.bind(utcText(std::time(nullptr)));
-            if (use.step() != SQLITE_DONE) error = errorOf(m_db);
+            if (use.step() != SQLITE_DONE) error = errorOf(m_db, errno);
         }
         std::string busy;
-        errno = 0;
-        if (error.empty() && firstValue(m_db, "PRAGMA wal_checkpoint(TRUNCATE)", busy) != SQLITE_OK)
+        if (error.empty() && firstValue(m_db, "PRAGMA wal_checkpoint(RESTART)", busy) != SQLITE_OK)
             error = errorOf(m_db, errno);
         else if (error.empty() && busy != "0")
             error = "the database is busy";

@@ -225,12 +225,23 @@ TEST(WorldStoreOpenTest, AStoreNotOfThisWorldIsSetAsideAsItWasFoundAndTheWorldSt
     }
 }
 
+// Where the log's current run ends: its frames after the header (32 bytes)
+// that bear the header's salts; what lies after them is an earlier run's,
+// written over from the start when the log was folded in.
+size_t endOfRun(const std::string& log)
+{
+    size_t at = 32;
+    const size_t frame = 24 + 4096;
+    while (at + frame <= log.size() && log.compare(at + 8, 8, log, 16, 8) == 0) at += frame;
+    return at;
+}
+
 // After kill -9 the file alone holds every change but those of the last
 // second: the world folds its log in within about a second of a change. A
-// store made over the wire, left alone until its log is folded in (the log
-// cut back to nothing), one more player made and the world killed at once;
-// then the log removed, its header damaged, its first frame damaged or the
-// log cut in half. Each start says in one line that the last world was cut
+// store made over the wire, left alone until the file holds its heroes, one
+// more player made and the world killed at once; then the log removed, its
+// header damaged, its first frame damaged or the log cut in the middle of
+// what it held. Each start says in one line that the last world was cut
 // off, what became of its log (kept aside when it is there) and what may be
 // lost since when; it goes on from the file, never as a new store, and every
 // player made before the fold plays.
@@ -251,18 +262,16 @@ TEST(WorldStoreOpenTest, AfterAKillTheFileStandsAloneAndALostLogIsSaid)
             players = {newPlayer(world, "行者甲"), newPlayer(world, "行者乙")};
             ASSERT_FALSE(players[1].name.empty()) << world.said();
         }
-        ASSERT_TRUE(marmot::test::waitUntil([&] {
-            std::error_code ignored;
-            return fs::file_size(wal, ignored) == 0;
-        })) << "the log was never folded into the file";
-        const Player late = newPlayer(world, "行者丙" + std::to_string(attempt));
-        ASSERT_FALSE(late.name.empty()) << world.said();
+        ASSERT_TRUE(marmot::test::waitUntil([&] { return bytesOf(path).find("行者乙") != std::string::npos; }))
+            << "the file alone never held what was kept";
+        const std::string late = "行者丙" + std::to_string(attempt);
+        ASSERT_FALSE(newPlayer(world, late).name.empty()) << world.said();
         ASSERT_TRUE(world.end(SIGKILL));
+        if (bytesOf(path).find(late) != std::string::npos) continue;
         killedFile = bytesOf(path);
         killedLog = bytesOf(wal);
     }
-    ASSERT_GT(killedLog.size(), 32u + 24 + 4096) << "the log held no change at the kill";
-    const std::string frame = killedLog.substr(32, 24 + 4096);
+    ASSERT_GT(endOfRun(killedLog), 32u + 2 * (24 + 4096)) << "the log held no change at the kill";
 
     struct Case {
         const char* what;
@@ -283,7 +292,15 @@ TEST(WorldStoreOpenTest, AfterAKillTheFileStandsAloneAndALostLogIsSaid)
         {"log header damaged", spoiledLog(8), " cannot be read (its header is damaged), kept aside as ", true},
         {"log first frame damaged", spoiledLog(32 + 24 + 200), " cannot be read (its first frame is damaged), kept aside as ",
          true},
-        {"log cut in half", [&] { writeBytes(wal, killedLog.substr(0, killedLog.size() / 2)); },
+        {"log cut in the middle of what it held",
+         [&] {
+             // Within a frame, where no kill cuts a write (after its header,
+             // or at a page of the file).
+             const size_t frame = 24 + 4096;
+             size_t cut = 32 + (endOfRun(killedLog) - 32) / 2 / frame * frame + 100;
+             if (cut % 4096 == 0) ++cut;
+             writeBytes(wal, killedLog.substr(0, cut));
+         },
          " reads only up to a point (it ends in ", true},
     };
     for (const Case& c : cases) {
