@@ -288,8 +288,9 @@ int main(int argc, char** argv)
     }
     // Folding the log in costs a paid command little, in the time it waits
     // for the disk and in CPU.
-    std::printf("\nA paid command with the store's log folded into its file, against never folded:\n");
+    std::printf("\nA paid command with the store's log folded into its file, against never folded (real time):\n");
     pass = bench::ratioUnder(reporter.real, "BM_Paid_OneHero", "BM_Paid_OneHeroUnfolded", kFoldMark) && pass;
+    std::printf("The same (main-thread CPU):\n");
     pass = bench::ratioUnder(reporter.cpu, "BM_Paid_OneHero", "BM_Paid_OneHeroUnfolded", kFoldMark) && pass;
     // Heroes kept cost the memory of none: the world on ten thousand holds
     // what the world on one holds; heroes signed in are what grows.
