@@ -321,7 +321,9 @@ TEST(WorldStoreOpenTest, AfterAKillTheFileStandsAloneAndALostLogIsSaid)
         EXPECT_EQ(world.count("world: the world is kept in " + path.string() + " (continued: "), 1u) << world.said();
         const std::string aside = asideNamed(folder.path, "standin-world.store-wal.damaged-");
         EXPECT_EQ(aside.empty(), !c.kept) << world.said();
-        if (c.kept) EXPECT_TRUE(bytesOf(aside) == log) << "the log kept aside is not as it was found";
+        if (c.kept) {
+            EXPECT_TRUE(bytesOf(aside) == log) << "the log kept aside is not as it was found";
+        }
         for (const Player& player : players) EXPECT_EQ(signsIn(world, player), "") << player.name << world.said();
         int status = -1;
         ASSERT_TRUE(world.end(SIGTERM, &status));
