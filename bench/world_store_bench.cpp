@@ -6,6 +6,12 @@
 // store is open and once heroes are signed in. A command costs what it
 // touches, so each ratio stays near 1: the pass mark is 2.
 //
+// And what folding the store's log into its file costs a paid command: the
+// world as the run program keeps it (the log folded every 256 changes and,
+// as the run program's clock does, every second) against the same store
+// never folded until it closes, in real time (a fold waits for the disk) and
+// in CPU time. The pass mark is 1.5.
+//
 // The stores are written once, before the runs, through the store's own
 // writer (one transaction), by a child process, so what the parent holds is
 // only what the worlds themselves hold.
@@ -14,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +43,7 @@ namespace {
 
 constexpr int kMany = 10000;
 constexpr double kMark = 2.0;
+constexpr double kFoldMark = 1.5;
 // Heroes signed in for the memory figures.
 constexpr int kSignedIn = 1000;
 // A standing clock: a query changes nothing, not even where the world last
@@ -126,11 +134,13 @@ bool writeStore(const std::string& path, int heroes)
     return store.open(state) == standin::WorldStore::Opened::Fresh;
 }
 
-// A world on a store, as the run program keeps one, its clock standing.
+// A world on a store, as the run program keeps one, its clock standing; or
+// one whose store folds its log into the file only when it closes.
 struct Kept {
     std::string path;
     int heroes = 0;
     std::unique_ptr<standin::StandInWorld> world;
+    bool folds = true;
 
     bool start(const std::shared_ptr<const standin::WorldTables>& tables)
     {
@@ -138,6 +148,7 @@ struct Kept {
         state.shipped = tables;
         std::unique_ptr<standin::WorldStore> store(new standin::WorldStore(path, nullptr));
         if (store->open(state) != standin::WorldStore::Opened::Continued) return false;
+        if (!folds) store->foldAfter(0);
         state.clock.set(kNow);
         world.reset(new standin::StandInWorld(settings(), state));
         world->keepIn(std::move(store));
@@ -147,6 +158,7 @@ struct Kept {
 
 Kept g_one;
 Kept g_many;
+Kept g_unfolded;
 
 // Signs a hero in on `connection` for the length of a benchmark, and lets
 // him go at its end (the connection then plays an account without a hero).
@@ -171,7 +183,15 @@ void paid(benchmark::State& state, Kept& kept)
 {
     Played played(kept, 101, 0);
     int sequence = 1;
-    for (auto _ : state) benchmark::DoNotOptimize(answer(*kept.world, 101, std::to_string(++sequence) + " Buy 40125 1"));
+    // The run program's clock: every second, what waits is folded in.
+    auto nextSecond = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(answer(*kept.world, 101, std::to_string(++sequence) + " Buy 40125 1"));
+        if (kept.folds && std::chrono::steady_clock::now() >= nextSecond) {
+            kept.world->passTime();
+            nextSecond += std::chrono::seconds(1);
+        }
+    }
 }
 
 // A hero read from the store at each sign-in: the connection plays an
@@ -201,6 +221,7 @@ void BM_Query_OneHero(benchmark::State& state) { query(state, g_one); }
 void BM_Query_ManyHeroes(benchmark::State& state) { query(state, g_many); }
 void BM_Paid_OneHero(benchmark::State& state) { paid(state, g_one); }
 void BM_Paid_ManyHeroes(benchmark::State& state) { paid(state, g_many); }
+void BM_Paid_OneHeroUnfolded(benchmark::State& state) { paid(state, g_unfolded); }
 void BM_SignIn_OneHero(benchmark::State& state) { signIns(state, g_one); }
 void BM_SignIn_ManyHeroes(benchmark::State& state) { signIns(state, g_many); }
 void BM_StartUp_OneHero(benchmark::State& state) { startUp(state, g_root + "/one-start.store"); }
@@ -212,6 +233,7 @@ BENCHMARK(BM_Query_OneHero)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Query_ManyHeroes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Paid_OneHero)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Paid_ManyHeroes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paid_OneHeroUnfolded)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SignIn_OneHero)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SignIn_ManyHeroes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartUp_OneHero)->Unit(benchmark::kMicrosecond);
@@ -224,6 +246,7 @@ int main(int argc, char** argv)
     g_root = pattern;
     g_one = {g_root + "/one.store", 1, nullptr};
     g_many = {g_root + "/many.store", kMany, nullptr};
+    g_unfolded = {g_root + "/unfolded.store", 1, nullptr, false};
     // Written by a child: building ten thousand heroes in memory is not what
     // the worlds hold.
     const pid_t child = ::fork();
@@ -234,6 +257,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::filesystem::copy_file(g_one.path, g_root + "/one-start.store");
+    std::filesystem::copy_file(g_one.path, g_unfolded.path);
     std::filesystem::copy_file(g_many.path, g_root + "/many-start.store");
 
     auto tables = std::make_shared<standin::WorldTables>();
@@ -247,6 +271,7 @@ int main(int argc, char** argv)
     const double one = residentMb();
     if (!g_many.start(tables)) return 2;
     const double many = residentMb();
+    if (!g_unfolded.start(tables)) return 2;
     for (int i = 0; i < kSignedIn; ++i) signIn(*g_many.world, 1000 + i, accountOf(i * 37), tokenOf(i * 37));
     const double signedIn = residentMb();
     for (int i = 0; i < kSignedIn; ++i) signIn(*g_many.world, 1000 + i, kNobody, tokenOf(kMany));
@@ -261,6 +286,12 @@ int main(int argc, char** argv)
         const std::string one = std::string("BM_") + what + "_OneHero";
         pass = bench::ratioUnder(reporter.cpu, many.c_str(), one.c_str(), kMark) && pass;
     }
+    // Folding the log in costs a paid command little, in the time it waits
+    // for the disk and in CPU.
+    std::printf("\nA paid command with the store's log folded into its file, against never folded (real time):\n");
+    pass = bench::ratioUnder(reporter.real, "BM_Paid_OneHero", "BM_Paid_OneHeroUnfolded", kFoldMark) && pass;
+    std::printf("The same (main-thread CPU):\n");
+    pass = bench::ratioUnder(reporter.cpu, "BM_Paid_OneHero", "BM_Paid_OneHeroUnfolded", kFoldMark) && pass;
     // Heroes kept cost the memory of none: the world on ten thousand holds
     // what the world on one holds; heroes signed in are what grows.
     std::printf("\nResident memory: %.1f MB before the worlds; the world on one hero +%.1f MB; on %d heroes +%.1f MB;"
@@ -272,6 +303,7 @@ int main(int argc, char** argv)
                 ratio, kMark, memory ? "PASS" : "FAIL");
     g_one.world.reset();
     g_many.world.reset();
+    g_unfolded.world.reset();
     std::error_code ignored;
     std::filesystem::remove_all(g_root, ignored);
     return pass && memory ? 0 : 1;

@@ -184,6 +184,9 @@ void StandInWorld::passTime()
     std::lock_guard<std::mutex> lock(m_mutex);
     passTimeLocked();
     unloadLocked();
+    // What was kept since the last second goes into the store's file, so
+    // the file alone stands after a crash, short of the last second.
+    if (m_store) m_store->fold();
 }
 
 void StandInWorld::keepWithinRangesLocked()

@@ -133,7 +133,8 @@ public:
 
     // Brings every connected hero up to the world's clock and pushes him what
     // time brought: regenerated points, a new day, a free draw come due
-    // (worldTimePushes). The run program calls it every second; a test's
+    // (worldTimePushes), and folds what the store kept since into its file
+    // (WorldStore::fold). The run program calls it every second; a test's
     // move of the clock calls it by itself.
     void passTime();
 

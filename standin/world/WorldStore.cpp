@@ -228,18 +228,24 @@ bool decode(const std::string& key, const std::string& body, T& record, std::str
 
 namespace storedb {
 
-// A statement prepared once and kept; reset after each use.
+// A statement prepared once and kept; reset after each use. One the
+// database could not prepare (a table it lacks, a page it cannot read) is
+// kept as its error: every use of it fails with that error, and the next
+// asking prepares it again.
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql)
     {
         m_rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
+        if (m_rc == SQLITE_OK && m_statement == nullptr) m_rc = SQLITE_MISUSE;
     }
     ~Statement() { sqlite3_finalize(m_statement); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    bool ready() const { return m_rc == SQLITE_OK && m_statement != nullptr; }
+    bool ready() const { return m_rc == SQLITE_OK; }
+    // SQLITE_OK, or why it could not be prepared.
+    int failure() const { return m_rc; }
     sqlite3_stmt* get() const { return m_statement; }
 
 private:
@@ -247,12 +253,17 @@ private:
     int m_rc = SQLITE_OK;
 };
 
-// One use of a kept statement: bound, stepped, reset when it goes.
+// One use of a kept statement: bound, stepped, reset when it goes. A use of
+// a statement that was not prepared binds nothing and steps to its error.
 class Use {
 public:
-    explicit Use(Statement& statement) : m_statement(statement.get()) {}
+    explicit Use(Statement& statement)
+        : m_statement(statement.ready() ? statement.get() : nullptr), m_failure(statement.failure())
+    {
+    }
     ~Use()
     {
+        if (m_statement == nullptr) return;
         sqlite3_reset(m_statement);
         sqlite3_clear_bindings(m_statement);
     }
@@ -261,16 +272,17 @@ public:
 
     Use& bind(const std::string& text)
     {
-        sqlite3_bind_text(m_statement, ++m_at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        if (m_statement != nullptr)
+            sqlite3_bind_text(m_statement, ++m_at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         return *this;
     }
     Use& bind(long long number)
     {
-        sqlite3_bind_int64(m_statement, ++m_at, number);
+        if (m_statement != nullptr) sqlite3_bind_int64(m_statement, ++m_at, number);
         return *this;
     }
     // SQLITE_ROW, SQLITE_DONE or an error.
-    int step() { return sqlite3_step(m_statement); }
+    int step() { return m_statement != nullptr ? sqlite3_step(m_statement) : m_failure; }
     long long number(int column) const { return sqlite3_column_int64(m_statement, column); }
     bool null(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
     std::string text(int column) const
@@ -282,6 +294,7 @@ public:
 
 private:
     sqlite3_stmt* m_statement;
+    int m_failure;
     int m_at = 0;
 };
 
@@ -291,6 +304,10 @@ using storedb::Statement;
 using storedb::Use;
 
 namespace {
+
+// How many kept changes the log holds at most before it is folded into the
+// file; the run program folds whatever waits every second besides.
+constexpr long long kFoldAfter = 256;
 
 const char* const kSchema =
     "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
@@ -354,6 +371,167 @@ long long lockHolder(const std::string& file)
     return 0;
 }
 
+// ---- What the file and its write-ahead log hold, read from their bytes ----
+
+uint32_t bigEndian(const unsigned char* bytes)
+{
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
+}
+
+// The first `size` bytes of a file ("" when it cannot be read).
+std::string headOf(const std::string& file, size_t size)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(size, '\0');
+    in.read(&bytes[0], static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
+const char kDatabaseMagic[] = "SQLite format 3";
+
+// A database file whose changes go through a write-ahead log (its header's
+// read and write versions 2): what it holds past its last fold is in the log.
+bool keptThroughLog(const std::string& file)
+{
+    const std::string head = headOf(file, 20);
+    return head.size() == 20 && head.compare(0, sizeof kDatabaseMagic, std::string(kDatabaseMagic, sizeof kDatabaseMagic)) == 0 &&
+           head[18] == 2 && head[19] == 2;
+}
+
+// Why a file that begins as a database cannot be read, in words that name
+// the damage: cut short of the pages its header counts, or what the
+// database says; "" for a file that is no database at all.
+std::string databaseDamage(const std::string& file, const std::string& said)
+{
+    const std::string head = headOf(file, 100);
+    if (head.size() < 100 || head.compare(0, sizeof kDatabaseMagic, std::string(kDatabaseMagic, sizeof kDatabaseMagic)) != 0)
+        return "";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(head.data());
+    const unsigned pageSize = (unsigned(bytes[16]) << 8 | bytes[17]) == 1 ? 65536u : (unsigned(bytes[16]) << 8 | bytes[17]);
+    const unsigned long long pages = bigEndian(bytes + 28);
+    std::error_code failed;
+    const unsigned long long size = std::filesystem::file_size(file, failed);
+    // The page count is the header's own only where it says so (its change
+    // counter and the count's are the same).
+    if (!failed && pageSize >= 512 && bigEndian(bytes + 24) == bigEndian(bytes + 92) && size < pages * pageSize)
+        return "it is cut short: " + std::to_string(size) + " bytes where its header counts " + std::to_string(pages) +
+               " pages of " + std::to_string(pageSize) + " bytes";
+    return "the database cannot read it: " + said;
+}
+
+// What a store's write-ahead log holds, read as the database reads it: a
+// header and frames, each frame a page under the header's salts and a
+// running checksum; a frame that ends a transaction says so. The database
+// stops at the first frame that fails (and ignores a log whose header
+// fails) without a word: this is how the world finds out.
+struct LogState {
+    enum Kind {
+        Missing,     // no log beside the file
+        Whole,       // every frame of this log's run reads
+        Unreadable,  // nothing in it can be read: its header or its first frame is damaged
+        CutShort,    // it reads up to a point: a frame cut short or damaged
+    } kind = Missing;
+    std::string why;
+    long long changes = 0;  // transactions that read whole
+};
+
+void logChecksum(bool big, const unsigned char* bytes, size_t size, uint32_t& first, uint32_t& second)
+{
+    for (size_t at = 0; at + 8 <= size; at += 8) {
+        uint32_t x = 0;
+        uint32_t y = 0;
+        if (big) {
+            x = bigEndian(bytes + at);
+            y = bigEndian(bytes + at + 4);
+        } else {
+            std::memcpy(&x, bytes + at, 4);
+            std::memcpy(&y, bytes + at + 4, 4);
+        }
+        first += x + second;
+        second += y + first;
+    }
+}
+
+LogState examineLog(const std::string& log)
+{
+    LogState state;
+    std::ifstream in(log, std::ios::binary);
+    if (!in) {
+        std::error_code ignored;
+        if (std::filesystem::exists(std::filesystem::symlink_status(log, ignored))) {
+            state.kind = LogState::Unreadable;
+            state.why = std::string("it cannot be opened: ") + std::strerror(errno);
+        }
+        return state;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    state.kind = LogState::Whole;
+    // Empty: folded in and cut back, as the world leaves it.
+    if (bytes.empty()) return state;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const uint32_t magic = bytes.size() >= 32 ? bigEndian(data) : 0;
+    const uint32_t pageSize = bytes.size() >= 32 ? bigEndian(data + 8) : 0;
+    const bool big = (magic & 1) != 0;
+    uint32_t first = 0;
+    uint32_t second = 0;
+    if (bytes.size() >= 32) logChecksum(big, data, 24, first, second);
+    if (bytes.size() < 32 || (magic & ~1u) != 0x377f0682u || bigEndian(data + 4) != 3007000 || pageSize < 512 ||
+        pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || first != bigEndian(data + 24) ||
+        second != bigEndian(data + 28)) {
+        state.kind = LogState::Unreadable;
+        state.why = "its header is damaged";
+        return state;
+    }
+    const size_t frame = 24 + pageSize;
+    size_t at = 32;
+    long long frames = 0;
+    for (; at + frame <= bytes.size(); at += frame, ++frames) {
+        const unsigned char* head = data + at;
+        // Another run's frames: the log ends before them.
+        if (std::memcmp(head + 8, data + 16, 8) != 0) return state;
+        uint32_t a = first;
+        uint32_t b = second;
+        logChecksum(big, head, 8, a, b);
+        logChecksum(big, head + 24, pageSize, a, b);
+        if (bigEndian(head) == 0 || a != bigEndian(head + 16) || b != bigEndian(head + 20)) break;
+        first = a;
+        second = b;
+        if (bigEndian(head + 4) != 0) ++state.changes;
+    }
+    if (at == bytes.size()) return state;
+    // A frame that does not read, where the world was killed as it wrote
+    // it: the change in flight, never answered, and the end of the log as
+    // the database reads it. It is the run's last (nothing after it bears
+    // its salts), written up to where the system stops a write that a kill
+    // cuts: after the frame's header, or at a page of the file.
+    const bool damaged = at + frame <= bytes.size();
+    const bool runGoesOn = at + 2 * frame <= bytes.size() && std::memcmp(data + at + frame + 8, data + 16, 8) == 0;
+    const size_t tail = bytes.size() - at;
+    if (!damaged && tail >= 16 && std::memcmp(data + at + 8, data + 16, 8) != 0) return state;
+    if (damaged ? !runGoesOn : tail == 24 || (tail > 24 && bytes.size() % 4096 == 0)) return state;
+    if (frames == 0 && damaged) {
+        state.kind = LogState::Unreadable;
+        state.why = "its first frame is damaged";
+        return state;
+    }
+    state.kind = LogState::CutShort;
+    state.why = damaged ? "its frame " + std::to_string(frames + 1) + " is damaged"
+                        : "it ends in " + std::to_string(bytes.size() - at) + " bytes of a frame of " +
+                              std::to_string(frame);
+    return state;
+}
+
+// A time as the log says it.
+std::string utcText(std::time_t when)
+{
+    std::tm parts{};
+    gmtime_r(&when, &parts);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
+    return text;
+}
+
 }  // namespace
 
 // ---- The books: the database and what was last written of each row ----
@@ -369,6 +547,8 @@ public:
     Lock open(const std::string& file, std::string& why)
     {
         const std::string name = file.empty() ? ":memory:" : file;
+        std::error_code ignored;
+        m_logWasThere = !file.empty() && std::filesystem::exists(std::filesystem::symlink_status(file + "-wal", ignored));
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
         if (sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
             why = errorOf(m_db);
@@ -377,6 +557,10 @@ public:
         }
         sqlite3_extended_result_codes(m_db, 1);
         if (file.empty()) return Lock::Taken;
+        m_file = file;
+        // Closed before it is known as a store of this world, the database
+        // folds nothing into the file and leaves its log where it is.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // The lock is the database's own, on the file itself, held from now
         // on: a second world fails here whatever name it reaches the file
         // by. Nothing is written yet: a file that proves no store of this
@@ -385,18 +569,25 @@ public:
             if (sqlite3_exec(m_db, setting, nullptr, nullptr, nullptr) == SQLITE_OK) continue;
             const int code = sqlite3_extended_errcode(m_db) & 0xff;
             why = errorOf(m_db);
+            // Refused for what it holds, the file is nobody else's either.
+            m_locked = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
             close();
             if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return Lock::Held;
-            if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return Lock::NotADatabase;
+            if (m_locked) return Lock::NotADatabase;
             return Lock::Failed;
         }
+        m_locked = true;
         return Lock::Taken;
     }
 
     // Every transaction on the disk, journal and data, before it is
-    // answered: a kill or a power cut loses nothing committed.
+    // answered: a kill or a power cut loses nothing committed. Called once
+    // the file is known as a store of this world: from now on a close
+    // folds the log in.
     bool durable(std::string& why)
     {
+        m_ours = true;
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
             if (sqlite3_exec(m_db, setting, nullptr, nullptr, nullptr) == SQLITE_OK) continue;
             why = errorOf(m_db);
@@ -407,10 +598,159 @@ public:
 
     void close()
     {
+        // A clean stop: the mark of a running world goes, and the close
+        // folds the log into the file.
+        if (m_running && m_db != nullptr)
+            sqlite3_exec(m_db, "DELETE FROM meta WHERE key = 'running'", nullptr, nullptr, nullptr);
+        m_running = false;
         m_statements.clear();
         if (m_db != nullptr) sqlite3_close(m_db);
         m_db = nullptr;
+        // A file refused leaves nothing of this world beside it: not even
+        // the empty log the database made when it opened it.
+        std::error_code ignored;
+        if (m_locked && !m_ours && !m_logWasThere && std::filesystem::file_size(m_file + "-wal", ignored) == 0)
+            std::filesystem::remove(m_file + "-wal", ignored);
     }
+
+    // Whether the tables are this world's: every table and column the
+    // store reads, under the store's own mark. False, with the damage in
+    // words, for any other.
+    bool ours(std::string& why)
+    {
+        std::string mark;
+        if (firstValue(m_db, "SELECT value FROM meta WHERE key = 'store'", mark) != SQLITE_OK || mark != "standin-world") {
+            why = "it is not a store of this world";
+            return false;
+        }
+        static const std::vector<std::pair<const char*, std::vector<const char*>>> kTables = {
+            {"meta", {"key", "value"}},
+            {"accounts", {"id", "name", "token", "body", "aside"}},
+            {"heroes", {"id", "name", "body", "aside"}},
+            {"shared", {"id", "key", "body", "aside"}},
+        };
+        for (const auto& table : kTables) {
+            std::set<std::string> columns;
+            Statement& listed = statement("SELECT name FROM pragma_table_info(?)");
+            Use use(listed);
+            use.bind(std::string(table.first));
+            int stepped = SQLITE_DONE;
+            while ((stepped = use.step()) == SQLITE_ROW) columns.insert(use.text(0));
+            if (stepped != SQLITE_DONE) {
+                why = "its table " + std::string(table.first) + " cannot be read: " + errorOf(m_db);
+                return false;
+            }
+            if (columns.empty()) {
+                why = "it has no table " + std::string(table.first);
+                return false;
+            }
+            for (const char* column : table.second) {
+                if (columns.count(column) > 0) continue;
+                why = "its table " + std::string(table.first) + " has no column " + column;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A value of the store's marks ("" when it has none).
+    std::string mark(const std::string& key)
+    {
+        Statement& read = statement("SELECT value FROM meta WHERE key = ?");
+        Use use(read);
+        use.bind(key);
+        return use.step() == SQLITE_ROW ? use.text(0) : std::string();
+    }
+
+    // Marks the store as held by a running world, until a clean stop takes
+    // the mark away: a start that finds it knows the last world was cut off.
+    bool markRunning(std::string& why)
+    {
+        Statement& put = statement("INSERT OR REPLACE INTO meta(key, value) VALUES('running', ?)");
+        Use use(put);
+        use.bind(utcText(std::time(nullptr)) + ", process " + std::to_string(::getpid()));
+        if (use.step() != SQLITE_DONE) {
+            why = errorOf(m_db);
+            return false;
+        }
+        m_running = true;
+        ++m_unfolded;
+        return true;
+    }
+
+    // Folds the log into the file, so the file alone holds every change
+    // kept: the time of the fold is written first, and goes in with it.
+    // Nothing to do when no change waits. Said once per reason when it
+    // fails (the changes stay in the log, kept), and once when it folds again.
+    void fold()
+    {
+        if (m_db == nullptr || m_file.empty() || m_unfolded == 0) return;
+        std::string error;
+        errno = 0;
+        {
+            Statement& put = statement("INSERT OR REPLACE INTO meta(key, value) VALUES('folded', ?)");
+            Use use(put);
+            use.bind(utcText(std::time(nullptr)));
+            if (use.step() != SQLITE_DONE) error = errorOf(m_db, errno);
+        }
+        std::string busy;
+        if (error.empty() && firstValue(m_db, "PRAGMA wal_checkpoint(RESTART)", busy) != SQLITE_OK)
+            error = errorOf(m_db, errno);
+        else if (error.empty() && busy != "0")
+            error = "the database is busy";
+        if (!error.empty()) {
+            if (error != m_lastFoldError)
+                log("the world's store " + m_path + " cannot fold its log into the file: " + error +
+                    "; the changes since are kept in the log alone");
+            m_lastFoldError = error;
+            return;
+        }
+        if (!m_lastFoldError.empty()) log("the world's store " + m_path + " folds its log into the file again");
+        m_lastFoldError.clear();
+        m_unfolded = 0;
+    }
+
+    // Says what a start finds lost: the last world was cut off and its log
+    // is missing, or the log cannot be read whole (it is then kept aside:
+    // the database writes its next one over it).
+    void tellWhatTheLogLost(const LogState& found)
+    {
+        const std::string running = mark("running");
+        if (found.kind == LogState::Whole || (found.kind == LogState::Missing && running.empty())) return;
+        // What the file holds is what was folded in, when it last was.
+        std::string folded = mark("folded");
+        if (folded.empty()) {
+            struct stat info {};
+            folded = ::stat(m_file.c_str(), &info) == 0 ? utcText(info.st_mtime) : std::string("its last write");
+        }
+        const std::string wal = m_file + "-wal";
+        std::string line = "the world's store " + m_path;
+        line += running.empty() ? std::string(":") : " was not closed by its last world (started " + running + "):";
+        if (found.kind == LogState::Missing) {
+            log(line + " its log " + wal + " is missing; the world goes on from what the file holds, and the changes" +
+                " made after " + folded + " may be lost");
+            return;
+        }
+        // The log as it was found is kept: the database writes its next one over it.
+        const std::string aside = freshName(wal, ".damaged-");
+        std::error_code failed;
+        std::filesystem::copy_file(wal, aside, failed);
+        if (!failed) flushFolderOf(aside);
+        line += " its log " + wal +
+                (found.kind == LogState::Unreadable ? " cannot be read (" + found.why + ")"
+                                                    : " reads only up to a point (" + found.why + ")") +
+                (failed ? "; it cannot be kept aside (" + failed.message() + ")" : ", kept aside as " + aside) +
+                "; the world goes on from what the file holds";
+        if (found.changes > 0)
+            line += " and the first " + std::to_string(found.changes) + (found.changes == 1 ? " change" : " changes") +
+                    " of its log";
+        line += ", and the changes made after " + folded + (found.changes > 0 ? " beyond those" : "") + " may be lost";
+        log(line);
+    }
+
+    // How many kept changes the log holds before keep() folds it in; 0:
+    // only fold() and a clean stop do.
+    void foldAfter(long long changes) { m_foldAfter = changes; }
 
     // The database's own check of the pages read at start (the store's
     // marks and the shared records; every other row is checked when it is
@@ -667,6 +1007,7 @@ public:
         }
         if (!m_lastError.empty()) log("the world's store " + m_path + " is written again");
         m_lastError.clear();
+        if (++m_unfolded >= m_foldAfter && m_foldAfter > 0) fold();
         std::set<std::string> shared;
         for (const Row& row : rows) {
             if (row.kind == Row::Account) m_accounts[row.account->row] = *row.account;
@@ -892,6 +1233,8 @@ private:
         auto found = m_statements.find(sql);
         if (found == m_statements.end())
             found = m_statements.emplace(sql, std::make_unique<Statement>(m_db, sql)).first;
+        else if (!found->second->ready())
+            found->second = std::make_unique<Statement>(m_db, sql);
         return *found->second;
     }
 
@@ -903,6 +1246,20 @@ private:
     std::string m_path;
     Log m_log;
     sqlite3* m_db = nullptr;
+    // The database's file ("" in memory).
+    std::string m_file;
+    // Whether this world marked the store as held by a running world.
+    bool m_running = false;
+    // Whether the file is known as a store of this world (and may be
+    // written), and whether a log lay beside it when it was opened.
+    bool m_ours = false;
+    bool m_logWasThere = false;
+    // Whether it holds the file's lock (nobody else uses the file).
+    bool m_locked = false;
+    // Changes kept since the log was last folded into the file.
+    long long m_unfolded = 0;
+    long long m_foldAfter = kFoldAfter;
+    std::string m_lastFoldError;
     std::map<std::string, std::unique_ptr<Statement>> m_statements;
     // What the store holds of each loaded row, as last written or read.
     std::map<long long, WorldAccount> m_accounts;  // by row
@@ -974,7 +1331,19 @@ WorldStore::Opened WorldStore::openFile(WorldState& state, bool say)
     // A symbolic link names the store: its target is the file kept.
     std::string file = m_path;
     struct stat info {};
-    if (::lstat(m_path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (::lstat(m_path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        // A folder on its way reached through a link (a data folder moved
+        // to another disk and linked back): the file in the folder the
+        // link names, which the database opens by its own name.
+        const std::filesystem::path given(m_path);
+        const std::string folder = given.has_parent_path() ? given.parent_path().string() : std::string(".");
+        if (char* real = ::realpath(folder.c_str(), nullptr)) {
+            const std::filesystem::path inReal = std::filesystem::path(real) / given.filename();
+            std::free(real);
+            std::error_code ignored;
+            if (std::filesystem::absolute(given, ignored).lexically_normal() != inReal) file = inReal.string();
+        }
+    } else {
         char* target = ::realpath(m_path.c_str(), nullptr);
         if (target == nullptr) {
             const int why = errno;
@@ -1001,6 +1370,9 @@ WorldStore::Opened WorldStore::openFile(WorldState& state, bool say)
         return Opened::Failed;
     }
     if (info.st_size == 0) return startOn(file, state, true, say) ? Opened::Fresh : refused();
+    // The log as the last world left it, before the database opens it (and
+    // makes an empty one where there was none).
+    const LogState found = examineLog(file + "-wal");
     m_books = std::make_shared<Books>(m_path, m_log);
     std::string why;
     const Books::Lock lock = m_books->open(file, why);
@@ -1017,7 +1389,8 @@ WorldStore::Opened WorldStore::openFile(WorldState& state, bool say)
         in.read(head, sizeof head);
         if (std::string(head, static_cast<size_t>(in.gcount())).rfind(std::string(kMagic) + " ", 0) == 0)
             return moveIn(file, state);
-        return setFileAside(file, ".damaged-", "it is not a store of this world", state);
+        const std::string damage = databaseDamage(file, why);
+        return setFileAside(file, ".damaged-", damage.empty() ? "it is not a store of this world" : damage, state);
     }
     if (lock == Books::Lock::Failed) {
         m_books.reset();
@@ -1038,14 +1411,34 @@ WorldStore::Opened WorldStore::openFile(WorldState& state, bool say)
                                 std::to_string(kWorldStoreVersion),
                             state);
     }
-    // A database begun and never given its tables is a new one.
+    // Every table and column the store reads, or the whole is refused as
+    // it was found: nothing is written before this.
+    if (version > 0 && !m_books->ours(why)) {
+        m_books.reset();
+        return setFileAside(file, ".damaged-", why, state);
+    }
+    const bool logLost = found.kind == LogState::Missing || found.kind == LogState::Unreadable;
+    // A file without tables whose changes went to a log that is gone held
+    // them there: never a new store over it.
+    if (version == 0 && logLost && keptThroughLog(file)) {
+        m_books.reset();
+        return setFileAside(file, ".damaged-",
+                            "it holds no tables: its log, which held them, " +
+                                (found.kind == LogState::Missing ? std::string("is missing")
+                                                                 : "cannot be read (" + found.why + ")"),
+                            state);
+    }
+    if (version > 0) m_books->tellWhatTheLogLost(found);
+    // Here the store is known as this world's, before its books are used.
+    // A new store's first content, or the kept one's records, come after.
     return begin(file, state, version == 0, say);
 }
 
 WorldStore::Opened WorldStore::begin(const std::string& file, WorldState& state, bool fresh, bool say)
 {
     std::string why;
-    if ((!file.empty() && !m_books->durable(why)) || (fresh && !m_books->create(why))) {
+    if ((!file.empty() && !m_books->durable(why)) || (fresh && !m_books->create(why)) ||
+        (!file.empty() && !m_books->markRunning(why))) {
         log("the world's store " + m_path + " cannot be written: " + why + "; the world does not start");
         m_books.reset();
         return Opened::Failed;
@@ -1059,6 +1452,10 @@ WorldStore::Opened WorldStore::begin(const std::string& file, WorldState& state,
     // A new store's first content, or the records a kept one lacks (added
     // since, or set aside), written at once.
     m_books->keep(state);
+    // And folded into the file at once: from its creation on, the file
+    // alone holds the tables, the mark of a running world and what the
+    // world starts with.
+    m_books->fold();
     state.books = m_books;
     if (file.empty() || !say) return fresh ? Opened::Fresh : Opened::Continued;
     if (fresh) log("the world is kept in " + m_path + " (new)");
@@ -1193,6 +1590,16 @@ WorldStore::Opened WorldStore::moveIn(const std::string& file, WorldState& state
         "), the document kept aside as " + aside);
     const Opened opened = openFile(state, false);
     return opened == Opened::Continued ? Opened::MovedIn : opened;
+}
+
+void WorldStore::fold()
+{
+    if (m_books) m_books->fold();
+}
+
+void WorldStore::foldAfter(long long changes)
+{
+    if (m_books) m_books->foldAfter(changes);
 }
 
 bool WorldStore::keep(WorldState& state)

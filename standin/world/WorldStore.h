@@ -12,12 +12,22 @@
 //
 // One world per store: the database's own lock on the file (exclusive
 // locking), whatever name the file is reached by, so a second world refuses
-// it. A symbolic link to the store keeps its target as the store. A file
-// that is not a database, or fails the database's check, is set aside under
-// another name and the world starts fresh; anything else at the store's path
-// (a folder, a pipe, a device, a link to nothing) is left as it is, and the
-// world does not start. A document of the previous version (one JSON
-// document, version 1) is moved into the database once, and kept aside.
+// it. A symbolic link to the store, or to a folder on its way, keeps its
+// target as the store. A file that is not a database, is cut short, fails
+// the database's check or lacks a table or column the store reads is set
+// aside under another name, unchanged, and the world starts fresh; anything
+// else at the store's path (a folder, a pipe, a device, a link to nothing)
+// is left as it is, and the world does not start. A document of the
+// previous version (one JSON document, version 1) is moved into the
+// database once, and kept aside.
+//
+// The file stands alone: the write-ahead log is folded into it every few
+// hundred changes and whenever fold() finds changes waiting (every second in
+// the run program), and at a clean stop. The store is marked as held by a
+// running world until a clean stop, so a start that finds the last world
+// cut off with its log missing, or finds a log it cannot read whole, says
+// what may be lost since the last fold, keeps such a log aside, and goes on
+// from what the file holds.
 //
 // A write that fails leaves the database as it was; the world puts its
 // state back to what the store holds (undo) and answers the change as not
@@ -83,6 +93,16 @@ public:
     // After a keep() that failed, so the world answers from nothing it could
     // not keep.
     void undo(WorldState& state) const;
+    // Folds the write-ahead log into the store's file when changes wait in
+    // it, so the file alone holds every change kept (keep() does so by
+    // itself every few hundred changes; the run program calls this every
+    // second). A fold that fails is said once, and the changes stay kept
+    // in the log.
+    void fold();
+    // How many kept changes keep() lets the log hold before it folds it in
+    // (0: only fold() and a clean stop fold it), from open() on. What a
+    // benchmark compares.
+    void foldAfter(long long changes);
 
     const std::string& path() const { return m_path; }
     // Where a refused file, or a document moved in, was set aside ("" when

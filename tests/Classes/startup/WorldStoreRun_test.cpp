@@ -293,9 +293,11 @@ TEST(WorldStoreRunTest, AChangeTheStoreCannotKeepIsUndoneAndRefused)
     // Why, once for each stretch of failing writes: on a slow machine
     // another change that still fits (the mails undone) can be written
     // between two refusals, and the next failure starts a stretch of its own.
+    // (A fold of the log into the file that fails meanwhile says so in a
+    // line of its own.)
     const size_t stretches = 1 + world.count(" is written again");
     EXPECT_EQ(world.count("cannot be written: "), stretches) << world.said();
-    EXPECT_EQ(world.count("File too large"), stretches) << world.said();
+    EXPECT_EQ(world.count("(File too large); changes are refused until it can"), stretches) << world.said();
     EXPECT_EQ(world.count("refused, not kept: "), 3u) << world.said();
     int status = -1;
     ASSERT_TRUE(world.end(SIGTERM, &status));
