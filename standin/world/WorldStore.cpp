@@ -26,6 +26,7 @@
 #include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldStoreRecords.h"
+#include "standin/world/WorldStoreRepair.h"
 
 namespace standin {
 
@@ -269,8 +270,9 @@ public:
         sqlite3_bind_int64(m_statement, ++m_at, number);
         return *this;
     }
-    // SQLITE_ROW, SQLITE_DONE or an error.
-    int step() { return sqlite3_step(m_statement); }
+    // SQLITE_ROW, SQLITE_DONE or an error; a damaged page met on the way is
+    // repaired first where it can be (WorldStoreRepair.h).
+    int step() { return WorldStoreRepair::step(m_statement); }
     long long number(int column) const { return sqlite3_column_int64(m_statement, column); }
     bool null(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
     std::string text(int column) const
@@ -377,6 +379,7 @@ public:
         }
         sqlite3_extended_result_codes(m_db, 1);
         if (file.empty()) return Lock::Taken;
+        m_repair.attach(m_db, file, kSchema, sharedKeys());
         // The lock is the database's own, on the file itself, held from now
         // on: a second world fails here whatever name it reaches the file
         // by. Nothing is written yet: a file that proves no store of this
@@ -407,6 +410,7 @@ public:
 
     void close()
     {
+        m_repair.detach();
         m_statements.clear();
         if (m_db != nullptr) sqlite3_close(m_db);
         m_db = nullptr;
@@ -432,6 +436,9 @@ public:
         }
         return "ok";
     }
+
+    // Repairs a store of this world the check found damaged (WorldStoreRepair.h).
+    bool repair(const std::string& met) { return m_repair.repair(met); }
 
     // The store's version, 0 for a database with no tables at all, -1 for a
     // database of something else.
@@ -610,6 +617,10 @@ public:
 
     bool keep(WorldState& state)
     {
+        // After a repair the rows it lost leave the state, and the shared
+        // records are written again from it.
+        if (m_repair.settle(state))
+            for (const std::string& key : sharedKeys()) m_unwritten.insert(key);
         forgetUnloaded(state);
         std::vector<Row> rows;
         std::string fault;
@@ -658,6 +669,8 @@ public:
         }
         std::string error;
         if (!write(rows, error)) {
+            // A damaged page met under the write: repaired, then written again.
+            if (m_repair.repairMet()) return keep(state);
             // Said once per reason: a full disk would otherwise fill the log too.
             if (error != m_lastError)
                 log("the world's store " + m_path + " cannot be written: " + error +
@@ -903,6 +916,7 @@ private:
     std::string m_path;
     Log m_log;
     sqlite3* m_db = nullptr;
+    WorldStoreRepair m_repair{m_path, m_log};
     std::map<std::string, std::unique_ptr<Statement>> m_statements;
     // What the store holds of each loaded row, as last written or read.
     std::map<long long, WorldAccount> m_accounts;  // by row
@@ -1025,7 +1039,7 @@ WorldStore::Opened WorldStore::openFile(WorldState& state, bool say)
         return Opened::Failed;
     }
     const std::string checked = m_books->check();
-    if (checked != "ok") {
+    if (checked != "ok" && !m_books->repair(checked)) {
         m_books.reset();
         return setFileAside(file, ".damaged-", "it fails the database's check: " + checked, state);
     }
