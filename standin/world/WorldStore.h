@@ -12,9 +12,11 @@
 //
 // One world per store: the database's own lock on the file (exclusive
 // locking), whatever name the file is reached by, so a second world refuses
-// it. A symbolic link to the store keeps its target as the store. A file
-// that is not a database, or fails the database's check, is set aside under
-// another name and the world starts fresh; anything else at the store's path
+// it. A symbolic link to the store keeps its target as the store. A store of
+// this world with a damaged page is repaired where the damage is met, and
+// the page costs the rows it held (WorldStoreRepair.h). A file that is not
+// a database, or fails the database's check and cannot be repaired, is set
+// aside under another name and the world starts fresh; anything else at the store's path
 // (a folder, a pipe, a device, a link to nothing) is left as it is, and the
 // world does not start. A document of the previous version (one JSON
 // document, version 1) is moved into the database once, and kept aside.

@@ -573,8 +573,9 @@ struct WorldStoreRepair::Build {
         return exec(fresh,
                     "INSERT OR IGNORE INTO meta VALUES('store', 'standin-world'), ('version', '" + version + "');"
                     "INSERT INTO shared(key, body) SELECT 'nextId', CAST(max(1000, ifnull((SELECT max(id) FROM heroes), 0) + 1,"
-                    " ifnull((SELECT max(j.value) FROM heroes, json_tree(heroes.body) AS j WHERE heroes.aside IS NULL"
-                    " AND json_valid(heroes.body) AND j.key = 'id' AND j.type = 'integer' AND j.value < 3000000000), 0) + 1)"
+                    " ifnull((SELECT max(j.value) FROM heroes, json_tree(CASE WHEN heroes.aside IS NULL AND json_valid(heroes.body)"
+                    " THEN heroes.body ELSE '{}' END) AS j WHERE j.key = 'id' AND j.type = 'integer' AND j.value < 3000000000),"
+                    " 0) + 1)"
                     " AS TEXT) WHERE NOT EXISTS (SELECT 1 FROM shared WHERE key = 'nextId' AND aside IS NULL)"
                     ";"
                     "COMMIT") &&

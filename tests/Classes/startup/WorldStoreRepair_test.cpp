@@ -17,9 +17,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,7 @@ struct Player {
     std::string password;  // a guest's; "" for a channel user
     long long row = 0;
     long long hero = 0;
+    std::string heroName;
 };
 
 // The world's doors as the client knocks: a channel check or a guest's
@@ -257,10 +260,11 @@ TEST(WorldStoreRepairTest, ADamagedPageCostsWhatItHeld)
             }
             players.push_back(player);
             if (i % 7 == 6) continue;  // no hero yet
+            players.back().heroName = "hero" + std::to_string(i);
             GameLine line(doors.game());
             Vx::Protocol::Login login;
             ASSERT_TRUE(doors.login(line, player.name, token, login));
-            ASSERT_TRUE(line.send("1 CreateCharacter hero" + std::to_string(i) + " 10901"));
+            ASSERT_TRUE(line.send("1 CreateCharacter " + players.back().heroName + " 10901"));
             std::string body;
             ASSERT_TRUE(line.next(kHeroMadeFrame, body)) << player.name;
         }
@@ -320,12 +324,17 @@ TEST(WorldStoreRepairTest, ADamagedPageCostsWhatItHeld)
             file.seekp(static_cast<std::streamoff>((number - 1) * pageSize));
             file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
         }
-        // What the page held: the accounts refused for it.
+        // What the page held: the accounts refused for it, and the names
+        // of its heroes, which stay taken.
         std::set<std::string> refused;
-        for (const Player& player : players)
-            if ((page.owner == "accounts" && page.rows.count(player.row)) ||
-                (page.owner == "heroes" && player.hero != 0 && page.rows.count(player.hero)))
+        std::string lostHero;
+        for (const Player& player : players) {
+            if (page.owner == "accounts" && page.rows.count(player.row)) refused.insert(player.name);
+            if (page.owner == "heroes" && player.hero != 0 && page.rows.count(player.hero)) {
                 refused.insert(player.name);
+                lostHero = player.heroName;
+            }
+        }
         std::set<std::string> lostShared;
         if (page.owner == "shared")
             for (long long row : page.rows)
@@ -384,9 +393,16 @@ TEST(WorldStoreRepairTest, ADamagedPageCostsWhatItHeld)
         Vx::Protocol::Login login;
         ASSERT_TRUE(doors.login(line, newcomer.name, token, login));
         EXPECT_FALSE(login.has_errormessage()) << login.errormessage();
-        ASSERT_TRUE(line.send("1 CreateCharacter newcomer" + std::to_string(number) + " 10901"));
         std::string body;
-        EXPECT_TRUE(line.next(kHeroMadeFrame, body)) << world.said();
+        Vx::Protocol::CreateCharacterResult made;
+        if (!lostHero.empty()) {
+            ASSERT_TRUE(line.send("1 CreateCharacter " + lostHero + " 10901"));
+            ASSERT_TRUE(line.next(kHeroMadeFrame, body) && made.ParseFromString(body)) << world.said();
+            EXPECT_EQ(made.error(), Vx::Protocol::CREATE_ACCOUNT_ERROR_NAME_EXISTS) << "a lost hero's name was taken";
+        }
+        ASSERT_TRUE(line.send("2 CreateCharacter newcomer" + std::to_string(number) + " 10901"));
+        ASSERT_TRUE(line.next(kHeroMadeFrame, body) && made.ParseFromString(body)) << world.said();
+        EXPECT_FALSE(made.has_error()) << made.error();
 
         int status = -1;
         ASSERT_TRUE(world.end(SIGTERM, &status));
