@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Classes/main/protocol/Morvane.pb.h"
@@ -306,11 +308,9 @@ TEST(WorldStoreRepairTest, ADamagedPageCostsWhatItHeld)
     ASSERT_GT(kept.size(), 10u);
 
     std::set<std::string> kinds;
-    for (const auto& entry : pages) {
-        const size_t number = entry.first;
-        const PageOf& page = entry.second;
-        if (number == 1) continue;
-        kinds.insert(page.owner + " " + page.kind);
+    for (const auto& entry : pages) kinds.insert(entry.second.owner + " " + entry.second.kind);
+    // Each page on a world of its own, a few side by side.
+    auto check = [&](size_t number, const PageOf& page) {
         SCOPED_TRACE("page " + std::to_string(number) + " (" + (page.owner.empty() ? "free" : page.owner + " " + page.kind) + ")");
         const fs::path dir = folder.path / ("page" + std::to_string(number));
         fs::create_directory(dir);
@@ -435,7 +435,17 @@ TEST(WorldStoreRepairTest, ADamagedPageCostsWhatItHeld)
             if (file.path().filename().string().rfind("standin-world.store.damaged-", 0) == 0) ++asides;
         EXPECT_EQ(asides, repaired);
         if (!HasFailure()) fs::remove_all(dir);
-    }
+    };
+    std::atomic<size_t> taken{0};
+    std::vector<const std::pair<const size_t, PageOf>*> order;
+    for (const auto& entry : pages)
+        if (entry.first != 1) order.push_back(&entry);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i)
+        workers.emplace_back([&] {
+            for (size_t at = taken++; at < order.size(); at = taken++) check(order[at]->first, order[at]->second);
+        });
+    for (std::thread& worker : workers) worker.join();
     // The store had a page of every kind worth damaging.
     for (const char* kind : {"accounts leaf", "heroes leaf", "heroes overflow", "shared leaf", "meta leaf",
                              "sqlite_autoindex_accounts_1 leaf", "accounts_token leaf", "heroes_name leaf"})
