@@ -4,8 +4,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -562,7 +560,8 @@ struct WorldStoreRepair::Build {
             if (!markLost(table)) return false;
         // The store's marks, when their page went with them; and the next id
         // the world hands out, when its record went: past every id the heroes
-        // hold (below the bench's own range), so no new record takes one.
+        // hold (those of bench companions, counted from 3e9, aside), so no
+        // new record takes one.
         const std::string version = std::to_string(kWorldStoreVersion);
         {
             RepairQuery marks(fresh, "SELECT count(*) FROM meta WHERE key IN ('store', 'version')");
@@ -671,7 +670,11 @@ bool WorldStoreRepair::thisWorlds()
     RepairQuery master(m_db, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL");
     int stepped;
     while ((stepped = master.step()) == SQLITE_ROW) kept.insert(master.text(0));
-    return stepped == SQLITE_DONE && kept == schemaStatements(m_schema);
+    if (stepped != SQLITE_DONE || kept != schemaStatements(m_schema)) return false;
+    // A newer world's store is that world's to repair (its marks, when they
+    // can be read, say whose it is).
+    RepairQuery version(m_db, "SELECT value FROM meta WHERE key = 'version'");
+    return version.step() != SQLITE_ROW || version.text(0) == std::to_string(kWorldStoreVersion);
 }
 
 bool WorldStoreRepair::repairNow(const std::string& met)
