@@ -26,6 +26,7 @@
 #include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldStoreRecords.h"
+#include "standin/world/WorldStoreRepair.h"
 
 namespace standin {
 
@@ -281,8 +282,9 @@ public:
         if (m_statement != nullptr) sqlite3_bind_int64(m_statement, ++m_at, number);
         return *this;
     }
-    // SQLITE_ROW, SQLITE_DONE or an error.
-    int step() { return m_statement != nullptr ? sqlite3_step(m_statement) : m_failure; }
+    // SQLITE_ROW, SQLITE_DONE or an error; a damaged page met on the way is
+    // repaired first where it can be (WorldStoreRepair.h).
+    int step() { return m_statement != nullptr ? WorldStoreRepair::step(m_statement) : m_failure; }
     long long number(int column) const { return sqlite3_column_int64(m_statement, column); }
     bool null(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
     std::string text(int column) const
@@ -561,6 +563,7 @@ public:
         // Closed before it is known as a store of this world, the database
         // folds nothing into the file and leaves its log where it is.
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        m_repair.attach(m_db, file, kSchema, sharedKeys());
         // The lock is the database's own, on the file itself, held from now
         // on: a second world fails here whatever name it reaches the file
         // by. Nothing is written yet: a file that proves no store of this
@@ -603,6 +606,7 @@ public:
         if (m_running && m_db != nullptr)
             sqlite3_exec(m_db, "DELETE FROM meta WHERE key = 'running'", nullptr, nullptr, nullptr);
         m_running = false;
+        m_repair.detach();
         m_statements.clear();
         if (m_db != nullptr) sqlite3_close(m_db);
         m_db = nullptr;
@@ -772,6 +776,9 @@ public:
         }
         return "ok";
     }
+
+    // Repairs a store of this world the check found damaged (WorldStoreRepair.h).
+    bool repair(const std::string& met) { return m_repair.repair(met); }
 
     // The store's version, 0 for a database with no tables at all, -1 for a
     // database of something else.
@@ -950,6 +957,10 @@ public:
 
     bool keep(WorldState& state)
     {
+        // After a repair the rows it lost leave the state, and the shared
+        // records are written again from it.
+        if (m_repair.settle(state))
+            for (const std::string& key : sharedKeys()) m_unwritten.insert(key);
         forgetUnloaded(state);
         std::vector<Row> rows;
         std::string fault;
@@ -998,6 +1009,8 @@ public:
         }
         std::string error;
         if (!write(rows, error)) {
+            // A damaged page met under the write: repaired, then written again.
+            if (m_repair.repairMet()) return keep(state);
             // Said once per reason: a full disk would otherwise fill the log too.
             if (error != m_lastError)
                 log("the world's store " + m_path + " cannot be written: " + error +
@@ -1260,6 +1273,7 @@ private:
     long long m_unfolded = 0;
     long long m_foldAfter = kFoldAfter;
     std::string m_lastFoldError;
+    WorldStoreRepair m_repair{m_path, m_log};
     std::map<std::string, std::unique_ptr<Statement>> m_statements;
     // What the store holds of each loaded row, as last written or read.
     std::map<long long, WorldAccount> m_accounts;  // by row
@@ -1398,7 +1412,7 @@ WorldStore::Opened WorldStore::openFile(WorldState& state, bool say)
         return Opened::Failed;
     }
     const std::string checked = m_books->check();
-    if (checked != "ok") {
+    if (checked != "ok" && !m_books->repair(checked)) {
         m_books.reset();
         return setFileAside(file, ".damaged-", "it fails the database's check: " + checked, state);
     }

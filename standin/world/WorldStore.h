@@ -27,7 +27,9 @@
 // running world until a clean stop, so a start that finds the last world
 // cut off with its log missing, or finds a log it cannot read whole, says
 // what may be lost since the last fold, keeps such a log aside, and goes on
-// from what the file holds.
+// from what the file holds. A store of this world with a damaged page is
+// repaired where the damage is met, and the page costs the rows it held
+// (WorldStoreRepair.h).
 //
 // A write that fails leaves the database as it was; the world puts its
 // state back to what the store holds (undo) and answers the change as not

@@ -451,21 +451,18 @@ TEST(WorldStoreTest, AFileThatIsNoStoreIsSetAsideAndTheWorldStartsFresh)
 {
     Folder folder("world-store-refused");
     const fs::path path = folder.path / "standin-world.store";
-    // The bytes of a store whose pages read at start fail the database's
-    // check: the first page of its shared records overwritten.
+    // The bytes of a store whose first page, past the file's header (its
+    // schema), is overwritten: a damaged page elsewhere is repaired
+    // (WorldStoreRepair_test.cpp), this one cannot be.
     std::string damaged;
     {
         standin::WorldState seed = standin::WorldState::demo();
-        for (int i = 0; i < 40; ++i) seed.social.announcements.push_back(std::string(300, 'a' + i % 26));
         WorldStore store(path.string(), nullptr);
         ASSERT_EQ(store.open(seed), WorldStore::Opened::Fresh);
     }
-    const long long page = std::atoll(storeValue(path, "SELECT rootpage FROM sqlite_master WHERE name = 'shared'").c_str());
     damaged = readFile(path);
-    ASSERT_GT(page, 1);
-    ASSERT_GE(damaged.size(), static_cast<size_t>(page) * 4096);
-    for (size_t i = static_cast<size_t>(page - 1) * 4096; i < static_cast<size_t>(page) * 4096; ++i)
-        damaged[i] = static_cast<char>(i * 7);
+    ASSERT_GE(damaged.size(), 4096u);
+    for (size_t i = 100; i < 4096; ++i) damaged[i] = static_cast<char>(i * 7);
     std::string foreign;
     {
         ASSERT_EQ(onStore(folder.path / "foreign", "CREATE TABLE notes(text)"), "");
@@ -499,7 +496,7 @@ TEST(WorldStoreTest, AFileThatIsNoStoreIsSetAsideAndTheWorldStartsFresh)
     const std::vector<Case> cases = {
         {"some other file", "{\"accounts\": []}\n", "is damaged (it is not a store of this world)"},
         {"another program's database", foreign, "is damaged (it is not a store of this world)"},
-        {"a database whose pages fail its check", damaged, "is damaged (it fails the database's check"},
+        {"a database whose first page is damaged", damaged, "is damaged (it fails the database's check"},
         {"a store of a newer world", newer, "was written by a newer world (version 3, this world reads up to 2)"},
         {"a document cut short", whole.substr(0, whole.size() / 2), "is damaged (it holds"},
         {"a document with a byte changed", flipped, "is damaged (its checksum does not match)"},
