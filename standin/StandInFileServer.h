@@ -33,6 +33,9 @@ public:
     void hold(const std::string& path, bool held);
     void releaseHeld();
 
+    // The server itself: its requests answered in process too (answer()).
+    StandInHttpServer& httpServer() { return *m_server; }
+
     // The paths asked for since record(), in order (nothing is kept before).
     void record(RecordBounds bounds = RecordBounds()) { m_server->record(bounds); }
     std::vector<std::string> requestedPaths() const;

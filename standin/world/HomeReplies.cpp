@@ -1,10 +1,12 @@
 // The home screen's commands: the rename ("ChangeName name": a rename card
-// or 100 ingots, a name no other player bears), the gift code
+// or 100 ingots, a name no other player bears that the dialog could send),
+// the gift code
 // ("UseActivationCode code": the world knows one, "WELCOME", that gives one
 // of each kind of the start kit's items once per hero).
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldNames.h"
 #include "standin/world/WorldReplies.h"
 
 namespace standin {
@@ -20,6 +22,10 @@ constexpr long long kRenameCard = 40043;
 constexpr int kRenamePrice = 100;
 const char kNameTaken[] = "该名字已被使用，请换一个";
 const char kRenameUnpaid[] = "元宝不足";
+// The words of the creation's answer 2 ("NameContainsSpecialCharacter") and
+// of the dialog's own length check.
+const char kNameSpecial[] = "名字中不能含有特殊字符";
+const char kNameTooLong[] = "名字过长，最多为6个汉字。";
 
 // The rest of a command line after its sequence number and verb.
 std::string argument(const std::string& line, const std::string& verb)
@@ -41,13 +47,18 @@ void installHomeReplies(StandInWorld& world)
     server.onCommand("ChangeName", [&world](const StandInGameServer::Command& command) {
         std::vector<Step> steps;
         const std::string name = argument(command.line, "ChangeName");
+        // A name the dialog could not have sent is refused in the words of
+        // the dialog and of the creation's answer, before it is looked up.
+        const WorldNameFault fault = worldRenameFault(name);
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
             WorldItem* card = nullptr;
             for (WorldItem& item : hero->items)
                 if (item.typeId == kRenameCard && item.count > 0) card = &item;
-            const char* refusal = name.empty() || state.nameTaken(name) ? kNameTaken
+            const char* refusal = fault == WorldNameFault::Characters                      ? kNameSpecial
+                                  : fault == WorldNameFault::Length                        ? kNameTooLong
+                                  : state.nameTaken(name)                                  ? kNameTaken
                                   : card == nullptr && hero->dollar < kRenamePrice          ? kRenameUnpaid
                                                                                              : nullptr;
             if (refusal != nullptr) {
@@ -62,7 +73,10 @@ void installHomeReplies(StandInWorld& world)
             steps.push_back(worldCharacterUpdate(state.tables(), *hero));
             steps.push_back(Step::makeReply(421, P::ChangeName()));
         });
-        world.log("rename to " + name + (steps.size() < 2 ? " (refused)" : ""));
+        // A name refused for what it holds is told by its size alone.
+        world.log(fault == WorldNameFault::None
+                      ? "rename to " + name + (steps.size() < 2 ? " (refused)" : "")
+                      : "rename refused: a name of " + std::to_string(name.size()) + " bytes the dialog could not send");
         return steps;
     });
     server.onCommand("UseActivationCode", [&world](const StandInGameServer::Command& command) {

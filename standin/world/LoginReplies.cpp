@@ -12,6 +12,7 @@
 #include "standin/StandInItems.h"
 #include "standin/world/StandInWorld.h"
 #include "standin/world/WorldFigures.h"
+#include "standin/world/WorldNames.h"
 #include "standin/world/WorldReplies.h"
 
 namespace standin {
@@ -443,13 +444,24 @@ void installLoginReplies(StandInWorld& world)
         const std::vector<std::string> words = commandArguments(command.line);
         const std::string name = words.empty() ? "" : words[0];
         const std::string sex = words.size() < 2 ? "" : words[1];
+        // A name the creation screen could not have sent (a character its
+        // rule refuses, wider than six Chinese characters) is refused with
+        // the answer for special characters, before any name is looked up.
+        const WorldNameFault fault = worldHeroNameFault(name);
         std::vector<Step> steps;
+        const char* refused = nullptr;
         world.withState([&](WorldState& state) {
             P::CreateCharacterResult result;
+            P::CreateAccountError error = P::CREATE_ACCOUNT_ERROR_NAME_EXISTS;
             WorldAccount* account = state.sessionAccount(command.connection);
-            const bool taken = name.empty() || state.nameTaken(name);
-            if (account == nullptr || account->characterId != 0 || taken) {
-                result.set_error(P::CREATE_ACCOUNT_ERROR_NAME_EXISTS);
+            if (account == nullptr || account->characterId != 0) refused = "no account without a hero";
+            else if (fault != WorldNameFault::None) {
+                refused = fault == WorldNameFault::Length ? "wider than six Chinese characters"
+                                                          : "a character no name takes";
+                error = P::CREATE_ACCOUNT_ERROR_NAME_HAS_SPECIAL_CHARACTER;
+            } else if (state.nameTaken(name)) refused = "the name is taken";
+            if (refused != nullptr) {
+                result.set_error(error);
                 steps.push_back(Step::makeReply(16, result));
                 return;
             }
@@ -460,7 +472,12 @@ void installLoginReplies(StandInWorld& world)
             for (Step& step : stateOf(state, hero)) steps.push_back(std::move(step));
             for (Step& step : worldSocialPushes(state)) steps.push_back(std::move(step));
         });
-        world.log("hero created: " + name);
+        // A name refused for what it holds is told by its size alone.
+        if (refused == nullptr) world.log("hero created: " + name);
+        else if (fault != WorldNameFault::None)
+            world.log("hero creation refused (" + std::string(refused) + "): a name of " +
+                      std::to_string(name.size()) + " bytes");
+        else world.log("hero creation refused (" + std::string(refused) + "): " + name);
         return steps;
     });
 }

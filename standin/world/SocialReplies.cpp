@@ -7,6 +7,7 @@
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/StandInWorld.h"
+#include "standin/world/WorldNames.h"
 #include "standin/world/WorldReplies.h"
 
 namespace standin {
@@ -34,6 +35,8 @@ constexpr int kExecutionError = 1004;
 // Who may speak in the chat, as its speak button says.
 constexpr int kSpeakLevel = 35;
 constexpr int kSpeakVip = 13;
+// A line longer than the chat's input takes.
+const char kChatLineTooLong[] = "聊天内容过长，最多为76个字。";
 
 void fillOther(const WorldPlayer& player, int group, P::Others* other)
 {
@@ -133,6 +136,12 @@ void installSocialReplies(StandInWorld& world)
         std::string text = verb == std::string::npos ? "" : command.line.substr(verb + 5);
         if (!text.empty() && text[0] == ' ') text.erase(0, 1);
         std::vector<Step> steps;
+        // The chat's input takes 76 UTF-16 units: a longer line is no line
+        // of the client's, and is refused before anyone hears it.
+        if (worldUtf16Units(text) > kWorldChatLineUnits) {
+            world.log("chat line refused: " + std::to_string(text.size()) + " bytes, past the chat's input");
+            return std::vector<Step>{worldRefusal(kChatLineTooLong)};
+        }
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             if (hero == nullptr) return;
@@ -272,12 +281,20 @@ void installSocialReplies(StandInWorld& world)
     // without content, is refused by the reply.
     server.onCommand("SendMail", [&world](const Command& command) {
         const std::vector<std::string> words = commandArguments(command.line);
+        // The composer's field takes 64 bytes and cuts its title at 99: a
+        // longer mail is no mail of the client's, refused as the mail that
+        // reaches nobody is ("邮件发送失败").
+        const bool fits = words.size() >= 3 && words[1].size() <= kWorldMailTitleBytes &&
+                          words[2].size() <= kWorldMailContentBytes;
+        if (words.size() >= 3 && !fits)
+            world.log("mail refused: a title of " + std::to_string(words[1].size()) + " bytes and a text of " +
+                      std::to_string(words[2].size()) + ", past the composer's");
         std::vector<Step> steps;
         world.withState([&](WorldState& state) {
             WorldCharacter* hero = state.heroOf(command.connection);
             const std::string addressee = words.empty() ? "" : words[0];
             P::SendMail result;
-            result.set_success(hero != nullptr && words.size() >= 3 && state.nameTaken(addressee));
+            result.set_success(hero != nullptr && fits && state.nameTaken(addressee));
             steps.push_back(Step::makeReply(kSendMail, result));
             if (!result.success()) return;
             WorldMail mail{state.social.nextMailId++, hero->id, hero->name, spaced(words[1]), spaced(words[2]), 0, 0,

@@ -82,6 +82,8 @@ public:
 
     StandInGameServer& gameServer() { return *m_game; }
     StandInAppService& appService() { return *m_app; }
+    // The resource download server (started with the world; null before).
+    StandInFileServer* fileServer() { return m_files.get(); }
 
     // Runs `change` on the state under the world's lock. A change that moves
     // the world's clock tells the connected heroes what the move brought

@@ -13,6 +13,7 @@
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/WorldAccounts.h"
+#include "standin/world/WorldNames.h"
 #include "standin/world/WorldStoreFields.h"
 
 namespace standin {
@@ -30,6 +31,8 @@ struct WorldFlags {
     size_t shortest = 0;
 };
 struct WorldText {};
+// A hero's name: one a creation or a rename could have made (WorldNames.h).
+struct WorldHeroName {};
 struct WorldHeld {};
 struct WorldKeyed {
     WorldBound key;
@@ -47,6 +50,7 @@ constexpr int kWorldOwnedAward = 100;
 
 const WorldFlags kFlag{};
 const WorldText kText{};
+const WorldHeroName kHeroName{};
 const WorldHeld kHeld{};
 const WorldUnkept kUnkept{};
 const WorldAwardText kAwardText{};
@@ -159,7 +163,7 @@ WORLD_RANGES(WorldCharacter,
               tenDraws, horseRefines, horseGoldIn, sharedToday, day, staminaSince, qiSince, godStaminaSince,
               timeSeenAt),
              // id, name, heroTypeId, level, exp, dollar, coin, vip, stamina, godStamina, merit, believers
-             kId, kText, kId, kLevel, kFigure, kFigure, kFigure, kVip, kFigure, kFigure, kFigure, kFigure,
+             kId, kHeroName, kId, kLevel, kFigure, kFigure, kFigure, kVip, kFigure, kFigure, kFigure, kFigure,
              // companions, items, spiritStones, equipment, magic, horses, levels
              kHeld, kHeld, kHeld, kHeld, kHeld, kHeld, kHeld,
              // currentSceneId, currentLevelId, sweepReadyAt, boughtAttackTimes, peachesEaten
@@ -321,6 +325,14 @@ public:
         });
     }
     void field(const std::string&, const std::string&, const WorldText&) {}
+    void field(const std::string& name, const std::string& text, const WorldHeroName&)
+    {
+        at(name, [&] {
+            if (!worldKeptNameFits(text))
+                fail("a name a hero could be given (" + std::to_string(text.size()) +
+                     " bytes; letters and digits, no wider than six Chinese characters)");
+        });
+    }
     void field(const std::string& name, const std::string& text, const WorldAwardText&)
     {
         at(name, [&] {

@@ -20,7 +20,11 @@
 //
 // Nothing leaves the machine: the service address is empty, so every
 // request the screens send fails at once, and what is still queued is
-// dropped at the end of each input.
+// dropped at the end of each input. What the answers start beyond that (a
+// sign-in's token starts the game connection, to the server a fuzzed server
+// list named: 10.0.0.9:2346 once) meets the target's own network calls
+// (tests/fuzz/LoopbackOnly.cpp): a connection outside 127.0.0.0/8 is
+// refused as an unreachable network, and no name is looked up.
 
 #include <cstddef>
 #include <cstdint>

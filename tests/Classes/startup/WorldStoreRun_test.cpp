@@ -271,7 +271,8 @@ TEST(WorldStoreRunTest, AChangeTheStoreCannotKeepIsUndoneAndRefused)
     std::vector<std::string> answered;
     int refused = 0;
     for (int i = 0; i < 200 && refused < 3; ++i) {
-        const std::string mail = "m" + std::to_string(i + 1) + "-" + std::string(400, 'x');
+        // As long as the composer lets a mail be (64 bytes).
+        const std::string mail = "m" + std::to_string(i + 1) + "-" + std::string(56, 'x');
         const int before = line.framesOf(kSendMailFrame) + line.framesOf(kGeneralErrorFrame);
         line.send(std::to_string(i + 2) + " SendMail 江临风 信 " + mail);
         ASSERT_TRUE(line.waitForFrames(

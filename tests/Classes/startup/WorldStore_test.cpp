@@ -200,6 +200,13 @@ public:
         mail.type = 3;
         mail.status = 1;
     }
+    // A hero's name is one a screen could send: letters and digits, no
+    // quote or line feed.
+    void fill(standin::WorldCharacter& hero)
+    {
+        fillFields(hero);
+        hero.name = "名字" + std::to_string(++m_next);
+    }
     void fill(standin::WorldChatLine& line)
     {
         fillFields(line);
