@@ -32,9 +32,10 @@ constexpr int kFinishGuide = 252;
 // evolution (化身丹) and the merit its sixth step hands over, less what the
 // two evolution levels take by the evolution table; the believers its
 // temple tasks bring; and what those tasks showed as "历练收获": a player
-// reads it as won, whatever the answers' "preview" says (nothing reads it). The god stamina those tasks spent on the client is not
-// taken: the report of the guide's end is a background request that holds
-// no press, and such a request only gives.
+// reads it as won, whatever the answers' "preview" says (nothing reads
+// it). The god stamina those tasks spent on the client is not taken: the
+// report of the guide's end is a background request that holds no press,
+// and such a request only gives.
 constexpr long long kGuideCompanion = 11800;
 constexpr int kGuideEvolutionLevels = 2;
 constexpr int kGuidePlace = 2;
