@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -272,7 +273,8 @@ TEST(WorldRanges, EveryCommandPlayedOnFiguresAtTheEndsOfTheirRangesKeepsThemWith
 // Every command the screens send, with the arguments they can send, played
 // on three heroes: a new one, one who played the guide (so holds what it
 // gave) and one of level 60. The commands are the ledger's cases (each from
-// its own state, as the ledger plays it) and the mount talent screen's
+// its own state, as the ledger plays it), the queries no case plays (bare,
+// as their screens ask), and the mount talent screen's
 // refines and activations at each of its slots, on a mount as the start kit
 // gives it (its innate talent) and as an award gives it (no talent kept; the
 // client shows the kind's innate one, so its next slot is 1). A refusal for
@@ -341,6 +343,7 @@ TEST(WorldRanges, NoCommandTheScreensSendIsRefusedForARangeTheWorldMadeItself)
                 return hero;
             });
         };
+        std::set<std::string> played = {"PlatformLogin", "CreateCharacter"};
         for (const ledger::LedgerCase& c : cases) {
             // Time alone sends nothing; a case's time, which it reads from the
             // client's screens, is left out.
@@ -354,7 +357,15 @@ TEST(WorldRanges, NoCommandTheScreensSendIsRefusedForARangeTheWorldMadeItself)
                 if (c.prepare) c.prepare(state, h, pushes);
             });
             const std::string line = c.command(hero);
+            played.insert(ledger::verbOf(c));
             for (int i = 0; i < c.times; ++i) play(c.login ? marmot::test::demoLogin() : std::to_string(i + 10) + " " + line);
+        }
+        // The queries, which no case plays: each as its screen asks, bare.
+        for (const std::string& verb : world.gameServer().verbs()) {
+            if (played.count(verb) != 0 || verb.compare(0, 5, "World") == 0) continue;
+            playing = verb;
+            from([](WorldState&, WorldCharacter&) {});
+            play("10 " + verb);
         }
         // The talent screen's slots 1 to 4, paid and free, on each kind of
         // mount.
