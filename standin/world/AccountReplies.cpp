@@ -61,8 +61,13 @@ std::string shown(const std::string& name)
 // guest): a new token, or the answer of a refusal. Password checks run one
 // at a time (`checks`), so no more wrong passwords than a row's are tried
 // before the hold; the hash is worked out outside the world's lock.
+//
+// A game account an older world registered has no password kept: that
+// world took any password and kept none (WorldAccounts.h). Its first
+// sign-in with a password by the registration's rule is its owner's, and
+// that password is kept from then on (`claimed` says so).
 std::string signIn(StandInWorld& world, std::mutex& checks, const std::string& name, bool guest,
-                   const std::string& password)
+                   const std::string& password, bool* claimed = nullptr)
 {
     std::lock_guard<std::mutex> one(checks);
     std::string kept;
@@ -77,10 +82,17 @@ std::string signIn(StandInWorld& world, std::mutex& checks, const std::string& n
         return std::string();
     });
     if (!refusal.empty()) return refusal;
-    const bool right = worldPasswordMatches(kept, password);
+    const bool unproven = !guest && kept.empty();
+    const bool right = unproven ? worldAccountWord(password) : worldPasswordMatches(kept, password);
+    const std::string hash = unproven && right ? worldPasswordHash(password) : std::string();
     return world.withState([&](WorldState& state) -> std::string {
         WorldAccount* account = state.account(name);
         if (account == nullptr) return kRefused;
+        // Checks run one at a time: nothing kept a password for it since.
+        if (unproven && right) {
+            account->password = hash;
+            if (claimed) *claimed = true;
+        }
         worldPasswordTried(*account, right, state.now());
         if (!right) return kRefused;
         return account->token = newSignInToken(state);
@@ -169,9 +181,11 @@ void installAccountReplies(StandInWorld& world)
         const Json::Value content = parsed(call.content);
         const std::string name = member(content, "uuid");
         const std::string password = worldUnrotatedPassword(member(content, "password"), timestampOf(call));
-        const std::string answer = signIn(world, *checks, name, false, password);
+        bool claimed = false;
+        const std::string answer = signIn(world, *checks, name, false, password, &claimed);
         world.log((answer == kRefused ? "sign-in refused: " : answer == kHeld ? "sign-in held: " : "signed in: ") +
-                  shown(name));
+                  shown(name) +
+                  (claimed ? " (an older world kept no password for it: this one is kept from now on)" : ""));
         return StandInAppService::resText(answer);
     });
 

@@ -9,6 +9,8 @@
 // it showed him holding: the world gives it as the guide ends.
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/world/StandInWorld.h"
@@ -28,10 +30,12 @@ constexpr int kFinishGuide = 252;
 // second place (on the bench when a companion of the world's start kit holds
 // it) with the magic item its kind is born with; the pills of
 // evolution (化身丹) and the merit its sixth step hands over, less what the
-// two evolution levels take by the evolution table; and the believers its
-// temple tasks bring. The god stamina those tasks spent on the client is not
-// taken: the report of the guide's end is a background request that holds
-// no press, and such a request only gives.
+// two evolution levels take by the evolution table; the believers its
+// temple tasks bring; and what those tasks showed as "历练收获": a player
+// reads it as won, whatever the answers' "preview" says (nothing reads
+// it). The god stamina those tasks spent on the client is not taken: the
+// report of the guide's end is a background request that holds no press,
+// and such a request only gives.
 constexpr long long kGuideCompanion = 11800;
 constexpr int kGuideEvolutionLevels = 2;
 constexpr int kGuidePlace = 2;
@@ -39,6 +43,11 @@ constexpr long long kEvolutionPills = 40019;
 constexpr int kGuidePills = 13;
 constexpr int kGuideMerit = 6500;
 constexpr int kGuideBelievers = 1800;
+// The temple tasks' awards as the guide shows them: 天蚕衣 (a piece), 玄武盾
+// (a magic item), and the piece the second task names, 30016, which no
+// table holds: the client shows its stand-in for an unknown piece, 布衣
+// (30012), and that is the piece the player saw won.
+const WorldAward kGuideTempleAwards[] = {{5, 30011, 1}, {5, 30012, 1}, {3, 20006, 1}};
 
 // Gives the hero what the guide showed him holding as it ended.
 void giveWhatTheGuideShowed(WorldState& state, WorldCharacter& hero, std::vector<StandInGameServer::Step>& steps)
@@ -76,6 +85,10 @@ void giveWhatTheGuideShowed(WorldState& state, WorldCharacter& hero, std::vector
     if (pills > held) worldGiveItem(state, hero, kEvolutionPills, static_cast<int>(pills - held));
     hero.merit = std::max(hero.merit, merit);
     if (hero.believers < kGuideBelievers) worldGainBelievers(state, hero, kGuideBelievers - hero.believers, steps);
+    // The owned lists that follow the guide's end bring them to the client.
+    std::vector<StandInGameServer::Step> told;
+    worldGrant(state, hero, std::vector<WorldAward>(std::begin(kGuideTempleAwards), std::end(kGuideTempleAwards)),
+               nullptr, told, false);
 }
 
 }  // namespace

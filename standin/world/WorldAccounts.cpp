@@ -250,9 +250,13 @@ void worldPasswordTried(WorldAccount& account, bool right, long long now)
 
 void worldMoveInAccount(WorldAccount& account)
 {
-    if (!account.password.empty() && !looksHashed(account.password))
-        account.password = worldPasswordHash(account.password);
     if (!account.guest && account.password.empty() && worldChannelId(account.name)) account.channel = true;
+    if (account.password.empty() || looksHashed(account.password)) return;
+    // A guest signs in with the password he was handed and keeps. A game
+    // account's clear password proves nothing: the world that kept it let
+    // any password in (one a guest bound to it held is the guest's, never
+    // his own), so its owner's first sign-in sets it.
+    account.password = account.guest ? worldPasswordHash(account.password) : std::string();
 }
 
 }  // namespace standin

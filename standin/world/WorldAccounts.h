@@ -68,10 +68,15 @@ bool worldSignInHeld(const WorldAccount& account, long long now);
 // count starts again.
 void worldPasswordTried(WorldAccount& account, bool right, long long now);
 
-// An account as a store of an older world kept it, moved in: a password
-// kept in the clear is hashed, and an account without a password whose name
-// is a channel id (made by the channel check before it kept kinds apart) is
-// a channel user's. Called wherever an account is read from a store.
+// An account as a store of an older world kept it, moved in: a guest's
+// password kept in the clear is hashed; an account without a password whose
+// name is a channel id (made by the channel check before it kept kinds
+// apart) is a channel user's. A game account such a world registered kept
+// no password of its owner's: it took any at the sign-in, kept none at the
+// registration, and one kept in the clear was that of the guest bound to
+// it. Such an account keeps no password (a clear one is dropped), and its
+// first sign-in with a password by the registration's rule sets it
+// (AccountReplies.cpp). Called wherever an account is read from a store.
 void worldMoveInAccount(WorldAccount& account);
 
 }  // namespace standin

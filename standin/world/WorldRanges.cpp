@@ -124,7 +124,11 @@ WORLD_RANGES(WorldEquipment, (id, typeId, level, wearer, slot, attack, defense, 
              kId, kId, kLevel, kId, WorldBound{1, 3, "an equipment slot"}, kFigure, kFigure, kFigure)
 WORLD_RANGES(WorldMagic, (id, typeId, level, exp, wearer, part),
              kId, kId, kLevel, kFigure, kId, WorldBound{P::MagicPart_MIN, P::MagicPart_MAX, "a magic item's part"})
-WORLD_RANGES(WorldHorse, (id, typeId, rider, level, magic, talents), kId, kId, kId, kLevel, kFigure, kId)
+// A talent slot holds a talent's id, or -1 while it is not opened: the mark
+// the world pads a slot opened out of turn with, and the one the client's
+// mount records start from.
+WORLD_RANGES(WorldHorse, (id, typeId, rider, level, magic, talents), kId, kId, kId, kLevel, kFigure,
+             WorldBound{-1, kWorldWidest, "a talent (-1: a slot not opened)"})
 WORLD_RANGES(WorldLevelRecord, (levelId, star, attacksToday), kId, WorldBound{0, 3, "a count of stars"}, kCount)
 WORLD_RANGES(WorldTower,
              (group, floor, started, allStars, remainingStars, buffs, revives, history, firstWinTaken, offerPending,

@@ -20,7 +20,7 @@ struct WorldAccount {
     std::string name;
     // The password's salted hash (worldPasswordHash); "" for none: a channel
     // user, or an account an older world registered without keeping one,
-    // which no password signs in.
+    // whose first sign-in sets it (worldMoveInAccount).
     std::string password;
     std::string token;       // the last sign-in token handed out ("" before)
     bool guest = false;

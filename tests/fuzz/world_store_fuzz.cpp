@@ -9,10 +9,17 @@
 // made from values in range is a fault) and must read back.
 //
 // The first byte says what the rest is: bit 0 set, the whole file as it lies
-// on the disk (a document of the previous version is moved in); clear, the
-// body of one row of a store holding the demo world with a hero, which the
-// second byte picks: 0 the hero's, 1 his account's, 2 and on the shared
-// records' (in the order of their keys).
+// on the disk (a document of the previous version is moved in); bits 0 and
+// 1 set, the body of a document of the previous version, whose first line
+// (its version, the body's length and CRC-32) the target writes itself, so
+// that what the fuzzer changes passes the line and reaches the move-in;
+// clear, the body of one row of a store holding the demo world with a
+// hero, which the second byte picks: 0 the hero's, 1 his account's, 2 and
+// on the shared records' (in the order of their keys).
+//
+// The accounts it signs in are named before the world takes the file (the
+// world holds it locked): a database's by its rows, a document's by its
+// body.
 //
 // The bundle the world's tables come from is the build's staged one, or the
 // folder MARMOT_FUZZ_BUNDLE names (a build configured with
@@ -22,7 +29,7 @@
 // folder is empty: every row of the demo world after its hero was made and
 // played a few commands, and the same world as a document of the previous
 // version, as it is and with every figure at the least and at the most of
-// its range.
+// its range, each as a whole file and as a body.
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -35,6 +42,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <json/json.h>
 
 #include "standin/StandInGameServer.h"
 #include "standin/world/StandInWorld.h"
@@ -103,16 +112,39 @@ void play(const standin::StandInGameServer::Command& made)
     if (reply) reply(made);
 }
 
-// Signs the heroes of the store in (two at most) and plays every command on
+// The accounts of the file at `path`, the first eight, read before the world
+// takes it: a database's rows, or a document's accounts; none for anything
+// else.
+std::vector<std::string> accountsIn(const std::string& path)
+{
+    std::vector<std::string> names = Raw(path).column("SELECT name FROM accounts ORDER BY id LIMIT 8");
+    if (!names.empty()) return names;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!std::getline(in, line) || line.compare(0, 19, "standin-world-store") != 0) return names;
+    Json::CharReaderBuilder builder;
+    Json::Value root;
+    std::string error;
+    try {
+        if (!Json::parseFromStream(builder, in, &root, &error) || !root.isObject()) return names;
+    } catch (const std::exception&) {
+        return names;
+    }
+    const Json::Value& accounts = root["accounts"];
+    for (Json::ArrayIndex i = 0; accounts.isArray() && i < accounts.size() && names.size() < 8; ++i)
+        if (accounts[i].isObject() && accounts[i]["name"].isString()) names.push_back(accounts[i]["name"].asString());
+    return names;
+}
+
+// Signs the heroes of `names` in (two at most) and plays every command on
 // each.
-void playEveryHero(const std::string& path)
+void playEveryHero(const std::vector<std::string>& names)
 {
     struct Player {
         std::string account;
         std::string token;
         std::string ids;
     };
-    std::vector<std::string> names = Raw(path).column("SELECT name FROM accounts ORDER BY id LIMIT 8");
     std::vector<Player> players = world->withState([&names](WorldState& state) {
         std::vector<Player> found;
         for (const std::string& name : names) {
@@ -181,7 +213,10 @@ void writeSeeds(const std::vector<std::string>& documents)
         seed("shared-" + sharedKeys[i], std::string(1, '\0') + std::string(1, static_cast<char>(2 + i)),
              raw.column("SELECT body FROM shared WHERE key = ?", &sharedKeys[i])[0]);
     const char* const kDocuments[] = {"document", "document-at-the-least", "document-at-the-most"};
-    for (size_t i = 0; i < documents.size(); ++i) seed(kDocuments[i], std::string(1, '\1'), documents[i]);
+    for (size_t i = 0; i < documents.size(); ++i) {
+        seed(kDocuments[i], std::string(1, '\1'), documents[i]);
+        seed(std::string(kDocuments[i]) + "-body", std::string(1, '\3'), documents[i].substr(documents[i].find('\n') + 1));
+    }
 }
 
 }  // namespace
@@ -240,7 +275,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::filesystem::remove_all(folder + "/input", ignored);
         std::filesystem::create_directory(folder + "/input", ignored);
     }
-    if (data[0] & 1) {
+    if ((data[0] & 3) == 3) {
+        std::ofstream(path, std::ios::binary)
+            << standin::worldStoreDocument(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    } else if (data[0] & 1) {
         std::ofstream(path, std::ios::binary) << std::string(reinterpret_cast<const char*>(data + 1), size - 1);
     } else {
         std::filesystem::copy_file(base, path);
@@ -256,6 +294,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sqlite3_close(db);
     }
 
+    // Named now: once the world holds the file, nothing else reads it.
+    const std::vector<std::string> names = accountsIn(path);
     standin::WorldState state = standin::WorldState::demo();
     state.clock.followRealTime([] { return kRealTime; });
     state.shipped = tables;
@@ -268,7 +308,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }));
     const WorldStore::Opened opened = world->startAgainIn(std::move(store), state);
     if (opened != WorldStore::Opened::Continued && opened != WorldStore::Opened::MovedIn) return 0;
-    playEveryHero(path);
+    playEveryHero(names);
 
     // What the world holds of what it played reads back.
     const std::string written = world->withState([](WorldState& live) { return standin::worldStoreText(live); });

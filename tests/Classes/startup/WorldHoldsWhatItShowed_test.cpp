@@ -2,18 +2,25 @@
 // three-star award taken through its row stays taken when the client starts
 // again (the level records the world sends say so); and a hero who played the
 // new-player guide holds after it what the guide showed him (its companion,
-// evolved, its merit and pills), where the world's answer to the guide's end
-// used to replace them with a hero who stood alone.
+// evolved, its merit and pills, and what its temple tasks showed as won),
+// where the world's answer to the guide's end used to replace them with a
+// hero who stood alone, and holds it still when the world starts again.
 
 #include "tests/Classes/startup/InGameFixture.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Classes/framework/Singleton.h"
 #include "Classes/main/GameInfo.h"
+#include "Classes/main/Msg.h"
+#include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/object/Equipe.h"
+#include "Classes/main/object/WuGong.h"
+#include "Classes/main/protocol/Morvane.pb.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/object/Item.h"
@@ -41,6 +48,9 @@
 #include "Classes/ui/panel/task/table/TaskMenuTable.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "extensions/GUI/MMScrollView/MMTableViewCell.h"
+#include "standin/world/WorldStore.h"
+#include "tests/Classes/startup/KeptWorldStart.h"
+#include "tests/support/NotificationLog.h"
 
 using namespace startuptest;
 
@@ -140,6 +150,7 @@ TEST_F(WorldHoldsWhatItShowed, AScenesPeachTakenThroughItsRowStaysTakenWhenTheCl
 // believers; and apart, his pills of evolution (化身丹) and god stamina.
 struct Held {
     std::string figures;
+    std::vector<std::string> magic;  // "<type> on <wearer's type>", sorted
     long long pills = 0;
     std::string godStamina;
 };
@@ -166,15 +177,49 @@ Held holdings()
         if (item != nullptr) magic.push_back(item->id + " on " + (wearer ? wearer->typeId : "nobody"));
     }
     std::sort(magic.begin(), magic.end());
+    held.magic = magic;
     held.figures = "companions:";
     for (const std::string& c : companions) held.figures += " " + c;
-    held.figures += "; magic items:";
-    for (const std::string& m : magic) held.figures += " " + m;
     held.figures += "; merit " + me->merit + "; believers " + me->believerNumber;
     held.godStamina = me->godStamina;
     sClient::Item* pills = me->getItemByType("40019");
     held.pills = pills ? std::stoll(pills->count) : 0;
     return held;
+}
+
+// An award of a temple task's answer as the award popup names it, by the
+// client's tables ("piece 天蚕衣", "magic item 玄武盾"); "" for another kind.
+std::string awardShown(int kind, long long typeId)
+{
+    const std::string id = std::to_string(typeId);
+    if (kind == 5) {
+        Equipe* piece = ItemManager::shareManager()->getEquipByType(id);
+        return piece ? "piece " + piece->name : "piece " + id;
+    }
+    if (kind == 3) {
+        WuGong* magic = ItemManager::shareManager()->getWuGongByType(id);
+        return magic ? "magic item " + magic->name : "magic item " + id;
+    }
+    return std::string();
+}
+
+// The pieces and magic items a hero of the world holds, as the client's
+// tables name them.
+std::multiset<std::string> piecesAndMagicOf(const standin::WorldCharacter& hero)
+{
+    std::multiset<std::string> held;
+    for (const standin::WorldEquipment& piece : hero.equipment) held.insert(awardShown(5, piece.typeId));
+    for (const standin::WorldMagic& magic : hero.magic) held.insert(awardShown(3, magic.typeId));
+    return held;
+}
+
+// What of `shown` `held` lacks ("" when it holds it all).
+std::string lacking(const std::multiset<std::string>& held, const std::set<std::string>& shown)
+{
+    std::string missing;
+    for (const std::string& award : shown)
+        if (held.count(award) == 0) missing += (missing.empty() ? "" : ", ") + award;
+    return missing;
 }
 
 NewPlayerGuideStep* guideStep()
@@ -239,12 +284,17 @@ protected:
 TEST_F(TheGuide, AfterItTheHeroHoldsWhatItShowedHim)
 {
     // A world that offers a new hero no skip of the guide, and gives him no
-    // companion of its own (as the run program's --guide).
-    world->withState([](standin::WorldState& state) {
+    // companion of its own (as the run program's --guide), kept in the data
+    // folder's store as the run command keeps it.
+    std::vector<std::string> storeLines;
+    marmot::test::startKeptWorld(world, files, storeLines, [](standin::WorldState& state) {
         state.offerGuideSkip = false;
         state.startKit.companionTypes.clear();
         state.startKit.benchTypes.clear();
     });
+    ASSERT_FALSE(HasFatalFailure());
+    // The temple tasks' answers, as the guide makes them on the client.
+    marmot::test::NotificationLog answers({"CompleteTempleTask"});
     toTheLoginScreen();
     tapGuest();
     ASSERT_TRUE(runUntil([&] { return main()->getChildByTag(UIMain::kHeroCreateTag) != nullptr; }, 900));
@@ -269,7 +319,34 @@ TEST_F(TheGuide, AfterItTheHeroHoldsWhatItShowedHim)
         },
         900));
     settle(60);
+    // What the temple tasks showed won ("历练收获"): each award the popup
+    // named, by the client's tables. (The guide answers its first task
+    // again for a second command sent at the same step: the same award.)
+    std::set<std::string> won;
+    std::set<std::string> magicWon;
+    for (const auto& entry : answers.entries()) {
+        auto* msg = dynamic_cast<Msg*>(entry.object);
+        Vx::Protocol::CompleteTempleTask answer;
+        ASSERT_TRUE(msg != nullptr && answer.ParseFromArray(msg->getBody(), msg->getLength()));
+        for (const Vx::Protocol::Award& award : answer.awardlist()) {
+            const std::string named = awardShown(award.entitytype(), award.shadowentity().typeid_());
+            if (named.empty()) continue;
+            won.insert(named);
+            if (award.entitytype() == 3) magicWon.insert(std::to_string(award.shadowentity().typeid_()) + " on nobody");
+        }
+    }
+    EXPECT_EQ(won, (std::set<std::string>{"piece 天蚕衣", "piece 布衣", "magic item 玄武盾"}))
+        << "the guide's temple tasks showed other awards";
+    const standin::WorldCharacter hero =
+        world->withState([](standin::WorldState& state) { return state.characters.begin()->second; });
+    EXPECT_EQ(lacking(piecesAndMagicOf(hero), won), "") << "won in the guide's temple, not held";
     EXPECT_EQ(holdings().figures, shownAtTheEnd.figures);
+    // The magic items the guide showed at its end, and those its temple
+    // tasks showed won.
+    std::vector<std::string> magic = shownAtTheEnd.magic;
+    magic.insert(magic.end(), magicWon.begin(), magicWon.end());
+    std::sort(magic.begin(), magic.end());
+    EXPECT_EQ(holdings().magic, magic);
     // The guide's end asks for the first level's battle too ("AttackLevel
     // 50001"): a first three-star win brings the level's clearance award,
     // whose pills come on top of the guide's.
@@ -291,6 +368,23 @@ TEST_F(TheGuide, AfterItTheHeroHoldsWhatItShowedHim)
     });
     EXPECT_EQ(stamina, standin::WorldCharacter().godStamina);
     EXPECT_EQ(holdings().godStamina, std::to_string(stamina));
+
+    // The world started again holds them still: his account and hero as
+    // its store reads them back.
+    const std::string account = world->withState([](standin::WorldState& state) {
+        for (const standin::WorldAccount& a : state.accounts)
+            if (a.characterId == state.characters.begin()->first) return a.name;
+        return std::string();
+    });
+    world.reset();
+    standin::WorldStore store(files.root() + "/standin-world.store", nullptr);
+    standin::WorldState kept = standin::WorldState::demo();
+    ASSERT_EQ(store.open(kept), standin::WorldStore::Opened::Continued);
+    const standin::WorldAccount* signedIn = kept.account(account);
+    ASSERT_NE(signedIn, nullptr) << account;
+    const standin::WorldCharacter* again = kept.hero(signedIn->characterId);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(lacking(piecesAndMagicOf(*again), won), "") << "won in the guide's temple, not kept";
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The world's table of ranges: a new world and hero lie within it; a value
 // one past either end of a field's range is refused with the field's place
 // and range, and the end itself is let in; a command finds the range of the
-// field it is about to change in the same table; and the run program's
-// world refuses a command that would carry a figure past its range, so
-// that it starts again on its store with every account as it was.
+// field it is about to change in the same table; the run program's world
+// refuses a command that would carry a figure past its range, so that it
+// starts again on its store with every account as it was; and no command
+// the screens send, with the arguments they can send, is refused for a
+// range the world's own writing broke, on a new hero, one who played the
+// guide and one of level 60.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -25,6 +29,8 @@
 #include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldState.h"
+#include "standin/world/WorldStore.h"
+#include "tests/Classes/startup/WorldLedger.h"
 #include "tests/Classes/startup/WorldProcess.h"
 #include "tests/support/game/WorldAtTheEnds.h"
 #include "tests/support/game/WorldCommand.h"
@@ -100,8 +106,9 @@ TEST(WorldRanges, OnePastAnEndIsRefusedWithItsPlaceAndTheEndIsLetIn)
          "characters[1000].companions[1].potential is not a rank from 0 to 7"},
         {"a magic item worn in part 4", [](WorldState&, WorldCharacter& h, long long v) { h.magic[0].part = int(v); },
          3, 4, "characters[1000].magic[0].part is not a magic item's part from 0 to 3"},
-        {"a mount's talent below 0", [](WorldState&, WorldCharacter& h, long long v) { h.horses[0].talents[0] = v; },
-         0, -1, "characters[1000].horses[0].talents[0] is not an id from 0 to 2^53"},
+        {"a mount's talent below the mark of a slot not opened",
+         [](WorldState&, WorldCharacter& h, long long v) { h.horses[0].talents[0] = v; }, -1, -2,
+         "characters[1000].horses[0].talents[0] is not a talent (-1: a slot not opened) from -1 to 2^53"},
         {"a climb's offer naming no buff",
          [](WorldState&, WorldCharacter& h, long long v) { h.tower.offer[1] = int(v); }, 3, 4,
          "characters[1000].tower.offer[1] is not a buff's kind from 0 to 3"},
@@ -260,6 +267,134 @@ TEST(WorldRanges, EveryCommandPlayedOnFiguresAtTheEndsOfTheirRangesKeepsThemWith
                     << line << ": " << why;
             }
         }
+    }
+}
+
+// Every command the screens send, with the arguments they can send, played
+// on three heroes: a new one, one who played the guide (so holds what it
+// gave) and one of level 60. The commands are the ledger's cases (each from
+// its own state, as the ledger plays it), the queries no case plays (bare,
+// as their screens ask), and the mount talent screen's
+// refines and activations at each of its slots, on a mount as the start kit
+// gives it (its innate talent) and as an award gives it (no talent kept; the
+// client shows the kind's innate one, so its next slot is 1). A refusal for
+// a range ("refused, out of range") or a write the store refuses is the
+// world refusing what it made itself: whatever the hero may do, the world
+// keeps within its own ranges.
+TEST(WorldRanges, NoCommandTheScreensSendIsRefusedForARangeTheWorldMadeItself)
+{
+    standin::StandInWorld::Settings settings;
+    ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(marmot::test::stagedResourceDir(), settings));
+    std::vector<ledger::LedgerCase> cases;
+    for (auto part : {ledger::baseCases, ledger::trialsCases, ledger::socialCases, ledger::itemCases,
+                      ledger::eventCases, ledger::refusalCases, ledger::timeCases, ledger::bookCases}) {
+        std::vector<ledger::LedgerCase> more = part();
+        cases.insert(cases.end(), more.begin(), more.end());
+    }
+    constexpr long long kMountKind = 60010;
+    struct Hero {
+        const char* what;
+        std::vector<std::string> made;  // the commands that make him, after his creation
+    };
+    const std::vector<Hero> heroes = {
+        {"a new hero", {}},
+        {"a hero who played the guide", {"2 FinishUserGuide 11"}},
+        {"a hero of level 60", {"2 FinishUserGuide 11", "3 WorldSetHeroLevel 60"}},
+    };
+    for (const Hero& kind : heroes) {
+        SCOPED_TRACE(kind.what);
+        std::vector<std::string> refused;
+        std::string playing;
+        const auto watch = [&](const std::string& line) {
+            if (line.find("out of range") != std::string::npos || line.find(" refuses a change: ") != std::string::npos)
+                refused.push_back(playing + ": " + line);
+        };
+        standin::StandInWorld world(settings);
+        world.setLog(watch);
+        ASSERT_TRUE(world.start());
+        auto play = [&](const std::string& line) {
+            const standin::StandInGameServer::Command command = marmot::test::worldCommand(1, line);
+            standin::StandInGameServer::Responder reply = world.gameServer().responder(command.verb);
+            try {
+                if (reply) reply(command);
+            } catch (const standin::CommandArgumentError&) {
+                // An argument out of its own range: the game server refuses it.
+            } catch (const std::exception& thrown) {
+                ADD_FAILURE() << line << " threw: " << thrown.what();
+            }
+        };
+        world.withState([](WorldState& state) {
+            state.account("demo")->token = kToken;
+            // The guide played, not skipped: its end gives what it showed.
+            state.offerGuideSkip = false;
+        });
+        play(marmot::test::demoLogin());
+        play("1 CreateCharacter 守夜人 10901");
+        for (const std::string& line : kind.made) play(line);
+        const WorldState made = world.withState([](WorldState& state) { return state; });
+        ASSERT_EQ(made.characters.size(), 1u);
+        ASSERT_EQ(made.characters.begin()->second.level, kind.made.size() == 2 ? 60 : 1);
+        // Each command from the hero as made, on books of its own.
+        const auto from = [&](const std::function<void(WorldState&, WorldCharacter&)>& prepare) {
+            world.startAgainIn(standin::WorldStore::inMemory(watch), made);
+            return world.withState([&](WorldState& state) {
+                WorldCharacter& hero = state.characters.begin()->second;
+                prepare(state, hero);
+                return hero;
+            });
+        };
+        std::set<std::string> played = {"PlatformLogin", "CreateCharacter"};
+        for (const ledger::LedgerCase& c : cases) {
+            // Time alone sends nothing; a case's time, which it reads from the
+            // client's screens, is left out.
+            if (!c.command) continue;
+            // No item of the tables asks a level past 60.
+            if (std::string(c.id) == "UseItemBelowItsLevel" && made.characters.begin()->second.level >= 60) continue;
+            playing = c.id;
+            const WorldCharacter hero = from([&](WorldState& state, WorldCharacter& h) {
+                std::vector<standin::StandInGameServer::Step> pushes;
+                if (!c.belowGate) ledger::openGates(ledger::verbOf(c), h);
+                if (c.prepare) c.prepare(state, h, pushes);
+            });
+            const std::string line = c.command(hero);
+            played.insert(ledger::verbOf(c));
+            for (int i = 0; i < c.times; ++i) play(c.login ? marmot::test::demoLogin() : std::to_string(i + 10) + " " + line);
+        }
+        // The queries, which no case plays: each as its screen asks, bare.
+        for (const std::string& verb : world.gameServer().verbs()) {
+            if (played.count(verb) != 0 || verb.compare(0, 5, "World") == 0) continue;
+            playing = verb;
+            from([](WorldState&, WorldCharacter&) {});
+            play("10 " + verb);
+        }
+        // The talent screen's slots 1 to 4, paid and free, on each kind of
+        // mount.
+        for (const bool innate : {true, false}) {
+            for (int slot = 1; slot <= 4; ++slot) {
+                for (const char* verb : {"ActivateHorseGenius", "RefreshHorseGenius"}) {
+                    for (const char* paid : {"true", "false"}) {
+                        if (std::string(verb) == "ActivateHorseGenius" && std::string(paid) == "false") continue;
+                        long long mount = 0;
+                        from([&](WorldState& state, WorldCharacter& h) {
+                            standin::WorldHorse horse;
+                            horse.id = mount = state.nextId++;
+                            horse.typeId = kMountKind;
+                            if (const long long talent = state.tables().horseInnateTalent(kMountKind); innate && talent)
+                                horse.talents = {talent};
+                            h.horses.push_back(horse);
+                            h.dollar = 100000;
+                        });
+                        std::string line = std::string(verb) + " " + std::to_string(mount) + " " + std::to_string(slot);
+                        if (std::string(verb) == "RefreshHorseGenius") line += std::string(" ") + paid;
+                        playing = line + (innate ? " (a mount with its innate talent)" : " (a mount given by an award)");
+                        play("10 " + line);
+                    }
+                }
+            }
+        }
+        std::string said;
+        for (const std::string& line : refused) said += line + "\n";
+        EXPECT_TRUE(refused.empty()) << refused.size() << " commands refused for a range the world made:\n" << said;
     }
 }
 

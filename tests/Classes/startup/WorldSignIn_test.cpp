@@ -13,6 +13,7 @@
 #include "tests/Classes/startup/StartupFixture.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -766,6 +767,72 @@ TEST_F(WorldDoorsTest, TheSeededMailsAreDatedByTheWorldsClock)
         EXPECT_GE(mail.sendtime(), earliest - 3600);
         EXPECT_LE(mail.sendtime(), latest);
     }
+
+// A data folder of the previous version (648efd4), as that world kept it:
+// one document (its first line the version, the body's length and CRC-32)
+// whose accounts are the name, the password, the last token, the guest flag
+// and the hero. That world kept no password of a registered account (its
+// registration dropped it, its sign-in took any), and one a guest was bound
+// to kept the guest's; a guest kept his own in the clear.
+static void writePreviousVersionStore(const fs::path& path)
+{
+    const std::string body = R"({
+ "accounts": [
+  {"name": "walker01", "password": "", "token": "", "guest": false, "characterId": 5001},
+  {"name": "bound0001", "password": "k3j4h5g6f7d8", "token": "", "guest": false, "characterId": 0},
+  {"name": "guest5003", "password": "a1b2c3d4e5f6", "token": "", "guest": true, "characterId": 0}
+ ],
+ "characters": [
+  [5001, {"id": 5001, "name": "旧行者", "heroTypeId": 10901, "level": 7, "coin": 4321,
+          "companions": [{"id": 5002, "typeId": 10901, "level": 7, "position": 1, "isMain": true, "quality": 6,
+                          "potential": 0, "evolveLevel": 0}]}]
+ ],
+ "nextId": 6000
+}
+)";
+    std::ofstream(path, std::ios::binary) << standin::worldStoreDocument(body);
+}
+
+// An account the previous version registered signs in after the move-in with
+// its own password: the first sign-in with a password by the registration's
+// rule is its owner's, kept (hashed) from then on, so another is refused,
+// across restarts; its hero plays; its name stays its own. An account a
+// guest was bound to is its owner's the same way; a guest signs in with the
+// password he keeps, and with no other.
+TEST_F(WorldDoorsTest, AnAccountThePreviousVersionRegisteredSignsInWithItsOwnPassword)
+{
+    const Folder folder("world-previous-accounts");
+    const fs::path store = folder.path / "standin-world.store";
+    writePreviousVersionStore(store);
+    ASSERT_NO_FATAL_FAILURE(start({"--store", store.string()}));
+    ASSERT_NE(world().said().find("held a document of the previous version: moved into a database (3 accounts, 1 heroes)"),
+              std::string::npos)
+        << world().said();
+    EXPECT_EQ(registerAs("walker01", "Mine2024"), "3");
+    EXPECT_EQ(signIn("walker01", "少侠"), "2") << "a password outside the rule was kept";
+    const std::string first = signIn("walker01", "Mine2024");
+    ASSERT_EQ(first.size(), 32u) << first;
+    EXPECT_TRUE(world().waitForLine("signed in: walker01 (an older world kept no password for it: this one is kept from now on)"))
+        << world().said();
+    EXPECT_EQ(signIn("walker01", "Other2024"), "2");
+    EXPECT_EQ(signIn("bound0001", "Own12345").size(), 32u);
+    EXPECT_EQ(signIn("bound0001", "k3j4h5g6f7d8"), "2") << "the bound guest's password signs in his owner's account";
+    EXPECT_EQ(guestSignIn("guest5003", "wrong1234567"), "2");
+    EXPECT_EQ(guestSignIn("guest5003", "a1b2c3d4e5f6").size(), 32u);
+
+    // Started again on its store: the passwords kept are theirs alone.
+    ASSERT_TRUE(world().end(SIGTERM));
+    ASSERT_NO_FATAL_FAILURE(start({"--store", store.string()}));
+    EXPECT_EQ(signIn("walker01", "Other2024"), "2");
+    EXPECT_EQ(signIn("bound0001", "Other2024"), "2");
+    const std::string token = signIn("walker01", "Mine2024");
+    ASSERT_EQ(token.size(), 32u) << token;
+    GameLine line(gamePort());
+    line.login("walker01", token);
+    ASSERT_TRUE(line.waitFor(kLoginFrame));
+    EXPECT_FALSE(loginOf(line).has_errormessage()) << loginOf(line).errormessage();
+    EXPECT_EQ(loginOf(line).character().name(), "旧行者");
+    EXPECT_EQ(signIn("bound0001", "Own12345").size(), 32u);
 }
 
 class WorldSignInClientTest : public StartupTest {
