@@ -230,7 +230,17 @@ void MMTouchDispatcher::touches(MMSet* pTouches, MMEvent* pEvent, unsigned int u
     bool anyWithdrawn = false;
     for (MMSetIterator it = pTouches->begin(); it != pTouches->end() && !anyWithdrawn; ++it)
         anyWithdrawn = withdrawn(static_cast<MMTouch*>(*it));
-    const bool needsMutableSet = standardCount > 0 && (targetedCount > 0 || anyWithdrawn);
+    // Ending touches whose claims the check takes back: they end as cancelled.
+    MMSet* takenBack = nullptr;
+    if (uIndex == MMTOUCHENDED && m_pClaimCheck != nullptr) {
+        for (MMSetIterator it = pTouches->begin(); it != pTouches->end(); ++it) {
+            MMTouch* touch = static_cast<MMTouch*>(*it);
+            if (withdrawn(touch) || m_pClaimCheck->allowsEnd(touch)) continue;
+            if (takenBack == nullptr) takenBack = new MMSet();
+            takenBack->addObject(touch);
+        }
+    }
+    const bool needsMutableSet = standardCount > 0 && (targetedCount > 0 || anyWithdrawn || takenBack != nullptr);
     MMSet* mutableTouches = needsMutableSet ? pTouches->mutableCopy() : pTouches;
     if (anyWithdrawn) {
         for (MMSetIterator it = pTouches->begin(); it != pTouches->end(); ++it) {
@@ -245,15 +255,26 @@ void MMTouchDispatcher::touches(MMSet* pTouches, MMEvent* pEvent, unsigned int u
             MMTouch* touch = static_cast<MMTouch*>(*it);
             if (anyWithdrawn && withdrawn(touch)) continue;
             m_pDispatchedTouch = touch;
+            const unsigned int phase =
+                takenBack != nullptr && takenBack->containsObject(touch) ? MMTOUCHCANCELLED : uIndex;
             for (unsigned int i = 0; i < targetedCount; ++i) {
                 MMTargetedTouchHandler* handler =
                     static_cast<MMTargetedTouchHandler*>(m_pTargetedHandlers->objectAtIndex(i));
                 MMTouchDelegate* delegate = handler->getDelegate();
                 bool claimed = false;
 
-                if (uIndex == MMTOUCHBEGAN) {
+                if (phase == MMTOUCHBEGAN) {
                     claimed = delegate->mmTouchBegan(touch, pEvent);
                     if (claimed && m_pClaimCheck != nullptr && !m_pClaimCheck->allowsClaim(touch, handler)) {
+                        // Whoever claimed it in this pass without swallowing
+                        // it would keep it for ever: it ends for them here.
+                        for (unsigned int j = 0; j < i; ++j) {
+                            MMTargetedTouchHandler* earlier =
+                                static_cast<MMTargetedTouchHandler*>(m_pTargetedHandlers->objectAtIndex(j));
+                            if (!earlier->getClaimedTouches()->containsObject(touch)) continue;
+                            earlier->getClaimedTouches()->removeObject(touch);
+                            earlier->getDelegate()->mmTouchCancelled(touch, pEvent);
+                        }
                         delegate->mmTouchCancelled(touch, pEvent);
                         m_pWithdrawnTouches->addObject(touch);
                         if (needsMutableSet) {
@@ -266,7 +287,7 @@ void MMTouchDispatcher::touches(MMSet* pTouches, MMEvent* pEvent, unsigned int u
                     }
                 } else if (handler->getClaimedTouches()->containsObject(touch)) {
                     claimed = true;
-                    switch (m_sHandlerHelperData[uIndex]) {
+                    switch (m_sHandlerHelperData[phase]) {
                     case MMTOUCHMOVED:
                         delegate->mmTouchMoved(touch, pEvent);
                         break;
@@ -293,23 +314,38 @@ void MMTouchDispatcher::touches(MMSet* pTouches, MMEvent* pEvent, unsigned int u
         }
     }
 
-    if (standardCount > 0 && mutableTouches->count() > 0) {
-        m_pDispatchedTouch = static_cast<MMTouch*>(*mutableTouches->begin());
+    // The standard handlers get the taken-back touches that reach them as cancelled.
+    MMSet* cancelledTouches = nullptr;
+    if (takenBack != nullptr && needsMutableSet) {
+        for (MMSetIterator it = takenBack->begin(); it != takenBack->end(); ++it) {
+            if (!mutableTouches->containsObject(*it)) continue;
+            if (cancelledTouches == nullptr) cancelledTouches = new MMSet();
+            cancelledTouches->addObject(*it);
+        }
+        for (MMSetIterator it = takenBack->begin(); it != takenBack->end(); ++it) mutableTouches->removeObject(*it);
+    }
+    const struct {
+        MMSet* touches;
+        unsigned int phase;
+    } standardCalls[] = {{mutableTouches, uIndex}, {cancelledTouches, MMTOUCHCANCELLED}};
+    for (const auto& call : standardCalls) {
+        if (standardCount == 0 || call.touches == nullptr || call.touches->count() == 0) continue;
+        m_pDispatchedTouch = static_cast<MMTouch*>(*call.touches->begin());
         for (unsigned int i = 0; i < standardCount; ++i) {
             MMTouchHandler* handler = static_cast<MMTouchHandler*>(m_pStandardHandlers->objectAtIndex(i));
             MMTouchDelegate* delegate = handler->getDelegate();
-            switch (m_sHandlerHelperData[uIndex]) {
+            switch (m_sHandlerHelperData[call.phase]) {
             case MMTOUCHBEGAN:
-                delegate->mmTouchesBegan(mutableTouches, pEvent);
+                delegate->mmTouchesBegan(call.touches, pEvent);
                 break;
             case MMTOUCHMOVED:
-                delegate->mmTouchesMoved(mutableTouches, pEvent);
+                delegate->mmTouchesMoved(call.touches, pEvent);
                 break;
             case MMTOUCHENDED:
-                delegate->mmTouchesEnded(mutableTouches, pEvent);
+                delegate->mmTouchesEnded(call.touches, pEvent);
                 break;
             case MMTOUCHCANCELLED:
-                delegate->mmTouchesCancelled(mutableTouches, pEvent);
+                delegate->mmTouchesCancelled(call.touches, pEvent);
                 break;
             default:
                 break;
@@ -320,6 +356,8 @@ void MMTouchDispatcher::touches(MMSet* pTouches, MMEvent* pEvent, unsigned int u
     if (needsMutableSet) {
         mutableTouches->release();
     }
+    if (cancelledTouches != nullptr) cancelledTouches->release();
+    if (takenBack != nullptr) takenBack->release();
     if (anyWithdrawn && (uIndex == MMTOUCHENDED || uIndex == MMTOUCHCANCELLED)) {
         for (MMSetIterator it = pTouches->begin(); it != pTouches->end(); ++it)
             m_pWithdrawnTouches->removeObject(*it);

@@ -23,13 +23,25 @@ enum {
     mmTouchMax,
 };
 
-// Asked whether a targeted handler's claim of a touch that begins stands.
+// Asked whether the claims of a touch stand: as a targeted handler claims it
+// when it begins, and once more as it ends. A claim taken back ends the touch
+// for every handler that holds it: each is told it was cancelled, so none
+// keeps a touch that never ends.
 class MMTouchClaimCheck {
 public:
     virtual ~MMTouchClaimCheck() = default;
-    // False takes the claim back: the handler is told the touch is
-    // cancelled, and the touch, its moves and its end go to nobody.
+    // False takes the claim back: the handler, and every handler asked before
+    // it that claimed the touch without swallowing it, is told the touch is
+    // cancelled; the touch, its moves and its end then go to nobody.
     virtual bool allowsClaim(MMTouch* touch, MMTouchHandler* handler) = 0;
+    // Asked as a touch ends, before anyone is told: false takes back every
+    // claim of it, and each targeted handler holding it, and the standard
+    // handlers it would reach, are told it was cancelled instead.
+    virtual bool allowsEnd(MMTouch* touch)
+    {
+        (void)touch;
+        return true;
+    }
 };
 
 // Changes asked for from inside a touch callback are queued and applied after

@@ -1,5 +1,9 @@
 #include "Classes/ui/uiMain/UILoading.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "Classes/framework/utils/SmartRes.h"
 #include "Classes/main/GameInfo.h"
 #include "Classes/main/GameManager.h"
@@ -21,27 +25,32 @@
 #include "marmot/touch_dispatcher/MMTouchHandler.h"
 
 // The double click's guard. Registered with the touch dispatcher above the
-// indicator, it sees every press begin and keeps the last one: the second
+// indicator, it sees every press begin and keeps the last one. The second
 // click of a double click (one that begins within kPressReach and
-// kPressSeconds of the press before it) is taken when that press sent a
-// request, and kept from any control that came up since that press (a
-// prompt the first click raised, a row its answer brought): it is no node,
-// so nothing reads it as a layer over the screen. Every time is the press's
-// own, as the window stamped it (MMTouch::getStartTime): a press handed over
-// a frame late, behind the frame that rebuilt a list, keeps its time.
+// kPressSeconds of the press before it) is held: it goes where it goes, and
+// as it ends the guard takes back every claim of it (each control that
+// pressed it is told it was cancelled, so nothing is pressed) when its first
+// click sent a request, or when a control that came up since that first
+// click (a prompt it raised, a row its answer brought) claimed it. A held
+// press that moves past kDragReach is a drag (a second flick of a list): it
+// ends as it would have. The guard is no node, so nothing reads it as a
+// layer over the screen. Every time is the press's own, as the window
+// stamped it (MMTouch::getStartTime): a press handed over a frame late,
+// behind the frame that rebuilt a list, keeps its time.
 class UILoadingPressGuard : public marmot::MMObject,
                             public marmot::MMTargetedTouchDelegate,
                             public marmot::MMTouchClaimCheck {
 public:
-    ~UILoadingPressGuard() override { MM_SAFE_RELEASE(m_second); }
+    ~UILoadingPressGuard() override { MM_SAFE_RELEASE(m_held); }
 
     // Watches the running director's touches (once per dispatcher; a later
-    // registration is ignored).
+    // registration is ignored). It does not swallow what it claims: it only
+    // follows a held press to its end.
     void watch()
     {
         marmot::MMTouchDispatcher* dispatcher = marmot::MMDirector::sharedDirector()->getTouchDispatcher();
         if (dispatcher == nullptr) return;
-        dispatcher->addTargetedDelegate(this, UILoading::kTouchPriority - 1, true);
+        dispatcher->addTargetedDelegate(this, UILoading::kTouchPriority - 1, false);
         dispatcher->setClaimCheck(this);
     }
 
@@ -57,26 +66,49 @@ public:
         (void)event;
         const Press first = m_last;
         m_last = {touch->getLocationInView(), touch->getStartTime(), true};
-        MM_SAFE_RELEASE_NULL(m_second);
-        if (secondClickOf(first, touch)) {
-            m_second = touch;
-            m_second->retain();
-            m_firstAt = first.at;
-        }
+        MM_SAFE_RELEASE_NULL(m_held);
         // The press that sent the request may be the last but one, or one
         // made before the guard watched.
-        if (!secondClickOf(m_request, touch)) return false;
-        // Claimed, so its move and release go nowhere either.
-        marmot::MMLog("UILoading: the second click of a double click on a control that asked the server; not taken");
+        const bool askedAgain = secondClickOf(m_request, touch);
+        const bool secondClick = secondClickOf(first, touch);
+        if (!askedAgain && !secondClick) return false;
+        m_held = touch;
+        m_held->retain();
+        m_askedAgain = askedAgain;
+        m_lateFrom = secondClick ? first.at : std::numeric_limits<double>::infinity();
+        m_lateClaim = false;
+        m_farthest = 0.0f;
         return true;
+    }
+
+    void mmTouchMoved(marmot::MMTouch* touch, marmot::MMEvent* event) override
+    {
+        (void)event;
+        if (touch == m_held) noteReach(touch);
     }
 
     bool allowsClaim(marmot::MMTouch* touch, marmot::MMTouchHandler* handler) override
     {
-        if (touch != m_second || handler->getDelegate() == this || handler->getAddedAt() < m_firstAt) return true;
-        marmot::MMLog("UILoading: the second click of a double click on a control that came up after its first; "
-                      "not taken");
-        return false;
+        if (touch == m_held && handler->getDelegate() != this && handler->getAddedAt() >= m_lateFrom)
+            m_lateClaim = true;
+        return true;
+    }
+
+    bool allowsEnd(marmot::MMTouch* touch) override
+    {
+        if (touch != m_held) return true;
+        noteReach(touch);
+        if (m_farthest > UILoading::kDragReach) return true;
+        if (m_askedAgain) {
+            marmot::MMLog("UILoading: the second click of a double click on a control that asked the server; not taken");
+            return false;
+        }
+        if (m_lateClaim) {
+            marmot::MMLog("UILoading: the second click of a double click on a control that came up after its first; "
+                          "not taken");
+            return false;
+        }
+        return true;
     }
 
 private:
@@ -97,14 +129,27 @@ private:
         return dx * dx + dy * dy <= UILoading::kPressReach * UILoading::kPressReach;
     }
 
+    void noteReach(marmot::MMTouch* touch)
+    {
+        const marmot::MMPoint from = touch->getStartLocationInView();
+        const marmot::MMPoint at = touch->getLocationInView();
+        m_farthest = std::max(m_farthest, std::hypot(at.x - from.x, at.y - from.y));
+    }
+
     // The last press that sent a request.
     Press m_request;
     // The last press of all (before the touch now beginning, while it begins).
     Press m_last;
-    // The touch now beginning when it is a double click's second click
-    // (retained until the next press), and when its first click was made.
-    marmot::MMTouch* m_second = nullptr;
-    double m_firstAt = 0;
+    // The press held as a double click's second click (retained until the
+    // next press): whether its first sent a request, the time of the first
+    // press when it is the second click of the last (controls registered
+    // since came up after it), whether such a control claimed it, and how
+    // far it went from where it began.
+    marmot::MMTouch* m_held = nullptr;
+    bool m_askedAgain = false;
+    double m_lateFrom = 0;
+    bool m_lateClaim = false;
+    float m_farthest = 0.0f;
 };
 
 UILoading::~UILoading()

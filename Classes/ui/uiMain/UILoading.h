@@ -30,14 +30,16 @@
 // frame late keeps its time. A server that answers sooner than the second
 // click takes the wheel away before it, and the answer may have put another
 // row's button, or a fresh prompt, under the pointer; a first click that
-// asks nothing may itself raise a prompt there. So the second click is
-// taken before anything else sees it (no screen runs its handler) when its
-// first click sent a request, paid or not: it neither buys, claims or
-// follows again nor leaves a screen believing a command of its own travels;
-// and a control that came up after its first click (registered with the
-// touch dispatcher since: MMTouchHandler::getAddedAt) does not get it,
-// nor does anything else. Taps elsewhere, later taps and requests no tap
-// sent are not held back.
+// asks nothing may itself raise a prompt there. So the second click presses
+// nothing when its first click sent a request, paid or not (it neither
+// buys, claims or follows again nor leaves a screen believing a command of
+// its own travels), nor when a control that came up after its first click
+// (registered with the touch dispatcher since: MMTouchHandler::getAddedAt)
+// claimed it: as it ends, the touch dispatcher's claim check takes back
+// every claim of it, and each control and list that held it is told it was
+// cancelled. A press that moves past kDragReach is a drag, never held back:
+// a list flicked twice from one spot scrolls twice. Taps elsewhere, later
+// taps and requests no tap sent are not held back.
 // Timers run on the application core's scheduler (MainScheduler).
 class UILoadingPressGuard;
 
@@ -56,6 +58,9 @@ public:
     // How far (design points) a double click's second click may land from
     // its first: a hand's slip, well short of the next control's middle.
     static constexpr float kPressReach = 32.0f;
+    // How far (design points) a press may move from where it began and still
+    // be a click (a desktop's drag threshold); past it, it is a drag.
+    static constexpr float kDragReach = 8.0f;
     static constexpr const char* kReconnectingText = "暂时无法回到云岭，重试中";
 
     UILoading() = default;

@@ -162,9 +162,11 @@ void MMScrollView::setContentOffset(MMPoint offset, bool animated)
 void MMScrollView::setContentOffsetInDuration(MMPoint offset, float dt)
 {
     // The engine's moves add up where they overlap: a move still running
-    // would carry the container past this one's end, out of its range.
+    // would carry the container past this one's end. The offset is reached
+    // as asked, inside the limits or not: a caller that must stay in range
+    // brings it there (offsetInRange).
     m_pContainer->stopActionByTag(kAnimatedMoveTag);
-    MMFiniteTimeAction* scroll = MMMoveTo::create(dt, offsetInRange(offset));
+    MMFiniteTimeAction* scroll = MMMoveTo::create(dt, offset);
     MMFiniteTimeAction* expire =
         MMCallFuncN::create(this, callfuncN_selector(MMScrollView::stoppedAnimatedScroll));
     MMAction* sequence = MMSequence::create(scroll, expire, nullptr);

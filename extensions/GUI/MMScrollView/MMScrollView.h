@@ -48,15 +48,15 @@ public:
     // A null container gets a new layer.
     virtual bool initWithViewSize(MMSize size, MMNode* container = nullptr);
 
-    // Animated: brought into range, as setContentOffsetInDuration does;
+    // Animated: reaches `offset` after 0.15 s, inside the limits or not;
     // else clamped to the offsets when not bouncing.
     void setContentOffset(MMPoint offset, bool animated = false);
     MMPoint getContentOffset();
-    // Moves the container over `dt` seconds to `offset` brought into range
-    // (offsetInRange), in place of a move still running.
+    // Moves the container over `dt` seconds to `offset`, as asked (not
+    // clamped), in place of a move still running.
     void setContentOffsetInDuration(MMPoint offset, float dt);
     // `offset` with each axis the view scrolls brought inside its offsets,
-    // as relocation brings it.
+    // as relocation brings it (for a caller whose move must stay in range).
     MMPoint offsetInRange(MMPoint offset);
     // The tag of the container's animated move.
     static const int kAnimatedMoveTag = 0x5c01;

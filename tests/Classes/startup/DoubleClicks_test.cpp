@@ -28,6 +28,7 @@
 #include "Classes/ui/panel/adventure/AdventrueScrollPanel.h"
 #include "Classes/ui/panel/adventure/VipLingCell.h"
 #include "Classes/ui/panel/adventure/VipLingPanel.h"
+#include "Classes/ui/panel/bag/BagPanel.h"
 #include "Classes/ui/panel/friends/FriendPanel.h"
 #include "Classes/ui/panel/friends/FriendsCell.h"
 #include "Classes/ui/panel/mail/MailCell.h"
@@ -52,7 +53,7 @@ protected:
     // A returning player who can buy and claim everything below: VIP 6,
     // ingots (unless `ingots` says otherwise) and exchange tokens to spare,
     // every level award due, a sale on.
-    void signIn(int ingots = 50000)
+    void signIn(int ingots = 50000, std::function<void(standin::WorldCharacter&)> more = nullptr)
     {
         toTheLoginScreen();
         // The purchases asked are counted.
@@ -61,13 +62,14 @@ protected:
             state.sale = {{31, 40006, 10, 0, 50, 10}, {32, 40007, 20, 0, 50, 10}, {33, 40021, 30, 0, 50, 10}};
             state.saleEndsAt = state.now() + 3600;
         });
-        scriptReturningPlayer([ingots](standin::WorldCharacter& hero) {
+        scriptReturningPlayer([ingots, more](standin::WorldCharacter& hero) {
             hero.level = 60;
             hero.vip = 6;
             hero.dollar = ingots;
             hero.levelAwardsTaken.clear();
             hero.boughtVipGifts.clear();
             hero.items.push_back({770001, 40097, 6});
+            if (more) more(hero);
         });
         tapGuest();
         ASSERT_TRUE(runUntil([&] { return game() != nullptr && game()->getCurPanel() != nullptr; }, 900))
@@ -111,6 +113,28 @@ protected:
         marmot::extension::MMTableView* table = layer ? layer->getTableView() : nullptr;
         marmot::extension::MMTableViewCell* cell = table ? table->cellAtIndex(index) : nullptr;
         return cell ? dynamic_cast<Row*>(cell->getChildByTag(MMTableViewLayer::kRowTag)) : nullptr;
+    }
+
+    // A finger through the window: down at `from` (the design, origin
+    // bottom left), moved by `dy` points in `steps` moves a frame of `dt`
+    // apart, then lifted. What the list's offset moved while the finger
+    // moved it.
+    float stroke(marmot::extension::MMTableView* table, const MMPoint& from, float dy, int steps, double dt)
+    {
+        const float height = harness->view()->getDesignResolutionSize().height;
+        const int x = static_cast<int>(from.x);
+        auto windowY = [&](float y) { return static_cast<int>(height - y); };
+        harness->mouseDown(x, windowY(from.y));
+        harness->frame(dt);
+        const float before = table->getContentOffset().y;
+        for (int step = 1; step <= steps; ++step) {
+            harness->mouseMove(x, windowY(from.y + dy * step / steps));
+            harness->frame(dt);
+        }
+        const float moved = table->getContentOffset().y - before;
+        harness->mouseUp(x, windowY(from.y + dy));
+        harness->frame(dt);
+        return moved;
     }
 
     template <typename Hub, typename Page>
@@ -464,6 +488,71 @@ TEST_F(DoubleClicks, ADoubleClickOnABuyPromptBuysOnceAndThePromptBuysAgain)
         // The prompt closed by its own 取消, for the next screen.
         auto* box = findNode<MessageBoxEx>(harness->director()->getRunningScene());
         if (box) tapOn(itemFor(box, box, box, "cancel"));
+    }
+}
+
+// A list flicked twice from one spot within a double click's time, as a
+// player hurries down it, then dragged back: each flick scrolls it (the
+// second lands on rows the first brought on, which a double click's second
+// click would not press), it comes to rest inside its range, and the drag
+// moves it. The shop's gift packs (the list asked before its rows) and the
+// bag (its rows asked before the list).
+TEST_F(DoubleClicks, AListFlickedTwiceQuicklyScrollsTwiceAndFollowsTheNextDrag)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn(50000, [](standin::WorldCharacter& hero) {
+        // A bag longer than its view: a row a kind.
+        const long long kinds[] = {40006, 40007, 40010, 40019, 40020, 40030, 40031, 40101, 40102, 40106};
+        for (int i = 0; i < 10; ++i) hero.items.push_back({771001 + i, kinds[i], 2});
+    }));
+    CardsPanel* shop = nullptr;
+    BagPanel* bag = nullptr;
+    const struct {
+        const char* name;
+        std::function<MMTableViewLayer*()> open;
+    } lists[] = {
+        {"gift packs (商城 → 礼包)",
+         [&]() -> MMTableViewLayer* {
+             openPanel(PanelType_Macket);
+             shop = findNode<CardsPanel>(game());
+             tapTab(shop, 2);
+             return shop ? shop->getTableView() : nullptr;
+         }},
+        {"the bag",
+         [&]() -> MMTableViewLayer* {
+             openPanel(PanelType_Package);
+             bag = findNode<BagPanel>(game());
+             return bag ? bag->getTableView() : nullptr;
+         }},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        openPanel(PanelType_Interface);
+        MMTableViewLayer* layer = list.open();
+        marmot::extension::MMTableView* table = layer ? layer->getTableView() : nullptr;
+        ASSERT_NE(table, nullptr);
+        const marmot::MMSize view = table->getViewSize();
+        ASSERT_LT(table->minContainerOffset().y, -100.0f) << "the list is too short to flick";
+        // From its first rows on, the finger upwards from low in the view.
+        const MMPoint low = table->convertToWorldSpace(MMPoint(view.width / 2, view.height * 0.15f));
+        const double pressed = marmot::test::HeadlessHarness::clockSeconds();
+        const float first = stroke(table, low, 180, 6, 1.0 / 60);
+        harness->frames(2, 1.0 / 60);
+        ASSERT_LT(marmot::test::HeadlessHarness::clockSeconds() - pressed, UILoading::kPressSeconds);
+        const float second = stroke(table, low, 180, 6, 1.0 / 60);
+        EXPECT_GT(first, 120.0f) << "the first flick";
+        EXPECT_GT(second, 120.0f) << "the second flick, " << marmot::test::HeadlessHarness::clockSeconds() - pressed
+                                  << " s after the first's press, moved the list " << second;
+        settle(45);
+        const float rest = table->getContentOffset().y;
+        EXPECT_GE(rest, table->minContainerOffset().y - 0.5f) << "the list rests past its start";
+        EXPECT_LE(rest, table->maxContainerOffset().y + 0.5f) << "the list rests past its end";
+        // A drag back down, slowly, a while later.
+        settle(10);
+        const MMPoint high = table->convertToWorldSpace(MMPoint(view.width / 2, view.height * 0.85f));
+        const float back = stroke(table, high, -150, 10, 1.0 / 30);
+        EXPECT_LT(back, -100.0f) << "the drag after the flicks moved the list " << back;
+        settle(30);
+        closePopups();
     }
 }
 

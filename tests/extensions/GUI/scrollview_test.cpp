@@ -139,8 +139,9 @@ TEST_F(ScrollViewTest, GlideSlowsByTheFactorPerFrameWhateverTheFrameTime)
 
 // Animated moves asked faster than they run (a strip that follows each head
 // tapped): each takes the place of the one running, so the container ends
-// where the last one asked, inside its range.
-TEST_F(ScrollViewTest, AnimatedMovesAskedFasterThanTheyRunEndWhereTheLastAskedInsideTheRange)
+// where the last one asked, inside its range or not (a caller that must
+// stay in range asks for an offset in range).
+TEST_F(ScrollViewTest, AnimatedMovesAskedFasterThanTheyRunEndWhereTheLastAsked)
 {
     MMScrollView* sv = verticalView(300);  // offsets -200 to 0
     const struct {
@@ -149,8 +150,8 @@ TEST_F(ScrollViewTest, AnimatedMovesAskedFasterThanTheyRunEndWhereTheLastAskedIn
     } cases[] = {
         {{-50, -100, -150}, -150},
         {{-150, -150, -150}, -150},
-        {{-100, -300}, -200},
-        {{-100, 80}, 0},
+        {{-100, -300}, -300},
+        {{-100, 80}, 80},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.asked));
@@ -207,10 +208,10 @@ TEST_F(ScrollViewTest, WithoutBouncingDragsStayInsideTheLimits)
 
     sv->setContentOffset(MMPoint(0, -999));
     EXPECT_EQ(y(sv), -300);
-    sv->setContentOffset(MMPoint(0, -999), true);  // animated: brought into range as well
+    sv->setContentOffset(MMPoint(0, -999), true);  // animated: not clamped
     frames(1);
     frames(10);
-    EXPECT_EQ(y(sv), -300);
+    EXPECT_EQ(y(sv), -999);
 }
 
 TEST_F(ScrollViewTest, ShortContainerSettlesWithItsTopAtTheViewTop)

@@ -11,6 +11,7 @@
 #include "marmot/cocoa/MMAutoreleasePool.h"
 #include "marmot/cocoa/MMSet.h"
 #include "marmot/touch_dispatcher/MMTargetedTouchDelegate.h"
+#include "marmot/touch_dispatcher/MMTargetedTouchHandler.h"
 #include "marmot/touch_dispatcher/MMTouch.h"
 #include "marmot/touch_dispatcher/MMTouchHandler.h"
 
@@ -205,6 +206,52 @@ TEST_F(TouchDispatch, AClaimTakenBackLeavesTheTouchToNobody)
     d->setClaimCheck(nullptr);
     EXPECT_EQ(send('b', {1}), "fresh:b1");
     EXPECT_EQ(send('e', {1}), "fresh:e1");
+}
+
+// A claim taken back where a list claimed the touch first without
+// swallowing it (a list at -512 over its rows at -139): the list is told the
+// touch is cancelled too, before the refused row, so it holds no touch that
+// never ends and takes the next one as a first finger. Claims taken back as
+// a touch ends make every holder, and the standard handlers it reaches, see
+// it cancelled instead of ended.
+TEST_F(TouchDispatch, AClaimTakenBackEndsTheTouchForEveryHandlerThatClaimedIt)
+{
+    class Check : public MMObject, public MMTouchClaimCheck {
+    public:
+        MMTouchDelegate* refused = nullptr;
+        std::set<int> endsRefused;
+        bool allowsClaim(MMTouch* touch, MMTouchHandler* handler) override
+        {
+            return touch->getID() != 1 || handler->getDelegate() != refused;
+        }
+        bool allowsEnd(MMTouch* touch) override { return endsRefused.count(touch->getID()) == 0; }
+    };
+    Probe* list = probe("list", {1, 2, 3});
+    Probe* row = probe("row", {1, 3});
+    Probe* standard = probe("S");
+    d->addTargetedDelegate(row, -139, true);
+    d->addTargetedDelegate(list, -512, false);
+    d->addStandardDelegate(standard, 0);
+    auto* check = new Check();
+    check->refused = row;
+    check->endsRefused = {2, 3};
+    d->setClaimCheck(check);
+    check->release();
+
+    EXPECT_EQ(send('b', {1}), "list:b1 row:b1 list:c1 row:c1");
+    EXPECT_EQ(send('m', {1}), "");
+    EXPECT_EQ(send('e', {1}), "");
+    EXPECT_TRUE(static_cast<MMTargetedTouchHandler*>(d->findHandler(list))->getClaimedTouches()->count() == 0)
+        << "the list still holds the refused touch";
+
+    EXPECT_EQ(send('b', {2, 3}), "list:b2 row:b2 list:b3 row:b3 S:B2");
+    EXPECT_EQ(send('m', {2, 3}), "list:m2 list:m3 row:m3 S:M2");
+    EXPECT_EQ(send('e', {2, 3}), "list:c2 list:c3 row:c3 S:C2");
+
+    check->endsRefused.clear();
+    EXPECT_EQ(send('b', {2}), "list:b2 row:b2 S:B2");
+    EXPECT_EQ(send('e', {2}), "list:e2 S:E2");
+    d->setClaimCheck(nullptr);
 }
 
 TEST_F(TouchDispatch, RegistrationChangesInsideCallbacksWaitForTheDispatchEnd)

@@ -358,10 +358,11 @@ void PlayerInfo::headMovetoIndex(int index)
     if (!m_strip || count == 0) return;
     index = std::max(0, std::min(index, count - 1));
     const marmot::MMPoint maximum = m_strip->maxContainerOffset();
-    const marmot::MMPoint minimum = m_strip->minContainerOffset();
-    float x = maximum.x - kHeadStep * (index - 1);
-    x = std::max(minimum.x, std::min(x, maximum.x));
-    m_strip->setContentOffsetInDuration(marmot::MMPoint(x, maximum.y), 0.2f);
+    // The engine's animated move goes where it is asked: the head before the
+    // chosen one at the strip's left edge, kept in the strip's range (a strip
+    // narrower than its view stays at its start, as the view relocates it).
+    const float x = maximum.x - kHeadStep * (index - 1);
+    m_strip->setContentOffsetInDuration(m_strip->offsetInRange(marmot::MMPoint(x, maximum.y)), 0.2f);
 }
 
 void PlayerInfo::moveToIndex(int index)

@@ -14,6 +14,7 @@
 #include "Classes/framework/utils/UIHelper.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/ui/guide/GuideData.h"
+#include "Classes/ui/guide/GuideOverlay.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
@@ -35,6 +36,7 @@
 #include "marmot/menu_nodes/MMMenu.h"
 #include "marmot/menu_nodes/MMMenuItemSprite.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/sprite_nodes/MMSpriteFrameCache.h"
 #include "marmot/misc_nodes/MMClippingNode.h"
 #include "marmot/support/MMNotificationCenter.h"
 #include "marmot/touch_dispatcher/MMTouchDispatcher.h"
@@ -278,6 +280,65 @@ TEST_P(GuideOverlayTest, TheHoleHoldsWhatTheStepAsksFor)
     kit.frame(1.0 / 60);
     EXPECT_EQ(step()->getTarget(), nullptr);
     container->removeFromParentAndCleanup(true);
+}
+
+// The bubble keeps off the lit ring round the step's target: at its step's
+// place when that is clear, else under the ring when there is room below,
+// else over it; always whole on the screen and at least 8 points from the
+// ring. An overlay of its own, its owner at the window's centre as a step's.
+TEST_P(GuideOverlayTest, TheBubbleKeepsOffTheRingAndOnTheScreen)
+{
+    ASSERT_TRUE(kit.ok());
+    marmot::MMLayer* owner = marmot::MMLayer::create();
+    owner->setPosition(MMPoint(320, height() / 2));
+    kit.scene()->addChild(owner, 10);
+    marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(GuideOverlay::kSheet);
+    GuideOverlay talk;
+    GuideOverlay::Style style;
+    style.firstText = "";
+    talk.build(owner, style, nullptr);
+    GuideData record;
+    record.m_strText = "点这里";
+    talk.show(record);
+    const marmot::MMSize bubble = talk.m_pTalkLayer->getContentSize();
+    ASSERT_GT(bubble.height, 0);
+    const float half = height() / 2;
+    enum Goes { Rest, Under, Over };
+    const struct {
+        const char* name;
+        float rest;           // the bubble's place (its lower edge) as the step gives it
+        marmot::MMRect ring;  // in the owner's space: the window's centre at (0, 0)
+        Goes goes;
+    } cases[] = {
+        {"a ring clear of the bubble", 40, marmot::MMRect(-70, -300, 140, 140), Rest},
+        {"a ring over the bubble's lower edge", 40, marmot::MMRect(-70, 0, 140, 140), Under},
+        {"a ring over the bubble's upper edge", 40, marmot::MMRect(-70, 100, 140, 140), Under},
+        {"a ring at the screen's foot", -half + 10, marmot::MMRect(-70, -half + 30, 140, 140), Over},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.m_talkPos = MMPoint(-300, c.rest);
+        talk.show(record);
+        talk.keepTalkClearOf(c.ring);
+        const MMPoint at = talk.m_pTalkLayer->getPosition();
+        const marmot::MMRect box(at.x, at.y, bubble.width, bubble.height);
+        const marmot::MMRect around(c.ring.origin.x - 8, c.ring.origin.y - 8, c.ring.size.width + 16,
+                                    c.ring.size.height + 16);
+        const bool overlaps = box.getMaxX() > around.getMinX() && box.getMinX() < around.getMaxX() &&
+                              box.getMaxY() > around.getMinY() && box.getMinY() < around.getMaxY();
+        EXPECT_FALSE(overlaps) << "the bubble at y " << at.y << " comes within 8 points of the ring";
+        EXPECT_GE(box.getMinY(), -half) << "the bubble leaves the screen at its foot";
+        EXPECT_LE(box.getMaxY(), half) << "the bubble leaves the screen at its top";
+        EXPECT_EQ(at.x, -300) << "the bubble moved across";
+        switch (c.goes) {
+        case Rest: EXPECT_EQ(at.y, c.rest); break;
+        case Under: EXPECT_LE(box.getMaxY(), around.getMinY()); break;
+        case Over: EXPECT_GE(box.getMinY(), around.getMaxY()); break;
+        }
+    }
+    talk.release();
+    owner->removeFromParentAndCleanup(true);
+    marmot::MMSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(GuideOverlay::kSheet);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GuideOverlayTest, ::testing::Values(960, 1136));

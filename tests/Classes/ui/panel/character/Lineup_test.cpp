@@ -379,6 +379,49 @@ TEST_F(Lineup, AnotherPlayersPortraitShowsAndATapOpensHisDetail)
     frames();
 }
 
+// Another player's head strip follows the member swiped to: it moves so the
+// head before his stands at its left edge, kept inside the strip's range (the
+// engine's animated move goes wherever it is asked): two heads, narrower than
+// the strip, stay at its start; six end with the last head at its right end.
+TEST_F(Lineup, AnotherPlayersHeadStripFollowsTheSwipesInsideItsRange)
+{
+    ASSERT_TRUE(signInWith(20, lineupOf(1)));
+    ASSERT_NE(openHost(), nullptr);
+    Store store;
+    std::unique_ptr<ViewedTeamStore, void (*)(ViewedTeamStore*)> hook(
+        CharacterHooks::viewedTeam = &store, [](ViewedTeamStore*) { CharacterHooks::viewedTeam = nullptr; });
+    for (int members : {2, 6}) {
+        SCOPED_TRACE(std::to_string(members) + " members");
+        Vx::Protocol::TeamInfo team;
+        for (int i = 0; i < members; ++i)
+            *team.mutable_info()->add_npclist() = playermodel::npc(9101 + i, 10002 + i % 2, 1 + i, 5000 - i);
+        deliver("DataViewTeam", team);
+        frames();
+        AllInfoLayer* popups = Singleton<TipManager>::getInstance()->getContainer();
+        ASSERT_EQ(popups->getChildrenCount(), 1u);
+        auto* popup = dynamic_cast<PlayerInfo*>(static_cast<MMNode*>(popups->getChildren()->objectAtIndex(0)));
+        ASSERT_NE(popup, nullptr);
+        frames();
+        extool::MMScrollView* carousel = popup->getCarousel();
+        ASSERT_NE(carousel, nullptr);
+        MMRect view;
+        ASSERT_TRUE(carousel->clipRect(view));
+        for (int turn = 1; turn < members; ++turn) {
+            drag(view.getMidX() + 150, view.getMidY(), -300, 0);
+            frames(30);
+            ASSERT_EQ(popup->getCurrentIndex(), turn) << "the swipe turned no page";
+        }
+        marmot::extension::MMScrollView* strip = popup->getStrip();
+        ASSERT_NE(strip, nullptr);
+        const float at = strip->getContentOffset().x;
+        EXPECT_LE(at, strip->maxContainerOffset().x);
+        EXPECT_GE(at, std::min(strip->minContainerOffset().x, strip->maxContainerOffset().x));
+        EXPECT_FLOAT_EQ(at, members == 2 ? 0.0f : strip->minContainerOffset().x);
+        Singleton<TipManager>::getInstance()->removeAllTips();
+        frames();
+    }
+}
+
 TEST_F(Lineup, ASecondBattlePowerChangeReplacesTheFigure)
 {
     ASSERT_TRUE(signInWith(20, lineupOf(1)));
