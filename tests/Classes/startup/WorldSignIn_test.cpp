@@ -767,6 +767,7 @@ TEST_F(WorldDoorsTest, TheSeededMailsAreDatedByTheWorldsClock)
         EXPECT_GE(mail.sendtime(), earliest - 3600);
         EXPECT_LE(mail.sendtime(), latest);
     }
+}
 
 // A data folder of the previous version (648efd4), as that world kept it:
 // one document (its first line the version, the body's length and CRC-32)
