@@ -349,6 +349,7 @@ TEST_F(CollectionBook, TheCloseButtonGoesBackToTheScreenItWasOpenedFrom)
     ASSERT_TRUE(items != nullptr && items->count() > 0);
     tapNode(static_cast<marmot::MMNode*>(items->objectAtIndex(0)));
     frames(2);
+    shot("closed-book.png");
     MMPanel* shown = host->getCurPanel();
     ASSERT_NE(shown, nullptr) << "an empty panel between the bars";
     EXPECT_EQ(shown->getPanelType(), PanelType_Xianyou);
