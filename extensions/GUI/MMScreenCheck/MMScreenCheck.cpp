@@ -1452,8 +1452,7 @@ private:
     }
 
     // The rows (`rows`, their parts in view) of the list `s` that reach into
-    // the left or right border of its frame, or come closer to it than a
-    // text may (a row pressed against the frame's side reads as cut by it).
+    // the left or right border of its frame.
     void rowsIntoTheBorder(size_t s, int frame, const MMRect& frameBox, const MMRect& view,
                            const std::vector<std::pair<int, MMRect>>& rows,
                            const std::function<void(int, int, const char*)>& report)
@@ -1473,9 +1472,6 @@ private:
             const int right = frameArea.x1 - borderDepth(bare, frameArea, 1, shown.y0, shown.y1, fill);
             if (left > frameArea.x0 && shown.x0 < left - 1) report(row.first, frame, "the row runs over its border");
             else if (right < frameArea.x1 && shown.x1 > right + 1) report(row.first, frame, "the row runs over its border");
-            else if ((left > frameArea.x0 && shown.x0 < left + kClearance) ||
-                     (right < frameArea.x1 && shown.x1 > right - kClearance))
-                report(row.first, frame, "the row comes up against its border");
         }
     }
 

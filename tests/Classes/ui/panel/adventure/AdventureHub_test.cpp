@@ -481,6 +481,13 @@ TEST_F(AdventureHub, NewcomerDaysClaimByDayAndTheLastClaimDropsThePage)
     EXPECT_EQ(NoviceWelfareCell::countText("10000"), "数量:1万");
     EXPECT_EQ(NoviceWelfareCell::countText("9999"), "数量:9999");
     shoot("newcomer-awards.png");
+    // The rows keep clear of the hub frame's sides, as the level awards' do:
+    // they once came within 2 px of its borders.
+    for (NoviceWelfareCell* row : rowsOf<NoviceWelfareCell>(page)) {
+        SCOPED_TRACE("day " + std::to_string(row->getDay() ? row->getDay()->dayIndex : -1));
+        ASSERT_NE(row->getChildren(), nullptr);
+        uikit::expectClearOfTheHostsFrame(static_cast<marmot::MMNode*>(row->getChildren()->objectAtIndex(0)));
+    }
 
     // Five days: the second "next" is past the last page.
     tapNode(page->getNextItem());
