@@ -278,6 +278,8 @@ TEST_F(LoginPanelTest, LateNoticesLeaveATapMadeBeforeThemToThePlayer)
     late->json_analysis(reply);
     late->release();
     bed->kit().frame();
+    bed->kit().frame();
+    bed->kit().screenshot(uikit::stagedResourceFolder() + "/../screenshots/login/late-notices.png");
     EXPECT_EQ(panel->getChildByTag(LoginPanel::kNoticeTag), nullptr) << "the notices popped up over the prompt";
     EXPECT_TRUE(panel->getNoticeButton()->isVisible()) << "the notices wait under their button";
 
