@@ -111,6 +111,19 @@ if ! flock -n 9; then
   exit 1
 fi
 echo "run $$" >"$RUN_LOCK"
+# The walk plays a first start against a world that keeps nothing: a folder
+# that holds an earlier run's client settings (a guest, or the publisher's
+# remembered account, which signs in by itself) would send the client down
+# another road than the walk's, and the walk would wait on a screen that
+# never comes. Said at once, the folder left as it is.
+if [ "$headless" = 1 ]; then
+  for kept in "$DATA/Documents/UserDefaults.plist" "$DATA/Caches/UserDefault.xml"; do
+    if [ -e "$kept" ]; then
+      echo "run: the headless walk plays a first start, but the data folder $DATA holds an earlier run's client settings ($kept: its guest or remembered account); name an empty or new folder in RUN_DATA_DIR, or leave it unset for a fresh one; this run stops" >&2
+      exit 1
+    fi
+  done
+fi
 # The last run's world log stays, beside this run's.
 if [ -e "$LOG" ]; then mv -f "$LOG" "$LOG.1"; fi
 rm -f "$CFG"

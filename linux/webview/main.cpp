@@ -190,6 +190,87 @@ void goBack()
     webkit_web_view_go_to_back_forward_list_item(s_host.view, target);
 }
 
+// A back waits for the page to draw what it shows now (the last keys typed
+// in a field among it) and for that drawing to reach the window: a page
+// that asks before it is left holds its drawing for as long as its question
+// is open, and the page behind the question would show the field as it was
+// before those keys. Two animation frames of the page, asked in a world of
+// our own, then two paints of the view. A busy machine's page takes its
+// time to draw (more than a second beside heavy load); one that draws none
+// (hidden, its scripts never yielding) is left after this long.
+const char* const kDrawnBeforeBack =
+    "return new Promise(function (done) {"
+    " requestAnimationFrame(function () { requestAnimationFrame(function () { done(true); }); }); });";
+const guint kDrawnBeforeBackMs = 3000;
+const int kPaintsBeforeBack = 2;
+
+struct BackWait {
+    bool gone = false;   // the back has gone: what comes later goes nowhere
+    bool answered = false;
+    guint timer = 0;
+    gulong painting = 0;  // the view's frame clock, counting its paints
+    GdkFrameClock* clock = nullptr;
+    int paints = 0;
+};
+
+// Ends the wait's hold on the view's clock and timer; the wait itself goes
+// once the page has answered (its answer, or the engine's error, always comes).
+void backOnce(BackWait* wait)
+{
+    if (wait->timer) g_source_remove(wait->timer);
+    wait->timer = 0;
+    if (wait->painting) g_signal_handler_disconnect(wait->clock, wait->painting);
+    wait->painting = 0;
+    if (wait->clock) g_object_unref(wait->clock);
+    wait->clock = nullptr;
+    if (!wait->gone) {
+        wait->gone = true;
+        goBack();
+    }
+    if (wait->answered) delete wait;
+}
+
+void onPaintedBeforeBack(GdkFrameClock*, gpointer data)
+{
+    auto* wait = static_cast<BackWait*>(data);
+    if (++wait->paints >= kPaintsBeforeBack) backOnce(wait);
+    else gtk_widget_queue_draw(GTK_WIDGET(s_host.view));
+}
+
+void onDrawnBeforeBack(GObject* source, GAsyncResult* result, gpointer data)
+{
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (value) g_object_unref(value);
+    auto* wait = static_cast<BackWait*>(data);
+    wait->answered = true;
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(s_host.view));
+    if (wait->gone || error || !clock) {
+        if (error) g_error_free(error);
+        backOnce(wait);
+        return;
+    }
+    wait->clock = GDK_FRAME_CLOCK(g_object_ref(clock));
+    wait->painting = g_signal_connect(clock, "after-paint", G_CALLBACK(onPaintedBeforeBack), wait);
+    gtk_widget_queue_draw(GTK_WIDGET(s_host.view));
+}
+
+gboolean backAfterWaiting(gpointer data)
+{
+    auto* wait = static_cast<BackWait*>(data);
+    wait->timer = 0;
+    backOnce(wait);
+    return G_SOURCE_REMOVE;
+}
+
+void backOnceDrawn()
+{
+    auto* wait = new BackWait;
+    wait->timer = g_timeout_add(kDrawnBeforeBackMs, backAfterWaiting, wait);
+    webkit_web_view_call_async_javascript_function(s_host.view, kDrawnBeforeBack, -1, nullptr, "marmot-probe", nullptr,
+                                                   nullptr, onDrawnBeforeBack, wait);
+}
+
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer)
 {
     switch (event) {
@@ -453,7 +534,7 @@ void handle(const std::vector<std::string>& f)
     } else if (verb == "back") {
         // A question of the page's goes with the page.
         s_host.room.closeAll();
-        goBack();
+        backOnceDrawn();
     } else if (verb == "agent" && f.size() == 2) {
         WebKitSettings* settings = webkit_web_view_get_settings(s_host.view);
         webkit_settings_set_user_agent(settings, f[1].empty() ? nullptr : f[1].c_str());

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -103,3 +104,28 @@ TEST(IconLetters, StatIconsAndSkillBadgesReadAtFullSize)
 }
 
 }  // namespace
+
+// A label drawn into a picture with an outline has an outline that stands out
+// from its letters (3:1), or none: an outline of nearly the letters' colour
+// only widens their strokes, and they read as smeared (the temple ghost's
+// bubble had dark letters in a black outline).
+TEST(IconLetters, OutlinesStandOutFromTheirLetters)
+{
+    namespace fs = std::filesystem;
+    int frames = 0;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(marmot::test::sourceDir() + "/res")) {
+        if (!file.is_regular_file() || file.path().extension() != ".art") continue;
+        const std::string relative = fs::relative(file.path(), marmot::test::sourceDir()).string();
+        for (const ArtFrame& frame : readArt(relative).frames) {
+            if (frame.label.empty() || frame.labelOutline.none()) continue;
+            ++frames;
+            const ArtColor& letters = frame.labelColor;
+            const ArtColor& outline = frame.labelOutline;
+            const double ratio =
+                contrast(luminance(letters.r, letters.g, letters.b), luminance(outline.r, outline.g, outline.b));
+            EXPECT_GE(ratio, 3.0) << relative << ": " << frame.name << " (\"" << frame.label
+                                  << "\"): its outline stands out " << ratio << ":1 from its letters";
+        }
+    }
+    EXPECT_GT(frames, 0) << "no outlined label found under res/";
+}

@@ -95,6 +95,19 @@ channel_road() {
   )
   check "$shots/channel" "${channel[@]}"
   unanswered "$shots/channel-data"
+  # A second walk on the kept folder: the publisher's remembered account
+  # would sign in by itself, a road the walk does not take. The run stops
+  # before its world starts and says why, the folder left as it was.
+  local started out status=0
+  started="$(date +%s)"
+  out="$(walk "$shots/channel-again" RUN_CHANNEL=publisher RUN_DATA_DIR="$shots/channel-data" 2>&1)" || status=$?
+  if [ "$status" = 0 ] || ! grep -q "holds an earlier run's client settings" <<<"$out" ||
+    [ $(($(date +%s) - started)) -gt 20 ] || [ -e "$shots/channel-again/client.log" ] ||
+    [ -e "$shots/channel-data/standin-world.log.1" ]; then
+    echo "headless walk: a second channel walk on its kept folder (status $status, $(($(date +%s) - started)) s) did not stop at once naming why:" >&2
+    echo "$out" | tail -5 >&2
+    exit 1
+  fi
 }
 
 # The guide road of a world that offers no skip of the guide.

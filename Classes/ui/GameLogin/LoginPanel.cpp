@@ -371,6 +371,7 @@ void LoginPanel::initServiceLayer()
 
 void LoginPanel::onStartGame(marmot::MMObject*)
 {
+    m_playerBegan = true;
     marmot::MMLog("启动游戏!");
     GameInfo* info = GameInfo::getInstance();
     if (info->IsChannelLogin && !info->getSDKLogined()) {
@@ -405,6 +406,7 @@ void LoginPanel::onStartGame(marmot::MMObject*)
 
 void LoginPanel::onGuest(marmot::MMObject*)
 {
+    m_playerBegan = true;
     GameInfo* info = GameInfo::getInstance();
     info->setIsNew(false);
     if (!GameManager::shareManager()->checkNet()) return;
@@ -430,6 +432,7 @@ void LoginPanel::msgBoxCallBackOK(marmot::MMObject*)
 
 void LoginPanel::onAccount(marmot::MMObject*)
 {
+    m_playerBegan = true;
     GameInfo* info = GameInfo::getInstance();
     if (!info->IsChannelLogin) {
         showLayer(kAccountView);
@@ -443,6 +446,7 @@ void LoginPanel::onAccount(marmot::MMObject*)
 
 void LoginPanel::onService(marmot::MMObject*)
 {
+    m_playerBegan = true;
     showLayer(kServerView);
 }
 
@@ -457,7 +461,7 @@ void LoginPanel::onTurnAccount(marmot::MMObject*)
 
 void LoginPanel::giveInfo(marmot::MMObject*)
 {
-    showAnnounce();
+    showAnnounce(this);
 }
 
 void LoginPanel::openChannelBinding()
@@ -587,10 +591,19 @@ void LoginPanel::getUILoginResultData(marmot::MMObject* result)
     release();
 }
 
-void LoginPanel::showAnnounce(marmot::MMObject*)
+void LoginPanel::showAnnounce(marmot::MMObject* asked)
 {
-    loading()->removeLoading();
     marmot::MMArray* notices = PersonManager::shareManager()->getAnnounceOfLoginData();
+    // Notices the service answers after the player has begun on this screen
+    // (a tap on 游客登录 while the answer was slow: it comes seconds late on a
+    // busy machine) wait under the notices button. Popped up over what his
+    // tap opened, they took his next tap, and the ring they remove is then
+    // his sign-in's; his own tap on the button still shows them.
+    if (asked == nullptr && m_playerBegan) {
+        if (notices != nullptr && notices->count() > 0) show(m_btnGongGao, true);
+        return;
+    }
+    loading()->removeLoading();
     if (notices == nullptr || notices->count() == 0) return;
     GameInfo* info = GameInfo::getInstance();
     if (info->IsChannelLogin && !info->getSDKLogined()) {

@@ -61,7 +61,9 @@ public:
 
     // Notification handlers.
     void getUILoginResultData(marmot::MMObject* result);
-    void showAnnounce(marmot::MMObject* unused = nullptr);
+    // `asked` non-null: the player's own tap on the notices button; null: the
+    // service's answer, which pops up only before the player has begun.
+    void showAnnounce(marmot::MMObject* asked = nullptr);
     void showWaitingNotices(float unused);
     void sdkLogin(marmot::MMObject* answer);
     void serviceChecked(marmot::MMObject* unused = nullptr);
@@ -108,6 +110,8 @@ private:
     // The notices came while the channel's sign-in window was up: they show
     // once it is done and its toast has gone, one dialog at a time.
     bool m_noticesWait = false;
+    // The player has tapped a button of the screen: late notices do not pop up over it.
+    bool m_playerBegan = false;
 };
 
 class LoginPanelLoader : public marmot::extension::MMLayerLoader {

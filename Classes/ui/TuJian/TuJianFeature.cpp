@@ -77,6 +77,7 @@ void registerCollectionFeature()
             return nullptr;
         }
         panel->setContainerPosY(host ? host->takeTujianOffset() : 0);
+        if (host) panel->setOpenedFrom(host->getPreviousPanelType());
         return panel;
     });
     HelpPage::setPopupBuilder(HelpPage::Popup::CollectionPage,

@@ -533,7 +533,11 @@ void TuJianPanel::setMenuTouchPriority(int priority)
 void TuJianPanel::onCloseBtn(marmot::MMObject*)
 {
     companionviews::post("tujianPosY", marmot::MMFloat::create(0));
+    // The host keeps no screen under the book: without the one it was opened
+    // from, its bars would frame an empty panel until the player picks one.
+    const int back = m_openedFrom >= 0 && m_openedFrom != PanelType_Tujian ? m_openedFrom : PanelType_Interface;
     removeFromParentAndCleanup(true);
+    companionviews::post("uiChangePanel", marmot::MMInteger::create(back));
 }
 
 TuJianPanelLoader* TuJianPanelLoader::loader()

@@ -159,7 +159,11 @@ public:
     // 0 leaves the list where it is.
     void setContainerPosY(float y);
     void setMenuTouchPriority(int priority);
+    // Closes the book and goes back to the screen it was opened from
+    // (setOpenedFrom), the home screen when none is known.
     void onCloseBtn(marmot::MMObject* sender);
+    void setOpenedFrom(int panelType) { m_openedFrom = panelType; }
+    marmot::MMMenu* getCloseMenu() const { return m_close; }
 
     marmot::extension::MMScrollView* getScrollView() const { return m_TuJianScrollView; }
     TuJianCellOriginal* getContent() const;
@@ -179,6 +183,7 @@ private:
     marmot::MMLabelTTF* m_TuJianNums = nullptr;
     marmot::extension::MMScrollView* m_TuJianScrollView = nullptr;
     marmot::MMProgressTimer* m_expProgressTimer = nullptr;  // owned by its parent
+    int m_openedFrom = -1;
 };
 
 class TuJianPanelLoader : public marmot::extension::MMLayerLoader {

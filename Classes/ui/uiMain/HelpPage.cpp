@@ -135,6 +135,7 @@ bool HelpPage::init()
 void HelpPage::initUI()
 {
     m_currentPanelType = -1;
+    m_previousPanelType = -1;
     const marmot::MMPoint centre = SmartRes::sharedRes()->getCenter();
     m_background = marmot::MMSprite::create("image/ui/common/disable/bg_017.jpg");
     if (m_background != nullptr) {
@@ -262,7 +263,10 @@ void HelpPage::changePanel(int type)
 {
     // A notice belongs to the screen it was raised on: it does not drift over the next one.
     Singleton<MMToast>::getInstance()->complete();
-    if (!isSubPanel(type)) m_currentPanelType = type;
+    if (!isSubPanel(type)) {
+        if (type != m_currentPanelType) m_previousPanelType = m_currentPanelType;
+        m_currentPanelType = type;
+    }
     removeChildByTag(kPanelTag, true);
     showBgByType(0);
 

@@ -108,6 +108,9 @@ public:
     // The child with tag 1 as a panel; null when none or no panel.
     MMPanel* getCurPanel();
     int getCurrentPanelType() const { return m_currentPanelType; }
+    // The screen shown before the current one (-1 before the second): a
+    // screen that closes itself goes back there.
+    int getPreviousPanelType() const { return m_previousPanelType; }
     void showBgByType(int type);
     virtual int getMessageBoxCase();
     virtual void setMessageBoxCase(int messageBoxCase);
@@ -183,6 +186,7 @@ private:
     std::vector<int> m_subPanelTypes;
     bool m_newFunctionPending = false;
     int m_currentPanelType = -1;
+    int m_previousPanelType = -1;
     // Reveals in arrival order: the head's effect plays, the rest wait, so a
     // second reveal during the first is shown after it, never lost.
     std::deque<Reveal> m_reveals;

@@ -215,7 +215,8 @@ TEST_F(InGameWebViewTest, AProgramThatEndsEarlyGivesTheDeadPageAndRetryLoadsIt)
 
 // The page asks before it is left; the player cancels: the page stays, and
 // the next back asks again (the page's history is still there). The
-// question says it is about leaving, its buttons' titles in their middles.
+// question says it is about leaving, its buttons' titles in their middles;
+// the page behind it shows what was typed at once before back.
 TEST_F(InGameWebViewTest, BackAfterACancelledLeaveStillGoesBack)
 {
     UserHtmlVC* page = openSitePage("/leave", "离开", 320, 600, kLeaveColour);
@@ -236,6 +237,13 @@ TEST_F(InGameWebViewTest, BackAfterACancelledLeaveStillGoesBack)
     ASSERT_TRUE(untilPixel(4, 92, shade)) << describe(pixel(4, 92));
     Box box = question();
     const int half = (box.left + box.right) / 2;
+    {
+        // The page behind the question shows the field as the player left
+        // it: the letters typed just before back, drawn before the page held
+        // its drawing for the question.
+        const Capture capture(window);
+        EXPECT_GE(capture.span(40, 440, 140, 200, kBlack)[0], 0) << "the field behind the question is empty";
+    }
     {
         // 取消 in the middle of the left half, 确定 of the right.
         const Capture capture(window);

@@ -3,6 +3,8 @@
 
 #include "Classes/ui/TuJian/TuJianPanel.h"
 #include "Classes/ui/panel/tianyuan/TianyuanLayer.h"
+#include "marmot/cocoa/MMArray.h"
+#include "marmot/menu_nodes/MMMenu.h"
 #include "tools/walk/steps/StepHelpers.h"
 
 using namespace walkscreens;
@@ -27,6 +29,14 @@ WalkStep collectionStep()
         return book != nullptr && book->getContent() != nullptr;
     };
     step.settleFrames = 15;
+    // Left by its close button (✕), as a player leaves it: the next step
+    // waits for a screen under the bars, the home screen it came from.
+    step.next = [](const WalkContext& walk) {
+        TuJianPanel* book = shown<TuJianPanel>(walk);
+        marmot::MMArray* items = book != nullptr && book->getCloseMenu() != nullptr ? book->getCloseMenu()->getChildren()
+                                                                                     : nullptr;
+        if (items != nullptr && items->count() > 0) walk.tapNode(static_cast<marmot::MMNode*>(items->objectAtIndex(0)));
+    };
     return step;
 }
 

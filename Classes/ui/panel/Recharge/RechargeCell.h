@@ -40,6 +40,7 @@ public:
     marmot::MMLabelTTF* getDiamondLabel() const { return diamondLabel; }
     marmot::MMLabelTTF* getBonusLabel() const { return diamondExLabel; }
     marmot::MMSprite* getIcon() const { return m_sIcon; }
+    marmot::MMMenuItemImage* getIconSlot() const { return m_pIconBtn; }
     marmot::MMSprite* getFirstBadge() const { return m_sFirstRecharge; }
 
 private:

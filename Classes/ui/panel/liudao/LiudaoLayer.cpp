@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/liudao/LiudaoLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -306,7 +307,11 @@ void LiudaoLayer::optChuangRlt(marmot::MMLabelTTF* label)
     const marmot::mmColor3B green = {145, 255, 127};
     const marmot::mmColor3B sand = {231, 211, 167};
     const Piece pieces[] = {{number(tier), green}, {"重", sand}, {number(floor), green}, {"层", sand}};
+    // The value starts in the column of the values below it (the stars, the
+    // rank): the three rows read as one table.
     float x = label->getContentSize().width;
+    if (marmot::MMLabelTTF* below = labelOf(label->getParent(), 1))
+        x = std::max(x, below->getPositionX() - label->getPositionX());
     for (const Piece& piece : pieces) {
         marmot::MMLabelTTF* part = marmot::MMLabelTTF::create(piece.text.c_str(), "Helvetica", 24);
         part->setColor(piece.colour);

@@ -11,6 +11,8 @@
 #include "Classes/ui/GameLogin/LoginPanel.h"
 #include "Classes/ui/GameLogin/LoginRegistLayer.h"
 #include "Classes/ui/GameLogin/ServiceNewLayer.h"
+#include "Classes/ui/panel/messagebox/MessageBox.h"
+#include "Classes/ui/tips/announcements/AnnounceHttp.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "marmot/cocoa/MMArray.h"
 #include "marmot/cocoa/MMString.h"
@@ -39,6 +41,27 @@ protected:
     void post(const char* name, MMObject* object = nullptr)
     {
         MMNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
+    }
+    // The shown menu item under `root` that calls `selector` of `target`.
+    static MMMenuItem* item(MMNode* root, MMObject* target, SEL_MenuHandler selector)
+    {
+        if (root == nullptr || !root->isVisible()) return nullptr;
+        auto* found = dynamic_cast<MMMenuItem*>(root);
+        if (found != nullptr && found->getTarget() == target && found->getSelector() == selector) return found;
+        MMArray* children = root->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+            if (MMMenuItem* inner = item(static_cast<MMNode*>(children->objectAtIndex(i)), target, selector))
+                return inner;
+        return nullptr;
+    }
+    // A click on the middle of `node`, through the window.
+    void clickOn(MMNode* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const MMSize size = node->getContentSize();
+        const MMPoint world = node->convertToWorldSpace(MMPoint(size.width / 2, size.height / 2));
+        bed->kit().tap(world.x, world.y);
+        bed->kit().frame();
     }
 };
 
@@ -229,6 +252,46 @@ TEST_F(LoginPanelTest, AnAccountWithoutAHeroGoesOnToHeroCreationOnlyWhenTheIdIsZ
     EXPECT_EQ(panel->getParent(), nullptr);
     EXPECT_TRUE(info()->getIsNew());
     panel->release();
+}
+
+// The login notices that come after the player has tapped 游客登录 (the
+// service slow to answer on a busy machine) do not pop up over the guest
+// prompt his tap opened: they wait under the notices button, and his next
+// click on the prompt's 确定 goes where he aimed it. They popped up over the
+// prompt and took that click.
+TEST_F(LoginPanelTest, LateNoticesLeaveATapMadeBeforeThemToThePlayer)
+{
+    addServer("1", "a", "云岭");
+    defaults()->setStringForKey("s1", "1");
+    service.script("onegen",
+                   {standin::StandInAppService::resText(R"(["guest7","pw7","feedfacefeedfacefeedfacefeedface"])")});
+    LoginPanel* panel = open();
+    ASSERT_TRUE(bed->settle());
+    ASSERT_EQ(panel->getChildByTag(LoginPanel::kNoticeTag), nullptr) << "no notices yet";
+    clickOn(item(panel, panel, menu_selector(LoginPanel::onGuest)));
+    ASSERT_EQ(boxes(), std::vector<std::string>{word("DirectPlayAndC")});
+
+    // Now the notices come.
+    std::string reply = R"({"res":"[{\"n_title\":\"公告\",\"n_content\":\"维护已完成\"}]"})";
+    AnnounceHttp* late = new AnnounceHttp();
+    late->retain();
+    late->json_analysis(reply);
+    late->release();
+    bed->kit().frame();
+    bed->kit().frame();
+    bed->kit().screenshot(uikit::stagedResourceFolder() + "/../screenshots/login/late-notices.png");
+    EXPECT_EQ(panel->getChildByTag(LoginPanel::kNoticeTag), nullptr) << "the notices popped up over the prompt";
+    EXPECT_TRUE(panel->getNoticeButton()->isVisible()) << "the notices wait under their button";
+
+    MessageBox* prompt = lastBox();
+    ASSERT_NE(prompt, nullptr);
+    clickOn(item(prompt, prompt, prompt->onResolveCCBCCMenuItemSelector(prompt, "sure")));
+    ASSERT_TRUE(bed->settle());
+    EXPECT_EQ(defaults()->getStringForKey("GuestA"), "guest7") << "the click on 确定 was lost";
+
+    // The player's own tap on the button shows them.
+    panel->giveInfo(nullptr);
+    EXPECT_NE(panel->getChildByTag(LoginPanel::kNoticeTag), nullptr);
 }
 
 }  // namespace

@@ -334,6 +334,28 @@ TEST_F(CollectionBook, TapAfterNinePointsOpensTheCompanionPageAndTheListPosition
     EXPECT_EQ(h.count("tujianPosY"), 2);
 }
 
+// The book's close button (✕), clicked, leaves the player on the screen the
+// book was opened from: the host keeps no screen under the book, so a book
+// that only took itself away left the bars around an empty panel.
+TEST_F(CollectionBook, TheCloseButtonGoesBackToTheScreenItWasOpenedFrom)
+{
+    owning(false);
+    switchTo(PanelType_Xianyou);
+    ASSERT_NE(host->getCurPanel(), nullptr);
+    TuJianPanel* panel = book();
+    ASSERT_NE(panel, nullptr);
+    frames(3);
+    marmot::MMArray* items = panel->getCloseMenu()->getChildren();
+    ASSERT_TRUE(items != nullptr && items->count() > 0);
+    tapNode(static_cast<marmot::MMNode*>(items->objectAtIndex(0)));
+    frames(2);
+    shot("closed-book.png");
+    MMPanel* shown = host->getCurPanel();
+    ASSERT_NE(shown, nullptr) << "an empty panel between the bars";
+    EXPECT_EQ(shown->getPanelType(), PanelType_Xianyou);
+    EXPECT_EQ(host->getCurrentPanelType(), PanelType_Xianyou);
+}
+
 TEST_F(CollectionBook, FrameTabsReplaceThePage)
 {
     owning(false);

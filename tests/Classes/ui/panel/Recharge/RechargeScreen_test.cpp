@@ -182,6 +182,30 @@ TEST_F(Recharge, OpeningAsksForTheGoodsAndShowsThemByPrice)
     shoot("goods.png");
 }
 
+// Each good's icon sits inside its slot, clear of the slot's 3-point edge
+// (the quality background's border): the icons once were as wide as their
+// slots and hid their borders, as the chest popup's rewards did.
+TEST_F(Recharge, TheGoodsIconsSitInsideTheirSlots)
+{
+    RechargeInfo* info = open(goodsOf({good("a", 6, 60, true), good("b", 30, 300, false), good("c", 98, 980, false)}));
+    ASSERT_NE(info, nullptr);
+    frames(8);
+    std::vector<RechargeCell*> rows = rowsOf<RechargeCell>(info->getGoodsTable());
+    ASSERT_EQ(rows.size(), 3u);
+    const float edge = 3;
+    for (RechargeCell* row : rows) {
+        SCOPED_TRACE(textOf(row->getPriceLabel()));
+        marmot::MMRect slot, icon;
+        ASSERT_TRUE(h.kit.inkBox(row->getIconSlot(), slot));
+        ASSERT_TRUE(h.kit.inkBox(row->getIcon(), icon));
+        EXPECT_TRUE(icon.getMinX() >= slot.getMinX() + edge && icon.getMaxX() <= slot.getMaxX() - edge &&
+                    icon.getMinY() >= slot.getMinY() + edge && icon.getMaxY() <= slot.getMaxY() - edge)
+            << "the icon [" << icon.getMinX() << "," << icon.getMinY() << " - " << icon.getMaxX() << ","
+            << icon.getMaxY() << "] covers the edge of its slot [" << slot.getMinX() << "," << slot.getMinY()
+            << " - " << slot.getMaxX() << "," << slot.getMaxY() << "]";
+    }
+}
+
 TEST_F(Recharge, ACreditedTopUpAsksAgainAndAShorterListLeavesNoStaleRow)
 {
     RechargeInfo* info = open(goodsOf({good("a", 6, 60, false), good("b", 30, 300, false), good("c", 98, 980, false)}),

@@ -27,6 +27,7 @@
 #include "Classes/ui/panel/adventure/VipLingPanel.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "extensions/GUI/MMControlExtension/MMControlButton.h"
+#include "extensions/GUI/MMControlExtension/MMScale9Sprite.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "marmot/label_nodes/MMLabelTTF.h"
 #include "marmot/menu_nodes/MMMenu.h"
@@ -480,6 +481,13 @@ TEST_F(AdventureHub, NewcomerDaysClaimByDayAndTheLastClaimDropsThePage)
     EXPECT_EQ(NoviceWelfareCell::countText("10000"), "数量:1万");
     EXPECT_EQ(NoviceWelfareCell::countText("9999"), "数量:9999");
     shoot("newcomer-awards.png");
+    // The rows keep clear of the hub frame's sides, as the level awards' do:
+    // they once came within 2 px of its borders.
+    for (NoviceWelfareCell* row : rowsOf<NoviceWelfareCell>(page)) {
+        SCOPED_TRACE("day " + std::to_string(row->getDay() ? row->getDay()->dayIndex : -1));
+        ASSERT_NE(row->getChildren(), nullptr);
+        uikit::expectClearOfTheHostsFrame(static_cast<marmot::MMNode*>(row->getChildren()->objectAtIndex(0)));
+    }
 
     // Five days: the second "next" is past the last page.
     tapNode(page->getNextItem());
@@ -515,6 +523,59 @@ TEST_F(AdventureHub, APendingShareIsSentWhenTheWindowGoesToTheBackground)
     IOSUtils::shareUtils()->enterBackground();
     EXPECT_EQ(commandsAfterLogin(1), Texts{"ShareGame 2 " + StoreUtils::shareUtils()->getBundleId()});
     EXPECT_EQ(IOSUtils::shareUtils()->pendingShare(), -1);
+}
+
+// The daily pages (the peach, the worship) stand in a framed panel of their
+// own, as the level and newcomer pages' rows stand in theirs: a nine-slice
+// frame of the page holds all the page draws besides. The worship page once
+// had none: its title, slots and button stood on the hub's bare ground.
+TEST_F(AdventureHub, TheDailyPagesStandInAFramedPanel)
+{
+    const int kTitleStrip = 7777;
+    AdventrueScrollPanel* hub = openHub(30);
+    for (int kind : {18, 19}) {
+        SCOPED_TRACE("page " + std::to_string(kind));
+        hub->changeToOnePage(kind);
+        frames(10);
+        marmot::MMNode* page = hub->getPanel(kind);
+        ASSERT_NE(page, nullptr);
+        marmot::MMNode* frame = nullptr;
+        marmot::MMRect content;
+        bool drawn = false;
+        marmot::MMArray* children = page->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            auto* child = static_cast<marmot::MMNode*>(children->objectAtIndex(i));
+            if (frame == nullptr && dynamic_cast<marmot::extension::MMScale9Sprite*>(child) != nullptr) {
+                frame = child;
+                continue;
+            }
+            marmot::MMRect ink;
+            // The title strip lies across the frame's top edge; the worship's
+            // picture behind all (drawn below the page) is its ground.
+            if (child->getTag() == kTitleStrip || child->getZOrder() < 0 || !child->isVisible() ||
+                !h.kit.inkBox(child, ink))
+                continue;
+            if (drawn) {
+                const float x0 = std::min(content.getMinX(), ink.getMinX());
+                const float y0 = std::min(content.getMinY(), ink.getMinY());
+                const float x1 = std::max(content.getMaxX(), ink.getMaxX());
+                const float y1 = std::max(content.getMaxY(), ink.getMaxY());
+                ink = marmot::MMRect(x0, y0, x1 - x0, y1 - y0);
+            }
+            content = ink;
+            drawn = true;
+        }
+        ASSERT_NE(frame, nullptr) << "the page has no frame of its own";
+        ASSERT_TRUE(drawn);
+        marmot::MMRect box;
+        ASSERT_TRUE(h.kit.inkBox(frame, box));
+        EXPECT_TRUE(box.getMinX() < content.getMinX() && box.getMaxX() > content.getMaxX() &&
+                    box.getMinY() < content.getMinY() && box.getMaxY() > content.getMaxY())
+            << "the frame [" << box.getMinX() << "," << box.getMinY() << " - " << box.getMaxX() << ","
+            << box.getMaxY() << "] does not hold the page's content [" << content.getMinX() << ","
+            << content.getMinY() << " - " << content.getMaxX() << "," << content.getMaxY() << "]";
+    }
+    shoot("worship-framed.png");
 }
 
 TEST_F(AdventureHub, ScreenshotOfThePeachPage)

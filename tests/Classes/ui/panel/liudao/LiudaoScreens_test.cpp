@@ -216,6 +216,32 @@ TEST_F(LiudaoScreens, AClimbFromTheStartPageThroughAttacksAwardAndOffers)
     Texts pieces;
     for (unsigned int i = 0; i < 4; ++i) pieces.push_back(text(static_cast<marmot::MMNode*>(result->getChildren()->objectAtIndex(i))));
     EXPECT_EQ(pieces, (Texts{"3", "重", "5", "层"}));
+    // One table of three rows: the labels (昨日闯关, 昨日星数, 昨日排名) start in
+    // one column, their values in another after the longest label.
+    {
+        auto left = [](marmot::MMNode* node) { return node->convertToWorldSpace(marmot::MMPoint(0, 0)).x; };
+        auto right = [](marmot::MMNode* node) {
+            return node->convertToWorldSpace(marmot::MMPoint(node->getContentSize().width, 0)).x;
+        };
+        std::vector<marmot::MMNode*> labels{result};
+        marmot::MMArray* children = info->getChildren();
+        for (unsigned int i = 0; i < children->count(); ++i) {
+            auto* child = static_cast<marmot::MMNode*>(children->objectAtIndex(i));
+            if (child != result && child->getTag() != 1 && child->getTag() != 2) labels.push_back(child);
+        }
+        ASSERT_EQ(labels.size(), 3u);
+        const std::vector<marmot::MMNode*> values{static_cast<marmot::MMNode*>(result->getChildren()->objectAtIndex(0)),
+                                                  info->getChildByTag(1), info->getChildByTag(2)};
+        float widest = 0;
+        for (marmot::MMNode* label : labels) {
+            EXPECT_NEAR(left(label), left(labels[0]), 0.5f) << text(label);
+            widest = std::max(widest, right(label));
+        }
+        for (marmot::MMNode* value : values) {
+            EXPECT_NEAR(left(value), left(values[0]), 0.5f) << text(value) << " stands off the values' column";
+            EXPECT_GT(left(value), widest) << text(value) << " starts under a label";
+        }
+    }
     shoot("start.png");
 
     // Start with an inherited buff: the start-buff choice, nothing sent.

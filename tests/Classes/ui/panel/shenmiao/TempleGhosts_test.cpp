@@ -199,6 +199,12 @@ TEST_F(TempleGhostTest, GhostsComeOneAtATimeAndATapDrivesOneOut)
     EXPECT_EQ(TempleManager::shareManager()->m_nGoastCount, 2);
     seconds(1.0);
     screenshot("temple-ghost.png");
+    // Grown to its size at its first place, the speech bubble keeps clear of
+    // the screen's right edge, as text must of a frame's: it once reached
+    // within 2 px of it.
+    marmot::MMRect bubble;
+    ASSERT_TRUE(h.kit.inkBox(first->getBubble(), bubble));
+    EXPECT_LE(bubble.getMaxX(), 2 * SmartRes::sharedRes()->getCenter().x - 6) << "the bubble ends at " << bubble.getMaxX();
 
     // The overlay swallows the temple's own buttons.
     tapNode(screen->getXianLing());
