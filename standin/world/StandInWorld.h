@@ -6,6 +6,7 @@
 // folder and are installed by WorldReplies.cpp; the state is read and
 // changed under the world's lock, since replies run on the servers' threads.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include "standin/StandInAppService.h"
 #include "standin/StandInFileServer.h"
 #include "standin/StandInGameServer.h"
+#include "standin/world/WorldPasswordChecks.h"
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldStore.h"
 
@@ -46,6 +48,10 @@ public:
         // The client's bundle, whose tables ("config/*.csv") the world
         // answers from.
         std::string bundleRoot;
+        // A game connection that has not signed in this long after it opened
+        // is closed: the client sends its login as soon as it is connected
+        // and gives the attempt as long (its kLoginSeconds).
+        std::chrono::milliseconds signInWithin{30000};
     };
 
     // The service settings a client reads from its "game.cfg" (seed texts
@@ -74,6 +80,8 @@ public:
 
     StandInGameServer& gameServer() { return *m_game; }
     StandInAppService& appService() { return *m_app; }
+    // Where the password work runs, off the servers' loops (made by start()).
+    WorldPasswordChecks& passwordChecks() { return *m_checks; }
 
     // Runs `change` on the state under the world's lock. A change that moves
     // the world's clock tells the connected heroes what the move brought
@@ -170,6 +178,7 @@ private:
     std::mutex m_mutex;
     std::unique_ptr<StandInAppService> m_app;
     std::unique_ptr<StandInGameServer> m_game;
+    std::unique_ptr<WorldPasswordChecks> m_checks;
     std::string m_filesRoot;
     std::unique_ptr<StandInFileServer> m_files;
     std::function<void(const std::string&)> m_log;
