@@ -8,7 +8,8 @@ namespace standin {
 
 WorldPasswordChecks::WorldPasswordChecks(size_t threads)
 {
-    for (size_t i = 0; i < (threads == 0 ? 1 : threads); ++i) m_threads.emplace_back([this] { serve(); });
+    for (size_t i = 0; i < (threads == 0 ? 1 : threads); ++i) m_workers.emplace_back(new Worker());
+    for (const auto& each : m_workers) m_threads.emplace_back([this, &worker = *each] { serve(worker); });
 }
 
 WorldPasswordChecks::~WorldPasswordChecks()
@@ -18,12 +19,16 @@ WorldPasswordChecks::~WorldPasswordChecks()
 
 void WorldPasswordChecks::run(const std::string& account, int wrong, std::function<void()> check)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stopped) return;
-        m_pending.push_back(Check{account, wrong, std::move(check)});
-    }
-    m_changed.notify_all();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stopped) return;
+    m_pending.push_back(Check{account, wrong, std::move(check)});
+    // The thread idle last goes; with none idle, the next to end a check
+    // takes it.
+    if (m_idle.empty()) return;
+    Worker* worker = m_idle.back();
+    m_idle.pop_back();
+    worker->woken = true;
+    worker->wake.notify_one();
 }
 
 void WorldPasswordChecks::stop()
@@ -32,8 +37,11 @@ void WorldPasswordChecks::stop()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopped = true;
         m_pending.clear();
+        for (const auto& worker : m_workers) {
+            worker->woken = true;
+            worker->wake.notify_one();
+        }
     }
-    m_changed.notify_all();
     for (std::thread& thread : m_threads)
         if (thread.joinable()) thread.join();
 }
@@ -52,17 +60,17 @@ std::list<WorldPasswordChecks::Check>::iterator WorldPasswordChecks::next()
     return best;
 }
 
-void WorldPasswordChecks::serve()
+void WorldPasswordChecks::serve(Worker& worker)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        auto found = m_pending.end();
-        m_changed.wait(lock, [&] {
-            if (m_stopped) return true;
-            found = next();
-            return found != m_pending.end();
-        });
-        if (m_stopped) return;
+    while (!m_stopped) {
+        const auto found = next();
+        if (found == m_pending.end()) {
+            m_idle.push_back(&worker);
+            worker.wake.wait(lock, [&] { return worker.woken; });
+            worker.woken = false;
+            continue;
+        }
         Check check = std::move(*found);
         m_pending.erase(found);
         m_running.insert(check.account);
@@ -74,10 +82,10 @@ void WorldPasswordChecks::serve()
         } catch (...) {
             std::fprintf(stderr, "a password check failed\n");
         }
+        check.work = nullptr;
         lock.lock();
+        // Its account's next check, if any, is this thread's to take.
         m_running.erase(check.account);
-        // Its account's next check may go now.
-        m_changed.notify_all();
     }
 }
 

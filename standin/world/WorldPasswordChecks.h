@@ -9,12 +9,18 @@
 // fewest wrong passwords in its row goes first, then the one asked first: a
 // player who knows his password is not kept behind whoever is guessing at
 // other accounts.
+//
+// The heap of a thread that checked keeps scrypt's 16 MB for its next check
+// (fresh pages for each would cost more than the hash on a busy machine):
+// the thread idle last takes the next check, so a quiet world keeps one
+// such block, a flood at most one a thread.
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -48,15 +54,20 @@ private:
         int wrong = 0;
         std::function<void()> work;
     };
-    void serve();
+    struct Worker {
+        std::condition_variable wake;
+        bool woken = false;
+    };
+    void serve(Worker& worker);
     // The next check free to go (pending.end() when none).
     std::list<Check>::iterator next();
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
     std::list<Check> m_pending;  // in the order asked
     std::set<std::string> m_running;
     bool m_stopped = false;
+    std::vector<std::unique_ptr<Worker>> m_workers;
+    std::vector<Worker*> m_idle;  // the one idle last at the back
     std::vector<std::thread> m_threads;
 };
 

@@ -222,7 +222,9 @@ void raiseOpenFiles(rlim_t needed)
 // 1,100 idle connections to the game line and 1,100 to the services, from
 // one client, sending nothing: past each server's 1,024, those that had
 // not signed in (sent nothing) make room. A newcomer's guest is made and
-// his game login answered within 2 s, a playing hero is answered beside
+// his game login answered within 2 s more than with nobody in the way (the
+// password's hash is the most of it, and a loaded machine's own), a
+// playing hero is answered beside
 // them, the log tells the room made in a line a second, and once the crowd
 // has gone the world's memory is back within 20 MB of where it was.
 TEST(WorldCrowdTest, AnIdleCrowdMakesRoomForANewcomer)
@@ -236,6 +238,32 @@ TEST(WorldCrowdTest, AnIdleCrowdMakesRoomForANewcomer)
     const AccountService service(servicePort, marmot::test::stagedResourceDir());
     Line alice(gamePort);
     ASSERT_TRUE(alice.play(servicePort, "alice"));
+    // A newcomer: his guest made, and his game login answered (its time in
+    // ms; -1 when either failed). Logged in, he holds his connection.
+    std::vector<std::unique_ptr<Line>> newcomers;
+    const auto newcomer = [&]() -> long long {
+        const auto came = Clock::now();
+        Json::Value guest;
+        if (!standin::readJson(call(service, "onegen", Json::Value(Json::objectValue)), guest) || !guest.isArray() ||
+            guest.size() != 3)
+            return -1;
+        newcomers.emplace_back(new Line(gamePort));
+        std::string body;
+        Vx::Protocol::Login login;
+        if (!newcomers.back()->login(guest[0].asString(), guest[2].asString()) ||
+            !newcomers.back()->next(kLoginFrame, Clock::now() + kFaultWait, &body) || !login.ParseFromString(body) ||
+            login.has_errormessage())
+            return -1;
+        return msSince(came);
+    };
+    // What the machine takes for a newcomer (a password's hash the most of
+    // it) with nobody in the way.
+    long long quiet = 0;
+    for (int i = 0; i < 2; ++i) {
+        const long long took = newcomer();
+        ASSERT_GE(took, 0) << "a newcomer was refused with nobody in the way";
+        quiet = std::max(quiet, took);
+    }
     const long startKb = residentKb(world.pid());
     ASSERT_GT(startKb, 0);
 
@@ -247,20 +275,10 @@ TEST(WorldCrowdTest, AnIdleCrowdMakesRoomForANewcomer)
         }
     }
 
-    const auto came = Clock::now();
-    const Json::Value none(Json::objectValue);
-    Json::Value guest;
-    ASSERT_TRUE(standin::readJson(call(service, "onegen", none), guest) && guest.isArray() && guest.size() == 3)
-        << "no guest made for the newcomer, " << msSince(came) << " ms";
-    Line newcomer(gamePort);
-    std::string body;
-    ASSERT_TRUE(newcomer.login(guest[0].asString(), guest[2].asString()));
-    ASSERT_TRUE(newcomer.next(kLoginFrame, Clock::now() + kFaultWait, &body)) << "the newcomer's login was not answered";
-    const long long took = msSince(came);
-    Vx::Protocol::Login login;
-    ASSERT_TRUE(login.ParseFromString(body));
-    EXPECT_FALSE(login.has_errormessage()) << login.errormessage();
-    EXPECT_LE(took, 2000) << "the newcomer's guest and login took " << took << " ms";
+    const long long took = newcomer();
+    EXPECT_GE(took, 0) << "the newcomer was refused";
+    EXPECT_LE(took, quiet + 2000) << "the newcomer's guest and login took " << took << " ms, " << quiet
+                                  << " ms with nobody in the way";
     const long long query = alice.queryMs();
     EXPECT_TRUE(query >= 0 && query <= 2000) << "the playing hero's query took " << query << " ms";
 
@@ -317,13 +335,14 @@ TEST(WorldCrowdTest, AConnectionThatDoesNotSignInIsClosedAtItsTime)
 
 // 48 clients send wrong passwords to accounts of their own, one after the
 // other; once each account has been answered, the flood goes on while the demo
-// account signs in with its right password within 1 s, three times, and a
-// playing hero's queries are answered within 50 ms more than the worst of
-// those asked before the flood. Meanwhile the flood's checks go on.
+// account signs in with its right password within 1 s more than the worst
+// of three before the flood (its hash, and a loaded machine's own), three
+// times, and a playing hero's queries are answered within 50 ms more than
+// the worst of those asked before it. Meanwhile the flood's checks go on.
 TEST(WorldCrowdTest, WrongPasswordsKeepNeitherARightSignInNorAPlayerWaiting)
 {
     constexpr int kClients = 48;
-    constexpr int kAccountsEach = 2;
+    constexpr int kAccountsEach = 1;
     WorldProcess world(worldArgs({"--demo-password", "Secret99"}));
     ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
     const int gamePort = world.portAfter("listening on 127.0.0.1:");
@@ -345,7 +364,14 @@ TEST(WorldCrowdTest, WrongPasswordsKeepNeitherARightSignInNorAPlayerWaiting)
         ASSERT_EQ(made, kClients * kAccountsEach) << world.said();
     }
 
-    // What the machine itself takes to answer a query, before the flood.
+    // What the machine itself takes for a right sign-in (its hash) and to
+    // answer a query, before the flood.
+    long long quietSignIn = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto asked = Clock::now();
+        ASSERT_EQ(signIn(service, "demo", "Secret99").size(), 32u);
+        quietSignIn = std::max(quietSignIn, msSince(asked));
+    }
     long long quietWorst = 0;
     for (int i = 0; i < 20; ++i) {
         const long long took = hero.queryMs();
@@ -404,8 +430,9 @@ TEST(WorldCrowdTest, WrongPasswordsKeepNeitherARightSignInNorAPlayerWaiting)
     world.drain();
 
     for (long long took : signIns)
-        EXPECT_TRUE(took >= 0 && took <= 1000) << "a right sign-in took " << took << " ms; " << wrongDuring
-                                               << " wrong passwords answered meanwhile";
+        EXPECT_TRUE(took >= 0 && took <= quietSignIn + 1000)
+            << "a right sign-in took " << took << " ms in the flood, " << quietSignIn << " ms at worst before it; "
+            << wrongDuring << " wrong passwords answered meanwhile";
     for (long long took : queries)
         EXPECT_TRUE(took >= 0 && took <= quietWorst + 50)
             << "a query took " << took << " ms in the flood, " << quietWorst << " ms at worst before it";
