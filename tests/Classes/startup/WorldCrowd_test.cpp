@@ -26,7 +26,9 @@
 #include "Classes/main/Validation.h"
 #include "Classes/main/protocol/Morvane.pb.h"
 #include "standin/JsonText.h"
+#include "standin/world/StandInWorld.h"
 #include "tests/Classes/startup/WorldProcess.h"
+#include "tests/support/game/ServiceScrambling.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waits.h"
 
@@ -440,6 +442,37 @@ TEST(WorldCrowdTest, WrongPasswordsKeepNeitherARightSignInNorAPlayerWaiting)
     // the measures ended (five wrong answers hold an account).
     EXPECT_GE(wrongDuring, 4) << "the flood stood still";
     EXPECT_LT(wrongAfter, kClients * kAccountsEach * 5) << "the flood was over";
+}
+
+// A sign-in answered in process (as the fuzz target of the world's requests
+// reads them) waits for its check off the loop: the right password gets a
+// token, a wrong one the refusal.
+TEST(WorldCrowdTest, ASignInAnsweredInProcessWaitsForItsCheck)
+{
+    standin::StandInWorld::Settings settings;
+    ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(marmot::test::stagedResourceDir(), settings));
+    standin::StandInWorld world(settings);
+    ASSERT_TRUE(world.start());
+    const int key = world.appService().key();
+    const auto signInBytes = [&](const std::string& password) {
+        Json::Value content(Json::objectValue);
+        content["uuid"] = "demo";
+        content["password"] = rotated(password);
+        const std::string body = marmot::test::serviceRequestBody(key, "login", compact(content));
+        return "POST /achieve-kq-master/api/user/" + settings.service.userTag + "abc/" + settings.service.bundleId + "/" +
+               kStamp + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\n\r\n" + body;
+    };
+    const auto res = [&](const std::string& password) {
+        const standin::StandInHttpReply reply = world.appService().httpServer().answer(signInBytes(password));
+        Json::Value answer;
+        if (reply.status != 200 || !standin::readJson(marmot::test::serviceReplyText(key, reply.body), answer) ||
+            !answer.isObject() || !answer["res"].isString())
+            return std::string("(status ") + std::to_string(reply.status) + ")";
+        return answer["res"].asString();
+    };
+    EXPECT_EQ(res(standin::WorldState::kDemoPassword).size(), 32u);
+    EXPECT_EQ(res("wrong123"), "2");
 }
 
 }  // namespace worldcrowd
