@@ -579,7 +579,9 @@ bool StandInGameServer::Loop::makeRoom()
 {
     for (const auto& link : links) {
         if (link->signedIn || link->ending) continue;
-        drop(link, false);
+        // Held apart from the list it leaves.
+        const std::shared_ptr<GameLink> going = link;
+        drop(going, false);
         return true;
     }
     return false;
