@@ -444,6 +444,24 @@ TEST(WorldCrowdTest, WrongPasswordsKeepNeitherARightSignInNorAPlayerWaiting)
     EXPECT_LT(wrongAfter, kClients * kAccountsEach * 5) << "the flood was over";
 }
 
+// Twenty wrong passwords sent at once to one account are checked one after
+// the other, each on the account as the one before left it: five are
+// answered wrong and hold it, the rest (and then the right one) are held.
+TEST(WorldCrowdTest, WrongPasswordsSentAtOnceHoldTheAccountAfterFive)
+{
+    WorldProcess world(worldArgs({"--demo-password", "Secret99"}));
+    ASSERT_TRUE(world.waitForLine("listening on")) << world.said();
+    const AccountService service(world.portAfter("services at http://127.0.0.1:"), marmot::test::stagedResourceDir());
+    std::vector<std::string> answers(20);
+    std::vector<std::thread> senders;
+    for (size_t i = 0; i < answers.size(); ++i)
+        senders.emplace_back([&, i] { answers[i] = signIn(service, "demo", "wrong" + std::to_string(i)); });
+    for (std::thread& sender : senders) sender.join();
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "2"), 5);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "5"), 15);
+    EXPECT_EQ(signIn(service, "demo", "Secret99"), "5");
+}
+
 // A sign-in answered in process (as the fuzz target of the world's requests
 // reads them) waits for its check off the loop: the right password gets a
 // token, a wrong one the refusal.
