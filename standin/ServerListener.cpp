@@ -47,7 +47,40 @@ void stopServerLoop(asio::io_context& io, std::thread& thread, const std::functi
     if (thread.joinable()) thread.join();
 }
 
-ServerListener::ServerListener(asio::io_context& io) : m_io(io), m_acceptor(io), m_pause(io), m_tellLater(io) {}
+ServerTally::ServerTally(asio::io_context& io, std::function<std::string(size_t)> line)
+    : m_later(io), m_line(std::move(line))
+{
+}
+
+void ServerTally::count()
+{
+    ++m_untold;
+    if (std::chrono::steady_clock::now() - m_toldAt >= std::chrono::seconds(1)) {
+        tellNow();
+        return;
+    }
+    if (m_untold > 1) return;
+    m_later.expires_at(m_toldAt + std::chrono::seconds(1));
+    m_later.async_wait([this](const boost::system::error_code& error) {
+        if (!error && m_untold > 0) tellNow();
+    });
+}
+
+void ServerTally::tellNow()
+{
+    m_toldAt = std::chrono::steady_clock::now();
+    if (m_log) m_log(m_line(m_untold));
+    m_untold = 0;
+}
+
+ServerListener::ServerListener(asio::io_context& io)
+    : m_io(io), m_acceptor(io), m_pause(io), m_tellLater(io), m_room(io, [this](size_t count) {
+          return "closed " + std::to_string(count) + (count == 1 ? " connection that " : " connections that ") +
+                 m_settings.roomWords + ", to make room for new ones (" + std::to_string(m_settings.connections) +
+                 " are open, the most this server holds)";
+      })
+{
+}
 
 ServerListener::~ServerListener()
 {
@@ -57,6 +90,7 @@ ServerListener::~ServerListener()
 bool ServerListener::open(const Settings& settings)
 {
     m_settings = settings;
+    m_room.setLog(settings.log);
     boost::system::error_code error;
     m_acceptor.open(tcp::v4(), error);
     if (error) return false;
@@ -86,6 +120,7 @@ void ServerListener::close()
     m_acceptor.close(ignored);
     m_pause.cancel();
     m_tellLater.cancel();
+    m_room.cancel();
 }
 
 void ServerListener::accept()
@@ -131,6 +166,9 @@ void ServerListener::acceptSome()
             return;
         }
         ++m_accepted;
+        // A connection that is no player's yet goes first, so an idle
+        // crowd keeps nobody out.
+        if (m_open >= m_settings.connections && m_settings.makeRoom && m_settings.makeRoom()) m_room.count();
         if (m_open >= m_settings.connections) {
             ::close(fd);
             tell(std::to_string(m_settings.connections) + " connections are open, the most this server holds");

@@ -1,10 +1,12 @@
 #pragma once
 // The accepting side of the stand-in servers, on a Boost.Asio loop: it
 // listens on 127.0.0.1 and hands each connection to its server, within a
-// bound of connections open at once. A connection past the bound, or one
-// that cannot be had (no descriptor left: EMFILE, ENFILE; no memory), is
-// refused (closed at once) with a line in the log, never more than a line a
-// second; the server goes on. Kept apart from the servers' headers, which
+// bound of connections open at once. At the bound, a connection that has
+// not yet shown itself a player's (the server says which: makeRoom) is
+// closed to make room for the new one; with none such, or when a
+// connection cannot be had (no descriptor left: EMFILE, ENFILE; no memory),
+// the new one is refused (closed at once). Each is a line in the log, never
+// more than a line a second of each kind; the server goes on. Kept apart from the servers' headers, which
 // include nothing of Asio. All of it runs on the loop's thread but open().
 
 #include <chrono>
@@ -26,6 +28,26 @@ void runServerLoop(boost::asio::io_context& io, const std::function<void(const s
 // Has the loop's thread run `closeAll` and stop, and waits for it.
 void stopServerLoop(boost::asio::io_context& io, std::thread& thread, const std::function<void()>& closeAll);
 
+// Counts like events and tells them in a line a second at most: the first
+// at once, the others of its second in one line when it ends. On the loop.
+class ServerTally {
+public:
+    // `line` makes the line of `count` events.
+    ServerTally(boost::asio::io_context& io, std::function<std::string(size_t count)> line);
+    void setLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
+    void count();
+    void cancel() { m_later.cancel(); }
+
+private:
+    void tellNow();
+
+    boost::asio::steady_timer m_later;
+    std::function<std::string(size_t)> m_line;
+    std::function<void(const std::string&)> m_log;
+    size_t m_untold = 0;
+    std::chrono::steady_clock::time_point m_toldAt{};
+};
+
 class ServerListener {
 public:
     struct Settings {
@@ -35,6 +57,13 @@ public:
         std::function<void(const std::string&)> log;
         // Takes a connection (counted open until closed() is called).
         std::function<void(boost::asio::ip::tcp::socket)> accepted;
+        // At the bound: closes the connection that may make room (calling
+        // closed() before it returns) and says true, or says false when
+        // every open one is a player's. None: the new one is refused.
+        std::function<bool()> makeRoom;
+        // What the connections closed to make room had not done, as the log
+        // tells them ("had not signed in").
+        std::string roomWords = "were idle";
     };
 
     explicit ServerListener(boost::asio::io_context& io);
@@ -81,6 +110,8 @@ private:
     size_t m_untold = 0;
     std::string m_lastWhy;
     std::chrono::steady_clock::time_point m_toldAt{};
+    // The connections closed to make room, told apart from the refusals.
+    ServerTally m_room;
 };
 
 }  // namespace standin

@@ -81,6 +81,15 @@ std::string xorWith(const std::string& text, int key)
     return out;
 }
 
+// The reply that carries `answer`, scrambled with `key`.
+StandInHttpReply replyOf(const StandInAppService::Answer& answer, int key)
+{
+    StandInHttpReply reply;
+    reply.status = answer.status;
+    reply.body = answer.json.empty() ? answer.rawBody : xorWith(urlEncode(answer.json), key);
+    return reply;
+}
+
 }  // namespace
 
 StandInAppService::StandInAppService(Settings settings, int maxRequests)
@@ -150,6 +159,12 @@ void StandInAppService::respond(const std::string& urlType, Responder responder)
     m_responders[urlType] = std::move(responder);
 }
 
+void StandInAppService::respondLater(const std::string& urlType, LaterResponder responder)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_later[urlType] = std::move(responder);
+}
+
 void StandInAppService::respondPath(const std::string& path, PathResponder responder)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -203,6 +218,7 @@ std::vector<std::string> StandInAppService::answeredKinds() const
     std::set<std::string> kinds;
     for (const auto& entry : m_answers) kinds.insert(entry.first);
     for (const auto& entry : m_responders) kinds.insert(entry.first);
+    for (const auto& entry : m_later) kinds.insert(entry.first);
     return std::vector<std::string>(kinds.begin(), kinds.end());
 }
 
@@ -263,6 +279,7 @@ StandInHttpReply StandInAppService::handle(const StandInHttpRequest& request)
 
     Answer answer;
     Responder responder;
+    LaterResponder later;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.add(call);
@@ -273,8 +290,11 @@ StandInHttpReply StandInAppService::handle(const StandInHttpRequest& request)
         if (!keyOk || (call.group != "open" && call.group != "user")) {
             return StandInHttpReply{404, "unknown service key", {}, false};
         }
+        auto deferred = m_later.find(call.urlType);
         auto computed = m_responders.find(call.urlType);
-        if (computed != m_responders.end()) {
+        if (deferred != m_later.end()) {
+            later = deferred->second;
+        } else if (computed != m_responders.end()) {
             responder = computed->second;
         } else {
             auto it = m_answers.find(call.urlType);
@@ -288,11 +308,16 @@ StandInHttpReply StandInAppService::handle(const StandInHttpRequest& request)
         }
     }
     // Outside the lock: a responder may read the service's own records.
+    if (later) {
+        const StandInHttpServer::Later give = m_server->later();
+        const int scrambling = key();
+        later(call, [give, scrambling](const Answer& given) { give(replyOf(given, scrambling)); });
+        StandInHttpReply reply;
+        reply.later = true;
+        return reply;
+    }
     if (responder) answer = responder(call);
-    StandInHttpReply reply;
-    reply.status = answer.status;
-    reply.body = answer.json.empty() ? answer.rawBody : scrambleReply(answer.json);
-    return reply;
+    return replyOf(answer, key());
 }
 
 }  // namespace standin

@@ -58,6 +58,13 @@ public:
     // server thread); takes precedence over scripted answers.
     using Responder = std::function<Answer(const Call& call)>;
     void respond(const std::string& urlType, Responder responder);
+    // Computes the answer of a request kind off the server's loop: the
+    // responder is called on the server thread and gives the answer once,
+    // from any thread, to `answer`; the other requests are answered
+    // meanwhile. Takes precedence over the others.
+    using Give = std::function<void(const Answer&)>;
+    using LaterResponder = std::function<void(const Call& call, Give answer)>;
+    void respondLater(const std::string& urlType, LaterResponder responder);
     // Answers plain requests (no scrambled envelope) whose path (before the
     // query) is `path`, such as "/achieve-kq-master/asset/cavlo/loginios" or
     // the guide-variant query; the responder gets the path with its query,
@@ -98,6 +105,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<Answer>> m_answers;
     std::map<std::string, Responder> m_responders;
+    std::map<std::string, LaterResponder> m_later;
     std::map<std::string, std::function<Answer(const std::string&)>> m_paths;
     Recorded<Call> m_calls;
 };

@@ -149,6 +149,10 @@ struct GameLink : std::enable_shared_from_this<GameLink> {
     bool ending = false;
     bool resetAtEnd = false;
     bool closed = false;
+    // A player's (StandInGameServer::signedIn), or still to sign in by
+    // `signInBy`.
+    bool signedIn = true;
+    std::chrono::steady_clock::time_point signInBy{};
     // The reply stream as the client's reader will cut it into frames.
     unsigned char header[20] = {};
     size_t headerHave = 0;
@@ -156,7 +160,13 @@ struct GameLink : std::enable_shared_from_this<GameLink> {
 };
 
 struct StandInGameServer::Loop {
-    explicit Loop(StandInGameServer& server) : server(server), listener(io), buffer(kReadBytes) {}
+    explicit Loop(StandInGameServer& server)
+        : server(server), listener(io), buffer(kReadBytes), notSignedIn(io, [&server](size_t count) {
+              return "closed " + std::to_string(count) + (count == 1 ? " connection that" : " connections that") +
+                     " had not signed in within " + spokenTime(server.bounds().signIn);
+          })
+    {
+    }
 
     void accepted(tcp::socket socket);
     void waitForBytes(const std::shared_ptr<GameLink>& link);
@@ -175,6 +185,9 @@ struct StandInGameServer::Loop {
     void drain();
     void takeStall();
     void closeAll();
+    // At the bound: the oldest connection that has not signed in goes.
+    bool makeRoom();
+    void signedIn(int index);
     std::shared_ptr<GameLink> newest();
     std::shared_ptr<GameLink> byIndex(int index);
     std::string named(const GameLink& link) const
@@ -188,6 +201,8 @@ struct StandInGameServer::Loop {
     // Every connection read from, one buffer: an idle connection holds none.
     std::vector<char> buffer;
     std::vector<std::shared_ptr<GameLink>> links;  // open, oldest first
+    // The connections closed for not signing in, told a line a second.
+    ServerTally notSignedIn;
     std::thread thread;
 };
 
@@ -198,6 +213,9 @@ void StandInGameServer::Loop::accepted(tcp::socket socket)
     link->socket.non_blocking(true, error);
     link->socket.set_option(tcp::no_delay(true), error);
     link->peerPort = link->socket.remote_endpoint(error).port();
+    const std::chrono::milliseconds signIn = server.bounds().signIn;
+    link->signedIn = signIn.count() <= 0;
+    link->signInBy = std::chrono::steady_clock::now() + signIn;
     std::vector<Step> greeting;
     {
         std::lock_guard<std::mutex> lock(server.m_mutex);
@@ -430,9 +448,16 @@ void StandInGameServer::Loop::armSilence(const std::shared_ptr<GameLink>& link)
     const Bounds bounds = server.bounds();
     const bool stuck = !link->out.empty() || link->frames.begun();
     link->silence.expires_after(stuck ? bounds.stuck : bounds.idle);
+    // Whatever it sends, a connection that has not signed in goes at its time.
+    if (!link->signedIn && link->signInBy < link->silence.expiry()) link->silence.expires_at(link->signInBy);
     link->silence.async_wait([this, link](const boost::system::error_code& error) {
         // A wait that ran out as it was set again is no silence.
         if (error || link->closed || link->silence.expiry() > std::chrono::steady_clock::now()) return;
+        if (!link->signedIn && link->signInBy <= std::chrono::steady_clock::now()) {
+            notSignedIn.count();
+            drop(link, false);
+            return;
+        }
         bool stalled;
         {
             std::lock_guard<std::mutex> lock(server.m_mutex);
@@ -550,9 +575,30 @@ void StandInGameServer::Loop::takeStall()
     for (const auto& link : all) waitForBytes(link);
 }
 
+bool StandInGameServer::Loop::makeRoom()
+{
+    for (const auto& link : links) {
+        if (link->signedIn || link->ending) continue;
+        // Held apart from the list it leaves.
+        const std::shared_ptr<GameLink> going = link;
+        drop(going, false);
+        return true;
+    }
+    return false;
+}
+
+void StandInGameServer::Loop::signedIn(int index)
+{
+    const std::shared_ptr<GameLink> link = byIndex(index);
+    if (!link || link->signedIn) return;
+    link->signedIn = true;
+    armSilence(link);
+}
+
 void StandInGameServer::Loop::closeAll()
 {
     listener.close();
+    notSignedIn.cancel();
     const std::vector<std::shared_ptr<GameLink>> all = links;
     for (const auto& link : all) drop(link, false);
 }
@@ -571,6 +617,9 @@ StandInGameServer::StandInGameServer(int port, const Bounds& bounds)
     settings.connections = bounds.connections;
     settings.log = [this](const std::string& line) { log(line); };
     settings.accepted = [&l](tcp::socket socket) { l.accepted(std::move(socket)); };
+    settings.makeRoom = [&l] { return l.makeRoom(); };
+    settings.roomWords = "had not signed in";
+    l.notSignedIn.setLog([this](const std::string& line) { log(line); });
     if (!l.listener.open(settings)) throw std::runtime_error("stand-in server: bind/listen failed");
     m_port = l.listener.port();
     m_loop = std::move(loop);
@@ -851,6 +900,12 @@ bool StandInGameServer::connectionOpen(int connection) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_openIndexes.count(connection) > 0;
+}
+
+void StandInGameServer::signedIn(int connection)
+{
+    Loop& loop = *m_loop;
+    asio::post(loop.io, [&loop, connection] { loop.signedIn(connection); });
 }
 
 bool StandInGameServer::waitForConnections(int count, std::chrono::milliseconds timeout) const

@@ -42,8 +42,12 @@ struct GameLink;
 // longer one closes its connection before the line is read), its answers
 // not yet taken (past the bound it is closed: the others are answered
 // meanwhile), and silence (none between commands for long, part of a frame,
-// or an answer not taken for a minute). Each of these closings, and what
-// cannot be had (a descriptor, memory), is a line in the log.
+// or an answer not taken for a minute). Where its owner signs players in
+// (Bounds::signIn), a connection that has not signed in within that time is
+// closed, and at the bound of connections the oldest that has not signed in
+// makes room for the new one. Each of these closings, and what cannot be
+// had (a descriptor, memory), is a line in the log (those of a crowd
+// counted in a line a second).
 class StandInGameServer {
 public:
     // One server frame.
@@ -95,6 +99,10 @@ public:
         size_t unread = 1 << 20;      // answers written and not yet taken by the client
         std::chrono::milliseconds idle{30 * 60 * 1000};  // no command at all (a player on one screen)
         std::chrono::milliseconds stuck{60 * 1000};      // part of a frame in, or an answer not taken
+        // From its opening to its sign-in (signedIn()); 0: every connection
+        // counts as signed in from the start (a scripted server). Taken by
+        // the connections opened after it is set.
+        std::chrono::milliseconds signIn{0};
     };
 
     // Listens on 127.0.0.1:`port`; 0 picks a free port (see port()).
@@ -176,6 +184,10 @@ public:
     // Whether the connection with this 1-based index is open (as far as the
     // server has seen).
     bool connectionOpen(int connection) const;
+    // The connection with this 1-based index has signed in: it is a
+    // player's, no longer closed for not signing in nor to make room (taken
+    // on the loop, after the command being answered; none such: nothing).
+    void signedIn(int connection);
     // Waits for something sure to come: true once the condition holds, false
     // only after a wait that a fault alone reaches (the tests' own bound,
     // tests/support/Waits.h, is as long; the servers include nothing of the

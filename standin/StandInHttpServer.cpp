@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <list>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -90,6 +92,15 @@ StandInHttpReply refusalOf(const beast::error_code& error)
     return StandInHttpReply{400, "bad request: " + error.message(), {}, false};
 }
 
+// A reply given later to a request answered in process (answer()).
+struct InProcessLater {
+    std::mutex mutex;
+    std::condition_variable given;
+    bool done = false;
+    StandInHttpReply reply;
+};
+thread_local std::shared_ptr<InProcessLater> t_inProcess;
+
 std::unique_ptr<Parser> newParser(const StandInHttpServer::Bounds& bounds)
 {
     std::unique_ptr<Parser> parser(new Parser());
@@ -142,13 +153,31 @@ struct HttpExchange : std::enable_shared_from_this<HttpExchange> {
     bool lingering = false;
     uint64_t lingerLeft = 0;  // bytes still to come of a refused request's body
     bool closed = false;
+    // Its handler answers later (StandInHttpServer::later()).
+    bool awaitingLater = false;
+    // Among the loop's unused connections (none of its bytes read yet).
+    bool unused = false;
+    std::list<std::shared_ptr<HttpExchange>>::iterator unusedAt;
     std::unique_ptr<std::array<char, 4096>> scratch;
 };
 
 struct StandInHttpServer::Loop {
-    explicit Loop(StandInHttpServer& server) : server(server), listener(io) {}
+    // What a reply given later reaches the loop through, while it runs.
+    struct Gate {
+        std::mutex mutex;
+        Loop* loop = nullptr;
+    };
+
+    explicit Loop(StandInHttpServer& server) : server(server), listener(io), gate(std::make_shared<Gate>())
+    {
+        gate->loop = this;
+    }
 
     void serveNext();
+    void given(const std::shared_ptr<HttpExchange>& exchange, const StandInHttpReply& reply);
+    void used(HttpExchange& exchange);
+    // At the bound: the oldest connection that has sent nothing goes.
+    bool makeRoom();
     void answer(const std::shared_ptr<HttpExchange>& exchange);
     void send(const std::shared_ptr<HttpExchange>& exchange, const StandInHttpReply& reply);
     void nextBlock(const std::shared_ptr<HttpExchange>& exchange);
@@ -169,6 +198,11 @@ struct StandInHttpServer::Loop {
     std::deque<std::shared_ptr<HttpExchange>> waiting;
     // The reply that holds the turn (held, stalled or in blocks).
     std::shared_ptr<HttpExchange> turn;
+    // The connection whose request the handler is answering.
+    std::shared_ptr<HttpExchange> current;
+    std::shared_ptr<Gate> gate;
+    // The connections none of whose bytes were read yet, oldest first.
+    std::list<std::shared_ptr<HttpExchange>> unused;
 };
 
 HttpExchange::HttpExchange(StandInHttpServer::Loop& loop, tcp::socket socket)
@@ -204,6 +238,7 @@ void HttpExchange::begin()
 
 void HttpExchange::readMore()
 {
+    if (unused) loop.used(*this);
     if (!parser) {
         const StandInHttpServer::Bounds& bounds = loop.server.bounds();
         parser = newParser(bounds);
@@ -342,6 +377,7 @@ void HttpExchange::close()
     silence.cancel();
     pause.cancel();
     // What a pending read or write still points at goes with the exchange.
+    if (unused) loop.used(*this);
     loop.open.erase(self);
     loop.listener.closed();
     if (loop.turn.get() == this) {
@@ -360,6 +396,33 @@ void StandInHttpServer::Loop::serveNext()
     }
 }
 
+void StandInHttpServer::Loop::used(HttpExchange& exchange)
+{
+    unused.erase(exchange.unusedAt);
+    exchange.unused = false;
+}
+
+bool StandInHttpServer::Loop::makeRoom()
+{
+    for (auto it = unused.begin(); it != unused.end(); ++it) {
+        // Bytes that came and are not read yet are a request begun.
+        boost::system::error_code error;
+        if ((*it)->socket.available(error) > 0 || error) continue;
+        const std::shared_ptr<HttpExchange> exchange = *it;
+        exchange->close();
+        return true;
+    }
+    return false;
+}
+
+void StandInHttpServer::Loop::given(const std::shared_ptr<HttpExchange>& exchange, const StandInHttpReply& reply)
+{
+    if (exchange->closed || !exchange->awaitingLater) return;
+    exchange->awaitingLater = false;
+    exchange->write(headOf(reply) + reply.body);
+    exchange->endAfterWrites();
+}
+
 void StandInHttpServer::Loop::answer(const std::shared_ptr<HttpExchange>& exchange)
 {
     {
@@ -367,8 +430,16 @@ void StandInHttpServer::Loop::answer(const std::shared_ptr<HttpExchange>& exchan
         server.m_requests.add(exchange->request);
         ++server.m_answered;
     }
+    current = exchange;
     const StandInHttpReply reply = server.handled(exchange->request);
+    current.reset();
     exchange->request = StandInHttpRequest();
+    // Its answer comes through the loop once given; waiting for it is no
+    // silence (the work it waits for always ends).
+    if (reply.later) {
+        exchange->awaitingLater = true;
+        return;
+    }
     if (reply.hold && !released()) {
         exchange->reply = reply;
         exchange->held = true;
@@ -445,9 +516,15 @@ void StandInHttpServer::Loop::release()
 
 void StandInHttpServer::Loop::closeAll()
 {
+    {
+        // A reply given from now on goes nowhere.
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        gate->loop = nullptr;
+    }
     listener.close();
     waiting.clear();
     turn.reset();
+    current.reset();
     const std::set<std::shared_ptr<HttpExchange>> all = open;
     for (const auto& exchange : all) exchange->close();
 }
@@ -481,8 +558,12 @@ bool StandInHttpServer::start(int port)
     settings.accepted = [&l](tcp::socket socket) {
         auto exchange = std::make_shared<HttpExchange>(l, std::move(socket));
         l.open.insert(exchange);
+        exchange->unusedAt = l.unused.insert(l.unused.end(), exchange);
+        exchange->unused = true;
         exchange->begin();
     };
+    settings.makeRoom = [&l] { return l.makeRoom(); };
+    settings.roomWords = "had sent nothing";
     if (!l.listener.open(settings)) return false;
     m_port = l.listener.port();
     l.thread = std::thread([this, &l] { runServerLoop(l.io, [this](const std::string& line) { log(line); }); });
@@ -538,6 +619,33 @@ void StandInHttpServer::releaseHeldReplies()
     }
 }
 
+StandInHttpServer::Later StandInHttpServer::later()
+{
+    // Answered in process: answer() waits for it.
+    if (const std::shared_ptr<InProcessLater> slot = t_inProcess) {
+        return [slot](StandInHttpReply reply) {
+            {
+                std::lock_guard<std::mutex> lock(slot->mutex);
+                if (slot->done) return;
+                slot->reply = std::move(reply);
+                slot->done = true;
+            }
+            slot->given.notify_all();
+        };
+    }
+    if (!m_loop || !m_loop->current) return [](StandInHttpReply) {};
+    const std::shared_ptr<Loop::Gate> gate = m_loop->gate;
+    const std::weak_ptr<HttpExchange> waiting = m_loop->current;
+    return [gate, waiting](StandInHttpReply reply) {
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        Loop* loop = gate->loop;
+        if (loop == nullptr) return;
+        asio::post(loop->io, [loop, waiting, reply = std::move(reply)] {
+            if (const std::shared_ptr<HttpExchange> exchange = waiting.lock()) loop->given(exchange, reply);
+        });
+    };
+}
+
 int StandInHttpServer::unusedPort()
 {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -588,7 +696,14 @@ StandInHttpReply StandInHttpServer::answer(const std::string& bytes)
         if (used == 0) break;
     }
     if (!parser->is_done()) return StandInHttpReply{400, "no whole request", {}, false};
-    return handled(requestOf(parser->get()));
+    const auto slot = std::make_shared<InProcessLater>();
+    t_inProcess = slot;
+    const StandInHttpReply reply = handled(requestOf(parser->get()));
+    t_inProcess.reset();
+    if (!reply.later) return reply;
+    std::unique_lock<std::mutex> lock(slot->mutex);
+    slot->given.wait(lock, [&] { return slot->done; });
+    return slot->reply;
 }
 
 }  // namespace standin

@@ -4,10 +4,14 @@
 // reads the requests. One request per connection ("Connection: close"); the
 // requests are answered by the handler one at a time, in the order they came
 // whole, and a connection opened ahead of need and left unused holds up
-// nobody behind it.
+// nobody behind it. A handler whose answer takes work off the loop (a
+// password's hash) answers later (StandInHttpServer::later()): its
+// connection waits for it while the others are answered.
 //
 // What one client can hold is bounded (Bounds): the connections open at once
-// (one more is closed at once, with a line in the log), a request's line and
+// (past them the oldest connection that has sent nothing makes room for the
+// new one; with none such, the new one is closed at once; a line in the
+// log either way, a line a second at most), a request's line and
 // headers (431), its body (413), and the time a connection may stay silent
 // while its request is incomplete or its answer is not taken; a request
 // Beast cannot read (bare line feeds among them) is answered 400 at once.
@@ -57,6 +61,10 @@ struct StandInHttpReply {
     // rest once releaseHeldReplies() is called (never, when stop() is): a
     // server that stalls in the middle of a page.
     size_t stallAfter = 0;
+    // Set by a handler that took StandInHttpServer::later(): the reply it
+    // gives there is the one sent (whole: it neither holds nor stalls), and
+    // this one is not.
+    bool later = false;
 };
 
 class StandInHttpServer {
@@ -85,6 +93,13 @@ public:
     int port() const { return m_port; }
     std::string baseUrl() const;
 
+    // A handler's way to answer later, from any thread, once: taken inside
+    // the handler, which returns a reply with `later` set. Given after the
+    // connection or the server has ended, the reply goes nowhere. Taken
+    // outside a handler, it is never heard.
+    using Later = std::function<void(StandInHttpReply)>;
+    Later later();
+
     // Set before start().
     void setBounds(const Bounds& bounds) { m_bounds = bounds; }
     const Bounds& bounds() const { return m_bounds; }
@@ -97,7 +112,8 @@ public:
     // The reply to one whole request as a connection's bytes bring it,
     // read by the same parser under the same bounds and answered as a
     // connection's would be, but in process and unrecorded: the fuzz
-    // targets of the services. 400 when the bytes hold no whole request.
+    // targets of the services. 400 when the bytes hold no whole request. A
+    // reply given later is waited for.
     StandInHttpReply answer(const std::string& bytes);
 
     // The requests answered since record() (nothing is kept before).

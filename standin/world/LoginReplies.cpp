@@ -412,6 +412,7 @@ void installLoginReplies(StandInWorld& world)
                 }
             }
             state.sessions[command.connection] = account->name;
+            world.gameServer().signedIn(command.connection);
             if (hero == nullptr) {
                 // No hero yet: character id 0 sends the player to hero creation.
                 login.mutable_character()->set_id(0);

@@ -118,7 +118,10 @@ bool StandInWorld::start()
     }
     // A local run may last long: the service answers as many requests as come.
     m_app.reset(new StandInAppService(m_settings.service, 1 << 30));
-    m_game.reset(new StandInGameServer(m_settings.gamePort));
+    m_checks.reset(new WorldPasswordChecks());
+    StandInGameServer::Bounds bounds;
+    bounds.signIn = m_settings.signInWithin;
+    m_game.reset(new StandInGameServer(m_settings.gamePort, bounds));
     installWorldReplies(*this);
     // A reply that throws fails its own request, never the world: a command
     // gets the error reply the client shows, a request of the app services
@@ -168,6 +171,8 @@ bool StandInWorld::start()
 
 void StandInWorld::stop()
 {
+    // Its checks change the state and answer on the servers: they end first.
+    if (m_checks) m_checks->stop();
     if (m_app) m_app->stop();
     m_game.reset();
     if (m_files) m_files->stop();

@@ -6,6 +6,7 @@
 // folder and are installed by WorldReplies.cpp; the state is read and
 // changed under the world's lock, since replies run on the servers' threads.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include "standin/StandInAppService.h"
 #include "standin/StandInFileServer.h"
 #include "standin/StandInGameServer.h"
+#include "standin/world/WorldPasswordChecks.h"
 #include "standin/world/WorldState.h"
 #include "standin/world/WorldStore.h"
 
@@ -52,6 +54,10 @@ public:
         // world not asked for them (standin-server without --levers) refuses
         // each, so that nobody who reaches its port moves it.
         bool levers = false;
+        // A game connection that has not signed in this long after it opened
+        // is closed: the client sends its login as soon as it is connected
+        // and gives the attempt as long (its kLoginSeconds).
+        std::chrono::milliseconds signInWithin{30000};
     };
 
     // The service settings a client reads from its "game.cfg" (seed texts
@@ -84,6 +90,8 @@ public:
     StandInAppService& appService() { return *m_app; }
     // The resource download server (started with the world; null before).
     StandInFileServer* fileServer() { return m_files.get(); }
+    // Where the password work runs, off the servers' loops (made by start()).
+    WorldPasswordChecks& passwordChecks() { return *m_checks; }
 
     // Runs `change` on the state under the world's lock. A change that moves
     // the world's clock tells the connected heroes what the move brought
@@ -181,6 +189,7 @@ private:
     std::mutex m_mutex;
     std::unique_ptr<StandInAppService> m_app;
     std::unique_ptr<StandInGameServer> m_game;
+    std::unique_ptr<WorldPasswordChecks> m_checks;
     std::string m_filesRoot;
     std::unique_ptr<StandInFileServer> m_files;
     std::function<void(const std::string&)> m_log;

@@ -6,7 +6,7 @@
 //
 //   standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] [--guide]
 //                  [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS] [--store FILE]
-//                  [--demo-password WORD] [--levers]
+//                  [--demo-password WORD] [--levers] [--sign-in-seconds S]
 //
 // --port: the game server's port (default 2346; 0 picks a free one). The
 // HTTP services take a free port. --bundle: the client's resource folder,
@@ -40,8 +40,10 @@
 // takes its levers, the "World…" commands of the tests and the walk (the
 // clock moved on, a hero's level, the ranked event's phase), from a
 // connection that has signed in; without it, it refuses every one.
+// --sign-in-seconds: how long a game connection may stay open without
+// signing in (default 30, the client's own wait for its login; 1 to 3600).
 // A number out of its range (the port 0 to 65535, --seconds 0 or more,
-// --top-up 1 to 100000000, --hero-level 1 to 100), or a demo password outside
+// --top-up 1 to 100000000, --hero-level 1 to 100, --sign-in-seconds), or a demo password outside
 // the rule, ends the program with a line that says which (status 2).
 
 #include "standin/LogLine.h"
@@ -79,7 +81,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: standin-server [--port N] [--seconds S] [--bundle DIR] [--config-out FILE] [--publisher] "
                  "[--guide] [--top-up INGOTS] [--hero-level N] [--clock-at HH:MM:SS] [--store FILE] "
-                 "[--demo-password WORD] [--levers]\n");
+                 "[--demo-password WORD] [--levers] [--sign-in-seconds S]\n");
     return 2;
 }
 
@@ -155,6 +157,7 @@ int main(int argc, char** argv)
     std::string storePath;
     std::string demoPassword = standin::WorldState::kDemoPassword;
     bool levers = false;
+    long long signInSeconds = 30;
     long long number = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
@@ -199,6 +202,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "standin-server: --demo-password takes 6 to 16 letters or digits\n");
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--sign-in-seconds") == 0 && i + 1 < argc) {
+            if (!numberIn("--sign-in-seconds", argv[++i], 1, 3600, signInSeconds)) return 2;
         } else if (std::strcmp(argv[i], "--hero-level") == 0 && i + 1 < argc) {
             if (!numberIn("--hero-level", argv[++i], 1, 100, number)) return 2;
             heroLevel = static_cast<int>(number);
@@ -228,6 +233,7 @@ int main(int argc, char** argv)
     }
     settings.gamePort = port;
     settings.levers = levers;
+    settings.signInWithin = std::chrono::seconds(signInSeconds);
     try {
         // A new hero is offered to skip the new-player guide, so a local run
         // reaches the home screen after the guide's first battle.

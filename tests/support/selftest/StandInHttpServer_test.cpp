@@ -139,14 +139,35 @@ TEST(StandInHttpServer, WhatOneClientCanHoldIsBounded)
     }
     EXPECT_EQ(server.requestCount(), 1u);
 
-    // Two open at once: a third is closed at once, the two are answered.
+    // Two open at once that have sent nothing: a third makes the older go,
+    // and the other two are answered.
     const int first = connectTo(server.port());
     const int second = connectTo(server.port());
     const int third = connectTo(server.port());
-    EXPECT_EQ(toTheEnd(third), "");
-    EXPECT_EQ(get(first, "/one").rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_EQ(toTheEnd(first), "");
     EXPECT_EQ(get(second, "/two").rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_EQ(get(third, "/three").rfind("HTTP/1.1 200", 0), 0u);
     for (int fd : {first, second, third}) ::close(fd);
+
+    // Two whose requests are begun (on a server whose silence outlasts the
+    // test): a third is closed at once, and the two are answered once whole.
+    StandInHttpServer busy([](const StandInHttpRequest& request) { return StandInHttpReply{200, "page " + request.path}; });
+    StandInHttpServer::Bounds two;
+    two.connections = 2;
+    busy.setBounds(two);
+    ASSERT_TRUE(busy.start());
+    const std::string begun = "GET /begun HTTP/1.1\r\n";
+    const int asking = connectTo(busy.port());
+    const int alsoAsking = connectTo(busy.port());
+    for (int fd : {asking, alsoAsking}) ASSERT_EQ(::send(fd, begun.data(), begun.size(), MSG_NOSIGNAL), static_cast<ssize_t>(begun.size()));
+    const int late = connectTo(busy.port());
+    EXPECT_EQ(toTheEnd(late), "");
+    const std::string rest = "Host: 127.0.0.1\r\n\r\n";
+    for (int fd : {asking, alsoAsking}) {
+        ASSERT_EQ(::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL), static_cast<ssize_t>(rest.size()));
+        EXPECT_EQ(toTheEnd(fd).rfind("HTTP/1.1 200", 0), 0u);
+    }
+    for (int fd : {asking, alsoAsking, late}) ::close(fd);
 }
 
 // A reply held past the silence's bound is no silence: it is answered once
