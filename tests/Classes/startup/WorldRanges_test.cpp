@@ -285,6 +285,8 @@ TEST(WorldRanges, NoCommandTheScreensSendIsRefusedForARangeTheWorldMadeItself)
 {
     standin::StandInWorld::Settings settings;
     ASSERT_TRUE(standin::StandInWorld::settingsFromBundle(marmot::test::stagedResourceDir(), settings));
+    // The level-60 hero is made by the tests' lever.
+    settings.levers = true;
     std::vector<ledger::LedgerCase> cases;
     for (auto part : {ledger::baseCases, ledger::trialsCases, ledger::socialCases, ledger::itemCases,
                       ledger::eventCases, ledger::refusalCases, ledger::timeCases, ledger::bookCases}) {
