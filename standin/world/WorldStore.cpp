@@ -26,6 +26,7 @@
 #include "standin/world/WorldAccounts.h"
 #include "standin/world/WorldRanges.h"
 #include "standin/world/WorldStoreRecords.h"
+#include "standin/world/WorldStoreFiles.h"
 #include "standin/world/WorldStoreRepair.h"
 
 namespace standin {
@@ -118,38 +119,6 @@ std::string compactText(const Json::Value& value)
         return made;
     }();
     return Json::writeString(builder, value);
-}
-
-std::string utcStamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
-}
-
-// A name beside `file` that nothing bears yet: "<file><kind><UTC time>".
-std::string freshName(const std::string& file, const std::string& kind)
-{
-    const std::string stamp = utcStamp();
-    std::string name = file + kind + stamp;
-    std::error_code ignored;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(name, ignored)); ++n)
-        name = file + kind + stamp + "-" + std::to_string(n);
-    return name;
-}
-
-// The folder's own entry of a file made or renamed reaches the disk.
-void flushFolderOf(const std::string& file)
-{
-    std::string folder = std::filesystem::path(file).parent_path().string();
-    if (folder.empty()) folder = ".";
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return;
-    ::fsync(dir);
-    ::close(dir);
 }
 
 // What stands at a path that is not a regular file, in words.
@@ -736,10 +705,10 @@ public:
             return;
         }
         // The log as it was found is kept: the database writes its next one over it.
-        const std::string aside = freshName(wal, ".damaged-");
+        const std::string aside = worldStoreFreshName(wal, ".damaged-");
         std::error_code failed;
         std::filesystem::copy_file(wal, aside, failed);
-        if (!failed) flushFolderOf(aside);
+        if (!failed) worldStoreFlushFolderOf(aside);
         line += " its log " + wal +
                 (found.kind == LogState::Unreadable ? " cannot be read (" + found.why + ")"
                                                     : " reads only up to a point (" + found.why + ")") +
@@ -1211,7 +1180,7 @@ private:
         const std::string sql = std::string("UPDATE ") + table + " SET aside = ? WHERE id = ?";
         Statement& mark = statement(sql.c_str());
         Use use(mark);
-        use.bind(utcStamp() + ": " + why).bind(id);
+        use.bind(worldStoreStamp() + ": " + why).bind(id);
         if (use.step() != SQLITE_DONE)
             log("the world's store " + m_path + " cannot mark a row set aside (" + errorOf(m_db) +
                 "); it is read again next time");
@@ -1458,7 +1427,7 @@ WorldStore::Opened WorldStore::begin(const std::string& file, WorldState& state,
         return Opened::Failed;
     }
     if (fresh) {
-        if (!file.empty()) flushFolderOf(file);
+        if (!file.empty()) worldStoreFlushFolderOf(file);
         m_books->startFresh(state);
     } else {
         m_books->continueIn(state);
@@ -1516,7 +1485,7 @@ WorldStore::Opened WorldStore::setFileAside(const std::string& file, const std::
     // Under a name of its own, never overwritten nor deleted, with the
     // database's own files beside it, so what is kept aside is whole and
     // the new store starts from nothing of it.
-    const std::string aside = freshName(file, kind);
+    const std::string aside = worldStoreFreshName(file, kind);
     if (std::rename(file.c_str(), aside.c_str()) != 0) {
         log("the world's store " + m_path + " is refused (" + why + ") and cannot be set aside (" +
             std::strerror(errno) + "); the world does not start");
@@ -1527,7 +1496,7 @@ WorldStore::Opened WorldStore::setFileAside(const std::string& file, const std::
         if (std::filesystem::exists(file + companion, ignored))
             std::filesystem::rename(file + companion, aside + companion, ignored);
     }
-    flushFolderOf(file);
+    worldStoreFlushFolderOf(file);
     m_setAside = aside;
     log("the world's store " + m_path + (kind == ".newer-" ? " was written by a newer world (" : " is damaged (") + why +
         "); kept aside as " + aside + "; the world starts fresh");
@@ -1588,7 +1557,7 @@ WorldStore::Opened WorldStore::moveIn(const std::string& file, WorldState& state
     // Closed, its journal folded into the file, before it moves.
     books.reset();
     root = Json::Value();
-    const std::string aside = freshName(file, ".previous-");
+    const std::string aside = worldStoreFreshName(file, ".previous-");
     if (!built || ::link(file.c_str(), aside.c_str()) != 0 ||
         std::rename(building.c_str(), file.c_str()) != 0) {
         if (why.empty()) why = std::strerror(errno);
@@ -1596,7 +1565,7 @@ WorldStore::Opened WorldStore::moveIn(const std::string& file, WorldState& state
             why + "); the world does not start");
         return Opened::Failed;
     }
-    flushFolderOf(file);
+    worldStoreFlushFolderOf(file);
     m_setAside = aside;
     log("the world's store " + m_path + " held a document of the previous version: moved into a database (" +
         std::to_string(accounts) + " accounts, " + std::to_string(heroes) + " heroes" +

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "standin/world/WorldState.h"
+#include "standin/world/WorldStoreFiles.h"
 #include "standin/world/WorldStore.h"
 
 namespace standin {
@@ -93,37 +94,6 @@ std::string sqlName(const std::string& name)
     std::string out = "\"";
     for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
-}
-
-std::string repairStamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
-}
-
-// A name beside `file` that nothing bears yet: "<file><kind><UTC time>".
-std::string asideName(const std::string& file, const std::string& kind)
-{
-    const std::string stamp = repairStamp();
-    std::string name = file + kind + stamp;
-    std::error_code ignored;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(name, ignored)); ++n)
-        name = file + kind + stamp + "-" + std::to_string(n);
-    return name;
-}
-
-void flushFolder(const std::string& file)
-{
-    std::string folder = std::filesystem::path(file).parent_path().string();
-    if (folder.empty()) folder = ".";
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return;
-    ::fsync(dir);
-    ::close(dir);
 }
 
 // The database's statements, one by one, as sqlite_master keeps them.
@@ -519,7 +489,7 @@ struct WorldStoreRepair::Build {
     bool markLost(const Table& table)
     {
         if (!table.hasAside) return true;
-        const std::string stamp = repairStamp() + kLostRowMark;
+        const std::string stamp = worldStoreStamp() + kLostRowMark;
         for (const auto& row : lost[table.name]) {
             std::string columns = "rowid";
             std::string marks = "?";
@@ -690,7 +660,7 @@ bool WorldStoreRepair::repairNow(const std::string& met)
     const std::vector<std::string> complaints = complaintsOf(m_db);
     if (complaints.empty() || complaints == std::vector<std::string>{"ok"}) return false;
 
-    const std::string aside = asideName(m_file, ".damaged-");
+    const std::string aside = worldStoreFreshName(m_file, ".damaged-");
     std::string why;
     if (!backupToFile(m_db, aside, why)) {
         m_broken = true;
@@ -698,7 +668,7 @@ bool WorldStoreRepair::repairNow(const std::string& met)
             "); it is left as it is, and what cannot be read is refused");
         return false;
     }
-    flushFolder(aside);
+    worldStoreFlushFolderOf(aside);
 
     std::vector<long long> unreached;
     for (const std::string& complaint : complaints) {

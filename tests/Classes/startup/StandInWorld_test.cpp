@@ -1427,7 +1427,10 @@ TEST_F(StandInWorldTest, ItemCommandsChangeTheHerosBagAndEquipment)
     manager->creatAccount("青云", 1);
     ASSERT_TRUE(runUntil("uiCreateHelpPage"));
     Person* me = PersonManager::shareManager()->getMe();
-    for (int i = 0; i < 200 && (me->getEquipList()->count() < 2 || me->getItemList()->count() < 4); ++i) kit.frame();
+    for (int i = 0; i < 200 && (me->getEquipList()->count() < 2 || me->getItemList()->count() < 4); ++i) {
+        quiet();
+        kit.frame();
+    }
     ASSERT_EQ(me->getEquipList()->count(), 2u);
     const std::string hero = me->getHeroNPC()->instanceId;
     auto* weapon = static_cast<Equipe*>(me->getEquipList()->objectAtIndex(0));
@@ -1489,7 +1492,10 @@ TEST_F(StandInWorldTest, MountsAreEquippedAndReleased)
     manager->creatAccount("青云", 1);
     ASSERT_TRUE(runUntil("uiCreateHelpPage"));
     Person* me = PersonManager::shareManager()->getMe();
-    for (int i = 0; i < 200 && me->getHorseList(2)->count() < 3; ++i) kit.frame();
+    for (int i = 0; i < 200 && me->getHorseList(2)->count() < 3; ++i) {
+        quiet();
+        kit.frame();
+    }
     ASSERT_EQ(me->getHorseList(2)->count(), 3u);
     auto* first = static_cast<HorseOne*>(me->getHorseList(2)->objectAtIndex(0));
     auto* last = static_cast<HorseOne*>(me->getHorseList(2)->objectAtIndex(2));
@@ -1506,8 +1512,14 @@ TEST_F(StandInWorldTest, MountsAreEquippedAndReleased)
     // The sale pays: the reply's proceeds and the figures after it, once.
     const long long silver = std::atoll(me->coin.c_str());
     manager->sendMessage("SellHorse " + soldId, false);
-    for (int i = 0; i < 200 && me->getHorseByID(soldId) != nullptr; ++i) kit.frame();
-    for (int i = 0; i < 200 && MessageHandler::shareMessageHandler()->pendingCount() > 0; ++i) kit.frame();
+    for (int i = 0; i < 200 && me->getHorseByID(soldId) != nullptr; ++i) {
+        quiet();
+        kit.frame();
+    }
+    for (int i = 0; i < 200 && MessageHandler::shareMessageHandler()->pendingCount() > 0; ++i) {
+        quiet();
+        kit.frame();
+    }
     EXPECT_EQ(me->getHorseByID(soldId), nullptr);
     EXPECT_EQ(std::atoll(me->coin.c_str()), silver + standin::StandInHorses::kSalePrice);
     world->withState([&](standin::WorldState& state) {

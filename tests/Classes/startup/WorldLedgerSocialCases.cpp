@@ -194,7 +194,7 @@ std::vector<LedgerCase> socialCases()
         {"FinishUserGuide",
          "the end of the guide: the hero holds what the guide's sandbox on the client showed him (its companion "
          "evolved, with the magic item its kind is born with, its pills, merit and believers; the god stamina "
-         "its tasks spent is not taken by a report that holds no press); the guide's battle settled on nothing "
+         "its tasks spent is not taken by a report that holds no press; what its temple tasks showed as won); the guide's battle settled on nothing "
          "the world does not give",
          [](standin::WorldState&, standin::WorldCharacter& h, auto&) { h.guideStep = 0; },
          [](const standin::WorldCharacter&) { return std::string("FinishUserGuide 11"); }, nullptr,
@@ -206,6 +206,8 @@ std::vector<LedgerCase> socialCases()
              e.bag[40019] = std::max<long long>(b.bag.count(40019) ? b.bag.at(40019) : 0, 10);
              e.merit = std::max<long long>(b.merit, 5000);
              e.believers = std::max<long long>(b.believers, 1800);
+             // What its temple tasks showed as won: 天蚕衣, 布衣 and 玄武盾.
+             for (long long award : {30011, 30012, 20006}) e.owned[award] += 1;
              c.world.withState([&e](standin::WorldState& state) {
                  const standin::WorldTemplate* raised = state.tables().companion(11800);
                  const standin::WorldTemplate* kind = raised ? state.tables().companion(raised->evolveTarget) : nullptr;
