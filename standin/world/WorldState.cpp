@@ -328,10 +328,11 @@ WorldState WorldState::demo(const std::string& demoPassword)
     state.social.fans = {7002};
     // Seeded mails are dated by the world's clock when a world starts with
     // them (StandInWorld): until then each carries its age in seconds,
-    // below a day (kWorldSeedAgeBound).
+    // below a day (kWorldSeedAgeBound), and at least a minute, so that a
+    // mail sent after the start is never as old as they are.
     state.social.mailbox = {
         {8001, 7001, "江临风", "问候", "一起闯荡江湖吧", 0, 0, 100, false},
-        {8002, 0, "系统", "登录奖励", "请收下这份礼物", 6, 0, 0, true, "101:40094:500|7:40006:2"},
+        {8002, 0, "系统", "登录奖励", "请收下这份礼物", 6, 0, 60, true, "101:40094:500|7:40006:2"},
         {8003, 7002, "苏晚晴", "关注", "苏晚晴关注了你", 4, 0, 200, false},
     };
     state.social.chat = {
