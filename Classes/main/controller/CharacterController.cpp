@@ -37,6 +37,11 @@ namespace {
 bool s_createRoleFlg = false;
 bool s_enterZoom = false;
 
+// What tells the screens that a list of the player's changed: his items,
+// companions, equipment, magic items, mounts and spirit stones.
+const char* const kListChanges[] = {"uiUpdataBag",       "UIUpdateNPC",       "UIUpdateEquip",
+                                    "UIUpdateMagic",     "UIUpdateHorseList", "UIUpdateSoulNPCList"};
+
 #define HANDLER(method) callfuncO_selector(CharacterController::method)
 
 // Every name the controller observes, in registration order. A row without
@@ -318,6 +323,11 @@ void CharacterController::allInfo(marmot::MMObject* msg)
     marmot::MMLog("allInfo 1");
     post("uiCreateHelpPage");
     marmot::MMLog("allInfo 2");
+    // The login's lists have replaced the player's, whole. A screen still
+    // open from before (a reconnect's login) is told as of any change of the
+    // list it shows, and shows only what he holds now: a row whose record
+    // left would be pressed on a record that has gone.
+    for (const char* change : kListChanges) post(change);
 }
 
 // ---- All-state lists ----
