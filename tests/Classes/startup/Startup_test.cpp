@@ -13,6 +13,7 @@
 
 #include "Classes/framework/uiControl/MMToast.h"
 #include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "marmot/platform/linux/MMScreenshot.h"
 
 using namespace startuptest;
 
@@ -267,6 +268,9 @@ TEST_F(StartupTest, AToastGivenWhileABoxIsUpReadsOverIt)
                 ++inColour;
         }
     }
+    const std::string folder = "screenshots/startup";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/toast-over-a-box.png", harness->lastFrame(), 640, 960));
     std::printf("a toast over a box: %d of %d pixels of its words in their colour\n", inColour, read);
     EXPECT_GT(inColour, read / 20) << "the toast's words are dimmed under the box's veil";
 }
