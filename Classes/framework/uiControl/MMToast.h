@@ -15,7 +15,11 @@
 // one on screen at once; nothing is queued.
 class MMToast : public marmot::MMNode, public Singleton<MMToast> {
 public:
-    static constexpr int kZOrder = 500;
+    // Over every layer of the scene: the message boxes and their veil
+    // (44000), the guide (46000), the loading indicators (48000) and the
+    // reconnecting note (48001). Under a box's veil, the words the player is
+    // given while it is up read dimmed and half hidden.
+    static constexpr int kZOrder = 48500;
     static constexpr int kTagBackground = 0;
     static constexpr int kTagLabel = 1;
     static constexpr float kSeconds = 1.5f;

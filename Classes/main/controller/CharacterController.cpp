@@ -37,6 +37,15 @@ namespace {
 bool s_createRoleFlg = false;
 bool s_enterZoom = false;
 
+// The login under way is the same player's again (a reconnect's): screens
+// may be open on the lists it replaces.
+bool s_listsRenewed = false;
+
+// What tells the screens that a list of the player's changed: his items,
+// companions, equipment, magic items, mounts and spirit stones.
+const char* const kListChanges[] = {"uiUpdataBag",       "UIUpdateNPC",       "UIUpdateEquip",
+                                    "UIUpdateMagic",     "UIUpdateHorseList", "UIUpdateSoulNPCList"};
+
 #define HANDLER(method) callfuncO_selector(CharacterController::method)
 
 // Every name the controller observes, in registration order. A row without
@@ -217,6 +226,7 @@ void CharacterController::resetFlagsForTests()
 {
     s_createRoleFlg = false;
     s_enterZoom = false;
+    s_listsRenewed = false;
 }
 
 namespace charactercontroller {
@@ -268,6 +278,7 @@ void CharacterController::login(marmot::MMObject* msg)
         } else {
             const Vx::Protocol::CharacterInfo& character = reply.character();
             PersonManager* people = PersonManager::shareManager();
+            s_listsRenewed = people->getMe() && people->getMe()->id == dec(character.id());
             // Another player's login starts from a clean record.
             if (people->getMe() && people->getMe()->id != dec(character.id())) people->setMe(nullptr);
             parseCharacter(character);
@@ -318,6 +329,13 @@ void CharacterController::allInfo(marmot::MMObject* msg)
     marmot::MMLog("allInfo 1");
     post("uiCreateHelpPage");
     marmot::MMLog("allInfo 2");
+    // The login's lists have replaced the player's, whole. A screen still
+    // open from before (a reconnect's login) is told as of any change of the
+    // list it shows, and shows only what he holds now: a row whose record
+    // left would be pressed on a record that has gone.
+    if (!s_listsRenewed) return;
+    s_listsRenewed = false;
+    for (const char* change : kListChanges) post(change);
 }
 
 // ---- All-state lists ----

@@ -247,6 +247,17 @@ void markSelection(marmot::MMArray* list, int index, std::string* selectedId)
     }
 }
 
+int indexOfSelectable(marmot::MMArray* list, const std::string& id)
+{
+    for (unsigned int i = 0; list && !id.empty() && i < list->count(); ++i) {
+        marmot::MMObject* entry = list->objectAtIndex(i);
+        auto* piece = dynamic_cast<Equipe*>(entry);
+        auto* magic = dynamic_cast<MagicWeapon*>(entry);
+        if ((piece && piece->instanceId == id) || (magic && magic->instanceId == id)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void reloadKeepingOffset(MMTableViewLayer* table, marmot::MMArray* list, int cellType, int panelType)
 {
     GameInfo* info = GameInfo::getInstance();

@@ -104,6 +104,9 @@ void showBottomMenu(bool shown);
 // Exactly the entry at `index` of a list of selectable records is selected;
 // its instance id is copied to `selectedId`.
 void markSelection(marmot::MMArray* list, int index, std::string* selectedId);
+// The index in a list of selectable records of the one whose instance id is
+// `id`; -1 when the list holds none (an empty id included).
+int indexOfSelectable(marmot::MMArray* list, const std::string& id);
 // Reloads a list where it stands (the offset goes through the remembered
 // slot of `panelType`, as every list screen's does).
 void reloadKeepingOffset(MMTableViewLayer* table, marmot::MMArray* list, int cellType, int panelType);

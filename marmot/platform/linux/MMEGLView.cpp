@@ -84,6 +84,34 @@ int displayLost(Display* display)
     ::_exit(1);
 }
 
+// The game's window on the X display (0: none), and the X error handler
+// in place before ours.
+unsigned long s_xWindow = 0;
+int (*s_xErrorBefore)(Display*, XErrorEvent*) = nullptr;
+
+// Another X program destroyed the game's window (a tool's or a desktop's
+// "close window"): the next drawing into it fails, and Xlib's own handler
+// would end the process with its bare report of the failed request. The
+// client ends at once instead, saying why, as it does when the display's
+// connection breaks.
+[[noreturn]] void windowDestroyed(Display* display)
+{
+    const char* name = display ? DisplayString(display) : nullptr;
+    MMLog("MMEGLView: the game's window on the X display %s was destroyed by another program; the client ends",
+          name ? name : "");
+    std::fflush(nullptr);
+    ::_exit(1);
+}
+
+// An error about the game's window is its end; any other goes to the handler before.
+int windowError(Display* display, XErrorEvent* error)
+{
+    if (error && s_xWindow != 0 && error->resourceid == s_xWindow
+        && (error->error_code == BadWindow || error->error_code == BadDrawable))
+        windowDestroyed(display);
+    return s_xErrorBefore ? s_xErrorBefore(display, error) : 0;
+}
+
 // The clock input events are stamped on (SDL's unless a test's).
 MMEGLView::EventClock s_eventClock = nullptr;
 
@@ -228,8 +256,12 @@ bool MMEGLView::createWindow(const char* title, int width, int height)
         return false;
     }
     MMProcessEnd::keepLoadedModules();
-    if (driver && std::strcmp(driver, "x11") == 0)
+    if (driver && std::strcmp(driver, "x11") == 0) {
         XSetIOErrorHandler(displayLost);
+        s_xWindow = nativeWindowId();
+        if (s_xErrorBefore == nullptr)
+            s_xErrorBefore = XSetErrorHandler(windowError);
+    }
     // The window system's own events: a press says where it is, while SDL's
     // button event carries the last motion's position, and a pointer that
     // comes straight from a child window (the page of a web view) brings
@@ -297,6 +329,8 @@ void MMEGLView::closeWindow()
         mmGLNextContextGeneration();
     }
     if (m_impl->window) {
+        // Its own end: no other program's doing.
+        s_xWindow = 0;
         SDL_DestroyWindow(m_impl->window);
         m_impl->window = nullptr;
     }
@@ -615,6 +649,8 @@ void MMEGLView::notePressPlace(const SDL_Event& event)
     if (!message || message->subsystem != SDL_SYSWM_X11 || !m_impl->window)
         return;
     const XEvent& x = message->msg.x11.event;
+    if (x.type == DestroyNotify && s_xWindow != 0 && x.xdestroywindow.window == s_xWindow)
+        windowDestroyed(x.xdestroywindow.display);
     Time stamp = 0;
     switch (x.type) {
     case ButtonPress:

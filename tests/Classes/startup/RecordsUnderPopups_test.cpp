@@ -118,6 +118,7 @@
 #include "Classes/ui/tips/TipLayer.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "extensions/GUI/MMScreenCheck/MMScreenCheck.h"
+#include "tests/support/NotificationLog.h"
 #include "extensions/GUI/MMScrollView/MMTableView.h"
 #include "extensions/GUI/MMScrollView/MMTableViewCell.h"
 #include "marmot/cocoa/MMInteger.h"
@@ -684,6 +685,50 @@ private:
     {
         return cell ? m_case->row.shown(cell->getChildByTag(MMTableViewLayer::kRowTag)) : "";
     }
+    // The records the rows of the case's class show on the screen now.
+    std::set<std::string> shownRecords()
+    {
+        std::set<std::string> out;
+        std::function<void(MMNode*)> look = [&](MMNode* node) {
+            if (!shownOnScreen(node)) return;
+            if (auto* table = dynamic_cast<marmot::extension::MMTableView*>(node)) {
+                const unsigned int count =
+                    table->getDataSource() ? table->getDataSource()->numberOfCellsInTableView(table) : 0;
+                for (unsigned int i = 0; i < count; ++i) {
+                    marmot::extension::MMTableViewCell* cell = table->cellAtIndex(i);
+                    MMNode* row = cell ? cell->getChildByTag(MMTableViewLayer::kRowTag) : nullptr;
+                    if (row && m_case->row.is(row) && shownOnScreen(row)) out.insert(m_case->row.shown(row));
+                }
+                return;
+            }
+            for (MMNode* child : childrenOf(node)) look(child);
+        };
+        look(harness->director()->getRunningScene());
+        return out;
+    }
+    // The connection breaks while the list shows; the world no longer holds
+    // the record of the first row when the client is back: the login's
+    // lists, or the screen's ask that goes out again, leave no row showing it.
+    void reconnectWithout(const std::string& shown, std::string& faults, std::string& report)
+    {
+        hero([&](standin::WorldState& state, standin::WorldCharacter& me) { m_setter(state, me, Change::Fewer, shown); });
+        marmot::test::NotificationLog log({"CharacterAllInfo"});
+        world->gameServer().closeConnection();
+        for (int i = 0; i < 20 && log.count("CharacterAllInfo") == 0; ++i) settle(15);
+        if (log.count("CharacterAllInfo") == 0) {
+            faults += m_case->screen + ": the client did not come back after its connection broke\n";
+            return;
+        }
+        // What the screen asks again goes out once the login's replies are read.
+        settle(30);
+        const std::set<std::string> now = shownRecords();
+        const bool still = now.count(shown) > 0;
+        if (still)
+            faults += m_case->screen + ": after a reconnect whose world no longer holds " + shown +
+                      ", a row still shows it\n";
+        report += std::string("  after a reconnect without the first row's record: ") +
+                  (still ? "STILL SHOWN" : now.empty() ? "no row of the list shows" : "its rows dropped it") + "\n";
+    }
 
     // What stands above the list's screen: boxes, popups, the panel's new
     // children, the scene's own; and the panel itself.
@@ -901,6 +946,9 @@ public:
         }
         const size_t controls = screencheck::tapTargets(row).size();
         report += "  its first row: " + std::to_string(controls) + " controls\n";
+        const std::vector<Change>& changes = m_case->family.changes;
+        if (std::find(changes.begin(), changes.end(), Change::Fewer) != changes.end() && !shownBy(row).empty())
+            reconnectWithout(shownBy(row), faults, report);
         for (size_t control = 0; control < controls; ++control) {
             // What the control opens over the list.
             reset();

@@ -6,8 +6,14 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "Classes/framework/uiControl/MMToast.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
+#include "marmot/platform/linux/MMScreenshot.h"
 
 using namespace startuptest;
 
@@ -228,6 +234,45 @@ TEST_F(StartupTest, TheDebugBoxShowsOnlyWhenAskedFor)
     ASSERT_NE(testMode, nullptr);
     tap(itemFor(testMode, testMode, testMode, "close"));
     EXPECT_EQ(findNode<MessageBox>(harness->director()->getRunningScene()), nullptr);
+}
+
+// Words given while a box is up read over the box's veil: the toast the
+// login gives up with, told while the guest's question stands, draws in its
+// own colour, not dimmed under the veil.
+TEST_F(StartupTest, AToastGivenWhileABoxIsUpReadsOverIt)
+{
+    toTheLoginScreen();
+    tap(itemFor(loginScreen(), loginScreen(), loginScreen(), "onGuest"));
+    harness->frame(1.0 / 30);
+    ASSERT_NE(findNode<MessageBox>(harness->director()->getRunningScene()), nullptr) << "no box";
+    Singleton<MessageBoxManager>::getInstance()->setDynamicMsg("登录失败，请稍后再试");
+    MMToast* toast = Singleton<MMToast>::getInstance();
+    auto* words = dynamic_cast<marmot::MMLabelTTF*>(toast->getChildByTag(MMToast::kTagLabel));
+    ASSERT_NE(words, nullptr);
+    // Its words' colour, where they draw (the strip's own texture never has it).
+    const marmot::mmColor3B colour = words->getColor();
+    const marmot::MMSize size = words->getContentSize();
+    const marmot::MMPoint low = words->convertToWorldSpace(marmot::MMPoint(0, 0));
+    const marmot::MMPoint high = words->convertToWorldSpace(marmot::MMPoint(size.width, size.height));
+    const marmot::MMRect port = harness->view()->getViewPortRect();
+    const float scaleX = harness->view()->getScaleX();
+    const float scaleY = harness->view()->getScaleY();
+    int inColour = 0;
+    int read = 0;
+    for (float y = low.y; y < high.y; y += 1.0f) {
+        for (float x = low.x; x < high.x; x += 1.0f) {
+            const std::array<std::uint8_t, 4> px = harness->pixel(static_cast<int>(port.origin.x + x * scaleX),
+                                                                  static_cast<int>(port.origin.y + y * scaleY));
+            ++read;
+            if (std::abs(px[0] - colour.r) < 24 && std::abs(px[1] - colour.g) < 24 && std::abs(px[2] - colour.b) < 24)
+                ++inColour;
+        }
+    }
+    const std::string folder = "screenshots/startup";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(marmot::MMScreenshot::writePNG(folder + "/toast-over-a-box.png", harness->lastFrame(), 640, 960));
+    std::printf("a toast over a box: %d of %d pixels of its words in their colour\n", inColour, read);
+    EXPECT_GT(inColour, read / 20) << "the toast's words are dimmed under the box's veil";
 }
 
 // The road a new player takes, with the real screens against the stand-in

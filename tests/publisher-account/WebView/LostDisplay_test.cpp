@@ -1,8 +1,10 @@
 // The client itself, the program the player runs, with a publisher's page
 // open in its window, on an X server of the test's own: when its X
-// connection breaks (its window killed, the X server gone) it ends within a
-// few seconds, with a non-zero status and a log line that says why, and its
-// page's program ends with it; SIGTERM ends both as well. The page is the
+// connection breaks (its window killed, the X server gone) or another X
+// program destroys its window, it ends within a few seconds, with a non-zero
+// status and a last log line of its own that says why (not Xlib's report of
+// a failed request), and its page's program ends with it; SIGTERM ends both
+// as well. The page is the
 // forgot-password page of the publisher's sign-in window, which channel mode
 // opens by itself over the login screen, against the stand-in world the run
 // command starts (standin-server --publisher).
@@ -145,6 +147,14 @@ int childNamed(int parent, const std::string& name)
     return 0;
 }
 
+// The last line of a log, without its line end.
+std::string lastLine(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const size_t start = text.rfind('\n');
+    return start == std::string::npos ? text : text.substr(start + 1);
+}
+
 bool pixelNear(const std::array<std::uint8_t, 3>& px, const std::array<int, 3>& want)
 {
     for (int i = 0; i < 3; i++) {
@@ -153,13 +163,14 @@ bool pixelNear(const std::array<std::uint8_t, 3>& px, const std::array<int, 3>& 
     return true;
 }
 
-enum class Break { kWindowKilled, kServerGone, kTerminated };
+enum class Break { kWindowKilled, kServerGone, kWindowDestroyed, kTerminated };
 
 const char* name(Break way)
 {
     switch (way) {
     case Break::kWindowKilled: return "ItsWindowKilled";
     case Break::kServerGone: return "TheXServerGone";
+    case Break::kWindowDestroyed: return "ItsWindowDestroyed";
     case Break::kTerminated: return "SIGTERM";
     }
     return "";
@@ -220,6 +231,7 @@ TEST_P(LostDisplayTest, TheClientAndItsPagesProgramEndPromptly)
     switch (way) {
     case Break::kWindowKilled: screen.killClient(window); break;
     case Break::kServerGone: screen.stop(); break;
+    case Break::kWindowDestroyed: screen.destroyWindow(window); break;
     case Break::kTerminated: ::kill(client.pid(), SIGTERM); break;
     }
     // A few seconds, with room for a loaded machine (unloaded, well under
@@ -240,14 +252,18 @@ TEST_P(LostDisplayTest, TheClientAndItsPagesProgramEndPromptly)
     } else {
         ASSERT_TRUE(WIFEXITED(status)) << status;
         EXPECT_NE(WEXITSTATUS(status), 0);
-        EXPECT_NE(said.find("MMEGLView: the connection to the X display " + screen.name() + " broke"), std::string::npos)
-            << said;
+        const std::string why = way == Break::kWindowDestroyed
+                                    ? "MMEGLView: the game's window on the X display " + screen.name() +
+                                          " was destroyed by another program; the client ends"
+                                    : "MMEGLView: the connection to the X display " + screen.name() + " broke";
+        EXPECT_NE(lastLine(said).find(why), std::string::npos) << said;
     }
     fs::remove_all(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LostDisplayTest,
-                         ::testing::Values(Break::kWindowKilled, Break::kServerGone, Break::kTerminated),
+                         ::testing::Values(Break::kWindowKilled, Break::kServerGone, Break::kWindowDestroyed,
+                                           Break::kTerminated),
                          [](const ::testing::TestParamInfo<Break>& info) { return name(info.param); });
 
 } // namespace

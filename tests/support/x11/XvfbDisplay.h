@@ -52,8 +52,9 @@ public:
     // filled with `rgb` (0xRRGGBB) and given the keyboard's focus; 0 when
     // none could be made.
     unsigned long makeWindow(int width, int height, unsigned long rgb);
-    // Takes a window of the test's own away (its children with it), as a
-    // program does that closes its window.
+    // Takes a window away (its children with it): the test's own, as a
+    // program does that closes its window, or another program's, as a tool's
+    // "close window" does.
     void destroyWindow(unsigned long window);
 
 private:

@@ -23,6 +23,7 @@
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/support/MMNotificationCenter.h"
 #include "marmot/textures/MMTextureCache.h"
 
 // ---------------------------------------------------------------- EquipChoicePanel
@@ -59,17 +60,35 @@ void EquipChoicePanel::onEnter()
 {
     MMPanel::onEnter();
     ItemScreens::showBottomMenu(false);
+    marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(EquipChoicePanel::updateList), "UIUpdateEquip", nullptr);
 }
 
 void EquipChoicePanel::onExit()
 {
+    marmot::MMNotificationCenter::sharedNotificationCenter()->removeObserver(this, "UIUpdateEquip");
     ItemScreens::showBottomMenu(true);
     MMPanel::onExit();
+}
+
+void EquipChoicePanel::updateList(marmot::MMObject*)
+{
+    if (m_pTableView == nullptr || m_slotType == 0) return;
+    const std::string chosen = m_hasSelection ? m_selectedId : std::string();
+    const bool shown = m_pTableView->getTableView() != nullptr;
+    const marmot::MMPoint offset = shown ? m_pTableView->getContentOffSet() : marmot::MMPoint();
+    setEquipType(m_slotType, m_companionId);
+    m_hasSelection = false;
+    m_selectedId.clear();
+    const int index = ItemScreens::indexOfSelectable(m_pList, chosen);
+    if (index >= 0) callbackFromSubUI(index, nullptr);
+    if (shown) m_pTableView->setContentOffSet(offset);
 }
 
 void EquipChoicePanel::setEquipType(int slotType, const std::string& companionId)
 {
     m_companionId = companionId;
+    m_slotType = slotType;
     MM_SAFE_RELEASE(m_pList);
     Person* me = ItemScreens::player("EquipChoicePanel");
     if (me) {

@@ -39,6 +39,9 @@ public:
     // Fills the list for a slot type (1 to 3) and a companion; called once,
     // right after the switch to the panel.
     void setEquipType(int slotType, const std::string& companionId);
+    // "UIUpdateEquip": the list refilled from the player model where it
+    // stood; a chosen piece he no longer holds is no longer chosen.
+    void updateList(marmot::MMObject* unused);
     void makeSureChange(marmot::MMObject* sender = nullptr);
     void cancelChange(marmot::MMObject* sender = nullptr);
 
@@ -49,6 +52,7 @@ public:
 
 private:
     std::string m_companionId;
+    int m_slotType = 0;
     marmot::MMArray* m_pList = nullptr;
     MMTableViewLayer* m_pTableView = nullptr;
     bool m_hasSelection = false;

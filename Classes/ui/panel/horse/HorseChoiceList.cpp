@@ -17,6 +17,7 @@
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSpriteFrameCache.h"
+#include "marmot/support/MMNotificationCenter.h"
 #include "marmot/textures/MMTextureCache.h"
 
 namespace {
@@ -85,12 +86,32 @@ void HorseChoiceList::onEnter()
 {
     MMPanel::onEnter();
     BottomMenu::getInstance()->setVisible(false);
+    marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(HorseChoiceList::updateList), "UIUpdateHorseList", nullptr);
 }
 
 void HorseChoiceList::onExit()
 {
+    marmot::MMNotificationCenter::sharedNotificationCenter()->removeObserver(this, "UIUpdateHorseList");
     BottomMenu::getInstance()->setVisible(true);
     MMPanel::onExit();
+}
+
+void HorseChoiceList::updateList(marmot::MMObject*)
+{
+    if (m_pTableView == nullptr) return;
+    const std::string chosen = m_hasSelection ? m_selectedId : std::string();
+    const bool shown = m_pTableView->getTableView() != nullptr;
+    const marmot::MMPoint offset = shown ? m_pTableView->getContentOffSet() : marmot::MMPoint();
+    setData();
+    m_hasSelection = false;
+    m_selectedId.clear();
+    for (unsigned int i = 0; m_pList && !chosen.empty() && i < m_pList->count(); ++i) {
+        if (static_cast<HorseOne*>(m_pList->objectAtIndex(i))->instanceId != chosen) continue;
+        callbackFromSubUI(static_cast<int>(i), nullptr);
+        break;
+    }
+    if (shown) m_pTableView->setContentOffSet(offset);
 }
 
 void HorseChoiceList::callbackFromChild(int, marmot::MMObject*) {}

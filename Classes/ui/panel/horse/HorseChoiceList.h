@@ -33,6 +33,9 @@ public:
     // The companion fitted and the mount it rides now ("" none); fills the list.
     void setIDs(const std::string& companionId, const std::string& currentMountId);
     void setData();
+    // "UIUpdateHorseList": the list refilled from the player model where it
+    // stood; a chosen mount he no longer holds is no longer chosen.
+    void updateList(marmot::MMObject* unused);
     void makeSureChange(marmot::MMObject* sender = nullptr);
     void cancelChange(marmot::MMObject* sender = nullptr);
 

@@ -131,6 +131,8 @@ void MagicNewLvUpPanel::onEnter()
 {
     marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
         this, callfuncO_selector(MagicNewLvUpPanel::updateUILevelUp), "UIMagicWeaponExpAward", nullptr);
+    marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(MagicNewLvUpPanel::updateLists), "UIUpdateMagic", nullptr);
     MMPanel::onEnter();
     initUI(GameInfo::getInstance()->getQianghuaMagic());
 }
@@ -139,6 +141,13 @@ void MagicNewLvUpPanel::onExit()
 {
     MMPanel::onExit();
     marmot::MMNotificationCenter::sharedNotificationCenter()->removeObserver(this, "UIMagicWeaponExpAward");
+    marmot::MMNotificationCenter::sharedNotificationCenter()->removeObserver(this, "UIUpdateMagic");
+}
+
+void MagicNewLvUpPanel::updateLists(marmot::MMObject*)
+{
+    initUI(m_pTarget ? m_pTarget->instanceId : GameInfo::getInstance()->getQianghuaMagic());
+    if (m_pTarget) updateUIInfo();
 }
 
 void MagicNewLvUpPanel::msgBoxCallBackOK(marmot::MMObject*)

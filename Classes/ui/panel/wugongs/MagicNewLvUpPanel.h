@@ -68,6 +68,9 @@ public:
     void showMessageBtnType(int type);
     static bool compareMagicList(marmot::MMObject* a, marmot::MMObject* b);
     void updateUILevelUp(marmot::MMObject* award);
+    // "UIUpdateMagic": the target found again (gone: back to the screen
+    // before) and the materials rebuilt from the player record.
+    void updateLists(marmot::MMObject* unused);
 
     void callBackOK(marmot::MMObject* sender = nullptr);
     void callBackCancel(marmot::MMObject* sender = nullptr);

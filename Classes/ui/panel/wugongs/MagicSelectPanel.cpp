@@ -21,6 +21,7 @@
 #include "marmot/menu_nodes/MMMenuItemImage.h"
 #include "marmot/platform/MMCommon.h"
 #include "marmot/sprite_nodes/MMSprite.h"
+#include "marmot/support/MMNotificationCenter.h"
 #include "marmot/textures/MMTextureCache.h"
 
 // ---------------------------------------------------------------- MagicSelectPanel
@@ -58,12 +59,29 @@ void MagicSelectPanel::onEnter()
 {
     MMPanel::onEnter();
     ItemScreens::showBottomMenu(false);
+    marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(MagicSelectPanel::updateList), "UIUpdateMagic", nullptr);
 }
 
 void MagicSelectPanel::onExit()
 {
+    marmot::MMNotificationCenter::sharedNotificationCenter()->removeObserver(this, "UIUpdateMagic");
     ItemScreens::showBottomMenu(true);
     MMPanel::onExit();
+}
+
+void MagicSelectPanel::updateList(marmot::MMObject*)
+{
+    if (m_pTableView == nullptr) return;
+    const std::string chosen = m_hasSelection ? m_selectedId : std::string();
+    const bool shown = m_pTableView->getTableView() != nullptr;
+    const marmot::MMPoint offset = shown ? m_pTableView->getContentOffSet() : marmot::MMPoint();
+    setNpcID(m_companionId, m_slot);
+    m_hasSelection = false;
+    m_selectedId.clear();
+    const int index = ItemScreens::indexOfSelectable(m_pList, chosen);
+    if (index >= 0) callbackFromSubUI(index, nullptr);
+    if (shown) m_pTableView->setContentOffSet(offset);
 }
 
 void MagicSelectPanel::callbackFromChild(int, marmot::MMObject*) {}

@@ -37,6 +37,9 @@ public:
     void sortCallBack(marmot::MMNode* toggle, void* order) override;
 
     void setNpcID(const std::string& companionId, int slot);
+    // "UIUpdateMagic": the list refilled from the player model where it
+    // stood; a chosen item he no longer holds is no longer chosen.
+    void updateList(marmot::MMObject* unused);
     void makeSureChange(marmot::MMObject* sender = nullptr);
     void cancelChange(marmot::MMObject* sender = nullptr);
 

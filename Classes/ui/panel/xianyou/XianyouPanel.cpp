@@ -111,6 +111,8 @@ void XianyouPanel::onEnter()
     MMPanel::onEnter();
     // Observed while on stage; a panel enters once, the host builds a new one each time.
     centre()->addObserver(this, callfuncO_selector(XianyouPanel::updateSoulList), "UIUpdateSoulNPCList", nullptr);
+    // The companions renewed (a reconnect's login): the lists hold only his.
+    centre()->addObserver(this, callfuncO_selector(XianyouPanel::updateSoulList), "UIUpdateNPC", nullptr);
     if (GameInfo::getInstance()->getIsNew()) {
         centre()->addObserver(this, callfuncO_selector(XianyouPanel::showUINewPlayerHuashen), "UINewPlayerXianyou",
                               nullptr);
@@ -123,7 +125,7 @@ void XianyouPanel::onEnter()
 void XianyouPanel::onExit()
 {
     MMPanel::onExit();
-    for (const char* name : {"UIUpdateSoulNPCList", "UINewPlayerXianyou", "UIEvolveLevel", "UIReduceActor"})
+    for (const char* name : {"UIUpdateSoulNPCList", "UIUpdateNPC", "UINewPlayerXianyou", "UIEvolveLevel", "UIReduceActor"})
         centre()->removeObserver(this, name);
 }
 

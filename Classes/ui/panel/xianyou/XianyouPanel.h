@@ -45,6 +45,8 @@ public:
     void menuClick(marmot::MMObject* tabButton);
     float getTopY();
 
+    // "UIUpdateSoulNPCList" and "UIUpdateNPC": every list refilled from the
+    // player model, the tab redrawn.
     void updateSoulList(marmot::MMObject* unused);
     void showUINewPlayerHuashen(marmot::MMObject* value);
     void updateUIEvolve(marmot::MMObject* unused);

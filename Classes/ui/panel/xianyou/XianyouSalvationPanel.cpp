@@ -135,6 +135,9 @@ void XianyouSalvationPanel::onEnter()
 {
     marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
         this, callfuncO_selector(XianyouSalvationPanel::updateUIEatBudda), "UIReleaseSoul", nullptr);
+    for (const char* change : {"UIUpdateNPC", "UIUpdateSoulNPCList"})
+        marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+            this, callfuncO_selector(XianyouSalvationPanel::updateLists), change, nullptr);
     if (m_pNpcIdArray == nullptr) {
         m_pNpcIdArray = retainedArray();
         m_pNpcCountArray = retainedArray();
@@ -150,7 +153,8 @@ void XianyouSalvationPanel::onEnter()
 void XianyouSalvationPanel::onExit()
 {
     MMPanel::onExit();
-    marmot::MMNotificationCenter::sharedNotificationCenter()->removeObserver(this, "UIReleaseSoul");
+    for (const char* name : {"UIReleaseSoul", "UIUpdateNPC", "UIUpdateSoulNPCList"})
+        marmot::MMNotificationCenter::sharedNotificationCenter()->removeObserver(this, name);
     unschedule(schedule_selector(XianyouSalvationPanel::releaseTimedOut));
 }
 
@@ -244,6 +248,11 @@ void XianyouSalvationPanel::updateUIEatBudda(marmot::MMObject* result)
         emptyArray(list);
     setIsHaveData(false);
     reloadCharacter();
+}
+
+void XianyouSalvationPanel::updateLists(marmot::MMObject*)
+{
+    updateUIEatBudda(nullptr);
 }
 
 bool XianyouSalvationPanel::compareCharacterList(marmot::MMObject* a, marmot::MMObject* b)

@@ -61,6 +61,9 @@ public:
     virtual void setData();
 
     void updateUIEatBudda(marmot::MMObject* result);
+    // "UIUpdateNPC" and "UIUpdateSoulNPCList": both lists rebuilt from the
+    // model, the picks dropped (they may name what he no longer holds).
+    void updateLists(marmot::MMObject* unused);
     void reloadCharacter();
     static bool compareCharacterList(marmot::MMObject* a, marmot::MMObject* b);
     void backToNormalNPC();

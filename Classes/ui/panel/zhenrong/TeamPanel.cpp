@@ -100,10 +100,13 @@ void TeamPanel::onEnter()
 {
     MMPanel::onEnter();
     BottomMenu::getInstance()->setVisible(false);
+    marmot::MMNotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(TeamPanel::updateCandidates), "UIUpdateNPC", nullptr);
 }
 
 void TeamPanel::onExit()
 {
+    marmot::MMNotificationCenter::sharedNotificationCenter()->removeObserver(this, "UIUpdateNPC");
     MMPanel::onExit();
     TopMenu::getInstance()->setVisible(true);
     BottomMenu::getInstance()->setVisible(true);
@@ -286,6 +289,30 @@ void TeamPanel::selectOne(int row)
     if (chosen) chosen->setSelected(true);
     if (!m_table) return;
     const marmot::MMPoint offset = m_table->getContentOffSet();
+    m_table->reload(list, CellType_TeamCell, true);
+    m_table->setTouchPriority(-563);
+    m_table->setContentOffSet(offset);
+}
+
+void TeamPanel::updateCandidates(marmot::MMObject*)
+{
+    if (m_table == nullptr || m_showType == Show_Arrange) return;
+    marmot::MMArray* list = candidates();
+    const std::string chosen = m_selectedId;
+    m_selectedRow = -1;
+    m_selectedId.clear();
+    int row = -1;
+    for (unsigned int i = 0; list && i < list->count(); ++i) {
+        auto* npc = dynamic_cast<NPC*>(static_cast<marmot::MMObject*>(list->objectAtIndex(i)));
+        if (npc == nullptr) continue;
+        npc->setSelected(false);
+        if (!chosen.empty() && npc->instanceId == chosen) row = static_cast<int>(i);
+    }
+    const marmot::MMPoint offset = m_table->getTableView() ? m_table->getContentOffSet() : marmot::MMPoint();
+    if (row >= 0) {
+        selectOne(row);
+        return;
+    }
     m_table->reload(list, CellType_TeamCell, true);
     m_table->setTouchPriority(-563);
     m_table->setContentOffSet(offset);

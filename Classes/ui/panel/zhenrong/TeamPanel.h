@@ -44,6 +44,9 @@ public:
     static marmot::MMPoint getPositionInNode(int slot);
     // A candidate row's select button.
     void selectOne(int row);
+    // "UIUpdateNPC": the candidates refilled from the player model where the
+    // list stood; a picked companion he no longer holds is no longer picked.
+    void updateCandidates(marmot::MMObject* unused);
     // The mount detail over the screen (for mount rows).
     void showHorseInfo(HorseOne* horse);
     void makeSureChange(marmot::MMObject* sender = nullptr);

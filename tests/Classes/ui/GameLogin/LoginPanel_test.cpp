@@ -4,6 +4,8 @@
 // hero creation.
 #include "tests/Classes/ui/GameLogin/LoginScreenTest.h"
 
+#include <functional>
+
 #include "Classes/main/Validation.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/object/Person.h"
@@ -12,6 +14,7 @@
 #include "Classes/ui/GameLogin/LoginRegistLayer.h"
 #include "Classes/ui/GameLogin/ServiceNewLayer.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
+#include "Classes/ui/panel/messagebox/MessageBoxManager.h"
 #include "Classes/ui/tips/announcements/AnnounceHttp.h"
 #include "Classes/ui/uiMain/UILoading.h"
 #include "marmot/cocoa/MMArray.h"
@@ -254,44 +257,86 @@ TEST_F(LoginPanelTest, AnAccountWithoutAHeroGoesOnToHeroCreationOnlyWhenTheIdIsZ
     panel->release();
 }
 
-// The login notices that come after the player has tapped 游客登录 (the
-// service slow to answer on a busy machine) do not pop up over the guest
-// prompt his tap opened: they wait under the notices button, and his next
-// click on the prompt's 确定 goes where he aimed it. They popped up over the
-// prompt and took that click.
+// The login notices that come after the player has tapped a button of the
+// screen (the service slow to answer on a busy machine) do not pop up over
+// what his tap opened: they wait under the notices button, and his next
+// click goes where he aimed it. They popped up over 游客登录's prompt and
+// took that click. Every button that begins the player's way is a case: the
+// start and guest buttons, the account sign-in, the server picker and the
+// account switch.
 TEST_F(LoginPanelTest, LateNoticesLeaveATapMadeBeforeThemToThePlayer)
 {
-    addServer("1", "a", "云岭");
-    defaults()->setStringForKey("s1", "1");
-    service.script("onegen",
-                   {standin::StandInAppService::resText(R"(["guest7","pw7","feedfacefeedfacefeedfacefeedface"])")});
-    LoginPanel* panel = open();
-    ASSERT_TRUE(bed->settle());
-    ASSERT_EQ(panel->getChildByTag(LoginPanel::kNoticeTag), nullptr) << "no notices yet";
-    clickOn(item(panel, panel, menu_selector(LoginPanel::onGuest)));
-    ASSERT_EQ(boxes(), std::vector<std::string>{word("DirectPlayAndC")});
+    struct Case {
+        const char* button;
+        // A stored account shows the start view's buttons, none the new player's.
+        bool storedAccount;
+        // What the click opened, still the player's after the notices came.
+        std::function<void(LoginPanel*)> opened;
+    };
+    size_t callsAtClick = 0;
+    const Case cases[] = {
+        {"onGuest", false,
+         [this](LoginPanel*) {
+             MessageBox* prompt = lastBox();
+             ASSERT_NE(prompt, nullptr);
+             clickOn(item(prompt, prompt, prompt->onResolveCCBCCMenuItemSelector(prompt, "sure")));
+             ASSERT_TRUE(bed->settle());
+             EXPECT_EQ(defaults()->getStringForKey("GuestA"), "guest7") << "the click on 确定 was lost";
+         }},
+        {"onAccount", false,
+         [](LoginPanel* panel) { EXPECT_EQ(panel->getCurrentView(), LoginPanel::kAccountView); }},
+        {"onService", false,
+         [](LoginPanel* panel) { EXPECT_EQ(panel->getCurrentView(), LoginPanel::kServerView); }},
+        {"onStartGame", true,
+         [this, &callsAtClick](LoginPanel*) {
+             // The stored account's sign-in, or the server list asked again
+             // when the server is not open: the start's own request.
+             ASSERT_TRUE(bed->settle());
+             const std::vector<std::string> types = service.urlTypes();
+             ASSERT_GT(types.size(), callsAtClick) << "the start asked nothing";
+             EXPECT_TRUE(types[callsAtClick] == "login" || types[callsAtClick] == "server") << types[callsAtClick];
+         }},
+        {"onTurnAccount", true,
+         [](LoginPanel* panel) { EXPECT_EQ(panel->getCurrentView(), LoginPanel::kAccountView); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        addServer("1", "a", "云岭");
+        defaults()->setStringForKey("s1", "1");
+        defaults()->setStringForKey("username", c.storedAccount ? "hero01" : "");
+        defaults()->setStringForKey("password", c.storedAccount ? "pw1234" : "");
+        defaults()->setStringForKey("GuestA", "");
+        service.script("onegen",
+                       {standin::StandInAppService::resText(R"(["guest7","pw7","feedfacefeedfacefeedfacefeedface"])")});
+        LoginPanel* panel = open();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(bed->settle());
+        ASSERT_EQ(panel->getChildByTag(LoginPanel::kNoticeTag), nullptr) << "no notices yet";
+        callsAtClick = service.urlTypes().size();
+        clickOn(item(panel, panel, panel->onResolveCCBCCMenuItemSelector(panel, c.button)));
 
-    // Now the notices come.
-    std::string reply = R"({"res":"[{\"n_title\":\"公告\",\"n_content\":\"维护已完成\"}]"})";
-    AnnounceHttp* late = new AnnounceHttp();
-    late->retain();
-    late->json_analysis(reply);
-    late->release();
-    bed->kit().frame();
-    bed->kit().frame();
-    bed->kit().screenshot(uikit::stagedResourceFolder() + "/../screenshots/login/late-notices.png");
-    EXPECT_EQ(panel->getChildByTag(LoginPanel::kNoticeTag), nullptr) << "the notices popped up over the prompt";
-    EXPECT_TRUE(panel->getNoticeButton()->isVisible()) << "the notices wait under their button";
+        // Now the notices come.
+        std::string reply = R"({"res":"[{\"n_title\":\"公告\",\"n_content\":\"维护已完成\"}]"})";
+        AnnounceHttp* late = new AnnounceHttp();
+        late->retain();
+        late->json_analysis(reply);
+        late->release();
+        bed->kit().frame();
+        bed->kit().frame();
+        if (std::string(c.button) == "onGuest")
+            bed->kit().screenshot(uikit::stagedResourceFolder() + "/../screenshots/login/late-notices.png");
+        EXPECT_EQ(panel->getChildByTag(LoginPanel::kNoticeTag), nullptr) << "the notices popped up over the tap";
+        EXPECT_TRUE(panel->getNoticeButton()->isVisible()) << "the notices wait under their button";
+        c.opened(panel);
 
-    MessageBox* prompt = lastBox();
-    ASSERT_NE(prompt, nullptr);
-    clickOn(item(prompt, prompt, prompt->onResolveCCBCCMenuItemSelector(prompt, "sure")));
-    ASSERT_TRUE(bed->settle());
-    EXPECT_EQ(defaults()->getStringForKey("GuestA"), "guest7") << "the click on 确定 was lost";
-
-    // The player's own tap on the button shows them.
-    panel->giveInfo(nullptr);
-    EXPECT_NE(panel->getChildByTag(LoginPanel::kNoticeTag), nullptr);
+        // The player's own tap on the button shows them.
+        panel->giveInfo(nullptr);
+        EXPECT_NE(panel->getChildByTag(LoginPanel::kNoticeTag), nullptr);
+        for (int i = 0; i < 4 && lastBox() != nullptr; ++i) Singleton<MessageBoxManager>::getInstance()->removeMsg();
+        Singleton<UILoading>::getInstance()->removeLoading();
+        panel->removeFromParentAndCleanup(true);
+        ASSERT_TRUE(bed->settle());
+    }
 }
 
 }  // namespace
